@@ -1,0 +1,1 @@
+// Hosts the precompiled header that the other targets reuse.

@@ -1,0 +1,21 @@
+#pragma once
+// The program's data folder (what the classic design calls the program folder) and the
+// folder of shipped files installed beside the programs.
+
+#include <QString>
+
+namespace Platform {
+
+// $TOVO_LOGGER_HOME, else $XDG_DATA_HOME/tovo-logger, else ~/.local/share/tovo-logger.
+QString DataFolder();
+
+// The "data" folder beside the running executable: the shipped files.
+QString ShippedDataFolder();
+
+// Creates the data folder when absent; returns false when it cannot be made.
+bool EnsureDataFolder();
+
+// A path inside the data folder; an absolute path is returned unchanged.
+QString DataPath(const QString& name);
+
+}  // namespace Platform

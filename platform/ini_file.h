@@ -1,0 +1,49 @@
+#pragma once
+// Private-profile settings files: "[Section]" headers and "key=value" lines.
+// Sections and keys are compared without regard to case, a value is read up to 254
+// characters, writing a null value removes the key, the file is created at the first
+// write, and lines the reader does not understand are kept in their place.
+
+#include <QString>
+#include <QStringList>
+
+namespace Platform {
+
+class IniFile {
+public:
+    static constexpr int kMaxValueLength = 254;
+
+    explicit IniFile(QString path = {});
+
+    const QString& Path() const { return m_path; }
+    void SetPath(const QString& path) { m_path = path; }
+
+    // The value, cut to 254 characters, or fallback when the section or key is absent.
+    // Surrounding white space and one pair of matching quotes are removed, as the
+    // private-profile reader does.
+    QString Read(const QString& section, const QString& key, const QString& fallback = {}) const;
+    bool HasKey(const QString& section, const QString& key) const;
+
+    // Writes the value; a null QString removes the key. Returns false when the file
+    // cannot be written.
+    bool Write(const QString& section, const QString& key, const QString& value);
+    bool RemoveKey(const QString& section, const QString& key);
+    bool RemoveSection(const QString& section);
+
+    QStringList Sections() const;
+    QStringList Keys(const QString& section) const;
+
+    // Convenience forms for one-off access.
+    static QString ReadValue(const QString& path, const QString& section, const QString& key,
+                             const QString& fallback = {});
+    static bool WriteValue(const QString& path, const QString& section, const QString& key,
+                           const QString& value);
+
+private:
+    QStringList LoadLines() const;
+    bool SaveLines(const QStringList& lines) const;
+
+    QString m_path;
+};
+
+}  // namespace Platform

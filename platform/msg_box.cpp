@@ -1,0 +1,132 @@
+#include "platform/msg_box.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <deque>
+
+namespace Platform {
+
+namespace {
+
+struct RecorderState {
+    bool recording = !qEnvironmentVariableIsEmpty("TOVO_TESTING");
+    std::deque<int> answers;
+    std::deque<QString> inputs;
+    std::vector<RecordedBox> boxes;
+};
+
+RecorderState& State() {
+    static RecorderState s;
+    return s;
+}
+
+std::vector<int> ButtonsOf(int style) {
+    switch (style & 7) {
+        case vbOKCancel: return {vbOK, vbCancel};
+        case vbAbortRetryIgnore: return {vbAbort, vbRetry, vbIgnore};
+        case vbYesNoCancel: return {vbYes, vbNo, vbCancel};
+        case vbYesNo: return {vbYes, vbNo};
+        case vbRetryCancel: return {vbRetry, vbCancel};
+        default: return {vbOK};
+    }
+}
+
+}  // namespace
+
+bool MsgBoxRecorder::IsRecording() { return State().recording; }
+void MsgBoxRecorder::SetRecording(bool on) { State().recording = on; }
+void MsgBoxRecorder::QueueAnswer(int answer) { State().answers.push_back(answer); }
+void MsgBoxRecorder::QueueInput(const QString& text) { State().inputs.push_back(text); }
+const std::vector<RecordedBox>& MsgBoxRecorder::Boxes() { return State().boxes; }
+
+QStringList MsgBoxRecorder::Texts() {
+    QStringList out;
+    for (const auto& b : State().boxes) out << b.text;
+    return out;
+}
+
+void MsgBoxRecorder::Clear() {
+    State().answers.clear();
+    State().inputs.clear();
+    State().boxes.clear();
+}
+
+int MsgBoxRecorder::DefaultAnswer(int style) {
+    const std::vector<int> buttons = ButtonsOf(style);
+    const size_t index = static_cast<size_t>((style >> 8) & 3);
+    return buttons[index < buttons.size() ? index : 0];
+}
+
+}  // namespace Platform
+
+using Platform::MsgBoxRecorder;
+
+int MsgBox(const QString& text, int style, const QString& title, QWidget* parent) {
+    const QString caption = title.isEmpty() ? QCoreApplication::applicationName() : title;
+    auto& s = Platform::State();
+    if (s.recording) {
+        int answer = MsgBoxRecorder::DefaultAnswer(style);
+        if (!s.answers.empty()) {
+            answer = s.answers.front();
+            s.answers.pop_front();
+        }
+        s.boxes.push_back({text, style, caption, false, {}, answer});
+        return answer;
+    }
+
+    QMessageBox box(parent);
+    box.setText(text);
+    box.setWindowTitle(caption);
+    switch (style & 0x70) {
+        case vbCritical: box.setIcon(QMessageBox::Critical); break;
+        case vbQuestion: box.setIcon(QMessageBox::Question); break;
+        case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+        case vbInformation: box.setIcon(QMessageBox::Information); break;
+        default: break;
+    }
+    const std::vector<int> answers = Platform::ButtonsOf(style);
+    std::vector<QPushButton*> buttons;
+    for (int a : answers) {
+        QString label;
+        switch (a) {
+            case vbOK: label = QMessageBox::tr("OK"); break;
+            case vbCancel: label = QMessageBox::tr("Cancel"); break;
+            case vbAbort: label = QMessageBox::tr("&Abort"); break;
+            case vbRetry: label = QMessageBox::tr("&Retry"); break;
+            case vbIgnore: label = QMessageBox::tr("&Ignore"); break;
+            case vbYes: label = QMessageBox::tr("&Yes"); break;
+            default: label = QMessageBox::tr("&No"); break;
+        }
+        const auto role = (a == vbCancel) ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
+        buttons.push_back(box.addButton(label, role));
+    }
+    const int def = MsgBoxRecorder::DefaultAnswer(style);
+    for (size_t i = 0; i < answers.size(); ++i) {
+        if (answers[i] == def) box.setDefaultButton(buttons[i]);
+        if (answers[i] == vbCancel || (answers.size() == 1)) box.setEscapeButton(buttons[i]);
+    }
+    if (style & vbSystemModal) box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.exec();
+    for (size_t i = 0; i < buttons.size(); ++i)
+        if (box.clickedButton() == buttons[i]) return answers[i];
+    return answers.back();
+}
+
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText, QWidget* parent) {
+    const QString caption = title.isEmpty() ? QCoreApplication::applicationName() : title;
+    auto& s = Platform::State();
+    if (s.recording) {
+        QString answer = defaultText;
+        if (!s.inputs.empty()) {
+            answer = s.inputs.front();
+            s.inputs.pop_front();
+        }
+        s.boxes.push_back({prompt, 0, caption, true, answer, 0});
+        return answer;
+    }
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, defaultText, &ok);
+    return ok ? text : QString("");
+}
