@@ -8,6 +8,9 @@
 #include <cmath>
 #include <limits>
 
+#include "core/day_number.h"
+#include "core/errors.h"
+#include "core/vb_compat.h"
 #include "logdb/database.h"
 #include "logdb/sql_internal.h"
 
@@ -31,55 +34,6 @@ bool AnyNull(int argc, sqlite3_value** argv) {
     return false;
 }
 
-// The leading number of a text: blanks, tabs and line feeds anywhere are skipped, "&H" and
-// "&O" introduce hexadecimal and octal numbers, and reading stops at the first character
-// that cannot continue the number. No number gives 0.
-double LeadingNumber(const QString& text, bool* whole) {
-    QString s;
-    for (QChar c : text)
-        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
-            s += c;
-    *whole = true;
-    if (s.startsWith(QLatin1String("&H"), Qt::CaseInsensitive) || s.startsWith(QLatin1String("&O"), Qt::CaseInsensitive)) {
-        const int base = s[1].toUpper() == QLatin1Char('H') ? 16 : 8;
-        auto isDigitOfBase = [base](QChar c) {
-            bool ok = false;
-            QString(c).toInt(&ok, base);
-            return ok;
-        };
-        int i = 2;
-        while (i < s.size() && isDigitOfBase(s[i])) ++i;
-        bool ok = false;
-        const qlonglong v = s.mid(2, i - 2).toLongLong(&ok, base);
-        return ok ? static_cast<double>(v) : 0.0;
-    }
-    int i = 0;
-    if (i < s.size() && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))) ++i;
-    const int digitsStart = i;
-    while (i < s.size() && s[i].isDigit() && s[i].unicode() < 128) ++i;
-    if (i < s.size() && s[i] == QLatin1Char('.')) {
-        *whole = false;
-        ++i;
-        while (i < s.size() && s[i].isDigit() && s[i].unicode() < 128) ++i;
-    }
-    if (i == digitsStart || (i == digitsStart + 1 && s[digitsStart] == QLatin1Char('.'))) return 0.0;
-    int end = i;
-    if (i < s.size() && (s[i] == QLatin1Char('E') || s[i] == QLatin1Char('e') || s[i] == QLatin1Char('D') ||
-                         s[i] == QLatin1Char('d'))) {
-        int j = i + 1;
-        if (j < s.size() && (s[j] == QLatin1Char('+') || s[j] == QLatin1Char('-'))) ++j;
-        const int expStart = j;
-        while (j < s.size() && s[j].isDigit() && s[j].unicode() < 128) ++j;
-        if (j > expStart) {
-            end = j;
-            *whole = false;
-        }
-    }
-    QString number = s.left(end);
-    number.replace(QLatin1Char('D'), QLatin1Char('E')).replace(QLatin1Char('d'), QLatin1Char('E'));
-    return number.toDouble();
-}
-
 // A value as a number, the way a conversion function takes it: numbers as they are, a text
 // only when it is a number as a whole (blanks around it allowed).
 bool NumberOf(sqlite3_value* v, double* out) {
@@ -89,9 +43,10 @@ bool NumberOf(sqlite3_value* v, double* out) {
         *out = sqlite3_value_double(v);
         return true;
     case SQLITE_TEXT: {
-        bool ok = false;
-        *out = TextOf(v).trimmed().toDouble(&ok);
-        return ok;
+        const QString text = TextOf(v);
+        if (!VB::IsNumeric(text)) return false;
+        *out = VB::CDbl(QStringView(text));
+        return true;
     }
     default:
         return false;
@@ -114,14 +69,8 @@ void Val(sqlite3_context* ctx, int, sqlite3_value** argv) {
     case SQLITE_FLOAT:
         sqlite3_result_value(ctx, argv[0]);
         return;
-    default: {
-        bool whole = true;
-        const double d = LeadingNumber(TextOf(argv[0]), &whole);
-        if (whole)
-            ResultNumber(ctx, d);
-        else
-            sqlite3_result_double(ctx, d);
-    }
+    default:
+        ResultNumber(ctx, VB::Val(TextOf(argv[0])));
     }
 }
 
@@ -176,15 +125,16 @@ void IsNull(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 // CInt and CLng: halves round to the even neighbour; out of range is an overflow.
-template <qint64 Low, qint64 High>
+template <int (*Convert)(double)>
 void ToWhole(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (AnyNull(argc, argv)) return sqlite3_result_error(ctx, "Invalid use of Null", -1);
     double d = 0;
     if (!NumberOf(argv[0], &d)) return sqlite3_result_error(ctx, "Type mismatch", -1);
-    const double r = std::nearbyint(d);  // default rounding mode: to nearest, ties to even
-    if (r < static_cast<double>(Low) || r > static_cast<double>(High))
-        return sqlite3_result_error(ctx, "Overflow", -1);
-    sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(r));
+    try {
+        sqlite3_result_int64(ctx, Convert(d));
+    } catch (const TovoError& e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
 }
 
 void CStr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -206,17 +156,12 @@ void IntOrFix(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 bool DateOf(sqlite3_value* v, QDateTime* out) {
     const int type = sqlite3_value_type(v);
     if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
-        const double days = sqlite3_value_double(v);
-        const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
-        *out = epoch.addMSecs(static_cast<qint64>(std::llround(days * 86400000.0)));
+        *out = DayNumber::ToDateTime(sqlite3_value_double(v));
         return out->isValid();
     }
     *out = SqlToDateTime(TextOf(v));
     return out->isValid();
 }
-
-// Weekday with Sunday as 1.
-int Weekday(const QDate& d) { return d.dayOfWeek() % 7 + 1; }
 
 bool DatePartOf(const QString& interval, const QDateTime& dt, qint64* out) {
     const QString i = interval.toLower();
@@ -227,8 +172,8 @@ bool DatePartOf(const QString& interval, const QDateTime& dt, qint64* out) {
     else if (i == QLatin1String("m")) *out = d.month();
     else if (i == QLatin1String("y")) *out = d.dayOfYear();
     else if (i == QLatin1String("d")) *out = d.day();
-    else if (i == QLatin1String("w")) *out = Weekday(d);
-    else if (i == QLatin1String("ww")) *out = (d.dayOfYear() - 1 + Weekday(QDate(d.year(), 1, 1)) - 1) / 7 + 1;
+    else if (i == QLatin1String("w")) *out = VB::Weekday(d);
+    else if (i == QLatin1String("ww")) *out = (d.dayOfYear() - 1 + VB::Weekday(QDate(d.year(), 1, 1)) - 1) / 7 + 1;
     else if (i == QLatin1String("h")) *out = t.hour();
     else if (i == QLatin1String("n")) *out = t.minute();
     else if (i == QLatin1String("s")) *out = t.second();
@@ -283,8 +228,8 @@ void RegisterJetFunctions(sqlite3* db) {
         {"ucase", 1, UCase},
         {"lcase", 1, LCase},
         {"isnull", 1, IsNull},
-        {"cint", 1, ToWhole<-32768, 32767>},
-        {"clng", 1, ToWhole<-2147483648LL, 2147483647LL>},
+        {"cint", 1, ToWhole<VB::CInt>},
+        {"clng", 1, ToWhole<VB::CLng>},
         {"cstr", 1, CStr},
         {"int", 1, IntOrFix<true>},
         {"fix", 1, IntOrFix<false>},
