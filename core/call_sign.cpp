@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "core/globals.h"
+#include "core/station.h"
 
 namespace TovoLoggerCommon {
 
@@ -17,11 +18,6 @@ const QString kOperatingEndings[] = {
     QStringLiteral("/T"),  QStringLiteral("/MM"),  QStringLiteral("/AM"),  QStringLiteral("/QRP"),
     QStringLiteral("/BCN"), QStringLiteral("/ROK"),
 };
-
-std::function<QString()>& MyCallSource() {
-    static std::function<QString()> source;
-    return source;
-}
 
 // Position (0-based) of the last digit of the text, -1 when it has none.
 qsizetype LastDigitIndex(const QString& text) {
@@ -198,11 +194,9 @@ bool HasDigitInFirstSix(const QString& text) {
     return false;
 }
 
-void SetMyCallSource(std::function<QString()> source) { MyCallSource() = std::move(source); }
-
 QString OperatorCall() {
     if (!gOperator.isEmpty()) return gOperator;
-    const QString myCall = MyCallSource() ? MyCallSource()() : QString();
+    const QString myCall = gStation ? gStation->MyCall() : QString();
     const QStringList pieces = myCall.split(u'/');
     if (pieces.size() == 1) return myCall;
     if (pieces.size() == 2 && pieces[0].size() != pieces[1].size())

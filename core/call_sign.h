@@ -7,7 +7,6 @@
 // fails. Comparisons are exact: callers pass upper case; only WPXPrefix upper-cases.
 
 #include <QString>
-#include <functional>
 
 namespace TovoLoggerCommon {
 
@@ -52,16 +51,13 @@ QString CanadianPrefix(const QString& wpxPrefix);
 // True when any of the first six characters is a digit.
 bool HasDigitInFirstSix(const QString& text);
 
-// The current operator's call: gOperator, else the longer part of the own call.
+// The current operator's call: gOperator, else the longer part of the own call
+// (empty before the station exists).
 QString OperatorCall();
 
 // What the keyer sends again when the operator corrects a call already sent: the changed
 // prefix, suffix or portable part, the whole call, or the empty text when nothing changed.
 QString CorrectedCallPart(const QString& sent, const QString& call);
-
-// The own call lives in the Station object, which registers here how to read it.
-// Without a source the own call is empty.
-void SetMyCallSource(std::function<QString()> source);
 
 // True when the text reads as a number (blanks around it, a sign, one decimal point
 // and an exponent allowed), as typed fields and call parts are judged.

@@ -2,6 +2,7 @@
 
 #include "core/call_sign.h"
 #include "core/globals.h"
+#include "core/station.h"
 #include "qstring_print.h"
 
 using namespace TovoLoggerCommon;
@@ -118,19 +119,20 @@ protected:
     void TearDown() override {
         gOperator.clear();
         gSendPartialCalls = true;
-        SetMyCallSource(nullptr);
+        gStation = nullptr;
     }
 };
 
 TEST_F(OperatorAndCorrection, OperatorCallPrefersTheOperatorThenTheLongerPartOfTheOwnCall) {
-    QString myCall;
-    SetMyCallSource([&myCall] { return myCall; });
+    EXPECT_EQ(OperatorCall(), "");  // no station yet
+    Station station;
+    gStation = &station;
     const Case rows[] = {
         {"DL/QA1BC", "QA1BC"}, {"QA1BC/P", "QA1BC"}, {"QA1/QB2", "QA1QB2"},
         {"A/QA1BC/P", "AQA1BCP"}, {"QA1BC", "QA1BC"}, {"", ""},
     };
     for (const Case& r : rows) {
-        myCall = r.in;
+        station.SetMyCall(r.in);
         EXPECT_EQ(OperatorCall(), QString::fromLatin1(r.out)) << r.in;
     }
     gOperator = "QB9XYZ";
