@@ -231,9 +231,19 @@ private:
     void Pump() {
         if (!m_io) {
             m_io = m_sink->start();
-            if (!m_io) return;
             m_pushed = 0;
             m_startUSecs = m_sink->processedUSecs();
+        }
+        if (!m_io || (m_sink->state() == QAudio::StoppedState && m_sink->error() != QAudio::NoError)) {
+            // A device that has failed plays nothing more: its buffers are given back, so
+            // playback ends instead of waiting for ever.
+            m_io = nullptr;
+            while (!m_queue.empty()) {
+                m_queue.pop_front();
+                m_onDone();
+            }
+            m_timer->stop();
+            return;
         }
         for (Pending& p : m_queue) {
             if (p.written == p.bytes.size()) continue;

@@ -111,7 +111,7 @@ QString TovoV5Wave::TakeNextPlayFile() {
 void TovoV5Wave::ReportSaveFailed(const QString& fileName) {
     {
         std::lock_guard lock(m_textMutex);
-        m_fileSaveErrorString = fileName;
+        m_fileSaveErrorString = QString(fileName.constData(), fileName.size());  // not shared with the worker
     }
     emit FileSaveError();
 }

@@ -121,7 +121,9 @@ void CWaveIn::StartSave(CWave wave, const QString& fileName) {
     auto finished = std::make_shared<std::atomic<bool>>(false);
     std::lock_guard lock(m_savesMutex);
     // The worker cannot finish before the job is counted: it needs this lock to report.
-    std::thread worker([this, wave = std::move(wave), fileName, finished] {
+    // The worker gets text of its own: nothing it frees is shared with the host's thread.
+    std::thread worker([this, wave = std::move(wave), fileName = QString(fileName.constData(), fileName.size()),
+                        finished] {
         try {
             wave.Save(fileName);
         } catch (const std::exception&) {
