@@ -8,3 +8,31 @@ namespace CommonWithVemb {
 inline const QString kProgramTitle = QStringLiteral("Tovo Logger");
 
 }  // namespace CommonWithVemb
+
+// The program is closing; many subsystems skip work while it is set.
+inline bool gIsShuttingDown = false;
+// Full path of the settings (ini) file.
+inline QString gIniFilePath;
+// Set at the end of the first entry window's load; until then errors are reported as the
+// entry window's, whatever window failed.
+inline bool gIsStartupComplete = false;
+// Set by long operations (file dialogs, imports); the radio poll then restarts its
+// lost-communication check so the pause is not taken for a dead radio.
+inline bool gSuspendRadioTimeout = false;
+
+class Station;
+class Scheduler;
+
+// The station state object and the deferred-refresh scheduler, created at start-up.
+inline Station* gStation = nullptr;
+inline Scheduler* gScheduler = nullptr;
+
+// Operation mode: exactly one is true after start-up (two radios; one radio whose two VFOs act
+// as radio 1 and 2; one radio with one VFO).
+inline bool gSO2R = false;
+inline bool gSO2V = false;
+inline bool gSO1V = true;
+// Multi-computer network mode is on.
+inline bool gMultiOpMode = false;
+// The current contest's short name ("Contest Type" setting).
+inline QString gContestType;
