@@ -1,0 +1,48 @@
+#pragma once
+// The byte port a rotor talks through: the few serial-control properties the rotor needs,
+// with the receive event raised per arriving character batch.
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class RotorPort : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int comEvReceive = 2;
+
+    using QObject::QObject;
+    ~RotorPort() override = default;
+
+    virtual int CommPort() const = 0;
+    virtual void SetCommPort(int portNumber) = 0;
+    // "baud,parity,data,stop", e.g. "9600,N,8,1".
+    virtual void SetSettings(const QString& settings) = 0;
+    virtual void SetDTREnable(bool on) = 0;
+    virtual void SetRTSEnable(bool on) = 0;
+    virtual bool PortOpen() const = 0;
+    // Opening throws RotorError 8002 (no such port) or 8005 (in use).
+    virtual void SetPortOpen(bool open) = 0;
+    virtual int InBufferCount() = 0;
+    // One character from the input buffer (empty when none).
+    virtual QByteArray Input() = 0;
+    // Sends the bytes and waits until they have left; throws RotorError 8012 when closed.
+    virtual void Output(const QByteArray& bytes) = 0;
+
+signals:
+    void OnComm(int commEvent);
+};
+
+namespace RotorModule {
+
+// The device behind "COM<n>": TOVO_ROTOR_COM<n> when set, else [Ports] "Com<n>" of the
+// settings file, else /dev/ttyS<n-1>. Tests route ports to pseudo-terminals.
+QString PortDeviceName(int portNumber);
+void SetPortDeviceResolver(std::function<QString(int)> resolver);
+
+// A serial port for one COM number.
+std::unique_ptr<RotorPort> CreateSerialPort();
+
+}  // namespace RotorModule
