@@ -285,7 +285,7 @@ void RotorForm::CloseCommandSocket() { RotorWinsock[0]->close(); }
 void RotorForm::BindCommandSocket() {
     if (gRotorManager && gRotorManager->StartPort() != kCommandPort) gRotorManager->SetStartPort(kCommandPort);
     const int port = CommandPort();
-    if (!RotorWinsock[0]->bind(QHostAddress::Any, static_cast<quint16>(port))) {
+    if (!RotorWinsock[0]->bind(QHostAddress::Any, static_cast<quint16>(port), QUdpSocket::DontShareAddress)) {
         qWarning().noquote() << "TovoRotor: cannot receive commands on UDP port" << port << "-"
                              << RotorWinsock[0]->errorString();
         ShowStatus(QString("UDP port %1 is in use: no commands from the logger").arg(port));
@@ -300,13 +300,18 @@ void RotorForm::RotorWinsock_DataArrival(int index) {
     while (socket->hasPendingDatagrams()) {
         const QNetworkDatagram datagram = socket->receiveDatagram();
         if (!datagram.isValid()) break;
-        if (!SenderAllowed(datagram.senderAddress(), m_allowedSenders)) {
-            qWarning().noquote() << "TovoRotor: command from" << datagram.senderAddress().toString()
-                                 << "dropped: sender not allowed";
-            continue;
-        }
-        HandleRotorXML(QString::fromLatin1(datagram.data()), index);
+        RotorWinsock_Datagram(datagram.data(), datagram.senderAddress(), index);
     }
+}
+
+void RotorForm::RotorWinsock_Datagram(const QByteArray& data, const QHostAddress& sender, int index) {
+    // Anyone on the network could turn the antennas or end the program: only the logger's
+    // hosts are obeyed.
+    if (!SenderAllowed(sender, m_allowedSenders)) {
+        qWarning().noquote() << "TovoRotor: command from" << sender.toString() << "dropped: sender not allowed";
+        return;
+    }
+    HandleRotorXML(QString::fromLatin1(data), index);
 }
 
 void RotorForm::RotorWinsock_Error(int index) {

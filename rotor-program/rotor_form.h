@@ -35,6 +35,8 @@ public:
 
     void UpdateRotorList();
     void HandleRotorXML(const QString& text, int index);
+    // One datagram that arrived on a socket, with its sender.
+    void RotorWinsock_Datagram(const QByteArray& data, const QHostAddress& sender, int index);
     void positionfor(double heading, int port);
     void SetRun(bool turning);
     void SetRotor(int index);

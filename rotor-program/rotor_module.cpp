@@ -82,7 +82,7 @@ bool HandlingOutsideInput() { return OutsideDepth() > 0; }
 
 int Alert(const QString& text, int style, const QString& title) {
     if (HandlingOutsideInput()) {
-        qWarning().noquote() << "TovoRotor:" << (title.isEmpty() ? QString() : title + ":") << text;
+        qWarning().noquote() << "TovoRotor:" << (title.isEmpty() ? text : title + ": " + text);
         ShowStatus(text);
         return Platform::MsgBoxRecorder::DefaultAnswer(style);
     }
