@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/file_dialog.h"
 #include "platform/msg_box.h"
 
 namespace TestSupport {
@@ -35,12 +36,14 @@ void ProgramStateTest::SetUp() {
     QDir::setCurrent(m_dataDir);
     Platform::MsgBoxRecorder::SetRecording(true);
     Platform::MsgBoxRecorder::Clear();
+    Platform::FileDialogRecorder::Clear();
     ResetProgramState();
 }
 
 void ProgramStateTest::TearDown() {
     ResetProgramState();
     Platform::MsgBoxRecorder::Clear();
+    Platform::FileDialogRecorder::Clear();
     QDir::setCurrent(m_oldCwd);
     if (m_oldHome.isEmpty())
         qunsetenv("TOVO_LOGGER_HOME");

@@ -1,0 +1,10 @@
+#pragma once
+// Program-wide objects of spots, the multi-computer network and the broadcasts.
+
+class MultiOpServices;
+class BroadcastServices;
+class SpotStoreServices;
+
+inline MultiOpServices* gMultiOpManager = nullptr;
+inline BroadcastServices* gTovoInterface = nullptr;
+inline SpotStoreServices* gSpotManager = nullptr;

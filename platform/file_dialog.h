@@ -1,0 +1,42 @@
+#pragma once
+// The common file and font dialogs. Under test (recording on, as for message boxes) nothing
+// is shown: each request is recorded and answered from a script, an empty path meaning the
+// operator cancelled.
+
+#include <QFont>
+#include <QString>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace Platform {
+
+struct FileDialogRequest {
+    QString title;
+    // Pairs of description and pattern joined by "|": "TRC files|*.TRC|All files (*.*)|*.*".
+    QString filter;
+    int filterIndex = 1;
+    QString fileName;
+    bool save = false;
+};
+
+// Shows the open or save dialog; returns the chosen path, or "" when cancelled.
+QString ShowFileDialog(const FileDialogRequest& request, QWidget* parent = nullptr);
+
+// Shows the font dialog preset with the font; no value when cancelled.
+std::optional<QFont> ShowFontDialog(const QFont& initial, QWidget* parent = nullptr);
+
+class FileDialogRecorder {
+public:
+    // Answers for the next file dialogs, in order; with none queued a dialog is cancelled.
+    static void QueueAnswer(const QString& path);
+    static void QueueFont(const std::optional<QFont>& font);
+    static const std::vector<FileDialogRequest>& Requests();
+    static void Clear();
+};
+
+// Turns "desc|pattern|desc|pattern" into the name filters of Qt's dialogs.
+QStringList NameFiltersFrom(const QString& filter);
+
+}  // namespace Platform
