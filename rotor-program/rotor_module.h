@@ -25,7 +25,7 @@ private:
 // Serial-port error numbers, as the port layer reports them.
 inline constexpr int kErrPortDoesNotExist = 8002;
 inline constexpr int kErrPortInUse = 8005;
-inline constexpr int kErrPortNotOpen = 8012;
+inline constexpr int kErrPortNotOpen = 8018;
 inline constexpr int kErrTypeMismatch = 13;
 
 namespace RotorModule {

@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
-#include <functional>
 #include <memory>
 
 class RotorPort : public QObject {
@@ -23,12 +22,12 @@ public:
     virtual void SetDTREnable(bool on) = 0;
     virtual void SetRTSEnable(bool on) = 0;
     virtual bool PortOpen() const = 0;
-    // Opening throws RotorError 8002 (no such port) or 8005 (in use).
+    // Opening throws RotorError 8002 (no such port), 8005 (in use) or 8010 (not available).
     virtual void SetPortOpen(bool open) = 0;
     virtual int InBufferCount() = 0;
     // One character from the input buffer (empty when none).
     virtual QByteArray Input() = 0;
-    // Sends the bytes and waits until they have left; throws RotorError 8012 when closed.
+    // Hands the bytes to the driver; throws RotorError 8018 when closed.
     virtual void Output(const QByteArray& bytes) = 0;
 
 signals:
@@ -37,12 +36,8 @@ signals:
 
 namespace RotorModule {
 
-// The device behind "COM<n>": TOVO_ROTOR_COM<n> when set, else [Ports] "Com<n>" of the
-// settings file, else /dev/ttyS<n-1>. Tests route ports to pseudo-terminals.
-QString PortDeviceName(int portNumber);
-void SetPortDeviceResolver(std::function<QString(int)> resolver);
-
-// A serial port for one COM number.
+// A serial port for one COM number. The device behind "COM<n>" is [Ports] "Com<n>" of the
+// settings file when present, else the serial layer's own choice.
 std::unique_ptr<RotorPort> CreateSerialPort();
 
 }  // namespace RotorModule

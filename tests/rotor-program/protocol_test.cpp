@@ -4,6 +4,7 @@
 
 #include <QLocale>
 
+#include "platform/comm_port.h"
 #include "platform/msg_box.h"
 #include "tests/rotor-program/rotor_test_support.h"
 
@@ -47,7 +48,7 @@ TEST_F(ControllerTest, EachTypeStartsTurnsStopsPollsAndReadsItsReply) {
     for (const ControllerCase& c : Controllers()) {
         SCOPED_TRACE(RotorTypeName(c.type).toStdString());
         const int com = 1;
-        Pty(com).Read(1000, 10);  // nothing left from the previous type
+        Pty(com).Read(1000, 20);  // nothing left from the previous type
         auto port = RotorModule::CreateSerialPort();
         port->SetCommPort(com);
         Rotor rotor;
@@ -79,7 +80,7 @@ TEST_F(ControllerTest, EachTypeStartsTurnsStopsPollsAndReadsItsReply) {
 }
 
 TEST_F(ControllerTest, OpeningAMissingPortSaysSoAndLeavesItClosed) {
-    RotorModule::SetPortDeviceResolver([](int) { return QString("/dev/no-such-rotor-port"); });
+    Platform::CommPort::SetDeviceFor(7, "/dev/no-such-rotor-port");
     auto port = RotorModule::CreateSerialPort();
     port->SetCommPort(7);
     Rotor rotor;

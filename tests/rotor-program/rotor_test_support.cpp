@@ -1,5 +1,6 @@
 #include "tests/rotor-program/rotor_test_support.h"
 
+#include "platform/comm_port.h"
 #include "rotor-program/rotor_form.h"
 
 namespace RotorTest {
@@ -23,7 +24,6 @@ void RotorStateTest::SetUp() {
     gCommandPortOverride = 0;  // any free port
     gReportPortOverride = -1;
     SetTickSource([this] { return now; });
-    SetPortDeviceResolver([this](int port) { return Pty(port).SlaveName(); });
     ShowStatus(QString());
 }
 
@@ -34,7 +34,7 @@ void RotorStateTest::TearDown() {
     delete gRotorManager;
     gRotorManager = nullptr;
     SetTickSource(nullptr);
-    SetPortDeviceResolver(nullptr);
+    Platform::CommPort::ClearDeviceMap();
     gCommandPortOverride = gReportPortOverride = -1;
     m_ptys.clear();
     ProgramStateTest::TearDown();
@@ -42,7 +42,10 @@ void RotorStateTest::TearDown() {
 
 TestSupport::PtyPair& RotorStateTest::Pty(int port) {
     auto& p = m_ptys[port];
-    if (!p) p = std::make_unique<TestSupport::PtyPair>();
+    if (!p) {
+        p = std::make_unique<TestSupport::PtyPair>();
+        Platform::CommPort::SetDeviceFor(port, p->SlaveName());
+    }
     return *p;
 }
 

@@ -59,7 +59,8 @@ protected:
     void TearDown() override;
 
     QString IniPath() const { return DataFile("TovoRotor.ini"); }
-    // The pseudo-terminal behind COM<port>, made on first use.
+    // The pseudo-terminal behind COM<port>, made on first use; ports without one must
+    // not be opened, or a real serial device would be.
     TestSupport::PtyPair& Pty(int port);
     // Reads what the program sent to COM<port> within the time given.
     QByteArray ReadPort(int port, int bytes, int timeoutMs = 1500);
