@@ -244,6 +244,10 @@ RotorPort* RotorForm::RotorComm(int index) const {
     return index >= 0 && index < static_cast<int>(m_comm.size()) ? m_comm[static_cast<size_t>(index)].get() : nullptr;
 }
 
+void RotorForm::SetRotorComm(int index, std::unique_ptr<RotorPort> port) {
+    if (index >= 0 && index < static_cast<int>(m_comm.size())) m_comm[static_cast<size_t>(index)] = std::move(port);
+}
+
 void RotorForm::UpdateRotorList() {
     Trap(kForm, "UpdateRotorList", [this] {
         const int stored = static_cast<int>(Val(ReadIni("Rotors", "Selected Rotor", "0")));

@@ -48,6 +48,8 @@ public:
     void BindCommandSocket();
     quint16 CommandSocketPort() const;
     RotorPort* RotorComm(int index) const;
+    // Puts another port in place of serial control `index` (before Form_Load binds it).
+    void SetRotorComm(int index, std::unique_ptr<RotorPort> port);
 
     // The compass bearing in degrees for a point, both in twips; 0 is up, clockwise.
     static double CompassAngle(double x, double y, double cx, double cy);

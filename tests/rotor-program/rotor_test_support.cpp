@@ -61,3 +61,17 @@ QByteArray RotorStateTest::ReadPort(int port, int bytes, int timeoutMs) {
 }
 
 }  // namespace RotorTest
+
+namespace RotorTest {
+
+RotorForm* RotorFormTest::Load(const QByteArray& ini) {
+    if (!ini.isEmpty()) WriteDataFile("TovoRotor.ini", ini);
+    for (int port = 1; port <= 16; ++port) Pty(port);
+    form = new RotorForm;
+    form->Form_Load();
+    form->RotorTimer->stop();
+    form->show();
+    return form;
+}
+
+}  // namespace RotorTest

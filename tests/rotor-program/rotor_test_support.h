@@ -76,3 +76,17 @@ private:
 QByteArray Bytes(std::initializer_list<int> values);
 
 }  // namespace RotorTest
+
+class RotorForm;
+
+namespace RotorTest {
+
+// A window started as the program starts it, with every port on a pseudo-terminal and the
+// poll timer stopped so that tests see only the bytes they cause.
+class RotorFormTest : public RotorStateTest {
+protected:
+    RotorForm* Load(const QByteArray& ini = {});
+    RotorForm* form = nullptr;
+};
+
+}  // namespace RotorTest
