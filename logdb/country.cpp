@@ -27,6 +27,44 @@ QString Fold(const QString& text) {
     return folded;
 }
 
+char16_t FoldUnit(char16_t u) { return (u >= u'a' && u <= u'z') ? char16_t(u - 32) : u; }
+
+// The first eight UTF-16 units of the folded text, four to a number, zeros after the end;
+// numbers compare as the texts do as far as those units go.
+template <class Head>
+Head HeadOf(QStringView text, bool fold = true) {
+    quint64 part[2] = {0, 0};
+    for (qsizetype k = 0; k < 8 && k < text.size(); ++k) {
+        const char16_t c = text[k].unicode();
+        const quint64 u = fold ? FoldUnit(c) : c;
+        part[k / 4] |= u << (48 - 16 * (k % 4));
+    }
+    return Head{part[0], part[1]};
+}
+
+// The bucket of a folded key: its first two characters (clamped to ASCII), 0 after the end.
+int BucketOf(QStringView key, int codes) {
+    auto code = [&](qsizetype k) {
+        return k < key.size() ? std::min<int>(FoldUnit(key[k].unicode()), codes - 1) : 0;
+    };
+    return code(0) * codes + code(1);
+}
+
+// Masks of the first `length` (at most 8) characters of a packed head.
+quint64 HighMask(int length) { return length >= 4 ? ~quint64(0) : length <= 0 ? 0 : ~(~quint64(0) >> (16 * length)); }
+quint64 LowMask(int length) { return HighMask(length - 4); }
+
+// The folded key against a text folded on the fly: <0, 0, >0.
+int CompareFolded(const QString& key, QStringView text) {
+    const qsizetype n = std::min(key.size(), text.size());
+    for (qsizetype k = 0; k < n; ++k) {
+        const char16_t a = key[k].unicode();
+        const char16_t b = FoldUnit(text[k].unicode());
+        if (a != b) return a < b ? -1 : 1;
+    }
+    return key.size() < text.size() ? -1 : (key.size() > text.size() ? 1 : 0);
+}
+
 struct TablesState {
     std::shared_ptr<const CountryTables> tables;
     bool pinned = false;  // set by SetCurrent: no reading from the database
@@ -79,6 +117,39 @@ std::shared_ptr<const CountryTables> CountryTables::Build(std::vector<CountryRec
         t->m_sortKeys.push_back(std::move(key));
     }
 
+    // Clamping keeps the bucket order that of the keys, so each bucket is one stretch of rows.
+    t->m_bucketStart.assign(size_t(kBucketCodes * kBucketCodes + 1), 0);
+    {
+        size_t row = 0;
+        for (int b = 0; b <= kBucketCodes * kBucketCodes; ++b) {
+            while (row < t->m_sortKeys.size() && BucketOf(t->m_sortKeys[row], kBucketCodes) < b) ++row;
+            t->m_bucketStart[size_t(b)] = qint32(row);
+        }
+    }
+
+    t->m_rowCountry.reserve(t->m_prefixes.size());
+    for (const PrefixRecord& r : t->m_prefixes) t->m_rowCountry.push_back(t->m_countryByPrefix.value(Fold(r.masterPrefix), -1));
+
+    t->m_keyHeads.reserve(t->m_sortKeys.size());
+    for (const QString& key : t->m_sortKeys) t->m_keyHeads.push_back(HeadOf<KeyHead>(key));
+
+    t->m_walkRows.resize(t->m_prefixes.size());
+    for (size_t i = 0; i < t->m_prefixes.size(); ++i) {
+        const PrefixRecord& r = t->m_prefixes[i];
+        WalkRow& w = t->m_walkRows[i];
+        const KeyHead raw = HeadOf<KeyHead>(r.prefix, false);
+        w.high = raw.high;
+        w.low = raw.low;
+        w.length = quint16(std::min<qsizetype>(r.prefix.size(), 0xFFFF));
+        const bool matchesLonger = !r.isCall || r.masterPrefix == r.prefix;
+        w.flags = quint8((r.isStarred == 1 ? kStarred : 0) | (matchesLonger ? kMatchesLongerCalls : 0));
+        w.callRunStart = -1;
+        if (matchesLonger || r.prefix.isEmpty()) continue;
+        const bool continuesRun = i > 0 && t->m_walkRows[i - 1].callRunStart >= 0 &&
+                                  t->m_prefixes[i - 1].prefix.at(0) == r.prefix.at(0);
+        w.callRunStart = continuesRun ? t->m_walkRows[i - 1].callRunStart : int(i);
+    }
+
     for (auto& o : overrides) t->m_overrides[Fold(o.masterPrefix)].push_back(std::move(o));
     for (auto& rows : t->m_overrides) {
         std::stable_sort(rows.begin(), rows.end(), [](const ZoneOverrideRecord& a, const ZoneOverrideRecord& b) {
@@ -103,26 +174,65 @@ void CountryTables::Invalidate() { State() = TablesState{}; }
 
 const PrefixRecord* CountryTables::FindPrefix(const QString& n, bool usesWAECountries) const {
     if (m_prefixes.empty() || n.isEmpty()) return nullptr;
-    const QString key = Fold(n);
-    auto it = std::lower_bound(m_sortKeys.begin(), m_sortKeys.end(), key);
     // Nothing at or above the call: the walk starts at the last row.
-    qsizetype i = it == m_sortKeys.end() ? qsizetype(m_sortKeys.size()) - 1 : it - m_sortKeys.begin();
-    const QChar first = n.at(0);
-    for (int examined = 0; examined < kWalkLimit; ++examined) {
-        const PrefixRecord& row = m_prefixes[size_t(i)];
-        if (row.isStarred != 1 || usesWAECountries) {
+    qsizetype i = Seek(n);
+    if (i == qsizetype(m_prefixes.size())) --i;
+    const char16_t first = n.at(0).unicode();
+    const qsizetype nLength = n.size();
+    const KeyHead nHead = HeadOf<KeyHead>(n, false);
+    for (int examined = 0;;) {
+        const WalkRow& w = m_walkRows[size_t(i)];
+        if (!(w.flags & kStarred) || usesWAECountries) {
             // A prefix as long as the call or a whole call equal to it; a prefix the call
             // begins with; a whole-call row only matches a longer call when it is also the
             // country's master prefix.
-            if (row.prefix == n) return &row;
-            if ((!row.isCall || row.masterPrefix == row.prefix) && n.startsWith(row.prefix)) return &row;
-            if (examined > 0 && (row.prefix.isEmpty() || row.prefix.at(0) != first)) return nullptr;
+            const int l = std::min<int>(w.length, 8);
+            const bool headsAgree =
+                w.length <= nLength && (nHead.high & HighMask(l)) == w.high && (nHead.low & LowMask(l)) == w.low;
+            if (headsAgree) {
+                const PrefixRecord& row = m_prefixes[size_t(i)];
+                if (w.length == nLength && (w.length <= 8 || row.prefix == n)) return &row;
+                if ((w.flags & kMatchesLongerCalls) && (w.length <= 8 || n.startsWith(row.prefix))) return &row;
+            }
+            if (examined > 0 && (w.length == 0 || (w.high >> 48) != first)) return nullptr;
         }
         if (i == 0) return nullptr;
         --i;
+        ++examined;
+        const WalkRow& next = m_walkRows[size_t(i)];
+        if (next.callRunStart >= 0 && (next.high >> 48) == first) {
+            const int run = int(i) - next.callRunStart + 1;
+            if (examined + run >= kWalkLimit || next.callRunStart == 0) return nullptr;
+            examined += run;
+            i = next.callRunStart - 1;
+        }
+        // The limit reached without a match: no country, rather than whatever row it stopped at.
+        if (examined >= kWalkLimit) return nullptr;
     }
-    // The limit reached without a match: no country, rather than whatever row it stopped at.
-    return nullptr;
+}
+
+// The first row whose prefix is not below n, in the index order (the row count when none).
+qsizetype CountryTables::Seek(const QString& n) const {
+    const KeyHead head = HeadOf<KeyHead>(n);
+    const int bucket = BucketOf(n, kBucketCodes);
+    qsizetype lo = m_bucketStart[size_t(bucket)];
+    qsizetype count = m_bucketStart[size_t(bucket) + 1] - lo;
+    while (count > 0) {
+        const qsizetype half = count / 2;
+        const qsizetype mid = lo + half;
+        const KeyHead& h = m_keyHeads[size_t(mid)];
+        bool below;
+        if (h.high != head.high) below = h.high < head.high;
+        else if (h.low != head.low) below = h.low < head.low;
+        else below = CompareFolded(m_sortKeys[size_t(mid)], n) < 0;
+        if (below) {
+            lo = mid + 1;
+            count -= half + 1;
+        } else {
+            count = half;
+        }
+    }
+    return lo;
 }
 
 const CountryRecord* CountryTables::CountryFor(const QString& masterPrefix) const {
@@ -189,51 +299,82 @@ void Country::FindCountry(const QString& call) {
     CommonWithVemb::Guard("EntryWindow", "FindCountry", [&] { Look(call, n, *tables); });
 }
 
+namespace {
+
+// The large countries whose calls get the position and zones of their call area.
+enum class Refinement { None, K, VE, Russia, VK, BY };
+
+Refinement RefinementOf(const QString& m) {
+    if (m.size() > 3 || m.isEmpty()) return Refinement::None;
+    if (m == QLatin1String("K")) return Refinement::K;
+    if (m == QLatin1String("VE")) return Refinement::VE;
+    if (m == QLatin1String("VK")) return Refinement::VK;
+    if (m == QLatin1String("BY")) return Refinement::BY;
+    if (m == QLatin1String("UA") || m == QLatin1String("UA9") || m == QLatin1String("RA") ||
+        m == QLatin1String("RA9"))
+        return Refinement::Russia;
+    return Refinement::None;
+}
+
+}  // namespace
+
 void Country::Look(const QString& call, const QString& n, const CountryTables& tables) {
     const PrefixRecord* row = tables.FindPrefix(n, UsesWAECountries());
     if (!row) return;
     QString m = row->masterPrefix;
 
     // KG4 calls of 3 or 5 characters are Guantanamo Bay; the others are ordinary US calls.
-    if (row->prefix == QLatin1String("KG4") && n != QLatin1String("KG4") && IsUSKG4Call(call))
+    if (row->prefix.size() == 3 && row->prefix == QLatin1String("KG4") && n != QLatin1String("KG4") &&
+        IsUSKG4Call(call))
         m = tables.CountryFor(QStringLiteral("K")) ? QStringLiteral("K") : QStringLiteral("K4");
 
     // Two oblasts with Asiatic call areas lie in European Russia.
-    if ((m == QLatin1String("UA9") || m == QLatin1String("RA9")) && CountryHooks::OblastFromCall) {
+    if (m.size() == 3 && (m == QLatin1String("UA9") || m == QLatin1String("RA9")) && CountryHooks::OblastFromCall) {
         const QString oblast = CountryHooks::OblastFromCall(n);
         if (oblast == QLatin1String("PM") || oblast == QLatin1String("KO")) m = m.left(2);
     }
 
-    const CountryRecord* country = tables.CountryFor(m);
+    const CountryRecord* country = m == row->masterPrefix ? tables.CountryOf(row) : tables.CountryFor(m);
     if (!country) throw DatabaseError(QStringLiteral("No current record."), 3021);
     FromRow(*country, *row);
 
     if (row->prefix != n) {
         using namespace TovoLoggerCommon;
-        if (m == QLatin1String("K") || (m == QLatin1String("VE") && n.size() > 2)) {
-            const double a = LatFromSect(n);
-            if (a != kUnknownLatitude) {
-                const double b = LongFromSect(n);
-                if (b != kUnknownLongitude) {
-                    m_Latitude = a;
-                    m_Longitude = b;
+        switch (RefinementOf(m)) {
+        case Refinement::None:
+            break;
+        case Refinement::K:
+        case Refinement::VE:
+            if (m.size() == 1 || n.size() > 2) {
+                const double a = LatFromSect(n);
+                if (a != kUnknownLatitude) {
+                    const double b = LongFromSect(n);
+                    if (b != kUnknownLongitude) {
+                        m_Latitude = a;
+                        m_Longitude = b;
+                    }
                 }
             }
-        }
-        if (m == QLatin1String("UA") || m == QLatin1String("UA9") || m == QLatin1String("RA") ||
-            m == QLatin1String("RA9")) {
+            SetCtyPrefixZones(n, m, tables);
+            break;
+        case Refinement::Russia:
             if (n.size() > 3) {
                 m_Latitude = LatFromOblast(n);
                 m_Longitude = LongFromOblast(n);
             }
-        } else if (m == QLatin1String("VK") && n.size() > 2) {
-            m_Latitude = LatFromVKState(n);
-            m_Longitude = LongFromVKState(n);
+            SetCtyPrefixZones(n, m, tables);
+            break;
+        case Refinement::VK:
+            if (n.size() > 2) {
+                m_Latitude = LatFromVKState(n);
+                m_Longitude = LongFromVKState(n);
+            }
+            SetCtyPrefixZones(n, m, tables);
+            break;
+        case Refinement::BY:
+            SetCtyPrefixZones(n, m, tables);
+            break;
         }
-        static const QStringList kRefined = {QStringLiteral("K"),  QStringLiteral("VE"),  QStringLiteral("UA"),
-                                              QStringLiteral("UA9"), QStringLiteral("RA"), QStringLiteral("RA9"),
-                                              QStringLiteral("VK"), QStringLiteral("BY")};
-        if (kRefined.contains(m)) SetCtyPrefixZones(n, m, tables);
     }
     if (CountryHooks::AfterLookup) CountryHooks::AfterLookup();
 }

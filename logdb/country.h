@@ -47,6 +47,12 @@ public:
     // The CTYDAT row of a master prefix (compared without regard to case), or nullptr.
     const CountryRecord* CountryFor(const QString& masterPrefix) const;
 
+    // The CTYDAT row of a row returned by FindPrefix, or nullptr.
+    const CountryRecord* CountryOf(const PrefixRecord* row) const {
+        const int c = m_rowCountry[size_t(row - m_prefixes.data())];
+        return c < 0 ? nullptr : &m_countries[size_t(c)];
+    }
+
     // The CtyPrefix rows of a key, in the order of their prefix; empty when none.
     const std::vector<ZoneOverrideRecord>& OverridesFor(const QString& masterPrefix) const;
 
@@ -60,6 +66,36 @@ private:
     QHash<QString, int> m_countryByPrefix;  // folded master prefix -> row
     std::vector<PrefixRecord> m_prefixes;   // in index order
     std::vector<QString> m_sortKeys;        // folded prefixes, parallel to m_prefixes
+    // The first eight characters of each sort key packed into two numbers, side by side in
+    // memory, so that the seek compares numbers and reads the texts only to break a tie.
+    struct KeyHead {
+        quint64 high;
+        quint64 low;
+    };
+    std::vector<KeyHead> m_keyHeads;
+    // Where the keys of each pair of first two characters begin (ASCII; anything above
+    // counts as the last code), so the seek searches only among keys that begin alike.
+    static constexpr int kBucketCodes = 128;
+    std::vector<qint32> m_bucketStart;
+    qsizetype Seek(const QString& n) const;
+    // What the walk reads of each row, side by side in memory: the first eight characters
+    // of the prefix as written (packed like the sort key), its length and flags. The texts
+    // themselves are read only for prefixes longer than that.
+    struct WalkRow {
+        quint64 high;
+        quint64 low;
+        // For a whole-call row that is not its country's master prefix: where its run of
+        // such rows with the same first letter begins, else -1. Walking backwards such a row
+        // can neither match (only the first row examined can equal the call) nor stop the
+        // walk (same first letter as the call), so the walk passes a run in one step.
+        qint32 callRunStart;
+        quint16 length;
+        quint8 flags;
+    };
+    static constexpr quint8 kStarred = 1;
+    static constexpr quint8 kMatchesLongerCalls = 2;  // a prefix, or the master prefix itself
+    std::vector<WalkRow> m_walkRows;
+    std::vector<int> m_rowCountry;  // CTYDAT row of each prefix row, -1 when none
     QHash<QString, std::vector<ZoneOverrideRecord>> m_overrides;  // folded key -> rows by prefix
 };
 
