@@ -338,3 +338,108 @@ TEST_F(CountryLookup, SunDescriptionWithNotesAndLocalTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// The walk exactly as written: one row at a time from the seek position backwards.
+struct LiteralWalk {
+    std::vector<PrefixRecord> rows;
+    std::vector<QString> keys;
+    explicit LiteralWalk(std::vector<PrefixRecord> r) {
+        std::stable_sort(r.begin(), r.end(),
+                         [](const PrefixRecord& a, const PrefixRecord& b) { return a.prefix.toUpper() < b.prefix.toUpper(); });
+        rows = std::move(r);
+        for (const auto& p : rows) keys.push_back(p.prefix.toUpper());
+    }
+    QString Find(const QString& n, bool wae) const {
+        if (rows.empty() || n.isEmpty()) return QStringLiteral("-");
+        qsizetype i = std::lower_bound(keys.begin(), keys.end(), n.toUpper()) - keys.begin();
+        if (i == qsizetype(rows.size())) --i;
+        for (int examined = 0; examined < CountryTables::kWalkLimit; ++examined) {
+            const PrefixRecord& r = rows[size_t(i)];
+            if (r.isStarred != 1 || wae) {
+                if (r.prefix == n || ((!r.isCall || r.masterPrefix == r.prefix) && n.startsWith(r.prefix)))
+                    return r.prefix + QLatin1Char('>') + r.masterPrefix;
+                if (examined > 0 && (r.prefix.isEmpty() || r.prefix[0] != n[0])) return QStringLiteral("-");
+            }
+            if (i == 0) return QStringLiteral("-");
+            --i;
+        }
+        return QStringLiteral("-");
+    }
+};
+
+const char* const kInstalledCountryFile = "/usr/share/hamradio-files/cty.dat";
+
+TEST(CountryWalk, AgreesWithTheLiteralWalk) {
+    // The installed country file when there is one (many thousand rows), else the fixture.
+    const QString path = QFile::exists(QString::fromUtf8(kInstalledCountryFile)) ? QString::fromUtf8(kInstalledCountryFile)
+                                                                                  : FixturePath();
+    CtyRowList rows;
+    CountryFile::LoadCountryLines(CountryFile::ReadLines(path), rows);
+    const auto tables = CountryTables::Build(rows.countries, rows.prefixes, rows.overrides);
+    const LiteralWalk literal(rows.prefixes);
+    QStringList calls = {QStringLiteral("A"), QStringLiteral("ZZZZZZ"), QStringLiteral("0"), QStringLiteral("K")};
+    for (size_t k = 0; k < rows.prefixes.size(); k += 3) {
+        const QString p = rows.prefixes[k].prefix;
+        calls << p << p + QStringLiteral("1ABC") << p + QStringLiteral("X") << p.left(p.size() - 1)
+              << p.left(2) + QStringLiteral("9ZZ");
+    }
+    int found = 0;
+    for (const bool wae : {false, true}) {
+        for (const QString& n : calls) {
+            const PrefixRecord* row = tables->FindPrefix(n, wae);
+            const QString fast = row ? row->prefix + QLatin1Char('>') + row->masterPrefix : QStringLiteral("-");
+            ASSERT_EQ(fast, literal.Find(n, wae)) << n.toStdString() << (wae ? " (WAE)" : "");
+            found += row != nullptr;
+        }
+    }
+    EXPECT_GT(found, calls.size());
+}
+
+class InstalledCountryFile : public CountryLookup {
+protected:
+    void SetUp() override {
+        CountryLookup::SetUp();
+        if (!QFile::exists(QString::fromUtf8(kInstalledCountryFile))) GTEST_SKIP() << "hamradio-files is not installed";
+        CtyRowList rows;
+        CountryFile::LoadCountryLines(CountryFile::ReadLines(QString::fromUtf8(kInstalledCountryFile)), rows);
+        countries = int(rows.countries.size());
+        CountryTables::SetCurrent(CountryTables::Build(rows.countries, rows.prefixes, rows.overrides));
+    }
+    int countries = 0;
+};
+
+TEST_F(InstalledCountryFile, WellKnownCalls) {
+    EXPECT_GE(countries, 340);
+    struct Case {
+        const char* call;
+        const char* country;
+        const char* continent;
+        int cq;
+        int iaru;
+    };
+    const Case cases[] = {
+        {"W1AW", "K", "NA", 5, 8},
+        {"VE3XYZ", "VE", "NA", 4, 4},
+        {"UA9AA", "UA9", "AS", 17, 30},
+        {"UA3ABC", "UA", "EU", 16, 29},
+        {"DL1ABC", "DL", "EU", 14, 28},
+        {"JA1ABC", "JA", "AS", 25, 45},
+        {"N2NL/MM", "K", "NA", 7, 8},
+        {"KC4AAA", "CE9", "SA", 39, 74},
+        {"IT9ABC", "I", "EU", 15, 28},
+        {"KG4AB", "KG4", "NA", 8, 11},
+        {"KG4ABC", "K", "NA", 5, 8},
+    };
+    for (const Case& c : cases) {
+        const Country k = Find(QString::fromUtf8(c.call));
+        SCOPED_TRACE(c.call);
+        EXPECT_EQ(k.CountryPrefix(), QString::fromUtf8(c.country));
+        EXPECT_EQ(k.Continent(), QString::fromUtf8(c.continent));
+        EXPECT_EQ(k.CQZone(), c.cq);
+        EXPECT_EQ(k.IARUZone(), c.iaru);
+    }
+}
+
+}  // namespace
