@@ -20,6 +20,7 @@ QString KeyOf(const QString& text) {
 // A line that could not be loaded: red on the status line of the focus window, with a beep,
 // and in the error log.
 void ReportLineFailure(const QString& text) {
+    if (TovoLoggerCommon::gCountryFileStatusHook) TovoLoggerCommon::gCountryFileStatusHook(text, true, true);
     CommonWithVemb::WriteErrorLog(text);
 }
 

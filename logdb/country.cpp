@@ -13,7 +13,12 @@
 #include "core/station.h"
 #include "core/sun_times.h"
 #include "core/vb_compat.h"
+#include "logdb/database.h"
+#include "logdb/globals.h"
 #include "radio/cw/cw_timing.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace {
 
@@ -68,6 +73,9 @@ int CompareFolded(const QString& key, QStringView text) {
 struct TablesState {
     std::shared_ptr<const CountryTables> tables;
     bool pinned = false;  // set by SetCurrent: no reading from the database
+    // The database the copy was read from; a copy of no database is empty.
+    const DBInterface::Database* source = nullptr;
+    std::weak_ptr<DBInterface::Database> sourceAlive;
 };
 
 TablesState& State() {
@@ -161,8 +169,61 @@ std::shared_ptr<const CountryTables> CountryTables::Build(std::vector<CountryRec
 
 std::shared_ptr<const CountryTables> CountryTables::Current() {
     TablesState& s = State();
-    if (!s.tables) s.tables = Build({}, {}, {});
+    if (s.pinned) return s.tables;
+    const std::shared_ptr<DBInterface::Database> db = DBInterface::gLogDatabaseRef;
+    if (!db) {
+        if (!s.tables || s.source) {
+            s.tables = Build({}, {}, {});
+            s.source = nullptr;
+            s.sourceAlive.reset();
+        }
+        return s.tables;
+    }
+    if (!s.tables || s.source != db.get() || s.sourceAlive.expired()) {
+        s.tables = Load(*db);
+        s.source = db.get();
+        s.sourceAlive = db;
+    }
     return s.tables;
+}
+
+namespace {
+
+QSqlQuery Select(DBInterface::Database& db, const QString& sql) {
+    QSqlQuery q(db.Connection());
+    q.setForwardOnly(true);
+    if (!q.exec(sql)) throw DatabaseError(q.lastError().text());
+    return q;
+}
+
+std::optional<int> Zone(const QVariant& v) {
+    if (v.isNull()) return std::nullopt;
+    return VB::ClampInt16(v.toDouble());
+}
+
+}  // namespace
+
+std::shared_ptr<const CountryTables> CountryTables::Load(DBInterface::Database& db) {
+    std::vector<CountryRecord> countries;
+    QSqlQuery c = Select(db, QStringLiteral("SELECT MasterPrefix, Name, CQZone, IARUZone, Continent, Latitude, "
+                                            "Longitude, GMTCorrection, IsStarred FROM CTYDAT ORDER BY rowid"));
+    while (c.next()) {
+        countries.push_back({c.value(0).toString(), c.value(1).toString(), c.value(2).toDouble(),
+                             c.value(3).toDouble(), c.value(4).toString(), c.value(5).toDouble(),
+                             c.value(6).toDouble(), c.value(7).toDouble(), c.value(8).toInt()});
+    }
+    std::vector<PrefixRecord> prefixes;
+    QSqlQuery p = Select(db, QStringLiteral("SELECT Prefix, MasterPrefix, IsCall, CQZone, IARUZone, IsStarred "
+                                            "FROM Prefixes ORDER BY rowid"));
+    while (p.next()) {
+        prefixes.push_back({p.value(0).toString(), p.value(1).toString(), p.value(2).toInt() != 0,
+                            Zone(p.value(3)), Zone(p.value(4)), p.value(5).toInt()});
+    }
+    std::vector<ZoneOverrideRecord> overrides;
+    QSqlQuery o = Select(db, QStringLiteral("SELECT MasterPrefix, Prefix, CQZone, IARUZone FROM CtyPrefix ORDER BY rowid"));
+    while (o.next())
+        overrides.push_back({o.value(0).toString(), o.value(1).toString(), Zone(o.value(2)), Zone(o.value(3))});
+    return Build(std::move(countries), std::move(prefixes), std::move(overrides));
 }
 
 void CountryTables::SetCurrent(std::shared_ptr<const CountryTables> tables) {
@@ -295,8 +356,10 @@ void Country::FindCountry(const QString& call) {
     Clear();
     const QString n = TovoLoggerCommon::NormalizedCall(call);
     if (n.size() < 2) return;
-    const auto tables = CountryTables::Current();
-    CommonWithVemb::Guard("EntryWindow", "FindCountry", [&] { Look(call, n, *tables); });
+    CommonWithVemb::Guard("EntryWindow", "FindCountry", [&] {
+        const auto tables = CountryTables::Current();
+        Look(call, n, *tables);
+    });
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "logdb/country.h"
 #include "logdb/country_file.h"
 #include "radio/cw/cw_timing.h"
+#include "tests/logdb/logdb_fixture.h"
 #include "tests/support/program_state_fixture.h"
 
 namespace {
@@ -397,15 +398,23 @@ TEST(CountryWalk, AgreesWithTheLiteralWalk) {
     EXPECT_GT(found, calls.size());
 }
 
-class InstalledCountryFile : public CountryLookup {
+class InstalledCountryFile : public LogDbTest::LogDatabaseTest {
 protected:
     void SetUp() override {
-        CountryLookup::SetUp();
+        LogDatabaseTest::SetUp();
         if (!QFile::exists(QString::fromUtf8(kInstalledCountryFile))) GTEST_SKIP() << "hamradio-files is not installed";
-        CtyRowList rows;
-        CountryFile::LoadCountryLines(CountryFile::ReadLines(QString::fromUtf8(kInstalledCountryFile)), rows);
-        countries = int(rows.countries.size());
-        CountryTables::SetCurrent(CountryTables::Build(rows.countries, rows.prefixes, rows.overrides));
+        CountryTables::Invalidate();
+        CountryFile::ImportInto(*db, QString::fromUtf8(kInstalledCountryFile));
+        countries = Count(QStringLiteral("select count(*) from CTYDAT"));
+    }
+    void TearDown() override {
+        CountryTables::Invalidate();
+        LogDatabaseTest::TearDown();
+    }
+    static Country Find(const QString& call) {
+        Country c;
+        c.FindCountry(call);
+        return c;
     }
     int countries = 0;
 };
