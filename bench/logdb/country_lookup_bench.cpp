@@ -85,5 +85,3 @@ void BM_FindCountry(benchmark::State& state) {
 BENCHMARK(BM_FindCountry)->Iterations(100000)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace
-
-BENCHMARK_MAIN();
