@@ -188,7 +188,10 @@ void ShowStatus(const QString& text) {
 void ImportInto(DBInterface::Database& db, const QString& path) {
     const QStringList lines = ReadLines(path);
     if (!IsCountryFile(lines)) throw InvalidCallError(QStringLiteral("Invalid wl_cty.dat file"));
-    const QDateTime fileTime = QFileInfo(path).lastModified().toUTC();
+    // The file's time to the second, rounded up: stored dates have whole seconds, and the
+    // start-up check must not take the file for newer than what it loaded.
+    QDateTime fileTime = QFileInfo(path).lastModified().toUTC();
+    if (fileTime.time().msec() != 0) fileTime = fileTime.addMSecs(1000 - fileTime.time().msec());
     try {
         DBInterface::OneTransaction(db, [&] {
             db.ExecuteStrict(QStringLiteral("DELETE FROM CTYDAT"));

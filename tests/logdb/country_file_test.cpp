@@ -7,6 +7,7 @@
 #include "core/errors.h"
 #include "logdb/country.h"
 #include "logdb/country_file.h"
+#include "logdb/database_init.h"
 #include "logdb/lookup_table.h"
 #include "platform/file_dialog.h"
 #include "platform/msg_box.h"
@@ -91,8 +92,13 @@ TEST_F(CountryFileImport, FillsTheThreeTablesAndRecordsTheFileDate) {
     ASSERT_EQ(bare.size(), 2);
     EXPECT_TRUE(bare[0].isNull() && bare[1].isNull());
 
-    EXPECT_EQ(DBInterface::GetCountryFileDate(),
-              TovoLoggerCommon::FormatDateTime(QFileInfo(fixture).lastModified().toUTC()));
+    const QDateTime fileTime = QFileInfo(fixture).lastModified().toUTC();
+    const QDateTime stored = DBInterface::SqlToDateTime(DBInterface::GetCountryFileDate());
+    EXPECT_GE(stored, fileTime);
+    EXPECT_LT(stored, fileTime.addSecs(1));
+    // The start-up check then finds nothing newer to import.
+    EXPECT_FALSE(DBInterface::IsCountryFileOutOfDate());
+    EXPECT_TRUE(Platform::MsgBoxRecorder::Boxes().empty());
 }
 
 TEST_F(CountryFileImport, LookUpsFollowEachImport) {
