@@ -115,8 +115,9 @@ TEST_F(StartupTest, SelectionFollowsTheStoredPortOrTriesTheSecondEntry) {
         QFile::remove(IniPath());
         Load(c.ini);
         EXPECT_EQ(form->SelectedRotor() ? form->SelectedRotor()->PortNumber() : 0, c.selected);
-        if (c.selected)
+        if (c.selected) {
             EXPECT_EQ(Platform::IniFile::ReadValue(IniPath(), "Rotors", "Selected Rotor"), QString::number(c.selected));
+        }
         delete form;
     }
 }

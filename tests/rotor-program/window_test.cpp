@@ -133,7 +133,9 @@ TEST_F(WindowTest, HeadingShowsWithOffsetAndReverseMark) {
         rotor->GoAzi(c.heading, c.offset, c.bidirectional);
         emit rotor->Position(123.4);
         EXPECT_EQ(form->Offset->isVisibleTo(form), !c.label.isEmpty());
-        if (!c.label.isEmpty()) EXPECT_EQ(form->Offset->text(), c.label);
+        if (!c.label.isEmpty()) {
+            EXPECT_EQ(form->Offset->text(), c.label);
+        }
     }
     EXPECT_EQ(form->AziLabel->text(), QString("123") + QChar(0xB0));
     EXPECT_EQ(form->windowTitle(), QString("Tower @ 123") + QChar(0xB0));
