@@ -117,6 +117,11 @@ TEST_F(StartupTest, SelectionFollowsTheStoredPortOrTriesTheSecondEntry) {
         EXPECT_EQ(form->SelectedRotor() ? form->SelectedRotor()->PortNumber() : 0, c.selected);
         if (c.selected) {
             EXPECT_EQ(Platform::IniFile::ReadValue(IniPath(), "Rotors", "Selected Rotor"), QString::number(c.selected));
+        } else {
+            // "*" means the selected rotor: with none, nothing turns
+            form->HandleRotorXML("<TovoRotor><rotor>*</rotor><goazi>90</goazi></TovoRotor>", 0);
+            EXPECT_TRUE(ReadPort(1, 1, 50).isEmpty());
+            EXPECT_TRUE(ReadPort(3, 1, 50).isEmpty());
         }
         delete form;
     }
