@@ -158,10 +158,10 @@ TEST_F(CountryLookup, LargeCountriesTakeThePositionOfTheCallArea) {
     EXPECT_DOUBLE_EQ(vk.Latitude(), LatFromVKState(QStringLiteral("VK2ABC")));
     EXPECT_NE(vk.Latitude(), -23.70);
 
-    // An unknown oblast leaves the position unknown, and no bearing is shown.
+    // Russian calls take the point of their oblast (unknown when the oblast is).
     const Country ua = Find(QStringLiteral("UA3ABC"));
     EXPECT_DOUBLE_EQ(ua.Latitude(), LatFromOblast(QStringLiteral("UA3ABC")));
-    if (ua.Latitude() == kUnknownLatitude) EXPECT_TRUE(ua.BearingDescription().isEmpty());
+    EXPECT_DOUBLE_EQ(ua.Longitude(), LongFromOblast(QStringLiteral("UA3ABC")));
 
     // An exact hit keeps the country's own point.
     const Country k = Find(QStringLiteral("K1ZZ"));
@@ -172,9 +172,11 @@ TEST_F(CountryLookup, LargeCountriesTakeThePositionOfTheCallArea) {
 TEST_F(CountryLookup, WalkGivesUpAtItsLimitAndOnAMissingCountryRow) {
     auto tablesWith = [](int rowsBetween) {
         std::vector<PrefixRecord> prefixes{{QStringLiteral("A"), QStringLiteral("A"), false, {}, {}, 0}};
+        CountryRecord alpha;
+        alpha.masterPrefix = QStringLiteral("A");
         for (int i = 0; i < rowsBetween; ++i)
             prefixes.push_back({QStringLiteral("A%1").arg(i, 5, 10, QChar(u'0')), QStringLiteral("A"), true, {}, {}, 0});
-        return CountryTables::Build({{QStringLiteral("A"), QStringLiteral("Alpha")}}, prefixes, {});
+        return CountryTables::Build({alpha}, prefixes, {});
     };
     CountryTables::SetCurrent(tablesWith(CountryTables::kWalkLimit - 2));
     EXPECT_EQ(Find(QStringLiteral("AZZZ")).CountryPrefix(), QStringLiteral("A"));
@@ -182,7 +184,8 @@ TEST_F(CountryLookup, WalkGivesUpAtItsLimitAndOnAMissingCountryRow) {
     EXPECT_TRUE(Find(QStringLiteral("AZZZ")).CountryPrefix().isEmpty());
 
     // A prefix whose country has no row: reported under FindCountry, nothing loaded.
-    CountryTables::SetCurrent(CountryTables::Build({}, {{QStringLiteral("Q"), QStringLiteral("Q")}}, {}));
+    CountryTables::SetCurrent(
+        CountryTables::Build({}, {{QStringLiteral("Q"), QStringLiteral("Q"), false, {}, {}, 0}}, {}));
     const Country q = Find(QStringLiteral("Q1A"));
     EXPECT_TRUE(q.CountryPrefix().isEmpty());
     QFile log(QStringLiteral("ErrorLog.txt"));
@@ -259,6 +262,10 @@ TEST_F(CountryLookup, DescriptionsAndHeadings) {
     Country noPoint = dl;
     noPoint.SetLongitude(0);
     EXPECT_TRUE(noPoint.BearingDescription().isEmpty());
+    Country unknown = dl;
+    unknown.SetLatitude(TovoLoggerCommon::kUnknownLatitude);
+    unknown.SetLongitude(TovoLoggerCommon::kUnknownLongitude);
+    EXPECT_TRUE(unknown.BearingDescription().isEmpty());
     EXPECT_EQ(noPoint.Description(), noPoint.CountryDescription() + QStringLiteral(", "));
     const Country none = Find(QStringLiteral("QQ1X"));
     EXPECT_TRUE(none.Description().isEmpty());
