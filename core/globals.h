@@ -9,6 +9,17 @@ inline const QString kProgramTitle = QStringLiteral("Tovo Logger");
 
 }  // namespace CommonWithVemb
 
+// The program is closing; many subsystems skip work while it is set.
+inline bool gIsShuttingDown = false;
+// Full path of the settings (ini) file.
+inline QString gIniFilePath;
+// Set at the end of the first entry window's load; until then errors are reported as the
+// entry window's, whatever window failed.
+inline bool gIsStartupComplete = false;
+// Set by long operations (file dialogs, imports); the radio poll then restarts its
+// lost-communication check so the pause is not taken for a dead radio.
+inline bool gSuspendRadioTimeout = false;
+
 class Station;
 class Scheduler;
 

@@ -1,0 +1,19 @@
+// Tallyfeeder: posts the logger's running score to the score web service.
+#include <QApplication>
+#include <QNetworkProxyFactory>
+
+#include "platform/data_folder.h"
+#include "score-reporter/tovo_scores_form.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName("Tallyfeeder");
+    // Without a proxy of its own the reporter goes out the way the desktop is set up to.
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
+    Platform::EnsureDataFolder();
+    // The command line is one text: a settings path with blanks may come in several pieces.
+    const QString commandLine = app.arguments().mid(1).join(' ');
+    TovoScoresForm form(commandLine);
+    form.show();
+    return app.exec();
+}
