@@ -19,6 +19,10 @@ inline bool gIsStartupComplete = false;
 // Set by long operations (file dialogs, imports); the radio poll then restarts its
 // lost-communication check so the pause is not taken for a dead radio.
 inline bool gSuspendRadioTimeout = false;
+// The current operator's call; empty when no operator is set.
+inline QString gOperator;
+// Whether a corrected call is sent again in part ("Send Partial Calls").
+inline bool gSendPartialCalls = true;
 
 class Station;
 class Scheduler;

@@ -46,6 +46,7 @@ bool IsNumeric(QStringView text);
 // Throws TypeMismatchError when the text is no number (IsNumeric false); a value beyond
 // the range of a double gives the largest double of its sign.
 double CDbl(QStringView text);
+inline double CDbl(const QString& text) { return CDbl(QStringView(text)); }
 
 // A variant as a number: numbers as they are, booleans -1/0, texts by CDbl, empty 0.
 // Throws TypeMismatchError for anything else.

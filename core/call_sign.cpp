@@ -1,0 +1,227 @@
+#include "core/call_sign.h"
+
+#include <QStringList>
+
+#include "core/globals.h"
+#include "core/station.h"
+
+namespace TovoLoggerCommon {
+
+namespace {
+
+bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// No ending is the tail of another, so at most one of them matches.
+const QString kOperatingEndings[] = {
+    QStringLiteral("/"),   QStringLiteral("/P"),   QStringLiteral("/B"),   QStringLiteral("/A"),
+    QStringLiteral("/E"),  QStringLiteral("/J"),   QStringLiteral("/M"),   QStringLiteral("/N"),
+    QStringLiteral("/T"),  QStringLiteral("/MM"),  QStringLiteral("/AM"),  QStringLiteral("/QRP"),
+    QStringLiteral("/BCN"), QStringLiteral("/ROK"),
+};
+
+// Position (0-based) of the last digit of the text, -1 when it has none.
+qsizetype LastDigitIndex(const QString& text) {
+    for (qsizetype i = text.size() - 1; i >= 0; --i)
+        if (IsDigit(text[i])) return i;
+    return -1;
+}
+
+}  // namespace
+
+bool IsNumberText(const QString& text) {
+    const QString t = text.trimmed();
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    if (i < n && (t[i] == u'+' || t[i] == u'-')) ++i;
+    qsizetype digits = 0;
+    bool point = false;
+    for (; i < n; ++i) {
+        if (IsDigit(t[i])) {
+            ++digits;
+        } else if (t[i] == u'.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0) return false;
+    if (i == n) return true;
+    const QChar e = t[i].toUpper();
+    if (e != u'E' && e != u'D') return false;
+    ++i;
+    if (i < n && (t[i] == u'+' || t[i] == u'-')) ++i;
+    qsizetype expDigits = 0;
+    for (; i < n && IsDigit(t[i]); ++i) ++expDigits;
+    return expDigits > 0 && i == n;
+}
+
+QString StripAreaSuffix(const QString& text) {
+    const qsizetype n = text.size();
+    if (n >= 2 && text[n - 2] == u'/' && IsDigit(text[n - 1])) return text.left(n - 2);
+    return text;
+}
+
+QString StripCallSuffixes(const QString& call) {
+    QString s = call;
+    bool stripped = false;
+    for (const QString& ending : kOperatingEndings) {
+        if (s.endsWith(ending)) {
+            s.chop(ending.size());
+            stripped = true;
+            break;
+        }
+    }
+    if (!stripped && s.startsWith(u'/')) s.remove(0, 1);
+    return StripAreaSuffix(s);
+}
+
+QString SwapCallParts(const QString& text) {
+    const qsizetype p = text.indexOf(u'/');
+    if (p < 0) return text;
+    return text.mid(p + 1) + u'/' + text.left(p);
+}
+
+QString OrderCallParts(const QString& text) {
+    const qsizetype p = text.indexOf(u'/');
+    if (p < 0) return text;
+    const QString head = text.left(p);
+    const QString tail = text.mid(p + 1);
+    if (!tail.isEmpty() && tail.size() < head.size() &&
+        (HasDigitInFirstSix(tail) || tail.size() <= 2))
+        return tail + u'/' + head;
+    return text;
+}
+
+QString NormalizedCall(const QString& call) {
+    if (call.size() <= 4 || !call.contains(u'/')) return call;
+    QString s = StripCallSuffixes(call);
+    if (s.contains(u'/')) s = StripAreaSuffix(s);
+    if (!s.contains(u'/')) return s;
+    // An operating indicator written in front of the call goes, except the (maritime)
+    // mobile indicators, which stay in front.
+    if (!s.startsWith(QLatin1String("M/")) && !s.startsWith(QLatin1String("MM/")))
+        s = StripCallSuffixes(SwapCallParts(s));
+    return OrderCallParts(SwapCallParts(s));
+}
+
+QString PortablePart(const QString& call) {
+    const qsizetype p = call.indexOf(u'/');
+    if (p <= 0 || p == call.size() - 1) return QString();
+    const QString first = call.left(p);
+    const qsizetype q = call.indexOf(u'/', p + 1);
+    const QString second = q < 0 ? call.mid(p + 1) : call.mid(p + 1, q - p - 1);
+    return first.size() < second.size() ? first : second;
+}
+
+QString BaseCall(const QString& call) {
+    const QString p = PortablePart(call);
+    if (call.startsWith(p + u'/')) return call.mid(p.size() + 1);
+    if (call.endsWith(u'/' + p)) return call.left(call.size() - p.size() - 1);
+    return call;
+}
+
+QString CallPrefix(const QString& call) {
+    const QString b = BaseCall(call);
+    const qsizetype d = LastDigitIndex(b);
+    if (d < 0) return b;
+    if (d == 0) return QString();
+    return b.left(d + 1);
+}
+
+QString CallSuffix(const QString& call) {
+    const QString b = BaseCall(call);
+    const qsizetype d = LastDigitIndex(b);
+    if (d < 0) return QString();
+    return b.mid(d + 1);
+}
+
+QString CallAreaDigit(const QString& call) {
+    const QString b = BaseCall(call);
+    const qsizetype d = LastDigitIndex(b);
+    if (d < 0) return QStringLiteral("1");
+    return QString(b[d]);
+}
+
+QString WPXPrefix(const QString& call) {
+    QString c = call.toUpper();
+    if (c.size() <= 1) return QString();
+    c = StripCallSuffixes(c);
+    QString t = c;
+    const qsizetype p = c.indexOf(u'/');
+    if (p >= 0) {
+        const QString head = c.left(p);
+        const QString tail = c.mid(p + 1);
+        t = (tail.size() >= head.size() || IsNumberText(tail)) ? head : tail;
+    }
+    if (t.size() <= 1) return QString();
+    qsizetype end = 2;
+    while (end < t.size() && IsDigit(t[end])) ++end;
+    QString s = t.left(end);
+    // A prefix without its own digit gets area 0 (QAB -> QA0).
+    if (!IsDigit(s.back())) s += u'0';
+    return s;
+}
+
+QString WPXCallArea(const QString& countryPrefix, const QString& wpxPrefix) {
+    return countryPrefix + wpxPrefix.right(1);
+}
+
+QString CanadianPrefix(const QString& wpxPrefix) {
+    struct District {
+        const char* district;
+        const char* firstTwo[12];
+    };
+    static const District kDistricts[] = {
+        {"VE", {"CG", "CK", "VX", "XM", "VE", "VC", "CF", "CJ", "VG", "XL", "VA", "VB"}},
+        {"VO", {"CH", "CY", "XJ", "XN", "VO", "VD"}},
+        {"VY", {"CI", "CZ", "XK", "XO", "VY", "VF"}},
+    };
+    if (wpxPrefix.size() < 2) return QString();
+    const QStringView firstTwo = QStringView(wpxPrefix).left(2);
+    for (const District& d : kDistricts) {
+        for (const char* p : d.firstTwo) {
+            if (p && firstTwo == QLatin1String(p))
+                return QLatin1String(d.district) + wpxPrefix.mid(2);
+        }
+    }
+    return QString();
+}
+
+bool HasDigitInFirstSix(const QString& text) {
+    const qsizetype n = std::min<qsizetype>(text.size(), 6);
+    for (qsizetype i = 0; i < n; ++i)
+        if (IsDigit(text[i])) return true;
+    return false;
+}
+
+QString OperatorCall() {
+    if (!gOperator.isEmpty()) return gOperator;
+    const QString myCall = gStation ? gStation->MyCall() : QString();
+    const QStringList pieces = myCall.split(u'/');
+    if (pieces.size() == 1) return myCall;
+    if (pieces.size() == 2 && pieces[0].size() != pieces[1].size())
+        return pieces[0].size() > pieces[1].size() ? pieces[0] : pieces[1];
+    QString joined = myCall;
+    joined.remove(u'/');
+    return joined;
+}
+
+QString CorrectedCallPart(const QString& sent, const QString& call) {
+    if (call == sent) return QString();
+    if (sent.contains(u'?') || !gSendPartialCalls) return call;
+    const QString oldPrefix = CallPrefix(sent), newPrefix = CallPrefix(call);
+    const QString oldSuffix = CallSuffix(sent), newSuffix = CallSuffix(call);
+    const QString oldPortable = PortablePart(sent), newPortable = PortablePart(call);
+    const bool samePrefix = oldPrefix == newPrefix;
+    const bool sameSuffix = oldSuffix == newSuffix;
+    const bool samePortable = oldPortable == newPortable;
+    if (sameSuffix && samePortable) return newPrefix;
+    if (samePrefix && samePortable) return newSuffix;
+    if (samePrefix && sameSuffix) {
+        if (!call.startsWith(newPortable)) return u'/' + newPortable;
+        return newPortable + u'/';
+    }
+    return call;
+}
+
+}  // namespace TovoLoggerCommon

@@ -1,0 +1,32 @@
+#pragma once
+// Numbers between the user's decimal mark and the point that SQL literals, files and the
+// network use.
+
+#include <QString>
+
+namespace SharedCode {
+
+// The user's decimal mark ("." or ",").
+QString DecimalSeparator();
+
+// The number in text written with "." or "," as decimal mark (neither is read as a
+// grouping mark). Throws TypeMismatchError when the text is no number.
+double LocaleVal(const QString& text);
+
+}  // namespace SharedCode
+
+namespace TovoLoggerCommon {
+
+// Two decimals and a point, whatever the user's settings: 14 gives "14.00", 1.8 "1.80".
+QString DotDecimal(double number);
+
+// Reads a number written with a point ("14.05", "14.5", "-3.50") whatever the user's
+// settings. Throws TypeMismatchError for a text without "." or that is no number.
+double ParseDotDecimal(const QString& text);
+
+// A number text written with either mark, rewritten with two decimals in the user's form
+// ("14.50" becomes "14,50" where the user writes a comma); text takes the new form and it
+// is also returned. A text that is no number stays as it is.
+QString LocaleDecimal(QString& text);
+
+}  // namespace TovoLoggerCommon

@@ -1,0 +1,58 @@
+#pragma once
+// Cutting and cleaning text, and the null tests used on database fields.
+
+#include <QString>
+#include <QVariant>
+
+namespace TovoLoggerCommon {
+
+// The part before the first sep; the whole text when sep does not occur. A blank as sep
+// trims the text before and the result after; any other sep trims nothing.
+QString TextBefore(const QString& text, const QString& sep);
+
+// The trimmed text up to and including the last sep at position 2 or later; "" when none
+// (a sep in the first position does not count).
+QString TextUpToLast(const QString& text, const QString& sep = QStringLiteral(" "));
+
+// The trimmed text from that last sep to the end, trimmed (with a blank: the last word;
+// with ":" the result starts with ":"); the whole trimmed text when there is none.
+QString TextFromLast(const QString& text, const QString& sep = QStringLiteral(" "));
+
+// Replaces the first occurrence of find, compared without regard to case.
+void ReplaceFirst(QString& text, const QString& find, const QString& replacement);
+
+bool IsNothing(const void* object);
+
+// "" for null, else the value as text.
+QString NullToEmpty(const QVariant& value);
+// "" for null, else the value as text without surrounding blanks.
+QString NullToTrimmed(const QVariant& value);
+
+}  // namespace TovoLoggerCommon
+
+namespace SharedCode {
+
+// Every occurrence of find replaced, over and over until nothing changes, so runs collapse
+// (find "  ", replacement " " turns any run of blanks into one). A replacement that holds
+// find is replaced in one pass only, so it cannot loop for ever.
+QString ReplaceAll(const QString& text, const QString& find, const QString& replacement);
+
+// The text without its first ch; "" when ch does not occur.
+QString RemoveFirstChar(const QString& text, const QString& ch);
+// The text without any ch.
+QString RemoveChar(const QString& text, const QString& ch);
+
+// / \ + _ : * ? " < > | each replaced by "~".
+QString SafeFileName(const QString& text);
+
+// Every character below code 32 removed; with keepLineBreaks, CR and LF stay.
+QString StripControlChars(const QString& text, bool keepLineBreaks);
+
+// The text when shorter than width; else up to and including the last blank at position 2
+// to width; else the first width characters.
+QString FirstWrappedLine(const QString& text, int width);
+
+// Reads as a number and holds no letter (so "5E9" and "&H10" are refused).
+bool IsPlainNumber(const QString& value);
+
+}  // namespace SharedCode

@@ -1,0 +1,252 @@
+#include "radio/cw/shared_block.h"
+
+#include <QFile>
+#include <QSharedMemory>
+#include <QTextStream>
+#include <cstring>
+#include <memory>
+
+#include "platform/msg_box.h"
+#include "radio/cw/cw_timing.h"
+
+namespace CW {
+
+namespace {
+
+struct BlockState {
+    std::unique_ptr<QSharedMemory> memory;
+    QString name = QStringLiteral("Tovo");
+    BlockSide side = BlockSide::Logger;
+};
+
+BlockState& State() {
+    static BlockState s;
+    return s;
+}
+
+char* Data() {
+    auto& m = State().memory;
+    return (m && m->isAttached()) ? static_cast<char*>(m->data()) : nullptr;
+}
+
+// Holds the block's lock for a scope; data() is null when there is no block.
+class Locked {
+public:
+    Locked() {
+        if (Data() && State().memory->lock()) m_data = Data();
+    }
+    ~Locked() {
+        if (m_data) State().memory->unlock();
+    }
+    char* data() const { return m_data; }
+
+private:
+    char* m_data = nullptr;
+};
+
+QByteArray TextAt(const char* data, int offset, int max) {
+    const char* p = data + offset;
+    return QByteArray(p, static_cast<int>(strnlen(p, static_cast<size_t>(max))));
+}
+
+void PutTextAt(char* data, int offset, int max, const QByteArray& text) {
+    const int n = std::min<int>(static_cast<int>(text.size()), max);
+    std::memcpy(data + offset, text.constData(), static_cast<size_t>(n));
+    data[offset + n] = '\0';
+}
+
+QByteArray Latin(const QString& text) { return text.toLatin1(); }
+
+quint32 StopCount(const char* data) {
+    quint32 v = 0;
+    std::memcpy(&v, data + kStopRequestOffset, sizeof v);
+    return v;
+}
+
+// Writes the record with the lock character freed.
+void WriteRecord(char* data, const QByteArray& record) {
+    data[40] = '1';
+    std::memcpy(data, record.constData(), static_cast<size_t>(kRecordLength));
+    data[40] = '0';
+    data[41] = '\0';
+}
+
+QString CutCall(const QString& call, const char* what) {
+    if (call.size() <= kCallWidth) return call;
+    LogError(QStringLiteral("SetCWControlString: %1 \"%2\" cut to %3 characters").arg(what, call).arg(kCallWidth));
+    return call.left(kCallWidth);
+}
+
+}  // namespace
+
+void SetBlockSide(BlockSide side) { State().side = side; }
+BlockSide CurrentBlockSide() { return State().side; }
+
+void SetSharedMemoryName(const QString& name) { State().name = name; }
+QString SharedMemoryName() { return State().name; }
+
+bool OpenSharedMemory() {
+    auto& s = State();
+    if (s.memory && s.memory->isAttached()) return true;
+    s.memory = std::make_unique<QSharedMemory>(s.name);
+    if (s.memory->create(kBlockSize)) {
+        std::memset(s.memory->data(), 0, kBlockSize);
+        return true;
+    }
+    if (s.memory->error() == QSharedMemory::AlreadyExists && s.memory->attach() && s.memory->size() >= kBlockSize)
+        return true;
+    MsgBox(QStringLiteral("CreateFileMapping failed - lastError: %1").arg(static_cast<int>(s.memory->error())) +
+               " (" + s.memory->errorString() + ")",
+           vbOKOnly);
+    s.memory.reset();
+    return false;
+}
+
+void CloseSharedMemory() {
+    auto& m = State().memory;
+    if (m && m->isAttached()) m->detach();
+    m.reset();
+}
+
+bool IsSharedMemoryOpen() { return Data() != nullptr; }
+
+void RemoveStaleSharedMemory() {
+    CloseSharedMemory();
+    // A segment whose users all died is removed by its last detach; one still used by a
+    // stale process is left alone and will be cleared when opened.
+    QSharedMemory stale(State().name);
+    if (stale.attach()) {
+        stale.lock();
+        std::memset(stale.data(), 0, static_cast<size_t>(std::min<qsizetype>(stale.size(), kBlockSize)));
+        stale.unlock();
+        stale.detach();
+    }
+}
+
+ControlRecord ParseRecord(const QByteArray& record) {
+    ControlRecord r;
+    const QString text = QString::fromLatin1(record);
+    r.myCall = text.mid(0, 15).trimmed();
+    r.callToSend = text.mid(15, 15).trimmed().toUpper();
+    r.speed = text.mid(30, 3).trimmed().toInt();
+    r.number = text.mid(33, 5).trimmed().toInt();
+    r.stop = text.mid(38, 1).toUpper() == "Y";
+    r.preventStop = text.mid(39, 1) == "Y";
+    r.locked = text.mid(40, 1) == "1";
+    return r;
+}
+
+QByteArray BuildRecord(const QString& myCall, const QString& callToSend, int speed, int number, bool stop,
+                       bool preventStop) {
+    QByteArray r;
+    r += Latin(CutCall(myCall, "own call")).leftJustified(kCallWidth, ' ');
+    r += Latin(CutCall(callToSend, "call")).leftJustified(kCallWidth, ' ');
+    r += QByteArray::number(std::clamp(speed, 0, 999)).rightJustified(3, '0');
+    r += QByteArray::number(std::clamp(number, 0, 99999)).rightJustified(5, '0');
+    r += stop ? 'Y' : 'N';
+    r += preventStop ? 'Y' : 'N';
+    return r;
+}
+
+namespace {
+
+void Update(const std::function<void(ControlRecord&)>& change, bool stopRequested) {
+    Locked lock;
+    char* data = lock.data();
+    if (!data) return;
+    ControlRecord r = ParseRecord(TextAt(data, 0, 100));
+    r.stopRequests = StopCount(data);
+    const bool wasStopped = r.stop;
+    change(r);
+    bool stop = r.stop;
+    if (State().side == BlockSide::Logger) {
+        // The logger never says "sending": only the keying program knows that.
+        if (!stop) stop = wasStopped;
+        if (stopRequested) {
+            const quint32 n = r.stopRequests + 1;
+            std::memcpy(data + kStopRequestOffset, &n, sizeof n);
+        }
+    }
+    WriteRecord(data, BuildRecord(r.myCall, r.callToSend, r.speed, r.number, stop, r.preventStop));
+}
+
+}  // namespace
+
+void UpdateRecord(const std::function<void(ControlRecord&)>& change) { Update(change, false); }
+
+void SetCWControlString(const QString& myCall, const QString& callToSend, int speed, int number,
+                        std::optional<bool> stop, std::optional<bool> preventStop) {
+    const bool stopRequested = stop.value_or(false) && State().side == BlockSide::Logger;
+    Update(
+        [&](ControlRecord& r) {
+            // Without a flag the current state is kept, read under the same lock as the write.
+            r.myCall = myCall;
+            r.callToSend = callToSend;
+            r.speed = speed;
+            r.number = number;
+            r.stop = stop.value_or(r.stop);
+            r.preventStop = preventStop.value_or(r.preventStop);
+        },
+        stopRequested);
+}
+
+void SetRecordSpeed(int speed) {
+    UpdateRecord([&](ControlRecord& r) { r.speed = speed; });
+}
+
+QByteArray ReadRecord() {
+    Locked lock;
+    return lock.data() ? TextAt(lock.data(), 0, 100) : QByteArray();
+}
+
+ControlRecord Record() { return ParseRecord(ReadRecord()); }
+
+quint32 StopRequests() {
+    Locked lock;
+    return lock.data() ? StopCount(lock.data()) : 0;
+}
+
+bool IsRecordSending() {
+    const QByteArray r = ReadRecord();
+    return r.size() < 39 || QChar::fromLatin1(r[38]).toUpper() != 'Y';
+}
+
+bool IsSending() { return IsRecordSending() || gTuneOn; }
+
+bool IsPreventStop() {
+    const QByteArray r = ReadRecord();
+    return r.size() >= 40 && r[39] == 'Y';
+}
+
+void PutSendText(const QString& text) {
+    const QByteArray bytes = Latin(text);
+    if (bytes.size() > kSendTextMax) LogError(QStringLiteral("PutSendText: text cut to %1 characters").arg(kSendTextMax));
+    Locked lock;
+    if (lock.data()) PutTextAt(lock.data(), kSendTextOffset, kSendTextMax, bytes);
+}
+
+QString GetSendText() {
+    Locked lock;
+    return lock.data() ? QString::fromLatin1(TextAt(lock.data(), kSendTextOffset, kSendTextMax)) : QString();
+}
+
+void PutSentText(const QString& text) {
+    // Only the latest characters matter to the reader.
+    const QByteArray bytes = Latin(text).right(kSentTextMax);
+    Locked lock;
+    if (lock.data()) PutTextAt(lock.data(), kSentTextOffset, kSentTextMax, bytes);
+}
+
+QString GetSentText() {
+    Locked lock;
+    return lock.data() ? QString::fromLatin1(TextAt(lock.data(), kSentTextOffset, kSentTextMax)) : QString();
+}
+
+void LogError(const QString& text) {
+    QFile f(QStringLiteral("ErrorLog.txt"));
+    if (!f.open(QIODevice::Append | QIODevice::Text)) return;
+    QTextStream out(&f);
+    out << UtcNow().toString("yyyy-MM-dd HH:mm:ss") << " - " << text << "\n";
+}
+
+}  // namespace CW
