@@ -16,6 +16,7 @@
 #include "core/station.h"
 #include "core/window_persistence.h"
 #include "platform/data_folder.h"
+#include "radio/cw/cw_timing.h"
 #include "platform/file_dialog.h"
 
 namespace TovoLoggerCommon {
@@ -66,15 +67,11 @@ std::int64_t TickCount() {
     return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-void SpeakerClick() {
-    if (gIsSpeakerClickOn) QApplication::beep();
-}
-
 void StatusBarMessage(const QString& text, bool red, bool beep, int radioNr) {
     if (!gStation) return;
     EntryWindowServices* target = radioNr != 0 ? gStation->EntryWindowFor(radioNr) : gStation->FocusWindow();
     if (target) target->SetStatusBarText(text, red ? Platform::DataPath("reddot.gif") : QString());
-    if (beep) SpeakerClick();
+    if (beep) CW::SpeakerClick();
 }
 
 void StatusBarMessageBoth(const QString& text, bool red, bool beep) {
@@ -87,7 +84,7 @@ void InfoWindowStatus(const QString& text, bool, bool beep) {
     if (!info) return;
     if (auto* status = info->findChild<QLabel*>("Status"))
         status->setText(QDateTime::currentDateTimeUtc().toString("HH:mm:ss") + " - " + text);
-    if (beep) SpeakerClick();
+    if (beep) CW::SpeakerClick();
 }
 
 void InfoWindowMessage(const QString& text) {

@@ -51,10 +51,6 @@ void NetworkTraceFileClose();
 // The trace level of a trace-menu entry, by its caption ("General" → 256; unknown → 0).
 std::int32_t TraceLevelForMenuEntry(const QString& caption);
 
-// A short click when the speaker click is on.
-void SpeakerClick();
-inline bool gIsSpeakerClickOn = false;
-
 // Milliseconds since the system started (64-bit: never wraps).
 std::int64_t TickCount();
 
