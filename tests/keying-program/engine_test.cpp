@@ -136,3 +136,25 @@ TEST_F(KeyingFixture, SpeedFloorAndInitialisation) {
 }
 
 }  // namespace
+
+namespace {
+
+using KeyingTest::KeyingFixture;
+
+TEST_F(KeyingFixture, AFailureWhileKeyingLetsTheLineGoAndReportsTheStop) {
+    int policy = 0;
+    sched_param p{};
+    pthread_getschedparam(pthread_self(), &policy, &p);
+    line.onEdge = [](int n) {
+        if (n == 3) throw std::runtime_error("port gone");
+    };
+    Send("TEST", 25);
+    EXPECT_FALSE(line.edges.back().down);
+    EXPECT_EQ(events, (std::vector<QString>{"StoppedSending", "MessageCompleted"}));
+    EXPECT_FALSE(CW::IsRecordSending());
+    int after = -1;
+    pthread_getschedparam(pthread_self(), &after, &p);
+    EXPECT_EQ(after, policy);
+}
+
+}  // namespace

@@ -5,7 +5,9 @@
 #include <QSignalSpy>
 
 #include "radio/cw/shared_block.h"
+#include "platform/comm_port.h"
 #include "radio/keying_link.h"
+#include "tests/support/pty_pair.h"
 #include "tests/keying-program/keying_fixture.h"
 
 namespace {
@@ -84,6 +86,24 @@ TEST_F(KeylinkProcessTest, ADeadKeyingProgramIsRestartedOnceWithItsSettings) {
     ASSERT_TRUE(WaitFor([&] { return lost.count() == 1; }, 5000));
     EXPECT_EQ(restarted.count(), 1);
     EXPECT_THROW(cw->wpm(), KeyingLinkError);
+}
+
+TEST_F(KeylinkProcessTest, TheLoggersPortIsLentWhileOpen) {
+    TestSupport::PtyPair pty;
+    Platform::CommPort::SetDeviceFor(3, pty.SlaveName());
+    cw->Start();
+    cw->Initialize(3);
+    Platform::CommPort* port = cw->CommPort();
+    ASSERT_NE(port, nullptr);
+    EXPECT_FALSE(cw->Get("CommPortOpen").toBool());
+    port->SetPortOpen(true);
+    EXPECT_TRUE(cw->Get("CommPortOpen").toBool());
+    // CAT bytes stay with the logger.
+    port->Output(QByteArray("FA;"));
+    EXPECT_EQ(pty.Read(3), QByteArray("FA;"));
+    port->SetPortOpen(false);
+    EXPECT_FALSE(cw->Get("CommPortOpen").toBool());
+    Platform::CommPort::ClearDeviceMap();
 }
 
 TEST_F(KeylinkProcessTest, AStaleKeyingProgramIsEndedAtStart) {
