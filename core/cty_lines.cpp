@@ -3,6 +3,7 @@
 #include "core/call_sign.h"
 #include "core/error_handler.h"
 #include "core/errors.h"
+#include "core/status_trace.h"
 #include "core/vb_compat.h"
 
 namespace {
@@ -20,7 +21,7 @@ QString KeyOf(const QString& text) {
 // A line that could not be loaded: red on the status line of the focus window, with a beep,
 // and in the error log.
 void ReportLineFailure(const QString& text) {
-    if (TovoLoggerCommon::gCountryFileStatusHook) TovoLoggerCommon::gCountryFileStatusHook(text, true, true);
+    TovoLoggerCommon::StatusBarMessage(text, true, true);
     CommonWithVemb::WriteErrorLog(text);
 }
 

@@ -6,7 +6,6 @@
 
 #include <QSet>
 #include <QString>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -78,11 +77,6 @@ protected:
 };
 
 namespace TovoLoggerCommon {
-
-// Where the country-file import shows its messages on the status line of the entry window
-// that has the focus (red and with a beep for a line that could not be loaded). The status
-// line plugs itself in here; unset, the messages reach only the error log (failures).
-inline std::function<void(const QString& text, bool red, bool beep)> gCountryFileStatusHook;
 
 // The fields of a country header line. Numbers are the value of the number each field
 // begins with (0 when none); masterPrefix is the field as read, with its "*" when starred.

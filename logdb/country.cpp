@@ -5,12 +5,14 @@
 
 #include "core/call_sign.h"
 #include "core/date_utils.h"
+#include "core/dialog_helpers.h"
 #include "core/error_handler.h"
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/grid_square.h"
 #include "core/region_positions.h"
 #include "core/station.h"
+#include "core/status_trace.h"
 #include "core/sun_times.h"
 #include "core/vb_compat.h"
 #include "logdb/database.h"
@@ -353,6 +355,7 @@ bool Country::IsUSKG4Call(const QString& call) {
 }
 
 void Country::FindCountry(const QString& call) {
+    const TovoLoggerCommon::TraceScope trace(QStringLiteral("Country FindCountry"), TovoLoggerCommon::kTraceGeneral);
     Clear();
     const QString n = TovoLoggerCommon::NormalizedCall(call);
     if (n.size() < 2) return;
@@ -439,7 +442,8 @@ void Country::Look(const QString& call, const QString& n, const CountryTables& t
             break;
         }
     }
-    if (CountryHooks::AfterLookup) CountryHooks::AfterLookup();
+    // A pending Esc still stops CW that is being sent.
+    TovoLoggerCommon::CheckEscapeWhileSending();
 }
 
 void Country::SetCtyPrefixZones(const QString& n, const QString& m, const CountryTables& tables) {

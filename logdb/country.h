@@ -109,8 +109,6 @@ inline std::function<bool()> UsesWAECountries;
 inline std::function<QString()> ZoneType;
 // The oblast (or area digit) of a Russian call, from the Lookup lists.
 inline std::function<QString(const QString& call)> OblastFromCall;
-// Given its turn after each look-up, so a pending Esc still stops CW being sent.
-inline std::function<void()> AfterLookup;
 }  // namespace CountryHooks
 
 class Country : public ContactFields {

@@ -12,6 +12,7 @@
 #include "core/error_handler.h"
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/status_trace.h"
 #include "core/vb_compat.h"
 #include "logdb/country.h"
 #include "logdb/database.h"
@@ -179,10 +180,6 @@ private:
     QSqlQuery m_override;
 };
 
-void ShowStatus(const QString& text) {
-    if (TovoLoggerCommon::gCountryFileStatusHook) TovoLoggerCommon::gCountryFileStatusHook(text, false, false);
-}
-
 }  // namespace
 
 void ImportInto(DBInterface::Database& db, const QString& path) {
@@ -233,7 +230,7 @@ void ImportCountryFile(bool useDefaultFile, QWidget* parent) {
         }
         if (!DBInterface::gLogDatabase) throw ObjectNotSetError();
         ImportInto(*DBInterface::gLogDatabase, path);
-        ShowStatus(QStringLiteral("Reload of ") + path + QStringLiteral(" complete. "));
+        TovoLoggerCommon::StatusBarMessage(QStringLiteral("Reload of ") + path + QStringLiteral(" complete. "));
     });
     QDir::setCurrent(Platform::DataFolder());
 }

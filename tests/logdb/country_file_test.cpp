@@ -5,6 +5,9 @@
 
 #include "core/date_utils.h"
 #include "core/errors.h"
+#include "core/globals.h"
+#include "core/station.h"
+#include "entry/globals.h"
 #include "logdb/country.h"
 #include "logdb/country_file.h"
 #include "logdb/database_init.h"
@@ -20,17 +23,35 @@ QByteArray FixtureBytes() {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The entry window as far as the status line goes.
+struct StatusWindow : EntryWindowServices {
+    QString text, picture;
+    void SetStatusBarText(const QString& t, const QString& p) override {
+        text = t;
+        picture = p;
+    }
+    QString CallOrSpot() const override { return {}; }
+    void SetDupeColor() override {}
+    void SetMultColor() override {}
+};
+
 class CountryFileImport : public LogDbTest::LogDatabaseTest {
 protected:
     void SetUp() override {
         LogDatabaseTest::SetUp();
         CountryTables::Invalidate();
         fixture = WriteDataFile(QStringLiteral("wl_cty.dat"), FixtureBytes());
+        gStation = &station;
+        gEntryWindow1 = &window;
     }
     void TearDown() override {
+        gStation = nullptr;
+        gEntryWindow1 = nullptr;
         CountryTables::Invalidate();
         LogDatabaseTest::TearDown();
     }
+    Station station;
+    StatusWindow window;
     struct Counts {
         int countries, prefixes, overrides;
         bool operator==(const Counts&) const = default;
@@ -179,13 +200,11 @@ TEST_F(CountryFileImport, OperatorChoosesTheFile) {
     CountryFile::ImportCountryFile(false);
     QByteArray one = "Zulu: 1: 1: AF: 0: 0: 0: Z9:\n Z9;\n";
     FileDialogRecorder::QueueAnswer(WriteDataFile(QStringLiteral("one.dat"), one));
-    QString status;
-    TovoLoggerCommon::gCountryFileStatusHook = [&](const QString& text, bool, bool) { status = text; };
     CountryFile::ImportCountryFile(false);
-    TovoLoggerCommon::gCountryFileStatusHook = nullptr;
     EXPECT_TRUE(MsgBoxRecorder::Boxes().empty());
     EXPECT_EQ(TableCounts(), (Counts{1, 1, 0}));
-    EXPECT_EQ(status, QStringLiteral("Reload of ") + DataFile(QStringLiteral("one.dat")) + QStringLiteral(" complete. "));
+    EXPECT_EQ(window.text, QStringLiteral("Reload of ") + DataFile(QStringLiteral("one.dat")) + QStringLiteral(" complete. "));
+    EXPECT_TRUE(window.picture.isEmpty());
     EXPECT_EQ(Find("Z91A").CountryPrefix(), QStringLiteral("Z9"));
 }
 
