@@ -2,6 +2,7 @@
 
 #include "core/call_sign.h"
 #include "core/grid_square.h"
+#include "core/vb_compat.h"
 
 namespace TovoLoggerCommon {
 
@@ -52,7 +53,7 @@ bool IsCallFormat(const QString& text) {
 }
 
 bool IsValidCall(QString& text) {
-    if (IsNumberText(text) || text.size() > 10 || text.size() < 3) return false;
+    if (VB::IsNumeric(text) || text.size() > 10 || text.size() < 3) return false;
     // A locator-shaped text is not a call, even where it could be one.
     if (IsValidGridSquare(text, static_cast<int>(text.size()))) return false;
     const QString upper = text.toUpper();

@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "core/station.h"
+#include "core/vb_compat.h"
 
 namespace TovoLoggerCommon {
 
@@ -27,33 +28,6 @@ qsizetype LastDigitIndex(const QString& text) {
 }
 
 }  // namespace
-
-bool IsNumberText(const QString& text) {
-    const QString t = text.trimmed();
-    qsizetype i = 0;
-    const qsizetype n = t.size();
-    if (i < n && (t[i] == u'+' || t[i] == u'-')) ++i;
-    qsizetype digits = 0;
-    bool point = false;
-    for (; i < n; ++i) {
-        if (IsDigit(t[i])) {
-            ++digits;
-        } else if (t[i] == u'.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (digits == 0) return false;
-    if (i == n) return true;
-    const QChar e = t[i].toUpper();
-    if (e != u'E' && e != u'D') return false;
-    ++i;
-    if (i < n && (t[i] == u'+' || t[i] == u'-')) ++i;
-    qsizetype expDigits = 0;
-    for (; i < n && IsDigit(t[i]); ++i) ++expDigits;
-    return expDigits > 0 && i == n;
-}
 
 QString StripAreaSuffix(const QString& text) {
     const qsizetype n = text.size();
@@ -151,7 +125,7 @@ QString WPXPrefix(const QString& call) {
     if (p >= 0) {
         const QString head = c.left(p);
         const QString tail = c.mid(p + 1);
-        t = (tail.size() >= head.size() || IsNumberText(tail)) ? head : tail;
+        t = (tail.size() >= head.size() || VB::IsNumeric(tail)) ? head : tail;
     }
     if (t.size() <= 1) return QString();
     qsizetype end = 2;

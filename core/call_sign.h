@@ -59,8 +59,4 @@ QString OperatorCall();
 // prefix, suffix or portable part, the whole call, or the empty text when nothing changed.
 QString CorrectedCallPart(const QString& sent, const QString& call);
 
-// True when the text reads as a number (blanks around it, a sign, one decimal point
-// and an exponent allowed), as typed fields and call parts are judged.
-bool IsNumberText(const QString& text);
-
 }  // namespace TovoLoggerCommon

@@ -26,6 +26,17 @@ inline bool gSendPartialCalls = true;
 
 class Station;
 class Scheduler;
+class Mode;
+
+// The mode rules, created at start-up.
+inline Mode* gMode = nullptr;
+// The mode numbers (1-22) of the digital-mode windows of radio 1 and 2, kept by those windows.
+inline int gDigitalMode1 = 0;
+inline int gDigitalMode2 = 0;
+// Tuning tolerances in kHz (the settings hold hertz).
+inline double gSSBTuningTolerance = 0.3;
+inline double gCWTuningTolerance = 0.3;
+inline double gRTTYTuningTolerance = 0.3;
 
 // The station state object and the deferred-refresh scheduler, created at start-up.
 inline Station* gStation = nullptr;

@@ -140,12 +140,16 @@ void CommPort::SetPortOpen(bool open) {
     ApplyLines();
     m_lastLines = ReadLines();
     m_lineTimer.start();
+    emit PortOpenChanged(true);
 }
 
 void CommPort::CloseSerial() {
     m_lineTimer.stop();
     m_sendArmed = false;
-    if (m_serial->isOpen()) m_serial->close();
+    if (m_serial->isOpen()) {
+        emit PortOpenChanged(false);
+        m_serial->close();
+    }
     m_in.clear();
 }
 

@@ -156,6 +156,8 @@ public:
 
 signals:
     void OnComm();
+    // Right after the port opened, and right before it closes (the handle is still valid).
+    void PortOpenChanged(bool open);
 
 protected:
     // Modem-line access; pseudo-terminals have no modem lines, so tests override these.

@@ -40,6 +40,11 @@ public:
     void SetVFOBFrequency(double kHz) { m_vfoB = kHz; }
     virtual QString Mode() const { return m_mode; }
     void SetMode(const QString& mode) { m_mode = mode; }
+    // The radio transmits on its other VFO.
+    bool IsSplit() const { return m_isSplit; }
+    void SetIsSplit(bool split) { m_isSplit = split; }
+    // The transmit frequency: VFO B when split or when this is the second VFO of one rig.
+    virtual double TXFreq() const { return (m_isSplit || m_interfaceType == 3) ? m_vfoB : m_vfoA; }
 
     bool isRX() const { return m_isRx; }
     void SetisRX(bool rx) { m_isRx = rx; }
@@ -65,6 +70,7 @@ private:
     double m_vfoA = 0;
     double m_vfoB = 0;
     QString m_mode;
+    bool m_isSplit = false;
     bool m_isRx = true;
     int m_cwPortSelection = 0;
 };

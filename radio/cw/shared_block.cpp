@@ -5,6 +5,7 @@
 #include <QTextStream>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 #include "platform/msg_box.h"
 #include "radio/cw/cw_timing.h"
@@ -29,10 +30,16 @@ char* Data() {
     return (m && m->isAttached()) ? static_cast<char*>(m->data()) : nullptr;
 }
 
+// Threads of one process take turns first: the block's own lock knows only processes.
+std::recursive_mutex& ThreadLock() {
+    static std::recursive_mutex m;
+    return m;
+}
+
 // Holds the block's lock for a scope; data() is null when there is no block.
 class Locked {
 public:
-    Locked() {
+    Locked() : m_guard(ThreadLock()) {
         if (Data() && State().memory->lock()) m_data = Data();
     }
     ~Locked() {
@@ -41,6 +48,7 @@ public:
     char* data() const { return m_data; }
 
 private:
+    std::lock_guard<std::recursive_mutex> m_guard;
     char* m_data = nullptr;
 };
 
@@ -103,6 +111,7 @@ bool OpenSharedMemory() {
 }
 
 void CloseSharedMemory() {
+    std::lock_guard<std::recursive_mutex> guard(ThreadLock());
     auto& m = State().memory;
     if (m && m->isAttached()) m->detach();
     m.reset();
@@ -199,7 +208,13 @@ QByteArray ReadRecord() {
     return lock.data() ? TextAt(lock.data(), 0, 100) : QByteArray();
 }
 
-ControlRecord Record() { return ParseRecord(ReadRecord()); }
+ControlRecord Record() {
+    Locked lock;
+    if (!lock.data()) return ParseRecord(QByteArray());
+    ControlRecord r = ParseRecord(TextAt(lock.data(), 0, 100));
+    r.stopRequests = StopCount(lock.data());
+    return r;
+}
 
 quint32 StopRequests() {
     Locked lock;

@@ -107,13 +107,6 @@ TEST(CallSign, HasDigitInFirstSix) {
     EXPECT_FALSE(HasDigitInFirstSix(""));
 }
 
-TEST(CallSign, IsNumberText) {
-    for (const char* yes : {"599", " 12 ", "-3", "+4.5", ".5", "12E34", "1d5", "7."})
-        EXPECT_TRUE(IsNumberText(yes)) << yes;
-    for (const char* no : {"", "E5", "QA1", "1E", "1.2.3", "5NN", "+", "1 2"})
-        EXPECT_FALSE(IsNumberText(no)) << no;
-}
-
 class OperatorAndCorrection : public ::testing::Test {
 protected:
     void TearDown() override {

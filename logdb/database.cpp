@@ -1,0 +1,441 @@
+#include "logdb/database.h"
+
+#include <sqlite3.h>
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUrl>
+#include <atomic>
+#include <cmath>
+
+#include "logdb/recordset.h"
+#include "logdb/sql_internal.h"
+
+namespace DBInterface {
+
+namespace Internal {
+
+bool IsPlainIdentifier(const QString& name) {
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(name).hasMatch();
+}
+
+std::optional<SingleSource> SingleSourceOf(const QString& sql) {
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*select\\s+(.+?)\\s+from\\s+([A-Za-z_][A-Za-z0-9_]*)\\s*((?:where|order)\\b.*)?$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression grouped(QStringLiteral("\\b(group\\s+by|having|union|join)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression plainList(
+        QStringLiteral("^(\\*|[A-Za-z_][A-Za-z0-9_.]*(\\s*,\\s*[A-Za-z_][A-Za-z0-9_.]*)*)$"));
+    const auto m = re.match(sql.trimmed());
+    if (!m.hasMatch()) return std::nullopt;
+    SingleSource s{m.captured(1).trimmed(), m.captured(2), m.captured(3)};
+    // Only plain column lists keep a row per source row; distinct, functions and groups do not.
+    if (!plainList.match(s.selectList).hasMatch()) return std::nullopt;
+    if (s.selectList.compare(QLatin1String("distinct"), Qt::CaseInsensitive) == 0) return std::nullopt;
+    if (grouped.match(s.rest).hasMatch()) return std::nullopt;
+    return s;
+}
+
+QVariant ToSqlValue(const QVariant& value) {
+    if (value.isNull()) return value;
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+        return DateTimeToSql(value.toDateTime());
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+    case QMetaType::Float:
+        // A single-precision value stands for the decimal it was made from (1.8, not 1.7999999523).
+        return QString::number(value.toFloat(), 'g', 7).toDouble();
+    case QMetaType::Bool:
+        return value.toBool() ? 1 : 0;
+    default:
+        return value;
+    }
+}
+
+sqlite3* HandleOf(const QString& connectionName) {
+    QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+}  // namespace Internal
+
+using namespace Internal;
+
+QString SqlText(const QString& value) {
+    QString s = value;
+    s.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + s + QLatin1Char('\'');
+}
+
+QString DateTimeToSql(const QDateTime& value) {
+    return value.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString SqlDateTime(const QDateTime& value) { return SqlText(DateTimeToSql(value)); }
+
+QDateTime SqlToDateTime(const QVariant& value) {
+    if (value.isNull()) return {};
+    if (value.typeId() == QMetaType::QDateTime) return value.toDateTime().toUTC();
+    QString text = value.toString().trimmed();
+    text.replace(QLatin1Char('T'), QLatin1Char(' '));
+    if (text.endsWith(QLatin1Char('Z'))) text.chop(1);
+    for (const char* format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
+        QDateTime dt = QDateTime::fromString(text, QLatin1String(format));
+        if (dt.isValid()) {
+            dt.setTimeSpec(Qt::UTC);
+            return dt;
+        }
+    }
+    return {};
+}
+
+namespace {
+
+std::atomic<int> gConnectionCounter{0};
+
+DatabaseError ErrorFrom(const QSqlError& error, const QString& sql) {
+    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    const bool keyViolation = text.contains(QLatin1String("UNIQUE constraint failed")) ||
+                              text.contains(QLatin1String("PRIMARY KEY constraint failed"));
+    return DatabaseError(text + QStringLiteral(" [") + sql.simplified() + QLatin1Char(']'),
+                         keyViolation ? DbErrNumber::DuplicateKey : DbErrNumber::Failure);
+}
+
+QString UriFor(const QString& path, const char* mode) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    return QStringLiteral("file:") + QString::fromUtf8(QUrl::toPercentEncoding(absolute, "/")) +
+           QStringLiteral("?mode=") + QLatin1String(mode);
+}
+
+// INSERT and UPDATE skip a row that would break a key instead of failing.
+QString WithSkippedKeyFailures(const QString& sql) {
+    static const QRegularExpression re(QStringLiteral("^(\\s*)(insert|update)\\s+(?!or\\b)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(sql);
+    if (!m.hasMatch()) return sql;
+    return m.captured(1) + m.captured(2) + QStringLiteral(" OR IGNORE ") + sql.mid(m.capturedEnd());
+}
+
+}  // namespace
+
+QString Database::Normalize(const QString& sql) {
+    // Walks the statement outside literals and quoted names.
+    QString out;
+    out.reserve(sql.size() + 8);
+    const int n = sql.size();
+    auto isIdentStart = [](QChar c) { return c.isLetter() || c == QLatin1Char('_'); };
+    auto isIdent = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
+    int i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('[') || c == QLatin1Char('`')) {
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            int j = i + 1;
+            while (j < n) {
+                if (sql[j] == close) {
+                    if (close != QLatin1Char(']') && j + 1 < n && sql[j + 1] == close) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            out += sql.mid(i, j + 1 - i);
+            i = j + 1;
+            continue;
+        }
+        if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            int j = sql.indexOf(QLatin1Char('\n'), i);
+            if (j < 0) j = n;
+            out += sql.mid(i, j - i);
+            i = j;
+            continue;
+        }
+        if (isIdentStart(c) && (i == 0 || !isIdent(sql[i - 1]))) {
+            int j = i;
+            while (j < n && isIdent(sql[j])) ++j;
+            const QString word = sql.mid(i, j - i);
+            int k = j;
+            while (k < n && sql[k].isSpace()) ++k;
+            const QString lower = word.toLower();
+            if (k < n && sql[k] == QLatin1Char('(') &&
+                (lower == QLatin1String("left") || lower == QLatin1String("right") || lower == QLatin1String("isnull"))) {
+                out += QLatin1Char('"') + lower + QLatin1Char('"');
+                i = j;
+                continue;
+            }
+            if (lower == QLatin1String("delete") && k < n && sql[k] == QLatin1Char('*')) {
+                out += word;
+                i = k + 1;  // drops the "*" of DELETE * FROM
+                continue;
+            }
+            out += word;
+            i = j;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+Database::Database(QString path, Access access) : m_path(std::move(path)), m_access(access) {}
+
+std::shared_ptr<Database> Database::Open(const QString& path, Access access) {
+    if (!QFileInfo(path).isFile())
+        throw DatabaseError(QStringLiteral("Could not find file '%1'.").arg(path));
+    std::shared_ptr<Database> db(new Database(path, access));
+    db->OpenConnection(true);
+    return db;
+}
+
+std::shared_ptr<Database> Database::CreateEmpty(const QString& path) {
+    if (QFileInfo::exists(path)) throw DatabaseError(QStringLiteral("Database '%1' already exists.").arg(path));
+    std::shared_ptr<Database> db(new Database(path, Access::ReadWrite));
+    db->OpenConnection(false);
+    return db;
+}
+
+void Database::OpenConnection(bool mustExist) {
+    m_connectionName = QStringLiteral("tovo-logdb-%1").arg(++gConnectionCounter);
+    const bool readOnly = m_access == Access::ReadOnly;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+        db.setDatabaseName(UriFor(m_path, readOnly ? "ro" : (mustExist ? "rw" : "rwc")));
+        QString options = QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000");
+        if (readOnly) options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        db.setConnectOptions(options);
+        if (!db.open()) {
+            const QString text = db.lastError().text();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_connectionName);
+            throw DatabaseError(QStringLiteral("Cannot open database '%1': %2").arg(m_path, text));
+        }
+    }
+    sqlite3* handle = HandleOf(m_connectionName);
+    if (!handle) throw DatabaseError(QStringLiteral("The database driver offers no handle."));
+    try {
+        // Reading the schema fails at once for a file that is no database.
+        Scalar(QStringLiteral("PRAGMA schema_version"));
+        if (!readOnly) {
+            const QString mode = Scalar(QStringLiteral("PRAGMA journal_mode=WAL")).toString();
+            if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+                throw DatabaseError(QStringLiteral("Cannot use a write-ahead log on '%1'.").arg(m_path));
+        }
+        Run(QStringLiteral("PRAGMA synchronous=FULL"), {}, false);
+    } catch (...) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_connectionName);
+        m_connectionName.clear();
+        throw;
+    }
+    RegisterJetFunctions(handle);
+}
+
+Database::~Database() {
+    if (m_connectionName.isEmpty()) return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        if (db.isOpen()) {
+            while (m_depth > 0) {
+                try {
+                    RollbackTransaction();
+                } catch (...) {
+                    break;
+                }
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+QSqlDatabase Database::Connection() const { return QSqlDatabase::database(m_connectionName, false); }
+
+int Database::Run(const QString& sql, const QVariantList& params, bool skipKeyFailures) {
+    QString text = Normalize(sql);
+    if (skipKeyFailures) text = WithSkippedKeyFailures(text);
+    QSqlQuery q(Connection());
+    q.setForwardOnly(true);
+    bool ok;
+    if (params.isEmpty()) {
+        ok = q.exec(text);
+    } else {
+        ok = q.prepare(text);
+        if (ok) {
+            for (const QVariant& p : params) q.addBindValue(ToSqlValue(p));
+            ok = q.exec();
+        }
+    }
+    if (!ok) throw ErrorFrom(q.lastError(), text);
+    return q.numRowsAffected();
+}
+
+int Database::Execute(const QString& sql, const QVariantList& params) { return Run(sql, params, true); }
+
+int Database::ExecuteStrict(const QString& sql, const QVariantList& params) { return Run(sql, params, false); }
+
+void Database::ExecuteScript(const QString& script) {
+    sqlite3* handle = HandleOf(m_connectionName);
+    char* message = nullptr;
+    const QByteArray utf8 = script.toUtf8();
+    if (sqlite3_exec(handle, utf8.constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+        const QString text = QString::fromUtf8(message ? message : "unknown error");
+        sqlite3_free(message);
+        throw DatabaseError(text);
+    }
+}
+
+Recordset Database::OpenRecordset(const QString& sql, RecordsetKind kind, const QVariantList& params) {
+    return Recordset::Load(shared_from_this(), sql, params, kind, {}, false);
+}
+
+Recordset Database::OpenRecordset(const QString& sql, const QVariantList& params) {
+    return OpenRecordset(sql, RecordsetKind::Dynaset, params);
+}
+
+Recordset Database::OpenTable(const QString& table, const QString& indexColumn, Access access) {
+    if (!IsPlainIdentifier(table) || (!indexColumn.isEmpty() && !IsPlainIdentifier(indexColumn)))
+        throw DatabaseError(QStringLiteral("Invalid table or index name."), DbErrNumber::ItemNotFound);
+    QString sql = QStringLiteral("SELECT * FROM ") + table;
+    if (!indexColumn.isEmpty()) sql += QStringLiteral(" ORDER BY ") + indexColumn;
+    return Recordset::Load(shared_from_this(), sql, {}, RecordsetKind::Table, indexColumn,
+                           access == Access::ReadOnly);
+}
+
+QVariant Database::Scalar(const QString& sql, const QVariantList& params) {
+    QSqlQuery q(Connection());
+    q.setForwardOnly(true);
+    const QString text = Normalize(sql);
+    bool ok = q.prepare(text);
+    if (ok) {
+        for (const QVariant& p : params) q.addBindValue(ToSqlValue(p));
+        ok = q.exec();
+    }
+    if (!ok) throw ErrorFrom(q.lastError(), text);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+void Database::CreateSavedQuery(const QString& name, const QString& selectSql) {
+    if (!IsPlainIdentifier(name)) throw DatabaseError(QStringLiteral("Invalid query name '%1'.").arg(name));
+    QString body = Normalize(selectSql);
+    // A query over one table carries the rows' identity, so recordsets on it stay editable.
+    if (const auto single = SingleSourceOf(body); single && HasTable(single->source) &&
+                                                  Scalar(QStringLiteral("SELECT type FROM sqlite_master WHERE name = ? "
+                                                                        "COLLATE NOCASE"),
+                                                         {single->source})
+                                                          .toString() == QLatin1String("table")) {
+        QString list = single->selectList;
+        if (list == QLatin1String("*")) list = single->source + QStringLiteral(".*");
+        body = QStringLiteral("SELECT ") + single->source + QStringLiteral(".rowid AS ") + kRowidColumn +
+               QStringLiteral(", ") + list + QStringLiteral(" FROM ") + single->source + QLatin1Char(' ') +
+               single->rest;
+    }
+    DeleteSavedQuery(name);
+    Run(QStringLiteral("CREATE VIEW ") + name + QStringLiteral(" AS ") + body, {}, false);
+}
+
+void Database::DeleteSavedQuery(const QString& name) {
+    if (!IsPlainIdentifier(name)) throw DatabaseError(QStringLiteral("Invalid query name '%1'.").arg(name));
+    Run(QStringLiteral("DROP VIEW IF EXISTS ") + name, {}, false);
+}
+
+bool Database::HasTable(const QString& name) {
+    return Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type IN ('table', 'view') AND name = ? "
+                                 "COLLATE NOCASE"),
+                  {name})
+               .toInt() > 0;
+}
+
+bool Database::HasColumn(const QString& table, const QString& column) {
+    return Scalar(QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
+                  {table, column})
+               .toInt() > 0;
+}
+
+void Database::Attach(const QString& path, const QString& alias) {
+    if (!IsPlainIdentifier(alias)) throw DatabaseError(QStringLiteral("Invalid alias '%1'.").arg(alias));
+    if (!QFileInfo(path).isFile()) throw DatabaseError(QStringLiteral("Could not find file '%1'.").arg(path));
+    Run(QStringLiteral("ATTACH DATABASE ? AS ") + alias, {UriFor(path, "rw")}, false);
+}
+
+void Database::Detach(const QString& alias) {
+    if (!IsPlainIdentifier(alias)) throw DatabaseError(QStringLiteral("Invalid alias '%1'.").arg(alias));
+    Run(QStringLiteral("DETACH DATABASE ") + alias, {}, false);
+}
+
+qint64 Database::TotalChanges() { return sqlite3_total_changes64(HandleOf(m_connectionName)); }
+
+Database::ReadCounters Database::ReadStatistics() const {
+    ReadCounters c;
+    sqlite3* handle = HandleOf(m_connectionName);
+    int current = 0, high = 0;
+    if (sqlite3_db_status(handle, SQLITE_DBSTATUS_CACHE_MISS, &current, &high, 0) == SQLITE_OK) c.diskReads = current;
+    if (sqlite3_db_status(handle, SQLITE_DBSTATUS_CACHE_HIT, &current, &high, 0) == SQLITE_OK) c.cacheReads = current;
+    return c;
+}
+
+void Database::BeginTransaction() {
+    if (m_depth == 0)
+        Run(QStringLiteral("BEGIN IMMEDIATE"), {}, false);
+    else
+        Run(QStringLiteral("SAVEPOINT level%1").arg(m_depth), {}, false);
+    ++m_depth;
+}
+
+void Database::CommitTransaction() {
+    if (m_depth == 0) throw DatabaseError(QStringLiteral("Commit without a transaction."));
+    if (m_depth == 1)
+        Run(QStringLiteral("COMMIT"), {}, false);
+    else
+        Run(QStringLiteral("RELEASE level%1").arg(m_depth - 1), {}, false);
+    --m_depth;
+}
+
+void Database::RollbackTransaction() {
+    if (m_depth == 0) throw DatabaseError(QStringLiteral("Rollback without a transaction."));
+    --m_depth;
+    if (m_depth == 0) {
+        Run(QStringLiteral("ROLLBACK"), {}, false);
+    } else {
+        Run(QStringLiteral("ROLLBACK TO level%1").arg(m_depth), {}, false);
+        Run(QStringLiteral("RELEASE level%1").arg(m_depth), {}, false);
+    }
+}
+
+void Database::CompactInto(const QString& path) {
+    if (QFileInfo::exists(path)) throw DatabaseError(QStringLiteral("Database '%1' already exists.").arg(path));
+    Run(QStringLiteral("VACUUM INTO ?"), {QFileInfo(path).absoluteFilePath()}, false);
+}
+
+Transaction::Transaction(Database& db) : m_db(&db) { db.BeginTransaction(); }
+
+Transaction::~Transaction() {
+    if (!m_open) return;
+    try {
+        m_db->RollbackTransaction();
+    } catch (...) {
+        // The connection reports its own failure on the next statement.
+    }
+}
+
+void Transaction::Commit() {
+    if (!m_open) return;
+    m_db->CommitTransaction();
+    m_open = false;
+}
+
+}  // namespace DBInterface

@@ -1,0 +1,534 @@
+#include "logdb/recordset.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "logdb/sql_internal.h"
+
+namespace DBInterface {
+
+using namespace Internal;
+
+struct Recordset::Data {
+    std::shared_ptr<Database> db;
+    QString sql;  // as run, with the identity column when there is one
+    QVariantList params;
+    RecordsetKind kind = RecordsetKind::Dynaset;
+    QString indexColumn;
+    bool readOnly = false;
+
+    QStringList columns;
+    QHash<QString, int> columnIndex;  // lower-case name -> column
+    QVector<QVector<QVariant>> rows;
+    QVector<qint64> rowids;  // empty when the rows have no identity
+    QString baseTable;       // the table that rows are written to
+    QString findSource;      // table or view that the finds query
+    QString findRowid;       // its identity column
+    qint64 lastModified = 0;
+    mutable QHash<qint64, int> rowidPos;
+    mutable bool rowidPosValid = false;
+    // The base table's columns (lower case) and the defaults a new row starts with.
+    bool baseLoaded = false;
+    QSet<QString> baseColumns;
+    QVector<QVariant> defaults;
+
+    bool HasIdentity() const { return !findSource.isEmpty(); }
+};
+
+namespace {
+
+DatabaseError NoCurrentRecord() {
+    return DatabaseError(QStringLiteral("No current record."), DbErrNumber::NoCurrentRecord);
+}
+
+QString ObjectType(Database& db, const QString& name) {
+    return db.Scalar(QStringLiteral("SELECT type FROM sqlite_master WHERE name = ? COLLATE NOCASE"), {name})
+        .toString();
+}
+
+// The table a view over one table reads from.
+QString BaseTableOfView(Database& db, const QString& view) {
+    const QString sql =
+        db.Scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ? COLLATE NOCASE"), {view})
+            .toString();
+    static const QRegularExpression from(QStringLiteral("\\bfrom\\s+([A-Za-z_][A-Za-z0-9_]*)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const auto m = from.match(sql);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+// Orders index keys as the NOCASE collation does: ASCII letters folded, numbers before texts.
+int CompareKeys(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull()) return a.isNull() ? (b.isNull() ? 0 : -1) : 1;
+    const bool an = a.typeId() != QMetaType::QString, bn = b.typeId() != QMetaType::QString;
+    if (an && bn) {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (an != bn) return an ? -1 : 1;
+    const QString x = a.toString(), y = b.toString();
+    const int n = std::min(x.size(), y.size());
+    for (int i = 0; i < n; ++i) {
+        char16_t c = x[i].unicode(), d = y[i].unicode();
+        if (c >= 'A' && c <= 'Z') c += 32;
+        if (d >= 'A' && d <= 'Z') d += 32;
+        if (c != d) return c < d ? -1 : 1;
+    }
+    return x.size() == y.size() ? 0 : (x.size() < y.size() ? -1 : 1);
+}
+
+}  // namespace
+
+Recordset Recordset::Load(std::shared_ptr<Database> db, const QString& sql, const QVariantList& params,
+                          RecordsetKind kind, const QString& indexColumn, bool readOnly) {
+    auto data = std::make_shared<Data>();
+    data->db = std::move(db);
+    data->params = params;
+    data->kind = kind;
+    data->indexColumn = indexColumn;
+    data->readOnly = readOnly || data->db->IsReadOnly();
+
+    QString text = Database::Normalize(sql);
+    if (const auto single = SingleSourceOf(text)) {
+        const QString type = ObjectType(*data->db, single->source);
+        if (type == QLatin1String("table")) {
+            QString list = single->selectList;
+            text = QStringLiteral("SELECT ") + single->source + QStringLiteral(".rowid AS ") + kRowidColumn +
+                   QStringLiteral(", ") + list + QStringLiteral(" FROM ") + single->source + QLatin1Char(' ') +
+                   single->rest;
+            data->baseTable = single->source;
+            data->findSource = single->source;
+            data->findRowid = QStringLiteral("rowid");
+        } else if (type == QLatin1String("view") && data->db->HasColumn(single->source, kRowidColumn)) {
+            if (single->selectList != QLatin1String("*"))
+                text = QStringLiteral("SELECT ") + kRowidColumn + QStringLiteral(", ") + single->selectList +
+                       QStringLiteral(" FROM ") + single->source + QLatin1Char(' ') + single->rest;
+            data->baseTable = BaseTableOfView(*data->db, single->source);
+            data->findSource = single->source;
+            data->findRowid = kRowidColumn;
+        }
+    }
+    data->sql = text;
+    Recordset rs;
+    rs.m_data = std::move(data);
+    rs.Fill();
+    return rs;
+}
+
+void Recordset::Fill() {
+    Data& d = *m_data;
+    QSqlQuery q(d.db->Connection());
+    q.setForwardOnly(true);
+    bool ok = q.prepare(d.sql);
+    if (ok) {
+        for (const QVariant& p : d.params) q.addBindValue(ToSqlValue(p));
+        ok = q.exec();
+    }
+    if (!ok) {
+        const QSqlError e = q.lastError();
+        throw DatabaseError((e.databaseText().isEmpty() ? e.text() : e.databaseText()) + QStringLiteral(" [") +
+                            d.sql.simplified() + QLatin1Char(']'));
+    }
+    const QSqlRecord record = q.record();
+    int identity = -1;
+    d.columns.clear();
+    d.columnIndex.clear();
+    QVector<int> keep;
+    for (int i = 0; i < record.count(); ++i) {
+        const QString name = record.fieldName(i);
+        if (identity < 0 && d.HasIdentity() && name == kRowidColumn) {
+            identity = i;
+            continue;
+        }
+        d.columnIndex.insert(name.toLower(), d.columns.size());
+        d.columns << name;
+        keep << i;
+    }
+    if (identity < 0) {
+        // No identity column came back: the rows cannot be written or found by identity.
+        d.findSource.clear();
+        d.baseTable.clear();
+    }
+    d.rows.clear();
+    d.rowids.clear();
+    d.rowidPosValid = false;
+    d.baseLoaded = false;
+    d.baseColumns.clear();
+    while (q.next()) {
+        QVector<QVariant> row;
+        row.reserve(keep.size());
+        for (int i : keep) row << q.value(i);
+        d.rows << row;
+        if (identity >= 0) d.rowids << q.value(identity).toLongLong();
+    }
+    m_pos = d.rows.isEmpty() ? -1 : 0;
+    m_currentDeleted = false;
+    m_noMatch = false;
+    m_editMode = EditMode::None;
+}
+
+void Recordset::Close() {
+    m_data.reset();
+    m_pos = -1;
+    m_editMode = EditMode::None;
+}
+
+bool Recordset::Bof() const {
+    if (!m_data) throw DatabaseError(QStringLiteral("Object invalid or no longer set."), DbErrNumber::NotSupported);
+    return m_data->rows.isEmpty() || m_pos < 0;
+}
+
+bool Recordset::Eof() const {
+    if (!m_data) throw DatabaseError(QStringLiteral("Object invalid or no longer set."), DbErrNumber::NotSupported);
+    return m_data->rows.isEmpty() || m_pos >= m_data->rows.size();
+}
+
+int Recordset::RecordCount() const { return m_data ? m_data->rows.size() : 0; }
+
+int Recordset::AbsolutePosition() const {
+    if (!m_data || m_pos < 0 || m_pos >= m_data->rows.size() || m_currentDeleted) return -1;
+    return m_pos;
+}
+
+void Recordset::SetAbsolutePosition(int position) {
+    if (!m_data || position < 0 || position >= m_data->rows.size())
+        throw DatabaseError(QStringLiteral("Invalid argument."), DbErrNumber::NoCurrentRecord);
+    m_pos = position;
+    m_currentDeleted = false;
+}
+
+void Recordset::MoveFirst() {
+    if (!m_data || m_data->rows.isEmpty()) throw NoCurrentRecord();
+    m_pos = 0;
+    m_currentDeleted = false;
+}
+
+void Recordset::MoveLast() {
+    if (!m_data || m_data->rows.isEmpty()) throw NoCurrentRecord();
+    m_pos = m_data->rows.size() - 1;
+    m_currentDeleted = false;
+}
+
+void Recordset::MoveNext() {
+    if (Eof()) throw NoCurrentRecord();
+    if (m_currentDeleted)
+        m_currentDeleted = false;  // the row after the deleted one already sits at this position
+    else
+        ++m_pos;
+}
+
+void Recordset::MovePrevious() {
+    if (Bof()) throw NoCurrentRecord();
+    m_currentDeleted = false;
+    --m_pos;
+}
+
+int Recordset::FieldCount() const { return m_data ? m_data->columns.size() : 0; }
+
+QStringList Recordset::FieldNames() const { return m_data ? m_data->columns : QStringList(); }
+
+bool Recordset::HasField(const QString& name) const {
+    return m_data && m_data->columnIndex.contains(name.toLower());
+}
+
+int Recordset::ColumnIndex(const QString& name) const {
+    if (!m_data) throw DatabaseError(QStringLiteral("Object invalid or no longer set."), DbErrNumber::NotSupported);
+    const auto it = m_data->columnIndex.constFind(name.toLower());
+    if (it == m_data->columnIndex.constEnd())
+        throw DatabaseError(QStringLiteral("Item not found in this collection: %1").arg(name),
+                            DbErrNumber::ItemNotFound);
+    return it.value();
+}
+
+void Recordset::RequireCurrent() const {
+    if (!m_data || m_pos < 0 || m_pos >= m_data->rows.size()) throw NoCurrentRecord();
+    if (m_currentDeleted) throw DatabaseError(QStringLiteral("Record is deleted."), DbErrNumber::RecordDeleted);
+}
+
+QVariant Recordset::Field(const QString& name) const { return Field(ColumnIndex(name)); }
+
+QVariant Recordset::Field(int index) const {
+    if (!m_data || index < 0 || index >= m_data->columns.size())
+        throw DatabaseError(QStringLiteral("Item not found in this collection."), DbErrNumber::ItemNotFound);
+    if (m_editMode != EditMode::None) return m_buffer[index];
+    RequireCurrent();
+    return m_data->rows[m_pos][index];
+}
+
+void Recordset::SetField(const QString& name, const QVariant& value) {
+    const int i = ColumnIndex(name);
+    if (m_editMode == EditMode::None)
+        throw DatabaseError(QStringLiteral("Update or CancelUpdate without AddNew or Edit."),
+                            DbErrNumber::UpdateWithoutEdit);
+    m_buffer[i] = value;
+    m_changed[i] = true;
+}
+
+RecordsetKind Recordset::Kind() const { return m_data ? m_data->kind : RecordsetKind::Snapshot; }
+
+bool Recordset::IsUpdatable() const {
+    return m_data && !m_data->readOnly && !m_data->baseTable.isEmpty() &&
+           (m_data->kind == RecordsetKind::Table || m_data->kind == RecordsetKind::Dynaset);
+}
+
+void Recordset::RequireUpdatable() const {
+    if (!IsUpdatable())
+        throw DatabaseError(QStringLiteral("Cannot update. Database or object is read-only."), DbErrNumber::ReadOnly);
+}
+
+QVector<QVariant> Recordset::ReadRow(qint64 rowid) const {
+    const Data& d = *m_data;
+    QSqlQuery q(d.db->Connection());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT * FROM ") + d.baseTable + QStringLiteral(" WHERE rowid = ?"));
+    q.addBindValue(rowid);
+    if (!q.exec() || !q.next())
+        throw DatabaseError(QStringLiteral("Record is deleted."), DbErrNumber::RecordDeleted);
+    const QSqlRecord record = q.record();
+    QVector<QVariant> row(d.columns.size());
+    for (int i = 0; i < d.columns.size(); ++i) {
+        const int j = record.indexOf(d.columns[i]);
+        row[i] = j >= 0 ? q.value(j) : m_buffer.value(i);
+    }
+    return row;
+}
+
+void Recordset::AddNew() {
+    RequireUpdatable();
+    LoadBase();
+    m_editMode = EditMode::AddNew;
+    // A new row shows the table's defaults until its fields are set.
+    m_buffer = m_data->defaults;
+    m_changed = QVector<bool>(m_buffer.size(), false);
+}
+
+void Recordset::LoadBase() {
+    Data& d = *m_data;
+    if (d.baseLoaded) return;
+    d.defaults = QVector<QVariant>(d.columns.size());
+    QSqlQuery q(d.db->Connection());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT name, dflt_value FROM pragma_table_info(?)"));
+    q.addBindValue(d.baseTable);
+    if (!q.exec()) throw DatabaseError(q.lastError().databaseText());
+    QVector<QPair<int, QString>> literals;
+    while (q.next()) {
+        const QString name = q.value(0).toString().toLower();
+        d.baseColumns.insert(name);
+        const auto it = d.columnIndex.constFind(name);
+        if (it != d.columnIndex.constEnd() && !q.value(1).isNull()) literals.append({it.value(), q.value(1).toString()});
+    }
+    // The defaults are the schema's own literals.
+    for (const auto& [column, literal] : literals) d.defaults[column] = d.db->Scalar(QStringLiteral("SELECT ") + literal);
+    d.baseLoaded = true;
+}
+
+void Recordset::Edit() {
+    RequireUpdatable();
+    RequireCurrent();
+    m_editMode = EditMode::Edit;
+    m_buffer = m_data->rows[m_pos];
+    m_changed = QVector<bool>(m_buffer.size(), false);
+}
+
+void Recordset::CancelUpdate() {
+    if (m_editMode == EditMode::None)
+        throw DatabaseError(QStringLiteral("Update or CancelUpdate without AddNew or Edit."),
+                            DbErrNumber::UpdateWithoutEdit);
+    m_editMode = EditMode::None;
+    m_buffer.clear();
+    m_changed.clear();
+}
+
+void Recordset::Update() {
+    if (m_editMode == EditMode::None)
+        throw DatabaseError(QStringLiteral("Update or CancelUpdate without AddNew or Edit."),
+                            DbErrNumber::UpdateWithoutEdit);
+    LoadBase();
+    Data& d = *m_data;
+    QStringList names;
+    QVariantList values;
+    for (int i = 0; i < d.columns.size(); ++i) {
+        if (!m_changed[i]) continue;
+        if (!d.baseColumns.contains(d.columns[i].toLower()))
+            throw DatabaseError(QStringLiteral("Field '%1' cannot be updated.").arg(d.columns[i]),
+                                DbErrNumber::ReadOnly);
+        names << QLatin1Char('"') + d.columns[i] + QLatin1Char('"');
+        values << m_buffer[i];
+    }
+    qint64 rowid;
+    if (m_editMode == EditMode::AddNew) {
+        if (names.isEmpty()) {
+            d.db->ExecuteStrict(QStringLiteral("INSERT INTO ") + d.baseTable + QStringLiteral(" DEFAULT VALUES"));
+        } else {
+            QStringList marks;
+            for (int i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
+            d.db->ExecuteStrict(QStringLiteral("INSERT INTO ") + d.baseTable + QStringLiteral(" (") +
+                                    names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                                    marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                                values);
+        }
+        rowid = d.db->Scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+        const int oldSize = d.rows.size();
+        d.rows << ReadRow(rowid);
+        d.rowids << rowid;
+        d.rowidPosValid = false;
+        // The current row stays current; a recordset at its end stays at its end.
+        if (m_pos >= oldSize) m_pos = d.rows.size();
+    } else {
+        rowid = d.rowids[m_pos];
+        if (!names.isEmpty()) {
+            QStringList sets;
+            for (const QString& n : names) sets << n + QStringLiteral(" = ?");
+            values << rowid;
+            d.db->ExecuteStrict(QStringLiteral("UPDATE ") + d.baseTable + QStringLiteral(" SET ") +
+                                    sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE rowid = ?"),
+                                values);
+        }
+        d.rows[m_pos] = ReadRow(rowid);
+    }
+    d.lastModified = rowid;
+    m_editMode = EditMode::None;
+    m_buffer.clear();
+    m_changed.clear();
+}
+
+void Recordset::Delete() {
+    RequireUpdatable();
+    RequireCurrent();
+    Data& d = *m_data;
+    d.db->ExecuteStrict(QStringLiteral("DELETE FROM ") + d.baseTable + QStringLiteral(" WHERE rowid = ?"),
+                        {d.rowids[m_pos]});
+    d.rows.remove(m_pos);
+    d.rowids.remove(m_pos);
+    d.rowidPosValid = false;
+    m_currentDeleted = true;
+}
+
+qint64 Recordset::LastModified() const {
+    if (!m_data || m_data->lastModified == 0) throw NoCurrentRecord();
+    return m_data->lastModified;
+}
+
+int Recordset::IndexOfRowid(qint64 rowid) const {
+    const Data& d = *m_data;
+    if (!d.rowidPosValid) {
+        d.rowidPos.clear();
+        for (int i = 0; i < d.rowids.size(); ++i) d.rowidPos.insert(d.rowids[i], i);
+        d.rowidPosValid = true;
+    }
+    return d.rowidPos.value(rowid, -1);
+}
+
+qint64 Recordset::Bookmark() const {
+    RequireCurrent();
+    return m_data->HasIdentity() ? m_data->rowids[m_pos] : m_pos + 1;
+}
+
+void Recordset::SetBookmark(qint64 bookmark) {
+    if (!m_data) throw NoCurrentRecord();
+    const int pos = m_data->HasIdentity() ? IndexOfRowid(bookmark) : static_cast<int>(bookmark - 1);
+    if (pos < 0 || pos >= m_data->rows.size())
+        throw DatabaseError(QStringLiteral("Not a valid bookmark."), DbErrNumber::RecordDeleted);
+    m_pos = pos;
+    m_currentDeleted = false;
+}
+
+Recordset Recordset::Clone() const {
+    Recordset rs;
+    rs.m_data = m_data;
+    rs.m_pos = (m_data && !m_data->rows.isEmpty()) ? 0 : -1;
+    return rs;
+}
+
+void Recordset::Requery() {
+    if (!m_data) throw NoCurrentRecord();
+    auto fresh = std::make_shared<Data>(*m_data);
+    m_data = fresh;
+    Fill();
+}
+
+bool Recordset::Find(const QString& criteria, int from, int step) {
+    if (!m_data) throw NoCurrentRecord();
+    const Data& d = *m_data;
+    if (!d.HasIdentity())
+        throw DatabaseError(QStringLiteral("Operation is not supported for this type of object."),
+                            DbErrNumber::NotSupported);
+    QSet<qint64> matches;
+    QSqlQuery q(d.db->Connection());
+    q.setForwardOnly(true);
+    const QString sql = Database::Normalize(QStringLiteral("SELECT ") + d.findRowid + QStringLiteral(" FROM ") +
+                                            d.findSource + QStringLiteral(" WHERE (") + criteria + QLatin1Char(')'));
+    if (!q.exec(sql)) throw DatabaseError(q.lastError().databaseText() + QStringLiteral(" [") + sql + QLatin1Char(']'));
+    while (q.next()) matches.insert(q.value(0).toLongLong());
+    for (int i = from; i >= 0 && i < d.rows.size(); i += step) {
+        if (matches.contains(d.rowids[i])) {
+            m_pos = i;
+            m_currentDeleted = false;
+            m_noMatch = false;
+            return true;
+        }
+    }
+    m_noMatch = true;
+    return false;
+}
+
+bool Recordset::FindFirst(const QString& criteria) { return Find(criteria, 0, 1); }
+
+bool Recordset::FindLast(const QString& criteria) { return Find(criteria, RecordCount() - 1, -1); }
+
+bool Recordset::FindNext(const QString& criteria) {
+    return Find(criteria, m_currentDeleted ? m_pos : m_pos + 1, 1);
+}
+
+bool Recordset::FindPrevious(const QString& criteria) { return Find(criteria, m_pos - 1, -1); }
+
+bool Recordset::Seek(const QString& op, const QVariant& key) {
+    if (!m_data || m_data->kind != RecordsetKind::Table || m_data->indexColumn.isEmpty())
+        throw DatabaseError(QStringLiteral("Operation is not supported for this type of object."),
+                            DbErrNumber::NotSupported);
+    const Data& d = *m_data;
+    const int col = ColumnIndex(d.indexColumn);
+    const int n = d.rows.size();
+    // First row whose key is >= key (lower) and first row whose key is > key (upper).
+    auto bound = [&](bool strict) {
+        int lo = 0, hi = n;
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            const int c = CompareKeys(d.rows[mid][col], key);
+            if (c < 0 || (strict && c == 0))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo;
+    };
+    int pos = -1;
+    if (op == QLatin1String("=")) {
+        const int i = bound(false);
+        if (i < n && CompareKeys(d.rows[i][col], key) == 0) pos = i;
+    } else if (op == QLatin1String(">=")) {
+        const int i = bound(false);
+        if (i < n) pos = i;
+    } else if (op == QLatin1String(">")) {
+        const int i = bound(true);
+        if (i < n) pos = i;
+    } else if (op == QLatin1String("<=")) {
+        pos = bound(true) - 1;
+    } else if (op == QLatin1String("<")) {
+        pos = bound(false) - 1;
+    } else {
+        throw DatabaseError(QStringLiteral("Invalid seek operator '%1'.").arg(op), DbErrNumber::NotSupported);
+    }
+    m_noMatch = pos < 0;
+    if (!m_noMatch) {
+        m_pos = pos;
+        m_currentDeleted = false;
+    }
+    return !m_noMatch;
+}
+
+}  // namespace DBInterface

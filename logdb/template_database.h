@@ -1,0 +1,21 @@
+#pragma once
+// New log databases are made from the template: the schema and the seed rows, kept as SQL text.
+
+#include <QString>
+
+namespace DBInterface {
+
+// The club of the template's station row; a database still carrying it asks the operator to
+// check the club.
+inline const QString kTemplateClubName = QStringLiteral("Tovo Logger Users Group");
+// The own call of the template's station row.
+inline const QString kTemplateCall = QStringLiteral("QQ0QQQ");
+
+QString TemplateSchemaSql();
+QString TemplateSeedSql();
+
+// Makes a new log database file from the template; fails when the file exists. The file
+// appears complete or not at all.
+void CreateTemplateDatabase(const QString& path);
+
+}  // namespace DBInterface

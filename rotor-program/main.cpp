@@ -1,0 +1,17 @@
+// tovorotor: turns antenna rotators on command from the logger and reports their headings.
+#include <QApplication>
+#include <QDir>
+
+#include "platform/data_folder.h"
+#include "rotor-program/rotor_form.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName("Tovo Rotor");
+    Platform::EnsureDataFolder();
+    QDir::setCurrent(Platform::DataFolder());
+    RotorForm form;
+    form.Form_Load();
+    form.show();
+    return app.exec();
+}

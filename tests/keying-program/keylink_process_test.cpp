@@ -1,0 +1,120 @@
+// The logger's keying object driving the real keylink process.
+#include <signal.h>
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+
+#include "radio/cw/shared_block.h"
+#include "platform/comm_port.h"
+#include "radio/keying_link.h"
+#include "tests/support/pty_pair.h"
+#include "tests/keying-program/keying_fixture.h"
+
+namespace {
+
+class KeylinkProcessTest : public TestSupport::ProgramStateTest {
+protected:
+    void SetUp() override {
+        ProgramStateTest::SetUp();
+        CW::SetBlockSide(CW::BlockSide::Logger);
+        CW::SetSharedMemoryName(KeyingTest::UniqueBlockName());
+        CW::RemoveStaleSharedMemory();
+        ASSERT_TRUE(CW::OpenSharedMemory());
+        CW::SetCWControlString("Tovo", "", 30, 1, true);
+    }
+    void TearDown() override {
+        cw.reset();
+        CW::CloseSharedMemory();
+        ProgramStateTest::TearDown();
+    }
+    static bool WaitFor(const std::function<bool()>& done, int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return done();
+    }
+    static bool Alive(qint64 pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0; }
+
+    std::unique_ptr<CWInt> cw = std::make_unique<CWInt>();
+};
+
+TEST_F(KeylinkProcessTest, SendsReportsAndExits) {
+    cw->Start();
+    ASSERT_TRUE(cw->IsRunning());
+    cw->SetContestWordSpacing(7);
+    cw->Setweight(0.5);
+    cw->SetCWPort(0);
+    cw->Initialize(0);
+    cw->Setwpm(5);
+    EXPECT_EQ(cw->wpm(), 8);
+    cw->Setwpm(40);
+    EXPECT_EQ(cw->Version(), "1.0.0");
+    EXPECT_EQ(cw->ProcessID(), cw->KeylinkPid());
+
+    QSignalSpy stopped(cw.get(), &CWInt::StoppedSending);
+    QSignalSpy completed(cw.get(), &CWInt::MessageCompleted);
+    CW::SetCWControlString("Tovo", "DL1ABC", 40, 5);
+    CW::PutSendText("TEST");
+    cw->sendstr("TEST", "CW", 0);
+    ASSERT_TRUE(WaitFor([&] { return completed.count() > 0; }, 5000));
+    EXPECT_EQ(stopped.count(), 1);
+    EXPECT_FALSE(CW::IsSending());
+    EXPECT_EQ(CW::GetSentText(), "TEST");
+
+    const qint64 pid = cw->KeylinkPid();
+    QElapsedTimer t;
+    t.start();
+    cw->ExitProgram();
+    ASSERT_TRUE(WaitFor([&] { return !Alive(pid); }, 6000));
+    EXPECT_GE(t.elapsed(), 2500);
+    EXPECT_LE(t.elapsed(), 4500);
+}
+
+TEST_F(KeylinkProcessTest, ADeadKeyingProgramIsRestartedOnceWithItsSettings) {
+    cw->Start();
+    cw->Setweight(0.7);
+    cw->Initialize(0);
+    QSignalSpy restarted(cw.get(), &CWInt::Restarted);
+    QSignalSpy lost(cw.get(), &CWInt::Lost);
+    const qint64 first = cw->KeylinkPid();
+    ::kill(static_cast<pid_t>(first), SIGKILL);
+    ASSERT_TRUE(WaitFor([&] { return restarted.count() == 1; }, 5000));
+    EXPECT_NE(cw->KeylinkPid(), first);
+    EXPECT_DOUBLE_EQ(cw->weight(), 0.7);
+
+    ::kill(static_cast<pid_t>(cw->KeylinkPid()), SIGKILL);
+    ASSERT_TRUE(WaitFor([&] { return lost.count() == 1; }, 5000));
+    EXPECT_EQ(restarted.count(), 1);
+    EXPECT_THROW(cw->wpm(), KeyingLinkError);
+}
+
+TEST_F(KeylinkProcessTest, TheLoggersPortIsLentWhileOpen) {
+    TestSupport::PtyPair pty;
+    Platform::CommPort::SetDeviceFor(3, pty.SlaveName());
+    cw->Start();
+    cw->Initialize(3);
+    Platform::CommPort* port = cw->CommPort();
+    ASSERT_NE(port, nullptr);
+    EXPECT_FALSE(cw->Get("CommPortOpen").toBool());
+    port->SetPortOpen(true);
+    EXPECT_TRUE(cw->Get("CommPortOpen").toBool());
+    // CAT bytes stay with the logger.
+    port->Output(QByteArray("FA;"));
+    EXPECT_EQ(pty.Read(3), QByteArray("FA;"));
+    port->SetPortOpen(false);
+    EXPECT_FALSE(cw->Get("CommPortOpen").toBool());
+    Platform::CommPort::ClearDeviceMap();
+}
+
+TEST_F(KeylinkProcessTest, AStaleKeyingProgramIsEndedAtStart) {
+    cw->Start();
+    const qint64 stale = cw->KeylinkPid();
+    // A crashed logger leaves its keying program behind; the next start ends it.
+    auto second = std::make_unique<CWInt>();
+    second->Start();
+    EXPECT_TRUE(WaitFor([&] { return !Alive(stale) || cw->Restarts() > 0; }, 3000));
+    EXPECT_TRUE(second->IsRunning());
+    second.reset();
+}
+
+}  // namespace

@@ -1,0 +1,306 @@
+// The SQL contract of the log database: quoting, case-blind texts, band values, key
+// conflicts, the classic functions, transactions and recordsets.
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+
+#include "logdb/shared_routines.h"
+#include "tests/logdb/logdb_fixture.h"
+
+namespace {
+
+using DBInterface::DatabaseError;
+using DBInterface::RecordsetKind;
+using DBInterface::SqlText;
+using LogDbTest::LogDatabaseTest;
+
+TEST(SqlTextTest, QuotesAndDoublesApostrophesOnly) {
+    EXPECT_EQ(SqlText("W1AW"), "'W1AW'");
+    EXPECT_EQ(SqlText("O'Brien"), "'O''Brien'");
+    EXPECT_EQ(SqlText("''"), "''''''");
+    EXPECT_EQ(SqlText("100% _x"), "'100% _x'");
+    EXPECT_EQ(SqlText(""), "''");
+    EXPECT_EQ(DBInterface::SqlDateTime(QDateTime(QDate(2014, 9, 1), QTime(13, 5, 9), Qt::UTC)),
+              "'2014-09-01 13:05:09'");
+}
+
+TEST_F(LogDatabaseTest, ValueWithApostrophePercentAndUnderscoreRoundTrips) {
+    const QString value = "O'Brien 100% _x";
+    // Decoys that a wrong quoting or a wildcard reading would also select.
+    const QStringList decoys = {"O''Brien 100% _x", "OBrien 100% _x", "O'Brien 100X Yx", "x' OR '1'='1"};
+    int second = 0;
+    for (const QString& name : QStringList{value} + decoys)
+        AddContact(QString("2024-02-01 10:00:%1").arg(second++, 2, 10, QChar('0')), "K1ABC", 7, 0, name);
+    DBInterface::ExecuteSQL("insert into ZUZOR (TS, Call, Name, ContestNR) values (?, ?, ?, 0)",
+                            {"2024-02-01 11:00:00", "K2ABC", value});
+
+    auto bound = db->OpenRecordset("select Name from ZUZOR where Name = ?", {value});
+    ASSERT_EQ(bound.RecordCount(), 2);
+    EXPECT_EQ(bound.Field("Name").toString(), value);
+
+    auto fragment = db->OpenRecordset("select Call from ZUZOR where Name = " + SqlText(value) + " order by TS");
+    ASSERT_EQ(fragment.RecordCount(), 2);
+    EXPECT_EQ(fragment.Field("Call").toString(), "K1ABC");
+    fragment.MoveNext();
+    EXPECT_EQ(fragment.Field("Call").toString(), "K2ABC");
+
+    // An attempt to widen the condition selects only its own row.
+    EXPECT_EQ(Count("select count(*) from ZUZOR where Name = " + SqlText("x' OR '1'='1")), 1);
+}
+
+TEST_F(LogDatabaseTest, TextsCompareWithoutCaseAndBandsByTheirLiteral) {
+    AddContact("2024-02-01 10:00:00", "W1AW", 1.8);
+    AddContact("2024-02-01 10:01:00", "K1ABC", 3.5);
+    auto rs = db->OpenRecordset("select * from ZUZOR");
+    rs.AddNew();  // a band written as single precision, as the band plan once handed it
+    rs.SetField("TS", QDateTime(QDate(2024, 2, 1), QTime(10, 2), Qt::UTC));
+    rs.SetField("Call", "N1XYZ");
+    rs.SetField("Band", 1.8f);
+    rs.Update();
+
+    EXPECT_EQ(Count("select count(*) from ZUZOR where Call = 'w1aw'"), 1);
+    EXPECT_EQ(Count("select count(*) from ZUZOR where Call = ?", {"w1Aw"}), 1);
+    EXPECT_EQ(Count("select count(*) from ZUZOR where Call in ('w1aw', 'n1xyz')"), 2);
+    EXPECT_EQ(Count("select count(*) from ZUZOR where Band = 1.8"), 2);
+    EXPECT_EQ(Count("select count(*) from ZUZOR where Band = 1.80 and Call like 'n1%'"), 1);
+    EXPECT_EQ(Count("select count(*) from ZUZOR where TS = '2024-02-01 10:02:00'"), 1);
+
+    // Lookup types written in different case are one list.
+    DBInterface::ExecuteSQL("insert into Lookup (Type, Key, Abbreviation) values ('Section', 'CT', 'CT')");
+    DBInterface::ExecuteSQL("insert into Lookup (Type, Key, Abbreviation) values ('SECTION', 'EMA', 'EMA')");
+    EXPECT_EQ(Count("select count(*) from Lookup where Type = 'SECTION'"), 2);
+    EXPECT_EQ(Count("select count(*) from Lookup where Type = 'section' and Abbreviation = 'ema'"), 1);
+}
+
+TEST_F(LogDatabaseTest, RowBreakingAKeyIsSkippedSilentlyByStatementsOnly) {
+    const QString insert = "insert into ZUZOR (TS, Call, ContestNR) values ('2024-02-01 10:00:00', 'W1AW', 0)";
+    DBInterface::ExecuteSQL(insert);
+    EXPECT_NO_THROW(DBInterface::ExecuteSQL(insert));
+    EXPECT_NO_THROW(DBInterface::ExecuteSQL("insert into ZUZOR (TS, Call) values ('2024-02-01 10:00:00', 'w1aw')"));
+    EXPECT_EQ(Count("select count(*) from ZUZOR"), 1);
+
+    // An update that would collide skips that row and changes the others.
+    AddContact("2024-02-01 10:05:00", "W1AW", 14);
+    AddContact("2024-02-01 10:06:00", "K1ABC", 14);
+    DBInterface::ExecuteSQL("update ZUZOR set TS = '2024-02-01 10:00:00' where Call <> 'zzz'");
+    EXPECT_EQ(Count("select count(*) from ZUZOR where TS = '2024-02-01 10:00:00'"), 2);
+
+    // A recordset write and a strict statement report the conflict (number 3022).
+    auto rs = db->OpenRecordset("select * from ZUZOR");
+    rs.AddNew();
+    rs.SetField("TS", "2024-02-01 10:00:00");
+    rs.SetField("Call", "W1AW");
+    try {
+        rs.Update();
+        FAIL() << "duplicate row stored";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.Number(), DBInterface::DbErrNumber::DuplicateKey);
+    }
+    EXPECT_THROW(db->ExecuteStrict(insert), DatabaseError);
+    // A statement that cannot run at all is an error.
+    EXPECT_THROW(DBInterface::ExecuteSQL("update ZUZOR set NoSuchColumn = 1"), DatabaseError);
+    EXPECT_THROW(DBInterface::ExecuteSQL("select 1; drop table ZUZOR"), DatabaseError);
+    EXPECT_TRUE(db->HasTable("ZUZOR"));
+}
+
+TEST_F(LogDatabaseTest, ClassicFunctionsGiveTheClassicResults) {
+    const struct {
+        const char* expr;
+        QVariant expected;
+    } cases[] = {
+        {"val('12abc')", 12},
+        {"val(' 1 2 3 Main St')", 123},
+        {"val('&H1F')", 31},
+        {"val('-1.5e1x')", -15.0},
+        {"val('abc')", 0},
+        {"val(Null) is null", 1},
+        {"val('05') > 0", 1},
+        {"left('W1AW/M', 4)", "W1AW"},
+        {"right('VP2E/MM', 3)", "/MM"},
+        {"Right(Call, 3)", "/MM"},
+        {"mid('abcdef', 2, 3)", "bcd"},
+        {"mid('abcdef', 4)", "def"},
+        {"len('Grüß')", 4},
+        {"ucase('ve3abc')", "VE3ABC"},
+        {"lcase('W1AW')", "w1aw"},
+        {"cint('2.5')", 2},
+        {"cint(3.5)", 4},
+        {"clng('70000')", 70000},
+        {"int(-2.5)", -3},
+        {"fix(-2.5)", -2},
+        {"cstr(14)", "14"},
+        {"isnull(Null)", 1},
+        {"isnull(Call)", 0},
+        {"datepart('y', '2024-02-01 10:11:12')", 32},
+        {"datepart('h', TS)", 10},
+        {"datepart('w', '2024-02-04 00:00:00')", 1},
+        {"year(TS) * 100 + month(TS)", 202402},
+        {"day(TS) * 10000 + hour(TS) * 100 + minute(TS)", 11011},
+        {"second(TS)", 12},
+        {"iif(Band = 1.8, 'top', 'other')", "top"},
+        {"'left(x' || 'isnull(y'", "left(xisnull(y"},
+    };
+    AddContact("2024-02-01 10:11:12", "VP2E/MM", 1.8);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expr);
+        const QVariant v = db->Scalar(QString("select %1 from ZUZOR").arg(c.expr));
+        if (c.expected.typeId() == QMetaType::Double)
+            EXPECT_DOUBLE_EQ(v.toDouble(), c.expected.toDouble());
+        else
+            EXPECT_EQ(v.toString(), c.expected.toString());
+    }
+    // Conversion failures fail the statement, as they failed the classic query.
+    EXPECT_THROW(db->Scalar("select cint('abc')"), DatabaseError);
+    EXPECT_THROW(db->Scalar("select cint(40000)"), DatabaseError);
+    // Classic statement forms that the layer accepts as written.
+    DBInterface::ExecuteSQL("DELETE * from ZUZOR where left(Call, 2) = 'VP'");
+    EXPECT_EQ(Count("select count(*) from ZUZOR"), 0);
+}
+
+TEST_F(LogDatabaseTest, OneTransactionKeepsAllOrNothing) {
+    AddContact("2024-02-01 10:00:00", "W1AW", 14);
+    EXPECT_THROW(DBInterface::OneTransaction(*db,
+                                             [&] {
+                                                 AddContact("2024-02-01 10:01:00", "K1ABC", 14);
+                                                 DBInterface::ExecuteSQL("delete from ZUZOR where Call = 'W1AW'");
+                                                 throw DatabaseError("import failed");
+                                             }),
+                 DatabaseError);
+    EXPECT_EQ(Count("select count(*) from ZUZOR where Call = 'W1AW'"), 1);
+    EXPECT_EQ(Count("select count(*) from ZUZOR"), 1);
+    EXPECT_EQ(db->TransactionDepth(), 0);
+
+    // A failing inner part rolls back only itself.
+    const int added = DBInterface::OneTransaction(*db, [&] {
+        AddContact("2024-02-01 10:02:00", "N1XYZ", 14);
+        try {
+            DBInterface::OneTransaction(*db, [&] {
+                AddContact("2024-02-01 10:03:00", "K9ZZZ", 14);
+                AddContact("2024-02-01 10:00:00", "W1AW", 14);  // duplicate key: fails
+            });
+        } catch (const DatabaseError&) {
+        }
+        return Count("select count(*) from ZUZOR");
+    });
+    EXPECT_EQ(added, 2);
+    EXPECT_EQ(Count("select count(*) from ZUZOR where Call in ('N1XYZ', 'K9ZZZ')"), 1);
+}
+
+TEST_F(LogDatabaseTest, RecordsetMovesAndReportsItsEnds) {
+    auto empty = db->OpenRecordset("select * from ZUZOR");
+    EXPECT_TRUE(empty.Bof() && empty.Eof());
+    EXPECT_EQ(empty.AbsolutePosition(), -1);
+    EXPECT_THROW(empty.MoveFirst(), DatabaseError);
+    EXPECT_THROW(empty.Field("Call"), DatabaseError);
+
+    for (int i = 0; i < 3; ++i) AddContact(QString("2024-02-01 10:0%1:00").arg(i), QString("W%1AW").arg(i), 14);
+    auto rs = db->OpenRecordset("select Call, TS from ZUZOR order by TS", RecordsetKind::Snapshot);
+    EXPECT_EQ(rs.RecordCount(), 3);
+    EXPECT_FALSE(rs.Bof() || rs.Eof());
+    EXPECT_EQ(rs.Field("call").toString(), "W0AW");
+    rs.MoveLast();
+    EXPECT_EQ(rs.AbsolutePosition(), 2);
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_THROW(rs.MoveNext(), DatabaseError);
+    EXPECT_THROW(rs.Field("Call"), DBInterface::DatabaseError);
+    rs.MoveFirst();
+    rs.MovePrevious();
+    EXPECT_TRUE(rs.Bof());
+    EXPECT_THROW(rs.Field("NoSuchField"), DatabaseError);
+
+    // A clone has its own position; a bookmark brings a recordset back to its row.
+    rs.MoveFirst();
+    rs.MoveNext();
+    const qint64 mark = rs.Bookmark();
+    auto clone = rs.Clone();
+    EXPECT_EQ(clone.Field("Call").toString(), "W0AW");
+    clone.MoveLast();
+    EXPECT_EQ(rs.Field("Call").toString(), "W1AW");
+    clone.SetBookmark(mark);
+    EXPECT_EQ(clone.Field("Call").toString(), "W1AW");
+
+    // Read-only kinds refuse changes.
+    try {
+        rs.Edit();
+        FAIL() << "snapshot edited";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.Number(), DBInterface::DbErrNumber::ReadOnly);
+    }
+}
+
+TEST_F(LogDatabaseTest, RecordsetAddsEditsAndDeletesRows) {
+    AddContact("2024-02-01 10:00:00", "W1AW", 14);
+    auto rs = db->OpenRecordset("select * from CurrentContest order by TS");
+    ASSERT_TRUE(rs.IsUpdatable());
+    EXPECT_FALSE(rs.HasField("__rowid"));
+
+    rs.AddNew();
+    EXPECT_EQ(rs.Field("TS").toString(), "1900-01-01 00:00:00");  // a new row's old time stamp
+    EXPECT_EQ(rs.Field("Run1Run2").toInt(), 1);
+    rs.SetField("TS", "2024-02-01 10:01:00");
+    rs.SetField("Call", "K1ABC");
+    rs.SetField("ContestNR", 0);
+    rs.SetField("IsRunQSO", true);
+    rs.Update();
+    EXPECT_EQ(rs.Field("Call").toString(), "W1AW");  // the current row stays
+    EXPECT_EQ(rs.RecordCount(), 2);
+    rs.SetBookmark(rs.LastModified());
+    EXPECT_EQ(rs.Field("Call").toString(), "K1ABC");
+    EXPECT_EQ(rs.Field("IsRunQSO").toInt(), 1);
+
+    rs.Edit();
+    rs.SetField("Comment", "edited");
+    rs.Update();
+    EXPECT_EQ(db->Scalar("select Comment from ZUZOR where Call = 'K1ABC'").toString(), "edited");
+
+    EXPECT_THROW(rs.Update(), DatabaseError);  // no AddNew or Edit
+
+    rs.MoveFirst();
+    ASSERT_TRUE(rs.FindFirst("Call = 'k1abc'"));
+    EXPECT_EQ(rs.Field("Comment").toString(), "edited");
+    EXPECT_FALSE(rs.FindNext("Call = 'k1abc'"));
+    EXPECT_TRUE(rs.NoMatch());
+
+    rs.MoveFirst();
+    rs.Delete();
+    EXPECT_THROW(rs.Field("Call"), DatabaseError);
+    rs.MoveNext();
+    EXPECT_EQ(rs.Field("Call").toString(), "K1ABC");
+    EXPECT_EQ(Count("select count(*) from ZUZOR"), 1);
+}
+
+TEST_F(LogDatabaseTest, TableRecordsetSeeksOnItsIndex) {
+    for (const char* p : {"K", "W", "VE", "DL", "VP2E"})
+        DBInterface::ExecuteSQL("insert into Prefixes (Prefix, MasterPrefix) values (?, ?)", {p, p});
+    auto t = db->OpenTable("Prefixes", "Prefix", DBInterface::Database::Access::ReadOnly);
+    EXPECT_FALSE(t.IsUpdatable());
+    ASSERT_TRUE(t.Seek(">=", "vp2"));
+    EXPECT_EQ(t.Field("Prefix").toString(), "VP2E");
+    ASSERT_TRUE(t.Seek("=", "ve"));
+    EXPECT_EQ(t.Field("Prefix").toString(), "VE");
+    ASSERT_TRUE(t.Seek("<", "K"));
+    EXPECT_EQ(t.Field("Prefix").toString(), "DL");
+    EXPECT_FALSE(t.Seek(">=", "ZZ"));
+    EXPECT_TRUE(t.NoMatch());
+    EXPECT_EQ(t.Field("Prefix").toString(), "DL");  // no match keeps the position
+}
+
+TEST_F(LogDatabaseTest, AttachedDatabaseTakesPartInStatements) {
+    const QString other = DataFile("other.db");
+    DBInterface::CreateTemplateDatabase(other);
+    {
+        auto o = DBInterface::Database::Open(other);
+        o->Execute("update ContestInstance set ContestNR = 3");
+    }
+    db->Attach(other, "other");
+    EXPECT_EQ(Count("select max(ContestNR) from other.ContestInstance"), 3);
+    db->Detach("other");
+    EXPECT_THROW(db->Attach(DataFile("missing.db"), "other"), DatabaseError);
+    EXPECT_THROW(DBInterface::Database::Open(DataFile("missing.db")), DatabaseError);
+    WriteDataFile("notadb.db", QByteArray(4096, 'x'));
+    EXPECT_THROW(DBInterface::Database::Open(DataFile("notadb.db")), DatabaseError);
+}
+
+}  // namespace
