@@ -51,9 +51,12 @@ int GetSettingInt32(const QString& key, int fallback) {
     return GetSettingConverted(key, fallback, [](const QString& t) { return VB::CLng(VB::CDbl(t)); });
 }
 
-// The leading number of the text, rounded.
+// The leading number of the text, rounded. With a number as fallback the store has already
+// cut the text to its number, written the user's way ("7,5" where a comma is the mark).
 int GetSettingWholeNumber(const QString& key, const QVariant& fallback) {
-    return GetSettingConverted(key, fallback, [](const QString& t) { return VB::CLng(VB::Val(t)); });
+    const bool isNumber = fallback.typeId() != QMetaType::QString;
+    return GetSettingConverted(key, fallback,
+                               [isNumber](const QString& t) { return VB::CLng(isNumber ? VB::CDbl(t) : VB::Val(t)); });
 }
 
 // The setting holds hertz.
