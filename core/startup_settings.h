@@ -5,8 +5,8 @@
 // menus that change one of these settings write the variable and the setting together;
 // nothing reloads the whole set.
 //
-// Also loaded here, declared with their owners: gSO2R and gContestType (core/globals.h),
-// gSendPartialCalls (core/globals.h), gTwoWindow (entry/globals.h), gIsSpeakerClickOn
+// Also loaded here, declared with their owners: gSO2R, gContestType, gSendPartialCalls and the
+// tuning tolerances (core/globals.h), gTwoWindow (entry/globals.h), gIsSpeakerClickOn
 // (core/status_trace.h).
 
 #include <QString>
@@ -102,10 +102,7 @@ inline int gSecondaryChannelVolume = 100;
 inline int gHeadsetVolume = 40000;
 inline int gSO2RSingleTxLockout = 0;
 
-// Tuning tolerances in kHz (the settings hold hertz) and frequency steps.
-inline double gSSBTuningTolerance = 0.3;
-inline double gCWTuningTolerance = 0.3;
-inline double gRTTYTuningTolerance = 0.3;
+// Frequency steps.
 inline double gCWUpDownIncrement = 0.02;
 inline double gSSBUpDownIncrement = 0.1;
 inline double gPageUpPageDnIncrement = 10;
