@@ -70,12 +70,13 @@ void SaveContestDefinition(const QString& name, const QString& displayName, cons
                               "Period is ? and PointsPerContact is ? and Multiplier3Name is ? collate binary and "
                               "CabrilloVersion is ? collate binary)"),
                values + QVariantList{key} + values);
-    // A known contest keeps its row: the insert skips the existing name.
+    // A known contest keeps its row: the insert skips the existing name. A new row gets its
+    // Cabrillo version at once, so its first log is exported with the right one.
     ExecuteSQL(QStringLiteral("insert into Contest (Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, "
-                              "Multiplier2Name, Period, PointsPerContact, Multiplier3Name) "
-                              "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                              "Multiplier2Name, Period, PointsPerContact, Multiplier3Name, CabrilloVersion) "
+                              "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                {key, displayName, cabrilloName, mode, dupeType, multiplier1Name, multiplier2Name, period,
-                pointsPerContact, multiplier3Name});
+                pointsPerContact, multiplier3Name, cabrilloVersion});
 }
 
 Recordset OpenContestRow(const QString& name) {

@@ -20,6 +20,30 @@ QString TemplateSchemaSql() { return ReadResource(QStringLiteral("schema.sql"));
 
 QString TemplateSeedSql() { return ReadResource(QStringLiteral("seed.sql")); }
 
+QStringList TemplateSchemaStatements() {
+    QString text;
+    for (const QString& line : TemplateSchemaSql().split(QLatin1Char('\n')))
+        if (!line.trimmed().startsWith(QLatin1String("--"))) text += line + QLatin1Char('\n');
+    QStringList statements;
+    for (const QString& s : text.split(QLatin1Char(';')))
+        if (!s.trimmed().isEmpty()) statements << s.trimmed();
+    return statements;
+}
+
+QStringList TemplateTableStatements(const QString& table) {
+    QStringList result;
+    const QString create = QStringLiteral("CREATE TABLE ") + table + QStringLiteral(" (");
+    const QString on = QStringLiteral(" ON ") + table + QStringLiteral(" (");
+    for (const QString& s : TemplateSchemaStatements()) {
+        if (s.startsWith(create, Qt::CaseInsensitive))
+            result.prepend(s);
+        else if (s.startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive) && s.contains(QLatin1String(" INDEX ")) &&
+                 s.contains(on, Qt::CaseInsensitive))
+            result << s;
+    }
+    return result;
+}
+
 void CreateTemplateDatabase(const QString& path) {
     if (QFileInfo::exists(path)) throw DatabaseError(QStringLiteral("Database '%1' already exists.").arg(path));
     const QString schema = TemplateSchemaSql();

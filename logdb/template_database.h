@@ -2,6 +2,7 @@
 // New log databases are made from the template: the schema and the seed rows, kept as SQL text.
 
 #include <QString>
+#include <QStringList>
 
 namespace DBInterface {
 
@@ -13,6 +14,11 @@ inline const QString kTemplateCall = QStringLiteral("QQ0QQQ");
 
 QString TemplateSchemaSql();
 QString TemplateSeedSql();
+
+// The statements of the template's schema, comments removed, in order.
+QStringList TemplateSchemaStatements();
+// The template's CREATE TABLE statement of a table, followed by its CREATE INDEX statements.
+QStringList TemplateTableStatements(const QString& table);
 
 // Makes a new log database file from the template; fails when the file exists. The file
 // appears complete or not at all.

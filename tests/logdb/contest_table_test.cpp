@@ -33,9 +33,8 @@ protected:
 };
 
 TEST_F(ContestTableTest, RegisteringTwiceLeavesOneRowWithTheSecondValues) {
-    Register("cqww", "CQ WW");
-    EXPECT_EQ(db->Scalar("select CabrilloVersion from Contest where Name = 'CQWW'").toString(), "");
-    EXPECT_EQ(DBInterface::GetCabrilloVersion("CQWW", ""), "2.0");  // a new row has no version yet
+    Register("cqww", "CQ WW", "2.0");
+    EXPECT_EQ(DBInterface::GetCabrilloVersion("CQWW", ""), "2.0");  // a new row has its version at once
     Register("CQWW", "CQ World-Wide DX Contest (O'Brien's)");
     EXPECT_EQ(Count("select count(*) from Contest where Name = 'cqww'"), 1);
     auto row = DBInterface::OpenContestRow("cqww");

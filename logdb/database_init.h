@@ -1,0 +1,72 @@
+#pragma once
+// Opening the log database and bringing it up to the current schema: missing columns,
+// tables and indexes, the one-off upgrades of older databases with their version
+// bookkeeping, the deleted-contacts log, the settings defaults, contest registration and the
+// checks of the country data.
+//
+// Database_Initialize runs at start-up, at every contest change and whenever another
+// database is opened. Its second half runs once per database file per program run.
+
+#include <QString>
+#include <functional>
+
+namespace DBInterface {
+
+// Opens and brings up to date the database named by gDatabaseName.
+void Database_Initialize();
+// The version test: upgrades a database written by an older program (or carrying the
+// always-upgrade version 10012010).
+void CheckDatabaseVersion();
+// Every schema change, each skipped when already present; writes the version row first.
+void UpgradeDatabaseSchema();
+// Whether table ZUZOR has the log-number column.
+bool HasContestNRColumn();
+// One-off upgrade of a database without log numbers.
+void AddContestNumbers();
+// Writes gDatabaseName, log number 0 and contest "DX" into section "Configurer" of the ini file.
+void WriteDatabaseNameToIni();
+void CheckClubName();
+void CheckCountryFilePresent();
+// Asks whether to import a newer wl_cty.dat; true for Yes.
+bool IsCountryFileOutOfDate();
+// Sets unset star marks to 0; true when no prefix is starred (the country data is too old).
+bool CheckStarredPrefixes();
+void AddZoneColumns();
+// Table Antennas with its 16 rows (codes 0-15) when it is missing.
+void EnsureAntennasTable();
+// The deleted-contacts log: contest "DELETEDQS" and its log -1.
+void EnsureDeletedContactsLog();
+void DeleteObsoleteBandModeRows();
+void FillMultiplier3Names();
+void UpgradeContestMultiplierNames();
+
+// The database initialised last in this run ("" before the first); tests forget it.
+QString LastInitializedDatabase();
+void ForgetLastInitializedDatabase();
+
+// The default log database: "ham.db" in the data folder.
+QString DefaultDatabasePath();
+
+// Where later parts plug in. Until they do, each does nothing.
+// The section lists and their upgrades.
+inline std::function<void()> gLoadSectionListsHook;
+// The ARRL sections file.
+inline std::function<void()> gLoadARRLSectionsFileHook;
+// Registration of every built-in and user-defined contest.
+inline std::function<void()> gRegisterBuiltInContestsHook;
+// Marks the call-checking aids' list of logged calls as not loaded.
+inline std::function<void()> gLoggedCallsNotLoadedHook;
+// Ends the program (tests replace it); without it the process exits.
+inline std::function<void()> gEndProgramHook;
+
+// The settings store as the database opening uses it, until the store itself is part of the
+// program: reads and writes of a key, reloading the defaults table and its file's version.
+struct SettingsAccess {
+    std::function<QString(const QString& key, const QString& fallback)> getSetting;
+    std::function<void(const QString& key, const QString& value)> saveSetting;
+    std::function<void()> loadDefaultSettings;
+    std::function<int()> defaultSettingsVersion;
+};
+inline SettingsAccess gSettingsAccess;
+
+}  // namespace DBInterface

@@ -1,0 +1,365 @@
+// Opening the log database: creation from the template, the once-per-run second half, the
+// version bookkeeping and the upgrades of older databases.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include "core/globals.h"
+#include "core/version.h"
+#include "logdb/contest_table.h"
+#include "logdb/database_init.h"
+#include "logdb/globals.h"
+#include "logdb/lookup_table.h"
+#include "logdb/shared_routines.h"
+#include "logdb/template_database.h"
+#include "platform/ini_file.h"
+#include "platform/msg_box.h"
+#include "tests/support/program_state_fixture.h"
+
+namespace {
+
+using DBInterface::gLogDatabase;
+
+class DatabaseInitTest : public TestSupport::ProgramStateTest {
+protected:
+    void SetUp() override {
+        ProgramStateTest::SetUp();
+        DBInterface::CloseLogDatabaseHandles();
+        DBInterface::ForgetLastInitializedDatabase();
+        DBInterface::gDatabaseName = DataFile("ham.db");
+        gIniFilePath = DataFile("Tovo Logger.ini");
+        DBInterface::gSettingsAccess = {
+            // A stored value, else the key's default row, else the fallback.
+            [this](const QString& key, const QString& fallback) {
+                if (settings.contains(key)) return settings[key].isEmpty() ? fallback : settings[key];
+                const QVariant d = gLogDatabase ? gLogDatabase->Scalar("select \"Default\" from Settings where Keyy = ?",
+                                                                       {key})
+                                                : QVariant();
+                return d.isNull() ? fallback : d.toString();
+            },
+            [this](const QString& key, const QString& value) { settings[key] = value; },
+            [this] {
+                ++defaultLoads;
+                gLogDatabase->Execute("delete from Settings");
+                gLogDatabase->Execute("insert into Settings (Keyy, Section, \"Default\") values "
+                                      "('IsBroadcastContact', 'Other', 'False'), ('Version', 'General', '140')");
+            },
+            [this] { return fileVersion; }};
+        DBInterface::gEndProgramHook = [this] { ++ends; };
+        DBInterface::gRegisterBuiltInContestsHook = [this] {
+            ++registrations;
+            DBInterface::SaveContestDefinition("CQWW", "CQ WW", "CQ-WW-CW", "CW", 3, "CountryPrefix", "ZN", "N/A", 1,
+                                               1, "3.0");
+        };
+    }
+    void TearDown() override {
+        DBInterface::gSettingsAccess = {};
+        DBInterface::gEndProgramHook = nullptr;
+        DBInterface::gRegisterBuiltInContestsHook = nullptr;
+        DBInterface::CloseLogDatabaseHandles();
+        DBInterface::ForgetLastInitializedDatabase();
+        ProgramStateTest::TearDown();
+    }
+
+    int Count(const QString& sql) { return gLogDatabase->Scalar(sql).toInt(); }
+    QString Version() {
+        return gLogDatabase->Scalar("select Abbreviation from Lookup where Type = 'DBVersion'").toString();
+    }
+    // A database from an earlier run of the program, up to date.
+    void MakeUpToDateDatabase() {
+        DBInterface::Database_Initialize();
+        DBInterface::CloseLogDatabaseHandles();
+        DBInterface::ForgetLastInitializedDatabase();
+        Platform::MsgBoxRecorder::Clear();
+        registrations = defaultLoads = 0;
+    }
+    // Changes the stored database directly, as an older program would have left it.
+    void Prepare(const QStringList& statements) {
+        auto db = DBInterface::Database::Open(DBInterface::gDatabaseName);
+        for (const QString& s : statements) db->ExecuteStrict(s);
+    }
+
+    QMap<QString, QString> settings;
+    int fileVersion = 140;
+    int defaultLoads = 0;
+    int registrations = 0;
+    int ends = 0;
+};
+
+TEST_F(DatabaseInitTest, EmptyDataFolderGetsANewUpToDateDatabase) {
+    DBInterface::Database_Initialize();
+    ASSERT_TRUE(QFile::exists(DataFile("ham.db")));
+    ASSERT_TRUE(gLogDatabase);
+    EXPECT_EQ(DBInterface::gLogDatabaseRef, gLogDatabase);
+    EXPECT_TRUE(DBInterface::gPrefixesTable.IsOpen());
+    EXPECT_EQ(settings.value("Database Name"), DataFile("ham.db"));
+    EXPECT_EQ(Count("select count(*) from ContestInstance where ContestNR = -1 and ContestName = 'DELETEDQS'"), 1);
+    EXPECT_EQ(Count("select count(*) from Contest where Name = 'DELETEDQS' and DisplayName = 'Deleted Qs' and "
+                    "CabrilloVersion = '2.0' and Multiplier3Name = 'N/A'"),
+              1);
+    EXPECT_EQ(Count("select count(*) from Lookup where Type = 'CWBANDS'"), 26);
+    EXPECT_EQ(Count("select count(*) from Lookup where Type = 'SSBBANDS'"), 26);
+    EXPECT_EQ(Count("select count(*) from Antennas"), 16);
+    EXPECT_EQ(Count("select count(*) from Contest where CWMessages = 'CW Default Messages.mc'"), 2);
+    EXPECT_EQ(defaultLoads, 1);
+    EXPECT_EQ(registrations, 1);
+    EXPECT_EQ(DBInterface::LastInitializedDatabase(), DataFile("ham.db"));
+    // The template carries no country data and the data folder no country file.
+    EXPECT_EQ(Platform::MsgBoxRecorder::Texts().size(), 2);
+    EXPECT_EQ(Platform::MsgBoxRecorder::Boxes()[0].title, "Country file import required");
+    EXPECT_EQ(Platform::MsgBoxRecorder::Boxes()[1].title, "Missing Country File");
+
+    gLogDatabase.reset();
+    DBInterface::CloseLogDatabaseHandles();
+    const QString tool = QStandardPaths::findExecutable("sqlite3");
+    ASSERT_FALSE(tool.isEmpty());
+    QProcess p;
+    p.start(tool, {DataFile("ham.db"), "select Abbreviation from Lookup where Type='DBVersion'"});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.readAllStandardOutput().trimmed(), QByteArray::number(CommonWithVemb::VersionNumber()));
+}
+
+TEST_F(DatabaseInitTest, OpeningAnUpToDateDatabaseRewritesNothing) {
+    MakeUpToDateDatabase();
+    // A later run of the program: the second half runs, but finds nothing to change.
+    DBInterface::Database_Initialize();
+    EXPECT_EQ(gLogDatabase->TotalChanges(), 0);
+    EXPECT_EQ(registrations, 1);
+    EXPECT_EQ(defaultLoads, 0);
+
+    // The same database again in the same run: only the first steps.
+    WriteDataFile("wl_cty.dat", "x");
+    Platform::MsgBoxRecorder::Clear();
+    DBInterface::Database_Initialize();
+    EXPECT_EQ(gLogDatabase->TotalChanges(), 0);
+    EXPECT_EQ(registrations, 1);
+    EXPECT_TRUE(Platform::MsgBoxRecorder::Texts().isEmpty());
+    EXPECT_TRUE(DBInterface::gPrefixesTable.IsOpen());
+}
+
+TEST_F(DatabaseInitTest, VersionDecidesWhetherTheSchemaIsUpgraded) {
+    const QString current = QString::number(CommonWithVemb::VersionNumber());
+    const QString newer = QString::number(CommonWithVemb::VersionNumber() + 1);
+    const struct {
+        QString stored;  // empty: no version row
+        bool upgraded;
+        QString after;
+    } cases[] = {
+        {current, false, current},
+        {newer, false, newer},          // a newer program's database is not lowered
+        {"10012010", true, current},    // always upgraded again
+        {"1", true, current},
+        {"abc", true, current},         // not a number: counts as 0
+        {"", true, current},            // no row
+    };
+    MakeUpToDateDatabase();
+    const QString pristine = DataFile("pristine.db");
+    ASSERT_TRUE(QFile::copy(DataFile("ham.db"), pristine));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        DBInterface::CloseLogDatabaseHandles();
+        DBInterface::ForgetLastInitializedDatabase();
+        QFile::remove(DataFile("ham.db"));
+        QFile::copy(pristine, DataFile("ham.db"));
+        // A column that only the upgrade brings back shows whether it ran.
+        Prepare({"ALTER TABLE PacketSpots DROP COLUMN SunSet", "delete from Lookup where Type = 'DBVersion'"});
+        if (!c.stored.isEmpty())
+            Prepare({"insert into Lookup (Type, Key, Abbreviation) values ('DBVersion', 'DBVersion', '" + c.stored + "')"});
+        DBInterface::Database_Initialize();
+        EXPECT_EQ(gLogDatabase->HasColumn("PacketSpots", "SunSet"), c.upgraded);
+        EXPECT_EQ(Version(), c.after);
+        EXPECT_EQ(Count("select count(*) from Lookup where Type = 'DBVersion'"), 1);
+    }
+}
+
+TEST_F(DatabaseInitTest, MissingReadOnlyAndDamagedDatabases) {
+    // Another database that cannot be found: back to the default one, and the program ends.
+    DBInterface::gDatabaseName = DataFile("contest.db");
+    DBInterface::Database_Initialize();
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(gLogDatabase);
+    EXPECT_EQ(Platform::MsgBoxRecorder::Texts(),
+              QStringList{"Reverting to ham.db because this database can not be found: " + DataFile("contest.db")});
+    Platform::IniFile ini(gIniFilePath);
+    EXPECT_EQ(ini.Read("Configurer", "Database Name"), "./ham.db");
+    EXPECT_EQ(ini.Read("Configurer", "Contest NR"), "0");
+    EXPECT_EQ(ini.Read("Configurer", "Contest Type"), "DX");
+
+    // A read-only file.
+    Platform::MsgBoxRecorder::Clear();
+    DBInterface::gDatabaseName = DataFile("ro.db");
+    DBInterface::CreateTemplateDatabase(DBInterface::gDatabaseName);
+    QFile::setPermissions(DBInterface::gDatabaseName, QFile::ReadOwner | QFile::ReadUser);
+    DBInterface::Database_Initialize();
+    EXPECT_EQ(ends, 2);
+    EXPECT_EQ(Platform::MsgBoxRecorder::Texts(),
+              QStringList{DataFile("ro.db") + " is read-only. Change its properties to remove this attribute"});
+
+    // A file that is no database.
+    Platform::MsgBoxRecorder::Clear();
+    DBInterface::gDatabaseName = WriteDataFile("broken.db", QByteArray(8192, 'x'));
+    try {
+        DBInterface::Database_Initialize();
+        FAIL() << "a damaged database opened";
+    } catch (const TovoError& e) {
+        EXPECT_EQ(e.Number(), 2000);
+    }
+    ASSERT_EQ(Platform::MsgBoxRecorder::Boxes().size(), 1u);
+    EXPECT_EQ(Platform::MsgBoxRecorder::Boxes()[0].title, "Database Error");
+    EXPECT_TRUE(Platform::MsgBoxRecorder::Boxes()[0].text.startsWith("Error initializing " + DataFile("broken.db")));
+}
+
+TEST_F(DatabaseInitTest, DatabaseWithoutLogNumbersIsNumberedOnce) {
+    DBInterface::CreateTemplateDatabase(DBInterface::gDatabaseName);
+    Prepare({"DROP VIEW CurrentContest", "DROP INDEX ZUZORLog", "ALTER TABLE ZUZOR DROP COLUMN ContestNR",
+             "ALTER TABLE ContestInstance DROP COLUMN ContestNR", "delete from ContestInstance",
+             "insert into ContestInstance (ContestName, StartDate) values ('DX', '2020-01-01 00:00:00'), "
+             "('CQWW', '2019-10-26 00:00:00'), ('ARRLDX', '2021-02-20 00:00:00')",
+             "insert into ZUZOR (TS, Call, ContestName) values ('2019-10-26 01:00:00', 'W1AW', 'CQWW'), "
+             "('2020-03-01 01:00:00', 'K1ABC', 'DX'), ('2021-02-20 01:00:00', 'DL1ABC', 'ARRLDX')",
+             // The old list numbered its rows in a column "index".
+             "DROP TABLE Lookup", "CREATE TABLE Lookup (\"index\" INTEGER, Type TEXT, Key TEXT, Abbreviation TEXT)",
+             "insert into Lookup values (7, 'NODE', 'dxc.example.net', 'First'), (9, 'NODE', 'b.example.net', 'Second')"});
+    Platform::MsgBoxRecorder::QueueAnswer(vbOK);
+    DBInterface::Database_Initialize();
+    EXPECT_EQ(ends, 0);
+    const struct {
+        const char* name;
+        int number;
+    } logs[] = {{"CQWW", 1}, {"DX", 0}, {"ARRLDX", 2}};
+    for (const auto& l : logs) {
+        EXPECT_EQ(Count(QString("select ContestNR from ContestInstance where ContestName = '%1'").arg(l.name)), l.number);
+        EXPECT_EQ(Count(QString("select ContestNR from ZUZOR where ContestName = '%1'").arg(l.name)), l.number);
+    }
+    EXPECT_EQ(Count("select AutoNR from Lookup where Abbreviation = 'Second'"), 9);
+    EXPECT_TRUE(gLogDatabase->HasColumn("Lookup", "SubType"));
+    EXPECT_EQ(Platform::MsgBoxRecorder::Boxes().front().title, "DB Upgrade");
+    EXPECT_TRUE(Platform::MsgBoxRecorder::Texts().contains("The database upgrade is complete."));
+
+    // An operator who does not want the upgrade ends the program.
+    DBInterface::CloseLogDatabaseHandles();
+    DBInterface::ForgetLastInitializedDatabase();
+    QFile::remove(DBInterface::gDatabaseName);
+    DBInterface::CreateTemplateDatabase(DBInterface::gDatabaseName);
+    Prepare({"DROP VIEW CurrentContest", "DROP INDEX ZUZORLog", "ALTER TABLE ZUZOR DROP COLUMN ContestNR"});
+    Platform::MsgBoxRecorder::QueueAnswer(vbCancel);
+    DBInterface::Database_Initialize();
+    EXPECT_EQ(ends, 1);
+}
+
+TEST_F(DatabaseInitTest, UpgradeRepairsListsAntennasAndMultiplierNames) {
+    DBInterface::CreateTemplateDatabase(DBInterface::gDatabaseName);
+    Prepare({"DROP TABLE Antennas", "DROP TABLE CallHist", "DROP TABLE Settings", "delete from Lookup",
+             "insert into Contest (Name, Mode, Multiplier1Name, Multiplier2Name) values "
+             "('AAA', 'CW', 'Section', 'Country'), ('IARU', 'CW', 'IARUZone', 'CQZone')",
+             "insert into Contest (Name, Mode, Multiplier3Name) values ('BBB', 'SSB', 'N/A'), ('CCC', 'SSB', 'Zone')"});
+    DBInterface::Database_Initialize();
+    // All 16 antenna outputs, whatever the list table holds.
+    EXPECT_EQ(Count("select count(*) from Antennas"), 16);
+    EXPECT_EQ(Count("select max(Code) from Antennas"), 15);
+    EXPECT_TRUE(gLogDatabase->HasTable("CallHist"));
+    EXPECT_EQ(Count("select count(*) from pragma_index_list('CallHist') where name = 'Locator1'"), 1);
+    EXPECT_TRUE(gLogDatabase->HasTable("Settings"));
+    // The third multiplier name is filled up to the first row that has one.
+    EXPECT_EQ(gLogDatabase->Scalar("select Multiplier3Name from Contest where Name = 'AAA'").toString(), "N/A");
+    EXPECT_EQ(gLogDatabase->Scalar("select Multiplier3Name from Contest where Name = 'CCC'").toString(), "Zone");
+    EXPECT_EQ(gLogDatabase->Scalar("select Multiplier1Name || ',' || Multiplier2Name from Contest where Name = 'AAA'")
+                  .toString(),
+              "Sect,CountryPrefix");
+    EXPECT_EQ(gLogDatabase->Scalar("select Mode || ',' || Multiplier1Name || ',' || Multiplier2Name from Contest "
+                                   "where Name = 'IARU'")
+                  .toString(),
+              "Both,Sect,ZN");
+
+    // Once IARU says "Both", the renames are done for good.
+    gLogDatabase->Execute("update Contest set Multiplier1Name = 'Section' where Name = 'AAA'");
+    DBInterface::UpgradeDatabaseSchema();
+    EXPECT_EQ(gLogDatabase->Scalar("select Multiplier1Name from Contest where Name = 'AAA'").toString(), "Section");
+}
+
+TEST_F(DatabaseInitTest, SettingsDefaultsAreReloadedWhenOlderThanTheProgram) {
+    const struct {
+        QString storedVersion;
+        int fileVersion;
+        int loads;
+        bool warned;
+    } cases[] = {
+        {"140", 140, 0, false},
+        {"130", 140, 1, false},
+        {"", 137, 1, false},
+        {"130", 136, 0, true},
+    };
+    MakeUpToDateDatabase();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.storedVersion.toStdString());
+        DBInterface::CloseLogDatabaseHandles();
+        DBInterface::ForgetLastInitializedDatabase();
+        Platform::MsgBoxRecorder::Clear();
+        settings["Version"] = c.storedVersion;
+        fileVersion = c.fileVersion;
+        defaultLoads = 0;
+        DBInterface::Database_Initialize();
+        EXPECT_EQ(defaultLoads, c.loads);
+        bool warned = false;
+        for (const auto& box : Platform::MsgBoxRecorder::Boxes()) warned |= box.title == "Warning: File out of date";
+        EXPECT_EQ(warned, c.warned);
+    }
+    // A database without the settings rows loads them at once.
+    gLogDatabase->Execute("delete from Settings");
+    DBInterface::CloseLogDatabaseHandles();
+    DBInterface::ForgetLastInitializedDatabase();
+    defaultLoads = 0;
+    DBInterface::Database_Initialize();
+    EXPECT_EQ(defaultLoads, 1);
+}
+
+TEST_F(DatabaseInitTest, CountryDataChecks) {
+    MakeUpToDateDatabase();
+    DBInterface::Database_Initialize();
+    gLogDatabase->Execute("insert into Prefixes (Prefix, MasterPrefix) values ('K', 'K'), ('W', 'K')");
+    gLogDatabase->Execute("insert into CTYDAT (MasterPrefix) values ('K')");
+    EXPECT_TRUE(DBInterface::CheckStarredPrefixes());
+    EXPECT_EQ(Count("select count(*) from Prefixes where IsStarred = 0"), 2);
+    EXPECT_EQ(Count("select count(*) from CTYDAT where IsStarred = 0"), 1);
+    gLogDatabase->Execute("update Prefixes set IsStarred = 1 where Prefix = 'W'");
+    EXPECT_FALSE(DBInterface::CheckStarredPrefixes());
+
+    // No country file: the warning, and no question.
+    Platform::MsgBoxRecorder::Clear();
+    EXPECT_FALSE(DBInterface::IsCountryFileOutOfDate());
+    ASSERT_EQ(Platform::MsgBoxRecorder::Boxes().size(), 1u);
+    EXPECT_EQ(Platform::MsgBoxRecorder::Boxes()[0].title, "Country File Import Required");
+
+    // A country file newer than the imported data: the operator is asked.
+    WriteDataFile("wl_cty.dat", "K: ...");
+    DBInterface::SetCountryFileDate("2001-01-01 00:00:00");
+    Platform::MsgBoxRecorder::Clear();
+    Platform::MsgBoxRecorder::QueueAnswer(vbYes);
+    EXPECT_TRUE(DBInterface::IsCountryFileOutOfDate());
+    EXPECT_EQ(Platform::MsgBoxRecorder::Boxes()[0].title, "Out of Date Country File");
+    DBInterface::SetCountryFileDate("2999-01-01 00:00:00");
+    Platform::MsgBoxRecorder::Clear();
+    EXPECT_FALSE(DBInterface::IsCountryFileOutOfDate());
+    EXPECT_TRUE(Platform::MsgBoxRecorder::Texts().isEmpty());
+}
+
+TEST_F(DatabaseInitTest, ClubCheckNamesTheTemplateClub) {
+    MakeUpToDateDatabase();
+    DBInterface::Database_Initialize();
+    Platform::MsgBoxRecorder::Clear();
+    DBInterface::CheckClubName();
+    ASSERT_EQ(Platform::MsgBoxRecorder::Boxes().size(), 1u);
+    EXPECT_EQ(Platform::MsgBoxRecorder::Boxes()[0].title, "Check your club information");
+    EXPECT_TRUE(Platform::MsgBoxRecorder::Boxes()[0].text.startsWith("Your current club is " +
+                                                                     DBInterface::kTemplateClubName + "."));
+    gLogDatabase->Execute("update Station set Club = 'Potomac Valley'");
+    Platform::MsgBoxRecorder::Clear();
+    DBInterface::CheckClubName();
+    EXPECT_TRUE(Platform::MsgBoxRecorder::Texts().isEmpty());
+}
+
+}  // namespace
