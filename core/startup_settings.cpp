@@ -8,7 +8,6 @@
 #include "core/globals.h"
 #include "core/number_utils.h"
 #include "core/settings_store.h"
-#include "core/status_trace.h"
 #include "core/vb_compat.h"
 #include "entry/globals.h"
 #include "platform/data_folder.h"
@@ -146,7 +145,6 @@ void LoadGlobalSettings() {
 
     gSendCorrectedCall = GetSettingFlag("Send Corrected Call", "True");
     gSendPartialCalls = GetSettingFlag("Send Partial Calls", "True");
-    gIsSpeakerClickOn = false;
     gIsKeepTransactionLog = GetSettingFlag("IsKeepTransactionLog", "True");
     gStopSendingCQ = GetSettingFlag("Stop Sending CQ", "True");
     gFillExchange = GetSettingFlag("Fill Exchange", "True");

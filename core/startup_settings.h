@@ -6,8 +6,7 @@
 // nothing reloads the whole set.
 //
 // Also loaded here, declared with their owners: gSO2R, gContestType, gSendPartialCalls and the
-// tuning tolerances (core/globals.h), gTwoWindow (entry/globals.h), gIsSpeakerClickOn
-// (core/status_trace.h).
+// tuning tolerances (core/globals.h), gTwoWindow (entry/globals.h).
 
 #include <QString>
 

@@ -8,7 +8,6 @@
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/startup_settings.h"
-#include "core/status_trace.h"
 #include "entry/globals.h"
 #include "locale_guard.h"
 #include "logdb/settings_table.h"
@@ -87,7 +86,7 @@ TEST_F(StartupSettings, AnIniFileWithoutValuesGivesTheDefaults) {
         V(gBlockOtherTx, false), V(gDisableInterlocks, false), V(gWinkeyTwoLeadPot, false),
         V(gWinkeyAutospace, false), V(gWinkeyUse2ndOutput, false),
         // reset by the load
-        V(TovoLoggerCommon::gIsSpeakerClickOn, false), V(gIsStereoOn, false),
+        V(gIsStereoOn, false),
         // integers
         V(gDVKSoundCard, 0), V(gDVKInputLine, 0), V(gTXSoundCard, 0), V(gMessageSoundCard, 0),
         V(gQSOSoundCard, 0), V(gSO2RSoundCard, 0), V(gDVKQSOLine, 0), V(gDVKMuteLine, 0),
