@@ -77,10 +77,22 @@ public:
                                                                        const QString& availableCall) = 0;
 };
 
+// Sending of messages (CW through the keying program, voice, digital).
+class SendingServices {
+public:
+    virtual ~SendingServices() = default;
+    virtual bool IsSending() const = 0;
+    // Stops every transmission of the entry window (keepRepeat keeps the CQ repeat running).
+    virtual void StopSending(bool keepRepeat) = 0;
+};
+inline SendingServices* gSending = nullptr;
+
 // What the station and the scheduler call on an entry window.
 class EntryWindowServices {
 public:
     virtual ~EntryWindowServices() = default;
+    // Panel 1 of the status bar: the text, with the picture file shown beside it ("" = none).
+    virtual void SetStatusBarText(const QString& text, const QString& picturePath) = 0;
     virtual QString CallOrSpot() const = 0;
     virtual void SetDupeColor() = 0;
     virtual void SetMultColor() = 0;

@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "platform/data_folder.h"
+#include "platform/instance_lock.h"
 #include "rotor-program/rotor_form.h"
 
 int main(int argc, char** argv) {
@@ -10,6 +11,9 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName("Tovo Rotor");
     Platform::EnsureDataFolder();
     QDir::setCurrent(Platform::DataFolder());
+    // The logger finds a running rotor program by this lock.
+    Platform::InstanceLock running;
+    running.TryLock(Platform::DataPath("TovoRotor.lock"));
     RotorForm form;
     form.Form_Load();
     form.show();

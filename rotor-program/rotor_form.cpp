@@ -235,6 +235,9 @@ void RotorForm::Form_Load() {
         IsDragging = false;
         m_circleColor = m_idleColor;
         mnu_ToolsBidirectional->setChecked(false);
+        // A fixed single border: the window keeps the size of its controls.
+        adjustSize();
+        setFixedSize(sizeHint());
         m_loaded = true;
         RotorTimer->start();
     });

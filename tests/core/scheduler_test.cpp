@@ -21,6 +21,7 @@ struct RecordingWindows : SchedulerWindowServices, EntryWindowServices {
     void ShowNeededMultsForContest() override { log << "available"; }
     void RefreshScoreSummary() override { log << "score"; }
     void ShowMults(const std::shared_ptr<Contact>&, bool) override { log << "multsbyband"; }
+    void SetStatusBarText(const QString&, const QString&) override {}
     QString CallOrSpot() const override { return {}; }
     void SetDupeColor() override { log << "dupecolor"; }
     void SetMultColor() override { log << "multcolor"; }

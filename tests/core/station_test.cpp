@@ -65,6 +65,7 @@ struct FakeBroadcast : BroadcastServices {
 struct FakeWindow : EntryWindowServices {
     QString name;
     explicit FakeWindow(QString n) : name(std::move(n)) {}
+    void SetStatusBarText(const QString&, const QString&) override {}
     QString CallOrSpot() const override { return name; }
     void SetDupeColor() override { gLog << name + ".dupe"; }
     void SetMultColor() override { gLog << name + ".mult"; }

@@ -20,10 +20,10 @@ TEST(RotorCommandParse, ReadsTheLoggersDocuments) {
     struct Case {
         QString text;
         bool taken;
-        Kind kind;
-        QString rotor;
-        double heading, offset;
-        bool bidirectional;
+        Kind kind = Kind::Turn;
+        QString rotor = {};
+        double heading = 0, offset = 0;
+        bool bidirectional = false;
     } cases[] = {
         {"<TovoRotor><rotor>Tower</rotor><goazi>123.5</goazi><offset>0</offset><bidirectional>0</bidirectional>"
          "<freqband>14</freqband></TovoRotor>",

@@ -115,8 +115,14 @@ TEST_F(StartupTest, SelectionFollowsTheStoredPortOrTriesTheSecondEntry) {
         QFile::remove(IniPath());
         Load(c.ini);
         EXPECT_EQ(form->SelectedRotor() ? form->SelectedRotor()->PortNumber() : 0, c.selected);
-        if (c.selected)
+        if (c.selected) {
             EXPECT_EQ(Platform::IniFile::ReadValue(IniPath(), "Rotors", "Selected Rotor"), QString::number(c.selected));
+        } else {
+            // "*" means the selected rotor: with none, nothing turns
+            form->HandleRotorXML("<TovoRotor><rotor>*</rotor><goazi>90</goazi></TovoRotor>", 0);
+            EXPECT_TRUE(ReadPort(1, 1, 50).isEmpty());
+            EXPECT_TRUE(ReadPort(3, 1, 50).isEmpty());
+        }
         delete form;
     }
 }

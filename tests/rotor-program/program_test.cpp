@@ -70,6 +70,7 @@ TEST_F(ProgramTest, TurnsReportsAndEndsOnCommand) {
     Start();
     // The first poll shows the program is up, its port open and its socket bound.
     ASSERT_EQ(Pty(3).Read(2, 8000), "C\r");
+    EXPECT_TRUE(QFile::exists(DataFile("TovoRotor.lock")));
     Send("<TovoRotor><rotor>Tower</rotor><goazi>123</goazi><offset>0</offset><bidirectional>0</bidirectional>"
          "<freqband>14</freqband></TovoRotor>");
     EXPECT_EQ(Command(), "M123\r");

@@ -2,6 +2,7 @@
 
 #include "platform/comm_port.h"
 #include "rotor-program/rotor_form.h"
+#include "rotor-program/rotor_manager.h"
 
 namespace RotorTest {
 

@@ -26,10 +26,11 @@ class WindowTest : public RotorFormTest {
 protected:
     void SetUp() override {
         RotorFormTest::SetUp();
-        Load("[Rotors]\nCom1=0-5-Tower\nCom2=0-1-Beam\nCom3=0-2-Orion\nSelected Rotor=1\n"
+        Load("[Rotors]\nCom1=0-5-Tower\nCom2=0-1-Beam\nCom3=" + ThirdRotor() + "\nSelected Rotor=1\n"
              "[Buttons]\nButton 4=45\n");
-        ReadPort(3, 23);  // the M2 start-up command
     }
+    // An M2 controller costs its start-up pause; only the tests that need one have it.
+    virtual QByteArray ThirdRotor() const { return "0-5-Mast"; }
     QString Ini(const QString& section, const QString& key) {
         return Platform::IniFile::ReadValue(IniPath(), section, key);
     }
@@ -132,7 +133,9 @@ TEST_F(WindowTest, HeadingShowsWithOffsetAndReverseMark) {
         rotor->GoAzi(c.heading, c.offset, c.bidirectional);
         emit rotor->Position(123.4);
         EXPECT_EQ(form->Offset->isVisibleTo(form), !c.label.isEmpty());
-        if (!c.label.isEmpty()) EXPECT_EQ(form->Offset->text(), c.label);
+        if (!c.label.isEmpty()) {
+            EXPECT_EQ(form->Offset->text(), c.label);
+        }
     }
     EXPECT_EQ(form->AziLabel->text(), QString("123") + QChar(0xB0));
     EXPECT_EQ(form->windowTitle(), QString("Tower @ 123") + QChar(0xB0));
@@ -163,7 +166,12 @@ TEST_F(WindowTest, OffsetAndRotationLimitEntriesAreChecked) {
     EXPECT_EQ(MsgBoxRecorder::Texts().last(), "Invalid limit entered. Must be in the range 0-30");
 }
 
-TEST_F(WindowTest, RotorMenuChangesTheControlsShown) {
+class M2WindowTest : public WindowTest {
+    QByteArray ThirdRotor() const override { return "0-2-Orion"; }
+};
+
+TEST_F(M2WindowTest, RotorMenuChangesTheControlsShown) {
+    ReadPort(3, 23);  // the start-up command
     form->mnu_Rotors[1]->trigger();  // a DCU1: no Stop button, no compass
     EXPECT_EQ(form->SelectedRotor()->PortNumber(), 2);
     EXPECT_FALSE(form->StopBtn->isVisible());

@@ -1,0 +1,54 @@
+# Country files shipped with the program, taken from Debian's hamradio-files package:
+# "cty.dat.init" is its cty.dat as it stands; "wl_cty.dat.init", the file the country tables
+# are imported from, is the same file followed by the call-area zone entries of the large
+# countries (the "#" entries only this file carries). The package's copyright notice (MIT
+# licence) goes beside them as "cty.dat.copyright". Start-up puts the .init files in place.
+# Without the package the build goes on and ships no country file.
+#
+# Included by the top-level CMakeLists.txt; also run as a script (cmake -P) to write the files.
+
+set(_tovo_cty_zone_entries
+"#K: K1(5)[8], K2(5)[8], K3(5)[8], K4(5)[8], K5(4)[7],
+    K6(3)[6], K7(3)[6], K8(4)[8], K9(4)[8], K0(4)[7];
+#VE: VE1(5)[9], VE2(5)[9], VE3(4)[4], VE4(4)[3], VE5(4)[3], VE6(4)[2], VE7(3)[2],
+    VE8(1)[3], VE9(5), VE0(4)[3], VO1(5)[9], VO2(2)[9], VY0(2)[4], VY1(1)[2], VY2(5)[9];
+")
+
+if(CMAKE_SCRIPT_MODE_FILE)
+  # Script mode: CTY_SOURCE, CTY_COPYRIGHT and OUT_DIR are given with -D.
+  file(MAKE_DIRECTORY "${OUT_DIR}")
+  file(READ "${CTY_SOURCE}" _cty)
+  file(WRITE "${OUT_DIR}/cty.dat.init" "${_cty}")
+  string(REGEX MATCH "\n$" _ends_with_newline "${_cty}")
+  if(NOT _ends_with_newline)
+    string(APPEND _cty "\n")
+  endif()
+  file(WRITE "${OUT_DIR}/wl_cty.dat.init" "${_cty}${_tovo_cty_zone_entries}")
+  if(EXISTS "${CTY_COPYRIGHT}")
+    file(READ "${CTY_COPYRIGHT}" _notice)
+  else()
+    set(_notice "cty.dat: Copyright (c) 1994- Jim Reisert AD1C, MIT licence.\n")
+  endif()
+  file(WRITE "${OUT_DIR}/cty.dat.copyright"
+       "The country files cty.dat.init and wl_cty.dat.init are the cty.dat of the Debian package\n"
+       "hamradio-files (call-area zone entries added at the end of wl_cty.dat.init).\n\n${_notice}")
+  return()
+endif()
+
+set(TOVO_CTY_SOURCE "/usr/share/hamradio-files/cty.dat" CACHE FILEPATH "The country file shipped as cty.dat.init")
+set(TOVO_CTY_COPYRIGHT "/usr/share/doc/hamradio-files/copyright" CACHE FILEPATH "Its copyright notice")
+
+if(EXISTS "${TOVO_CTY_SOURCE}")
+  set(_tovo_cty_out ${TOVO_OUTPUT_DIR}/data/cty.dat.init ${TOVO_OUTPUT_DIR}/data/wl_cty.dat.init
+                    ${TOVO_OUTPUT_DIR}/data/cty.dat.copyright)
+  add_custom_command(
+    OUTPUT ${_tovo_cty_out}
+    COMMAND ${CMAKE_COMMAND} -DCTY_SOURCE=${TOVO_CTY_SOURCE} -DCTY_COPYRIGHT=${TOVO_CTY_COPYRIGHT}
+            -DOUT_DIR=${TOVO_OUTPUT_DIR}/data -P ${CMAKE_CURRENT_LIST_FILE}
+    DEPENDS ${TOVO_CTY_SOURCE} ${CMAKE_CURRENT_LIST_FILE}
+    COMMENT "Shipping the country files"
+    VERBATIM)
+  add_custom_target(tovo_country_files ALL DEPENDS ${_tovo_cty_out})
+else()
+  message(STATUS "No ${TOVO_CTY_SOURCE} (package hamradio-files): the build ships no country file")
+endif()

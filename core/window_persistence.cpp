@@ -1,0 +1,175 @@
+#include "core/window_persistence.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+#include <QScreen>
+#include <QWidget>
+#include <limits>
+
+#include "core/globals.h"
+#include "core/vb_compat.h"
+#include "platform/file_dialog.h"
+#include "platform/ini_file.h"
+
+namespace SharedCode {
+
+namespace {
+
+QString IniPath(const QString& fileSuffix) { return gIniFilePath + fileSuffix; }
+
+QString SectionOf(QWidget* form, const QString& suffix) { return form->objectName() + suffix; }
+
+QString Read(const QString& fileSuffix, const QString& section, const QString& key, const QString& fallback) {
+    return Platform::IniFile(IniPath(fileSuffix)).Read(section, key, fallback);
+}
+
+void Write(const QString& fileSuffix, const QString& section, const QString& key, const QString& value) {
+    Platform::IniFile ini(IniPath(fileSuffix));
+    ini.Write(section, key, value);
+}
+
+int ReadNumber(const QString& fileSuffix, const QString& section, const QString& key, int fallback) {
+    return static_cast<int>(VB::Round(VB::Val(Read(fileSuffix, section, key, QString::number(fallback)))));
+}
+
+int StateCode(QWidget* form) {
+    if (form->isMinimized()) return 1;
+    if (form->isMaximized()) return 2;
+    return 0;
+}
+
+QString TrueFalse(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
+
+}  // namespace
+
+int PixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
+int TwipsToPixels(int twips) { return twips / kTwipsPerPixel; }
+
+void SaveWindowState(QWidget* form, const QString& sectionSuffix, const QString& fileSuffix) {
+    Write(fileSuffix, SectionOf(form, sectionSuffix), "WindowState", QString::number(StateCode(form)));
+}
+
+void RestoreWindowState(QWidget* form, const QString& sectionSuffix, const QString& fileSuffix) {
+    switch (ReadNumber(fileSuffix, SectionOf(form, sectionSuffix), "WindowState", StateCode(form))) {
+        case 1: form->setWindowState(Qt::WindowMinimized); break;
+        case 2: form->setWindowState(Qt::WindowMaximized); break;
+        default: form->setWindowState(Qt::WindowNoState); break;
+    }
+}
+
+void SaveWindowPosition(QWidget* form, const QString& sectionSuffix, const QString& fileSuffix) {
+    if (StateCode(form) != 0) return;
+    const QString section = SectionOf(form, sectionSuffix);
+    Write(fileSuffix, section, "Top", QString::number(PixelsToTwips(form->y())));
+    Write(fileSuffix, section, "Left", QString::number(PixelsToTwips(form->x())));
+}
+
+void RestoreWindowPosition(QWidget* form, const QString& sectionSuffix, const QString& fileSuffix) {
+    const QString section = SectionOf(form, sectionSuffix);
+    int top = ReadNumber(fileSuffix, section, "Top", PixelsToTwips(form->y()));
+    int left = ReadNumber(fileSuffix, section, "Left", PixelsToTwips(form->x()));
+    // A window saved on a monitor that is gone must not open above or left of the desktop.
+    top = std::max(top, MonitorMinTop());
+    left = std::max(left, MonitorMinLeft());
+    form->move(TwipsToPixels(left), TwipsToPixels(top));
+}
+
+void SaveWindowSize(QWidget* form, const QString& sectionSuffix, const QString& fileSuffix) {
+    if (StateCode(form) != 0) return;
+    const QString section = SectionOf(form, sectionSuffix);
+    Write(fileSuffix, section, "Height", QString::number(PixelsToTwips(form->height())));
+    Write(fileSuffix, section, "Width", QString::number(PixelsToTwips(form->width())));
+}
+
+void RestoreWindowSize(QWidget* form, const QString& sectionSuffix, const QString& fileSuffix) {
+    const QString section = SectionOf(form, sectionSuffix);
+    const int h = ReadNumber(fileSuffix, section, "Height", PixelsToTwips(form->height()));
+    const int w = ReadNumber(fileSuffix, section, "Width", PixelsToTwips(form->width()));
+    form->resize(TwipsToPixels(w), TwipsToPixels(h));
+}
+
+void SaveWindowIsOpen(bool isOpen, const QString& section, const QString& fileSuffix) {
+    Write(fileSuffix, section, "IsOpen", TrueFalse(isOpen));
+}
+
+bool WasWindowOpen(const QString& section, const QString& fileSuffix) {
+    return Read(fileSuffix, section, "IsOpen", "False") == QLatin1String("True");
+}
+
+void RestoreFont(QWidget* control, const QString& section) {
+    QFont f = control->font();
+    const QString name = Read({}, section, "FontName", f.family());
+    if (name.isEmpty()) return;
+    f.setFamily(name);
+    const double size = VB::Val(Read({}, section, "FontSize", QString::number(f.pointSizeF())));
+    if (size > 0) f.setPointSizeF(size);
+    f.setBold(Read({}, section, "FontBold", TrueFalse(f.bold())) == QLatin1String("True"));
+    f.setItalic(Read({}, section, "FontItalic", TrueFalse(f.italic())) == QLatin1String("True"));
+    f.setUnderline(Read({}, section, "FontUnderline", TrueFalse(f.underline())) == QLatin1String("True"));
+    f.setStrikeOut(Read({}, section, "FontStrikethru", TrueFalse(f.strikeOut())) == QLatin1String("True"));
+    control->setFont(f);
+    const QString color = Read({}, section, "FontColor", QString());
+    if (!color.isEmpty()) {
+        // The stored colour is the classic 0x00BBGGRR number.
+        const auto bgr = static_cast<quint32>(VB::Val(color));
+        QPalette p = control->palette();
+        p.setColor(QPalette::Text, QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF));
+        p.setColor(QPalette::WindowText, p.color(QPalette::Text));
+        control->setPalette(p);
+    }
+}
+
+bool ChooseFont(QWidget* control, const QString& section) {
+    const std::optional<QFont> chosen = Platform::ShowFontDialog(control->font(), control);
+    if (!chosen) return false;
+    control->setFont(*chosen);
+    if (section.isEmpty()) return true;
+    const QFont f = control->font();
+    Write({}, section, "FontName", f.family());
+    Write({}, section, "FontSize", QString::number(f.pointSizeF()));
+    Write({}, section, "FontBold", TrueFalse(f.bold()));
+    Write({}, section, "FontItalic", TrueFalse(f.italic()));
+    Write({}, section, "FontUnderline", TrueFalse(f.underline()));
+    Write({}, section, "FontStrikethru", TrueFalse(f.strikeOut()));
+    const QColor c = control->palette().color(QPalette::Text);
+    Write({}, section, "FontColor", QString::number(c.red() | (c.green() << 8) | (c.blue() << 16)));
+    return true;
+}
+
+bool IsFormLoaded(const QString& name) { return FindLoadedForm(name, QString()) != nullptr; }
+
+bool IsFormVisible(const QString& name) {
+    QWidget* w = FindLoadedForm(name, QString());
+    return w && w->isVisible();
+}
+
+bool IsFormLoadedForRadio(const QString& name, const QString& radioNrText) {
+    return FindLoadedForm(name, radioNrText) != nullptr;
+}
+
+QWidget* FindLoadedForm(const QString& name, const QString& radioNrText) {
+    const QString wanted = radioNrText.trimmed();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() != name) continue;
+        if (wanted.isEmpty()) return w;
+        const QVariant nr = w->property("RadioNr");
+        if (nr.isValid() && nr.toInt() == static_cast<int>(VB::Val(wanted))) return w;
+    }
+    return nullptr;
+}
+
+int MonitorMinLeft() {
+    int m = std::numeric_limits<int>::max();
+    for (QScreen* s : QGuiApplication::screens()) m = std::min(m, s->availableGeometry().left());
+    return m == std::numeric_limits<int>::max() ? 0 : PixelsToTwips(m);
+}
+
+int MonitorMinTop() {
+    int m = std::numeric_limits<int>::max();
+    for (QScreen* s : QGuiApplication::screens()) m = std::min(m, s->availableGeometry().top());
+    return m == std::numeric_limits<int>::max() ? 0 : PixelsToTwips(m);
+}
+
+}  // namespace SharedCode

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLineEdit>
+#include <QWidget>
+
+#include "core/globals.h"
+#include "core/window_persistence.h"
+#include "platform/file_dialog.h"
+#include "platform/ini_file.h"
+#include "tests/support/program_state_fixture.h"
+
+using namespace SharedCode;
+
+namespace {
+
+class WindowPersistenceTest : public TestSupport::ProgramStateTest {
+protected:
+    void SetUp() override {
+        ProgramStateTest::SetUp();
+        gIniFilePath = DataFile("Tovo Logger.ini");
+    }
+    void TearDown() override {
+        gIniFilePath.clear();
+        ProgramStateTest::TearDown();
+    }
+    QString Ini(const QString& section, const QString& key) {
+        return Platform::IniFile(gIniFilePath).Read(section, key, "<none>");
+    }
+};
+
+TEST_F(WindowPersistenceTest, GeometryRoundTripsInTwips) {
+    QWidget w;
+    w.setObjectName("Log");
+    w.setGeometry(120, 80, 400, 300);
+    SaveWindowPosition(&w, " 1");
+    SaveWindowSize(&w, " 1");
+    SaveWindowState(&w, " 1");
+    EXPECT_EQ(Ini("Log 1", "Left"), QString::number(w.x() * 15));
+    EXPECT_EQ(Ini("Log 1", "Width"), "6000");
+    EXPECT_EQ(Ini("Log 1", "WindowState"), "0");
+
+    QWidget other;
+    other.setObjectName("Log");
+    other.setGeometry(0, 0, 50, 50);
+    RestoreWindowSize(&other, " 1");
+    RestoreWindowPosition(&other, " 1");
+    EXPECT_EQ(other.width(), 400);
+    EXPECT_EQ(other.height(), 300);
+    EXPECT_EQ(other.x(), w.x());
+}
+
+TEST_F(WindowPersistenceTest, MaximisedWindowKeepsItsNormalGeometry) {
+    QWidget w;
+    w.setObjectName("Score");
+    w.setWindowState(Qt::WindowMaximized);
+    SaveWindowPosition(&w);
+    SaveWindowSize(&w);
+    EXPECT_EQ(Ini("Score", "Top"), "<none>");
+    EXPECT_EQ(Ini("Score", "Height"), "<none>");
+}
+
+TEST_F(WindowPersistenceTest, PositionOffEveryScreenComesBackIntoView) {
+    Platform::IniFile ini(gIniFilePath);
+    ini.Write("Band", "Left", "-30000");
+    QWidget w;
+    w.setObjectName("Band");
+    w.move(10, 20);
+    RestoreWindowPosition(&w);
+    EXPECT_GE(w.x() * 15, MonitorMinLeft());
+    EXPECT_EQ(w.y(), 20) << "a missing Top keeps the current one";
+}
+
+TEST_F(WindowPersistenceTest, OpenFlagIsExactlyTrue) {
+    EXPECT_FALSE(WasWindowOpen("Log"));
+    SaveWindowIsOpen(true, "Log");
+    EXPECT_TRUE(WasWindowOpen("Log"));
+    Platform::IniFile(gIniFilePath).Write("Log", "IsOpen", "true");
+    EXPECT_FALSE(WasWindowOpen("Log"));
+}
+
+TEST_F(WindowPersistenceTest, ChosenFontIsRestoredNextTime) {
+    QLineEdit edit;
+    QFont f("Monospace", 14);
+    f.setStrikeOut(true);
+    Platform::FileDialogRecorder::QueueFont(f);
+    ASSERT_TRUE(ChooseFont(&edit, "Log Font"));
+    EXPECT_EQ(Ini("Log Font", "FontStrikethru"), "True");
+    QLineEdit later;
+    RestoreFont(&later, "Log Font");
+    EXPECT_TRUE(later.font().strikeOut());
+    EXPECT_EQ(later.font().pointSizeF(), 14);
+    EXPECT_FALSE(ChooseFont(&later, "Log Font")) << "cancelled: nothing changes";
+}
+
+TEST_F(WindowPersistenceTest, LoadedFormsByNameAndRadio) {
+    EXPECT_FALSE(IsFormLoaded("Log"));
+    QWidget map1, map2;
+    map1.setObjectName("GraphicalBandMap");
+    map1.setProperty("RadioNr", 1);
+    map2.setObjectName("GraphicalBandMap");
+    map2.setProperty("RadioNr", 2);
+    EXPECT_TRUE(IsFormLoaded("GraphicalBandMap"));
+    EXPECT_FALSE(IsFormLoaded("graphicalbandmap"));
+    EXPECT_EQ(FindLoadedForm("GraphicalBandMap", " 2 "), &map2);
+    EXPECT_FALSE(IsFormLoadedForRadio("GraphicalBandMap", "3"));
+    EXPECT_FALSE(IsFormVisible("GraphicalBandMap"));
+}
+
+}  // namespace
