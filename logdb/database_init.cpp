@@ -7,6 +7,7 @@
 #include "core/band_plan.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
+#include "core/settings_store.h"
 #include "core/vb_compat.h"
 #include "core/version.h"
 #include "logdb/contest_table.h"
@@ -64,14 +65,6 @@ void Run(const std::function<void()>& hook) {
     if (hook) hook();
 }
 
-QString GetSetting(const QString& key, const QString& fallback) {
-    return gSettingsAccess.getSetting ? gSettingsAccess.getSetting(key, fallback) : fallback;
-}
-
-void SaveSetting(const QString& key, const QString& value) {
-    if (gSettingsAccess.saveSetting) gSettingsAccess.saveSetting(key, value);
-}
-
 // The older program's version marks: a database below 5000070 comes from the previous
 // major version, one below 9009005 needs the club check. They only mean something to a
 // program whose own number has passed them.
@@ -111,13 +104,12 @@ void LoadSettingsDefaults() {
     const bool known =
         gLogDatabase->Scalar(QStringLiteral("select count(*) from Settings where Keyy = 'IsBroadcastContact'")).toInt() > 0;
     if (!known) {
-        Run(gSettingsAccess.loadDefaultSettings);
+        TovoLoggerCommon::LoadDefaultSettings();
         return;
     }
-    if (VB::Val(GetSetting(QStringLiteral("Version"), QString())) >= 137) return;
-    const int fileVersion = gSettingsAccess.defaultSettingsVersion ? gSettingsAccess.defaultSettingsVersion() : 0;
-    if (fileVersion > 136) {
-        Run(gSettingsAccess.loadDefaultSettings);
+    if (VB::Val(CommonWithVemb::GetSetting(QStringLiteral("Version"), QString())) >= 137) return;
+    if (TovoLoggerCommon::DefaultSettingsVersion() > 136) {
+        TovoLoggerCommon::LoadDefaultSettings();
     } else {
         MsgBox(QStringLiteral("The Default Settings.txt file needs to be loaded but the copy in the program directory "
                               "is not the latest.") +
@@ -142,7 +134,7 @@ void Database_Initialize() {
         bool missing = false;
         const bool ready = CommonWithVemb::Guard(kEntryWindow, "Database_Initialize", [&] {
             Run(gLoggedCallsNotLoadedHook);
-            SaveSetting(QStringLiteral("Database Name"), gDatabaseName);
+            CommonWithVemb::SaveSetting(QStringLiteral("Database Name"), gDatabaseName);
             if (QFileInfo::exists(gDatabaseName)) return;
             if (QFileInfo(gDatabaseName).absoluteFilePath() == QFileInfo(DefaultDatabasePath()).absoluteFilePath())
                 CreateTemplateDatabase(gDatabaseName);  // the default database is made the first time

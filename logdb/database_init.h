@@ -59,14 +59,4 @@ inline std::function<void()> gLoggedCallsNotLoadedHook;
 // Ends the program (tests replace it); without it the process exits.
 inline std::function<void()> gEndProgramHook;
 
-// The settings store as the database opening uses it, until the store itself is part of the
-// program: reads and writes of a key, reloading the defaults table and its file's version.
-struct SettingsAccess {
-    std::function<QString(const QString& key, const QString& fallback)> getSetting;
-    std::function<void(const QString& key, const QString& value)> saveSetting;
-    std::function<void()> loadDefaultSettings;
-    std::function<int()> defaultSettingsVersion;
-};
-inline SettingsAccess gSettingsAccess;
-
 }  // namespace DBInterface

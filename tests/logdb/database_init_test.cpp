@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -32,23 +31,7 @@ protected:
         DBInterface::ForgetLastInitializedDatabase();
         DBInterface::gDatabaseName = DataFile("ham.db");
         gIniFilePath = DataFile("Tovo Logger.ini");
-        DBInterface::gSettingsAccess = {
-            // A stored value, else the key's default row, else the fallback.
-            [this](const QString& key, const QString& fallback) {
-                if (settings.contains(key)) return settings[key].isEmpty() ? fallback : settings[key];
-                const QVariant d = gLogDatabase ? gLogDatabase->Scalar("select \"Default\" from Settings where Keyy = ?",
-                                                                       {key})
-                                                : QVariant();
-                return d.isNull() ? fallback : d.toString();
-            },
-            [this](const QString& key, const QString& value) { settings[key] = value; },
-            [this] {
-                ++defaultLoads;
-                gLogDatabase->Execute("delete from Settings");
-                gLogDatabase->Execute("insert into Settings (Keyy, Section, \"Default\") values "
-                                      "('IsBroadcastContact', 'Other', 'False'), ('Version', 'General', '140')");
-            },
-            [this] { return fileVersion; }};
+        WriteDefaults(140);
         DBInterface::gEndProgramHook = [this] { ++ends; };
         DBInterface::gRegisterBuiltInContestsHook = [this] {
             ++registrations;
@@ -57,7 +40,6 @@ protected:
         };
     }
     void TearDown() override {
-        DBInterface::gSettingsAccess = {};
         DBInterface::gEndProgramHook = nullptr;
         DBInterface::gRegisterBuiltInContestsHook = nullptr;
         DBInterface::CloseLogDatabaseHandles();
@@ -66,6 +48,19 @@ protected:
     }
 
     int Count(const QString& sql) { return gLogDatabase->Scalar(sql).toInt(); }
+    // The data folder's table of settings keys, of the given version.
+    void WriteDefaults(int version) {
+        WriteDataFile("Default Settings.txt", QString("; test table\r\n"
+                                                      "Configurer, Database Name, ./ham.db\r\n"
+                                                      "Network, IsBroadcastContact, False\r\n"
+                                                      "General, Version, %1\r\n")
+                                                  .arg(version)
+                                                  .toUtf8());
+    }
+    // The release of the settings table the database holds.
+    QString TableVersion() {
+        return gLogDatabase->Scalar("select \"Default\" from Settings where Keyy = 'Version'").toString();
+    }
     QString Version() {
         return gLogDatabase->Scalar("select Abbreviation from Lookup where Type = 'DBVersion'").toString();
     }
@@ -75,7 +70,7 @@ protected:
         DBInterface::CloseLogDatabaseHandles();
         DBInterface::ForgetLastInitializedDatabase();
         Platform::MsgBoxRecorder::Clear();
-        registrations = defaultLoads = 0;
+        registrations = 0;
     }
     // Changes the stored database directly, as an older program would have left it.
     void Prepare(const QStringList& statements) {
@@ -83,9 +78,6 @@ protected:
         for (const QString& s : statements) db->ExecuteStrict(s);
     }
 
-    QMap<QString, QString> settings;
-    int fileVersion = 140;
-    int defaultLoads = 0;
     int registrations = 0;
     int ends = 0;
 };
@@ -96,7 +88,6 @@ TEST_F(DatabaseInitTest, EmptyDataFolderGetsANewUpToDateDatabase) {
     ASSERT_TRUE(gLogDatabase);
     EXPECT_EQ(DBInterface::gLogDatabaseRef, gLogDatabase);
     EXPECT_TRUE(DBInterface::gPrefixesTable.IsOpen());
-    EXPECT_EQ(settings.value("Database Name"), DataFile("ham.db"));
     EXPECT_EQ(Count("select count(*) from ContestInstance where ContestNR = -1 and ContestName = 'DELETEDQS'"), 1);
     EXPECT_EQ(Count("select count(*) from Contest where Name = 'DELETEDQS' and DisplayName = 'Deleted Qs' and "
                     "CabrilloVersion = '2.0' and Multiplier3Name = 'N/A'"),
@@ -105,7 +96,7 @@ TEST_F(DatabaseInitTest, EmptyDataFolderGetsANewUpToDateDatabase) {
     EXPECT_EQ(Count("select count(*) from Lookup where Type = 'SSBBANDS'"), 26);
     EXPECT_EQ(Count("select count(*) from Antennas"), 16);
     EXPECT_EQ(Count("select count(*) from Contest where CWMessages = 'CW Default Messages.mc'"), 2);
-    EXPECT_EQ(defaultLoads, 1);
+    EXPECT_EQ(TableVersion(), "140");  // the settings table was loaded
     EXPECT_EQ(registrations, 1);
     EXPECT_EQ(DBInterface::LastInitializedDatabase(), DataFile("ham.db"));
     // The template carries no country data and the data folder no country file.
@@ -129,7 +120,6 @@ TEST_F(DatabaseInitTest, OpeningAnUpToDateDatabaseRewritesNothing) {
     DBInterface::Database_Initialize();
     EXPECT_EQ(gLogDatabase->TotalChanges(), 0);
     EXPECT_EQ(registrations, 1);
-    EXPECT_EQ(defaultLoads, 0);
 
     // The same database again in the same run: only the first steps.
     WriteDataFile("wl_cty.dat", "x");
@@ -139,6 +129,8 @@ TEST_F(DatabaseInitTest, OpeningAnUpToDateDatabaseRewritesNothing) {
     EXPECT_EQ(registrations, 1);
     EXPECT_TRUE(Platform::MsgBoxRecorder::Texts().isEmpty());
     EXPECT_TRUE(DBInterface::gPrefixesTable.IsOpen());
+    // With a database open, its name is stored as a setting.
+    EXPECT_EQ(Platform::IniFile(gIniFilePath).Read("Configurer", "Database Name"), DataFile("ham.db"));
 }
 
 TEST_F(DatabaseInitTest, VersionDecidesWhetherTheSchemaIsUpgraded) {
@@ -283,38 +275,36 @@ TEST_F(DatabaseInitTest, UpgradeRepairsListsAntennasAndMultiplierNames) {
 
 TEST_F(DatabaseInitTest, SettingsDefaultsAreReloadedWhenOlderThanTheProgram) {
     const struct {
-        QString storedVersion;
+        const char* tableVersion;
         int fileVersion;
-        int loads;
+        const char* after;
         bool warned;
     } cases[] = {
-        {"140", 140, 0, false},
-        {"130", 140, 1, false},
-        {"", 137, 1, false},
-        {"130", 136, 0, true},
+        {"140", 150, "140", false},  // current: left alone
+        {"130", 140, "140", false},  // older: reloaded from the newer file
+        {"130", 136, "130", true},   // older, but so is the file: a warning
     };
     MakeUpToDateDatabase();
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.storedVersion.toStdString());
+        SCOPED_TRACE(c.tableVersion);
         DBInterface::CloseLogDatabaseHandles();
         DBInterface::ForgetLastInitializedDatabase();
         Platform::MsgBoxRecorder::Clear();
-        settings["Version"] = c.storedVersion;
-        fileVersion = c.fileVersion;
-        defaultLoads = 0;
+        Prepare({QString("update Settings set \"Default\" = '%1' where Keyy = 'Version'").arg(c.tableVersion)});
+        WriteDefaults(c.fileVersion);
         DBInterface::Database_Initialize();
-        EXPECT_EQ(defaultLoads, c.loads);
+        EXPECT_EQ(TableVersion(), c.after);
         bool warned = false;
         for (const auto& box : Platform::MsgBoxRecorder::Boxes()) warned |= box.title == "Warning: File out of date";
         EXPECT_EQ(warned, c.warned);
     }
     // A database without the settings rows loads them at once.
-    gLogDatabase->Execute("delete from Settings");
     DBInterface::CloseLogDatabaseHandles();
     DBInterface::ForgetLastInitializedDatabase();
-    defaultLoads = 0;
+    Prepare({"delete from Settings"});
+    WriteDefaults(120);
     DBInterface::Database_Initialize();
-    EXPECT_EQ(defaultLoads, 1);
+    EXPECT_EQ(TableVersion(), "120");
 }
 
 TEST_F(DatabaseInitTest, CountryDataChecks) {
