@@ -1,5 +1,7 @@
 #include "logdb/recordset.h"
 
+#include <sqlite3.h>
+
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
@@ -118,27 +120,114 @@ Recordset Recordset::Load(std::shared_ptr<Database> db, const QString& sql, cons
     return rs;
 }
 
+namespace {
+
+// A statement of the connection, stepped directly: a recordset reads every row at once, and
+// this is several times quicker than stepping through QSqlQuery.
+class Statement {
+public:
+    Statement(sqlite3* db, const QString& sql) : m_db(db) {
+        const QByteArray utf8 = sql.toUtf8();
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(db, utf8.constData(), utf8.size(), &m_stmt, &tail) != SQLITE_OK) Fail(sql);
+        if (tail && !QByteArray(tail).trimmed().isEmpty()) {
+            sqlite3_finalize(m_stmt);
+            m_stmt = nullptr;
+            throw DatabaseError(QStringLiteral("Unable to execute multiple statements at a time [") + sql.simplified() +
+                                QLatin1Char(']'));
+        }
+    }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    void Bind(const QVariantList& params, const QString& sql) {
+        for (int i = 0; i < params.size(); ++i) {
+            const QVariant v = ToSqlValue(params[i]);
+            int rc;
+            if (v.isNull()) {
+                rc = sqlite3_bind_null(m_stmt, i + 1);
+            } else {
+                switch (v.typeId()) {
+                case QMetaType::Int:
+                case QMetaType::UInt:
+                case QMetaType::Long:
+                case QMetaType::LongLong:
+                case QMetaType::Short:
+                case QMetaType::Char:
+                case QMetaType::SChar:
+                case QMetaType::UChar:
+                case QMetaType::UShort:
+                    rc = sqlite3_bind_int64(m_stmt, i + 1, v.toLongLong());
+                    break;
+                case QMetaType::Double:
+                    rc = sqlite3_bind_double(m_stmt, i + 1, v.toDouble());
+                    break;
+                case QMetaType::QByteArray: {
+                    const QByteArray b = v.toByteArray();
+                    rc = sqlite3_bind_blob(m_stmt, i + 1, b.constData(), b.size(), SQLITE_TRANSIENT);
+                    break;
+                }
+                default: {
+                    const QByteArray t = v.toString().toUtf8();
+                    rc = sqlite3_bind_text(m_stmt, i + 1, t.constData(), t.size(), SQLITE_TRANSIENT);
+                }
+                }
+            }
+            if (rc != SQLITE_OK) Fail(sql);
+        }
+    }
+
+    bool Step(const QString& sql) {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW) return true;
+        if (rc != SQLITE_DONE) Fail(sql);
+        return false;
+    }
+
+    int ColumnCount() const { return sqlite3_column_count(m_stmt); }
+    QString ColumnName(int i) const { return QString::fromUtf8(sqlite3_column_name(m_stmt, i)); }
+    qint64 Int(int i) const { return sqlite3_column_int64(m_stmt, i); }
+
+    QVariant Value(int i) const {
+        switch (sqlite3_column_type(m_stmt, i)) {
+        case SQLITE_INTEGER:
+            return QVariant(static_cast<qlonglong>(sqlite3_column_int64(m_stmt, i)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(m_stmt, i));
+        case SQLITE_TEXT:
+            return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i)),
+                                              sqlite3_column_bytes(m_stmt, i)));
+        case SQLITE_BLOB:
+            return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(m_stmt, i)),
+                                       sqlite3_column_bytes(m_stmt, i)));
+        default:
+            return QVariant();
+        }
+    }
+
+private:
+    [[noreturn]] void Fail(const QString& sql) {
+        throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(m_db)) + QStringLiteral(" [") + sql.simplified() +
+                            QLatin1Char(']'));
+    }
+
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+}  // namespace
+
 void Recordset::Fill() {
     Data& d = *m_data;
-    QSqlQuery q(d.db->Connection());
-    q.setForwardOnly(true);
-    bool ok = q.prepare(d.sql);
-    if (ok) {
-        for (const QVariant& p : d.params) q.addBindValue(ToSqlValue(p));
-        ok = q.exec();
-    }
-    if (!ok) {
-        const QSqlError e = q.lastError();
-        throw DatabaseError((e.databaseText().isEmpty() ? e.text() : e.databaseText()) + QStringLiteral(" [") +
-                            d.sql.simplified() + QLatin1Char(']'));
-    }
-    const QSqlRecord record = q.record();
+    Statement q(HandleOf(d.db->ConnectionName()), d.sql);
+    q.Bind(d.params, d.sql);
     int identity = -1;
     d.columns.clear();
     d.columnIndex.clear();
     QVector<int> keep;
-    for (int i = 0; i < record.count(); ++i) {
-        const QString name = record.fieldName(i);
+    for (int i = 0; i < q.ColumnCount(); ++i) {
+        const QString name = q.ColumnName(i);
         if (identity < 0 && d.HasIdentity() && name == kRowidColumn) {
             identity = i;
             continue;
@@ -157,12 +246,12 @@ void Recordset::Fill() {
     d.rowidPosValid = false;
     d.baseLoaded = false;
     d.baseColumns.clear();
-    while (q.next()) {
+    while (q.Step(d.sql)) {
         QVector<QVariant> row;
         row.reserve(keep.size());
-        for (int i : keep) row << q.value(i);
+        for (int i : keep) row << q.Value(i);
         d.rows << row;
-        if (identity >= 0) d.rowids << q.value(identity).toLongLong();
+        if (identity >= 0) d.rowids << q.Int(identity);
     }
     m_pos = d.rows.isEmpty() ? -1 : 0;
     m_currentDeleted = false;
