@@ -11,6 +11,7 @@
 #include "core/vb_compat.h"
 #include "entry/globals.h"
 #include "platform/data_folder.h"
+#include "radio/cw/cw_timing.h"
 
 namespace TovoLoggerCommon {
 
@@ -145,6 +146,7 @@ void LoadGlobalSettings() {
 
     gSendCorrectedCall = GetSettingFlag("Send Corrected Call", "True");
     gSendPartialCalls = GetSettingFlag("Send Partial Calls", "True");
+    CW::gSpeakerClickOn = false;
     gIsKeepTransactionLog = GetSettingFlag("IsKeepTransactionLog", "True");
     gStopSendingCQ = GetSettingFlag("Stop Sending CQ", "True");
     gFillExchange = GetSettingFlag("Fill Exchange", "True");

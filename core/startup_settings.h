@@ -6,7 +6,8 @@
 // nothing reloads the whole set.
 //
 // Also loaded here, declared with their owners: gSO2R, gContestType, gSendPartialCalls and the
-// tuning tolerances (core/globals.h), gTwoWindow (entry/globals.h).
+// tuning tolerances (core/globals.h), gTwoWindow (entry/globals.h); the PC-speaker click
+// CW::gSpeakerClickOn (radio/cw/cw_timing.h) is switched off.
 
 #include <QString>
 

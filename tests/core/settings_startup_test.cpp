@@ -14,6 +14,7 @@
 #include "platform/ini_file.h"
 #include "platform/msg_box.h"
 #include "qstring_print.h"
+#include "radio/cw/cw_timing.h"
 #include "settings_fixture.h"
 
 namespace {
@@ -86,7 +87,7 @@ TEST_F(StartupSettings, AnIniFileWithoutValuesGivesTheDefaults) {
         V(gBlockOtherTx, false), V(gDisableInterlocks, false), V(gWinkeyTwoLeadPot, false),
         V(gWinkeyAutospace, false), V(gWinkeyUse2ndOutput, false),
         // reset by the load
-        V(gIsStereoOn, false),
+        V(CW::gSpeakerClickOn, false), V(gIsStereoOn, false),
         // integers
         V(gDVKSoundCard, 0), V(gDVKInputLine, 0), V(gTXSoundCard, 0), V(gMessageSoundCard, 0),
         V(gQSOSoundCard, 0), V(gSO2RSoundCard, 0), V(gDVKQSOLine, 0), V(gDVKMuteLine, 0),
