@@ -8,6 +8,7 @@
 #include "core/error_handler.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
+#include "core/status_trace.h"
 #include "core/vb_compat.h"
 #include "core/version.h"
 #include "logdb/contest_table.h"
@@ -129,6 +130,8 @@ QString LastInitializedDatabase() { return LastInitialized(); }
 void ForgetLastInitializedDatabase() { LastInitialized().clear(); }
 
 void Database_Initialize() {
+    // Ended on every way out: an opening that stops early must not leave the trace open.
+    TovoLoggerCommon::TraceScope trace(QStringLiteral("Database_Initialize"), TovoLoggerCommon::kTraceGeneral);
     try {
         // Steps up to the open: errors go to the error handler.
         bool missing = false;

@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 
 #include "core/globals.h"
+#include "core/status_trace.h"
 #include "core/version.h"
 #include "logdb/contest_table.h"
 #include "logdb/database_init.h"
@@ -124,7 +125,10 @@ TEST_F(DatabaseInitTest, OpeningAnUpToDateDatabaseRewritesNothing) {
     // The same database again in the same run: only the first steps.
     WriteDataFile("wl_cty.dat", "x");
     Platform::MsgBoxRecorder::Clear();
+    gTraceLevel = TovoLoggerCommon::kTraceGeneral;
     DBInterface::Database_Initialize();
+    gTraceLevel = 0;
+    EXPECT_EQ(TovoLoggerCommon::TraceDepth(), 0);  // the early end closes its trace too
     EXPECT_EQ(gLogDatabase->TotalChanges(), 0);
     EXPECT_EQ(registrations, 1);
     EXPECT_TRUE(Platform::MsgBoxRecorder::Texts().isEmpty());
