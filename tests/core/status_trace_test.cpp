@@ -12,22 +12,14 @@
 #include "entry/globals.h"
 #include "platform/data_folder.h"
 #include "platform/file_dialog.h"
+#include "tests/support/fake_entry_window.h"
 #include "tests/support/program_state_fixture.h"
 
 using namespace TovoLoggerCommon;
 
 namespace {
 
-struct StatusWindow : EntryWindowServices {
-    QString text, picture;
-    void SetStatusBarText(const QString& t, const QString& p) override {
-        text = t;
-        picture = p;
-    }
-    QString CallOrSpot() const override { return {}; }
-    void SetDupeColor() override {}
-    void SetMultColor() override {}
-};
+using TestSupport::StatusWindow;
 
 class StatusTraceTest : public TestSupport::ProgramStateTest {
 protected:

@@ -15,6 +15,7 @@
 #include "platform/file_dialog.h"
 #include "platform/msg_box.h"
 #include "tests/logdb/logdb_fixture.h"
+#include "tests/support/fake_entry_window.h"
 
 namespace {
 
@@ -23,17 +24,7 @@ QByteArray FixtureBytes() {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The entry window as far as the status line goes.
-struct StatusWindow : EntryWindowServices {
-    QString text, picture;
-    void SetStatusBarText(const QString& t, const QString& p) override {
-        text = t;
-        picture = p;
-    }
-    QString CallOrSpot() const override { return {}; }
-    void SetDupeColor() override {}
-    void SetMultColor() override {}
-};
+using TestSupport::StatusWindow;
 
 class CountryFileImport : public LogDbTest::LogDatabaseTest {
 protected:

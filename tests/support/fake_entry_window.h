@@ -1,0 +1,21 @@
+#pragma once
+// An entry window as far as the status line goes: remembers the last status text and picture.
+
+#include <QString>
+
+#include "core/station_services.h"
+
+namespace TestSupport {
+
+struct StatusWindow : EntryWindowServices {
+    QString text, picture;
+    void SetStatusBarText(const QString& t, const QString& p) override {
+        text = t;
+        picture = p;
+    }
+    QString CallOrSpot() const override { return {}; }
+    void SetDupeColor() override {}
+    void SetMultColor() override {}
+};
+
+}  // namespace TestSupport
