@@ -2,6 +2,8 @@
 // Program-wide variables of the core services, declared once.
 
 #include <QString>
+#include <functional>
+#include <memory>
 
 namespace CommonWithVemb {
 
@@ -51,3 +53,15 @@ inline bool gSO1V = true;
 inline bool gMultiOpMode = false;
 // The current contest's short name ("Contest Type" setting).
 inline QString gContestType;
+
+// The score summary's worked bonus-station calls, printed after "        Callsign(s) : ";
+// emptied at every contest change.
+inline QString gScoreSummaryBonusCalls;
+
+// Makers of the objects of subsystems that install them at start-up: the call stack, an
+// empty cluster spot and a fresh spot store. Unset, the station goes without them.
+class StackManager;
+class PacketSpot;
+inline std::function<std::shared_ptr<StackManager>()> gNewStackManager;
+inline std::function<std::shared_ptr<PacketSpot>()> gNewPacketSpot;
+inline std::function<void()> gResetSpotManager;

@@ -20,6 +20,10 @@ class PacketSpot;
 class StackManager;
 class MultiStation;
 class RadioInterface;
+class ContactFields;
+namespace DBInterface {
+class Recordset;
+}
 
 class Station : public QObject {
     Q_OBJECT
@@ -112,6 +116,30 @@ public:
     void SetStreet2(const QString& v) { m_Street2 = v; }
     const QString& Street1() const { return m_Street1; }
     void SetStreet1(const QString& v) { m_Street1 = v; }
+
+    // ---- own-station data (the single row of table Station) ----
+    void LoadStationInfo();
+    void FromRow(const DBInterface::Recordset& rs);
+    void ToRow();
+    // Brings the station up at start: contacts, own data, radios, stack, contest and log.
+    void Initialize();
+    // Loads that contest and log and tells everyone. Shares its name with the event it
+    // raises; connect to the event with qOverload<const std::shared_ptr<Contest>&, bool>.
+    void ContestChanged(const QString& contestName, int contestNr);
+    void InitCountry();
+    bool IsUS() const;
+    bool IsVE() const;
+    bool IsPA() const;
+    bool IsUSVE() const { return IsUS() || IsVE(); }
+    bool IsCommonwealth() const;
+    QString MyCallArea() const;
+    QString MyState() const;
+    bool MyStateContest() const;
+    bool IsSameCountry(const ContactFields& contact) const;
+    bool IsSameContinent(const ContactFields& contact) const;
+    QString NameAndAddress() const;
+    QString StationDescription() const;
+    QString MyCallAsFileName() const;
 
     // ---- look-ups (no side effects) ----
     ContactPtr CurrentContact(int radioNr) const;

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "core/globals.h"
+#include "core/station.h"
+#include "logdb/country.h"
+#include "logdb/country_file.h"
+#include "tests/logdb/logdb_fixture.h"
+
+namespace {
+
+QString FixturePath() {
+    return qEnvironmentVariable("TOVO_SOURCE_DIR") + QStringLiteral("/tests/logdb/fixtures/country_small.dat");
+}
+
+class OwnStation : public LogDbTest::LogDatabaseTest {
+protected:
+    void SetUp() override {
+        LogDatabaseTest::SetUp();
+        CtyRowList rows;
+        CountryFile::LoadCountryLines(CountryFile::ReadLines(FixturePath()), rows);
+        CountryTables::SetCurrent(CountryTables::Build(rows.countries, rows.prefixes, rows.overrides));
+        gStation = &station;
+    }
+    void TearDown() override {
+        gStation = nullptr;
+        CountryTables::Invalidate();
+        LogDatabaseTest::TearDown();
+    }
+    Station station;
+};
+
+TEST_F(OwnStation, RowRoundTripWithBlanksAndCuts) {
+    station.SetMyCall("W1AW");
+    station.Setname("Hiram");
+    station.SetStreet1("225 Main St");
+    station.SetCity("");
+    station.SetState("CT");
+    station.SetZip("06111");
+    station.SetGridSquare("fn31pr");
+    station.SetLatitude(41.71);
+    station.SetLongitude(72.73);
+    station.SetARRLSection("");
+    station.SetClub("");
+    station.SetIARUZone(8);
+    station.SetCQZone(5);
+    station.SetSTXEq(QString(60, 'x'));
+    station.SetSPowe(QString(25, 'p'));
+    station.SetSAnte(QString(31, 'a'));
+    station.SetSAntH1(QString(16, '1'));
+    station.SetSAntH2(QString(16, '2'));
+    station.ToRow();
+
+    // The blanks written for empty texts are also held by the station.
+    EXPECT_EQ(station.City(), " ");
+    EXPECT_EQ(station.Club(), " ");
+    EXPECT_EQ(station.ARRLSection(), " ");
+    EXPECT_EQ(db->Scalar("select GridSquare from Station").toString(), "FN31PR");
+    EXPECT_EQ(db->Scalar("select Club from Station").toString(), " ");
+
+    Station loaded;
+    gStation = &loaded;
+    loaded.LoadStationInfo();
+    EXPECT_EQ(loaded.MyCall(), "W1AW");
+    EXPECT_EQ(loaded.name(), "Hiram");
+    EXPECT_EQ(loaded.City(), " ");
+    EXPECT_EQ(loaded.Zip(), "06111");
+    EXPECT_DOUBLE_EQ(loaded.Latitude(), 41.71);
+    EXPECT_EQ(loaded.IARUZone(), 8);
+    EXPECT_EQ(loaded.CQZone(), 5);
+    EXPECT_EQ(loaded.STXEq().size(), 50);
+    EXPECT_EQ(loaded.SPowe().size(), 20);
+    EXPECT_EQ(loaded.SAnte().size(), 30);
+    EXPECT_EQ(loaded.SAntH1().size(), 15);
+    EXPECT_EQ(loaded.SAntH2().size(), 15);
+}
+
+TEST_F(OwnStation, NullColumnsReadAsClearedValues) {
+    db->Execute("update Station set Call = 'DL1ABC', Street1 = null, CQZone = 0, Latitude = null");
+    station.SetStreet1("old street");
+    station.SetCQZone(14);
+    station.SetLatitude(12);
+    station.LoadStationInfo();
+    EXPECT_EQ(station.MyCall(), "DL1ABC");
+    EXPECT_EQ(station.Street1(), "");
+    EXPECT_EQ(station.CQZone(), 0);
+    EXPECT_EQ(station.Latitude(), 0);
+}
+
+TEST_F(OwnStation, CountryFactsFromTheOwnCall) {
+    struct Case {
+        const char* call;
+        const char* section;
+        bool us, ve, usve;
+        const char* state;
+    };
+    const Case cases[] = {
+        {"W1AW", "CT", true, false, true, "CT"},
+        {"VE3ABC", "ONS", false, true, true, "ON"},
+        {"VE3ABC", "GTA", false, true, true, "ON"},
+        {"DL1ABC", "DX", false, false, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        station.SetMyCall(c.call);
+        station.SetARRLSection(QString::fromUtf8(c.section) + " ");
+        station.InitCountry();
+        EXPECT_EQ(station.IsUS(), c.us);
+        EXPECT_EQ(station.IsVE(), c.ve);
+        EXPECT_EQ(station.IsUSVE(), c.usve);
+        EXPECT_EQ(station.MyState(), c.state);
+    }
+    station.SetMyCall("DL1ABC");
+    station.SetLatitude(50.5);
+    station.InitCountry();
+    ASSERT_TRUE(station.MyCountry());
+    EXPECT_DOUBLE_EQ(station.MyCountry()->Latitude(), 50.5);
+
+    Country german;
+    german.FindCountry("DA0X");
+    Country italian;
+    italian.FindCountry("I1ABC");
+    Country american;
+    american.FindCountry("K1ABC");
+    EXPECT_TRUE(station.IsSameCountry(german));
+    EXPECT_FALSE(station.IsSameCountry(italian));
+    EXPECT_TRUE(station.IsSameContinent(italian));
+    EXPECT_FALSE(station.IsSameContinent(american));
+}
+
+TEST_F(OwnStation, AddressAndFileNameForms) {
+    station.SetMyCall("PA/W1AW/P");
+    EXPECT_EQ(station.MyCallAsFileName(), "PAW1AWP");
+    station.SetMyCall("W1AW");
+    EXPECT_EQ(station.MyCallAsFileName(), "W1AW");
+    station.SetMyCall("a\"b'c!@#$%^&*()-_+=;:{[}]|,.?><\\d");
+    EXPECT_EQ(station.MyCallAsFileName(), "abcd");
+
+    station.SetMyCall("DL1ABC");
+    station.Setname("Hans");
+    station.SetStreet1("Hauptstr. 1");
+    station.SetCity("Berlin");
+    station.SetCountry("Germany");
+    EXPECT_EQ(station.NameAndAddress(), "DL1ABC\r\nHans\r\nHauptstr. 1\r\nBerlin,  Germany");
+    station.SetStreet2("Hinterhaus");
+    station.SetState("CT");
+    station.SetZip("06111");
+    EXPECT_EQ(station.NameAndAddress(), "DL1ABC\r\nHans\r\nHauptstr. 1\r\nHinterhaus\r\nBerlin,  CT 06111");
+}
+
+}  // namespace
