@@ -426,3 +426,66 @@ TEST_F(StartupTest, HiddenWindowPlacementNetworkPromptsAndGraphMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+// A process that sleeps under the given program name (what the system reports for it).
+class NamedSleeper {
+public:
+    NamedSleeper(const QString& folder, const QString& name) {
+        const QString path = folder + '/' + name;
+        QFile::copy("/bin/sleep", path);
+        QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        process.start(path, {"30"});
+        process.waitForStarted(5000);
+    }
+    ~NamedSleeper() {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    QProcess process;
+};
+
+bool EndsWithin(QProcess& p, int ms) { return p.state() == QProcess::NotRunning || p.waitForFinished(ms); }
+
+TEST_F(StartupTest, AKeyingProgramLeftByAnEarlierRunIsEnded) {
+    QTemporaryDir bin;
+    NamedSleeper keylink(bin.path(), "keylink");
+    NamedSleeper other(bin.path(), "notkeylink");
+    ASSERT_EQ(keylink.process.state(), QProcess::Running);
+
+    // A pid file naming some other program leaves that program alone.
+    WriteDataFile("keylink.pid", QByteArray::number(other.process.processId()));
+    TovoLoggerCommon::CloseKeylinkWindow();
+    EXPECT_FALSE(EndsWithin(other.process, 200));
+    EXPECT_FALSE(QFileInfo::exists(DataFile("keylink.pid")));
+
+    WriteDataFile("keylink.pid", QByteArray::number(keylink.process.processId()));
+    TovoLoggerCommon::CloseKeylinkWindow();
+    EXPECT_TRUE(EndsWithin(keylink.process, 3000));
+}
+
+TEST_F(StartupTest, ARunningRotorProgramIsClosed) {
+    const QString program = QCoreApplication::applicationDirPath() + "/tovorotor";
+    if (!QFileInfo(program).isExecutable()) GTEST_SKIP() << "no rotor program in this build";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TOVO_LOGGER_HOME", DataDir());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("TOVO_TESTING", "1");
+    QProcess rotor;
+    rotor.setProcessEnvironment(env);
+    rotor.start(program, {});
+    ASSERT_TRUE(rotor.waitForStarted(5000));
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 10000 && rotor.state() == QProcess::Running && !QFileInfo::exists(DataFile("TovoRotor.lock")))
+        QThread::msleep(20);
+    ASSERT_EQ(rotor.state(), QProcess::Running);
+
+    TovoLoggerCommon::CloseRotorWindow();
+    EXPECT_TRUE(EndsWithin(rotor, 3000));
+    if (rotor.state() != QProcess::NotRunning) rotor.kill();
+    rotor.waitForFinished(3000);
+}
+
+}  // namespace
