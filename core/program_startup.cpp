@@ -260,6 +260,8 @@ void EndProgram() {
     UnloadMainWindow();
     if (QWidget* entry = FirstEntryWindowForm().data()) delete entry;
     TovoLoggerCommon::ReleaseProgramObjects();
+    // Closed while the database driver still exists, before the lock says it is free.
+    DBInterface::CloseLogDatabaseHandles();
     DatabaseLock() = HeldDatabaseLock{};
     ProgramLock().Unlock();
 }

@@ -335,11 +335,27 @@ TEST_F(StartupTest, TheLoggerRunsOnceOnADataFolder) {
     ASSERT_TRUE(second.waitForFinished(15000));
     EXPECT_EQ(second.exitCode(), 1);
 
+    // A terminate request ends the run the ordinary way: the locks are given back.
     first.terminate();
-    first.waitForFinished(5000);
+    EXPECT_TRUE(first.waitForFinished(5000));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_FALSE(QFileInfo::exists(DataFile("Tovo Logger.lock")));
+    EXPECT_FALSE(QFileInfo::exists(DataFile("ham.db.lock")));
     if (first.state() != QProcess::NotRunning) first.kill();
     first.waitForFinished(5000);
-    // The lock of a copy that is gone is taken over.
+
+    // The lock of a copy that died is taken over.
+    {
+        QProcess crashed;
+        crashed.setProcessEnvironment(env);
+        crashed.start(program, {});
+        ASSERT_TRUE(crashed.waitForStarted(5000));
+        t.restart();
+        while (t.elapsed() < 30000 && !QFileInfo::exists(DataFile("ham.db.lock"))) QThread::msleep(50);
+        crashed.kill();
+        crashed.waitForFinished(5000);
+    }
+    EXPECT_TRUE(QFileInfo::exists(DataFile("Tovo Logger.lock")));
     ASSERT_TRUE(SharedCode::Main());
 }
 
