@@ -32,6 +32,7 @@
 #include "platform/instance_lock.h"
 #include "platform/msg_box.h"
 #include "radio/globals.h"
+#include "tests/support/fake_entry_window.h"
 #include "tests/support/program_state_fixture.h"
 #include "windows/globals.h"
 #include "windows/hidden_main_window.h"
@@ -432,6 +433,17 @@ TEST_F(StartupTest, HiddenWindowPlacementNetworkPromptsAndGraphMenu) {
     EXPECT_FALSE(items[1]->isChecked());
     EXPECT_EQ(Ini("Configurer", "GraphBars"), "15");
     EXPECT_EQ(Ini("Configurer", "GraphMinutes"), "30");
+
+    // Text arriving for the broadcast interface is shown on the status line.
+    TestSupport::StatusWindow entry;
+    gEntryWindow1 = &entry;
+    ASSERT_TRUE(main->UDPClient->bind(QHostAddress::LocalHost, 0));
+    QUdpSocket sender;
+    sender.writeDatagram("Score posted", QHostAddress::LocalHost, main->UDPClient->localPort());
+    ASSERT_TRUE(main->UDPClient->waitForReadyRead(2000));
+    EXPECT_EQ(entry.text, "Score posted");
+    EXPECT_EQ(entry.picture, "");
+    gEntryWindow1 = nullptr;
 
     // Sending to a peer on this computer.
     QUdpSocket peer;
