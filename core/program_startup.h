@@ -82,7 +82,8 @@ inline std::function<void()> gStationInitializeHook;
 QString ProgramInitializeMarker();
 QStringList ProgramInitializeSteps();
 
-// Deletes the objects that Program_Initialize created and clears their globals.
+// Deletes the objects that Program_Initialize created, clears their globals and forgets the
+// steps taken.
 void ReleaseProgramObjects();
 
 }  // namespace TovoLoggerCommon
