@@ -145,10 +145,9 @@ bool IsProcessNamed(qint64 pid, const QByteArray& name) {
     return comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name;
 }
 
-// The start of a stand-in first entry window: it shows where the log is.
-QWidget* LoadStartupWindow() {
-    gIsStartupComplete = false;
-    TovoLoggerCommon::Program_Initialize();
+// A plain window that shows where the log is, so a start without an entry window is seen
+// and can be ended by closing it.
+QWidget* ShowPlaceholderWindow() {
     auto* window = new QMainWindow;
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(QFileInfo(DBInterface::gDatabaseName).fileName() + QStringLiteral(" - ") +
@@ -158,8 +157,16 @@ QWidget* LoadStartupWindow() {
     label->setMargin(12);
     window->setCentralWidget(label);
     window->resize(480, 120);
-    FirstEntryWindowForm() = window;
     window->show();
+    return window;
+}
+
+// The first entry window's start around the plain window, while no entry window is installed.
+QWidget* LoadStartupWindow() {
+    gIsStartupComplete = false;
+    TovoLoggerCommon::Program_Initialize();
+    QWidget* window = ShowPlaceholderWindow();
+    FirstEntryWindowForm() = window;
     gIsStartupComplete = true;
     MainWindow* main = LoadMainWindow();
     main->BindRotorListener(13010);
@@ -247,7 +254,12 @@ bool Main() {
     }
 
     QWidget* entry = gLoadFirstEntryWindowHook ? gLoadFirstEntryWindowHook() : LoadStartupWindow();
-    if (gLoadFirstEntryWindowHook) FirstEntryWindowForm() = entry;
+    if (!entry) {
+        // Never a running program without a window to end it by.
+        entry = ShowPlaceholderWindow();
+        LoadMainWindow();
+    }
+    FirstEntryWindowForm() = entry;
     if (entry && entry->isVisible()) {
         entry->activateWindow();
         entry->setFocus();
@@ -344,6 +356,8 @@ void ReleaseProgramObjects() {
     clear(gScheduler, o.scheduler);
     clear(gAntennaMap, o.antennaMap);
     o = ProgramObjects{};
+    Steps().clear();
+    Marker().clear();
 }
 
 namespace {
@@ -476,8 +490,6 @@ void Program_Initialize() {
     // Ended on every way out, so a failed start does not leave the trace indented.
     TraceScope trace(QStringLiteral("Program_Initialize"), kTraceGeneral);
     ReleaseProgramObjects();
-    Steps().clear();
-    Marker().clear();
 
     IgnoringErrors([] { CloseKeylinkWindow(); });
     PutShippedFilesInPlace();

@@ -517,3 +517,29 @@ TEST_F(StartupTest, ARunningRotorProgramIsClosed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StartupTest, AnInstalledEntryWindowIsLoadedAfterTheChecks) {
+    QString databaseSeen;
+    auto* entry = new QWidget;
+    SharedCode::gLoadFirstEntryWindowHook = [&]() -> QWidget* {
+        databaseSeen = DBInterface::gDatabaseName;
+        entry->show();
+        return entry;
+    };
+    ASSERT_TRUE(SharedCode::Main());
+    EXPECT_EQ(QFileInfo(databaseSeen).fileName(), "ham.db");
+    EXPECT_EQ(SharedCode::FirstEntryWindow(), entry);
+    EXPECT_TRUE(TovoLoggerCommon::ProgramInitializeSteps().isEmpty());  // the entry window's own to run
+    SharedCode::EndProgram();
+
+    // A loader that shows nothing still leaves a window to end the program by.
+    SharedCode::gLoadFirstEntryWindowHook = []() -> QWidget* { return nullptr; };
+    ASSERT_TRUE(SharedCode::Main());
+    ASSERT_NE(SharedCode::FirstEntryWindow(), nullptr);
+    EXPECT_TRUE(SharedCode::FirstEntryWindow()->isVisible());
+    EXPECT_NE(gMainWindow, nullptr);
+}
+
+}  // namespace
