@@ -246,7 +246,8 @@ void Station::Initialize() {
         ContestChanged(gContestType, contestNr);
 
         if (m_CQZone == 0) {
-            Contact empty;
+            // The default zone of a contact without a call: only the (empty) call is read.
+            ::Country empty;
             const int zone = m_myCountry ? m_myCountry->DefaultCQZone(empty) : 0;
             DBInterface::gLogDatabase->Execute(
                 QStringLiteral("Update Station set CQZone = ? where (CQZone = 0) or (CQZone is null)"), {zone});
@@ -261,23 +262,7 @@ void Station::Initialize() {
 void Station::ContestChanged(const QString& contestName, int contestNr) {
     TovoLoggerCommon::TraceScope trace(QStringLiteral("Station.ContestChanged"), TovoLoggerCommon::kTraceGeneral);
     DBInterface::Database_Initialize();
-    auto db = DBInterface::gLogDatabase;
-
-    if (!m_contest) m_contest = std::make_shared<Contest>();
-    {
-        auto rs = db->OpenRecordset(QStringLiteral("Select * from Contest where Name like ?"),
-                                    DBInterface::RecordsetKind::Snapshot, {contestName});
-        m_contest->FromRow(rs);
-        rs.Close();
-    }
-    if (!m_contestInstance) m_contestInstance = std::make_shared<ContestInstance>();
-    m_contestInstance->SetContestNR(contestNr);
-    {
-        auto rs = db->OpenRecordset(QStringLiteral("Select * from ContestInstance where ContestNR = ?"),
-                                    DBInterface::RecordsetKind::Snapshot, {contestNr});
-        m_contestInstance->FromRow(rs);
-        rs.Close();
-    }
+    ContestFramework::LoadCurrentContest(contestName, contestNr);
 
     emit SpotsCleared();
     if (gResetSpotManager) gResetSpotManager();
