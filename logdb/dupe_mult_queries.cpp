@@ -30,10 +30,32 @@ Contest* CurrentContest() { return gStation ? gStation->CurrentContest().get() :
 
 ContestInstance* CurrentLog() { return gStation ? gStation->CurrentContestInstance().get() : nullptr; }
 
+// The columns that multiplier conditions compare, each indexed within its log so that a
+// test reads only the rows of that one value.
+const char* const kMultiplierColumns[] = {"CountryPrefix", "Sect", "WPXPrefix", "Exchange1", "GridSquare"};
+
+void EnsureQueryIndexes(Database& db) {
+    if (db.IsReadOnly()) return;
+    for (const char* column : kMultiplierColumns) {
+        try {
+            db.ExecuteStrict(QStringLiteral("CREATE INDEX IF NOT EXISTS ZUZORLog%1 ON ZUZOR (ContestNR, %1)")
+                                 .arg(QLatin1String(column)));
+        } catch (const std::exception&) {
+            // An older log without the column, or one locked by another program: the
+            // queries still answer, only slower.
+        }
+    }
+}
+
 Database& LogDatabase() {
-    Database* db = gLogDatabaseRef ? gLogDatabaseRef.get() : gLogDatabase.get();
-    if (!db) throw DatabaseError(QStringLiteral("No log database is open."), ErrNumber::ObjectNotSet);
-    return *db;
+    const std::shared_ptr<Database>& shared = gLogDatabaseRef ? gLogDatabaseRef : gLogDatabase;
+    if (!shared) throw DatabaseError(QStringLiteral("No log database is open."), ErrNumber::ObjectNotSet);
+    static std::weak_ptr<Database> indexed;
+    if (indexed.lock() != shared) {
+        indexed = shared;
+        EnsureQueryIndexes(*shared);
+    }
+    return *shared;
 }
 
 bool IsContact(const ContactFields& o) { return o.FieldsKind() == ContactFields::Kind::Contact; }
