@@ -204,7 +204,9 @@ QString Contest::FrameText() const {
 QString Contest::CreateKeysSQLString() const {
     const auto contact = gStation ? gStation->RightContact() : nullptr;
     if (!contact) throw ObjectNotSetError();
-    return Rules().CreateKeysSQLString(*contact);
+    // Rules that answer a lone blank mean no extra condition.
+    const QString keys = Rules().CreateKeysSQLString(*contact);
+    return keys.trimmed().isEmpty() ? QString() : keys;
 }
 
 QString Contest::SectionADIFName() const {

@@ -142,7 +142,7 @@ public:
     bool IsWorkable(ContactFields& c) const;
     // The rules' frame caption for the focus window's contact.
     QString FrameText() const;
-    // The rules' extra key condition for the right window's contact.
+    // The rules' extra key condition for the right window's contact; "" for none.
     QString CreateKeysSQLString() const;
     // Upper-cased; "ARRL_SECT" when the rules name none.
     QString SectionADIFName() const;

@@ -16,7 +16,7 @@ namespace {
 // Rules that answer what the tests set, and count their Initialize calls.
 class ScriptedRules : public ContestRulesBase {
 public:
-    QString adifName, qsoError = QStringLiteral("rules were asked");
+    QString adifName, qsoError = QStringLiteral("rules were asked"), keys;
     bool workable = true;
     bool failPoints = false;
     bool rstEntry = false;
@@ -27,6 +27,7 @@ public:
     QString SectionADIFName() override { return adifName; }
     QString QsoErrorString(Contact&) override { return qsoError; }
     bool IsWorkable(ContactFields&) override { return workable; }
+    QString CreateKeysSQLString(Contact&) override { return keys; }
     bool IsShowMyCountryStations() override { return showMyCountry; }
     int ComputePoints(Contact&) override {
         if (failPoints) throw std::runtime_error("no zone");
@@ -250,4 +251,29 @@ TEST_F(ContestObjectTest, LoadingTheCurrentContestReadsContestAndLogRows) {
 
     // A name with an apostrophe is a value, not SQL.
     EXPECT_ANY_THROW(ContestFramework::LoadCurrentContest(QStringLiteral("X' or '1'='1"), 12));
+}
+
+TEST_F(ContestObjectTest, SetModePutsTheRadioInTheContestsMode) {
+    Mode mode;
+    mode.SetLogModeRule(2);
+    gMode = &mode;
+    TovoLoggerCommon::SetContestModeSettings(contest.get());
+    auto radio = std::make_shared<RadioInterface>(1);
+    station->Setleftradio(radio);
+    station->SetActiveRadio(radio);
+    contest->Setname(QStringLiteral("CQWWCW"));
+    log->SetModeCategory(QStringLiteral("CW"));
+    radio->SetMode(QStringLiteral("USB"));
+    contest->SetMode(14025, 1);
+    EXPECT_EQ(radio->Mode(), "CW");
+    gMode = nullptr;
+}
+
+TEST_F(ContestObjectTest, KeyConditionOfALoneBlankIsNone) {
+    station->SetRightContact(std::make_shared<Contact>());
+    contest->contestobj();
+    rules->keys = QStringLiteral(" ");
+    EXPECT_EQ(contest->CreateKeysSQLString(), QString());
+    rules->keys = QStringLiteral(" and key <> 'HI'");
+    EXPECT_EQ(contest->CreateKeysSQLString(), " and key <> 'HI'");
 }
