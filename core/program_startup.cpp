@@ -431,7 +431,10 @@ void InitializeSteps() {
     gStation = o.station.get();
     Step(QStringLiteral("Station"));
     SetMarker(QStringLiteral("Before Station.Initialize"));
-    if (gStationInitializeHook) gStationInitializeHook();
+    if (gStationInitializeHook)
+        gStationInitializeHook();
+    else
+        gStation->Initialize();
     SetMarker(QStringLiteral("After Station.Initialize"));
 
     const QString stored = CommonWithVemb::GetSetting(QStringLiteral("Operator"), QStringLiteral("None"));

@@ -74,8 +74,7 @@ void CloseKeylinkWindow();
 // Ends a running rotor program (known by its lock file) and waits 200 ms.
 void CloseRotorWindow();
 
-// Brings up the station (own-station row, contacts, radios, contest and log); the station's
-// own initialisation installs it.
+// Takes the place of Station::Initialize at start-up when set (tests).
 inline std::function<void()> gStationInitializeHook;
 
 // The last progress marker of Program_Initialize, and the steps of its last run in the order

@@ -1,6 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
+#include "contest/contest.h"
+#include "contest/contest_instance.h"
 #include "core/globals.h"
+#include "core/settings_store.h"
+#include "logdb/contest_table.h"
+#include "logdb/contact.h"
+#include "platform/msg_box.h"
+#include "radio/radio_interface.h"
 #include "core/station.h"
 #include "logdb/country.h"
 #include "logdb/country_file.h"
@@ -20,9 +29,12 @@ protected:
         CountryFile::LoadCountryLines(CountryFile::ReadLines(FixturePath()), rows);
         CountryTables::SetCurrent(CountryTables::Build(rows.countries, rows.prefixes, rows.overrides));
         gStation = &station;
+        DBInterface::SaveContestDefinition("DX", "General DX logging", "DX", "MIXED", 1, "Country", "N/A", "N/A",
+                                           0, 1, "3.0");
     }
     void TearDown() override {
         gStation = nullptr;
+        gIniFilePath.clear();
         CountryTables::Invalidate();
         LogDatabaseTest::TearDown();
     }
@@ -145,6 +157,69 @@ TEST_F(OwnStation, AddressAndFileNameForms) {
     station.SetState("CT");
     station.SetZip("06111");
     EXPECT_EQ(station.NameAndAddress(), "DL1ABC\r\nHans\r\nHauptstr. 1\r\nHinterhaus\r\nBerlin,  CT 06111");
+}
+
+TEST_F(OwnStation, InitializeBringsTheStationUpAndRepairsAMissingZone) {
+    db->Execute("update Station set Call = 'DL1ABC', CQZone = 0");
+    db->Execute("insert into ContestInstance (ContestNR, ContestName) values (7, 'DX')");
+    QFile::copy(qEnvironmentVariable("TOVO_SOURCE_DIR") + "/data/Default Settings.txt", "Default Settings.txt");
+    gIniFilePath = DataFile("Tovo Logger.ini");
+    TovoLoggerCommon::LoadDefaultSettings();
+    CommonWithVemb::SaveSetting("Contest Type", "DX");
+    CommonWithVemb::SaveSetting("Contest NR", 7);
+    Platform::MsgBoxRecorder::Clear();
+
+    station.Initialize();
+    ASSERT_TRUE(station.LeftContact());
+    ASSERT_TRUE(station.RightContact());
+    ASSERT_TRUE(station.ActiveRadio());
+    EXPECT_EQ(station.ActiveRadio()->RadioNr(), 1);
+    EXPECT_EQ(station.leftradio(), station.ActiveRadio());
+    ASSERT_TRUE(station.SecondRadio());
+    EXPECT_EQ(station.SecondRadio()->RadioNr(), 2);
+    EXPECT_EQ(gContestType, "DX");
+    ASSERT_TRUE(station.CurrentContestInstance());
+    EXPECT_EQ(station.CurrentContestInstance()->ContestNR(), 7);
+    ASSERT_TRUE(station.MyCountry());
+    EXPECT_EQ(station.MyCountry()->CountryPrefix(), "DL");
+
+    EXPECT_EQ(station.CQZone(), 14);
+    EXPECT_EQ(DBInterface::gLogDatabase->Scalar("select CQZone from Station").toInt(), 14);
+    const QString box = "Adding your CQ Zone as 14. If this is incorrect, go to 'Config/Change Your Station "
+                        "Data' and correct it.";
+    EXPECT_EQ(Platform::MsgBoxRecorder::Texts().count(box), 1);
+
+    // A second run keeps the contest objects and finds the zone in place.
+    const auto contest = station.CurrentContest();
+    station.Initialize();
+    EXPECT_EQ(station.CurrentContest(), contest);
+    EXPECT_EQ(Platform::MsgBoxRecorder::Texts().count(box), 1);
+}
+
+TEST_F(OwnStation, ContestChangeReloadsAndTellsEveryone) {
+    db->Execute("insert into ContestInstance (ContestNR, ContestName) values (3, 'DX')");
+    station.SetLeftContact(std::make_shared<Contact>());
+    station.LeftContact()->SetCallSign("K1ABC");
+    gScoreSummaryBonusCalls = "W1AW";
+
+    QStringList order;
+    QObject::connect(&station, &Station::SpotsCleared, [&] { order << "SpotsCleared"; });
+    QObject::connect(&station, qOverload<const std::shared_ptr<Contest>&, bool>(&Station::ContestChanged),
+                     [&](const std::shared_ptr<Contest>& c, bool flag) {
+                         EXPECT_TRUE(flag);
+                         EXPECT_EQ(c, station.CurrentContest());
+                         order << "ContestChanged";
+                     });
+    QObject::connect(station.LeftContact().get(), &Contact::CallsignChanged,
+                     [&](const QString& oldCall, const QString& newCall) {
+                         EXPECT_EQ(oldCall, "K1ABC");
+                         EXPECT_EQ(newCall, "K1ABC");
+                         order << "CallChanged";
+                     });
+    station.ContestChanged("DX", 3);
+    EXPECT_EQ(order, QStringList({"SpotsCleared", "ContestChanged", "CallChanged"}));
+    EXPECT_EQ(station.CurrentContestInstance()->ContestNR(), 3);
+    EXPECT_TRUE(gScoreSummaryBonusCalls.isEmpty());
 }
 
 }  // namespace
