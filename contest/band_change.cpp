@@ -2,7 +2,12 @@
 
 #include <QStringList>
 
+#include "contest/contest.h"
+#include "contest/contest_instance.h"
+#include "contest/contest_plugin_api.h"
 #include "core/date_utils.h"
+#include "core/globals.h"
+#include "core/station.h"
 #include "logdb/contact_fields.h"
 
 namespace BandChange {
@@ -59,7 +64,29 @@ int BandChangeTimerDuration(const BandChangeCategory& log) {
     return 10;
 }
 
+BandChangeCategory CategoryOf(const ContestInstance& log) {
+    BandChangeCategory category;
+    category.contestName = log.ContestName();
+    const auto contest = gStation ? gStation->CurrentContest() : nullptr;
+    category.isVhfUhf = contest && contest->IsVhfUhf();
+    category.isSingleOp = log.IsSingleOp();
+    category.isMultiOne = log.IsMultiOne();
+    category.isMultiTwo = log.IsMultiTwo();
+    category.isCQWWMS = log.IsCQWWMS();
+    category.operatorCategory = log.OperatorCategory();
+    category.subType = log.SubType();
+    return category;
+}
+
+int BandChangeCountMax(const ContestInstance& log) { return BandChangeCountMax(CategoryOf(log)); }
+
+int BandChangeTimerDuration(const ContestInstance& log) { return BandChangeTimerDuration(CategoryOf(log)); }
+
 }  // namespace BandChange
+
+bool BandChangeMemory::IsCountableBandChange(const ContactFields& contact, const ContestInstance& log) {
+    return IsCountableBandChange(contact, BandChange::CategoryOf(log), ContestPlugInAPI().Run1Run2Val());
+}
 
 bool BandChangeMemory::IsCountableBandChange(const ContactFields& contact, const BandChange::BandChangeCategory& log,
                                              int currentRun) {

@@ -11,6 +11,7 @@
 #include <array>
 
 class ContactFields;
+class ContestInstance;
 
 namespace BandChange {
 
@@ -31,6 +32,11 @@ int BandChangeCountMax(const BandChangeCategory& log);
 // Minutes a station stays on a band after a band change; 0 when there is no such rule.
 int BandChangeTimerDuration(const BandChangeCategory& log);
 
+// The facts of a log whose contest is the current contest.
+BandChangeCategory CategoryOf(const ContestInstance& log);
+int BandChangeCountMax(const ContestInstance& log);
+int BandChangeTimerDuration(const ContestInstance& log);
+
 }  // namespace BandChange
 
 // The last contacts of the whole station (slot 0) and of the run-1 and run-2 stations
@@ -47,6 +53,8 @@ public:
     // log's rules look at it. currentRun is the entry window's run setting (1 or 2).
     bool IsCountableBandChange(const ContactFields& contact, const BandChange::BandChangeCategory& log,
                                int currentRun);
+    // The same for a log whose contest is the current contest, with the entry window's run setting.
+    bool IsCountableBandChange(const ContactFields& contact, const ContestInstance& log);
     // Empties the bands and times of every slot (the modes stay), before the log is replayed.
     void ClearLastQSOBands();
 

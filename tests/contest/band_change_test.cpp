@@ -5,7 +5,9 @@
 #include <QDateTime>
 
 #include "contest/band_change.h"
+#include "contest/contest_plugin_api.h"
 #include "logdb/contact_fields.h"
+#include "tests/contest/contest_fixture.h"
 
 namespace {
 
@@ -191,6 +193,33 @@ TEST(BandChangeCounting, ClearingEmptiesBandsAndTimesButKeepsModes) {
     EXPECT_EQ(memory.SlotAt(1).mode, "CW");
     // Under a count limit the first contact after clearing does not count.
     EXPECT_FALSE(memory.IsCountableBandChange(BandContact(14, "CW", "2026-04-04T15:05:00"), log, 1));
+}
+
+class LogBandChangeTest : public ContestTest::ContestStateTest {
+protected:
+    void TearDown() override {
+        ContestPlugInHooks::gRun1Run2Val = nullptr;
+        ContestStateTest::TearDown();
+    }
+};
+
+TEST_F(LogBandChangeTest, TheLogsCategoryAndTheWindowsRunSettingDecide) {
+    UseContest("CQWWCW", "3.0");
+    log->SetContestName("CQWWCW");
+    log->SetOperatorCategory("MULTI-OP");
+    log->SetTransmitterCategory("TWO");
+    EXPECT_EQ(BandChange::BandChangeCountMax(*log), 8);
+    EXPECT_EQ(BandChange::BandChangeTimerDuration(*log), 0);
+
+    ContestPlugInHooks::gRun1Run2Val = [] { return 2; };
+    BandChangeMemory memory;
+    EXPECT_FALSE(memory.IsCountableBandChange(BandContact(7, "CW", "2026-11-28T10:00:00", 2), *log));
+    EXPECT_TRUE(memory.IsCountableBandChange(BandContact(14, "CW", "2026-11-28T10:10:00", 2), *log));
+    EXPECT_FALSE(memory.IsCountableBandChange(BandContact(21, "CW", "2026-11-28T10:20:00", 1), *log));
+
+    log->SetTransmitterCategory("ONE");
+    EXPECT_EQ(BandChange::BandChangeCountMax(*log), 0);
+    EXPECT_EQ(BandChange::BandChangeTimerDuration(*log), 10);
 }
 
 }  // namespace
