@@ -495,12 +495,6 @@ std::unique_ptr<IContest> FindUserDefinedContest(const QString& name) {
     return nullptr;
 }
 
-// Any program that links the factory creates contests through it and registers them.
-const bool kHooksInstalled = [] {
-    InstallHooks();
-    return true;
-}();
-
 }  // namespace
 
 std::unique_ptr<IContest> CreateGeneralLoggingContest() { return std::make_unique<CDx>(); }
@@ -610,6 +604,12 @@ void InstallHooks() {
     Contest::SetFactory([](const QString& name) { return std::shared_ptr<IContest>(CreateContestObject(name)); });
     DBInterface::gLoadSectionListsHook = [] { LoadSectionLists(); };
     DBInterface::gRegisterBuiltInContestsHook = [] { RegisterBuiltInContests(); };
+}
+
+void RemoveHooks() {
+    Contest::SetFactory({});
+    DBInterface::gLoadSectionListsHook = nullptr;
+    DBInterface::gRegisterBuiltInContestsHook = nullptr;
 }
 
 }  // namespace SetupContests

@@ -10,9 +10,8 @@
 // and the general-logging class serves.
 //
 // The factory reaches the rest of the program through hooks: Contest creates its rules through
-// it, and opening a log database runs LoadSectionLists and RegisterBuiltInContests. InstallHooks
-// puts all three in place. Start-up calls it; a static initialiser of contest_factory.cpp calls
-// it too, for any program that links the factory (tests that clear a hook call it again).
+// it, and opening a log database runs LoadSectionLists and RegisterBuiltInContests. Start-up
+// puts all three in place with InstallHooks before it opens the log database.
 
 #include <QList>
 #include <QString>
@@ -103,5 +102,7 @@ inline UserDefinedContestHooks gUserDefinedContests;
 // Makes CreateContestObject the factory of Contest, and LoadSectionLists and
 // RegisterBuiltInContests the steps of the database opening.
 void InstallHooks();
+// Takes them out again.
+void RemoveHooks();
 
 }  // namespace SetupContests

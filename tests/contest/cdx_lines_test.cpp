@@ -40,6 +40,7 @@ protected:
     }
     void TearDown() override {
         CDx::gStartDupePeriodsIfUnset = nullptr;
+        SetupContests::RemoveHooks();
         ContestStateTest::TearDown();
     }
 

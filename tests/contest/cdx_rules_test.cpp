@@ -28,6 +28,7 @@ protected:
     }
     void TearDown() override {
         CDx::gStartDupePeriodsIfUnset = nullptr;
+        SetupContests::RemoveHooks();
         ContestStateTest::TearDown();
     }
 
