@@ -1,17 +1,51 @@
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QApplication>
-#include <QDir>
-#include <QMainWindow>
+#include <QSocketNotifier>
+#include <csignal>
 
 #include "core/globals.h"
-#include "platform/data_folder.h"
+#include "core/program_startup.h"
+
+namespace {
+
+int gSignalPipe[2] = {-1, -1};
+
+void OnTerminate(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(gSignalPipe[0], &byte, 1);
+}
+
+// Ctrl-C or a terminate request ends the run the ordinary way, so the locks are given back.
+void QuitOnTerminateSignals(QApplication& app) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, gSignalPipe) != 0) return;
+    auto* notifier = new QSocketNotifier(gSignalPipe[1], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [notifier] {
+        char byte;
+        [[maybe_unused]] const ssize_t read = ::read(gSignalPipe[1], &byte, 1);
+        notifier->setEnabled(false);
+        QCoreApplication::quit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = OnTerminate;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(CommonWithVemb::kProgramTitle);
-    Platform::EnsureDataFolder();
-    QDir::setCurrent(Platform::DataFolder());
-    QMainWindow window;
-    window.setWindowTitle(CommonWithVemb::kProgramTitle);
-    window.show();
-    return app.exec();
+    QuitOnTerminateSignals(app);
+    if (!SharedCode::Main()) {
+        SharedCode::EndProgram();
+        return 1;
+    }
+    const int result = app.exec();
+    SharedCode::EndProgram();
+    return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Program-wide variables of the core services, declared once.
 
+#include <QColor>
 #include <QString>
 
 namespace CommonWithVemb {
@@ -51,3 +52,24 @@ inline bool gSO1V = true;
 inline bool gMultiOpMode = false;
 // The current contest's short name ("Contest Type" setting).
 inline QString gContestType;
+
+// The one-time box about a failed contact write has been shown.
+inline bool gIsToRowErrorShown = false;
+// Multipliers count anew in every session of a multi-session contest.
+inline bool gMultsEverySession = true;
+// The call-book web site's look-up page; a call is appended to it.
+inline QString gCallbookPageUrl = QStringLiteral("https://www.qrz.com/db/");
+
+// The colour palette of the entry windows, band maps and multiplier windows, set at start-up
+// (three of them are the user's system colours).
+inline QColor gColorBlue{0, 0, 255};         // call text: no multiplier
+inline QColor gColorRed{255, 0, 0};          // call text: one multiplier
+inline QColor gColorGreen{16, 192, 16};      // call text: two or more multipliers
+inline QColor gColorGrayText{128, 128, 128}; // call text: a dupe or not workable (disabled text)
+inline QColor gColorWindowText{0, 0, 0};     // window text
+inline QColor gColorBlack{0, 0, 0};
+inline QColor gBackColorCyan{96, 255, 255};
+inline QColor gBackColorLightBlue{134, 173, 247};
+inline QColor gBackColorPink{255, 176, 176};
+inline QColor gBackColorGreen{16, 192, 16};
+inline QColor gBackColorButtonFace{240, 240, 240};  // button faces

@@ -56,6 +56,9 @@ class MultiOpServices {
 public:
     virtual ~MultiOpServices() = default;
     virtual void SetXmit(bool transmitting, const QString& caption) = 0;
+    // A datagram from that station arrived: a station that is not connected resumes its
+    // reconnection attempts.
+    virtual void CheckForReConnect(int stationNr) { (void)stationNr; }
 };
 
 // The UDP broadcaster.
@@ -109,4 +112,63 @@ public:
     virtual void ShowNeededMultsForContest() = 0;                   // "AvailableMultsAndQs"
     virtual void RefreshScoreSummary() = 0;                         // "ScoreSummary"
     virtual void ShowMults(const std::shared_ptr<Contact>& contact, bool focus) = 0;  // "MultsByBand"
+};
+
+// ---- Program-wide objects that start-up creates and that live until the program ends ----
+
+// The busted-call pattern checker.
+class BustedCallCheckerServices {
+public:
+    virtual ~BustedCallCheckerServices() = default;
+    // Loads the call-sign pattern file "callsign.pat" of the data folder.
+    virtual void ComPat() = 0;
+    // The message of the first pattern matching the call for the band and mode; "OK" when
+    // none matches; "" when the band or mode has no class.
+    virtual QString Checkcallsign(const QString& call, const QString& band, const QString& mode) = 0;
+};
+
+// The cluster-spot filter.
+class SpotFilterServices {
+public:
+    virtual ~SpotFilterServices() = default;
+    // Reads the spot-filter settings.
+    virtual void init() = 0;
+};
+
+// The packet (cluster) interface; start-up only constructs it.
+class PacketInterfaceServices {
+public:
+    virtual ~PacketInterfaceServices() = default;
+};
+
+// The antenna outputs per band.
+class AntennaMapServices {
+public:
+    virtual ~AntennaMapServices() = default;
+    // Loads table Antennas.
+    virtual void init() = 0;
+};
+
+// Which of the 21 rotor windows shows which rotor (by the rotor's description).
+class RotorFormManagerServices {
+public:
+    virtual ~RotorFormManagerServices() = default;
+    // The window slot 0-20 of that rotor; -1 when unknown.
+    virtual int GetIndex(const QString& description) = 0;
+    // Registers the rotor (a known one keeps its slot); negative when no slot is free.
+    virtual int Add(const QString& description) = 0;
+};
+
+class QWidget;
+
+// One rotor bearing window.
+class RotorWindowServices {
+public:
+    virtual ~RotorWindowServices() = default;
+    // The window itself (named "RotorForm"), for placing and showing it.
+    virtual QWidget* Form() = 0;
+    // Shows the heading as text in the window's heading label.
+    virtual void SetAziText(const QString& text) = 0;
+    // Draws the bearing line from the compass centre.
+    virtual void SetBearingLine(int degrees) = 0;
 };

@@ -1,9 +1,29 @@
 #pragma once
 // Program-wide state of the entry windows.
 
+#include <QDateTime>
+#include <QString>
+
 class EntryWindowServices;
 
 // Two entry windows are in use; the radio-1 and radio-2 windows.
 inline bool gTwoWindow = false;
 inline EntryWindowServices* gEntryWindow1 = nullptr;
 inline EntryWindowServices* gEntryWindow2 = nullptr;
+
+// The counties of a QSO-party rover's county-line logging, comma-separated; empty when off.
+inline QString gCountyLine;
+// Sent to confirm a WAE QTC.
+inline QString gWAEConfirmString = QStringLiteral("R");
+// Serial numbers may be exchanged with networked computers (off while a networked log wipe runs).
+inline bool gIsQsoNrExchangeOn = true;
+// When a contact was last logged from an entry window (UTC).
+inline QDateTime gLastLoggedTime;
+// The focus hand-over that follows a logged contact has been done.
+inline bool gIsLoggedSwapDone = true;
+// The talk window's "Enter moves focus to Entry Window" choice.
+inline bool gTalkEnterFocusesEntry = true;
+// QTC count at which a station's QTC exchange counts as complete for the band-map colours.
+inline int gQTCColorLimit = 10;
+// The automatic QTC request choice.
+inline bool gQTCRequestAuto = false;

@@ -4,7 +4,11 @@
 class MultiOpServices;
 class BroadcastServices;
 class SpotStoreServices;
+class SpotFilterServices;
+class PacketInterfaceServices;
 
 inline MultiOpServices* gMultiOpManager = nullptr;
 inline BroadcastServices* gTovoInterface = nullptr;
 inline SpotStoreServices* gSpotManager = nullptr;
+inline SpotFilterServices* gSpotFilter = nullptr;
+inline PacketInterfaceServices* gPacketInterface = nullptr;

@@ -6,6 +6,12 @@
 class PortManagerServices;
 class SoundServices;
 class KeyingServices;
+class RotorFormManagerServices;
+class RotorWindowServices;
+class AntennaMapServices;
+namespace TovoV5WAVELib {
+class TovoV5Wave;
+}
 
 inline PortManagerServices* gPortManager = nullptr;
 inline SoundServices* gSoundModule = nullptr;
@@ -13,3 +19,12 @@ inline SoundServices* gSoundModule = nullptr;
 inline KeyingServices* gCWInt = nullptr;
 // Per-radio VFO-swap CAT command (index = radio number), set up with the radio model.
 inline QString gSwapVFOCommand[3];
+
+// The rotor windows: which window shows which rotor, and the 21 windows themselves.
+inline constexpr int kRotorFormCount = 21;
+inline RotorFormManagerServices* gRotorFormManager = nullptr;
+inline RotorWindowServices* gRotorForms[kRotorFormCount] = {};
+// The antenna outputs per band.
+inline AntennaMapServices* gAntennaMap = nullptr;
+// The program's one audio record/play object; it sits on the hidden main window.
+inline TovoV5WAVELib::TovoV5Wave* gWaveControl = nullptr;

@@ -1,0 +1,513 @@
+#include "core/program_startup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLockFile>
+#include <QMainWindow>
+#include <QPalette>
+#include <QPointer>
+#include <csignal>
+#include <exception>
+#include <memory>
+
+#include "core/band_plan.h"
+#include "core/call_sign.h"
+#include "core/error_handler.h"
+#include "core/file_utils.h"
+#include "core/globals.h"
+#include "core/mode.h"
+#include "core/scheduler.h"
+#include "core/settings_store.h"
+#include "core/startup_settings.h"
+#include "core/startup_stand_ins.h"
+#include "core/station.h"
+#include "core/status_trace.h"
+#include "core/version.h"
+#include "entry/globals.h"
+#include "logdb/database_init.h"
+#include "logdb/globals.h"
+#include "network/globals.h"
+#include "platform/data_folder.h"
+#include "platform/instance_lock.h"
+#include "platform/msg_box.h"
+#include "radio/cw/cw_timing.h"
+#include "radio/globals.h"
+#include "radio/keying_link.h"
+#include "windows/globals.h"
+#include "windows/hidden_main_window.h"
+
+namespace {
+
+const QString kCr = QStringLiteral("\r");
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kAlreadyRunning = QStringLiteral("Tovo Logger is already running.");
+const QString kShuttingDown = QStringLiteral("Shutting down.");
+// The host named in the warnings about known-bad controls.
+const QString kDocumentationHost = QStringLiteral("tovologger.example.org");
+
+Platform::InstanceLock& ProgramLock() {
+    static Platform::InstanceLock lock;
+    return lock;
+}
+
+// The lock of the open database and the lock file it holds.
+struct HeldDatabaseLock {
+    std::unique_ptr<Platform::InstanceLock> lock;
+    QString path;
+};
+
+HeldDatabaseLock& DatabaseLock() {
+    static HeldDatabaseLock held;
+    return held;
+}
+
+QPointer<QWidget>& FirstEntryWindowForm() {
+    static QPointer<QWidget> form;
+    return form;
+}
+
+// What Program_Initialize created; the globals point into it.
+struct ProgramObjects {
+    std::unique_ptr<BustedCallCheckerServices> bustedCallChecker;
+    std::unique_ptr<PortManagerServices> portManager;
+    std::unique_ptr<RotorFormManagerServices> rotorFormManager;
+    std::unique_ptr<RotorWindowStandIn> rotorForms[kRotorFormCount];
+    std::unique_ptr<SpotFilterServices> spotFilter;
+    std::unique_ptr<Mode> mode;
+    std::unique_ptr<Station> station;
+    std::unique_ptr<PacketInterfaceServices> packetInterface;
+    std::unique_ptr<Scheduler> scheduler;
+    std::unique_ptr<AntennaMapServices> antennaMap;
+};
+
+ProgramObjects& Objects() {
+    static ProgramObjects objects;
+    return objects;
+}
+
+QString& Marker() {
+    static QString marker;
+    return marker;
+}
+
+QStringList& Steps() {
+    static QStringList steps;
+    return steps;
+}
+
+void SetMarker(const QString& marker) { Marker() = marker; }
+
+void Step(const QString& name) { Steps() << name; }
+
+// A step whose errors are ignored.
+template <class F>
+void IgnoringErrors(F&& step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+QString ShippedFolder() { return Platform::ShippedDataFolder(); }
+
+// Copies the file and gives the copy the original's modification time, so a later release's
+// newer file can be told from it.
+bool CopyWithTime(const QString& from, const QString& to) {
+    QDir().mkpath(QFileInfo(to).absolutePath());
+    if (!QFile::copy(from, to)) return false;
+    QFile copy(to);
+    copy.setPermissions(copy.permissions() | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+    if (copy.open(QIODevice::ReadWrite))
+        copy.setFileTime(QFileInfo(from).lastModified(), QFileDevice::FileModificationTime);
+    return true;
+}
+
+// A shipped file under its working name: renamed in the data folder when the old name is
+// there, else copied from the shipped files. An existing working file is never touched.
+void PutInPlace(const QString& oldName, const QString& newName) {
+    const QString target = Platform::DataPath(newName);
+    if (QFileInfo::exists(target)) return;
+    const QString local = Platform::DataPath(oldName);
+    if (QFileInfo(local).isFile()) {
+        QFile::rename(local, target);
+        return;
+    }
+    const QString shipped = ShippedFolder() + QLatin1Char('/') + oldName;
+    if (QFileInfo(shipped).isFile()) CopyWithTime(shipped, target);
+}
+
+bool IsProcessNamed(qint64 pid, const QByteArray& name) {
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    return comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name;
+}
+
+// A plain window that shows where the log is, so a start without an entry window is seen
+// and can be ended by closing it.
+QWidget* ShowPlaceholderWindow() {
+    auto* window = new QMainWindow;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(QFileInfo(DBInterface::gDatabaseName).fileName() + QStringLiteral(" - ") +
+                           CommonWithVemb::kProgramTitle);
+    auto* label = new QLabel(QStringLiteral("Log database: ") + QFileInfo(DBInterface::gDatabaseName).absoluteFilePath(),
+                             window);
+    label->setMargin(12);
+    window->setCentralWidget(label);
+    window->resize(480, 120);
+    window->show();
+    return window;
+}
+
+// The first entry window's start around the plain window, while no entry window is installed.
+QWidget* LoadStartupWindow() {
+    gIsStartupComplete = false;
+    TovoLoggerCommon::Program_Initialize();
+    QWidget* window = ShowPlaceholderWindow();
+    FirstEntryWindowForm() = window;
+    gIsStartupComplete = true;
+    MainWindow* main = LoadMainWindow();
+    main->BindRotorListener(13010);
+    return window;
+}
+
+}  // namespace
+
+namespace SharedCode {
+
+QStringList RequiredFiles() {
+    return {QStringLiteral("libtovologgertimer.so"), QStringLiteral("libtovov5wave.so"), QStringLiteral("keylink")};
+}
+
+bool CheckRequiredFile(const QString& fileName, const QString& folder) {
+    if (FileExists(folder + QLatin1Char('/') + fileName)) return true;
+    MsgBox(QStringLiteral("Program start is aborted because necessary file is missing.") + kCr + kCr +
+               QStringLiteral("This file was installed by the program installer.") + kCr + kCr +
+               QStringLiteral("Missing file:  ") + fileName,
+           vbCritical, QStringLiteral("Missing File"));
+    return false;
+}
+
+bool CheckRequiredFiles(const QString& folder) {
+    for (const QString& name : RequiredFiles())
+        if (!CheckRequiredFile(name, folder)) return false;
+    return true;
+}
+
+QString FileVersionText(const QString&) { return QString(); }
+
+void CheckGridControlVersion() {
+    if (FileVersionText(QStringLiteral("DBGRID32.OCX")) == QStringLiteral("5.1.98.13"))
+        MsgBox(QStringLiteral("You have a bad DBGRID32.OCX file. Install fix from the ") + kDocumentationHost +
+                   QStringLiteral(" Experimental Versions page."),
+               vbCritical, QStringLiteral("Bad DBGRID32.OCX File"));
+}
+
+void CheckWinsockControlVersion() {
+    const QString version = FileVersionText(QStringLiteral("MSWINSCK.OCX"));
+    const QStringList bad = {QStringLiteral("6.1.98.12"), QStringLiteral("6.1.98.13"), QStringLiteral("6.1.98.14"),
+                             QStringLiteral("6.1.98.15"), QStringLiteral("6.1.98.16")};
+    if (bad.contains(version))
+        MsgBox(QStringLiteral("You have a bad MSWINSCK.OCX file - it causes 10014 errors.  Install fix from the ") +
+                   kDocumentationHost +
+                   QStringLiteral(" Experimental Versions page.  It is called Tovo MswinsckV13.1.1."),
+               vbCritical, QStringLiteral("Bad MSWINSCK.OCX File"));
+}
+
+QString ProgramLockPath() { return Platform::DataPath(QStringLiteral("Tovo Logger.lock")); }
+
+bool HoldDatabaseLock(const QString& databasePath) {
+    const QString lockPath = Platform::InstanceLock::LockPathFor(databasePath);
+    HeldDatabaseLock& held = DatabaseLock();
+    if (held.lock && held.lock->IsLocked() && held.path == lockPath) return true;
+    auto next = std::make_unique<Platform::InstanceLock>();
+    if (!next->TryLock(lockPath)) return false;
+    // The lock moves to the new database; the old one is given back.
+    held.lock = std::move(next);
+    held.path = lockPath;
+    return true;
+}
+
+QWidget* FirstEntryWindow() { return FirstEntryWindowForm().data(); }
+
+bool Main() {
+    gIsShuttingDown = false;
+
+    Platform::EnsureDataFolder();
+    if (!ProgramLock().TryLock(ProgramLockPath())) {
+        MsgBox(kAlreadyRunning, vbCritical, kShuttingDown);
+        return false;
+    }
+    if (CommonWithVemb::IsCompiled()) TovoLoggerCommon::CloseKeylinkWindow();
+    QDir::setCurrent(Platform::DataFolder());
+
+    if (!CheckRequiredFiles(QCoreApplication::applicationDirPath())) return false;
+
+    TovoLoggerCommon::SetIniFilePath();
+    DBInterface::gDatabaseName = CommonWithVemb::GetSetting(QStringLiteral("Database Name"),
+                                                            Platform::DataFolder() + QStringLiteral("/ham.db"));
+    if (!HoldDatabaseLock(DBInterface::gDatabaseName)) {
+        MsgBox(kAlreadyRunning, vbCritical, kShuttingDown);
+        return false;
+    }
+
+    QWidget* entry = gLoadFirstEntryWindowHook ? gLoadFirstEntryWindowHook() : LoadStartupWindow();
+    if (!entry) {
+        // Never a running program without a window to end it by.
+        entry = ShowPlaceholderWindow();
+        LoadMainWindow();
+    }
+    FirstEntryWindowForm() = entry;
+    if (entry && entry->isVisible()) {
+        entry->activateWindow();
+        entry->setFocus();
+    }
+    return true;
+}
+
+void EndProgram() {
+    gIsShuttingDown = true;
+    UnloadMainWindow();
+    if (QWidget* entry = FirstEntryWindowForm().data()) delete entry;
+    TovoLoggerCommon::ReleaseProgramObjects();
+    // Closed while the database driver still exists, before the lock says it is free.
+    DBInterface::CloseLogDatabaseHandles();
+    DatabaseLock() = HeldDatabaseLock{};
+    ProgramLock().Unlock();
+}
+
+}  // namespace SharedCode
+
+namespace TovoLoggerCommon {
+
+QList<QPair<QString, QString>> ShippedFileRenames() {
+    return {{QStringLiteral("ham.db.init"), QStringLiteral("ham.db")},
+            {QStringLiteral("master.dta.init"), QStringLiteral("master.dta")},
+            {QStringLiteral("cty.dat.init"), QStringLiteral("cty.dat")},
+            {QStringLiteral("wl_cty.dat.init"), QStringLiteral("wl_cty.dat")},
+            {QStringLiteral("Tovo Logger.ini.init"), QStringLiteral("Tovo Logger.ini")},
+            {QStringLiteral("Tovo Logger Help.chm"), QStringLiteral("TovoLoggerHelp.chm")},
+            {QStringLiteral("Tovo Logger.pdf"), QStringLiteral("TovoLogger.pdf")},
+            {QStringLiteral("County.txt"), QStringLiteral("QSOPARTY.sec")}};
+}
+
+void PutShippedFilesInPlace() {
+    QStringList renamedSources;
+    for (const auto& [oldName, newName] : ShippedFileRenames()) {
+        renamedSources << oldName;
+        IgnoringErrors([&] { PutInPlace(oldName, newName); });
+    }
+    IgnoringErrors([] { QFile::remove(Platform::DataPath(QStringLiteral("Tallyfeeder.ini"))); });
+    renamedSources << QStringLiteral("Tallyfeeder.ini.init");
+    IgnoringErrors([] { PutInPlace(QStringLiteral("Tallyfeeder.ini.init"), QStringLiteral("Tallyfeed.ini")); });
+
+    // Every other shipped file is the program's own (settings table, lists, pictures): the
+    // data folder gets it when absent and a newer release's copy replaces an older one.
+    const QDir shipped(ShippedFolder());
+    if (!shipped.exists() || QFileInfo(shipped.absolutePath()) == QFileInfo(Platform::DataFolder())) return;
+    QDirIterator it(shipped.absolutePath(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString from = it.next();
+        const QString relative = shipped.relativeFilePath(from);
+        if (renamedSources.contains(relative) || relative.endsWith(QStringLiteral(".init"))) continue;
+        IgnoringErrors([&] {
+            const QString to = Platform::DataPath(relative);
+            const QFileInfo target(to);
+            if (target.exists()) {
+                if (target.lastModified() >= QFileInfo(from).lastModified()) return;
+                QFile::remove(to);
+            }
+            CopyWithTime(from, to);
+        });
+    }
+}
+
+void CloseKeylinkWindow() { CWInt::EndStaleKeyingProgram(); }
+
+void CloseRotorWindow() {
+    QLockFile lock(Platform::DataPath(QStringLiteral("TovoRotor.lock")));
+    qint64 pid = 0;
+    QString host, application;
+    if (!lock.getLockInfo(&pid, &host, &application) || pid <= 0) return;
+    if (pid == QCoreApplication::applicationPid() || !IsProcessNamed(pid, "tovorotor")) return;
+    ::kill(static_cast<pid_t>(pid), SIGTERM);
+    CW::Wait(200);
+}
+
+QString ProgramInitializeMarker() { return Marker(); }
+QStringList ProgramInitializeSteps() { return Steps(); }
+
+void ReleaseProgramObjects() {
+    ProgramObjects& o = Objects();
+    auto clear = [](auto*& global, const auto& owned) {
+        if (global == owned.get()) global = nullptr;
+    };
+    clear(gBustedCallChecker, o.bustedCallChecker);
+    clear(gPortManager, o.portManager);
+    clear(gRotorFormManager, o.rotorFormManager);
+    for (int i = 0; i < kRotorFormCount; ++i)
+        if (gRotorForms[i] == o.rotorForms[i].get()) gRotorForms[i] = nullptr;
+    clear(gSpotFilter, o.spotFilter);
+    clear(gMode, o.mode);
+    clear(gStation, o.station);
+    clear(gPacketInterface, o.packetInterface);
+    clear(gScheduler, o.scheduler);
+    clear(gAntennaMap, o.antennaMap);
+    o = ProgramObjects{};
+    Steps().clear();
+    Marker().clear();
+}
+
+namespace {
+
+void InitializeSteps() {
+    ProgramObjects& o = Objects();
+    gCountyLine.clear();
+    SetMarker(QStringLiteral("After renaming done"));
+
+    o.bustedCallChecker = std::make_unique<BustedCallCheckerStandIn>();
+    gBustedCallChecker = o.bustedCallChecker.get();
+    Step(QStringLiteral("BustedCallChecker"));
+    gBustedCallChecker->ComPat();
+    SetMarker(QStringLiteral("After BCC initialization"));
+
+    Step(QStringLiteral("Database_Initialize"));
+    DBInterface::Database_Initialize();
+    SetMarker(QStringLiteral("After Database_Initialize"));
+
+    Step(QStringLiteral("LoadBandLists"));
+    LoadBandLists();
+
+    if (SharedCode::IsReadOnlyFile(gIniFilePath)) {
+        CommonWithVemb::WriteErrorLog(gIniFilePath + QStringLiteral(" is read-only."), false);
+        MsgBox(gIniFilePath + QStringLiteral(" is read-only.  ") + kCrLf +
+                   QStringLiteral("No program settings or window settings will be saved.") + kCrLf +
+                   QStringLiteral("Use Windows Explorer to change its properties"),
+               vbCritical, gIniFilePath + QStringLiteral(" is read/only"));
+    }
+    CommonWithVemb::SaveSetting(QStringLiteral("LastVersionExecuted"), CommonWithVemb::VersionString());
+    gWAEConfirmString = QStringLiteral("R");
+    SetMarker(QStringLiteral("After WAEConfirmString"));
+
+    o.portManager = std::make_unique<PortManagerStandIn>();
+    gPortManager = o.portManager.get();
+    Step(QStringLiteral("PortManager"));
+    o.rotorFormManager = std::make_unique<RotorFormManagerStandIn>();
+    gRotorFormManager = o.rotorFormManager.get();
+    Step(QStringLiteral("RotorFormManager"));
+    for (int i = 0; i < kRotorFormCount; ++i) {
+        o.rotorForms[i] = std::make_unique<RotorWindowStandIn>();
+        gRotorForms[i] = o.rotorForms[i].get();
+    }
+    Step(QStringLiteral("RotorForms"));
+    SetMarker(QStringLiteral("After Rotor Setup"));
+
+    o.spotFilter = std::make_unique<SpotFilterStandIn>();
+    gSpotFilter = o.spotFilter.get();
+    Step(QStringLiteral("SpotFilter"));
+    gSpotFilter->init();
+
+    Step(QStringLiteral("LoadGlobalSettings"));
+    LoadGlobalSettings();
+
+    gSO1V = gIsNeverShow2ndWindow;
+    gSO2V = !gSO2R && !gSO1V;
+    if (gSO1V) {
+        gTwoWindow = false;
+        CommonWithVemb::SaveSetting(QStringLiteral("TwoWindow"), false);
+    }
+    gPacketTimeout = static_cast<int>(CommonWithVemb::GetSetting(QStringLiteral("Packet Timeout"), 60).toDouble());
+
+    o.mode = std::make_unique<Mode>();
+    gMode = o.mode.get();
+    Step(QStringLiteral("Mode"));
+    gMode->Initialize([](const QString& key, const QString& fallback) {
+        return CommonWithVemb::GetSetting(key, fallback);
+    });
+
+    o.station = std::make_unique<Station>();
+    gStation = o.station.get();
+    Step(QStringLiteral("Station"));
+    SetMarker(QStringLiteral("Before Station.Initialize"));
+    if (gStationInitializeHook) gStationInitializeHook();
+    SetMarker(QStringLiteral("After Station.Initialize"));
+
+    const QString stored = CommonWithVemb::GetSetting(QStringLiteral("Operator"), QStringLiteral("None"));
+    if (stored == QStringLiteral("None") || stored == QStringLiteral("QQ0QQQ")) {
+        gOperator.clear();
+        gOperator = OperatorCall();
+        CommonWithVemb::SaveSetting(QStringLiteral("Operator"), gOperator);
+    } else {
+        gOperator = stored;
+    }
+
+    o.packetInterface = std::make_unique<PacketInterfaceStandIn>();
+    gPacketInterface = o.packetInterface.get();
+    Step(QStringLiteral("PacketInterface"));
+    o.scheduler = std::make_unique<Scheduler>();
+    gScheduler = o.scheduler.get();
+    Step(QStringLiteral("Scheduler"));
+    SetMarker(QStringLiteral("After New Scheduler"));
+
+    const QPalette palette = QApplication::palette();
+    gColorBlue = QColor(0, 0, 255);
+    gColorRed = QColor(255, 0, 0);
+    gColorGreen = QColor(16, 192, 16);
+    gColorGrayText = palette.color(QPalette::Disabled, QPalette::Text);
+    gColorWindowText = palette.color(QPalette::Active, QPalette::WindowText);
+    gColorBlack = QColor(0, 0, 0);
+    gBackColorCyan = QColor(96, 255, 255);
+    gBackColorLightBlue = QColor(134, 173, 247);
+    gBackColorPink = QColor(255, 176, 176);
+    gBackColorGreen = QColor(16, 192, 16);
+    gBackColorButtonFace = palette.color(QPalette::Active, QPalette::Button);
+
+    SetMarker(QStringLiteral("Before Antenna Mapper Setup"));
+    o.antennaMap = std::make_unique<AntennaMapStandIn>();
+    gAntennaMap = o.antennaMap.get();
+    Step(QStringLiteral("AntennaMap"));
+    gAntennaMap->init();
+    SetMarker(QStringLiteral("After AntennaMapper.init"));
+
+    gIsToRowErrorShown = false;
+    gIsQsoNrExchangeOn = true;
+    gLastLoggedTime = CW::UtcNow();
+    gIsLoggedSwapDone = true;
+    gTalkEnterFocusesEntry = true;
+
+    IgnoringErrors([] { QDir::setCurrent(Platform::DataFolder()); });
+    SetMarker(QStringLiteral("After Chdir App.Path"));
+    gMultsEverySession = true;
+    gQTCColorLimit = 10;
+    gQTCRequestAuto = false;
+}
+
+}  // namespace
+
+void Program_Initialize() {
+    // Ended on every way out, so a failed start does not leave the trace indented.
+    TraceScope trace(QStringLiteral("Program_Initialize"), kTraceGeneral);
+    ReleaseProgramObjects();
+
+    IgnoringErrors([] { CloseKeylinkWindow(); });
+    PutShippedFilesInPlace();
+    IgnoringErrors([] { SharedCode::CheckGridControlVersion(); });
+
+    if (!CommonWithVemb::IsCompiled()) {
+        InitializeSteps();
+        return;
+    }
+    std::exception_ptr failure;
+    try {
+        InitializeSteps();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        CommonWithVemb::ErrorHandler(QStringLiteral("EntryWindow"), QStringLiteral("Program_Initialize - ") + Marker(),
+                                     QString(), failure);
+}
+
+}  // namespace TovoLoggerCommon

@@ -1,0 +1,77 @@
+#pragma once
+// The program's hidden main window: never shown, it owns what must outlive every visible
+// window: the UDP sockets (rotor headings, the broadcast interface, the networked computers,
+// the keying program's link), the audio record/play control and the rate graph's popup menu.
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QAction;
+class QMenu;
+class QUdpSocket;
+namespace TovoV5WAVELib {
+class TovoV5Wave;
+}
+
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Placed at the entry window's stored position (never above or left of the screen).
+    void Form_Load();
+    // Hands the audio control to the program and applies the audio settings; once, at the
+    // end of the first entry window's load.
+    void Initialize();
+    // One datagram from MultiUDPSock to that address and port; a failure only reaches the
+    // Info window's status.
+    void SendToIP(const QString& ip, int port, const QString& data);
+    // Listens for rotor headings on that local UDP port (13010); false when it cannot bind.
+    bool BindRotorListener(quint16 port);
+
+    QUdpSocket* RotorWinsock;
+    QUdpSocket* UDPClient;
+    QUdpSocket* MultiUDPSock;
+    QUdpSocket* KeylinkOutgoing;
+    QUdpSocket* KeylinkIncoming;
+    TovoV5WAVELib::TovoV5Wave* TovoWave;
+    QMenu* mnu_Graph;
+
+    // The graph menu's items, in menu order: 30 and 60 minutes, 6/10/15/20 bars, the five
+    // averaging choices.
+    QList<QAction*> GraphMenuItems() const;
+
+    // What one datagram does, as the socket handlers apply it (tests call these directly).
+    void RotorHeadingArrived(const QString& datagram);
+    void MultiUDPDatagramArrived(const QString& datagram);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private slots:
+    void UDPClient_DataArrival();
+    void MultiUDPSock_DataArrival();
+    void RotorWinsock_DataArrival();
+    void KeylinkIncoming_DataArrival();
+
+private:
+    void AddGraphItem(const QString& caption, std::function<void()> set);
+    QList<QAction*> m_graphItems;
+};
+
+// The hidden main window of the program, once loaded.
+inline MainWindow* gMainWindow = nullptr;
+
+// Creates the hidden main window, runs its Load and Initialize; the first entry window calls
+// it at the end of its load.
+MainWindow* LoadMainWindow();
+// Closes and deletes it (program end, tests).
+void UnloadMainWindow();
+
+// Applies the audio settings to gWaveControl; radio control installs it.
+inline std::function<void()> gSetUpWaveControlHook;
+// Ticks the graph menu's items, saves the graph settings and redraws the rate graph; the rate
+// graph installs it. Without it the items are ticked and the settings saved.
+inline std::function<void()> gGraphApplyOptionsHook;
