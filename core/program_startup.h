@@ -44,8 +44,9 @@ QString ProgramLockPath();
 
 // Loads and shows the first entry window and returns it; the entry window installs it. Its
 // initialisation empties gIsStartupComplete and calls Program_Initialize; its load ends by
-// setting gIsStartupComplete and loading the hidden main window (LoadMainWindow). Without it
-// start-up does the same around a plain window that shows the open database.
+// setting gIsStartupComplete and loading the hidden main window (LoadMainWindow). The window
+// returned belongs to the start from then on: EndProgram deletes it. Without a loader start-up
+// does the same around a plain window that shows the open database.
 inline std::function<QWidget*()> gLoadFirstEntryWindowHook;
 // The first entry window once loaded (nullptr before).
 QWidget* FirstEntryWindow();

@@ -1,0 +1,268 @@
+#include "contest/contest.h"
+
+#include "contest/contest_instance.h"
+#include "contest/contest_plugin_api.h"
+#include "contest/contest_rules_base.h"
+#include "core/band_plan.h"
+#include "core/error_handler.h"
+#include "core/errors.h"
+#include "core/globals.h"
+#include "core/station.h"
+#include "logdb/contact.h"
+#include "logdb/contact_fields.h"
+#include "logdb/contest_table.h"
+#include "platform/data_folder.h"
+#include "radio/radio_interface.h"
+
+namespace {
+
+Contest::Factory& FactoryRef() {
+    static Contest::Factory f;
+    return f;
+}
+
+QString TextOrEmpty(const DBInterface::Recordset& rs, const char* column) {
+    const QVariant v = rs.Field(QLatin1String(column));
+    return v.isNull() ? QString() : v.toString();
+}
+
+std::shared_ptr<ContestInstance> CurrentLog() {
+    return gStation ? gStation->CurrentContestInstance() : nullptr;
+}
+
+const ContestInstance& RequireCurrentLog() {
+    const auto log = CurrentLog();
+    if (!log) throw ObjectNotSetError();
+    return *log;
+}
+
+// Mode categories whose logs hold contacts of several modes.
+bool IsMultiModeCategory(const QString& category) {
+    const QString c = category.toUpper();
+    return c == QLatin1String("MIXED") || c == QLatin1String("MIXED+DIG") || c == QLatin1String("DIGITAL");
+}
+
+}  // namespace
+
+void Contest::SetFactory(Factory factory) { FactoryRef() = std::move(factory); }
+
+std::shared_ptr<IContest> Contest::CreateContestObject(const QString& name) {
+    std::shared_ptr<IContest> obj;
+    if (FactoryRef()) obj = FactoryRef()(name);
+    if (!obj) obj = std::make_shared<ContestRulesBase>();
+    return obj;
+}
+
+void Contest::FromRow(DBInterface::Recordset& rs) {
+    m_name = TextOrEmpty(rs, "Name");
+    m_contestobj.reset();
+    if (!m_api) m_api = std::make_shared<::ContestPlugInAPI>();
+    m_contestobj = CreateContestObject(m_name);
+    if (m_contestobj) m_contestobj->Initialize(m_api);
+
+    m_Mode = TextOrEmpty(rs, "Mode");
+    m_DupeType = rs.Field(QStringLiteral("DupeType")).toInt();
+    m_Multiplier1Name = TextOrEmpty(rs, "Multiplier1Name");
+    m_Multiplier2Name = TextOrEmpty(rs, "Multiplier2Name");
+    m_Period = rs.Field(QStringLiteral("Period")).toInt();
+    m_PointsPerContact = rs.Field(QStringLiteral("PointsPerContact")).toInt();
+    m_DisplayName = TextOrEmpty(rs, "DisplayName");
+    m_CabrilloName = TextOrEmpty(rs, "CabrilloName");
+    m_Multiplier3Name = TextOrEmpty(rs, "Multiplier3Name");
+    m_MasterDTA = TextOrEmpty(rs, "MasterDTA");
+    m_SSBMessages = TextOrEmpty(rs, "SSBMessages");
+    m_CWMessages = TextOrEmpty(rs, "CWMessages");
+    m_DigiMessages = TextOrEmpty(rs, "DigiMessages");
+    m_CabrilloVersion = TextOrEmpty(rs, "CabrilloVersion");
+
+    m_IsShowMyCountryStations = m_contestobj->IsShowMyCountryStations();
+}
+
+std::shared_ptr<IContest> Contest::contestobj() const {
+    if (!m_contestobj) m_contestobj = CreateContestObject(m_name);
+    return m_contestobj;
+}
+
+IContest& Contest::Rules() const { return *contestobj(); }
+
+QString Contest::MasterDTA() const {
+    return m_MasterDTA.isEmpty() ? QStringLiteral("Master.DTA") : m_MasterDTA;
+}
+
+QString Contest::CabrilloVersion() const {
+    if (m_name == QLatin1String("QSOPARTY")) {
+        const auto log = CurrentLog();
+        return DBInterface::GetCabrilloVersion(m_name, log ? log->SubType() : QString());
+    }
+    return m_CabrilloVersion;
+}
+
+QString Contest::CWMessagesOrDefault() const {
+    return m_CWMessages.isEmpty() ? Platform::DataPath(QStringLiteral("CW Default Messages.mc")) : m_CWMessages;
+}
+QString Contest::SSBMessagesOrDefault() const {
+    return m_SSBMessages.isEmpty() ? Platform::DataPath(QStringLiteral("SSB Default Messages.mc")) : m_SSBMessages;
+}
+QString Contest::DigiMessagesOrDefault() const {
+    return m_DigiMessages.isEmpty() ? Platform::DataPath(QStringLiteral("Digi Default Messages.mc"))
+                                    : m_DigiMessages;
+}
+
+// ---------------------------------------------------------------- name tests
+
+bool Contest::IsDX() const { return m_name == QLatin1String("DX"); }
+bool Contest::IsCQWWRTTY() const { return m_name == QLatin1String("CQWWRTTY"); }
+bool Contest::IsWAE() const { return m_name.startsWith(QLatin1String("WAE")); }
+bool Contest::IsARRLSS() const { return m_name.startsWith(QLatin1String("SS")); }
+bool Contest::IsARRLRR() const { return m_name.startsWith(QLatin1String("RR")); }
+bool Contest::IsVhfUhf() const {
+    return (m_name.contains(QLatin1String("VHF")) || m_name.contains(QLatin1String("UHF"))) &&
+           m_name != QLatin1String("EUHFC");
+}
+bool Contest::IsCheckAllowed() const {
+    return m_name != QLatin1String("WRTC") && m_name != QLatin1String("RRTCT");
+}
+
+// ---------------------------------------------------------------- forwarders
+
+QString Contest::MultWindowType() const { return Rules().MultWindowType(); }
+bool Contest::IsShowWARCBands() const { return Rules().IsShowWARCBands(); }
+QString Contest::ZoneType() const { return Rules().ZoneType(); }
+int Contest::Nummults() const { return Rules().Nummults(); }
+bool Contest::IsCQZoneMultContest() const { return Rules().IsCQZoneMultContest(); }
+int Contest::IsMultPer(int multNr) const { return Rules().IsMultPer(multNr); }
+int Contest::MultiplierBands() const { return Rules().MultiplierBands(); }
+bool Contest::IsQsoNumbersByBand() const { return Rules().IsQsoNumbersByBand(); }
+int Contest::MinimumOffTime() const { return Rules().MinimumOffTime(); }
+bool Contest::UsesWAECountries() const { return Rules().UsesWAECountries(); }
+QDateTime Contest::StartOfContest(const QDateTime& date) const { return Rules().StartOfContest(date); }
+QDateTime Contest::EndOfContest(const QDateTime& date) const { return Rules().EndOfContest(date); }
+QString Contest::ScoreSqlString() const { return Rules().ScoreSqlString(); }
+QString Contest::ScoreSummaryMultNames() const { return Rules().ScoreSummaryMultNames(); }
+QString Contest::Version() const { return Rules().Version(); }
+ScoreValue Contest::ComputeScore(int points, int m1, int m2, int m3) const {
+    return Rules().ComputeScore(points, m1, m2, m3);
+}
+QString Contest::MultSqlString(ContactFields& c) const { return Rules().MultSqlString(c); }
+QString Contest::MultSqlString2(ContactFields& c) const { return Rules().MultSqlString2(c); }
+QString Contest::MultSqlString3(ContactFields& c) const { return Rules().MultSqlString3(c); }
+QString Contest::DupeSqlString(ContactFields& c) const { return Rules().DupeSqlString(c); }
+QString Contest::DigitalModeSqlString(ContactFields& c) const { return Rules().DigitalModeSqlString(c); }
+QString Contest::SentExch(Contact& c) const { return Rules().SentExch(c); }
+QString Contest::RcvdExch(Contact& c) const { return Rules().RcvdExch(c); }
+QString Contest::SetSentExch(const QString& text) const { return Rules().SetSentExch(text); }
+void Contest::SetRcvdExch(const QString& text, Contact& c) const { Rules().SetRcvdExch(text, c); }
+QString Contest::SetSentTimeForContact(Contact& c) const { return Rules().SetSentTimeForContact(c); }
+void Contest::CallsignChanged(Contact& c) const { Rules().CallsignChanged(c); }
+void Contest::Exchange1Changed(Contact& c, QLineEdit* field) const { Rules().Exchange1Changed(c, field); }
+void Contest::NameChanged(Contact& c, QLineEdit* field) const { Rules().NameChanged(c, field); }
+void Contest::SpacePressed(Contact& c, bool isDupe, QLineEdit* exchange, QLineEdit* section, QLineEdit* zone,
+                           QLineEdit* grid) const {
+    Rules().SpacePressed(c, isDupe, exchange, section, zone, grid);
+}
+void Contest::UpdateContactInfoFromContact(Contact& c, QLineEdit* field) const {
+    Rules().UpdateContactInfoFromContact(c, field);
+}
+
+// ---------------------------------------------------------------- forwarders with additions
+
+int Contest::ComputePoints(Contact& c) const {
+    int points = 0;
+    // A rules failure must not stop the logging of the contact: it scores 0 and is logged,
+    // in a development run too.
+    CommonWithVemb::GuardAlways(QStringLiteral("EntryWindow"), "ComputePoints",
+                                [&] { points = Rules().ComputePoints(c); });
+    return points;
+}
+
+QString Contest::QsoErrorString(int radioNr) const {
+    if (!gStation) throw ObjectNotSetError();
+    const auto contact = gStation->CurrentContact(radioNr);
+    if (!contact) throw ObjectNotSetError();
+    if (contact->CallSign().contains(QLatin1Char('?'))) return QStringLiteral("Call has a '?' in it");
+    return Rules().QsoErrorString(*contact);
+}
+
+bool Contest::IsWorkable(ContactFields& c) const {
+    const bool allowed = Rules().IsWorkable(c);
+    const QString myCall = gStation ? gStation->MyCall() : QString();
+    return allowed && c.CallSign() != myCall;
+}
+
+QString Contest::FrameText() const {
+    const auto contact = gStation ? gStation->FocusContact() : nullptr;
+    if (!contact) throw ObjectNotSetError();
+    return Rules().FrameText(*contact);
+}
+
+QString Contest::CreateKeysSQLString() const {
+    const auto contact = gStation ? gStation->RightContact() : nullptr;
+    if (!contact) throw ObjectNotSetError();
+    return Rules().CreateKeysSQLString(*contact);
+}
+
+QString Contest::SectionADIFName() const {
+    const QString n = Rules().SectionADIFName().toUpper();
+    return n.isEmpty() ? QStringLiteral("ARRL_SECT") : n;
+}
+
+LogItems Contest::LogInfo() const {
+    LogItems items;
+    Rules().LogInfo(items);
+    return items;
+}
+
+LogItems Contest::EntryWindowInfo() const {
+    LogItems items;
+    Rules().EntryWindowInfo(items);
+    return items;
+}
+
+QString Contest::CabrilloString() const {
+    return QStringLiteral("CONTEST: ") + m_CabrilloName + QStringLiteral("\r\n");
+}
+
+QString Contest::SQLWhereString() const { return RequireCurrentLog().SQLWhereString(); }
+
+// ---------------------------------------------------------------- other
+
+bool Contest::IsRSTContest() const { return EntryWindowInfo().Contains(LogItemCode::SNTText); }
+
+QString Contest::ModeCategory() const {
+    const auto log = CurrentLog();
+    return log ? log->ModeCategory() : QString();
+}
+
+QString Contest::ContactMode() const {
+    const QString category = ModeCategory();
+    if (IsDX() || IsMultiModeCategory(category)) return QString();
+    if (category.toUpper() == QLatin1String("SSB")) {
+        const auto radio = gStation ? gStation->ActiveRadio() : nullptr;
+        return TovoLoggerCommon::SidebandFromFreq(radio ? radio->Frequency() : 0.0);
+    }
+    return category;
+}
+
+void Contest::SetMode(double freq, int radioNr) const {
+    if (!gMode || !gStation) throw ObjectNotSetError();
+    const QString mode = gMode->RadioMode(radioNr, freq);
+    const auto radio = gStation->RadioFor(radioNr);
+    if (!radio) throw ObjectNotSetError();
+    radio->SetMode(mode);
+}
+
+QString Contest::Description(const QDateTime& date, int qsoCount) const {
+    const QString format = QStringLiteral("yyyy-MM-dd HHmm'Z'");
+    return m_DisplayName + QStringLiteral(" - ") + StartOfContest(date).toUTC().toString(format) +
+           QStringLiteral(" to ") + EndOfContest(date).toUTC().toString(format) + QStringLiteral(" - ") +
+           QString::number(qsoCount) + QStringLiteral(" QSOs");
+}
+
+QStringList Contest::MultNames() const {
+    QStringList names;
+    for (const QString* n : {&m_Multiplier1Name, &m_Multiplier2Name, &m_Multiplier3Name})
+        // A kind without a name (a Null column) is no multiplier either.
+        if (!n->trimmed().isEmpty() && n->compare(QLatin1String("N/A"), Qt::CaseInsensitive) != 0)
+            names << n->toUpper();
+    return names;
+}

@@ -1,0 +1,183 @@
+#pragma once
+// The current contest as the rest of the logger sees it: the contest's row of table Contest
+// (name, mode, dupe rule, multiplier names, message files, Cabrillo name and version)
+// together with its rules object and the logger-state object handed to the rules. Windows
+// and database code ask Contest, never the rules object: most members forward to the rules
+// and add a default, a guard or a conversion; others answer from the row or the name.
+//
+// The Contest also serves the band and mode rules as the contest in use (ContestModeSettings).
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "contest/i_contest.h"
+#include "contest/log_items.h"
+#include "core/mode.h"
+#include "logdb/recordset.h"
+
+class ContestPlugInAPI;
+
+class Contest : public ContestModeSettings {
+public:
+    using Factory = std::function<std::shared_ptr<IContest>(const QString& name)>;
+
+    Contest() = default;
+    ~Contest() override = default;
+
+    // The contest factory (name -> rules object). Until one is installed, a contest gets the
+    // rules that every contest shares (ContestRulesBase).
+    static void SetFactory(Factory factory);
+    static std::shared_ptr<IContest> CreateContestObject(const QString& name);
+
+    // ---- row and objects ----
+    // Loads the current row of a Contest recordset and creates and initialises its rules.
+    void FromRow(DBInterface::Recordset& rs);
+    // The rules object; made by the factory (not initialised) when there is none.
+    std::shared_ptr<IContest> contestobj() const;
+    void Setcontestobj(std::shared_ptr<IContest> obj) { m_contestobj = std::move(obj); }
+    std::shared_ptr<::ContestPlugInAPI> ContestPlugInAPI() const { return m_api; }
+    void SetContestPlugInAPI(std::shared_ptr<::ContestPlugInAPI> api) { m_api = std::move(api); }
+    DBInterface::Recordset& rs() { return m_rs; }
+    void Setrs(const DBInterface::Recordset& rs) { m_rs = rs; }
+
+    const QString& name() const { return m_name; }
+    void Setname(const QString& v) { m_name = v; }
+    const QString& DisplayName() const { return m_DisplayName; }
+    void SetDisplayName(const QString& v) { m_DisplayName = v; }
+    const QString& CabrilloName() const { return m_CabrilloName; }
+    void SetCabrilloName(const QString& v) { m_CabrilloName = v; }
+    const QString& Mode() const { return m_Mode; }
+    void SetMode(const QString& v) { m_Mode = v; }
+    int DupeType() const { return m_DupeType; }
+    void SetDupeType(int v) { m_DupeType = v; }
+    int Period() const { return m_Period; }
+    void SetPeriod(int v) { m_Period = v; }
+    int PointsPerContact() const { return m_PointsPerContact; }
+    void SetPointsPerContact(int v) { m_PointsPerContact = v; }
+    const QString& Multiplier1Name() const { return m_Multiplier1Name; }
+    void SetMultiplier1Name(const QString& v) { m_Multiplier1Name = v; }
+    const QString& Multiplier2Name() const { return m_Multiplier2Name; }
+    void SetMultiplier2Name(const QString& v) { m_Multiplier2Name = v; }
+    const QString& Multiplier3Name() const { return m_Multiplier3Name; }
+    void SetMultiplier3Name(const QString& v) { m_Multiplier3Name = v; }
+    // "Master.DTA" when none is stored.
+    QString MasterDTA() const;
+    void SetMasterDTA(const QString& v) { m_MasterDTA = v; }
+    const QString& SSBMessages() const { return m_SSBMessages; }
+    void SetSSBMessages(const QString& v) { m_SSBMessages = v; }
+    const QString& CWMessages() const { return m_CWMessages; }
+    void SetCWMessages(const QString& v) { m_CWMessages = v; }
+    const QString& DigiMessages() const { return m_DigiMessages; }
+    void SetDigiMessages(const QString& v) { m_DigiMessages = v; }
+    // In a QSO party the version of the current log's state party, else the stored text.
+    QString CabrilloVersion() const;
+    void SetCabrilloVersion(const QString& v) { m_CabrilloVersion = v; }
+    bool IsShowMyCountryStations() const { return m_IsShowMyCountryStations; }
+    void SetIsShowMyCountryStations(bool v) { m_IsShowMyCountryStations = v; }
+
+    // The stored message file, or the default one in the data folder.
+    QString CWMessagesOrDefault() const;
+    QString SSBMessagesOrDefault() const;
+    QString DigiMessagesOrDefault() const;
+
+    // ---- dupe rule ----
+    bool IsAllBand() const { return m_DupeType == 1; }
+    bool IsEachBand() const { return m_DupeType == 2; }
+    bool IsEachBandMode() const { return m_DupeType == 3; }
+    bool IsAllDupesAllowed() const { return m_DupeType == 4; }
+
+    // ---- name tests (case-sensitive) ----
+    bool IsDX() const override;
+    bool IsCQWWRTTY() const;
+    bool IsWAE() const;
+    bool IsARRLSS() const;
+    bool IsARRLRR() const;
+    bool IsVhfUhf() const;
+    bool IsCheckAllowed() const;
+
+    // ---- forwarders to the rules ----
+    QString MultWindowType() const;
+    bool IsShowWARCBands() const override;
+    QString ZoneType() const;
+    int Nummults() const;
+    bool IsCQZoneMultContest() const;
+    int IsMultPer(int multNr) const;
+    int MultiplierBands() const;
+    bool IsQsoNumbersByBand() const;
+    int MinimumOffTime() const;
+    bool UsesWAECountries() const;
+    QDateTime StartOfContest(const QDateTime& date) const;
+    QDateTime EndOfContest(const QDateTime& date) const;
+    QString ScoreSqlString() const;
+    QString ScoreSummaryMultNames() const;
+    QString Version() const;
+    ScoreValue ComputeScore(int points, int m1, int m2, int m3) const;
+    QString MultSqlString(ContactFields& c) const;
+    QString MultSqlString2(ContactFields& c) const;
+    QString MultSqlString3(ContactFields& c) const;
+    QString DupeSqlString(ContactFields& c) const;
+    QString DigitalModeSqlString(ContactFields& c) const;
+    QString SentExch(Contact& c) const;
+    QString RcvdExch(Contact& c) const;
+    QString SetSentExch(const QString& text) const;
+    void SetRcvdExch(const QString& text, Contact& c) const;
+    QString SetSentTimeForContact(Contact& c) const;
+    void CallsignChanged(Contact& c) const;
+    void Exchange1Changed(Contact& c, QLineEdit* field) const;
+    void NameChanged(Contact& c, QLineEdit* field) const;
+    void SpacePressed(Contact& c, bool isDupe, QLineEdit* exchange, QLineEdit* section, QLineEdit* zone,
+                      QLineEdit* grid) const;
+    void UpdateContactInfoFromContact(Contact& c, QLineEdit* field) const;
+
+    // ---- forwarders with additions ----
+    // The rules' points; a failure inside the rules is reported and scores 0.
+    int ComputePoints(Contact& c) const;
+    // For the current contact of the radio: "Call has a '?' in it", else the rules' text.
+    QString QsoErrorString(int radioNr) const;
+    // The rules allow the station and it is not the own call.
+    bool IsWorkable(ContactFields& c) const;
+    // The rules' frame caption for the focus window's contact.
+    QString FrameText() const;
+    // The rules' extra key condition for the right window's contact.
+    QString CreateKeysSQLString() const;
+    // Upper-cased; "ARRL_SECT" when the rules name none.
+    QString SectionADIFName() const;
+    LogItems LogInfo() const;
+    LogItems EntryWindowInfo() const;
+    // "CONTEST: " + CabrilloName + CR LF.
+    QString CabrilloString() const;
+    // The current log's filter (" ContestNR = <nr> ").
+    QString SQLWhereString() const;
+
+    // ---- other ----
+    // The entry fields include the sent report box.
+    bool IsRSTContest() const;
+    // The mode the current log fixes for its contacts; empty for general logging and
+    // multi-mode logs; "SSB" becomes the sideband of the active radio's frequency.
+    QString ContactMode() const override;
+    // The current log's mode category.
+    QString ModeCategory() const override;
+    // Puts the radio in the mode the contest calls for at that frequency.
+    void SetMode(double freq, int radioNr) const;
+    // DisplayName - start to end - count QSOs.
+    QString Description(const QDateTime& date, int qsoCount) const;
+    // The multiplier field names other than "N/A", upper-cased, in the order 1, 2, 3.
+    QStringList MultNames() const;
+
+private:
+    IContest& Rules() const;
+
+    QString m_name, m_DisplayName, m_CabrilloName, m_Mode;
+    int m_DupeType = 0;
+    int m_Period = 0;
+    int m_PointsPerContact = 0;
+    QString m_Multiplier1Name, m_Multiplier2Name, m_Multiplier3Name;
+    QString m_MasterDTA, m_SSBMessages, m_CWMessages, m_DigiMessages, m_CabrilloVersion;
+    bool m_IsShowMyCountryStations = true;
+    DBInterface::Recordset m_rs;
+    mutable std::shared_ptr<IContest> m_contestobj;
+    std::shared_ptr<::ContestPlugInAPI> m_api;
+};

@@ -1,0 +1,93 @@
+#pragma once
+// The one object through which contest rules read the logger's state: the own station, the
+// current contest and log, Lookup validation, grid tests, fixed-width text, log look-ups and
+// the registration of contests. It keeps no state: every member reads the shared objects of
+// the moment (gStation, its current contest and log). A member asked where no station,
+// contest or log exists fails with ObjectNotSetError, as the rules' caller expects.
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "logdb/recordset.h"
+
+class Contact;
+class ContactFields;
+
+class ContestPlugInAPI {
+public:
+    ContestPlugInAPI() = default;
+    virtual ~ContestPlugInAPI() = default;
+
+    bool IsUSVE();
+    bool IsUS();
+    bool IsVE();
+    bool IsCommonwealth();
+    int ContestPointsPerContact();
+    QString ContestSentExch();
+    QString ValidateViaLookup(const QString& type, const QString& abbreviation);
+    bool IsSameCountry(ContactFields& contact);
+    bool IsSameContinent(ContactFields& contact);
+    QString MyContinent();
+    QString MyCountryPrefix();
+    QString ContestName();
+    QString PowerCategory();
+    QString MyCallArea();
+    // Registers one contest in table Contest (the name stored upper-cased, at most 10 characters).
+    void AddChgContest(const QString& name, const QString& displayName, const QString& cabrilloName,
+                       const QString& mode, int dupeType, const QString& multiplier1Name,
+                       const QString& multiplier2Name, const QString& multiplier3Name, int period,
+                       int pointsPerContact, const QString& cabrilloVersion = QStringLiteral("2.0"));
+    QString LogGetColumn(const QString& call, const QString& columnName);
+    QString MyCall();
+    int IARUZone();
+    int CQZone();
+    QString SubType();
+    bool MyStateContest();
+    QString MyZone();
+    QString ContestSubType();
+    QString ARRLSection();
+    QString MyState();
+    QString MyGridSquare();
+    QString Mode();
+    QString ContestPower();
+    QString ModeCategory();
+    // The grid is upper-cased in place.
+    bool IsValidGrid(QString& grid, int length);
+    QString GridErrorString(const QString& grid, int length);
+    // The text cut or blank-padded to width, then one blank.
+    static QString StrPad(const QString& text, int width);
+    // The text right-aligned in width characters (its last width characters when longer).
+    static QString StrPadRightJustify(const QString& text, int width);
+    std::shared_ptr<Contact> FocusContact();
+    std::shared_ptr<Contact> LastContact();
+    QString OperatorCategory();
+    bool IsMultiOp();
+    bool IsMultiMulti();
+    bool IsMultiTwo();
+    bool IsMultiOne();
+    bool IsMultiOneOrTwo();
+    bool IsSingleOp();
+    bool IsRoverMode();
+    QString VEBasePrefix(const QString& prefix);
+    QString ContestOperatorCategory();
+    // "" when there is no network manager.
+    QString MyStationNr();
+    int Run1Run2Val();
+    QString GetQSOElement(const QString& call, const QString& element, DBInterface::Recordset& rs);
+};
+
+// Where the subsystems that own the facts plug them in (the log window, the network manager,
+// the entry window). Until they do: no earlier column value, an empty last contact, no
+// network manager, Run 1.
+namespace ContestPlugInHooks {
+// Log.GetColumn (call, column name).
+inline std::function<QString(const QString& call, const QString& columnName)> gLogGetColumn;
+// Log.LastContact.
+inline std::function<std::shared_ptr<Contact>()> gLogLastContact;
+// This computer's number in the network; nullopt when no network manager exists.
+inline std::function<std::optional<int>()> gMyStationNr;
+// 2 when the entry window's Run 2 option is on, else 1.
+inline std::function<int()> gRun1Run2Val;
+}  // namespace ContestPlugInHooks
