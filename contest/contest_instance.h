@@ -11,6 +11,7 @@
 #include <QString>
 #include <array>
 
+#include "contest/band_change.h"
 #include "contest/i_contest.h"
 
 namespace DBInterface {
@@ -90,14 +91,13 @@ public:
     // The SOAPBOX lines of the header.
     QString SoapboxLines() const;
 
-    // The band-change memory: slot 0 the whole station, 1 and 2 the run stations. Not stored.
-    struct LastQSOBand {
-        double band = 0;
-        QDateTime timestamp;
-        QString mode;
-    };
-    std::array<LastQSOBand, 3>& LastQSOBands() { return m_lastQSOBands; }
-    const std::array<LastQSOBand, 3>& LastQSOBands() const { return m_lastQSOBands; }
+    // Band changes (contest/band_change.h): the limits of this log, and whether a contact is a
+    // band change that counts, judged against a memory of the last contacts that is not stored.
+    int BandChangeCountMax() const { return BandChange::BandChangeCountMax(*this); }
+    int BandChangeTimerDuration() const { return BandChange::BandChangeTimerDuration(*this); }
+    bool IsCountableBandChange(const ContactFields& contact) { return m_bandChanges.IsCountableBandChange(contact, *this); }
+    void ClearLastQSOBands() { m_bandChanges.ClearLastQSOBands(); }
+    const BandChangeMemory& BandChanges() const { return m_bandChanges; }
 
 private:
     // The Cabrillo version the category tests follow: the current contest's.
@@ -113,5 +113,5 @@ private:
         m_StationCategory, m_TransmitterCategory, m_TimeCategory, m_OverlayCategory;
     ScoreValue m_ClaimedScore = 0;
     QString m_Operators, m_Soapbox, m_SentExchange;
-    std::array<LastQSOBand, 3> m_lastQSOBands;
+    BandChangeMemory m_bandChanges;
 };

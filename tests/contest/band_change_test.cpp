@@ -208,18 +208,26 @@ TEST_F(LogBandChangeTest, TheLogsCategoryAndTheWindowsRunSettingDecide) {
     log->SetContestName("CQWWCW");
     log->SetOperatorCategory("MULTI-OP");
     log->SetTransmitterCategory("TWO");
-    EXPECT_EQ(BandChange::BandChangeCountMax(*log), 8);
-    EXPECT_EQ(BandChange::BandChangeTimerDuration(*log), 0);
+    EXPECT_EQ(log->BandChangeCountMax(), 8);
+    EXPECT_EQ(log->BandChangeTimerDuration(), 0);
 
     ContestPlugInHooks::gRun1Run2Val = [] { return 2; };
-    BandChangeMemory memory;
-    EXPECT_FALSE(memory.IsCountableBandChange(BandContact(7, "CW", "2026-11-28T10:00:00", 2), *log));
-    EXPECT_TRUE(memory.IsCountableBandChange(BandContact(14, "CW", "2026-11-28T10:10:00", 2), *log));
-    EXPECT_FALSE(memory.IsCountableBandChange(BandContact(21, "CW", "2026-11-28T10:20:00", 1), *log));
+    EXPECT_FALSE(log->IsCountableBandChange(BandContact(7, "CW", "2026-11-28T10:00:00", 2)));
+    EXPECT_TRUE(log->IsCountableBandChange(BandContact(14, "CW", "2026-11-28T10:10:00", 2)));
+    EXPECT_FALSE(log->IsCountableBandChange(BandContact(21, "CW", "2026-11-28T10:20:00", 1)));
+    EXPECT_FLOAT_EQ(log->BandChanges().SlotAt(1).band, 0.f);
+    log->ClearLastQSOBands();
+    EXPECT_FLOAT_EQ(log->BandChanges().SlotAt(2).band, 0.f);
 
     log->SetTransmitterCategory("ONE");
-    EXPECT_EQ(BandChange::BandChangeCountMax(*log), 0);
-    EXPECT_EQ(BandChange::BandChangeTimerDuration(*log), 10);
+    EXPECT_EQ(log->BandChangeCountMax(), 0);
+    EXPECT_EQ(log->BandChangeTimerDuration(), 10);
+
+    // A VHF/UHF contest has no band-change rules.
+    UseContest("ARRLVHFJUN", "3.0");
+    log->SetContestName("SPDX");
+    log->SetOperatorCategory("SINGLE-OP");
+    EXPECT_EQ(log->BandChangeCountMax(), 0);
 }
 
 }  // namespace
