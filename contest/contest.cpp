@@ -11,6 +11,8 @@
 #include "logdb/contact.h"
 #include "logdb/contact_fields.h"
 #include "logdb/contest_table.h"
+#include "logdb/globals.h"
+#include "logdb/shared_routines.h"
 #include "platform/data_folder.h"
 #include "radio/radio_interface.h"
 
@@ -43,6 +45,10 @@ bool IsMultiModeCategory(const QString& category) {
 }
 
 }  // namespace
+
+Contest::~Contest() {
+    if (TovoLoggerCommon::CurrentContestModeSettings() == this) TovoLoggerCommon::SetContestModeSettings(nullptr);
+}
 
 void Contest::SetFactory(Factory factory) { FactoryRef() = std::move(factory); }
 
@@ -198,7 +204,9 @@ QString Contest::FrameText() const {
 QString Contest::CreateKeysSQLString() const {
     const auto contact = gStation ? gStation->RightContact() : nullptr;
     if (!contact) throw ObjectNotSetError();
-    return Rules().CreateKeysSQLString(*contact);
+    // Rules that answer a lone blank mean no extra condition.
+    const QString keys = Rules().CreateKeysSQLString(*contact);
+    return keys.trimmed().isEmpty() ? QString() : keys;
 }
 
 QString Contest::SectionADIFName() const {
@@ -266,3 +274,67 @@ QStringList Contest::MultNames() const {
             names << n->toUpper();
     return names;
 }
+
+// ---------------------------------------------------------------- multiplier bands
+
+bool Contest::IsOnMultiplierBand(int bandIndex, int multiplierBands) {
+    const bool sixBands = bandIndex == 1 || (bandIndex <= 10 && bandIndex > 0 && bandIndex % 2 == 0);
+    switch (multiplierBands) {
+    case 1000:
+        return sixBands;
+    case 1001:
+        return bandIndex >= 1 && bandIndex <= 10;
+    case 1002:
+        return sixBands || bandIndex == 11 || bandIndex == 13;
+    case 1003:
+        return bandIndex > 10;
+    default:
+        return bandIndex == multiplierBands;
+    }
+}
+
+bool Contest::IsMultiplierBand(double kHz) const {
+    return IsOnMultiplierBand(TovoLoggerCommon::BandIndexFromFreq(kHz), MultiplierBands());
+}
+
+// ---------------------------------------------------------------- loading the current contest
+
+namespace ContestFramework {
+
+void LoadCurrentContest(const QString& name, int contestNr) {
+    if (!gStation || !DBInterface::gLogDatabase) throw ObjectNotSetError();
+    auto contest = gStation->CurrentContest();
+    if (!contest) {
+        contest = std::make_shared<Contest>();
+        gStation->SetCurrentContest(contest);
+    }
+    auto log = gStation->CurrentContestInstance();
+    if (!log) {
+        log = std::make_shared<ContestInstance>();
+        gStation->SetCurrentContestInstance(log);
+    }
+
+    // The name and number arrive from settings and dialogs: bound, never spliced into SQL.
+    DBInterface::Recordset rs = DBInterface::OpenContestRow(name);
+    contest->Setrs(rs);
+    contest->FromRow(rs);
+    log->SetContestNR(contestNr);
+    rs.Close();
+    contest->Setrs(DBInterface::Recordset());
+
+    DBInterface::Recordset logRow = DBInterface::gLogDatabase->OpenRecordset(
+        QStringLiteral("Select * from ContestInstance where ContestNR = ?"), DBInterface::RecordsetKind::Snapshot,
+        {contestNr});
+    log->FromRow(logRow);
+    logRow.Close();
+
+    TovoLoggerCommon::SetContestModeSettings(contest.get());
+    DBInterface::gCurrentContestStartHook = [] {
+        const auto c = gStation ? gStation->CurrentContest() : nullptr;
+        const auto l = gStation ? gStation->CurrentContestInstance() : nullptr;
+        if (!c || !l) throw ObjectNotSetError();
+        return c->StartOfContest(l->StartDate());
+    };
+}
+
+}  // namespace ContestFramework

@@ -25,7 +25,8 @@ public:
     using Factory = std::function<std::shared_ptr<IContest>(const QString& name)>;
 
     Contest() = default;
-    ~Contest() override = default;
+    // Stops being the contest the band and mode rules follow.
+    ~Contest() override;
 
     // The contest factory (name -> rules object). Until one is installed, a contest gets the
     // rules that every contest shares (ContestRulesBase).
@@ -141,7 +142,7 @@ public:
     bool IsWorkable(ContactFields& c) const;
     // The rules' frame caption for the focus window's contact.
     QString FrameText() const;
-    // The rules' extra key condition for the right window's contact.
+    // The rules' extra key condition for the right window's contact; "" for none.
     QString CreateKeysSQLString() const;
     // Upper-cased; "ARRL_SECT" when the rules name none.
     QString SectionADIFName() const;
@@ -167,6 +168,14 @@ public:
     // The multiplier field names other than "N/A", upper-cased, in the order 1, 2, 3.
     QStringList MultNames() const;
 
+    // ---- multiplier bands ----
+    // Whether a band index (1 = 160 m ... 26, 0 off the bands) carries multipliers under a
+    // MultiplierBands code: 1000 160-10 m without WARC, 1001 all HF, 1002 1000 plus 6 m and
+    // 2 m, 1003 6 m and up, any other value that one band index.
+    static bool IsOnMultiplierBand(int bandIndex, int multiplierBands);
+    // The frequency lies on one of the contest's multiplier bands.
+    bool IsMultiplierBand(double kHz) const;
+
 private:
     IContest& Rules() const;
 
@@ -181,3 +190,14 @@ private:
     mutable std::shared_ptr<IContest> m_contestobj;
     std::shared_ptr<::ContestPlugInAPI> m_api;
 };
+
+namespace ContestFramework {
+
+// Loads the contest of that name and the log of that number as the station's current contest
+// and log (the objects stay, reloaded in place; they are made when the station has none): the
+// contest's row of table Contest through Contest::FromRow, then the log's row of table
+// ContestInstance through ContestInstance::FromRow. The contest becomes the one the band and
+// mode rules follow. The caller raises the station's events afterwards.
+void LoadCurrentContest(const QString& name, int contestNr);
+
+}  // namespace ContestFramework

@@ -1,28 +1,292 @@
 #pragma once
-// One contact (QSO) while the program works with it.
+// One contact (QSO), or one QTC traffic row of the WAE contests, while the program works with
+// it: the contact being typed in an entry window, a row read back for editing, rescoring,
+// export or display, a contact received from another computer or read from a file.
+//
+// Its stored fields mirror the columns of table ZUZOR one to one. Contest rules read and set
+// them by name, so the member names (letter case included: `name`, `Callarea`) are part of
+// the interface. ToRow is the only code that writes a contact row.
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <functional>
+#include <memory>
 
-class Contact : public QObject {
+#include "logdb/contact_fields.h"
+
+class CallHistory;
+class Country;
+namespace DBInterface {
+class Recordset;
+}
+
+class Contact;
+
+// What a contact needs of parts of the program that are built elsewhere. Each is optional:
+// unset, it stands for "nothing there" as noted.
+namespace ContactHooks {
+// The entry window's QTC state ("QSO" while no QTC traffic is being sent or received).
+// Unset: "QSO".
+inline std::function<QString()> QTCState;
+// The radio number of the entry window whose contact is being quick-edited. Unset: 0 (none).
+inline std::function<int()> QuickEditRadioNr;
+// Appends one line to the transaction log. Unset: no journal is kept.
+inline std::function<void(const QString& line)> WriteTransactionLog;
+// The contact's network record (the text after the old time stamp in the transaction line).
+// Unset: "".
+inline std::function<QString(const Contact&)> QSOString;
+// The running score. HasScore unset: there is none. RebuildScore fills it anew from the log.
+// AddToScore adds a logged contact; false when it gave no score row back.
+inline std::function<bool()> HasScore;
+inline std::function<void()> RebuildScore;
+inline std::function<bool(Contact&)> AddToScore;
+// A new call-history record for a new contact. Unset: the contact has none.
+inline std::function<std::shared_ptr<CallHistory>()> NewCallHistory;
+// Exchange look-ups from comments and call history, and the QTC completion test of the log.
+// Unset: "" / nothing / false.
+inline std::function<QString(const QString& comment)> SectionFromComment;
+inline std::function<QString(const QString& comment)> StateFromComment;
+inline std::function<void(Contact&)> UpdateFromCallHistory;
+inline std::function<void(Contact&)> FindSect;
+inline std::function<bool(Contact&)> IsQTCSntRcvd;
+}  // namespace ContactHooks
+
+// Set once a duplicate-key refusal of a contact row has been shown to the operator; only
+// program start clears it.
+inline bool gDupeTimeStampWarned = false;
+
+class Contact : public QObject, public ContactFields, public std::enable_shared_from_this<Contact> {
     Q_OBJECT
 public:
-    explicit Contact(QObject* parent = nullptr) : QObject(parent) {}
+    explicit Contact(QObject* parent = nullptr);
+    ~Contact() override;
 
-    const QString& CallSign() const { return m_callSign; }
-    // Setting the call it already holds does nothing at all.
-    void SetCallSign(const QString& call) {
-        if (call == m_callSign) return;
-        const QString old = m_callSign;
-        m_callSign = call;
-        emit CallsignChanged(old, call);
-    }
+    // ---- fields that live only in memory ----
+    const QString& CallSent() const { return m_CallSent; }
+    void SetCallSent(const QString& v) { m_CallSent = v; }
+    bool IsChanged() const { return m_IsChanged; }
+    void SetIsChanged(bool v) { m_IsChanged = v; }
+    // The country of the call: created with the contact and never replaced.
+    ::Country& Country() const { return *m_country; }
+    ::Country* CountryObject() const override { return m_country.get(); }
+    // The call-history record: created with the contact (when call history is available).
+    std::shared_ptr<CallHistory> CallHist() const { return m_callHist; }
+    // The recordset whose current row the contact is being edited in; nullptr when none.
+    DBInterface::Recordset* rs() const { return m_rs; }
+    void Setrs(DBInterface::Recordset* rs) { m_rs = rs; }
+
+    // ---- stored fields ----
+    int ContestNR() const { return m_ContestNR; }
+    void SetContestNR(int v) { m_ContestNR = v; }  // never marks the contact changed
+    QString ContactType() const { return m_ContactType; }
+    void SetContactType(const QString& v) { Store(m_ContactType, v); }
+    int Run1Run2() const override { return m_Run1Run2; }
+    void SetRun1Run2(int v) override { Store(m_Run1Run2, v); }
+    int RadioInterfaced() const { return m_RadioInterfaced; }
+    void SetRadioInterfaced(int v) { Store(m_RadioInterfaced, v); }
+    QString Exchange1() const override { return m_Exchange1; }
+    void SetExchange1(const QString& v) override { Store(m_Exchange1, v); }
+    QString RoverLocation() const override { return m_RoverLocation; }
+    void SetRoverLocation(const QString& v) override { m_RoverLocation = v; }  // never marks changed
+    QString WPXPrefix() const override { return m_WPXPrefix; }
+    void SetWPXPrefix(const QString& v) override { Store(m_WPXPrefix, v); }
+    // WPXPrefix := the WPX prefix of the call.
+    void SetWPXPrefix();
+    double Band() const override { return m_Band; }
+    void SetBand(double mhz) override { Store(m_Band, mhz); }
+    QString Operator() const { return m_Operator; }
+    void SetOperator(const QString& v) { Store(m_Operator, v); }
+    QString GridSquare() const override { return m_GridSquare; }
+    // A different grid marks the contact changed and raises GridChanged.
+    void SetGridSquare(const QString& v) override;
+    QString Power() const override { return m_Power; }
+    void SetPower(const QString& v) override { Store(m_Power, v); }
+    QString MiscText() const override { return m_MiscText; }
+    void SetMiscText(const QString& v) override { Store(m_MiscText, v); }
+    QString Continent() const override { return m_Continent; }
+    void SetContinent(const QString& v) override { Store(m_Continent, v); }
+    int IsMultiplier3() const { return m_IsMultiplier3; }
+    void SetIsMultiplier3(int v) { Store(m_IsMultiplier3, v); }
+    int IsMultiplier2() const { return m_IsMultiplier2; }
+    void SetIsMultiplier2(int v) { Store(m_IsMultiplier2, v); }
+    int IsMultiplier1() const { return m_IsMultiplier1; }
+    void SetIsMultiplier1(int v) { Store(m_IsMultiplier1, v); }
+    int Points() const override { return m_Points; }
+    void SetPoints(int v) override { Store(m_Points, v); }
+    int SentNR() const override { return m_SentNR; }
+    void SetSentNR(int v) override { Store(m_SentNR, v); }
+    int ZN() const override { return m_ZN; }
+    void SetZN(int v) override { Store(m_ZN, v); }
+    int CK() const override { return m_CK; }
+    void SetCK(int v) override { Store(m_CK, v); }
+    QString Prec() const override { return m_Prec; }
+    void SetPrec(const QString& v) override { Store(m_Prec, v); }
+    QString Sect() const override { return m_Sect; }
+    void SetSect(const QString& v) override { Store(m_Sect, v); }
+    int NR() const override { return m_NR; }
+    void SetNR(int v) override { Store(m_NR, v); }
+    QString Comment() const override { return m_Comment; }
+    void SetComment(const QString& v) override { Store(m_Comment, v); }
+    QString name() const override { return m_name; }
+    void Setname(const QString& v) override { Store(m_name, v); }
+    QString QTH() const override { return m_QTH; }
+    void SetQTH(const QString& v) override { Store(m_QTH, v); }
+    QString StationPrefix() const { return m_StationPrefix; }
+    void SetStationPrefix(const QString& v) { Store(m_StationPrefix, v); }
+    // The master prefix of the contact's country ("" when none was found).
+    QString CountryPrefix() const override;
+    // Stores the raw text (the column as read or given), not the country.
+    void SetCountryPrefix(const QString& v) override { Store(m_CountryPrefixRaw, v); }
+    const QString& RawCountryPrefix() const { return m_CountryPrefixRaw; }
+    // The reports read as the mode's default report while none is stored.
+    QString SNT() const override;
+    void SetSNT(const QString& v) override { Store(m_SNT, v); }
+    QString RCV() const override;
+    void SetRCV(const QString& v) override { Store(m_RCV, v); }
+    QString BaseSNT() const { return m_SNT; }
+    QString BaseRCV() const { return m_RCV; }
+    QString ContestName() const { return m_ContestName; }
+    void SetContestName(const QString& v) { Store(m_ContestName, v); }
+    QString Mode() const override { return m_Mode; }
+    void SetMode(const QString& v) override { Store(m_Mode, v); }
+    double Freq() const override { return m_Freq; }
+    // Also sets Band from the frequency.
+    void SetFreq(double kHz) override;
+    double XmitFrequency() const { return m_XmitFrequency; }
+    void SetXmitFrequency(double kHz) { Store(m_XmitFrequency, kHz); }
+    // Held as whole numbers; set as numbers, rounded half to even.
+    double RadioNr() const { return m_RadioNr; }
+    void SetRadioNr(double v) { StoreRounded(m_RadioNr, v); }
+    double ContactNetworkedCompNr() const { return m_ContactNetworkedCompNr; }
+    void SetContactNetworkedCompNr(double v) { StoreRounded(m_ContactNetworkedCompNr, v); }
+    QString CallSign() const override { return m_CallSign; }
+    // Another call marks the contact changed, finds its country, raises CallsignChanged and
+    // sets the WPX prefix; the call already held does nothing at all.
+    void SetCallSign(const QString& call) override;
+    QDateTime Timestamp() const override { return m_Timestamp; }
+    void SetTimestamp(const QDateTime& v) override;
+
+    // ---- events raised on request ----
     // Re-announces a call change, e.g. so an entry window re-evaluates it under new rules.
     void CallChanged(const QString& oldCall, const QString& newCall) { emit CallsignChanged(oldCall, newCall); }
+    void GridChanged() { emit GridChanged(this); }
+    void UpdateRates(bool isLogging) { emit UpdateRates(this, isLogging); }
+
+    // ---- the row ----
+    // Fills the contact from the recordset's current row. With findCountry the call goes
+    // through SetCallSign (look-up and event when it differs); otherwise it is stored as is.
+    void FromRow(DBInterface::Recordset& rs, bool findCountry);
+    // Writes the contact into the recordset's row (in add or edit mode) and stores it, then
+    // writes its transaction line and updates the score. True once the row is stored; false
+    // when rs is null, when the row is refused (its key exists) or on any earlier failure.
+    bool ToRow(DBInterface::Recordset* rs, bool TriggerEvent, bool NoLookup, bool ReEditQSO);
+
+    // ---- record helpers ----
+    // A dupe under the current contest's rules; sets ContactType ("D", "N" or "").
+    bool IsDupe();
+    void CopyFrom(const Contact& aContact);
+    // Clears the contact for the next entry.
+    void ClearFields();
+    // Same exchange fields (grid, section, exchange, rover location, zone, precedence, check,
+    // power, name).
+    bool IsEqual(const Contact& aContact) const;
+    bool IsEmpty() const;
+    // The label of the first field too long for its column; "" when all fit.
+    QString ErrorCheckData() const;
+
+    // ---- derived values ----
+    float Heading() const;
+    float LPHeading() const;
+    double KMDistance(const QString& aGridSquare) const;
+    double LatFromGridSquare() const;
+    double LongFromGridSquare() const;
+    QString GridBearingDescription() const;
+    QString BearingDescription() const;
+    QString Description() const;
+    int ZoneForCurrentContest();
+    bool IsUS() const;
+    bool IsVE() const;
+    bool IsUSVE() const;
+    bool IsUSVEKL() const;
+    bool IsUSVEKLKH6KP4KP2() const;
+    bool IsCommonwealth() const;
+    QString Callarea() const;
+    QString WPXCallArea() const;
+    QString SectionFromComment() const;
+    QString StateFromComment() const;
+    bool IsMult();
+    bool IsMultZN();
+    int MultCount();
+    bool IsAnyMult();
+    bool IsWorkable();
+    bool IsQTC() const;
+    bool IsQTCSR();
+    void UpdateFromCallHistory();
+    void FindSect();
+
+    Kind FieldsKind() const override { return Kind::Contact; }
 
 signals:
     void CallsignChanged(const QString& oldCall, const QString& newCall);
+    void UpdateRates(Contact* contact, bool isLogging);
+    void GridChanged(Contact* contact);
 
 private:
-    QString m_callSign;
+    // Marks the contact changed when the value differs, then stores it.
+    template <class T>
+    void Store(T& field, const T& value) {
+        if (!(field == value)) m_IsChanged = true;
+        field = value;
+    }
+    void StoreRounded(int& field, double value);
+    // The steps of ToRow that write the row and store it.
+    void WriteRow(DBInterface::Recordset& rs, bool NoLookup);
+    void AfterStored(const QDateTime& oldTimestamp, bool ReEditQSO);
+    std::shared_ptr<Contact> SharedSelf();
+
+    QString m_CallSent;
+    bool m_IsChanged = false;
+    std::shared_ptr<::Country> m_country;
+    std::shared_ptr<CallHistory> m_callHist;
+    DBInterface::Recordset* m_rs = nullptr;
+
+    QDateTime m_Timestamp;
+    QString m_CallSign;
+    double m_Freq = 0;
+    double m_XmitFrequency = 0;
+    QString m_Mode;
+    QString m_ContestName;
+    QString m_SNT;
+    QString m_RCV;
+    QString m_CountryPrefixRaw;
+    QString m_StationPrefix;
+    QString m_QTH;
+    QString m_name;
+    QString m_Comment;
+    int m_NR = 0;
+    QString m_Sect;
+    QString m_Prec;
+    int m_CK = 0;
+    int m_ZN = 0;
+    int m_SentNR = 0;
+    int m_Points = 0;
+    int m_IsMultiplier1 = 0;
+    int m_IsMultiplier2 = 0;
+    int m_IsMultiplier3 = 0;
+    QString m_Power;
+    double m_Band = 0;
+    QString m_WPXPrefix;
+    QString m_Exchange1;
+    int m_RadioNr = 0;
+    int m_ContestNR = 0;
+    QString m_Operator;
+    QString m_GridSquare;
+    QString m_MiscText;
+    QString m_Continent;
+    QString m_ContactType;
+    int m_Run1Run2 = 0;
+    QString m_RoverLocation;
+    int m_RadioInterfaced = 0;
+    int m_ContactNetworkedCompNr = 0;
 };

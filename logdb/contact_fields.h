@@ -62,6 +62,14 @@ public:
     virtual int Run1Run2() const = 0;
     virtual void SetRun1Run2(int v) = 0;
 
+    // Fields that only a contact holds; elsewhere they read as empty or 0.
+    virtual QString QTH() const { return {}; }
+    virtual void SetQTH(const QString&) {}
+    virtual QString Prec() const { return {}; }
+    virtual void SetPrec(const QString&) {}
+    virtual int CK() const { return 0; }
+    virtual void SetCK(int) {}
+
     // What kind of object answers: the queries differ for a country (no time of its own).
     enum class Kind { Contact, Spot, Country };
     virtual Kind FieldsKind() const { return Kind::Contact; }

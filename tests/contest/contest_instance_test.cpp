@@ -221,3 +221,15 @@ TEST_F(ContestInstanceTest, ClaimedScoreHasNoDecimalsWhenWholeAndAPointOtherwise
     log->SetClaimedScore(1234.5);
     EXPECT_TRUE(log->CabrilloString().contains(QLatin1String("CLAIMED-SCORE: 1234.5\r\n")));
 }
+
+TEST_F(ContestInstanceTest, CountsOnlyItsOwnContacts) {
+    int minute = 0;
+    for (int nr : {3, 3, 4}) {
+        db->Execute(QStringLiteral("insert into ZUZOR (TS, Call, ContestNR) values (?, 'K1ABC', ?)"),
+                    {QStringLiteral("2024-11-23 10:%1:00").arg(++minute, 2, 10, QLatin1Char('0')), nr});
+    }
+    log->SetContestNR(3);
+    EXPECT_EQ(log->NumContacts(), 2);
+    log->SetContestNR(5);
+    EXPECT_EQ(log->NumContacts(), 0);
+}

@@ -5,6 +5,7 @@
 
 #include "contest/contest.h"
 #include "contest/log_items.h"
+#include "logdb/shared_routines.h"
 #include "radio/radio_interface.h"
 #include "tests/contest/contest_fixture.h"
 
@@ -15,7 +16,7 @@ namespace {
 // Rules that answer what the tests set, and count their Initialize calls.
 class ScriptedRules : public ContestRulesBase {
 public:
-    QString adifName, qsoError = QStringLiteral("rules were asked");
+    QString adifName, qsoError = QStringLiteral("rules were asked"), keys;
     bool workable = true;
     bool failPoints = false;
     bool rstEntry = false;
@@ -26,6 +27,7 @@ public:
     QString SectionADIFName() override { return adifName; }
     QString QsoErrorString(Contact&) override { return qsoError; }
     bool IsWorkable(ContactFields&) override { return workable; }
+    QString CreateKeysSQLString(Contact&) override { return keys; }
     bool IsShowMyCountryStations() override { return showMyCountry; }
     int ComputePoints(Contact&) override {
         if (failPoints) throw std::runtime_error("no zone");
@@ -209,4 +211,69 @@ TEST_F(ContestObjectTest, QsoPartyTakesTheCabrilloVersionOfItsStateParty) {
     EXPECT_EQ(contest->CabrilloVersion(), "3.0");
     log->SetSubType(QStringLiteral("XX"));
     EXPECT_EQ(contest->CabrilloVersion(), "2.0");
+}
+
+TEST_F(ContestObjectTest, MultiplierBands) {
+    struct Case {
+        int code;
+        int bandIndex;
+        bool counts;
+    } cases[] = {
+        {1000, 1, true},  {1000, 2, true},  {1000, 5, false}, {1000, 10, true}, {1000, 11, false},
+        {1001, 5, true},  {1001, 10, true}, {1001, 11, false}, {1002, 11, true}, {1002, 12, false},
+        {1002, 13, true}, {1002, 9, false}, {1003, 10, false}, {1003, 11, true}, {1003, 26, true},
+        {1000, 0, false}, {1001, 0, false}, {13, 13, true},   {13, 11, false},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(Contest::IsOnMultiplierBand(k.bandIndex, k.code), k.counts) << k.code << " " << k.bandIndex;
+    contest->contestobj();
+    EXPECT_TRUE(contest->IsMultiplierBand(3505));
+    EXPECT_FALSE(contest->IsMultiplierBand(10105));
+}
+
+TEST_F(ContestObjectTest, LoadingTheCurrentContestReadsContestAndLogRows) {
+    db->Execute(QStringLiteral("insert into Contest (Name, DisplayName, CabrilloName, Mode, DupeType, CabrilloVersion) "
+                               "values ('TESTB', 'Test B', 'TEST-B', 'SSB', 2, '3.0')"));
+    db->Execute(QStringLiteral("insert into ContestInstance (ContestName, StartDate, ModeCategory, ContestNR) "
+                               "values ('TESTB', '2024-11-24 10:00:00', 'SSB', 12)"));
+    ContestFramework::LoadCurrentContest(QStringLiteral("testb"), 12);
+    EXPECT_EQ(station->CurrentContest(), contest);
+    EXPECT_EQ(contest->name(), "TESTB");
+    EXPECT_EQ(contest->CabrilloVersion(), "3.0");
+    EXPECT_EQ(log->ContestNR(), 12);
+    EXPECT_EQ(log->ModeCategory(), "SSB");
+    EXPECT_EQ(TovoLoggerCommon::CurrentContestModeSettings(), contest.get());
+    EXPECT_EQ(TovoLoggerCommon::CurrentContestModeSettings()->ModeCategory(), "SSB");
+    ASSERT_TRUE(DBInterface::gCurrentContestStartHook);
+    EXPECT_EQ(DBInterface::gCurrentContestStartHook(),
+              QDateTime::fromString(QStringLiteral("2024-11-23T00:00:00Z"), Qt::ISODate));
+    DBInterface::gCurrentContestStartHook = {};
+
+    // A name with an apostrophe is a value, not SQL.
+    EXPECT_ANY_THROW(ContestFramework::LoadCurrentContest(QStringLiteral("X' or '1'='1"), 12));
+}
+
+TEST_F(ContestObjectTest, SetModePutsTheRadioInTheContestsMode) {
+    Mode mode;
+    mode.SetLogModeRule(2);
+    gMode = &mode;
+    TovoLoggerCommon::SetContestModeSettings(contest.get());
+    auto radio = std::make_shared<RadioInterface>(1);
+    station->Setleftradio(radio);
+    station->SetActiveRadio(radio);
+    contest->Setname(QStringLiteral("CQWWCW"));
+    log->SetModeCategory(QStringLiteral("CW"));
+    radio->SetMode(QStringLiteral("USB"));
+    contest->SetMode(14025, 1);
+    EXPECT_EQ(radio->Mode(), "CW");
+    gMode = nullptr;
+}
+
+TEST_F(ContestObjectTest, KeyConditionOfALoneBlankIsNone) {
+    station->SetRightContact(std::make_shared<Contact>());
+    contest->contestobj();
+    rules->keys = QStringLiteral(" ");
+    EXPECT_EQ(contest->CreateKeysSQLString(), QString());
+    rules->keys = QStringLiteral(" and key <> 'HI'");
+    EXPECT_EQ(contest->CreateKeysSQLString(), " and key <> 'HI'");
 }

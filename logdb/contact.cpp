@@ -1,0 +1,471 @@
+#include "logdb/contact.h"
+
+#include "contest/contest.h"
+#include "core/band_plan.h"
+#include "core/call_sign.h"
+#include "core/date_utils.h"
+#include "core/day_number.h"
+#include "core/error_handler.h"
+#include "core/globals.h"
+#include "core/mode.h"
+#include "core/station.h"
+#include "core/status_trace.h"
+#include "core/vb_compat.h"
+#include "logdb/country.h"
+#include "logdb/dupe_mult_queries.h"
+#include "logdb/recordset.h"
+#include "platform/msg_box.h"
+
+namespace {
+
+Contest* CurrentContest() { return gStation ? gStation->CurrentContest().get() : nullptr; }
+
+QString CurrentContestName() {
+    const Contest* c = CurrentContest();
+    return c ? c->name() : QString();
+}
+
+bool IsWAEContest() {
+    const Contest* c = CurrentContest();
+    return c && c->IsWAE();
+}
+
+QString TextOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+// These columns hold one blank rather than an empty text.
+QString BlankWhenEmpty(const QString& v) { return v.isEmpty() ? QStringLiteral(" ") : v; }
+
+// The weight of a new multiplier in the WAE contests by band.
+int WAEBandWeight(double band) {
+    if (band == 3.5) return 4;
+    if (band == 7) return 3;
+    if (band == 14 || band == 21 || band == 28) return 2;
+    return 0;
+}
+
+bool IsQTCTraffic(const QString& exchange1) {
+    return exchange1 == QLatin1String("RQTC") || exchange1 == QLatin1String("SQTC");
+}
+
+}  // namespace
+
+Contact::Contact(QObject* parent) : QObject(parent), m_country(std::make_shared<::Country>()) {
+    if (ContactHooks::NewCallHistory) m_callHist = ContactHooks::NewCallHistory();
+    m_Timestamp = DayNumber::Zero();
+    SetXmitFrequency(0);
+    SetFreq(0);
+}
+
+Contact::~Contact() = default;
+
+void Contact::StoreRounded(int& field, double value) {
+    if (value != field) m_IsChanged = true;
+    field = VB::ClampInt16(value);
+}
+
+void Contact::SetWPXPrefix() { SetWPXPrefix(TovoLoggerCommon::WPXPrefix(m_CallSign)); }
+
+void Contact::SetGridSquare(const QString& v) {
+    if (v == m_GridSquare) return;
+    m_IsChanged = true;
+    m_GridSquare = v;
+    emit GridChanged(this);
+}
+
+QString Contact::CountryPrefix() const { return m_country->CountryPrefix(); }
+
+QString Contact::SNT() const { return m_SNT.isEmpty() ? TovoLoggerCommon::DefaultRST(m_Mode) : m_SNT; }
+
+QString Contact::RCV() const { return m_RCV.isEmpty() ? TovoLoggerCommon::DefaultRST(m_Mode) : m_RCV; }
+
+void Contact::SetFreq(double kHz) {
+    Store(m_Freq, kHz);
+    SetBand(TovoLoggerCommon::BandFromFreq(kHz));
+}
+
+void Contact::SetCallSign(const QString& call) {
+    if (call == m_CallSign) return;
+    m_IsChanged = true;
+    const QString old = m_CallSign;
+    m_CallSign = call;
+    m_country->FindCountry(call);
+    emit CallsignChanged(old, call);
+    SetWPXPrefix();
+}
+
+void Contact::SetTimestamp(const QDateTime& v) {
+    const QDateTime utc = v.isValid() ? v.toUTC() : DayNumber::Zero();
+    Store(m_Timestamp, utc);
+}
+
+std::shared_ptr<Contact> Contact::SharedSelf() {
+    if (auto self = weak_from_this().lock()) return self;
+    // A contact not held by a shared pointer is lent to the listeners for the call only.
+    return std::shared_ptr<Contact>(std::shared_ptr<Contact>(), this);
+}
+
+void Contact::FromRow(DBInterface::Recordset& rs, bool findCountry) {
+    m_Timestamp = DBInterface::SqlToDateTime(rs.Field(QStringLiteral("TS")));
+    if (!m_Timestamp.isValid()) m_Timestamp = DayNumber::Zero();
+    m_CountryPrefixRaw.clear();
+
+    const QString call = TextOf(rs.Field(QStringLiteral("Call")));
+    if (findCountry)
+        SetCallSign(call);
+    else
+        m_CallSign = call;
+
+    m_Freq = m_XmitFrequency = 0;
+    m_Mode.clear();
+    m_ContestName.clear();
+    m_SNT.clear();
+    m_RCV.clear();
+    m_StationPrefix.clear();
+    m_QTH.clear();
+    m_name.clear();
+    m_Comment.clear();
+    m_NR = 0;
+    m_Sect.clear();
+    m_Prec.clear();
+    m_CK = m_ZN = m_SentNR = m_Points = m_IsMultiplier1 = m_IsMultiplier2 = 0;
+    m_Power.clear();
+    m_Band = 0;
+    m_WPXPrefix.clear();
+    m_Exchange1.clear();
+    m_RadioNr = 1;
+    m_ContestNR = 0;
+    m_Operator.clear();
+    m_GridSquare.clear();
+    m_IsMultiplier3 = 0;
+    m_MiscText.clear();
+    m_Continent.clear();
+    m_ContactType.clear();
+    m_Run1Run2 = 1;
+    m_RoverLocation.clear();
+    m_RadioInterfaced = 1;
+
+    auto with = [&rs](const char* column, auto&& set) {
+        const QVariant v = rs.Field(QLatin1String(column));
+        if (!v.isNull()) set(v);
+    };
+    with("Freq", [&](const QVariant& v) { SetFreq(v.toDouble()); });
+    with("Band", [&](const QVariant& v) { SetBand(v.toDouble()); });
+    with("QSXFreq", [&](const QVariant& v) { SetXmitFrequency(v.toDouble()); });
+    with("Mode", [&](const QVariant& v) { SetMode(v.toString()); });
+    SetContestName(CurrentContestName());
+    with("SNT", [&](const QVariant& v) { SetSNT(v.toString()); });
+    with("RCV", [&](const QVariant& v) { SetRCV(v.toString()); });
+    with("CountryPrefix", [&](const QVariant& v) { m_CountryPrefixRaw = v.toString(); });
+    with("StationPrefix", [&](const QVariant& v) { SetStationPrefix(v.toString()); });
+    with("QTH", [&](const QVariant& v) { SetQTH(v.toString()); });
+    with("Name", [&](const QVariant& v) { Setname(v.toString()); });
+    with("Comment", [&](const QVariant& v) { SetComment(v.toString()); });
+    with("NR", [&](const QVariant& v) { SetNR(v.toInt()); });
+    with("Sect", [&](const QVariant& v) { SetSect(v.toString()); });
+    with("Prec", [&](const QVariant& v) { SetPrec(v.toString()); });
+    with("CK", [&](const QVariant& v) { SetCK(v.toInt()); });
+    with("ZN", [&](const QVariant& v) { SetZN(v.toInt()); });
+    with("SentNR", [&](const QVariant& v) { SetSentNR(v.toInt()); });
+    with("Points", [&](const QVariant& v) { SetPoints(v.toInt()); });
+    with("IsMultiplier1", [&](const QVariant& v) { SetIsMultiplier1(v.toInt()); });
+    with("IsMultiplier2", [&](const QVariant& v) { SetIsMultiplier2(v.toInt()); });
+    with("Power", [&](const QVariant& v) { SetPower(v.toString()); });
+    with("WPXPrefix", [&](const QVariant& v) { SetWPXPrefix(v.toString()); });
+    with("Exchange1", [&](const QVariant& v) { SetExchange1(v.toString()); });
+    with("RadioNr", [&](const QVariant& v) { SetRadioNr(v.toDouble()); });
+    with("Operator", [&](const QVariant& v) { SetOperator(v.toString()); });
+    with("GridSquare", [&](const QVariant& v) { SetGridSquare(v.toString()); });
+
+    // Columns that older logs may lack: a missing one leaves its field as it is.
+    auto tolerant = [&](const char* column, auto&& set) {
+        try {
+            with(column, set);
+        } catch (...) {
+        }
+    };
+    tolerant("ContestNR", [&](const QVariant& v) { SetContestNR(v.toInt()); });
+    tolerant("ContestName", [&](const QVariant& v) { SetContestName(v.toString()); });
+    tolerant("IsMultiplier3", [&](const QVariant& v) { SetIsMultiplier3(v.toInt()); });
+    tolerant("MiscText", [&](const QVariant& v) { SetMiscText(v.toString()); });
+    tolerant("Continent", [&](const QVariant& v) { SetContinent(v.toString()); });
+    tolerant("ContactType", [&](const QVariant& v) { SetContactType(v.toString()); });
+    tolerant("Run1Run2", [&](const QVariant& v) { SetRun1Run2(v.toInt()); });
+    tolerant("RoverLocation", [&](const QVariant& v) { SetRoverLocation(v.toString()); });
+    tolerant("RadioInterfaced", [&](const QVariant& v) { SetRadioInterfaced(v.toInt()); });
+    tolerant("NetworkedCompNr", [&](const QVariant& v) { SetContactNetworkedCompNr(v.toDouble()); });
+
+    m_IsChanged = false;
+}
+
+void Contact::WriteRow(DBInterface::Recordset& rs, bool NoLookup) {
+    auto set = [&rs](const char* column, const QVariant& v) {
+        // An empty text is stored as an empty text, never as Null.
+        if (v.typeId() == QMetaType::QString && v.toString().isNull())
+            rs.SetField(QLatin1String(column), QStringLiteral(""));
+        else
+            rs.SetField(QLatin1String(column), v);
+    };
+    set("Call", m_CallSign);
+    set("TS", m_Timestamp);
+    set("Freq", m_Freq);
+    set("QSXFreq", m_XmitFrequency);
+    set("Mode", m_Mode);
+    set("ContestName", m_ContestName);
+    set("SNT", SNT());
+    set("RCV", RCV());
+    set("CountryPrefix", NoLookup ? m_CountryPrefixRaw : CountryPrefix());
+    set("StationPrefix", m_StationPrefix);
+    set("QTH", m_QTH);
+    set("Name", m_name.left(20));
+    set("Comment", m_Comment);
+    set("NR", m_NR);
+    set("Sect", m_Sect);
+    set("Prec", m_Prec);
+    set("CK", m_CK);
+    set("ZN", m_ZN);
+    set("SentNR", m_SentNR);
+    set("Points", m_Points);
+
+    if (IsQTCTraffic(m_Exchange1)) {
+        SetIsMultiplier1(0);
+        SetIsMultiplier2(0);
+        SetIsMultiplier3(0);
+    } else if (!NoLookup) {
+        int m1 = DBInterface::IsMultiplier(*this) ? 1 : 0;
+        if (IsWAEContest()) m1 *= WAEBandWeight(m_Band);
+        SetIsMultiplier1(m1);
+        SetIsMultiplier2(DBInterface::IsMultiplierTwo(*this) ? 1 : 0);
+        SetIsMultiplier3(DBInterface::IsMultiplierThree(*this) ? 1 : 0);
+    }
+    set("IsMultiplier1", m_IsMultiplier1);
+    set("IsMultiplier2", m_IsMultiplier2);
+    set("IsMultiplier3", m_IsMultiplier3);
+
+    set("Power", m_Power);
+    set("Band", m_Band);
+    set("WPXPrefix", m_WPXPrefix);
+    set("Exchange1", m_Exchange1);
+    set("RadioNr", m_RadioNr);
+    set("NetworkedCompNr", m_ContactNetworkedCompNr);
+    set("ContestNR", m_ContestNR);
+    set("Operator", BlankWhenEmpty(m_Operator));
+    // An empty grid leaves the stored one as it was.
+    if (!m_GridSquare.isEmpty()) set("GridSquare", m_GridSquare);
+    set("MiscText", BlankWhenEmpty(m_MiscText));
+    set("Continent", BlankWhenEmpty(m_Continent));
+    set("ContactType", m_ContactType);
+    set("Run1Run2", m_Run1Run2);
+    set("RoverLocation", m_RoverLocation);
+    set("RadioInterfaced", m_RadioInterfaced);
+}
+
+void Contact::AfterStored(const QDateTime& oldTimestamp, bool ReEditQSO) {
+    if (ContactHooks::WriteTransactionLog) {
+        const QString record = ContactHooks::QSOString ? ContactHooks::QSOString(*this) : QString();
+        ContactHooks::WriteTransactionLog((ReEditQSO ? QStringLiteral("ReEditQSO%") : QStringLiteral("QSO%")) +
+                                          TovoLoggerCommon::FormatDateTime(oldTimestamp) + QLatin1Char('%') +
+                                          record);
+    }
+}
+
+bool Contact::ToRow(DBInterface::Recordset* rs, bool TriggerEvent, bool NoLookup, bool ReEditQSO) {
+    Q_UNUSED(TriggerEvent);
+    TovoLoggerCommon::TraceLine(QStringLiteral("begin ToRow"), TovoLoggerCommon::kTracePerformance);
+    if (!rs) return false;
+
+    auto logError = [this](const ErrorInfo& info) {
+        CommonWithVemb::WriteErrorLog(QStringLiteral("ToRow ") + QString::number(info.number) + QLatin1Char(' ') +
+                                      m_CallSign + QLatin1Char(' ') + VB::FormatGeneralDate(m_Timestamp));
+    };
+    auto report = [this](const ErrorInfo& info) {
+        CommonWithVemb::ErrorHandler(this, QStringLiteral("Contact_ToRow"),
+                                     QString::number(info.number) + QStringLiteral(" - ") + info.description);
+    };
+
+    try {
+        if (!NoLookup && IsDupe()) SetPoints(0);
+        QDateTime old = DBInterface::SqlToDateTime(rs->Field(QStringLiteral("TS")));
+        WriteRow(*rs, NoLookup);
+        try {
+            rs->Update();
+        } catch (...) {
+            const ErrorInfo info = DescribeError(std::current_exception());
+            if (info.number != DBInterface::DbErrNumber::DuplicateKey &&
+                info.number != DBInterface::DbErrNumber::RecordDeleted)
+                throw;
+            logError(info);
+            if (rs->IsEditing()) rs->CancelUpdate();
+            if (!gDupeTimeStampWarned) {
+                gDupeTimeStampWarned = true;
+                MsgBox(QStringLiteral("Error ") + QString::number(info.number) + QStringLiteral(" - ") +
+                           info.description + QStringLiteral("\r\r") +
+                           QStringLiteral("If importing an ADIF file, QSO's with the same time stamp can not be "
+                                          "imported into this database. They can only be imported in a different "
+                                          "or new database.") +
+                           QStringLiteral("\r\r") +
+                           QStringLiteral("If not importing ADIF, please send the ErrorLog.txt to Tovo after the "
+                                          "contest."),
+                       vbOKOnly, QStringLiteral("Important But Non-Fatal Error Occurred"));
+            }
+            // The row was not stored: no journal line, no score, and the caller is told so.
+            return false;
+        }
+        AfterStored(old, ReEditQSO);
+    } catch (...) {
+        if (!CommonWithVemb::IsCompiled()) throw;
+        const ErrorInfo info = DescribeError(std::current_exception());
+        logError(info);
+        if (rs->IsOpen() && rs->IsEditing()) rs->CancelUpdate();
+        report(info);
+        return false;
+    }
+
+    try {
+        const int quickEdit = ContactHooks::QuickEditRadioNr ? ContactHooks::QuickEditRadioNr() : 0;
+        const bool hasScore = ContactHooks::HasScore && ContactHooks::HasScore();
+        auto rebuild = [] {
+            if (ContactHooks::RebuildScore) ContactHooks::RebuildScore();
+        };
+        auto logged = [this] {
+            if (gStation) gStation->RaiseContactLogged(SharedSelf());
+        };
+        if (gStation && quickEdit == gStation->FocusWindowNr()) {
+            rebuild();
+        } else if (!hasScore) {
+            rebuild();
+            logged();
+        } else if (m_ContactType == QLatin1String("D")) {
+            // A dupe does not count.
+        } else {
+            if (!(ContactHooks::AddToScore && ContactHooks::AddToScore(*this))) rebuild();
+            logged();
+        }
+    } catch (...) {
+        if (!CommonWithVemb::IsCompiled()) throw;
+        const ErrorInfo info = DescribeError(std::current_exception());
+        logError(info);
+        report(info);
+        return true;
+    }
+    TovoLoggerCommon::TraceLine(QStringLiteral("End ToRow std= 242 ms"), TovoLoggerCommon::kTracePerformance);
+    return true;
+}
+
+bool Contact::IsDupe() {
+    const QString state = ContactHooks::QTCState ? ContactHooks::QTCState() : QStringLiteral("QSO");
+    if (state != QLatin1String("QSO")) return false;
+    if (DBInterface::IsDuplicate(*this)) {
+        SetContactType(QStringLiteral("D"));
+        return true;
+    }
+    SetContactType(IsWorkable() ? QString() : QStringLiteral("N"));
+    return false;
+}
+
+void Contact::CopyFrom(const Contact& a) {
+    m_IsChanged = a.IsChanged();
+    SetTimestamp(a.Timestamp());
+    SetCallSign(a.CallSign());
+    SetFreq(a.Freq());
+    SetXmitFrequency(a.XmitFrequency());
+    SetMode(a.Mode());
+    SetContestName(a.ContestName());
+    m_SNT = a.BaseSNT();
+    m_RCV = a.BaseRCV();
+    SetCountryPrefix(a.CountryPrefix());
+    SetStationPrefix(a.StationPrefix());
+    SetQTH(a.QTH());
+    Setname(a.name());
+    SetComment(a.Comment());
+    SetNR(a.NR());
+    SetSect(a.Sect());
+    SetPrec(a.Prec());
+    SetCK(a.CK());
+    SetZN(a.ZN());
+    SetSentNR(a.SentNR());
+    SetPoints(a.Points());
+    SetIsMultiplier1(a.IsMultiplier1());
+    SetIsMultiplier2(a.IsMultiplier2());
+    SetPower(a.Power());
+    SetWPXPrefix(a.WPXPrefix());
+    SetExchange1(a.Exchange1());
+    SetRadioNr(a.RadioNr());
+    SetContestNR(a.ContestNR());
+    SetGridSquare(a.GridSquare());
+    SetIsMultiplier3(a.IsMultiplier3());
+    SetMiscText(a.MiscText());
+    SetContinent(a.Continent());
+    SetContactType(a.ContactType());
+    SetRun1Run2(a.Run1Run2());
+    SetRoverLocation(a.RoverLocation());
+    SetRadioInterfaced(a.RadioInterfaced());
+    SetContactNetworkedCompNr(a.ContactNetworkedCompNr());
+}
+
+void Contact::ClearFields() {
+    SetCallSign(QString());
+    SetSNT(QString());
+    SetRCV(QString());
+    const auto myCountry = gStation ? gStation->MyCountry() : nullptr;
+    SetCountryPrefix(myCountry ? myCountry->CountryPrefix() : QString());
+    SetQTH(QString());
+    Setname(QString());
+    SetComment(QString());
+    SetNR(CurrentContestName().startsWith(QLatin1String("WAE")) ? -1 : 0);
+    SetSect(QString());
+    SetPrec(QString());
+    SetCK(0);
+    SetZN(0);
+    SetSentNR(0);
+    SetPoints(0);
+    SetIsMultiplier1(0);
+    SetIsMultiplier2(0);
+    SetPower(QString());
+    SetWPXPrefix(QString());
+    SetExchange1(QString());
+    SetRadioNr(0);
+    SetGridSquare(QString());
+    SetIsMultiplier3(0);
+    SetMiscText(QString());
+    SetContinent(QString());
+    SetContactType(QString());
+    SetRun1Run2(1);
+    SetRoverLocation(QString());
+    SetRadioInterfaced(1);
+    SetContactNetworkedCompNr(0);
+}
+
+bool Contact::IsEqual(const Contact& a) const {
+    return m_GridSquare == a.m_GridSquare && m_Sect == a.m_Sect && m_Exchange1 == a.m_Exchange1 &&
+           m_RoverLocation == a.m_RoverLocation && m_ZN == a.m_ZN && m_Prec == a.m_Prec && m_CK == a.m_CK &&
+           m_Power == a.m_Power && m_name == a.m_name;
+}
+
+bool Contact::IsEmpty() const {
+    const Contact fresh;
+    return IsEqual(fresh) && m_CallSign == fresh.m_CallSign && m_MiscText == fresh.m_MiscText &&
+           m_NR == fresh.m_NR && m_QTH == fresh.m_QTH && m_Comment == fresh.m_Comment;
+}
+
+QString Contact::ErrorCheckData() const {
+    const struct {
+        QString value;
+        int longest;
+        const char* label;
+    } checks[] = {
+        {m_CallSign, 15, "Callsign"},       {m_Mode, 6, "Mode"},
+        {m_ContestName, 10, "Contest Name"}, {SNT(), 10, "SentText"},
+        {RCV(), 15, "RcvText"},             {CountryPrefix(), 8, "Country Prefix"},
+        {m_StationPrefix, 15, "Station Prefix"}, {m_QTH, 25, "QTH"},
+        {m_name, 20, "Name"},               {m_Comment, 60, "Comment"},
+        {m_Sect, 8, "Section/State"},       {m_Prec, 1, "Precedence"},
+        {m_Power, 8, "Power"},              {m_WPXPrefix, 8, "WPX Prefix"},
+        {m_Exchange1, 20, "Exchange"},      {m_Operator, 20, "Operator"},
+        {m_GridSquare, 6, "Grid Square"},   {m_MiscText, 20, "Misc"},
+        {m_ContactType, 1, "Contact Type"}, {m_Continent, 2, "Continent"},
+        {m_RoverLocation, 10, "Rover QTH"},
+    };
+    for (const auto& c : checks)
+        if (c.value.size() > c.longest) return QLatin1String(c.label);
+    return QString();
+}

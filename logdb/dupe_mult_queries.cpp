@@ -1,0 +1,313 @@
+#include "logdb/dupe_mult_queries.h"
+
+#include <cmath>
+
+#include "contest/contest.h"
+#include "contest/contest_instance.h"
+#include "core/band_plan.h"
+#include "core/dialog_helpers.h"
+#include "core/error_handler.h"
+#include "core/globals.h"
+#include "core/mode.h"
+#include "core/number_utils.h"
+#include "core/station.h"
+#include "core/status_trace.h"
+#include "logdb/contact_fields.h"
+#include "logdb/globals.h"
+
+namespace DBInterface {
+
+namespace {
+
+using TovoLoggerCommon::kTracePerformance;
+
+// Whether each multiplier kind already reported an empty quoted value in this run.
+bool gMultSearchReported[3] = {false, false, false};
+
+const QString kPhoneModes = QStringLiteral(" and (Mode = 'USB' or Mode = 'LSB' or Mode = 'FM')");
+
+Contest* CurrentContest() { return gStation ? gStation->CurrentContest().get() : nullptr; }
+
+ContestInstance* CurrentLog() { return gStation ? gStation->CurrentContestInstance().get() : nullptr; }
+
+// The columns that multiplier conditions compare, each indexed within its log so that a
+// test reads only the rows of that one value.
+const char* const kMultiplierColumns[] = {"CountryPrefix", "Sect", "WPXPrefix", "Exchange1", "GridSquare"};
+
+void EnsureQueryIndexes(Database& db) {
+    if (db.IsReadOnly()) return;
+    for (const char* column : kMultiplierColumns) {
+        try {
+            db.ExecuteStrict(QStringLiteral("CREATE INDEX IF NOT EXISTS ZUZORLog%1 ON ZUZOR (ContestNR, %1)")
+                                 .arg(QLatin1String(column)));
+        } catch (const std::exception&) {
+            // An older log without the column, or one locked by another program: the
+            // queries still answer, only slower.
+        }
+    }
+}
+
+Database& LogDatabase() {
+    const std::shared_ptr<Database>& shared = gLogDatabaseRef ? gLogDatabaseRef : gLogDatabase;
+    if (!shared) throw DatabaseError(QStringLiteral("No log database is open."), ErrNumber::ObjectNotSet);
+    static std::weak_ptr<Database> indexed;
+    if (indexed.lock() != shared) {
+        indexed = shared;
+        EnsureQueryIndexes(*shared);
+    }
+    return *shared;
+}
+
+bool IsContact(const ContactFields& o) { return o.FieldsKind() == ContactFields::Kind::Contact; }
+
+// The object's band as the column holds it, written with two decimals and a point.
+QString BandText(const ContactFields& o) { return TovoLoggerCommon::DotDecimal(TovoLoggerCommon::BandFromFreq(o.Freq())); }
+
+// The time a contact is compared below: one second before its own.
+QDateTime BeforeOwnTime(const ContactFields& o) { return o.Timestamp().addSecs(-1); }
+
+bool HasRows(const LogQuery& q) {
+    return LogDatabase().Scalar(QStringLiteral("SELECT EXISTS (") + q.sql + QLatin1Char(')'), q.params).toInt() != 0;
+}
+
+// Rows of the query, counted up to `limit`.
+int CountRows(const LogQuery& q, int limit) {
+    return LogDatabase()
+        .Scalar(QStringLiteral("SELECT count(*) FROM (") + q.sql + QStringLiteral(" LIMIT ") + QString::number(limit) +
+                    QLatin1Char(')'),
+                q.params)
+        .toInt();
+}
+
+// The dupe-reset session's window for the object.
+void AddSessionClause(LogQuery& q, const ContactFields& o) {
+    if (!gResetDupesTimeSource) return;
+    const QDateTime r = gResetDupesTimeSource();
+    static const QDateTime kNoSession(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC);
+    if (!r.isValid() || r == kNoSession) return;
+    if (!IsContact(o) || o.Timestamp() > r) {
+        q.sql += QStringLiteral(" and TS > ?");
+        q.params << r;
+        return;
+    }
+    // An older contact (edited or rescored) is compared within the session it fell in: the
+    // sessions run back from the current one's start in steps of the session length.
+    const int minutes = gTourDurationMinSource ? gTourDurationMinSource() : 0;
+    if (minutes <= 0) return;  // sessions of no length: the whole log counts
+    const qint64 length = qint64(minutes) * 60000;
+    const qint64 behind = o.Timestamp().msecsTo(r);
+    const qint64 steps = behind <= 0 ? 0 : (behind + length - 1) / length;
+    const QDateTime t = r.addMSecs(-steps * length);
+    const QDateTime p = steps == 0 ? r : t.addMSecs(length);
+    q.sql += QStringLiteral(" and TS > ? and TS < ?");
+    q.params << t << p;
+}
+
+struct MultKind {
+    const char* selectText;
+    const char* diagnosticText;
+    const char* traceName;
+    const char* traceEndName;
+};
+
+const MultKind kMultKinds[3] = {
+    {"select ts from ZUZor where ", ": IsMultiplier search string - ", "IsMultiplier", "IsMultiplier"},
+    {"Select Call from ZUZor where ", ": IsMultiplierTwo search string - ", "IsMultiplierTwo", "IsMultiplierTwo"},
+    {"Select Call from ZUZor where ", ": IsMultiplierThree search string - ", "IsMultiplierThree",
+     "End isMultiplierThree"},
+};
+
+bool IsNewMultiplier(ContactFields& o, int kind) {
+    const MultKind& k = kMultKinds[kind - 1];
+    TovoLoggerCommon::TraceStart(QLatin1String(k.traceName), kTracePerformance);
+    Contest* contest = CurrentContest();
+    if (!contest) {
+        TovoLoggerCommon::TraceEnd(QLatin1String(k.traceName), kTracePerformance);
+        return false;
+    }
+    const int per = contest->IsMultPer(kind);
+    const QString f = kind == 1 ? contest->MultSqlString(o)
+                                : (kind == 2 ? contest->MultSqlString2(o) : contest->MultSqlString3(o));
+    if (f.contains(QLatin1String("''")) && !gMultSearchReported[kind - 1]) {
+        CommonWithVemb::WriteErrorLog(contest->name() + QLatin1String(k.diagnosticText) + f);
+        gMultSearchReported[kind - 1] = true;
+    }
+    if (f == QLatin1String("EXIT") || f.isEmpty() || per == 0) {
+        TovoLoggerCommon::TraceEnd(QLatin1String(k.traceName), kTracePerformance);
+        return false;
+    }
+    LogQuery q{QLatin1String(k.selectText) + f + QStringLiteral(" and ") + contest->SQLWhereString(), {}};
+    if (IsContact(o)) {
+        q.sql += QStringLiteral(" and TS < ? ");
+        q.params << BeforeOwnTime(o);
+    }
+    if (per == 1 || per == 3) q.sql += QStringLiteral(" and band = ") + BandText(o);
+    if (per == 2 || per == 3) {
+        // The mode condition is a fragment of its own: its value is quoted there.
+        q.sql += ModeSqlString(o);
+    }
+
+    bool isNew;
+    const ContestInstance* log = CurrentLog();
+    if (kind == 1 && log && log->ContestName() == QLatin1String("RSGBBERU")) {
+        // A multiplier of this contest counts until it has been worked three times.
+        isNew = CountRows(q, 3) < 3;
+    } else {
+        isNew = !HasRows(q);
+    }
+    TovoLoggerCommon::TraceEnd(QLatin1String(k.traceEndName), kTracePerformance);
+    if (kind == 1) {
+        const Database::ReadCounters reads = LogDatabase().ReadStatistics();
+        TovoLoggerCommon::TraceLine(QStringLiteral("IsMultiplier reads: %1 from disk, %2 from cache")
+                                        .arg(reads.diskReads)
+                                        .arg(reads.cacheReads),
+                                    TovoLoggerCommon::kTraceGeneral);
+    }
+    TovoLoggerCommon::CheckEscapeWhileSending();
+    return isNew;
+}
+
+}  // namespace
+
+LogQuery DupeQuery(ContactFields& o, bool* answer) {
+    *answer = false;
+    const QString call = o.CallSign();
+    if (call.isEmpty()) return {};
+    if (IsContact(o) && (o.Exchange1() == QLatin1String("SQTC") || o.Exchange1() == QLatin1String("RQTC"))) return {};
+    if (call.left(4) == QLatin1String("Busy")) {
+        *answer = true;
+        return {};
+    }
+    Contest* contest = CurrentContest();
+    if (!contest || contest->IsAllDupesAllowed()) return {};
+
+    const QString v = contest->DupeSqlString(o);
+    LogQuery q{QStringLiteral("select ts from ZUZor where Call = ? and ") + contest->SQLWhereString(), {call}};
+    if (v.left(8) == QLatin1String("SqlStr= ")) {
+        // The contest's own query, or the call anywhere in the log.
+        if (v.size() >= 9) q = {v.mid(8), {}};
+    } else {
+        if (contest->name().left(3) == QLatin1String("WAE")) q.sql += QStringLiteral(" and Exchange1 = 'QSO'");
+        if (contest->IsEachBand()) {
+            q.sql += QStringLiteral(" and band = ") + BandText(o);
+        } else if (contest->IsEachBandMode()) {
+            q.sql += QStringLiteral(" and band = ") + BandText(o);
+            if (TovoLoggerCommon::IsMultiModeContest()) {
+                const QString mode = o.Mode();
+                const QString digital = contest->DigitalModeSqlString(o);
+                if (mode == QLatin1String("FM") || mode.right(2) == QLatin1String("SB")) {
+                    q.sql += kPhoneModes;
+                } else if (!digital.isEmpty()) {
+                    q.sql += digital;
+                } else {
+                    q.sql += QStringLiteral(" and Mode = ?");
+                    q.params << mode;
+                }
+            }
+        }
+        q.sql += v;
+    }
+
+    const ContestInstance* log = CurrentLog();
+    if (log && log->IsRoverMode() && gStation && !gStation->RoverQTH().isEmpty()) {
+        q.sql += QStringLiteral(" and RoverLocation = ?");
+        q.params << (IsContact(o) ? o.RoverLocation() : gStation->RoverQTH());
+    }
+    if (IsContact(o)) {
+        q.sql += QStringLiteral(" and TS < ?");
+        q.params << BeforeOwnTime(o);
+    }
+    AddSessionClause(q, o);
+    return q;
+}
+
+bool IsDuplicate(ContactFields& o) {
+    const QString name = QStringLiteral("IsDuplicate");
+    bool answer = false;
+    // The quick answers come before the trace starts.
+    const QString call = o.CallSign();
+    if (call.isEmpty() ||
+        (IsContact(o) && (o.Exchange1() == QLatin1String("SQTC") || o.Exchange1() == QLatin1String("RQTC"))))
+        return false;
+    TovoLoggerCommon::TraceScope trace(name, kTracePerformance);
+    const LogQuery q = DupeQuery(o, &answer);
+    if (q.sql.isEmpty()) return answer;
+    return HasRows(q);
+}
+
+bool IsMultiplier(ContactFields& o) { return IsNewMultiplier(o, 1); }
+
+bool IsMultiplierTwo(ContactFields& o) { return IsNewMultiplier(o, 2); }
+
+bool IsMultiplierThree(ContactFields& o) { return IsNewMultiplier(o, 3); }
+
+QString ModeSqlString(ContactFields& o) {
+    const QString mode = o.Mode();
+    if (mode == QLatin1String("USB") || mode == QLatin1String("LSB") || mode == QLatin1String("FM")) return kPhoneModes;
+    static const QStringList kDigitalAndCW = {QStringLiteral("RTTY"), QStringLiteral("PSK31"), QStringLiteral("PSK63"),
+                                              QStringLiteral("PSK125"), QStringLiteral("CW")};
+    if (kDigitalAndCW.contains(mode)) {
+        if (Contest* contest = CurrentContest()) {
+            const QString digital = contest->DigitalModeSqlString(o);
+            if (!digital.isEmpty()) return digital;
+        }
+    }
+    return QStringLiteral(" and Mode = ") + SqlText(mode);
+}
+
+bool IsNewSectMult(ContactFields& o, const QString& section, const QString& section2, const QString& countryPrefix) {
+    Contest* contest = CurrentContest();
+    if (!contest) return false;
+    const int per = contest->IsMultPer(1);
+    LogQuery q{QStringLiteral("select ts from ZUZor where ") + contest->SQLWhereString(), {}};
+    if (section2.isEmpty()) {
+        q.sql += QStringLiteral(" and Sect = ?");
+        q.params << section;
+    } else {
+        // Either section of the state counts as the state worked.
+        q.sql += QStringLiteral(" and (Sect = ? or Sect = ?)");
+        q.params << section << section2;
+    }
+    if (!countryPrefix.isEmpty()) {
+        q.sql += QStringLiteral(" and CountryPrefix = ?");
+        q.params << countryPrefix;
+    }
+    if (IsContact(o)) {
+        q.sql += QStringLiteral(" and TS < ? ");
+        q.params << BeforeOwnTime(o);
+    }
+    if (per == 1) {
+        q.sql += QStringLiteral(" and band = ") + BandText(o);
+    } else if (per == 2) {
+        q.sql += ModeSqlString(o);
+    } else if (per == 3) {
+        q.sql += QStringLiteral(" and band = ") + BandText(o);
+        if (o.Mode().right(2) == QLatin1String("SB")) {
+            q.sql += QStringLiteral(" and (Mode = 'USB' or Mode = 'LSB')");
+        } else {
+            q.sql += QStringLiteral(" and Mode = ?");
+            q.params << o.Mode();
+        }
+    }
+    const bool isNew = !HasRows(q);
+    TovoLoggerCommon::CheckEscapeWhileSending();
+    return isNew;
+}
+
+Recordset GetWorkedBandModes(const QString& condition) {
+    Contest* contest = CurrentContest();
+    const ContestInstance* log = CurrentLog();
+    const QString where = contest ? contest->SQLWhereString() : (log ? log->SQLWhereString() : QString());
+    const bool withCall = log && log->ContestName() == QLatin1String("RSGBBERU");
+    const QString sql = (withCall ? QStringLiteral("SELECT DISTINCT Band, mode, Call from ZUZOR ")
+                                  : QStringLiteral("SELECT DISTINCT Band, mode from ZUZOR ")) +
+                        QStringLiteral("Where") + where + QStringLiteral(" and ") + condition;
+    Database& db = LogDatabase();
+    return db.OpenRecordset(sql, RecordsetKind::Snapshot);
+}
+
+void ResetMultiplierDiagnostics() {
+    for (bool& reported : gMultSearchReported) reported = false;
+}
+
+}  // namespace DBInterface
