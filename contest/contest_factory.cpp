@@ -1,0 +1,615 @@
+#include "contest/contest_factory.h"
+
+#include <QFileInfo>
+#include <map>
+
+#include "contest/contest.h"
+#include "contest/contest_plugin_api.h"
+#include "contest/i_contest.h"
+#include "contests/dx/c_dx.h"
+#include "core/text_utils.h"
+#include "logdb/database_init.h"
+#include "logdb/globals.h"
+#include "platform/ini_file.h"
+#include "platform/msg_box.h"
+
+namespace SetupContests {
+
+namespace {
+
+// Each key of a contest name and the rules class that scores it.
+const std::vector<FactoryKey> kFactoryKeys = {
+    {"9ACW", "C9ACW"},
+    {"ALLASIACW", "CAA"},
+    {"ALLASIASSB", "CAA"},
+    {"AGCW", "CAGCW"},
+    {"ANATOLRTTY", "CAnatRTTY"},
+    {"ANARTSRTTY", "CAnarts"},
+    {"DRCGWWRTTY", "CAnarts"},
+    {"APSCW", "CAPSprint"},
+    {"APSSSB", "CAPSprint"},
+    {"ARCI", "CArci"},
+    {"ARIDX", "CARIDx"},
+    {"ARRLDXSSB", "CArrlDx"},
+    {"ARRLDXCW", "CArrlDx"},
+    {"ARRLRTTY", "CArrlRtty"},
+    {"ARRL-SCR", "cArrlSru"},
+    {"ARRL10M", "CArrl10m"},
+    {"ARRLVHFJAN", "CARRLVHF"},
+    {"ARRLVHFJUN", "CARRLVHF"},
+    {"ARRLVHFSEP", "CARRLVHF"},
+    {"CQWWVHF", "CARRLVHF"},
+    {"ARRLUHFAUG", "CARRLVHF"},
+    {"ARRL160", "CArrl160"},
+    {"ASRUCHAMP", "CAsRuChamp"},
+    {"BARTGSRTTY", "CBARTGSpring"},
+    {"BARTGRTTYS", "CBARTGSprint"},
+    {"DMCRTTY", "CBARTGSprint"},
+    {"BAR75RTTYS", "CBARTGSprint"},
+    {"BALTIC", "CBaltic"},
+    {"BFRRCHCW", "CBFRRChamp"},
+    {"BFRRCHSSB", "CBFRRChamp"},
+    {"BSCI", "CBSCI"},
+    {"CVADXCW", "CCVADX"},
+    {"CVADXSSB", "CCVADX"},
+    {"CQM", "CCQM"},
+    {"CQMMDX", "CCQMMDX"},
+    {"CQSASSB", "CCQSA"},
+    {"CQWPXCW", "CCqWpx"},
+    {"CQWPXSSB", "CCqWpx"},
+    {"CQWPXRTTY", "CCqWpx"},
+    {"CQWWCW", "CCqWw"},
+    {"CQWWSSB", "CCqWw"},
+    {"CQWWRTTY", "CCqWw"},
+    {"GACW", "CCqWw"},
+    {"CQ160CW", "CCQ160"},
+    {"CQ160SSB", "CCQ160"},
+    {"CISDXCW", "CCISDX"},
+    {"CISDXSSB", "CCISDX"},
+    {"CISDXRTTY", "CCISDX"},
+    {"CISDXQPSK", "CCISDX"},
+    {"CLARA", "CCLARA"},
+    {"CME", "CCME"},
+    {"CNCW", "CCNCW"},
+    {"CWJFMM", "CCWJFMM"},
+    {"CWOPS", "CCWOPS"},
+    {"FOCBWQP", "CCWOPS"},
+    {"CWOPSOPEN", "CCWOPS"},
+    {"DARC10M", "CDARC10M"},
+    {"DARC10MDIG", "CDARC10M"},
+    {"DIGCW", "CDIG"},
+    {"DIGSSB", "CDIG"},
+    {"DLDXRTTY", "CDLDX"},
+    {"DDFM50", "CDDFM50"},
+    {"DRUZHBA", "CDruzhba"},
+    {"DX", "CDx"},
+    {"EARTTY", "CEARtty"},
+    {"EAPSK", "CEARtty"},
+    {"EQSO", "CEQSO"},
+    {"EUHFC", "CEUHFC"},
+    {"KVP", "CEUHFC"},
+    {"EPCWWDX", "CEPCWWDX"},
+    {"EUPSKDX", "CEUPSKDX"},
+    {"EPCPSK63QP", "CEPCPSK63"},
+    {"EPCRUDX", "CEPCRUDX"},
+    {"EUSCW", "CEUSprint"},
+    {"EUSSSB", "CEUSprint"},
+    {"FD", "CFd"},
+    {"FDREG1", "CFdReg1"},
+    {"NRRLNFD", "CFdReg1"},
+    {"FOCCW", "CFOC"},
+    {"NALVOCUP", "CNALVOCUP"},
+    {"HADX", "CHADX"},
+    {"HBC", "CHBC"},
+    {"HELVETIA", "CHelvetia"},
+    {"HOLYLAND", "CHOLYLAND"},
+    {"HSCCW", "CHSCCW"},
+    {"IARU", "CIaru"},
+    {"IOTA", "CIOTA"},
+    {"JADOMESTIC", "CJADOMESTIC"},
+    {"JARTSWWRTY", "CJARTSWW"},
+    {"JIDXCW", "CJIDX"},
+    {"JIDXSSB", "CJIDX"},
+    {"JTDX", "CJTDx"},
+    {"JTDXRTTY", "CJTDx"},
+    {"KINGEACW", "CKINGEA"},
+    {"KINGEASSB", "CKINGEA"},
+    {"LOTWRTTY", "CLotW"},
+    {"LOTWCW", "CLotW"},
+    {"LOTWSSB", "CLotW"},
+    {"LZDX", "CLZDX"},
+    {"MAKRORTTY", "CMAKRORTTY"},
+    {"NAQPCW", "CNaQso"},
+    {"NAQPSSB", "CNaQso"},
+    {"NAQPRTTY", "CNaQso"},
+    {"NAURYZDX", "CNaur"},
+    {"NAVAL", "CNaval"},
+    {"NRAUCW", "CNRAU"},
+    {"NRAUSSB", "CNRAU"},
+    {"NRAU10M", "CNRAU"},
+    {"NRAUVHF", "CNRAU"},
+    {"NRRLVINTER", "CNRRL"},
+    {"NRRLFYLKE", "CNRRL"},
+    {"OCEANIACW", "COceania"},
+    {"OCEANIASSB", "COceania"},
+    {"OKOMDX", "COKOMDX"},
+    {"OKDXRTTY", "COKDXRTTY"},
+    {"PABEKERCW", "CPABEKER"},
+    {"PABEKERSSB", "CPABEKER"},
+    {"PACC", "CPacc"},
+    {"PORTUGAL", "CPortugal"},
+    {"QCWAQSO", "CQCWAQSO"},
+    {"QSOPARTY", "CQSOPartyNR"},
+    {"RAC", "CRAC"},
+    {"OBRU", "COBRU"},
+    {"RCCCUP", "CRCC"},
+    {"RDAC", "CRDAC"},
+    {"REFCW", "CREF"},
+    {"REFSSB", "CREF"},
+    {"REGIOVHF", "CREGIOVHF"},
+    {"RFCCW", "CRFC"},
+    {"RFCSSB", "CRFC"},
+    {"RFCDIGI", "CRFC"},
+    {"RFCHAMPCW", "CRFChamp"},
+    {"RFCHAMPSSB", "CRFChamp"},
+    {"VESKCUP", "CVESKCUP"},
+    {"ROPOCO", "CROPOCO"},
+    {"LZOPEN", "CROPOCO"},
+    {"LZFIELD60", "CROPOCO"},
+    {"LZDOMESTIC", "CROPOCO"},
+    {"RRCW", "CArrlRR"},
+    {"RRSSB", "CArrlRR"},
+    {"RRRTTY", "CArrlRR"},
+    {"RRTC", "CRRTC"},
+    {"RRTCT", "CRRTC"},
+    {"RSGB160CW", "CRSGB160"},
+    {"RSGB1ST160", "CRSGB160"},
+    {"RSGB2ND160", "CRSGB160"},
+    {"RSGB2128", "CRSGB2128"},
+    {"RSGB80MCC", "CRSGB80MCC"},
+    {"RSGBJUBILE", "CRSGBJubilee"},
+    {"RSGBBERU", "CRSGBJubilee"},
+    {"RSGBLP", "CRSGBLP"},
+    {"RUSSIANDX", "CRusDx"},
+    {"RUSDXRTTY", "CRusDx"},
+    {"RUSDXPSK", "CRusDx"},
+    {"KPC", "CRusDx"},
+    {"RUSYLOM", "CRusYLOM"},
+    {"RUCUPRTTY", "CRUCupRTTY"},
+    {"SACCW", "cSAC"},
+    {"SACSSB", "cSAC"},
+    {"SARTGNYRTY", "CSartgNYRTY"},
+    {"SARTGRTTY", "CSARTGRTTY"},
+    {"SCCRTTY", "CSccRTTY"},
+    {"SPDX", "CSPDx"},
+    {"SPDXRTTY", "CSPDx"},
+    {"SPRINTCW", "CNASprint"},
+    {"SPRINTSSB", "CNASprint"},
+    {"SPRINTRTTY", "CNASprint"},
+    {"SPRINTLADD", "CNASprint"},
+    {"SPRINTNS", "CNASprint"},
+    {"SSCW", "CArrlSs"},
+    {"SSSSB", "CArrlSs"},
+    {"BREVANT", "CBrevant"},
+    {"SYLRA", "CSYLRA"},
+    {"TARAGRID", "CTaraGrid"},
+    {"TARAPSK", "CTaraPSKR"},
+    {"TARARTTY", "CTaraRtty"},
+    {"TRCDX", "CTRCDX"},
+    {"UA2QP", "CUA2QP"},
+    {"UBACW", "CUbaDx"},
+    {"UBASSB", "CUbaDx"},
+    {"UBAON", "CUBAON"},
+    {"UBASPRING", "CUBAON"},
+    {"UBAWINTER", "CUBAON"},
+    {"UKDXCW", "CUKDX"},
+    {"UKDXSSB", "CUKDX"},
+    {"UKDXRTTY", "CUKDX"},
+    {"UKRAINDX", "CUkrainian"},
+    {"UKRAINDIGI", "CUkrainian"},
+    {"UKRAINRTTY", "CUkrainian"},
+    {"UKRCHRTTY", "CUkrChamp"},
+    {"UKRCHCW", "CUkrChamp"},
+    {"UKRCHSSB", "CUkrChamp"},
+    {"UKRRTTYOPN", "CUkrChamp"},
+    {"UKRCUPLP", "CUkrChamp"},
+    {"UNDX", "CUNDXC"},
+    {"UKSMG", "CUKSMG"},
+    {"VHFREG1", "CVHFREG1"},
+    {"VHFHELV26", "CVHFREG1"},
+    {"VHFHGOB", "CVHFREG1"},
+    {"VHFNAC", "CVHFREG1"},
+    {"VHFCFO", "CVHFCFO"},
+    {"VHFVESKCUP", "CVHFCFO"},
+    {"DRESKRTTY", "CDreskRTTY"},
+    {"WAECW", "CWAE"},
+    {"WAESSB", "CWAE"},
+    {"WAERTTY", "CWAE"},
+    {"WAG", "CWAG"},
+    {"WRTC", "CWRTC2010"},
+    {"WWPMC", "CWWPMC"},
+    {"WWIH", "CWWIH"},
+    {"XERTTY", "CXERTTY"},
+    {"XMAS", "CXMAS"},
+    {"YOHFDX", "CYOHFDX"},
+    {"YUDX", "CYUDX"},
+    {"YV", "CYV"},
+};
+
+// The classes whose Initialize writes their contests' rows at database opening, in this order.
+// The few factory classes missing here bring their rows with the shipped database and rewrite
+// them whenever their contest is loaded.
+const QStringList kRegistrationOrder = {
+    "C9ACW",
+    "CAGCW",
+    "CAPSprint",
+    "CAnatRTTY",
+    "CAnarts",
+    "CArci",
+    "CARIDx",
+    "CArrlRR",
+    "CArrlRtty",
+    "cArrlSru",
+    "CARRLVHF",
+    "CArrl160",
+    "CAsRuChamp",
+    "CBaltic",
+    "CBARTGSpring",
+    "CBARTGSprint",
+    "CBFRRChamp",
+    "CBSCI",
+    "CCVADX",
+    "CCQ160",
+    "CDDFM50",
+    "CDIG",
+    "CEARtty",
+    "CCQM",
+    "CCQMMDX",
+    "CCQSA",
+    "CCqWpx",
+    "CCqWw",
+    "CCISDX",
+    "CCLARA",
+    "CCME",
+    "CCNCW",
+    "CDARC10M",
+    "CDLDX",
+    "CCWJFMM",
+    "CCWOPS",
+    "CDruzhba",
+    "CDx",
+    "CEPCWWDX",
+    "CEQSO",
+    "CEUPSKDX",
+    "CEPCPSK63",
+    "CEPCRUDX",
+    "CEUSprint",
+    "CEUHFC",
+    "CFdReg1",
+    "CFOC",
+    "CNALVOCUP",
+    "CHADX",
+    "CHBC",
+    "CHelvetia",
+    "CHOLYLAND",
+    "CHSCCW",
+    "CIaru",
+    "CIOTA",
+    "CJADOMESTIC",
+    "CJARTSWW",
+    "CJIDX",
+    "CJTDx",
+    "CKINGEA",
+    "CLotW",
+    "CLZDX",
+    "CMAKRORTTY",
+    "CNaQso",
+    "CNASprint",
+    "CNaur",
+    "CNaval",
+    "CNRAU",
+    "CNRRL",
+    "COceania",
+    "COKOMDX",
+    "COKDXRTTY",
+    "CPABEKER",
+    "CPacc",
+    "CPortugal",
+    "CQCWAQSO",
+    "CQSOPartyNR",
+    "CRAC",
+    "COBRU",
+    "CRDAC",
+    "CRCC",
+    "CREF",
+    "CREGIOVHF",
+    "CRFC",
+    "CRFChamp",
+    "CVESKCUP",
+    "CROPOCO",
+    "CRRTC",
+    "CRSGB80MCC",
+    "CRSGB160",
+    "CRSGB2128",
+    "CRSGBLP",
+    "CRSGBJubilee",
+    "CRusDx",
+    "CRUCupRTTY",
+    "CRusYLOM",
+    "cSAC",
+    "CSPDx",
+    "CSartgNYRTY",
+    "CSARTGRTTY",
+    "CSccRTTY",
+    "CBrevant",
+    "CSYLRA",
+    "CTaraPSKR",
+    "CTaraGrid",
+    "CTaraRtty",
+    "CTRCDX",
+    "CUA2QP",
+    "CUbaDx",
+    "CUBAON",
+    "CUKDX",
+    "CUkrainian",
+    "CUkrChamp",
+    "CUKSMG",
+    "CUNDXC",
+    "CVHFREG1",
+    "CVHFCFO",
+    "CDreskRTTY",
+    "CWAE",
+    "CWAG",
+    "CXERTTY",
+    "CXMAS",
+    "CWWPMC",
+    "CWWIH",
+    "CWRTC2010",
+    "CYOHFDX",
+    "CYUDX",
+    "CYV",
+};
+
+// Names that the general-logging class serves without a word, though the table has no row
+// for most of them.
+const QStringList kGeneralLoggingKeys = {"DX",        "DXSERIAL",  "DXPEDITION", "DXSATELLIT",
+                                         "VHFDX",     "VHFSERIAL", "RSGBAFS-C",  "RSGBAFS-S",
+                                         "RSGBCLUB",  "MINITESTCW", "DELETEDQS"};
+
+using Creator = std::unique_ptr<IContest> (*)();
+
+template <class Rules>
+std::unique_ptr<IContest> Make() {
+    return std::make_unique<Rules>();
+}
+
+// The rules classes this program holds, by class name. A class joins the factory by one line
+// here (and its header above).
+const std::map<QString, Creator>& Creators() {
+    static const std::map<QString, Creator> creators = {
+        {QStringLiteral("CDx"), &Make<CDx>},
+    };
+    return creators;
+}
+
+std::vector<SectionLoader> MakeSectionLoaders() {
+    struct Step {
+        const char* name;
+        const char* file;
+        const char* type;
+    };
+    static const Step steps[] = {
+        {"LoadARISecFile", "ARI.sec", "ARI"},
+        {"LoadAnatolSecFile", "Anatol.sec", "Anatol"},
+        {"LoadBARTGSecFile", "BARTG.SEC", "BARTG"},
+        {"LoadBRASILSecFile", "BRASIL.SEC", "BRASIL"},
+        {"LoadCISDXSecFile", "CISDX.sec", "CISDX"},
+        {"LoadCNCWSecFile", "CNCW.sec", "CNCW"},
+        {"LoadQSOPARTYSecFile", "QSOPARTY.sec", "QSOPARTY"},
+        {"LoadCQWWRTTYSProvinces", "", "CQWWRTTYS"},
+        {"LoadCTSecFileAV", "CT.sec", "CT"},
+        {"AddDCAndYTLookupRows", "", "State, Province"},
+        {"LoadDOKSecFile", "DOK.SEC", "DOK"},
+        {"LoadExchPointsSecFile", "ExchPoints.sec", "ExchPoint"},
+        {"LoadHADXSecFile", "HADX.sec", "HADX"},
+        {"LoadHELVETIASecFile", "HELVETIA.sec", "HELVETIA"},
+        {"LoadHOLYLANDSecFile", "HOLYLAND.sec", "HOLYLAND"},
+        {"LoadIARUSecFile", "IARU.sec", "IARU"},
+        {"LoadIOTASecFile", "IOTA.sec", "IOTA"},
+        {"LoadJASecFile", "JA.sec", "JA"},
+        {"LoadLZDXSecFile", "LZDX.sec", "LZDX"},
+        {"LoadNAURSecFile", "NAUR.sec", "NAUR"},
+        {"LoadNRAUSecFile", "NRAU.sec", "NRAU"},
+        {"LoadFYLKESecFile", "FYLKE.sec", "FYLKE"},
+        {"LoadOKOMDXSecFile", "OKOMDX.sec", "OKOMDX"},
+        {"LoadONSecFile", "ON.SEC", "ON"},
+        {"AddGridAndOperatorColumns", "", ""},
+        {"LoadProvincieSecFile", "Provincie.sec", "PROVINCIE"},
+        {"LoadCTSecFileVS", "CT.sec", "CT"},
+        {"LoadRCCSecFile", "RCC.sec", "RCC"},
+        {"LoadRDACSecFile", "RDAC.sec", "RDAC"},
+        {"LoadRDACSPLOSecFile", "RDACSPLO.sec", "RDACSPLO"},
+        {"LoadRDACUA2SecFile", "RDACUA2.sec", "RDACUA2"},
+        {"LoadREFSecFile", "REF.sec", "REF"},
+        {"LoadRFCSecFile", "RFC.sec", "RFC"},
+        {"LoadRSGBSecFile", "RSGB.sec", "RSGB"},
+        {"LoadOBLASTSecFile", "OBLAST.sec", "OBLAST"},
+        {"LoadBFRRChampSecFile", "BFRRChamp.sec", "BFRRChamp"},
+        {"LoadRRTCSecFile", "RRTC.sec", "RRTC"},
+        {"LoadSACSecFile", "SAC.sec", "SAC"},
+        {"LoadScandSecFile", "Scand.SEC", "Scand"},
+        {"LoadYearsSecFile", "Years.sec", "Years"},
+        {"LoadSPProvSecFile", "SPProv.sec", "SPProv"},
+        {"LoadStatesAndProvincesSecFile", "StatesAndProvinces.sec", ""},
+        {"UpgradeProvinceLists", "", ""},
+        {"LoadUBASECTSecFile", "UBASECT.SEC", "UBASECT"},
+        {"LoadUKDXSecFile", "UKDX.sec", "UKDX"},
+        {"LoadUKRAINIANSecFile", "UKRAINIAN.sec", "UKRAINIAN"},
+        {"LoadKDACSecFile", "KDAC.sec", "KDAC"},
+        {"LoadDreskSecFile", "Dresk.SEC", "Dresk"},
+        {"LoadWAESecFile", "WAE.sec", "WAE"},
+        {"LoadWWPMCSecFile", "WWPMC.SEC", "WWPMC"},
+        {"LoadEUAREACDSSecFile", "EUAREACDS.sec", "EUAREACDS"},
+        {"LoadEARTTYSecFile", "EARTTY.sec", "EARTTY"},
+        {"LoadEAPSKSecFile", "EAPSK.sec", "EAPSK"},
+        {"LoadYOSecFile", "YO.sec", "YO"},
+        {"LoadYUDXSecFile", "YUDX.SEC", "YUDX"},
+        {"LoadYVSecFile", "YV.sec", "YV"},
+        {"LoadXESecFile", "XE.SEC", "XE"},
+        {"Load0099SecFile", "0099.sec", "0099"},
+        {"Load0150SecFile", "0150.sec", "0150"},
+        {"Load0151SecFile", "0151.sec", "0151"},
+    };
+    std::vector<SectionLoader> loaders;
+    for (const Step& s : steps)
+        loaders.push_back({QString::fromLatin1(s.name), QString::fromLatin1(s.file), QString::fromLatin1(s.type), {}});
+    return loaders;
+}
+
+QList<SectionLoadReport>& LastReport() {
+    static QList<SectionLoadReport> report;
+    return report;
+}
+
+// The user-defined contest whose file's Name is exactly the contest name; null when none.
+// Without any user-defined contest file the operator is told that the contest can not be
+// configured, else that its file is missing.
+std::unique_ptr<IContest> FindUserDefinedContest(const QString& name) {
+    const QStringList files = gUserDefinedContests.fileNames ? gUserDefinedContests.fileNames() : QStringList();
+    for (const QString& path : files) {
+        if (!QFileInfo(path).isFile()) continue;
+        if (Platform::IniFile::ReadValue(path, QStringLiteral("Contest"), QStringLiteral("Name"),
+                                         QStringLiteral("Default")) != name)
+            continue;
+        if (gUserDefinedContests.load) {
+            if (auto rules = gUserDefinedContests.load(path)) return rules;
+        }
+    }
+    if (files.isEmpty())
+        MsgBox(QStringLiteral("This contest can not be configured. Perhaps User Defined Contest file for ") + name +
+                   QStringLiteral(" contest is missing."),
+               vbCritical, QStringLiteral("Contest not found."));
+    else
+        MsgBox(QStringLiteral("User Defined Contest file for ") + name + QStringLiteral(" contest is missing."),
+               vbCritical, QStringLiteral("File was not found."));
+    return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<IContest> CreateGeneralLoggingContest() { return std::make_unique<CDx>(); }
+
+std::unique_ptr<IContest> CreateContestObject(const QString& name) {
+    const QString key = TovoLoggerCommon::TextBefore(name, QStringLiteral(" "));
+    if (auto rules = CreateRulesClass(ClassOfKey(key))) return rules;
+    if (IsGeneralLoggingKey(key) || name.isEmpty()) return CreateGeneralLoggingContest();
+    if (auto rules = FindUserDefinedContest(name)) return rules;
+    return CreateGeneralLoggingContest();
+}
+
+void InitializeContestPlugIn(IContest& rules) { rules.Initialize(std::make_shared<ContestPlugInAPI>()); }
+
+void RegisterBuiltInContests() {
+    // Every row a class writes is kept together, or none of them when the class fails.
+    auto registerClass = [](const QString& className) {
+        try {
+            auto rules = CreateRulesClass(className);
+            if (!rules) return;
+            if (DBInterface::gLogDatabase) {
+                DBInterface::OneTransaction(*DBInterface::gLogDatabase, [&] { InitializeContestPlugIn(*rules); });
+            } else {
+                InitializeContestPlugIn(*rules);
+            }
+        } catch (const std::exception&) {
+        }
+    };
+    // One transaction for all of them: a single commit instead of one per row.
+    auto registerAll = [&] {
+        for (const QString& className : kRegistrationOrder) registerClass(className);
+    };
+    if (DBInterface::gLogDatabase)
+        DBInterface::OneTransaction(*DBInterface::gLogDatabase, registerAll);
+    else
+        registerAll();
+    try {
+        if (gUserDefinedContests.registerAll) gUserDefinedContests.registerAll();
+    } catch (const std::exception&) {
+    }
+}
+
+void LoadSectionLists() {
+    QList<SectionLoadReport>& report = LastReport();
+    report.clear();
+    for (const SectionLoader& loader : SectionLoaders()) {
+        SectionLoadReport step{loader.name, SectionLoadResult::NotLoaded, {}};
+        if (loader.load) {
+            try {
+                loader.load();
+                step.result = SectionLoadResult::Loaded;
+            } catch (const std::exception& e) {
+                step.result = SectionLoadResult::Failed;
+                step.error = QString::fromLocal8Bit(e.what());
+            }
+        }
+        report.append(step);
+    }
+}
+
+const std::vector<FactoryKey>& FactoryKeys() { return kFactoryKeys; }
+
+QString ClassOfKey(const QString& key) {
+    for (const FactoryKey& k : kFactoryKeys) {
+        if (key == QLatin1String(k.key)) return QString::fromLatin1(k.className);
+    }
+    return {};
+}
+
+bool IsGeneralLoggingKey(const QString& key) { return kGeneralLoggingKeys.contains(key); }
+
+const QStringList& RegistrationOrder() { return kRegistrationOrder; }
+
+bool IsClassBuilt(const QString& className) { return Creators().count(className) > 0; }
+
+std::unique_ptr<IContest> CreateRulesClass(const QString& className) {
+    const auto it = Creators().find(className);
+    return it == Creators().end() ? nullptr : it->second();
+}
+
+QStringList KeysWithoutClass() {
+    QStringList keys;
+    for (const FactoryKey& k : kFactoryKeys) {
+        if (!IsClassBuilt(QString::fromLatin1(k.className))) keys.append(QString::fromLatin1(k.key));
+    }
+    return keys;
+}
+
+std::vector<SectionLoader>& SectionLoaders() {
+    static std::vector<SectionLoader> loaders = MakeSectionLoaders();
+    return loaders;
+}
+
+bool SetSectionLoader(const QString& name, std::function<void()> load) {
+    for (SectionLoader& loader : SectionLoaders()) {
+        if (loader.name == name) {
+            loader.load = std::move(load);
+            return true;
+        }
+    }
+    return false;
+}
+
+const QList<SectionLoadReport>& LastSectionLoadReport() { return LastReport(); }
+
+void InstallHooks() {
+    Contest::SetFactory([](const QString& name) { return std::shared_ptr<IContest>(CreateContestObject(name)); });
+    DBInterface::gLoadSectionListsHook = [] { LoadSectionLists(); };
+    DBInterface::gRegisterBuiltInContestsHook = [] { RegisterBuiltInContests(); };
+}
+
+void RemoveHooks() {
+    Contest::SetFactory({});
+    DBInterface::gLoadSectionListsHook = nullptr;
+    DBInterface::gRegisterBuiltInContestsHook = nullptr;
+}
+
+}  // namespace SetupContests

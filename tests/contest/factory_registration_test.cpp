@@ -1,0 +1,123 @@
+// Opening a log database registers every built-in contest and runs the section-list loaders.
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <stdexcept>
+
+#include "contest/contest_factory.h"
+#include "core/globals.h"
+#include "logdb/database_init.h"
+#include "logdb/globals.h"
+#include "tests/support/program_state_fixture.h"
+
+namespace {
+
+using SetupContests::SectionLoadResult;
+
+class RegistrationTest : public TestSupport::ProgramStateTest {
+protected:
+    void SetUp() override {
+        ProgramStateTest::SetUp();
+        SetupContests::InstallHooks();
+        DBInterface::CloseLogDatabaseHandles();
+        DBInterface::ForgetLastInitializedDatabase();
+        DBInterface::gDatabaseName = DataFile("ham.db");
+        gIniFilePath = DataFile("Tovo Logger.ini");
+        WriteDataFile("Default Settings.txt", "Configurer, Database Name, ./ham.db\r\n"
+                                              "Network, IsBroadcastContact, False\r\n"
+                                              "General, Version, 140\r\n");
+    }
+    void TearDown() override {
+        for (auto& loader : SetupContests::SectionLoaders()) loader.load = nullptr;
+        SetupContests::gUserDefinedContests = {};
+        SetupContests::RemoveHooks();
+        DBInterface::CloseLogDatabaseHandles();
+        DBInterface::ForgetLastInitializedDatabase();
+        ProgramStateTest::TearDown();
+    }
+
+    QStringList ContestRow(const QString& name) {
+        auto rs = DBInterface::gLogDatabase->OpenRecordset(
+            "select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+            "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name = ?",
+            DBInterface::RecordsetKind::Snapshot, {name});
+        QStringList values;
+        if (rs.Eof()) return values;
+        for (int i = 0; i < 11; ++i) values << rs.Field(i).toString();
+        return values;
+    }
+    int Count(const QString& sql) { return DBInterface::gLogDatabase->Scalar(sql).toInt(); }
+};
+
+TEST_F(RegistrationTest, OpeningANewDatabaseListsTheGeneralLoggingContests) {
+    bool userDefinedRegistered = false;
+    SetupContests::gUserDefinedContests.registerAll = [&] { userDefinedRegistered = true; };
+    DBInterface::Database_Initialize();
+    ASSERT_TRUE(DBInterface::gLogDatabase);
+
+    const QStringList rows[] = {
+        {"DX", "General Logging", "DX", "Both", "3", "CountryPrefix", "N/A", "N/A", "32000", "1", "2.0"},
+        {"DXSERIAL", "General Serial", "DXSerial", "Both", "3", "CountryPrefix", "N/A", "N/A", "32000", "1", "2.0"},
+        {"DXPEDITION", "DXPedition", "DXPEDITION", "Both", "3", "CountryPrefix", "N/A", "N/A", "32000", "1", "2.0"},
+        {"DXSATELLIT", "DXSatellite", "DXSATELLITE", "Both", "3", "CountryPrefix", "N/A", "N/A", "32000", "1", "2.0"},
+        {"VHFDX", "General VHF logging", "VHFDX", "Both", "3", "CountryPrefix", "N/A", "N/A", "32000", "1", "2.0"},
+        {"VHFSERIAL", "VHF Serial logging", "VHFSerial", "Both", "3", "CountryPrefix", "N/A", "N/A", "32000", "1",
+         "2.0"},
+        {"RSGBAFS-C", "RSGB AFS CW", "RSGB-AFS-CW", "CW", "3", "N/A", "N/A", "N/A", "32000", "1", "2.0"},
+        {"RSGBAFS-S", "RSGB AFS SSB", "RSGB-AFS-SSB", "SSB", "3", "N/A", "N/A", "N/A", "32000", "1", "2.0"},
+        {"RSGBCLUB", "RSGB CLUB CALLS", "RSGB-CLUB-CALLS", "SSB", "3", "N/A", "N/A", "N/A", "32000", "1", "2.0"},
+        {"MINITESTCW", "Mini Test CW", "Mini-Test-CW", "CW", "3", "Sect", "N/A", "N/A", "32000", "1", "2.0"},
+    };
+    for (const QStringList& row : rows) EXPECT_EQ(ContestRow(row.first()), row);
+    EXPECT_TRUE(userDefinedRegistered);
+
+    // The section-list steps ran, in order, each reporting that its loader is not built yet.
+    const auto& report = SetupContests::LastSectionLoadReport();
+    ASSERT_EQ(report.size(), 60);
+    EXPECT_EQ(report.first().name, "LoadARISecFile");
+    EXPECT_EQ(report.at(24).name, "AddGridAndOperatorColumns");
+    EXPECT_EQ(report.last().name, "Load0151SecFile");
+    for (const auto& step : report) EXPECT_EQ(step.result, SectionLoadResult::NotLoaded) << step.name.toStdString();
+
+    // What the operator finds in the file with the database's own tool.
+    DBInterface::CloseLogDatabaseHandles();
+    const QString tool = QStandardPaths::findExecutable("sqlite3");
+    ASSERT_FALSE(tool.isEmpty());
+    QProcess p;
+    p.start(tool, {DataFile("ham.db"), "select Name, CabrilloVersion from Contest where Name like '%DX%' order by Name"});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+              (QStringList{"DX|2.0", "DXPEDITION|2.0", "DXSATELLIT|2.0", "DXSERIAL|2.0", "VHFDX|2.0"}));
+}
+
+TEST_F(RegistrationTest, RegisteringAgainKeepsOneRowPerContest) {
+    DBInterface::Database_Initialize();
+    const int rows = Count("select count(*) from Contest");
+    SetupContests::RegisterBuiltInContests();
+    EXPECT_EQ(Count("select count(*) from Contest"), rows);
+    EXPECT_EQ(Count("select count(*) from Contest where Name = 'DX'"), 1);
+}
+
+TEST_F(RegistrationTest, AFailingSectionLoaderDoesNotStopTheOthers) {
+    QStringList ran;
+    ASSERT_TRUE(SetupContests::SetSectionLoader("LoadARISecFile", [&] { ran << "ARI"; }));
+    ASSERT_TRUE(SetupContests::SetSectionLoader("LoadCNCWSecFile", [&] {
+        ran << "CNCW";
+        throw std::runtime_error("CNCW.sec is damaged");
+    }));
+    ASSERT_TRUE(SetupContests::SetSectionLoader("Load0151SecFile", [&] { ran << "0151"; }));
+    EXPECT_FALSE(SetupContests::SetSectionLoader("LoadNoSuchSecFile", [] {}));
+
+    SetupContests::LoadSectionLists();
+    EXPECT_EQ(ran, (QStringList{"ARI", "CNCW", "0151"}));
+    const auto& report = SetupContests::LastSectionLoadReport();
+    EXPECT_EQ(report.at(0).result, SectionLoadResult::Loaded);
+    EXPECT_EQ(report.at(5).result, SectionLoadResult::Failed);
+    EXPECT_EQ(report.at(5).error, "CNCW.sec is damaged");
+    EXPECT_EQ(report.at(6).result, SectionLoadResult::NotLoaded);
+    EXPECT_EQ(report.at(59).result, SectionLoadResult::Loaded);
+}
+
+}  // namespace
