@@ -1,5 +1,7 @@
 #include "core/program_startup.h"
 
+#include "contest/contest_factory.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -341,6 +343,7 @@ QStringList ProgramInitializeSteps() { return Steps(); }
 
 void ReleaseProgramObjects() {
     ProgramObjects& o = Objects();
+    SetupContests::RemoveHooks();
     auto clear = [](auto*& global, const auto& owned) {
         if (global == owned.get()) global = nullptr;
     };
@@ -373,6 +376,9 @@ void InitializeSteps() {
     gBustedCallChecker->ComPat();
     SetMarker(QStringLiteral("After BCC initialization"));
 
+    // The contest factory, the registration of the built-in contests and the section lists
+    // must be in place before the log database opens: opening registers the contests.
+    SetupContests::InstallHooks();
     Step(QStringLiteral("Database_Initialize"));
     DBInterface::Database_Initialize();
     SetMarker(QStringLiteral("After Database_Initialize"));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "contest/contest.h"
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
@@ -102,6 +104,10 @@ TEST_F(StartupTest, FreshStartPutsFilesInPlaceOpensTheDatabaseAndCreatesTheObjec
     EXPECT_TRUE(QFileInfo::exists(DataFile("Tovo Logger.lock")));
     EXPECT_EQ(gIniFilePath, DataFile("Tovo Logger.ini"));
     EXPECT_EQ(QDir::currentPath(), QDir(DataDir()).canonicalPath());
+    // Opening registered the built-in contests; the station came up on the general log.
+    EXPECT_EQ(DBInterface::gLogDatabase->Scalar("select count(*) from Contest where Name = 'DX'").toInt(), 1);
+    ASSERT_TRUE(gStation->CurrentContest());
+    EXPECT_EQ(gStation->CurrentContest()->name(), "DX");
 
     const QStringList expected = {"BustedCallChecker", "Database_Initialize", "LoadBandLists",     "PortManager",
                                   "RotorFormManager",  "RotorForms",          "SpotFilter",        "LoadGlobalSettings",
