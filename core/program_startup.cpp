@@ -32,6 +32,7 @@
 #include "entry/globals.h"
 #include "logdb/database_init.h"
 #include "logdb/globals.h"
+#include "logdb/network_record.h"
 #include "network/globals.h"
 #include "platform/data_folder.h"
 #include "platform/instance_lock.h"
@@ -379,6 +380,7 @@ void InitializeSteps() {
     // The contest factory, the registration of the built-in contests and the section lists
     // must be in place before the log database opens: opening registers the contests.
     SetupContests::InstallHooks();
+    TovoLoggerCommon::InstallContactRecordHooks();
     Step(QStringLiteral("Database_Initialize"));
     DBInterface::Database_Initialize();
     SetMarker(QStringLiteral("After Database_Initialize"));

@@ -66,6 +66,8 @@ class BroadcastServices {
 public:
     virtual ~BroadcastServices() = default;
     virtual bool IsBroadcastRadio() const = 0;
+    // Sends a contactinfo document to the configured listeners.
+    virtual void BroadcastContact(const QString& document) { (void)document; }
 };
 
 // The spot store.

@@ -1,0 +1,309 @@
+#include "logdb/network_record.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+
+#include "contest/contest.h"
+#include "contest/contest_instance.h"
+#include "core/date_utils.h"
+#include "core/errors.h"
+#include "core/globals.h"
+#include "core/number_utils.h"
+#include "core/station.h"
+#include "core/station_services.h"
+#include "core/status_trace.h"
+#include "core/vb_compat.h"
+#include "logdb/contact.h"
+#include "logdb/database.h"
+#include "logdb/recordset.h"
+#include "logdb/transaction_log.h"
+#include "network/globals.h"
+
+namespace TovoLoggerCommon {
+
+namespace {
+
+const QString kNoOldTimestamp = QStringLiteral("1900-01-01 00:00:00");
+
+QString Whole(double value) { return QString::number(static_cast<qint64>(value)); }
+
+// Takes the next field off the front of the record: the text before the next "%"; past the
+// last separator, whatever is left.
+class FieldReader {
+public:
+    explicit FieldReader(const QString& record) : m_text(record) {}
+
+    QString Next() {
+        const qsizetype end = m_text.indexOf(QLatin1Char('%'), m_pos);
+        QString field;
+        if (end < 0) {
+            field = m_text.mid(m_pos);
+            m_pos = m_text.size();
+        } else {
+            field = m_text.mid(m_pos, end - m_pos);
+            m_pos = end + 1;
+        }
+        return field;
+    }
+
+    // A whole number in the C form; a record from another locale reads the same.
+    qint64 Number(qint64 min, qint64 max) {
+        const QString field = Next();
+        bool ok = false;
+        const qint64 v = field.trimmed().toLongLong(&ok);
+        if (!ok) throw TypeMismatchError(QStringLiteral("Type mismatch: \"") + field + QLatin1Char('"'));
+        if (v < min || v > max) throw OverflowError();
+        return v;
+    }
+    int Int16() { return static_cast<int>(Number(-32768, 32767)); }
+    int Int32() { return static_cast<int>(Number(INT32_MIN, INT32_MAX)); }
+
+    double Decimal() {
+        const QString field = Next().trimmed();
+        // A whole number written without a point is read as well.
+        bool ok = false;
+        const qint64 whole = field.toLongLong(&ok);
+        if (ok) return static_cast<double>(whole);
+        return ParseDotDecimal(field);
+    }
+
+    QDateTime Timestamp() {
+        const QString field = Next();
+        QDateTime t = QDateTime::fromString(field.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!t.isValid()) throw TypeMismatchError(QStringLiteral("Type mismatch: \"") + field + QLatin1Char('"'));
+        t.setTimeSpec(Qt::UTC);
+        return t;
+    }
+
+private:
+    QString m_text;
+    qsizetype m_pos = 0;
+};
+
+// The band as its shortest decimal text, always with a point (1.8, 3.5, 14, 10368).
+QString BandText(double band) { return QString::number(band, 'f', QLocale::FloatingPointShortest); }
+
+qint64 TenHertz(double kHz) { return static_cast<qint64>(VB::Round(kHz * 100)); }
+
+}  // namespace
+
+QString NetworkFieldText(const QString& text) {
+    QString t = text;
+    t.replace(QLatin1Char('%'), QLatin1Char('!'));
+    return t;
+}
+
+QString QSOString(const Contact& c) {
+    // Every text field is made safe: a "%" in any of them would shift the receiver's fields.
+    const auto& T = NetworkFieldText;
+    const QStringList fields = {
+        FormatDateTime(c.Timestamp()),
+        T(c.CallSign()),
+        DotDecimal(c.Freq()),
+        DotDecimal(c.XmitFrequency()),
+        T(c.Mode()),
+        T(c.ContestName()),
+        T(c.SNT()),
+        T(c.RCV()),
+        T(c.CountryPrefix()),
+        T(c.StationPrefix()),
+        T(c.QTH()),
+        T(c.name()),
+        T(c.Comment()),
+        Whole(c.NR()),
+        T(c.Sect()),
+        T(c.Prec()),
+        Whole(c.CK()),
+        Whole(c.ZN()),
+        Whole(c.SentNR()),
+        Whole(c.Points()),
+        Whole(c.IsMultiplier1()),
+        Whole(c.IsMultiplier2()),
+        T(c.Power()),
+        DotDecimal(c.Band()),
+        T(c.WPXPrefix()),
+        T(c.Exchange1()),
+        Whole(c.RadioNr()),
+        T(c.Operator()),
+        T(c.GridSquare()),
+        Whole(c.ContestNR()),
+        Whole(c.IsMultiplier3()),
+        T(c.MiscText()),
+        T(c.Continent()),
+        T(c.ContactType()),
+        Whole(c.Run1Run2()),
+        T(c.RoverLocation()),
+        Whole(c.RadioInterfaced()),
+        Whole(c.ContactNetworkedCompNr()),
+    };
+    QString record;
+    for (const QString& f : fields) record += f + QLatin1Char('%');
+    return record;
+}
+
+std::shared_ptr<Contact> ParseQSOString(const QString& record) {
+    FieldReader r(record);
+    auto c = std::make_shared<Contact>();
+    c->SetTimestamp(r.Timestamp());
+    c->SetCallSign(r.Next());
+    c->SetFreq(r.Decimal());
+    c->SetXmitFrequency(r.Decimal());
+    c->SetMode(r.Next());
+    c->SetContestName(r.Next());
+    c->SetSNT(r.Next());
+    c->SetRCV(r.Next());
+    c->SetCountryPrefix(r.Next());
+    c->SetStationPrefix(r.Next());
+    c->SetQTH(r.Next());
+    c->Setname(r.Next());
+    c->SetComment(r.Next());
+    c->SetNR(r.Int16());
+    c->SetSect(r.Next());
+    c->SetPrec(r.Next());
+    c->SetCK(r.Int16());
+    c->SetZN(r.Int16());
+    c->SetSentNR(r.Int32());
+    c->SetPoints(r.Int32());
+    c->SetIsMultiplier1(r.Int16());
+    c->SetIsMultiplier2(r.Int16());
+    c->SetPower(r.Next());
+    c->SetBand(r.Decimal());
+    c->SetWPXPrefix(r.Next());
+    c->SetExchange1(r.Next());
+    c->SetRadioNr(r.Int16());
+    c->SetOperator(r.Next());
+    c->SetGridSquare(r.Next());
+    int contestNr = r.Int16();
+    // The contact lands in this computer's current log; a deleted contact stays deleted.
+    if (contestNr != -1 && gStation && gStation->CurrentContestInstance())
+        contestNr = gStation->CurrentContestInstance()->ContestNR();
+    c->SetContestNR(contestNr);
+    c->SetIsMultiplier3(r.Int16());
+    c->SetMiscText(r.Next());
+    c->SetContinent(r.Next());
+    c->SetContactType(r.Next());
+    c->SetRun1Run2(r.Int16());
+    c->SetRoverLocation(r.Next());
+    c->SetRadioInterfaced(r.Int16());
+    {
+        FieldReader peek = r;
+        if (!peek.Next().isEmpty()) c->SetContactNetworkedCompNr(r.Int16());
+    }
+    return c;
+}
+
+QString ContactInfoDocument(const Contact& c, const QString& myCall) {
+    const QString crlf = QStringLiteral("\r\n");
+    QString doc = QStringLiteral("<?xml version=\"1.0\"?>") + crlf + QStringLiteral("<contactinfo>") + crlf;
+    auto add = [&](const char* tag, const QString& value) {
+        const QString t = QLatin1String(tag);
+        // Escaped, so a call or comment holding "<" or "&" still gives a well-formed document.
+        doc += QStringLiteral("\t<") + t + QLatin1Char('>') + value.toHtmlEscaped() +
+               QStringLiteral("</") + t + QLatin1Char('>') + crlf;
+    };
+    add("contestname", c.ContestName());
+    add("contestnr", Whole(c.ContestNR()));
+    add("timestamp", FormatDateTime(c.Timestamp()));
+    add("mycall", myCall);
+    add("band", BandText(c.Band()));
+    add("rxfreq", QString::number(TenHertz(c.Freq())));
+    add("txfreq", QString::number(TenHertz(c.XmitFrequency())));
+    add("operator", c.Operator());
+    add("mode", c.Mode());
+    add("call", c.CallSign());
+    add("countryprefix", c.CountryPrefix());
+    add("wpxprefix", c.WPXPrefix());
+    add("stationprefix", c.StationPrefix());
+    add("continent", c.Continent());
+    add("snt", c.SNT());
+    add("sntnr", Whole(c.SentNR()));
+    add("rcv", c.RCV());
+    add("rcvnr", Whole(c.NR()));
+    add("gridsquare", c.GridSquare());
+    add("exchange1", c.Exchange1());
+    add("section", c.Sect());
+    add("comment", c.Comment());
+    add("qth", c.QTH());
+    add("name", c.name());
+    add("power", c.Power());
+    add("misctext", c.MiscText());
+    add("zone", Whole(c.ZN()));
+    add("prec", c.Prec());
+    add("ck", Whole(c.CK()));
+    add("ismultiplier1", Whole(c.IsMultiplier1()));
+    add("ismultiplier2", Whole(c.IsMultiplier2()));
+    add("ismultiplier3", Whole(c.IsMultiplier3()));
+    add("points", Whole(c.Points()));
+    add("radionr", Whole(c.RadioNr()));
+    add("RoverLocation", c.RoverLocation());
+    add("RadioInterfaced", Whole(c.RadioInterfaced()));
+    add("NetworkedCompNr", Whole(c.ContactNetworkedCompNr()));
+    doc += QStringLiteral("</contactinfo>") + crlf;
+    return doc;
+}
+
+void BroadcastContact(const Contact& contact) {
+    if (!gTovoInterface) return;
+    gTovoInterface->BroadcastContact(ContactInfoDocument(contact, gStation ? gStation->MyCall() : QString()));
+}
+
+void ApplyQSOString(const QString& record, DBInterface::Recordset& view, int station, bool reEdit, bool bulk,
+                    bool byNetworkedNr) {
+    const qsizetype sep = record.indexOf(QLatin1Char('%'));
+    const QString oldText = sep < 0 ? record : record.left(sep);
+    std::shared_ptr<Contact> c = ParseQSOString(sep < 0 ? QString() : record.mid(sep + 1));
+
+    const QString oldTrimmed = oldText.trimmed();
+    if (oldTrimmed != kNoOldTimestamp) {
+        QDateTime old = QDateTime::fromString(oldTrimmed, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!old.isValid()) throw TypeMismatchError(QStringLiteral("Type mismatch: \"") + oldText + QLatin1Char('"'));
+        old.setTimeSpec(Qt::UTC);
+        QString criteria = QStringLiteral("TS = ") + DBInterface::SqlDateTime(old);
+        if (station != -1) {
+            criteria += reEdit && byNetworkedNr
+                            ? QStringLiteral(" and NetworkedCompNr = ") + Whole(c->ContactNetworkedCompNr())
+                            : QStringLiteral(" and RadioNr = ") + QString::number(station);
+        }
+        if (view.FindFirst(criteria)) view.Delete();
+    }
+
+    const auto contest = gStation ? gStation->CurrentContest() : nullptr;
+    const QString currentName = contest ? contest->name() : QString();
+    if (c->ContestName() != currentName) {
+        StatusBarMessage(QStringLiteral("Stn ") + QString::number(station) + QStringLiteral(" qso for ") +
+                         c->ContestName() + QStringLiteral(" - ignored."));
+        return;
+    }
+
+    const QString own = QStringLiteral("TS = ") + DBInterface::SqlDateTime(c->Timestamp()) +
+                        (byNetworkedNr ? QStringLiteral(" and NetworkedCompNr = ") + Whole(c->ContactNetworkedCompNr())
+                                       : QStringLiteral(" and RadioNr = ") + QString::number(station));
+    bool edit = false;
+    if (view.FindFirst(own)) {
+        const int rowStation =
+            view.Field(byNetworkedNr ? QStringLiteral("NetworkedCompNr") : QStringLiteral("RadioNr")).toInt();
+        edit = station == -1 || rowStation == station;
+    }
+    if (edit)
+        view.Edit();
+    else
+        view.AddNew();
+
+    bool stored;
+    if (bulk)
+        stored = c->ToRow(&view, false, true, false);
+    else if (reEdit && byNetworkedNr)
+        stored = c->ToRow(&view, true, false, true);
+    else
+        stored = c->ToRow(&view, true, true, false);
+
+    if (stored && station != -1) view.SetBookmark(view.LastModified());
+    if (reEdit && gStation) emit gStation->ContactChanged(c);
+}
+
+void InstallContactRecordHooks() {
+    ContactHooks::QSOString = [](const Contact& c) { return QSOString(c); };
+    ContactHooks::WriteTransactionLog = [](const QString& line) { WriteTransactionLog(line); };
+}
+
+}  // namespace TovoLoggerCommon
