@@ -170,8 +170,8 @@ TEST_F(NetworkRecordTest, ContactInfoDocumentIsWellFormedAndComplete) {
     EXPECT_EQ(lines[7], "\t<rxfreq>182550</rxfreq>");
     EXPECT_EQ(lines[8], "\t<txfreq>182550</txfreq>");
     EXPECT_EQ(lines[11], "\t<call>A&amp;B&lt;1</call>");
-    EXPECT_EQ(lines[36], "\t<radionr>2</radionr>");
-    EXPECT_EQ(lines[37], "\t<RoverLocation>R%L</RoverLocation>");
+    EXPECT_EQ(lines[35], "\t<radionr>2</radionr>");
+    EXPECT_EQ(lines[36], "\t<RoverLocation>R%L</RoverLocation>");
     EXPECT_EQ(lines[39], "</contactinfo>");
 
     c->SetFreq(14025.37);

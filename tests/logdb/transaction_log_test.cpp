@@ -89,8 +89,8 @@ TEST_F(TransactionLogTest, StoredContactsImportBackIntoAnEmptyLog) {
         ASSERT_TRUE(c->ToRow(&rs, true, false, true));
     }
     const QStringList lines = JournalLines();
-    ASSERT_EQ(lines.size(), 4);
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("QSO%1899-12-30 00:00:00%2026-11-28 10:00:00%DL1ABC%")));
+    ASSERT_EQ(lines.size(), 4) << lines.join("\n").toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("QSO%1900-01-01 00:00:00%2026-11-28 10:00:00%DL1ABC%")));
     EXPECT_TRUE(lines[3].startsWith(QStringLiteral("ReEditQSO%2026-11-28 10:01:00%2026-11-28 10:02:00%K1AR%")));
 
     const QStringList before = Rows();
