@@ -6,6 +6,7 @@
 #include "core/band_plan.h"
 #include "core/date_utils.h"
 #include "core/error_handler.h"
+#include "core/errors.h"
 #include "core/globals.h"
 #include "core/mode.h"
 #include "core/station.h"
@@ -109,6 +110,7 @@ void Contact::DeleteContactNoPrompt(bool ntwk) {
                                     : QStringLiteral("UPDATE ZUZOR SET ContestNR = -1 WHERE ");
     sql += QStringLiteral("TS = ? AND Call = ? AND ");
     sql += ntwk ? QStringLiteral("NetworkedCompNr = ?") : QStringLiteral("RadioNR = ?");
+    if (!DBInterface::gLogDatabase) throw ObjectNotSetError();
     DBInterface::gLogDatabase->Execute(
         sql, {DBInterface::DateTimeToSql(m_Timestamp), m_CallSign, ntwk ? m_ContactNetworkedCompNr : m_RadioNr});
     if (gStation) emit gStation->ContactDeleted(m_CallSign, m_Freq);

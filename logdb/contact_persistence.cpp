@@ -6,6 +6,7 @@
 #include "core/date_utils.h"
 #include "core/day_number.h"
 #include "core/error_handler.h"
+#include "core/errors.h"
 #include "core/globals.h"
 #include "core/station.h"
 #include "core/status_trace.h"

@@ -7,6 +7,7 @@
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
 #include "core/band_plan.h"
+#include "core/errors.h"
 #include "core/station.h"
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
@@ -225,10 +226,8 @@ QString GetLastExchange() {
                                                    RecordsetKind::Snapshot);
         QString r;
         if (rs.Bof() && rs.Eof()) {
-            r = CurrentLog()
-                    .SentExchange()
-                    .remove(QStringLiteral("{LASTEXCH}"), Qt::CaseInsensitive)
-                    .trimmed();
+            r = CurrentLog().SentExchange();
+            r = r.remove(QStringLiteral("{LASTEXCH}"), Qt::CaseInsensitive).trimmed();
             if (r == QLatin1String("001")) r = QStringLiteral("000");
         } else {
             rs.MoveLast();
