@@ -8,6 +8,7 @@
 #include "contest/contest_instance.h"
 #include "core/band_plan.h"
 #include "core/errors.h"
+#include "core/globals.h"
 #include "core/station.h"
 #include "core/status_trace.h"
 #include "core/vb_compat.h"

@@ -7,6 +7,7 @@
 
 #include "contest/contest_plugin_api.h"
 #include "core/globals.h"
+#include "entry/globals.h"
 #include "logdb/contact_persistence.h"
 #include "logdb/recordset.h"
 #include "logdb/template_database.h"
