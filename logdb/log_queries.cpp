@@ -191,14 +191,6 @@ int CountContestQSOs(int contestNr) {
         .toInt();
 }
 
-bool HasContestNRColumn() {
-    try {
-        return LogDb().HasColumn(QStringLiteral("ZUZOR"), QStringLiteral("ContestNR"));
-    } catch (...) {
-        return false;
-    }
-}
-
 QDateTime FirstContactTime(const Recordset& rs) {
     Recordset copy = rs.Clone();
     if (copy.Bof() && copy.Eof()) return CurrentContest().StartOfContest(CurrentLog().StartDate());

@@ -60,9 +60,6 @@ Recordset GetMaxSentNrByBand();
 int CountLogRows();
 int CountContestQSOs(int contestNr);
 
-// Table ZUZOR has the column ContestNR.
-bool HasContestNRColumn();
-
 // The first contact's time of the recordset; the contest's start for the log's start date
 // when it has none.
 QDateTime FirstContactTime(const Recordset& rs);

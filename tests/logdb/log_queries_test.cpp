@@ -120,7 +120,6 @@ TEST_F(LogQueriesTest, OperatorsCountsAndFirstContact) {
     EXPECT_EQ(DBInterface::GetContestOperators(9), QString());
     EXPECT_EQ(DBInterface::CountLogRows(), 3);
     EXPECT_EQ(DBInterface::CountContestQSOs(1), 2);
-    EXPECT_TRUE(DBInterface::HasContestNRColumn());
 
     auto maxNr = DBInterface::GetMaxSentNrByBand();
     maxNr.MoveFirst();
