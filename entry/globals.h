@@ -27,3 +27,7 @@ inline bool gTalkEnterFocusesEntry = true;
 inline int gQTCColorLimit = 10;
 // The automatic QTC request choice.
 inline bool gQTCRequestAuto = false;
+// The entry window in a QTC exchange (0 = none), and how many logged contacts are still
+// available to be sent as QTCs.
+inline int gQTCRadioNr = 0;
+inline int gUnsentQTCCount = 0;

@@ -17,6 +17,7 @@
 
 class CallHistory;
 class Country;
+class RadioInterface;
 namespace DBInterface {
 class Recordset;
 }
@@ -181,6 +182,30 @@ public:
     // writes its transaction line and updates the score. True once the row is stored; false
     // when rs is null, when the row is refused (its key exists) or on any earlier failure.
     bool ToRow(DBInterface::Recordset* rs, bool TriggerEvent, bool NoLookup, bool ReEditQSO);
+
+    // ---- logging, editing, deleting and rescoring (contact_logging.cpp) ----
+    // Stamps the contact with the radio's time, frequencies and mode and with this station's
+    // contest, log and numbers.
+    void UpdateContactInfoOn(RadioInterface& radio);
+    // Points := the current contest's points for the contact (0 when the rules fail).
+    void ComputePoints();
+    // Stores the contact as a new row of the recordset and makes that row current.
+    void LogContact(DBInterface::Recordset& aRecordSet);
+    // Puts the current row of the contact's recordset into edit mode.
+    void Edit();
+    // Opens the edit dialog on the recordset's current row; returns when it closes.
+    void EditRow(DBInterface::Recordset& rs);
+    // Opens the edit dialog on this contact; returns when it closes.
+    void EditData(bool Save);
+    // The operator's delete, after confirmation; true when the contact was deleted.
+    bool DeleteContact();
+    // Moves the contact's row to the deleted contacts, or removes a deleted one for good.
+    void DeleteContactNoPrompt(bool ntwk);
+    // Re-evaluates country, band, multipliers, zone, points and contact type of a row read
+    // back; IsChanged tells whether it needs writing.
+    void Rescore();
+    // Hands the contact to the spot list as a spot of the own station.
+    void SpotContact(bool IsWorked);
 
     // ---- record helpers ----
     // A dupe under the current contest's rules; sets ContactType ("D", "N" or "").

@@ -12,3 +12,7 @@ inline BroadcastServices* gTovoInterface = nullptr;
 inline SpotStoreServices* gSpotManager = nullptr;
 inline SpotFilterServices* gSpotFilter = nullptr;
 inline PacketInterfaceServices* gPacketInterface = nullptr;
+
+// This computer's station number in the network (17 when it is not in the station list);
+// stamped into every contact taken from a radio.
+inline int gMyNetworkedNr = 0;

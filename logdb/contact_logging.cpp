@@ -1,0 +1,158 @@
+#include "logdb/contact_logging.h"
+
+#include "contest/contest.h"
+#include "contest/contest_instance.h"
+#include "contest/contest_plugin_api.h"
+#include "core/band_plan.h"
+#include "core/date_utils.h"
+#include "core/error_handler.h"
+#include "core/errors.h"
+#include "core/globals.h"
+#include "core/mode.h"
+#include "core/station.h"
+#include "core/vb_compat.h"
+#include "logdb/contact.h"
+#include "logdb/country.h"
+#include "logdb/database.h"
+#include "logdb/dupe_mult_queries.h"
+#include "logdb/globals.h"
+#include "logdb/recordset.h"
+#include "network/globals.h"
+#include "platform/msg_box.h"
+#include "radio/cw/cw_timing.h"
+#include "radio/radio_interface.h"
+
+namespace {
+
+std::shared_ptr<Contest> CurrentContest() { return gStation ? gStation->CurrentContest() : nullptr; }
+std::shared_ptr<ContestInstance> CurrentLog() {
+    return gStation ? gStation->CurrentContestInstance() : nullptr;
+}
+
+// This computer's number in the network; 0 (the master) when no network manager says otherwise.
+int MyStationNr() {
+    if (ContestPlugInHooks::gMyStationNr)
+        if (const auto nr = ContestPlugInHooks::gMyStationNr()) return *nr;
+    return 0;
+}
+
+}  // namespace
+
+void Contact::UpdateContactInfoOn(RadioInterface& radio) {
+    SetTimestamp(CW::UtcNow());
+    SetFreq(radio.Frequency());
+    SetXmitFrequency(radio.TXFreq());
+    SetMode(radio.Mode());
+    if (gMode) SetMode(gMode->ContactMode(radio.RadioNr(), m_Freq));
+    SetRadioNr(radio.RadioNr());
+    SetContactNetworkedCompNr(gMyNetworkedNr);
+    if (const auto c = CurrentContest()) SetContestName(c->name());
+    if (const auto log = CurrentLog()) SetContestNR(log->ContestNR());
+    if (gStation) SetStationPrefix(gStation->MyCall());
+    if (!m_CallSign.isEmpty()) ComputePoints();
+    if (const auto log = CurrentLog(); log && log->IsRoverMode() && gStation)
+        SetRoverLocation(gStation->RoverQTH());
+}
+
+void Contact::ComputePoints() {
+    const auto c = CurrentContest();
+    SetPoints(c ? c->ComputePoints(*this) : 0);
+}
+
+void Contact::LogContact(DBInterface::Recordset& aRecordSet) {
+    CommonWithVemb::Guard(this, "Contact.LogContact", [&] {
+        aRecordSet.AddNew();
+        // A refused row leaves nothing new to point at.
+        if (!ToRow(&aRecordSet, true, false, false)) return;
+        if (!(aRecordSet.Bof() && aRecordSet.Eof())) aRecordSet.SetBookmark(aRecordSet.LastModified());
+    });
+}
+
+void Contact::Edit() {
+    CommonWithVemb::Guard(this, "Edit Contact", [&] {
+        if (m_rs) m_rs->Edit();
+    });
+}
+
+void Contact::EditRow(DBInterface::Recordset& rs) {
+    FromRow(rs, true);
+    m_rs = &rs;
+    if (ContactLoggingHooks::ShowEditContact) ContactLoggingHooks::ShowEditContact(*this, true);
+}
+
+void Contact::EditData(bool Save) {
+    if (ContactLoggingHooks::ShowEditContact) ContactLoggingHooks::ShowEditContact(*this, Save);
+}
+
+bool Contact::DeleteContact() {
+    if (gMultiOpMode && m_ContactNetworkedCompNr != MyStationNr()) {
+        MsgBox(QStringLiteral("You may not delete contacts logged by another station while in "
+                              "Networked-computer mode.  Ask station # ") +
+                   QString::number(m_ContactNetworkedCompNr) + QStringLiteral(" to delete it."),
+               vbCritical, QStringLiteral("Delete not performed!"));
+        return false;
+    }
+    const QString question = m_ContestNR == -1
+                                 ? QStringLiteral("Are you sure you want to PERMANENTLY delete this contact with ")
+                                 : QStringLiteral("Are you sure you want to move to DELETEDQS this contact with ");
+    if (MsgBox(question + m_CallSign + QStringLiteral(" at ") + VB::FormatGeneralDate(m_Timestamp) +
+                   QStringLiteral("?"),
+               vbYesNo, QStringLiteral("Confirm Contact Delete")) != vbYes)
+        return false;
+    DeleteContactNoPrompt(false);
+    if (gMultiOpMode && ContactLoggingHooks::DeleteQSO) ContactLoggingHooks::DeleteQSO(*this);
+    return true;
+}
+
+void Contact::DeleteContactNoPrompt(bool ntwk) {
+    // Not limited to the current log: the row is found by its key and its station.
+    QString sql = m_ContestNR == -1 ? QStringLiteral("DELETE FROM ZUZOR WHERE ")
+                                    : QStringLiteral("UPDATE ZUZOR SET ContestNR = -1 WHERE ");
+    sql += QStringLiteral("TS = ? AND Call = ? AND ");
+    sql += ntwk ? QStringLiteral("NetworkedCompNr = ?") : QStringLiteral("RadioNR = ?");
+    if (!DBInterface::gLogDatabase) throw ObjectNotSetError();
+    DBInterface::gLogDatabase->Execute(
+        sql, {DBInterface::DateTimeToSql(m_Timestamp), m_CallSign, ntwk ? m_ContactNetworkedCompNr : m_RadioNr});
+    if (gStation) emit gStation->ContactDeleted(m_CallSign, m_Freq);
+}
+
+void Contact::Rescore() {
+    const QString raw = m_CountryPrefixRaw;
+    m_country->FindCountry(m_CallSign);
+    SetBand(TovoLoggerCommon::BandFromFreq(m_Freq));
+    if (raw != CountryPrefix()) m_IsChanged = true;
+
+    // Setters mark the contact changed when a value differs.
+    SetIsMultiplier1(DBInterface::IsMultiplier(*this) ? 1 : 0);
+    const int kinds = CurrentContest() ? CurrentContest()->Nummults() : 1;
+    if (kinds > 1) SetIsMultiplier2(DBInterface::IsMultiplierTwo(*this) ? 1 : 0);
+    if (kinds == 3) SetIsMultiplier3(DBInterface::IsMultiplierThree(*this) ? 1 : 0);
+
+    if (m_ZN == 0) SetZN(m_country->DefaultCQZone(*this));
+
+    if (DBInterface::IsDuplicate(*this)) {
+        SetPoints(0);
+        SetContactType(QStringLiteral("D"));
+    } else {
+        ComputePoints();
+        SetContactType(IsWorkable() ? QString() : QStringLiteral("N"));
+    }
+}
+
+void Contact::SpotContact(bool IsWorked) {
+    QString comment;
+    if (const auto c = CurrentContest()) comment = c->contestobj()->SpotInfo(*this);
+    if (!IsWorked) comment += QStringLiteral(" Self Spotted");
+    if (!ContactLoggingHooks::AddSpotRow) return;
+    ContactLoggingHooks::SpotRow spot;
+    spot.call = m_CallSign;
+    spot.timeText = TovoLoggerCommon::FormatDateTime(m_Timestamp);
+    spot.kHz = m_Freq;
+    spot.comment = comment;
+    spot.xmitKHz = m_XmitFrequency;
+    spot.spotter = gStation ? gStation->MyCall() : QString();
+    spot.isWorked = IsWorked;
+    spot.flag1 = true;
+    spot.flag2 = false;
+    ContactLoggingHooks::AddSpotRow(spot, *this);
+}

@@ -1,0 +1,296 @@
+#include "logdb/contact_persistence.h"
+
+#include "contest/contest.h"
+#include "contest/contest_instance.h"
+#include "contest/contest_plugin_api.h"
+#include "core/date_utils.h"
+#include "core/day_number.h"
+#include "core/error_handler.h"
+#include "core/errors.h"
+#include "core/globals.h"
+#include "core/station.h"
+#include "core/status_trace.h"
+#include "core/vb_compat.h"
+#include "logdb/contact.h"
+#include "logdb/crc32.h"
+#include "logdb/database.h"
+#include "logdb/globals.h"
+#include "platform/msg_box.h"
+#include "radio/cw/cw_timing.h"
+
+namespace DBInterface {
+
+namespace {
+
+constexpr int kSliceSeconds = 10 * 60;
+
+Database& LogDb() {
+    if (!gLogDatabase) throw ObjectNotSetError();
+    return *gLogDatabase;
+}
+
+const ContestInstance& CurrentLog() {
+    const auto log = gStation ? gStation->CurrentContestInstance() : nullptr;
+    if (!log) throw ObjectNotSetError();
+    return *log;
+}
+
+QString CurrentContestName() {
+    const auto c = gStation ? gStation->CurrentContest() : nullptr;
+    return c ? c->name() : QString();
+}
+
+int MyStationNr() {
+    if (ContestPlugInHooks::gMyStationNr)
+        if (const auto nr = ContestPlugInHooks::gMyStationNr()) return *nr;
+    return 0;
+}
+
+QString StationCondition(bool networkFlag) {
+    return networkFlag ? QStringLiteral(" AND NetworkedCompNr = ?") : QStringLiteral(" AND RadioNR = ?");
+}
+
+// The bounds of a slice as bound values.
+QVariantList SliceBounds(const QDateTime& s) {
+    return {DateTimeToSql(s), DateTimeToSql(s.addSecs(kSliceSeconds))};
+}
+
+// One form for every value on every computer: numbers in the C locale with a point and no
+// grouping, whole numbers without a fraction.
+QString ChecksumValueText(const QVariant& v) {
+    switch (v.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return QString::number(v.toDouble(), 'g', 15);
+        case QMetaType::Bool:
+            return v.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            return QString::number(v.toLongLong());
+        case QMetaType::QDateTime:
+            return TovoLoggerCommon::FormatDateTime(v.toDateTime());
+        default:
+            return v.toString();
+    }
+}
+
+}  // namespace
+
+void CreateCurrentContest() {
+    CommonWithVemb::Guard("EntryWindow", "CreateCurrentContest", [] {
+        Database& db = LogDb();
+        try {
+            db.DeleteSavedQuery(QStringLiteral("CurrentContest"));
+        } catch (...) {
+            // It may not exist yet.
+        }
+        db.CreateSavedQuery(QStringLiteral("CurrentContest"),
+                            QStringLiteral("SELECT * FROM ZUZOR WHERE") + CurrentLog().SQLWhereString());
+    });
+}
+
+std::shared_ptr<ContestInstance> GetContestInstance(const QString& contestName, const QString& startDate,
+                                                    int contestNr) {
+    Recordset rs;
+    if (contestNr == -99999) {
+        const QString day = TovoLoggerCommon::FormatDate(VB::CDate(startDate));
+        rs = LogDb().OpenRecordset(QStringLiteral("SELECT * FROM ContestInstance WHERE ContestName = ? AND "
+                                                  "datetime(StartDate) = datetime(?)"),
+                                   RecordsetKind::Snapshot, {contestName, day});
+    } else {
+        rs = LogDb().OpenRecordset(QStringLiteral("SELECT * FROM ContestInstance WHERE ContestNr = ?"),
+                                   RecordsetKind::Snapshot, {contestNr});
+    }
+    if (rs.Bof() && rs.Eof()) return nullptr;
+    rs.MoveFirst();
+    auto log = std::make_shared<ContestInstance>();
+    log->FromRow(rs);
+    return log;
+}
+
+void UnDeleteContact() {
+    CommonWithVemb::Guard("EntryWindow", "UnDeleteContact", [] {
+        Database& db = LogDb();
+        const int focus = gStation ? gStation->FocusWindowNr() : 1;
+        // The latest deleted row: by time stamp, and of rows with the same time the one stored last.
+        Recordset rs = db.OpenRecordset(
+            QStringLiteral("SELECT rowid AS DeletedRow, Call, TS FROM ZUZOR WHERE ContestNR = -1 AND RadioNR = ? "
+                           "AND ContestName = ? ORDER BY TS DESC, rowid DESC LIMIT 1"),
+            RecordsetKind::Snapshot, {focus, CurrentContestName()});
+        if (!(rs.Bof() && rs.Eof())) {
+            rs.MoveFirst();
+            const QDateTime ts = SqlToDateTime(rs.Field(QStringLiteral("TS")));
+            const QDateTime now = CW::UtcNow();
+            if (ts.isValid() && ts.date().daysTo(now.date()) <= 1) {
+                const QString call = rs.Field(QStringLiteral("Call")).toString();
+                if (MsgBox(QStringLiteral("Undelete contact with ") + call + QStringLiteral(" at ") +
+                               VB::FormatGeneralDate(ts) + QStringLiteral(" ?"),
+                           vbYesNo, QStringLiteral("Undelete")) == vbYes) {
+                    db.Execute(QStringLiteral("UPDATE ZUZOR SET ContestNR = ? WHERE rowid = ?"),
+                               {CurrentLog().ContestNR(), rs.Field(QStringLiteral("DeletedRow"))});
+                    if (gStation) emit gStation->ContactDeleted(QStringLiteral("IGNORE"), 1801);
+                }
+                return;
+            }
+        }
+        MsgBox(QStringLiteral("No contacts to Undelete!"), vbInformation, QStringLiteral("Undelete Contact"));
+    });
+}
+
+void ClearDXMultipliers(Contest& contest) {
+    LogDb().Execute(QStringLiteral("UPDATE ZUZOR SET IsMultiplier1 = 0 WHERE") + contest.SQLWhereString() +
+                    QStringLiteral("AND Exchange1 = 'DX'"));
+}
+
+RescoreCount RescoreContacts(Contest& contest, int position, const QDateTime& time) {
+    const ContestInstance& log = CurrentLog();
+    if (log.ContestName() == QLatin1String("QSOPARTY") && log.SubType() == QLatin1String("7QP"))
+        ClearDXMultipliers(contest);
+
+    Recordset rs = LogDb().OpenRecordset(QStringLiteral("SELECT * FROM ZUZOR WHERE") + contest.SQLWhereString() +
+                                         QStringLiteral("ORDER BY TS"));
+    RescoreCount count;
+    if (!(rs.Bof() && rs.Eof())) {
+        rs.MoveFirst();
+        for (int i = 0; i < position && !rs.Eof(); ++i) rs.MoveNext();
+    }
+    Contact c;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QDateTime ts = SqlToDateTime(rs.Field(QStringLiteral("TS")));
+        if (!(ts > time)) continue;
+        c.FromRow(rs, false);
+        c.Rescore();
+        ++count.rescored;
+        if (count.rescored % 25 == 0)
+            TovoLoggerCommon::StatusBarMessage(QStringLiteral("Rescoring contact # ") +
+                                               QString::number(count.rescored));
+        if (c.IsChanged()) {
+            rs.Edit();
+            c.ToRow(&rs, false, false, false);
+            ++count.changed;
+        }
+    }
+    TovoLoggerCommon::StatusBarMessage(QStringLiteral("Rescored ") + QString::number(count.rescored) +
+                                       QStringLiteral(" contacts, ") + QString::number(count.changed) +
+                                       QStringLiteral(" changed."));
+    return count;
+}
+
+void DeleteAllContacts(bool networkFlag) {
+    Database& db = LogDb();
+    Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Call, TS, NetworkedCompNr, RadioNR FROM ZUZOR WHERE") +
+                                        CurrentLog().SQLWhereString(),
+                                    RecordsetKind::Snapshot);
+    if (!(rs.Bof() && rs.Eof())) {
+        OneTransaction(db, [&] {
+            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+                Contact c;
+                c.SetCallSign(rs.Field(QStringLiteral("Call")).toString());
+                c.SetTimestamp(SqlToDateTime(rs.Field(QStringLiteral("TS"))));
+                if (networkFlag)
+                    c.SetContactNetworkedCompNr(rs.Field(QStringLiteral("NetworkedCompNr")).toDouble());
+                else
+                    c.SetRadioNr(rs.Field(QStringLiteral("RadioNR")).toDouble());
+                c.DeleteContactNoPrompt(networkFlag);
+            }
+        });
+    }
+    if (gMultiOpMode && LogNetworkHooks::ReopenLogRecordset) LogNetworkHooks::ReopenLogRecordset();
+}
+
+QDateTime LastContactTime(int stationNr, bool networkFlag) {
+    try {
+        const QVariant ts = LogDb().Scalar(QStringLiteral("SELECT TS FROM ZUZOR WHERE (") +
+                                               CurrentLog().SQLWhereString() + QStringLiteral(")") +
+                                               StationCondition(networkFlag) + QStringLiteral(" ORDER BY TS DESC"),
+                                           {stationNr});
+        const QDateTime t = SqlToDateTime(ts);
+        if (t.isValid()) return t;
+    } catch (...) {
+        // Any failure gives the default below.
+    }
+    return CW::UtcNow().addDays(stationNr == MyStationNr() ? -3 : -1);
+}
+
+Recordset OpenLogSlice(const QDateTime& sliceStart, int stationNr, bool networkFlag) {
+    QVariantList params{CurrentContestName()};
+    params += SliceBounds(sliceStart);
+    params += stationNr;
+    return LogDb().OpenRecordset(
+        QStringLiteral("SELECT TS, Call, Freq, QSXFreq, Mode, ? AS ContestName, SNT, RCV, CountryPrefix, "
+                       "StationPrefix, QTH, Name, Comment, NR, Sect, Prec, CK, Zn, SentNR, Points, IsMultiplier1, "
+                       "IsMultiplier2, Power, Band, WPXPrefix, Exchange1, RadioNR, Operator, GridSquare, "
+                       "ContestNR, IsMultiplier3, MiscText, ContactType, Run1Run2, Continent, RoverLocation, "
+                       "RadioInterfaced, NetworkedCompNr FROM ZUZOR WHERE (TS >= ? AND TS < ?) AND (") +
+            CurrentLog().SQLWhereString() + QStringLiteral(")") + StationCondition(networkFlag) +
+            QStringLiteral(" ORDER BY TS, Call"),
+        RecordsetKind::Snapshot, params);
+}
+
+QString LogChecksumText(const QDateTime& sliceStart, int stationNr, bool networkFlag) {
+    Recordset rs = OpenLogSlice(sliceStart, stationNr, networkFlag);
+    QString text;
+    if (rs.Bof() && rs.Eof()) return text;
+    const QStringList names = rs.FieldNames();
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        text += TovoLoggerCommon::FormatDateTime(SqlToDateTime(rs.Field(0)));
+        for (int i = 1; i < names.size(); ++i) {
+            const QVariant v = rs.Field(i);
+            const QString name = names[i].toUpper();
+            if (name == QLatin1String("CONTESTNR")) {
+                // Log numbers differ between computers; only "deleted" is common to all.
+                if (!v.isNull() && v.toInt() == -1) text += QStringLiteral("-1");
+            } else if (v.isNull()) {
+                if (name == QLatin1String("ISMULTIPLIER3")) text += QLatin1Char('0');
+            } else {
+                text += ChecksumValueText(v);
+            }
+        }
+    }
+    return text;
+}
+
+std::int32_t ComputeLogChecksum(const QDateTime& sliceStart, int stationNr, bool networkFlag) {
+    const QString text = LogChecksumText(sliceStart, stationNr, networkFlag);
+    return text.isEmpty() ? 0 : CRC32Module::StringCRC32(text);
+}
+
+void SendResyncQSOs(const QDateTime& sliceStart, int otherStationNr, bool networkFlag) {
+    Recordset rs = OpenLogSlice(sliceStart, MyStationNr(), networkFlag);
+    if (otherStationNr > 0 && LogNetworkHooks::DeleteQsForStation)
+        LogNetworkHooks::DeleteQsForStation(sliceStart, otherStationNr);
+    if (rs.Bof() && rs.Eof()) return;
+    const QDateTime none = DayNumber::ToDateTime(2);
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        Contact c;
+        c.FromRow(rs, true);
+        if (LogNetworkHooks::SendReSyncQSO) LogNetworkHooks::SendReSyncQSO(c, otherStationNr, none);
+    }
+}
+
+void DeleteQsFor(const QDateTime& sliceStart, int stationNr, bool networkFlag) {
+    CommonWithVemb::Guard("EntryWindow", "DeleteQsFor", [&] {
+        Database& db = LogDb();
+        const QString where = CurrentLog().SQLWhereString();
+        QVariantList params = SliceBounds(sliceStart);
+        params += stationNr;
+        // Both moves or neither: a half-done move would leave the slice in two states.
+        OneTransaction(db, [&] {
+            db.Execute(QStringLiteral("UPDATE ZUZOR SET TS = datetime(TS, '+1 second') WHERE TS >= ? AND TS < ? "
+                                      "AND ContestNR = -1") +
+                           StationCondition(networkFlag),
+                       params);
+            db.Execute(QStringLiteral("UPDATE ZUZOR SET ContestNR = -1, TS = datetime(TS, '+1 second') WHERE "
+                                      "TS >= ? AND TS < ? AND") +
+                           where + StationCondition(networkFlag),
+                       params);
+        });
+        if (LogNetworkHooks::RefreshLogTable) LogNetworkHooks::RefreshLogTable();
+    });
+}
+
+}  // namespace DBInterface
