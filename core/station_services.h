@@ -66,6 +66,10 @@ class BroadcastServices {
 public:
     virtual ~BroadcastServices() = default;
     virtual bool IsBroadcastRadio() const = 0;
+    // Score broadcasting is on (setting "IsBroadcastScore").
+    virtual bool IsBroadcastScore() const { return false; }
+    // Sends the score document to the score target.
+    virtual void BroadcastScore(const QString& document) { (void)document; }
 };
 
 // The spot store.
