@@ -15,6 +15,7 @@
 #include "core/text_utils.h"
 #include "core/vb_compat.h"
 #include "logdb/contact.h"
+#include "logdb/globals.h"
 #include "logdb/recordset.h"
 
 namespace {
@@ -302,7 +303,14 @@ std::shared_ptr<Score> BuildScore(bool totalOnly) {
     return table;
 }
 
-void RebuildScore() { gScore = BuildScore(false); }
+void RebuildScore() {
+    // Without a current contest and an open log there is no score to keep.
+    if (!CurrentContest() || !DBInterface::gLogDatabase) {
+        gScore.reset();
+        return;
+    }
+    gScore = BuildScore(false);
+}
 
 void InstallScoreHooks() {
     ContactHooks::HasScore = [] { return gScore != nullptr; };

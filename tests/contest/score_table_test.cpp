@@ -79,7 +79,7 @@ TEST_F(ScoreTableTest, EmptyLogGivesATotalRowOfZeros) {
         EXPECT_EQ(total->Mult2(), 0);
         EXPECT_EQ(table->score(), 0);
         EXPECT_FALSE(gLogHasScore);
-        EXPECT_EQ(table->ScoreBreakdown(), "0/0");
+        EXPECT_EQ(table->ScoreBreakdown(), "0/0/0");
         EXPECT_EQ(table->QsPerMult(), 0.0f);
         EXPECT_EQ(table->CW_SSB_Percentage(), "");
     }
