@@ -1,6 +1,7 @@
 #include "core/program_startup.h"
 
 #include "contest/contest_factory.h"
+#include "contest/score.h"
 
 #include <QApplication>
 #include <QDir>
@@ -345,6 +346,8 @@ QStringList ProgramInitializeSteps() { return Steps(); }
 void ReleaseProgramObjects() {
     ProgramObjects& o = Objects();
     SetupContests::RemoveHooks();
+    ScoreFramework::RemoveScoreHooks();
+    gScore.reset();
     auto clear = [](auto*& global, const auto& owned) {
         if (global == owned.get()) global = nullptr;
     };
@@ -381,6 +384,7 @@ void InitializeSteps() {
     // must be in place before the log database opens: opening registers the contests.
     SetupContests::InstallHooks();
     TovoLoggerCommon::InstallContactRecordHooks();
+    ScoreFramework::InstallScoreHooks();
     Step(QStringLiteral("Database_Initialize"));
     DBInterface::Database_Initialize();
     SetMarker(QStringLiteral("After Database_Initialize"));

@@ -68,6 +68,10 @@ public:
     virtual bool IsBroadcastRadio() const = 0;
     // Sends a contactinfo document to the configured listeners.
     virtual void BroadcastContact(const QString& document) { (void)document; }
+    // Score broadcasting is on (setting "IsBroadcastScore").
+    virtual bool IsBroadcastScore() const { return false; }
+    // Sends the score document to the score target.
+    virtual void BroadcastScore(const QString& document) { (void)document; }
 };
 
 // The spot store.

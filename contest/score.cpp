@@ -1,0 +1,327 @@
+#include "contest/score.h"
+
+#include <algorithm>
+
+#include <QLocale>
+#include <QStringList>
+#include <cmath>
+
+#include "contest/contest.h"
+#include "contest/score_queries.h"
+#include "core/errors.h"
+#include "core/globals.h"
+#include "core/mode.h"
+#include "core/station.h"
+#include "core/text_utils.h"
+#include "core/vb_compat.h"
+#include "logdb/contact.h"
+#include "logdb/globals.h"
+#include "logdb/recordset.h"
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+const Contest* CurrentContest() { return gStation ? gStation->CurrentContest().get() : nullptr; }
+
+bool IsWAE() {
+    const Contest* c = CurrentContest();
+    return c && c->IsWAE();
+}
+
+// The multiplier kinds the summary and the breakdown show (at most three).
+int ShownMults() {
+    const Contest* c = CurrentContest();
+    return c ? std::clamp(c->Nummults(), 0, 3) : 0;
+}
+
+// Right-aligned in a column; a wider text keeps its last characters.
+QString RightIn(const QString& text, int width) {
+    if (text.size() >= width) return text.right(width);
+    return text.rightJustified(width, QLatin1Char(' '));
+}
+
+// Left-aligned in a column, padded or cut.
+QString LeftIn(const QString& text, int width) { return text.leftJustified(width, QLatin1Char(' '), true); }
+
+int CountColumn(DBInterface::Recordset& rs, const QString& name) {
+    return VB::ValLong(TovoLoggerCommon::NullToEmpty(rs.Field(name)));
+}
+
+QString GroupedWhole(ScoreValue value) { return QLocale().toString(qint64(std::llround(value))); }
+
+}  // namespace
+
+// ---- ScoreRow ----
+
+QString ScoreRow::RowName() const {
+    QString key = Score::BandKey(m_Band) + QLatin1Char(' ') + m_Mode;
+    if (!m_QSOType.isEmpty()) key += QLatin1Char(' ') + m_QSOType;
+    return key;
+}
+
+QString ScoreRow::Description() const {
+    QString line;
+    if (IsTotalRow())
+        line = QStringLiteral(" Total  ");
+    else
+        line = RightIn(RowName().section(QLatin1Char(' '), 0, 0), 6) + QStringLiteral("  ");
+    if (TovoLoggerCommon::IsMultiModeContest()) line += LeftIn(m_Mode, 4);
+    if (IsWAE()) line += RightIn(m_QSOType, 5);
+    line += RightIn(QString::number(m_ValidQs), 6);
+    line += RightIn(QString::number(m_TotalPoints), 8);
+    const int kinds = ShownMults();
+    for (int k = 1; k <= kinds; ++k) line += RightIn(QString::number(MultCount(k)), 5);
+    if (IsTotalRow()) line += kCrLf + QStringLiteral("Score: ") + ScoreString();
+    return line;
+}
+
+QString ScoreRow::ScoreString() const { return GroupedWhole(Total()); }
+
+ScoreValue ScoreRow::Total() const {
+    const Contest* c = CurrentContest();
+    if (!c) throw ObjectNotSetError();
+    const ScoreValue v = c->ComputeScore(m_TotalPoints, m_Mult1, m_Mult2, m_Mult3);
+    // A currency value: four decimals.
+    return std::round(v * 10000.0) / 10000.0;
+}
+
+void ScoreRow::AddContact(const Contact& contact) {
+    ++m_ValidQs;
+    if (contact.ContactType() == QLatin1String("D")) return;
+    m_TotalPoints += contact.Points();
+    if (IsWAE()) {
+        m_QSOType = contact.Exchange1();
+        if (contact.IsMultiplier1() != 0) {
+            const double b = contact.Band();
+            if (b == 3.5)
+                m_Mult1 += 4;
+            else if (b == 7)
+                m_Mult1 += 3;
+            else if (b == 14 || b == 21 || b == 28)
+                m_Mult1 += 2;
+        }
+        return;
+    }
+    if (contact.IsMultiplier1() != 0) ++m_Mult1;
+    if (contact.IsMultiplier2() != 0) ++m_Mult2;
+    if (contact.IsMultiplier3() != 0) ++m_Mult3;
+}
+
+void ScoreRow::FromRow(DBInterface::Recordset& rs) {
+    m_Band = rs.Field(QStringLiteral("Band")).toDouble();
+    m_Mode = TovoLoggerCommon::NullToEmpty(rs.Field(QStringLiteral("Mode")));
+    if (IsWAE() && rs.HasField(QStringLiteral("Exchange1")))
+        m_QSOType = TovoLoggerCommon::NullToEmpty(rs.Field(QStringLiteral("Exchange1")));
+    const Contest* c = CurrentContest();
+    const int n = c ? c->Nummults() : 0;
+    if (n > 0) m_Mult1 = CountColumn(rs, QStringLiteral("m1"));
+    if (n > 1) m_Mult2 = CountColumn(rs, QStringLiteral("m2"));
+    if (n > 2) m_Mult3 = CountColumn(rs, QStringLiteral("m3"));
+    m_TotalQs = CountColumn(rs, QStringLiteral("TotalContacts"));
+    m_TotalPoints = CountColumn(rs, QStringLiteral("TotalPoints"));
+    m_ValidQs = CountColumn(rs, QStringLiteral("TotalContacts"));
+}
+
+int ScoreRow::MultCount(int multNr) const {
+    switch (multNr) {
+        case 1: return m_Mult1;
+        case 2: return m_Mult2;
+        case 3: return m_Mult3;
+        default: return 0;
+    }
+}
+
+// ---- Score ----
+
+QString Score::BandKey(double band) {
+    QString text = VB::FormatFixed(band, 1);
+    if (text.endsWith(QLatin1String(".0"))) text.chop(2);
+    return text;
+}
+
+QString Score::ContactRowName(const Contact& contact) {
+    return BandKey(contact.Band()) + QLatin1Char(' ') + contact.Mode();
+}
+
+QString Score::MultAbbreviation(const QString& multName) {
+    const QString upper = multName.toUpper();
+    if (upper == QLatin1String("COUNTRYPREFIX")) return QStringLiteral("Cty");
+    if (upper == QLatin1String("CONTINENT")) return QStringLiteral("Cnt");
+    if (upper == QLatin1String("GRIDSQUARE")) return QStringLiteral("Grd");
+    return LeftIn(multName, 3);
+}
+
+Score::RowPtr Score::Add(RowPtr row) {
+    m_rows.append(row);
+    return row;
+}
+
+Score::RowPtr Score::Add(RowPtr row, const QString& key) {
+    const QString k = key.toUpper();
+    if (m_keys.contains(k)) throw InvalidCallError(QStringLiteral("This key is already associated with an element of this collection"));
+    m_keys.insert(k, int(m_rows.size()));
+    return Add(std::move(row));
+}
+
+Score::RowPtr Score::item(const QString& key) const {
+    const auto it = m_keys.constFind(key.toUpper());
+    if (it == m_keys.constEnd()) throw SubscriptOutOfRangeError();
+    return m_rows.at(*it);
+}
+
+Score::RowPtr Score::item(int position) const {
+    if (position < 1 || position > m_rows.size()) throw SubscriptOutOfRangeError();
+    return m_rows.at(position - 1);
+}
+
+void Score::init(DBInterface::Recordset& rs) {
+    if (rs.Bof() && rs.Eof()) return;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        auto row = std::make_shared<ScoreRow>();
+        row->FromRow(rs);
+        Add(row, row->RowName());
+    }
+}
+
+Score::RowPtr Score::TotalRow() const {
+    return item(BandKey(ScoreRow::kTotalBand) + (IsWAE() ? QStringLiteral(" Both All") : QStringLiteral(" Both")));
+}
+
+Score::RowPtr Score::GetRow(const Contact& contact) const {
+    const auto it = m_keys.constFind(ContactRowName(contact).toUpper());
+    return it == m_keys.constEnd() ? nullptr : m_rows.at(*it);
+}
+
+Score::RowPtr Score::AddContact(const Contact& contact) {
+    if (contact.ContactType() == QLatin1String("D")) return nullptr;
+    RowPtr row = GetRow(contact);
+    if (!row) return nullptr;
+    RowPtr total = TotalRow();
+    row->AddContact(contact);
+    total->AddContact(contact);
+    return row;
+}
+
+int Score::PositionFor(const Contact& contact) const {
+    const qint64 band = qint64(contact.Band());
+    int n = 0;
+    for (const RowPtr& row : m_rows) {
+        const qint64 rowBand = qint64(row->Band());
+        if (rowBand == band && row->Mode() > contact.Mode()) break;
+        if (rowBand > band) break;
+        ++n;
+    }
+    return n;
+}
+
+ScoreValue Score::score() const {
+    const ScoreValue v = TotalRow()->Total();
+    gLogHasScore = v > 0;
+    return v;
+}
+
+QString Score::ScoreString() const { return GroupedWhole(score()); }
+
+QString Score::ScoreBreakdown() const {
+    const RowPtr total = TotalRow();
+    QString text = QString::number(total->ValidQs());
+    const int kinds = ShownMults();
+    for (int k = 1; k <= kinds; ++k) text += QLatin1Char('/') + QString::number(total->MultCount(k));
+    return text;
+}
+
+float Score::QsPerMult() const {
+    const RowPtr total = TotalRow();
+    const qint64 mults = qint64(total->Mult1()) + total->Mult2() + total->Mult3();
+    if (mults <= 0) return 0;
+    return float(double(total->ValidQs()) / double(mults));
+}
+
+int Score::MultsWorked(int multNr, const QString& bandText, const QString& mode) const {
+    QString band = bandText.trimmed();
+    band.replace(QLatin1Char(','), QLatin1Char('.'));
+    return item(BandKey(VB::Val(band)) + QLatin1Char(' ') + mode)->MultCount(multNr);
+}
+
+QString Score::CW_SSB_Percentage() const {
+    qint64 cw = 0, phone = 0;
+    for (const RowPtr& row : m_rows) {
+        if (row->Mode() == QLatin1String("CW"))
+            cw += row->ValidQs();
+        else if (row->Mode() == QLatin1String("LSB") || row->Mode() == QLatin1String("USB"))
+            phone += row->ValidQs();
+    }
+    if (cw <= 0 || phone <= 0) return {};
+    const double all = double(cw + phone);
+    auto share = [&](qint64 n) { return VB::FormatFixed(double(n) / all * 100.0, 1).rightJustified(4, QLatin1Char('0')); };
+    return kCrLf + QStringLiteral("CW = ") + share(cw) + QStringLiteral("% ") + QStringLiteral("SSB = ") + share(phone) +
+           QStringLiteral("%");
+}
+
+QString Score::Description() const {
+    const Contest* c = CurrentContest();
+    QString header = QStringLiteral(" Band  ");
+    if (TovoLoggerCommon::IsMultiModeContest()) header += QStringLiteral("Mode");
+    if (IsWAE()) header += QStringLiteral(" Q/QTC");
+    header += QStringLiteral("  QSOs  ") + QStringLiteral("  Pts  ");
+    const int kinds = ShownMults();
+    if (c && kinds > 0) {
+        const QString names = c->ScoreSummaryMultNames();
+        const QStringList list = names.split(QLatin1Char(','));
+        const QString multNames[3] = {c->Multiplier1Name(), c->Multiplier2Name(), c->Multiplier3Name()};
+        for (int k = 1; k <= kinds; ++k) {
+            if (!names.isEmpty()) {
+                if (k <= list.size()) header += LeftIn(list[k - 1], 6);
+            } else {
+                header += LeftIn(MultAbbreviation(multNames[k - 1]), 6);
+            }
+        }
+    }
+    QString text = VB::RTrim(header);
+    for (const RowPtr& row : m_rows) text += kCrLf + row->Description();
+    if (text.endsWith(kCrLf)) text.chop(2);
+    return VB::RTrim(text);
+}
+
+QString Score::PrintDescription() const {
+    const QStringList lines = Description().split(kCrLf);
+    QString text = QStringLiteral(" ");
+    for (int i = 0; i + 1 < lines.size(); ++i) text += QStringLiteral("      ") + lines[i] + kCrLf;
+    if (lines.size() > 1) text += kCrLf + kCrLf + QStringLiteral("            Score : ") + ScoreString();
+    return text;
+}
+
+// ---- building and hooks ----
+
+namespace ScoreFramework {
+
+std::shared_ptr<Score> BuildScore(bool totalOnly) {
+    auto table = std::make_shared<Score>();
+    auto rs = DBInterface::OpenScoreRecordset(totalOnly);
+    table->init(rs);
+    return table;
+}
+
+void RebuildScore() {
+    // Without a current contest and an open log there is no score to keep.
+    if (!CurrentContest() || !DBInterface::gLogDatabase) {
+        gScore.reset();
+        return;
+    }
+    gScore = BuildScore(false);
+}
+
+void InstallScoreHooks() {
+    ContactHooks::HasScore = [] { return gScore != nullptr; };
+    ContactHooks::RebuildScore = [] { RebuildScore(); };
+    ContactHooks::AddToScore = [](Contact& contact) { return gScore && gScore->AddContact(contact) != nullptr; };
+}
+
+void RemoveScoreHooks() {
+    ContactHooks::HasScore = nullptr;
+    ContactHooks::RebuildScore = nullptr;
+    ContactHooks::AddToScore = nullptr;
+}
+
+}  // namespace ScoreFramework
