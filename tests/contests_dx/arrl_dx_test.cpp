@@ -34,8 +34,8 @@ total points=12 m1=3 m2=0 m3=0 score=36
 
 TEST_F(ArrlDxTest, FromTheUsaSide) {
     Run(R"(
-contest ARRLDXSSB
 me K1ABC cq=5 itu=8 sent=MA state=MA
+contest ARRLDXSSB
 qso 00:01 | 14200 | USB | DL2XX | Power=100 | 3 | 100 |
 qso 00:02 | 14200 | USB | I1AA  | Power=KW  | 3 | 100 |
 # within the own side: no points and no multiplier

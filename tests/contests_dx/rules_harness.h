@@ -4,7 +4,8 @@
 // the space bar, the exchange change, the error check, the points and the multiplier tests and
 // is written into a real log; at the end the log's totals are compared.
 //
-// The table, one item per line ("#" starts a comment):
+// The table, one item per line ("#" starts a comment); "me" before "contest" when the
+// registration depends on the own station:
 //   contest CQWWCW
 //   me DL1ABC cq=14 itu=28 state=MA sent=14 category=SINGLE-OP mode=CW
 //   lookup 48S14P MA=MA ONT=ON              (Lookup rows: abbreviation=key)
