@@ -6,7 +6,12 @@
 #include "contest/contest.h"
 #include "contest/contest_plugin_api.h"
 #include "contest/i_contest.h"
+#include "contests/dx/c_arrl_dx.h"
+#include "contests/dx/c_cq_wpx.h"
+#include "contests/dx/c_cq_ww.h"
 #include "contests/dx/c_dx.h"
+#include "contests/dx/c_iaru.h"
+#include "contests/dx/c_wrtc2010.h"
 #include "core/text_utils.h"
 #include "logdb/database_init.h"
 #include "logdb/globals.h"
@@ -388,6 +393,11 @@ std::unique_ptr<IContest> Make() {
 const std::map<QString, Creator>& Creators() {
     static const std::map<QString, Creator> creators = {
         {QStringLiteral("CDx"), &Make<CDx>},
+        {QStringLiteral("CCqWw"), &Make<CCqWw>},
+        {QStringLiteral("CCqWpx"), &Make<CCqWpx>},
+        {QStringLiteral("CArrlDx"), &Make<CArrlDx>},
+        {QStringLiteral("CIaru"), &Make<CIaru>},
+        {QStringLiteral("CWRTC2010"), &Make<CWRTC2010>},
     };
     return creators;
 }

@@ -1,0 +1,86 @@
+#include "contests/dx/c_iaru.h"
+
+#include <QLineEdit>
+
+#include "contest/contest_plugin_api.h"
+#include "core/call_checks.h"
+#include "core/text_utils.h"
+#include "core/vb_compat.h"
+#include "logdb/contact.h"
+
+using namespace DxRules;
+
+void CIaru::RegisterContests(ContestPlugInAPI& api) {
+    RegisterRows(api, {{"IARU", "IARU", "IARU-HF", "Both", 3, "Sect", "HQ", "N/A", 2, 1, "3.0"}});
+}
+
+QString CIaru::DefaultContestExchange(ContestInstance&) { return QString::number(Api().IARUZone()); }
+
+QString CIaru::SentExch(Contact&) { return ZerosText(Api().ContestSentExch(), 2); }
+QString CIaru::RcvdExch(Contact& contact) { return contact.Sect(); }
+void CIaru::SetRcvdExch(const QString& text, Contact& contact) { contact.SetSect(text); }
+
+void CIaru::UpdateContactInfoFromContact(Contact& contact, QLineEdit* exchangeField) {
+    if (exchangeField) exchangeField->setText(contact.Sect());
+}
+
+void CIaru::SpacePressed(Contact& contact, bool, QLineEdit*, QLineEdit* sectionField, QLineEdit*, QLineEdit*) {
+    FillIfEmpty(sectionField, Zeros(ConvertZone(contact), 2));
+}
+
+QString CIaru::QsoErrorString(Contact& contact) {
+    if (contact.Sect().isEmpty()) return QStringLiteral("Section");
+    // A zone typed with one digit is stored with two, so it matches earlier entries.
+    if (contact.Sect().size() == 1 && VB::Val(contact.Sect()) < 10) contact.SetSect(QLatin1Char('0') + contact.Sect());
+    if (IsZone(contact.Sect()) && VB::Val(contact.Sect()) == 0) return QStringLiteral("Invalid Zone");
+    return QString();
+}
+
+int CIaru::ComputePoints(Contact& contact) {
+    const Points p = PointsTable();
+    if (!IsZone(contact.Sect())) return p.headquarters;
+    if (WholeVal(contact.Sect()) == Api().IARUZone()) return p.ownZone;
+    return Api().IsSameContinent(contact) ? p.ownContinent : p.elsewhere;
+}
+
+QString CIaru::MultSqlString(ContactFields& contact) {
+    const QString sect = contact.Sect();
+    if (!sect.isEmpty() && !IsZone(sect)) return kExit;
+    if (IsSpot(contact)) {
+        const QString zone = Zeros(ConvertZone(contact), 2);
+        if (sect.isEmpty()) contact.SetSect(zone);
+        return Equals(QStringLiteral("Sect"), zone);
+    }
+    if (TovoLoggerCommon::IsAllLetters(contact.CallSign())) return Equals(QStringLiteral("Sect"), contact.CallSign());
+    if (sect.isEmpty()) return kExit;
+    return Equals(QStringLiteral("Sect"), ZerosText(sect, 2));
+}
+
+QString CIaru::MultSqlString2(ContactFields& contact) {
+    const QString sect = contact.Sect();
+    if (IsSpot(contact)) {
+        if (sect.isEmpty() || IsZone(sect)) return kExit;
+    } else {
+        if (sect.isEmpty()) return QString();
+        if (IsZone(sect)) return kExit;
+    }
+    return Equals(QStringLiteral("Sect"), sect);
+}
+
+QString CIaru::CabrilloString(Contact& contact) {
+    ContestPlugInAPI& api = Api();
+    QString sent = TovoLoggerCommon::TextFromLast(api.ContestSentExch(), QStringLiteral(" "));
+    sent = IsNumber(sent) ? ZerosText(sent, 2) : sent.trimmed().toUpper();
+    return api.StrPad(api.MyCall(), 13) + api.StrPad(contact.SNT(), 3) + api.StrPad(sent, 5) + QLatin1Char(' ') +
+           api.StrPad(contact.CallSign(), 13) + api.StrPad(contact.RCV(), 3) +
+           api.StrPad(contact.Sect().leftJustified(8, QLatin1Char(' '), true), 9);
+}
+
+void CIaru::LogInfo(LogItems& items) {
+    AddColumns(items, QStringLiteral("TS 1500, Callsign 1200, Freq 900, Mode 500, SNT 500, RCV 500, Sect 1000,"
+                                     "IsMultiplier2 400, IsMultiplier1 400, Points 500"));
+}
+
+void CIaru::EntryWindowInfo(LogItems& items) {
+    AddColumns(items, QStringLiteral("SNTText 450, RCVText 450, SectionText 1500"));
+}

@@ -1,0 +1,125 @@
+#include "contests/dx/rules_kit.h"
+
+#include <QLineEdit>
+#include <QRegularExpression>
+
+#include "contest/contest_plugin_api.h"
+#include "contest/log_items.h"
+#include "core/call_sign.h"
+#include "core/errors.h"
+#include "core/vb_compat.h"
+#include "logdb/contact_fields.h"
+#include "logdb/country.h"
+#include "logdb/database.h"
+
+namespace DxRules {
+
+bool IsPortable1(ContactFields& contact) {
+    const QString end = contact.CallSign().right(2);
+    return end == QLatin1String("/P") || end == QLatin1String("/M") || end == QLatin1String("/A");
+}
+
+int ConvertZone(ContactFields& contact) {
+    const Country* country = contact.CountryObject();
+    const int zone = country ? country->IARUZone() : 0;
+    if (contact.CountryPrefix() != QLatin1String("K") || (country && country->IsSpecificIARUZone())) return zone;
+    const QString prefix = TovoLoggerCommon::WPXPrefix(contact.CallSign());
+    if (prefix.isEmpty()) return zone;
+    const QChar district = prefix.back();
+    if (QStringLiteral("123489").contains(district)) return 8;
+    if (district == QLatin1Char('5') || district == QLatin1Char('0')) return 7;
+    return 6;
+}
+
+bool IsBARTG(ContactFields& contact) {
+    static const QStringList countries = {"K", "VE", "JA", "VK"};
+    return countries.contains(contact.CountryPrefix());
+}
+
+QString GetVeZoneFromCall(const QString& call) {
+    const QString base = TovoLoggerCommon::CanadianPrefix(TovoLoggerCommon::WPXPrefix(call));
+    if (base == QLatin1String("VY1")) return QStringLiteral("1");
+    if (base == QLatin1String("VO2")) return QStringLiteral("2");
+    if (base == QLatin1String("VE7")) return QStringLiteral("3");
+    static const QStringList zone4 = {"VE3", "VE4", "VE5", "VE6"};
+    static const QStringList zone5 = {"VE1", "VE2", "VO1", "VY2"};
+    if (zone4.contains(base)) return QStringLiteral("4");
+    if (zone5.contains(base)) return QStringLiteral("5");
+    return QString();
+}
+
+bool IsMaritimeMobile(const QString& call) { return call.right(3) == QLatin1String("/MM"); }
+bool IsAeroMobile(const QString& call) { return call.right(3) == QLatin1String("/AM"); }
+bool IsSpot(const ContactFields& object) { return object.FieldsKind() != ContactFields::Kind::Contact; }
+
+QString Zeros(double value, int digits) { return VB::FormatZeros(value, digits); }
+
+QString ZerosText(const QString& text, int digits) {
+    if (!VB::IsNumeric(text)) return text;
+    return VB::FormatZeros(VB::CDbl(text), digits);
+}
+
+bool IsNumber(const QString& text) { return VB::IsNumeric(text); }
+
+int WholeVal(const QString& text) { return VB::ValLong(text); }
+
+QString Equals(const QString& column, const QString& value) {
+    return column + QStringLiteral(" = ") + DBInterface::SqlText(value);
+}
+
+QString Equals(const QString& column, int value) { return column + QStringLiteral(" = ") + QString::number(value); }
+
+QString RightIn(const QString& value, int n) { return value.rightJustified(n, QLatin1Char(' ')); }
+QString LeftIn(const QString& value, int n) { return value.leftJustified(n, QLatin1Char(' ')); }
+
+QDateTime WeekendStart(const QDateTime& date, double offsetDays) {
+    return ContestRulesBase::SaturdayOfContestWeekend(date).addSecs(qint64(offsetDays * 86400.0));
+}
+
+void AddColumns(LogItems& items, const QString& columns) {
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    for (const QString& entry : columns.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList parts = entry.trimmed().split(blanks);
+        const int code = parts.size() == 2 ? LogItemCodeOf(parts[0]) : -1;
+        bool ok = false;
+        const int width = parts.size() == 2 ? parts[1].toInt(&ok) : 0;
+        if (code < 0 || !ok) throw TovoError(ErrNumber::TypeMismatch, QStringLiteral("Unknown column: ") + entry);
+        items.Add(code, width);
+    }
+}
+
+bool FillIfEmpty(QLineEdit* box, const QString& text) {
+    if (!box || !box->text().isEmpty()) return false;
+    box->setText(text);
+    return true;
+}
+
+QString BoxText(const QLineEdit* box) { return box ? box->text() : QString(); }
+
+void RegisterRows(ContestPlugInAPI& api, std::initializer_list<ContestRow> rows) {
+    for (const ContestRow& r : rows) {
+        if (r.cabrilloVersion) {
+            api.AddChgContest(r.name, r.displayName, r.cabrilloName, r.mode, r.dupeType, r.multiplier1Name,
+                              r.multiplier2Name, r.multiplier3Name, r.period, r.pointsPerContact,
+                              QString::fromLatin1(r.cabrilloVersion));
+        } else {
+            api.AddChgContest(r.name, r.displayName, r.cabrilloName, r.mode, r.dupeType, r.multiplier1Name,
+                              r.multiplier2Name, r.multiplier3Name, r.period, r.pointsPerContact);
+        }
+    }
+}
+
+}  // namespace DxRules
+
+void DxRulesBase::Initialize(std::shared_ptr<ContestPlugInAPI> api) {
+    gTimeInExchange = TimeInExchange();
+    ContestRulesBase::Initialize(std::move(api));
+}
+
+ContestPlugInAPI& DxRulesBase::Api() const {
+    const auto api = LoggerAPI();
+    if (!api) throw ObjectNotSetError();
+    return *api;
+}
+
+QString DxRulesBase::ContestName() const { return Api().ContestName(); }

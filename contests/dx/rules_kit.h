@@ -1,0 +1,129 @@
+#pragma once
+// What the worldwide contests' rules classes have in common beyond the defaults of
+// ContestRulesBase: the four small rule routines several classes carry, and the patterns that
+// recur in nearly every class (registration rows, the contest weekend, multiplier conditions,
+// zone texts, print-line alignment, column lists, space-bar pre-fill). A class built on
+// DxRulesBase then reads as its contest's rules: rows, constants and its own logic.
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <initializer_list>
+
+#include "contest/contest_rules_base.h"
+
+class ContactFields;
+class LogItems;
+class QLineEdit;
+
+// Whether the current contest sends a time in its exchange. Every rules class sets it when it
+// is initialised, so the contest loaded last decides, not the class registered last.
+inline bool gTimeInExchange = false;
+
+namespace DxRules {
+
+// ---- the shared rule routines -------------------------------------------------------------
+
+// The call ends in "/P", "/M" or "/A" (upper case only).
+bool IsPortable1(ContactFields& contact);
+// The ITU zone of the station; a USA call whose prefix row names no zone gets the zone of its
+// call district (1-4, 8, 9: 8; 5, 0: 7; others: 6).
+int ConvertZone(ContactFields& contact);
+// The station is in one of the countries whose call areas count apart (K, VE, JA, VK).
+bool IsBARTG(ContactFields& contact);
+// The CQ zone of a Canadian call ("1" ... "5"); "" for other calls and for VE8, VE9, VY0.
+QString GetVeZoneFromCall(const QString& call);
+
+// ---- calls and objects --------------------------------------------------------------------
+
+// Maritime mobile: the call's last three characters are "/MM" (case-sensitive).
+bool IsMaritimeMobile(const QString& call);
+// Aeronautical mobile: "/AM".
+bool IsAeroMobile(const QString& call);
+// The object handed to a multiplier member is not a contact (a spot or a country).
+bool IsSpot(const ContactFields& object);
+
+// ---- numbers and texts --------------------------------------------------------------------
+
+// A whole number with at least `digits` digits ("05" for 5 with 2).
+QString Zeros(double value, int digits);
+// A text formatted with a zeros pattern: a numeric text becomes its number with at least
+// `digits` digits, any other text is returned unchanged ("8" -> "08", "DARC" -> "DARC").
+QString ZerosText(const QString& text, int digits);
+// The text reads as a number.
+bool IsNumber(const QString& text);
+// The numeric value of the text's leading number, as a whole number; never fails.
+int WholeVal(const QString& text);
+
+// ---- multiplier conditions ----------------------------------------------------------------
+
+inline const QString kExit = QStringLiteral("EXIT");
+// "Column = 'value'", the value quoted safely.
+QString Equals(const QString& column, const QString& value);
+// "Column = n".
+QString Equals(const QString& column, int value);
+
+// ---- printed lines ------------------------------------------------------------------------
+
+// The value after blanks up to n characters; a longer value is written whole.
+QString RightIn(const QString& value, int n);
+// The value followed by blanks up to n characters; a longer value is written whole.
+QString LeftIn(const QString& value, int n);
+
+// ---- contest period -----------------------------------------------------------------------
+
+// The Saturday on or before the date (its time of day dropped), 00:00 UTC, plus the offset in
+// days (0.5 for 12:00 UTC).
+QDateTime WeekendStart(const QDateTime& date, double offsetDays = 0);
+
+// ---- windows ------------------------------------------------------------------------------
+
+// Appends the columns of a list written as "TS 1500, Callsign 1200, ...": column names as the
+// log's column table names them, each with its width in twips. An unknown name is a fault of
+// the class and throws.
+void AddColumns(LogItems& items, const QString& columns);
+// Writes the text into the box when the box exists and is empty; true when it wrote.
+bool FillIfEmpty(QLineEdit* box, const QString& text);
+// The box's text, "" without a box.
+QString BoxText(const QLineEdit* box);
+
+// ---- registration -------------------------------------------------------------------------
+
+struct ContestRow {
+    const char* name;
+    const char* displayName;
+    const char* cabrilloName;
+    const char* mode;
+    int dupeType;
+    QString multiplier1Name;
+    const char* multiplier2Name;
+    const char* multiplier3Name;
+    int period;
+    int pointsPerContact;
+    // nullptr: the registration passes no version.
+    const char* cabrilloVersion;
+};
+// One AddChgContest call per row, in order.
+void RegisterRows(ContestPlugInAPI& api, std::initializer_list<ContestRow> rows);
+
+// ---- where neighbours plug in -------------------------------------------------------------
+
+// The call-history state of the focus contact; "" while the call history is not there.
+inline std::function<QString()> gFocusCallHistoryState;
+
+}  // namespace DxRules
+
+// The base of the worldwide contests' rules classes.
+class DxRulesBase : public ContestRulesBase {
+public:
+    // Sets gTimeInExchange for this contest, then keeps the api and registers.
+    void Initialize(std::shared_ptr<ContestPlugInAPI> api) override;
+
+protected:
+    // Whether the contest sends a time in its exchange.
+    virtual bool TimeInExchange() const { return false; }
+    ContestPlugInAPI& Api() const;
+    // The current contest's short name, read anew on every call.
+    QString ContestName() const;
+    bool ContestNameHas(const QString& part) const { return ContestName().contains(part); }
+};

@@ -1,0 +1,146 @@
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+#include "contest/contest.h"
+#include "contest/contest_factory.h"
+#include "contest/contest_plugin_api.h"
+#include "contest/log_items.h"
+#include "contests/dx/c_arrl_dx.h"
+#include "contests/dx/c_cq_wpx.h"
+#include "contests/dx/c_cq_ww.h"
+#include "contests/dx/c_iaru.h"
+#include "contests/dx/c_wrtc2010.h"
+#include "contests/dx/rules_kit.h"
+#include "logdb/contact.h"
+#include "tests/contests_dx/rules_harness.h"
+
+namespace DxRulesTest {
+namespace {
+
+using namespace DxRules;
+using RulesKitTest = RulesHarness;
+
+std::shared_ptr<Contact> Call(const char* call) {
+    auto c = std::make_shared<Contact>();
+    c->SetCallSign(QString::fromLatin1(call));
+    return c;
+}
+
+TEST_F(RulesKitTest, PortableCalls) {
+    for (const char* call : {"DL1ABC/P", "DL1ABC/M", "DL1ABC/A"}) EXPECT_TRUE(IsPortable1(*Call(call))) << call;
+    for (const char* call : {"DL1ABC/MM", "DL1ABC/AM", "DL1ABC/QRP", "DL1ABC/p", "DL1ABC"})
+        EXPECT_FALSE(IsPortable1(*Call(call))) << call;
+}
+
+TEST_F(RulesKitTest, ItuZoneOfUsaCallsFromTheirDistrict) {
+    const struct {
+        const char* call;
+        int zone;
+    } cases[] = {{"W6ABC", 6}, {"K0ABC", 7}, {"N4ABC", 8}, {"W9XYZ", 8}, {"K5AB", 7},
+                 // the prefix row's own zone, and other countries' zones
+                 {"K6AB", 6}, {"K1ZZ", 7}, {"DL1ABC", 28}, {"VE3AB", 4}};
+    for (const auto& c : cases) EXPECT_EQ(ConvertZone(*Call(c.call)), c.zone) << c.call;
+}
+
+TEST_F(RulesKitTest, CallAreaCountriesAndCanadianZones) {
+    EXPECT_TRUE(IsBARTG(*Call("W1AW")));
+    EXPECT_TRUE(IsBARTG(*Call("JA1XYZ")));
+    EXPECT_TRUE(IsBARTG(*Call("VK2AB")));
+    EXPECT_FALSE(IsBARTG(*Call("KG4AB")));
+    EXPECT_EQ(GetVeZoneFromCall("VA3XYZ"), "4");
+    EXPECT_EQ(GetVeZoneFromCall("VE2XYZ"), "5");
+    EXPECT_EQ(GetVeZoneFromCall("VY1AB"), "1");
+    EXPECT_EQ(GetVeZoneFromCall("VO2AB"), "2");
+    EXPECT_EQ(GetVeZoneFromCall("VE7AB"), "3");
+    EXPECT_EQ(GetVeZoneFromCall("VE9XYZ"), "");
+    EXPECT_EQ(GetVeZoneFromCall("DL1ABC"), "");
+}
+
+TEST_F(RulesKitTest, NumbersTextsAndPrintFields) {
+    EXPECT_EQ(ZerosText("8", 2), "08");
+    EXPECT_EQ(ZerosText("28", 2), "28");
+    EXPECT_EQ(ZerosText("DARC", 2), "DARC");
+    EXPECT_EQ(ZerosText("", 2), "");
+    EXPECT_EQ(Zeros(123, 2), "123");
+    EXPECT_EQ(WholeVal("05 MA"), 5);
+    EXPECT_EQ(WholeVal("99999999999999999999999"), 2147483647);
+    EXPECT_EQ(WholeVal("X"), 0);
+    // A value longer than its field is written whole.
+    EXPECT_EQ(RightIn("VP8/s", 4), "VP8/s");
+    EXPECT_EQ(LeftIn("LONGMODE", 4), "LONGMODE");
+    EXPECT_EQ(RightIn("K", 4), "   K");
+    EXPECT_EQ(Equals("Sect", "O'Neil"), "Sect = 'O''Neil'");
+    EXPECT_EQ(Equals("ZN", 5), "ZN = 5");
+    LogItems items;
+    AddColumns(items, "TS 1500, IsMultiplier3 350,Points 500");
+    ASSERT_EQ(items.Count(), 3);
+    EXPECT_EQ(items.Item(1).Name(), "IsMultiplier3");
+    EXPECT_EQ(items.Item(2).Width(), 500);
+    EXPECT_THROW(AddColumns(items, "Nonsense 10"), std::exception);
+    QLineEdit box;
+    EXPECT_TRUE(FillIfEmpty(&box, "14"));
+    EXPECT_FALSE(FillIfEmpty(&box, "15"));
+    EXPECT_EQ(box.text(), "14");
+    EXPECT_FALSE(FillIfEmpty(nullptr, "1"));
+}
+
+TEST_F(RulesKitTest, FactoryCreatesEachKey) {
+    const struct {
+        const char* key;
+        std::function<bool(IContest*)> is;
+    } cases[] = {
+        {"CQWWCW", [](IContest* r) { return dynamic_cast<CCqWw*>(r) != nullptr; }},
+        {"CQWWSSB", [](IContest* r) { return dynamic_cast<CCqWw*>(r) != nullptr; }},
+        {"CQWWRTTY", [](IContest* r) { return dynamic_cast<CCqWw*>(r) != nullptr; }},
+        {"GACW", [](IContest* r) { return dynamic_cast<CCqWw*>(r) != nullptr; }},
+        {"CQWPXCW", [](IContest* r) { return dynamic_cast<CCqWpx*>(r) != nullptr; }},
+        {"CQWPXSSB", [](IContest* r) { return dynamic_cast<CCqWpx*>(r) != nullptr; }},
+        {"CQWPXRTTY", [](IContest* r) { return dynamic_cast<CCqWpx*>(r) != nullptr; }},
+        {"ARRLDXCW", [](IContest* r) { return dynamic_cast<CArrlDx*>(r) != nullptr; }},
+        {"ARRLDXSSB", [](IContest* r) { return dynamic_cast<CArrlDx*>(r) != nullptr; }},
+        {"IARU", [](IContest* r) { return dynamic_cast<CIaru*>(r) && !dynamic_cast<CWRTC2010*>(r); }},
+        {"WRTC", [](IContest* r) { return dynamic_cast<CWRTC2010*>(r) != nullptr; }},
+    };
+    for (const auto& c : cases) {
+        auto rules = SetupContests::CreateContestObject(QString::fromLatin1(c.key));
+        EXPECT_TRUE(c.is(rules.get())) << c.key;
+    }
+}
+
+TEST_F(RulesKitTest, RegistrationRows) {
+    for (const char* name : {"CQWWCW", "IARU", "WRTC", "CQWPXCW", "ARRLDXCW"}) {
+        auto rules = SetupContests::CreateContestObject(QString::fromLatin1(name));
+        // Twice, as at start-up and at the load: one row each.
+        SetupContests::InitializeContestPlugIn(*rules);
+        SetupContests::InitializeContestPlugIn(*rules);
+    }
+    auto row = [&](const char* name) {
+        return db->Scalar(QStringLiteral("select Name || '|' || DisplayName || '|' || CabrilloName || '|' || Mode || '|' || "
+                                         "DupeType || '|' || Multiplier1Name || '|' || Multiplier2Name || '|' || "
+                                         "Multiplier3Name || '|' || Period || '|' || PointsPerContact || '|' || "
+                                         "coalesce(CabrilloVersion, '') from Contest where Name = ?"),
+                          {QString::fromLatin1(name)})
+            .toString();
+    };
+    EXPECT_EQ(row("CQWWCW"), "CQWWCW|CQ WW CW|CQ-WW-CW|CW|2|ZN|CountryPrefix|N/A|2|3|3.0");
+    EXPECT_EQ(row("CQWWSSB"), "CQWWSSB|CQ WW SSB|CQ-WW-SSB|SSB|2|ZN|CountryPrefix|N/A|2|3|3.0");
+    EXPECT_EQ(row("CQWWRTTY"), "CQWWRTTY|CQ WW RTTY|CQ-WW-RTTY|RTTY|2|ZN|CountryPrefix|Sect|2|3|3.0");
+    EXPECT_EQ(row("GACW"), "GACW|GACW|GACW|CW|2|ZN|CountryPrefix|N/A|2|3|2.0");
+    EXPECT_EQ(row("CQWPXRTTY"), "CQWPXRTTY|WPX RTTY|CQ-WPX-RTTY|RTTY|2|WPXPrefix|N/A|N/A|2|2|3.0");
+    EXPECT_EQ(row("CQWPXCW"), "CQWPXCW|WPX  CW|CQ-WPX-CW|CW|2|WPXPrefix|N/A|N/A|2|2|3.0");
+    EXPECT_EQ(row("CQWPXSSB"), "CQWPXSSB|WPX SSB|CQ-WPX-SSB|SSB|2|WPXPrefix|N/A|N/A|2|2|3.0");
+    EXPECT_EQ(row("ARRLDXCW"), "ARRLDXCW|ARRL DX CW|ARRL-DX-CW|CW|2|Sect|N/A|N/A|2|3|3.0");
+    EXPECT_EQ(row("ARRLDXSSB"), "ARRLDXSSB|ARRL DX SSB|ARRL-DX-SSB|SSB|2|Sect|N/A|N/A|2|3|3.0");
+    EXPECT_EQ(row("IARU"), "IARU|IARU|IARU-HF|Both|3|Sect|HQ|N/A|2|1|3.0");
+    EXPECT_EQ(row("WRTC").section('|', 0, 9), "WRTC|WRTC|IARU-HF|Both|3|Cty|HQ|N/A|2|1");
+    EXPECT_EQ(db->Scalar("select count(*) from Contest where Name = 'IARU'").toInt(), 1);
+}
+
+TEST_F(RulesKitTest, TimeInExchangeFollowsTheLoadedContest) {
+    gTimeInExchange = true;
+    Run("contest CQWWCW\n");
+    EXPECT_FALSE(gTimeInExchange);
+}
+
+}  // namespace
+}  // namespace DxRulesTest
