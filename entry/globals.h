@@ -27,3 +27,5 @@ inline bool gTalkEnterFocusesEntry = true;
 inline int gQTCColorLimit = 10;
 // The automatic QTC request choice.
 inline bool gQTCRequestAuto = false;
+// The WAE QTC entry state shared by both entry windows: "QSO", "SQTC" or "RQTC".
+inline QString gQTCState = QStringLiteral("QSO");
