@@ -1001,8 +1001,9 @@ void EntryWindow::UnloadWindow1() {
     if (gStation) {
         for (int nr : {1, 2}) {
             const auto radio = gStation->RadioFor(nr);
-            if (!radio || !radio->IsNoRadio()) continue;
-            SaveSetting(QStringLiteral("Radio%1Freq").arg(nr), QString::number(radio->Frequency(), 'f', 2));
+            // A manual radio that never got a frequency this run keeps the stored one.
+            if (!radio || !radio->IsNoRadio() || radio->Frequency() <= 0) continue;
+            SaveSetting(QStringLiteral("Radio%1Freq").arg(nr), QString::number(radio->Frequency(), 'g', 12));
             SaveSetting(QStringLiteral("Radio%1Mode").arg(nr), radio->Mode());
         }
     }

@@ -167,6 +167,7 @@ TEST_F(EntryWindowTest, ClosingWindowTwoAloneReturnsToOneWindowOnRadioOne) {
     ASSERT_NE(Second(), nullptr);
     gStation->MakeRadioActive(2);
     ASSERT_EQ(gStation->ActiveRadio()->RadioNr(), 2);
+    MsgBoxRecorder::Clear();
     EXPECT_TRUE(Second()->close());
     EXPECT_EQ(gEntryWindow2, nullptr);
     EXPECT_FALSE(gTwoWindow);
@@ -256,6 +257,7 @@ TEST_F(EntryWindowTest, ShutDownRunsInOrderSavesTheWindowAndARestartRestoresIt) 
     EXPECT_EQ(Ini("GraphicalBandMap 1", "IsOpen"), "False");
     EXPECT_EQ(CommonWithVemb::GetSetting("Radio1Freq", "").toDouble(), 14025.5);
     EXPECT_EQ(CommonWithVemb::GetSetting("Radio1Mode", ""), "CW");
+    EXPECT_EQ(CommonWithVemb::GetSetting("Radio2Freq", ""), "21200");  // radio 2 never had a frequency
 
     SharedCode::EndProgram();
     EntryWindow* again = Start();
