@@ -13,54 +13,54 @@ class ContactFields {
 public:
     virtual ~ContactFields() = default;
 
-    virtual QString CallSign() const = 0;
-    virtual void SetCallSign(const QString& v) = 0;
-    virtual double Freq() const = 0;
-    virtual void SetFreq(double kHz) = 0;
-    virtual double Band() const = 0;
-    virtual void SetBand(double mhz) = 0;
-    virtual QString Mode() const = 0;
-    virtual void SetMode(const QString& v) = 0;
-    virtual QDateTime Timestamp() const = 0;
-    virtual void SetTimestamp(const QDateTime& v) = 0;
-    virtual QString SNT() const = 0;
-    virtual void SetSNT(const QString& v) = 0;
-    virtual QString RCV() const = 0;
-    virtual void SetRCV(const QString& v) = 0;
-    virtual int SentNR() const = 0;
-    virtual void SetSentNR(int v) = 0;
-    virtual int NR() const = 0;
-    virtual void SetNR(int v) = 0;
-    virtual QString Sect() const = 0;
-    virtual void SetSect(const QString& v) = 0;
-    virtual QString Exchange1() const = 0;
-    virtual void SetExchange1(const QString& v) = 0;
-    virtual QString name() const = 0;
-    virtual void Setname(const QString& v) = 0;
-    virtual QString Comment() const = 0;
-    virtual void SetComment(const QString& v) = 0;
-    virtual QString MiscText() const = 0;
-    virtual void SetMiscText(const QString& v) = 0;
-    virtual QString GridSquare() const = 0;
-    virtual void SetGridSquare(const QString& v) = 0;
-    virtual QString CountryPrefix() const = 0;
-    virtual void SetCountryPrefix(const QString& v) = 0;
+    virtual QString CallSign() const { return {}; }
+    virtual void SetCallSign(const QString&) {}
+    virtual double Freq() const { return 0; }
+    virtual void SetFreq(double) {}
+    virtual double Band() const { return 0; }
+    virtual void SetBand(double) {}
+    virtual QString Mode() const { return {}; }
+    virtual void SetMode(const QString&) {}
+    virtual QDateTime Timestamp() const { return {}; }
+    virtual void SetTimestamp(const QDateTime&) {}
+    virtual QString SNT() const { return {}; }
+    virtual void SetSNT(const QString&) {}
+    virtual QString RCV() const { return {}; }
+    virtual void SetRCV(const QString&) {}
+    virtual int SentNR() const { return 0; }
+    virtual void SetSentNR(int) {}
+    virtual int NR() const { return 0; }
+    virtual void SetNR(int) {}
+    virtual QString Sect() const { return {}; }
+    virtual void SetSect(const QString&) {}
+    virtual QString Exchange1() const { return {}; }
+    virtual void SetExchange1(const QString&) {}
+    virtual QString name() const { return {}; }
+    virtual void Setname(const QString&) {}
+    virtual QString Comment() const { return {}; }
+    virtual void SetComment(const QString&) {}
+    virtual QString MiscText() const { return {}; }
+    virtual void SetMiscText(const QString&) {}
+    virtual QString GridSquare() const { return {}; }
+    virtual void SetGridSquare(const QString&) {}
+    virtual QString CountryPrefix() const { return {}; }
+    virtual void SetCountryPrefix(const QString&) {}
     // The country of the call; may be null for an object that has none.
-    virtual ::Country* CountryObject() const = 0;
-    virtual int ZN() const = 0;
-    virtual void SetZN(int v) = 0;
-    virtual QString Power() const = 0;
-    virtual void SetPower(const QString& v) = 0;
-    virtual QString Continent() const = 0;
-    virtual void SetContinent(const QString& v) = 0;
-    virtual QString WPXPrefix() const = 0;
-    virtual void SetWPXPrefix(const QString& v) = 0;
-    virtual int Points() const = 0;
-    virtual void SetPoints(int v) = 0;
-    virtual QString RoverLocation() const = 0;
-    virtual void SetRoverLocation(const QString& v) = 0;
-    virtual int Run1Run2() const = 0;
-    virtual void SetRun1Run2(int v) = 0;
+    virtual ::Country* CountryObject() const { return nullptr; }
+    virtual int ZN() const { return 0; }
+    virtual void SetZN(int) {}
+    virtual QString Power() const { return {}; }
+    virtual void SetPower(const QString&) {}
+    virtual QString Continent() const { return {}; }
+    virtual void SetContinent(const QString&) {}
+    virtual QString WPXPrefix() const { return {}; }
+    virtual void SetWPXPrefix(const QString&) {}
+    virtual int Points() const { return 0; }
+    virtual void SetPoints(int) {}
+    virtual QString RoverLocation() const { return {}; }
+    virtual void SetRoverLocation(const QString&) {}
+    virtual int Run1Run2() const { return 0; }
+    virtual void SetRun1Run2(int) {}
 
     // Fields that only a contact holds; elsewhere they read as empty or 0.
     virtual QString QTH() const { return {}; }

@@ -25,50 +25,6 @@ public:
     QDateTime Timestamp() const override { return m_time; }
     int Run1Run2() const override { return m_run; }
 
-    QString CallSign() const override { return {}; }
-    void SetCallSign(const QString&) override {}
-    double Freq() const override { return 0; }
-    void SetFreq(double) override {}
-    void SetBand(double) override {}
-    void SetMode(const QString&) override {}
-    void SetTimestamp(const QDateTime&) override {}
-    QString SNT() const override { return {}; }
-    void SetSNT(const QString&) override {}
-    QString RCV() const override { return {}; }
-    void SetRCV(const QString&) override {}
-    int SentNR() const override { return 0; }
-    void SetSentNR(int) override {}
-    int NR() const override { return 0; }
-    void SetNR(int) override {}
-    QString Sect() const override { return {}; }
-    void SetSect(const QString&) override {}
-    QString Exchange1() const override { return {}; }
-    void SetExchange1(const QString&) override {}
-    QString name() const override { return {}; }
-    void Setname(const QString&) override {}
-    QString Comment() const override { return {}; }
-    void SetComment(const QString&) override {}
-    QString MiscText() const override { return {}; }
-    void SetMiscText(const QString&) override {}
-    QString GridSquare() const override { return {}; }
-    void SetGridSquare(const QString&) override {}
-    QString CountryPrefix() const override { return {}; }
-    void SetCountryPrefix(const QString&) override {}
-    ::Country* CountryObject() const override { return nullptr; }
-    int ZN() const override { return 0; }
-    void SetZN(int) override {}
-    QString Power() const override { return {}; }
-    void SetPower(const QString&) override {}
-    QString Continent() const override { return {}; }
-    void SetContinent(const QString&) override {}
-    QString WPXPrefix() const override { return {}; }
-    void SetWPXPrefix(const QString&) override {}
-    int Points() const override { return 0; }
-    void SetPoints(int) override {}
-    QString RoverLocation() const override { return {}; }
-    void SetRoverLocation(const QString&) override {}
-    void SetRun1Run2(int) override {}
-
 private:
     double m_band;
     QString m_mode;

@@ -27,51 +27,10 @@ public:
     explicit FakeFields(QString call = {}) : m_call(std::move(call)) {}
     QString CallSign() const override { return m_call; }
     void SetCallSign(const QString& v) override { m_call = v; }
-    double Freq() const override { return 0; }
-    void SetFreq(double) override {}
-    double Band() const override { return 0; }
-    void SetBand(double) override {}
-    QString Mode() const override { return {}; }
-    void SetMode(const QString&) override {}
-    QDateTime Timestamp() const override { return {}; }
-    void SetTimestamp(const QDateTime&) override {}
-    QString SNT() const override { return {}; }
-    void SetSNT(const QString&) override {}
-    QString RCV() const override { return {}; }
-    void SetRCV(const QString&) override {}
-    int SentNR() const override { return 0; }
-    void SetSentNR(int) override {}
-    int NR() const override { return 0; }
-    void SetNR(int) override {}
-    QString Sect() const override { return {}; }
-    void SetSect(const QString&) override {}
-    QString Exchange1() const override { return {}; }
-    void SetExchange1(const QString&) override {}
-    QString name() const override { return {}; }
-    void Setname(const QString&) override {}
-    QString Comment() const override { return {}; }
-    void SetComment(const QString&) override {}
-    QString MiscText() const override { return {}; }
-    void SetMiscText(const QString&) override {}
-    QString GridSquare() const override { return {}; }
-    void SetGridSquare(const QString&) override {}
     QString CountryPrefix() const override { return m_prefix; }
     void SetCountryPrefix(const QString& v) override { m_prefix = v; }
-    ::Country* CountryObject() const override { return nullptr; }
-    int ZN() const override { return 0; }
-    void SetZN(int) override {}
-    QString Power() const override { return {}; }
-    void SetPower(const QString&) override {}
     QString Continent() const override { return m_continent; }
     void SetContinent(const QString& v) override { m_continent = v; }
-    QString WPXPrefix() const override { return {}; }
-    void SetWPXPrefix(const QString&) override {}
-    int Points() const override { return 0; }
-    void SetPoints(int) override {}
-    QString RoverLocation() const override { return {}; }
-    void SetRoverLocation(const QString&) override {}
-    int Run1Run2() const override { return 0; }
-    void SetRun1Run2(int) override {}
 
 private:
     QString m_call, m_prefix, m_continent;
