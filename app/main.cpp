@@ -7,6 +7,7 @@
 
 #include "core/globals.h"
 #include "core/program_startup.h"
+#include "entry/entry_window.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(CommonWithVemb::kProgramTitle);
     QuitOnTerminateSignals(app);
+    EntryWindowStart::Install();
     if (!SharedCode::Main()) {
         SharedCode::EndProgram();
         return 1;

@@ -31,3 +31,5 @@ inline bool gQTCRequestAuto = false;
 // available to be sent as QTCs.
 inline int gQTCRadioNr = 0;
 inline int gUnsentQTCCount = 0;
+// The WAE QTC entry state shared by both entry windows: "QSO", "SQTC" or "RQTC".
+inline QString gQTCState = QStringLiteral("QSO");

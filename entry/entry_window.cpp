@@ -1,0 +1,1080 @@
+#include "entry/entry_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "contest/contest.h"
+#include "contest/contest_instance.h"
+#include "core/error_handler.h"
+#include "core/globals.h"
+#include "core/program_startup.h"
+#include "core/scheduler.h"
+#include "core/settings_store.h"
+#include "core/station.h"
+#include "core/status_trace.h"
+#include "core/window_persistence.h"
+#include "entry/globals.h"
+#include "logdb/contact.h"
+#include "logdb/database_init.h"
+#include "platform/data_folder.h"
+#include "platform/msg_box.h"
+#include "radio/radio_interface.h"
+#include "timer-library/tovo_logger_timer.h"
+#include "windows/hidden_main_window.h"
+
+using CommonWithVemb::GetSetting;
+using CommonWithVemb::SaveSetting;
+using SharedCode::kTwipsPerPixel;
+
+namespace {
+
+const QString kName = QStringLiteral("EntryWindow");
+
+// An on/off setting ("True"/"False", any case).
+bool IsOn(const QString& key) { return GetSetting(key, false).toUpper() == QStringLiteral("TRUE"); }
+
+int Px(int twips) { return qRound(double(twips) / kTwipsPerPixel); }
+
+// Window frame in twips around the client area: side borders, and caption plus borders.
+constexpr int kFrameWidth = 120;
+constexpr int kFrameHeight = 465;
+
+void SetLeft(QWidget* w, int twips) { w->move(Px(twips), w->y()); }
+void SetTop(QWidget* w, int twips) { w->move(w->x(), Px(twips)); }
+void SetWidth(QWidget* w, int twips) { w->resize(std::max(1, Px(twips)), w->height()); }
+void SetHeight(QWidget* w, int twips) { w->resize(w->width(), std::max(1, Px(twips))); }
+void Place(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(Px(left), Px(top), std::max(1, Px(width)), std::max(1, Px(height)));
+}
+void SetFontSize(QWidget* w, double points, int bold = -1) {
+    QFont f = w->font();
+    f.setPointSizeF(points);
+    if (bold >= 0) f.setBold(bold != 0);
+    w->setFont(f);
+}
+void SetForeColor(QWidget* w, const QColor& color) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, color);
+    p.setColor(QPalette::Text, color);
+    w->setPalette(p);
+}
+
+}  // namespace
+
+// ================================================================ creation
+
+EntryWindow::EntryWindow(QWidget* parent) : QWidget(parent) {
+    setObjectName(kName);
+    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
+    setMouseTracking(true);
+    CreateControls();
+    Form_Initialize();
+}
+
+EntryWindow::~EntryWindow() {
+    if (!m_isUnloaded) {
+        // Deleted without a close (program end): the unload still runs, once.
+        m_isUnloaded = true;
+        const bool shutting = gIsShuttingDown;
+        gIsShuttingDown = true;
+        CommonWithVemb::Guard(kName, "Form_Unload", [&] { m_radioNr == 2 ? UnloadWindow2() : UnloadWindow1(); });
+        gIsShuttingDown = shutting;
+    }
+    if (gEntryWindow1 == this) gEntryWindow1 = nullptr;
+    if (gEntryWindow2 == this) gEntryWindow2 = nullptr;
+}
+
+void EntryWindow::Marker(const QString& marker) {
+    m_marker = marker;
+    m_steps << marker;
+}
+
+void EntryWindow::Step(const QString& step) { m_steps << step; }
+
+void EntryWindow::Skip(const QString& step) {
+    m_steps << QStringLiteral("skip ") + step;
+    TovoLoggerCommon::TraceLine(QStringLiteral("EntryWindow %1: %2 not available, skipped").arg(m_radioNr).arg(step),
+                                TovoLoggerCommon::kTraceGeneral);
+}
+
+void EntryWindow::SetRadioNr(int nr) {
+    m_radioNr = nr;
+    setProperty("RadioNr", QString::number(nr));
+}
+
+const QStringList& EntryWindow::ExchangeFieldNames() {
+    static const QStringList names = {"SNTText",       "RCVText",     "SntNrText",      "RcvNrText", "NameText",
+                                      "Exchange1Text", "SectionText", "CQZoneText",     "PowerText", "GridSquareText",
+                                      "SSExchange",    "CommentText", "MiscText"};
+    return names;
+}
+
+QLineEdit* EntryWindow::ExchangeField(const QString& name) const { return m_fields.value(name, nullptr); }
+
+void EntryWindow::CreateMenus() {
+    menuBar = new QMenuBar(this);
+    mnu_File = menuBar->addMenu(QStringLiteral("&File"));
+    mnu_Edit = menuBar->addMenu(QStringLiteral("&Edit"));
+    mnu_View = menuBar->addMenu(QStringLiteral("&View"));
+    mnu_Tools = menuBar->addMenu(QStringLiteral("&Tools"));
+    mnu_Config = menuBar->addMenu(QStringLiteral("&Config"));
+    mnu_Window = menuBar->addMenu(QStringLiteral("&Window"));
+    mnu_Help = menuBar->addMenu(QStringLiteral("&Help"));
+    auto checkable = [](QMenu* menu, const QString& caption) {
+        QAction* a = menu->addAction(caption);
+        a->setCheckable(true);
+        return a;
+    };
+    mnu_ViewSetFont = mnu_View->addAction(QStringLiteral("Set Font"));
+    connect(mnu_ViewSetFont, &QAction::triggered, this, &EntryWindow::mnu_ViewSetFont_Click);
+    mnu_EnterSendsMessages = checkable(mnu_Config, QStringLiteral("Enter Sends Messages (ESM mode)"));
+    mnu_ConfigRun2 = checkable(mnu_Config, QStringLiteral("Run 2"));
+    mnu_ConfigDontAutoSP = checkable(mnu_Config, QStringLiteral("Don't Auto SP"));
+    mnu_ConfigDoNotRunCq = checkable(mnu_Config, QStringLiteral("Don't Run CQ"));
+    mnu_ConfigDontWorkNonMults = checkable(mnu_Config, QStringLiteral("Don't work non-mults"));
+    mnu_ConfigSpotAllQs = checkable(mnu_Config, QStringLiteral("Spot all S&&P QSOs"));
+    mnu_DuelingCQs[0] = checkable(mnu_Config, QString());
+    mnu_DuelingCQs[1] = nullptr;
+    mnuToolTune = checkable(mnu_Tools, QStringLiteral("Tune"));
+}
+
+void EntryWindow::CreateControls() {
+    setFont(QFont(QStringLiteral("Arial"), 8));
+    CreateMenus();
+    client = new QWidget(this);
+    client->setMouseTracking(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(menuBar);
+    layout->addWidget(client);
+
+    const QFont fieldFont(QStringLiteral("Arial"), 11, QFont::Bold);
+    const QFont smallFont(QStringLiteral("MS Sans Serif"), 8);
+    auto button = [&](const QString& caption, int left, int top, int width, int height) {
+        auto* b = new QPushButton(caption, client);
+        b->setFont(smallFont);
+        b->setFocusPolicy(Qt::NoFocus);
+        Place(b, left, top, width, height);
+        return b;
+    };
+    auto label = [&](const QString& caption, int left, int top, int width, int height) {
+        auto* l = new QLabel(caption, client);
+        l->setFont(smallFont);
+        Place(l, left, top, width, height);
+        return l;
+    };
+
+    resize(Px(7845 - kFrameWidth), Px(4755 - kFrameHeight));
+
+    CallFrame = new QGroupBox(client);
+    CallFrame->setFont(QFont(QStringLiteral("MS Sans Serif"), 10, QFont::Bold));
+    Place(CallFrame, 0, 0, 1775, 735);
+    CallSign = new QLineEdit(CallFrame);
+    CallSign->setObjectName(QStringLiteral("CallSign"));
+    CallSign->setMaxLength(15);
+    CallSign->setFont(fieldFont);
+    Place(CallSign, 45, 290, 1655, 390);
+
+    ZUZORFrame = new QGroupBox(client);
+    ZUZORFrame->setToolTip(QStringLiteral("No info yet..."));
+    Place(ZUZORFrame, 1800, 50, 3555, 675);
+    for (const QString& name : ExchangeFieldNames()) {
+        auto* field = new QLineEdit(ZUZORFrame);
+        field->setObjectName(name);
+        field->setFont(fieldFont);
+        Place(field, 50, 240, 615, 390);
+        field->hide();
+        m_fields.insert(name, field);
+    }
+    SNTText = m_fields["SNTText"];
+    RCVText = m_fields["RCVText"];
+    SntNrText = m_fields["SntNrText"];
+    RcvNrText = m_fields["RcvNrText"];
+    NameText = m_fields["NameText"];
+    Exchange1Text = m_fields["Exchange1Text"];
+    SectionText = m_fields["SectionText"];
+    CQZoneText = m_fields["CQZoneText"];
+    PowerText = m_fields["PowerText"];
+    GridSquareText = m_fields["GridSquareText"];
+    SSExchange = m_fields["SSExchange"];
+    CommentText = m_fields["CommentText"];
+    MiscText = m_fields["MiscText"];
+
+    Wipe = button(QStringLiteral("&Wipe"), 480, 720, 600, 305);
+    LogIt = button(QStringLiteral("Log It"), 1080, 720, 600, 305);
+    EditBtn = button(QStringLiteral("Edit"), 1680, 720, 600, 305);
+    Mark = button(QStringLiteral("&Mark"), 2280, 720, 600, 305);
+    Store = button(QStringLiteral("St&ore"), 2880, 720, 600, 305);
+    SpotIt = button(QStringLiteral("S&pot It"), 3480, 720, 600, 305);
+    Buck = button(QStringLiteral("Buck"), 4080, 720, 600, 305);
+    btn_stop = button(QStringLiteral("Esc: Stop"), 50, 1050, 1035, 305);
+    const int lefts[4] = {1087, 2124, 3161, 4200};
+    const int tops[3] = {1050, 1360, 1680};
+    for (int i = 0; i < 12; ++i) {
+        const int row = i / 4, col = i % 4;
+        const int left = (col == 2 && row > 0) ? 3165 : lefts[col];
+        sendBtn[i] = button(QStringLiteral("F%1").arg(i + 1), left, tops[row], 1035, 305);
+    }
+    RunBox = new QCheckBox(QStringLiteral("Running"), client);
+    RunBox->setFont(smallFont);
+    RunBox->setFocusPolicy(Qt::NoFocus);
+    Place(RunBox, 120, 1360, 1035, 305);
+    CWSpeed = new QLineEdit(client);
+    CWSpeed->setFont(smallFont);
+    Place(CWSpeed, 120, 1680, 375, 285);
+    CWUpDown1 = new QSpinBox(client);
+    CWUpDown1->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    Place(CWUpDown1, 480, 1680, 255, 285);
+
+    RunLabel = label(QStringLiteral("Ru"), 50, 770, 270, 200);
+    RunLabel->setFont(QFont(QStringLiteral("Small Fonts"), 6));
+    SetForeColor(RunLabel, Qt::white);
+    RepeatMode = label(QStringLiteral("R"), 325, 770, 200, 200);
+    Greendot = label(QStringLiteral("\u25CF"), 20, 680, 255, 300);
+    Reddot = label(QStringLiteral("\u25CF"), 240, 680, 255, 300);
+    SetForeColor(Greendot, QColor(0, 160, 0));
+    SetForeColor(Reddot, Qt::red);
+    lbl_Dupe = label(QStringLiteral("Dupe!"), 4450, 280, 900, 330);
+    lbl_Split = label(QStringLiteral("Split"), 4665, 285, 900, 330);
+    for (QLabel* l : {lbl_Dupe, lbl_Split}) {
+        l->setFont(QFont(QStringLiteral("MS Sans Serif"), 13, QFont::Bold));
+        l->hide();
+    }
+    FuncKeyDesc = label(QString(), 4800, 2115, 1395, 240);
+    FuncKeyDesc->setAlignment(Qt::AlignCenter);
+    SetForeColor(FuncKeyDesc, Qt::blue);
+    BearingInfo = label(QString(), 60, 2415, 7000, 240);
+    SuspectPrefix = label(QStringLiteral("Suspect portable prefix."), 60, 2415, 3000, 240);
+    SetForeColor(SuspectPrefix, Qt::red);
+    SuspectPrefix->hide();
+    UserInfo = label(QString(), 60, 2760, 7000, 255);
+    QTCinfo = label(QString(), 480, 2160, 4000, 240);
+    lbl_QTC = label(QStringLiteral("QTC"), 5400, 3240, 840, 435);
+    lbl_QTC->hide();
+    Prompt = label(QString(), 60, 2160, 3000, 240);
+    Prompt->hide();
+
+    StatusBar1 = new QWidget(client);
+    auto* bar = new QHBoxLayout(StatusBar1);
+    bar->setContentsMargins(1, 0, 1, 0);
+    bar->setSpacing(2);
+    for (QLabel*& panel : StatusPanels) {
+        panel = new QLabel(StatusBar1);
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        panel->setFont(smallFont);
+        bar->addWidget(panel);
+    }
+}
+
+void EntryWindow::Form_Initialize() {
+    // Only the first window's creation starts the program; clearing the flag for a later
+    // second window would leave it cleared for the rest of the run.
+    const bool isSecond = gEntryWindow1 && gEntryWindow1 != this;
+    if (isSecond) {
+        SetRadioNr(2);
+        gTwoWindow = true;
+        gEntryWindow2 = this;
+        Step(QStringLiteral("Form_Initialize 2"));
+        return;
+    }
+    gIsStartupComplete = false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    SetRadioNr(1);
+    gEntryWindow1 = this;
+    if (gIsShuttingDown) return;
+    CommonWithVemb::Guard(kName, "Form_Initialize", [&] {
+        TovoLoggerCommon::TraceScope trace(QStringLiteral("EntryWindow Form_Initialize"),
+                                           TovoLoggerCommon::kTraceGeneral);
+        Step(QStringLiteral("Program_Initialize"));
+        TovoLoggerCommon::Program_Initialize();
+        stn = gStation;
+        if (stn)
+            connect(stn, qOverload<const std::shared_ptr<Contest>&, bool>(&Station::ContestChanged), this,
+                    &EntryWindow::stn_ContestChanged, Qt::UniqueConnection);
+        Step(QStringLiteral("Station.Initialize"));
+        if (TovoLoggerCommon::gStationInitializeHook)
+            TovoLoggerCommon::gStationInitializeHook();
+        else if (stn)
+            stn->Initialize();
+        gQTCState = QStringLiteral("QSO");
+        Step(QStringLiteral("LoadButtons"));
+        if (gEntryWindowHooks.LoadButtons)
+            gEntryWindowHooks.LoadButtons(*this, 0, true);
+        else
+            Skip(QStringLiteral("LoadButtons"));
+        Skip(QStringLiteral("GetMyNetworkedNumber"));
+        Skip(QStringLiteral("LoadFunctionKeysAndCallHist"));
+        const auto instance = stn ? stn->CurrentContestInstance() : nullptr;
+        Prompt->setText(QStringLiteral("0") + (instance ? QStringLiteral(" ") + instance->SentExchange() : QString()));
+        Step(QStringLiteral("mnu_EditWipe"));
+        CallSign->clear();
+        for (QLineEdit* f : m_fields) f->clear();
+        Skip(QStringLiteral("CPULoadTimer"));
+    });
+}
+
+// ================================================================ load
+
+void EntryWindow::SetUpTimers() {
+    TimerGlobal = std::make_unique<TovoTimerGlobal>();
+    TimerGlobal->OpenTovoTimers();
+    RepeatTimer = new TovoLoggerCTimer(this);
+    RepeatTimer->SetInterval(1800);
+    RepeatTimer->SetTag(QStringLiteral("-1"));
+    GMTTimer = new TovoLoggerCTimer(this);
+    GMTTimer->SetInterval(1000);
+    ScheduleTimer = new TovoLoggerCTimer(this);
+    ScheduleTimer->SetInterval(60);
+    if (m_radioNr == 2) return;
+    // Window 1's ticks drive both windows: the station clock, and one deferred refresh.
+    connect(GMTTimer, &TovoLoggerCTimer::Timer, this, [this] {
+        if (stn) stn->RaiseGMTTimer();
+    });
+    connect(ScheduleTimer, &TovoLoggerCTimer::Timer, this, [] {
+        if (gScheduler) gScheduler->TimerPop();
+    });
+}
+
+void EntryWindow::ReleaseTimers() {
+    for (TovoLoggerCTimer** t : {&RepeatTimer, &GMTTimer, &ScheduleTimer}) {
+        if (!*t) continue;
+        (*t)->SetEnabled(false);
+        delete *t;
+        *t = nullptr;
+    }
+    TimerGlobal.reset();
+}
+
+void EntryWindow::Form_Load() {
+    auto body = [&] {
+            Marker(QStringLiteral("Start"));
+            SetUpTimers();
+            CPULoadLimit = 10100;
+            {
+                TovoLoggerCommon::TraceScope trace(QStringLiteral("EntryWindow Form_Load"),
+                                                   TovoLoggerCommon::kTraceGeneral);
+                hide();
+                SaveSetting(QStringLiteral("Record QSOs"), false);
+                if (m_radioNr == 0) SetRadioNr(1);
+                if (m_radioNr == 1) {
+                    TovoLoggerCommon::CloseKeylinkWindow();
+                    Skip(QStringLiteral("About"));
+                }
+                Marker(QStringLiteral("Before Setting up 2nd Entry Window"));
+                SetUpSecondEntryWindow();
+                Marker(QStringLiteral("After Setting up 2nd Entry Window"));
+                InitializeMenusAndOptions();
+                SetForeColor(lbl_Dupe, Qt::red);
+                mnu_ConfigRun2->setChecked(IsOn(QStringLiteral("IsRun2")));
+                mnu_ConfigDontAutoSP->setChecked(IsOn(QStringLiteral("Dont Auto SP")));
+                mnu_ConfigDoNotRunCq->setChecked(IsOn(QStringLiteral("Dont Run CQ")));
+                InitializeMenuArrays();
+                mnu_ConfigDontWorkNonMults->setChecked(IsOn(QStringLiteral("DontWorkNonMults")));
+                if (m_radioNr == 1) Skip(QStringLiteral("TovoInterface"));
+                SetFontSize(Reddot, 18);
+                SetFontSize(Greendot, 18);
+                SetFontSize(RepeatMode, 7, 1);
+                SetFontSize(RunLabel, 7, 1);
+                Marker(QStringLiteral("Before LoadRecentContests in SO2R, SO2V"));
+                if (m_radioNr == 2) {
+                    SetUpSecondEntryWindow();
+                    Skip(QStringLiteral("LoadRecentContests"));
+                    return;
+                }
+
+                GMTTimer->SetEnabled(true);
+                Skip(QStringLiteral("DeleteSpotTimer"));
+                Skip(QStringLiteral("StatsTimer"));
+                Marker(QStringLiteral("Before IsShuttingDown Test. IsShutting down = ") +
+                       (gIsShuttingDown ? QStringLiteral("True") : QStringLiteral("False")));
+                if (gIsShuttingDown) return;
+                Marker(QStringLiteral("Before GetSettings"));
+                Skip(QStringLiteral("TovoPortManager.GetSettings"));
+                Marker(QStringLiteral("After GetSettings"));
+                if (stn) m_contact = stn->CurrentContact(m_radioNr);
+                if (stn) {
+                    stn->SetXmit(false, QString());
+                    TovoLoggerCommon::StatusBarMessage(stn->MyCall() + QStringLiteral(" - ") + stn->name(), false,
+                                                       false, m_radioNr);
+                }
+                Marker(QStringLiteral("Setting up Keylink"));
+                if (gEntryWindowHooks.SetUpKeying) {
+                    if (!gEntryWindowHooks.SetUpKeying(*this)) {
+                        MsgBox(QStringLiteral("The wrong version (or no version) of Keylink.exe is installed in ") +
+                                   Platform::DataFolder() +
+                                   QStringLiteral(" Replace it with the correct version and restart the program."),
+                               vbCritical, QStringLiteral("A fatal error occurred."));
+                        gIsShuttingDown = true;
+                        QCoreApplication::quit();
+                        return;
+                    }
+                } else {
+                    Skip(QStringLiteral("Keylink"));
+                }
+                Marker(QStringLiteral("After Keylink setup"));
+                if (gTwoWindow && !gEntryWindow2) {
+                    Step(QStringLiteral("Create EntryWindow 2"));
+                    auto* second = new EntryWindow;
+                    second->Form_Load();
+                }
+                Marker(QStringLiteral("Before CWPORT.Initialize"));
+                Marker(QStringLiteral("After CWPORT.Initialize"));
+                Marker(QStringLiteral("After SetRTSDTR"));
+                Marker(QStringLiteral("Before LoadWindows"));
+                LoadWindows();
+                Marker(QStringLiteral("After LoadWindows"));
+                Skip(QStringLiteral("OTRSP ports"));
+                if (stn) stn->ClearPTT();
+                if (!DBInterface::CheckStarredPrefixes())
+                    MsgBox(QStringLiteral("Mandatory CTY.DAT upgrade is required. Get a copy of CTY.DAT from the "
+                                          "Internet and reload with Tools/Reload CTY.DAT."));
+                Marker(QStringLiteral("After CTY.DAT check"));
+                const QString myCall = stn ? stn->MyCall() : QString();
+                TovoLoggerCommon::StatusBarMessage(QStringLiteral("This database is for: ") + myCall, false, false,
+                                                   m_radioNr);
+                if (myCall == QStringLiteral("QQ0QQQ") &&
+                    !QFileInfo::exists(Platform::DataPath(QStringLiteral("I am QQ0QQQ.txt")))) {
+                    Step(QStringLiteral("ChangeStation"));
+                    if (gEntryWindowHooks.ChangeStation)
+                        gEntryWindowHooks.ChangeStation(*this);
+                    else
+                        Skip(QStringLiteral("ChangeStation dialog"));
+                }
+                mnu_ConfigSpotAllQs->setChecked(false);
+                mnuToolTune->setChecked(false);
+                gMultiOpMode = GetSetting(QStringLiteral("MultiOp Mode"), QStringLiteral("False")).toUpper() ==
+                               QStringLiteral("TRUE");
+                if (gMultiOpMode && !gIsShuttingDown) Skip(QStringLiteral("SetUpMultiOp"));
+                Marker(QStringLiteral("After SetUpMultiOp"));
+                ScheduleTimer->SetEnabled(true);
+                PlaceWindowControls();
+                Marker(QStringLiteral("After PlaceWindowControls"));
+                if (gTwoWindow && gEntryWindow2) {
+                    if (auto* second = dynamic_cast<EntryWindow*>(gEntryWindow2)) {
+                        second->show();
+                        Step(QStringLiteral("Show EntryWindow 2"));
+                    }
+                }
+                LayoutEntryControls();
+                Step(QStringLiteral("LayoutEntryControls"));
+            }
+            gIsStartupComplete = true;
+            Step(QStringLiteral("MainWindow"));
+            MainWindow* mainWindow = LoadMainWindow();
+            if (mainWindow) mainWindow->BindRotorListener(13010);
+            Marker(QStringLiteral("After RotorWinsock.Bind"));
+            Marker(QStringLiteral("After WaveControl Setup"));
+            QApplication::restoreOverrideCursor();
+    };
+    if (!CommonWithVemb::IsCompiled()) {
+        body();
+        return;
+    }
+    // Caught here rather than through Guard: the report's tag is the marker of the last step
+    // begun, known only once the load has failed.
+    try {
+        body();
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        CommonWithVemb::ErrorHandler(kName, QStringLiteral("Form_Load - ") + m_marker, QString(),
+                                     std::current_exception());
+    }
+}
+
+void EntryWindow::SetUpSecondEntryWindow() {
+    CommonWithVemb::Guard(kName, "SetUpSecondEntryWindow", [&] {
+        Step(QStringLiteral("SetUpSecondEntryWindow"));
+        PlaceWindowControls();
+        SharedCode::RestoreWindowPosition(this, QStringLiteral("2"));
+        SharedCode::RestoreWindowSize(this, QStringLiteral("2"));
+        SharedCode::RestoreWindowState(this, QStringLiteral("2"));
+        SharedCode::SaveWindowIsOpen(true, QStringLiteral("EntryWindow2"));
+        stn = gStation;
+        if (stn) {
+            connect(stn, qOverload<const std::shared_ptr<Contest>&, bool>(&Station::ContestChanged), this,
+                    &EntryWindow::stn_ContestChanged, Qt::UniqueConnection);
+            ActiveRadio = stn->ActiveRadio();
+            SecondRadio = stn->SecondRadio();
+            m_contact = stn->RightContact();
+        }
+        LastControl = CallSign;
+        mnu_EnterSendsMessages->setChecked(IsOn(QStringLiteral("Enter Mode")));
+        mnuToolTune->setChecked(false);
+    });
+}
+
+void EntryWindow::InitializeMenusAndOptions() {
+    CommonWithVemb::Guard(kName, "InitializeMenusAndOptions", [&] {
+        Step(QStringLiteral("InitializeMenusAndOptions"));
+        mnu_ConfigSpotAllQs->setChecked(false);
+        SharedCode::RestoreFont(CallSign, kName);
+        ApplyEntryFont(this);
+    });
+}
+
+void EntryWindow::InitializeMenuArrays() {
+    mnu_DuelingCQs[0]->setText(QStringLiteral("Dueling CQ"));
+    if (!mnu_DuelingCQs[1]) mnu_DuelingCQs[1] = mnu_Config->addAction(QStringLiteral("Set Dueling CQ Repeat Time"));
+    if (mnu_FileImportDynamic.isEmpty()) {
+        for (const char* caption : {"Import Call History...", "Import Packet/Telnet Buttons from file...",
+                                    "Import Telnet Clusters...", "Import Blacklisted Calls from file..."})
+            mnu_FileImportDynamic << mnu_File->addAction(QString::fromUtf8(caption));
+        for (const char* caption : {"Export Call History...", "Export Packet/Telnet Buttons to file...",
+                                    "Export Telnet Clusters...", "Export Blacklisted Calls..."})
+            mnu_FileExportDynamic << mnu_File->addAction(QString::fromUtf8(caption));
+    }
+}
+
+// ================================================================ restore at start
+
+void EntryWindow::LoadWindows() {
+    CommonWithVemb::Guard(kName, "LoadWindows", [&] {
+        Step(QStringLiteral("LoadWindows"));
+        Skip(QStringLiteral("Log window"));
+        SharedCode::RestoreWindowPosition(this);
+        LastControl = CallSign;
+        mnu_EnterSendsMessages->setChecked(IsOn(QStringLiteral("Enter Mode")));
+        Skip(QStringLiteral("LoadRecentContests"));
+        SharedCode::RestoreWindowSize(this);
+        show();
+        Step(QStringLiteral("Show EntryWindow 1"));
+        activateWindow();
+        CallSign->setFocus();
+        Skip(QStringLiteral("SetUpRadiosAndBandmaps"));
+        ReopenWindows();
+    });
+}
+
+void EntryWindow::ReopenWindows() {
+    const QStringList before = {"SuperCheckPartial", "AvailableMultsAndQs", "ScoreSummary", "InfoWindow",
+                                "Log",               "MultsByBand",         "VisibleDupesheet 2", "VisibleDupesheet 1"};
+    const QStringList after = {"GraphicalBandMap 2", "GraphicalBandMap 1", "DigitalInterface", "DigitalIo2",
+                               "PacketWindow"};
+    auto reopen = [&](const QString& section) {
+        if (!SharedCode::WasWindowOpen(section)) return;
+        if (gSO1V && section.startsWith(QStringLiteral("VisibleDupesheet"))) return;
+        if (section == QStringLiteral("DigitalIo2") && !gTwoWindow) return;
+        if (gEntryWindowHooks.ShowWindow && gEntryWindowHooks.ShowWindow(section))
+            Step(QStringLiteral("Reopen ") + section);
+        else
+            Skip(QStringLiteral("Reopen ") + section);
+    };
+    for (const QString& s : before) reopen(s);
+    if (!gSO1V) {
+        TovoLoggerCommon::SecondEntryWindow();
+        Step(QStringLiteral("Reopen EntryWindow 2"));
+    }
+    for (const QString& s : after) reopen(s);
+}
+
+// ================================================================ layout
+
+int EntryWindow::Left(const QWidget* w) { return w->x() * kTwipsPerPixel; }
+int EntryWindow::Top(const QWidget* w) { return w->y() * kTwipsPerPixel; }
+int EntryWindow::WidthOf(const QWidget* w) { return w->width() * kTwipsPerPixel; }
+int EntryWindow::HeightOf(const QWidget* w) { return w->height() * kTwipsPerPixel; }
+int EntryWindow::ScaleWidth() const { return width() * kTwipsPerPixel; }
+int EntryWindow::OuterWidth() const { return width() * kTwipsPerPixel + kFrameWidth; }
+int EntryWindow::OuterHeight() const { return height() * kTwipsPerPixel + kFrameHeight; }
+
+int EntryWindow::NextControlLeft(QWidget* control) const { return Left(control) + WidthOf(control) + 40; }
+
+void EntryWindow::ApplyEntryFont(EntryWindow* window) {
+    if (!window) return;
+    const QFont source = CallSign->font();
+    for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
+        if (box == window->CWSpeed || box->parent() == window->CWUpDown1) continue;
+        QFont f = box->font();
+        f.setFamily(source.family());
+        f.setPointSizeF(source.pointSizeF());
+        f.setBold(source.bold());
+        f.setItalic(source.italic());
+        f.setUnderline(source.underline());
+        f.setStrikeOut(source.strikeOut());
+        box->setFont(f);
+        SetForeColor(box, Qt::black);
+    }
+    QFont caption = window->CallFrame->font();
+    if (source.family() == QStringLiteral("Arial")) {
+        caption.setFamily(QStringLiteral("MS Sans Serif"));
+        caption.setPointSizeF(12);
+    } else {
+        caption.setFamily(source.family());
+        caption.setPointSizeF(source.family() == QStringLiteral("Consolas") ? 14 : 12);
+    }
+    caption.setBold(source.bold());
+    caption.setItalic(source.italic());
+    window->CallFrame->setFont(caption);
+}
+
+void EntryWindow::LayoutEntryControls() {
+    const int scaleWidth = WidthOf(client);
+    SetLeft(lbl_Dupe, scaleWidth - 950);
+    SetLeft(lbl_Split, scaleWidth - 950);
+    // The text height of the call font, but never below what a text box of that font needs,
+    // so the typed call is never clipped.
+    const int textHeight = QFontMetrics(CallSign->font()).height() * kTwipsPerPixel - 100;
+    SetHeight(CallSign, std::max(textHeight, CallSign->sizeHint().height() * kTwipsPerPixel));
+    SetHeight(CallFrame, Top(CallSign) + HeightOf(CallSign) + 100);
+    SetHeight(ZUZORFrame, HeightOf(CallFrame) - 50);
+    PlaceContestFields();
+
+    const int logTop = Top(CallFrame) + HeightOf(CallFrame) + 50;
+    for (QWidget* b : {static_cast<QWidget*>(LogIt), static_cast<QWidget*>(EditBtn), static_cast<QWidget*>(Mark),
+                       static_cast<QWidget*>(Store), static_cast<QWidget*>(SpotIt), static_cast<QWidget*>(Buck)})
+        SetTop(b, logTop);
+    SetTop(RepeatMode, logTop + 50);
+    SetTop(RunLabel, logTop + 50);
+    SetTop(Reddot, logTop - 50);
+    SetTop(Greendot, logTop - 50);
+    SetTop(btn_stop, logTop + HeightOf(LogIt) + 25);
+    SetTop(RunBox, Top(btn_stop) + HeightOf(btn_stop));
+    SetTop(CWSpeed, Top(RunBox) + HeightOf(RunBox));
+    SetTop(CWUpDown1, Top(CWSpeed));
+    for (int i = 0; i < 12; ++i) {
+        const int row = i / 4;
+        SetTop(sendBtn[i], Top(btn_stop) + row * HeightOf(sendBtn[0]));
+    }
+
+    // Status bar at the bottom of the client area.
+    const int barHeight = 255;
+    Place(StatusBar1, 0, HeightOf(client) - barHeight, scaleWidth, barHeight);
+    if (m_radioNr == 2) {
+        StatusPanels[1]->hide();
+        StatusPanels[2]->hide();
+    } else {
+        StatusPanels[1]->setFixedWidth(Px(1300));
+        StatusPanels[2]->setFixedWidth(Px(1300));
+    }
+    const int barTop = Top(StatusBar1);
+    int offset = 250;
+    if (barTop - (Top(SpotIt) + HeightOf(SpotIt)) > 1700) {
+        SetTop(UserInfo, barTop - 250);
+        SetForeColor(UserInfo, QColor(0x00, 0x80, 0xFF));
+        SetFontSize(UserInfo, 10, 1);
+        UserInfo->show();
+        offset = 500;
+    } else {
+        UserInfo->hide();
+        SetTop(UserInfo, barTop - 250);
+    }
+    SetTop(SuspectPrefix, barTop - offset);
+    SetTop(BearingInfo, barTop - offset);
+    SetTop(FuncKeyDesc, barTop - offset);
+    SetLeft(FuncKeyDesc, scaleWidth - WidthOf(FuncKeyDesc) - 150);
+
+    const int bearingTop = Top(BearingInfo);
+    const int keyWidth = (scaleWidth - 1230) / 4;
+    for (int i = 0; i < 12; ++i) {
+        SetWidth(sendBtn[i], keyWidth);
+        if (i % 4 != 0) SetLeft(sendBtn[i], Left(sendBtn[i - 1]) + WidthOf(sendBtn[i]));
+        sendBtn[i]->setVisible(bearingTop > Top(sendBtn[i]) + HeightOf(sendBtn[i]));
+    }
+    IsFuncKeyRowHidden = Top(sendBtn[4]) + HeightOf(sendBtn[4]) > bearingTop;
+    FuncKeyDesc->setVisible(IsFuncKeyRowHidden && mnu_EnterSendsMessages->isChecked());
+    PlaceWindowControls();
+    btn_stop->setVisible(!sendBtn[0]->isHidden());
+    RunBox->setVisible(bearingTop > Top(RunBox) + HeightOf(RunBox));
+    const auto radio = stn ? stn->RadioFor(m_radioNr) : nullptr;
+    const bool isCW = radio && radio->Mode() == QStringLiteral("CW");
+    CWSpeed->setVisible(!RunBox->isHidden() && isCW);
+    CWUpDown1->setVisible(!CWSpeed->isHidden());
+    SetTop(QTCinfo, bearingTop - 255);
+    const auto contest = stn ? stn->CurrentContest() : nullptr;
+    QTCinfo->setVisible(contest && contest->name().contains(QStringLiteral("WAE")));
+    SetTop(lbl_QTC, Top(Buck) - 30);
+    SetLeft(lbl_QTC, Left(Buck) + WidthOf(Buck) + 200);
+    SetFontSize(lbl_QTC, 13.5);
+}
+
+void EntryWindow::PlaceContestFields() {
+    const double factor = double(OuterWidth() - 320) / 5050.0;
+    SetWidth(CallSign, qRound(1655 * factor));
+    QWidget* previous = CallSign;
+    QLineEdit* last = nullptr;
+    const auto contest = stn ? stn->CurrentContest() : nullptr;
+    const LogItems items = contest ? contest->EntryWindowInfo() : LogItems();
+    for (const LogItem& item : items) {
+        QLineEdit* field = ExchangeField(item.Name());
+        if (!field) throw std::runtime_error("The entry window has no field " + item.Name().toStdString());
+        SetWidth(field, qRound(item.Width() * factor));
+        SetLeft(field, last ? NextControlLeft(last) : 50);
+        SetTop(field, Top(SNTText));
+        SetHeight(field, HeightOf(CallSign));
+        field->show();
+        setTabOrder(previous, field);
+        previous = field;
+        last = field;
+    }
+    SetWidth(CallFrame, WidthOf(CallSign) + 100);
+    SetLeft(ZUZORFrame, Left(CallFrame) + WidthOf(CallFrame));
+    SetWidth(ZUZORFrame, last ? Left(last) + WidthOf(last) + 100 : WidthOf(CallSign));
+    ZUZORFrame->setTitle(contest && stn->FocusContact() ? contest->FrameText() : QString());
+}
+
+void EntryWindow::PlaceWindowControls() {
+    const bool logVisible = Top(BearingInfo) >= Top(LogIt) + HeightOf(LogIt);
+    for (QWidget* b : {static_cast<QWidget*>(LogIt), static_cast<QWidget*>(EditBtn), static_cast<QWidget*>(Mark),
+                       static_cast<QWidget*>(Store), static_cast<QWidget*>(SpotIt), static_cast<QWidget*>(Buck)})
+        b->setVisible(logVisible);
+    // Wipe stays in the window's controls (its access key keeps working), out of sight when
+    // its row does not fit.
+    SetTop(Wipe, logVisible ? Top(LogIt) : 10000);
+}
+
+void EntryWindow::Form_Resize() {
+    if (m_inResize) return;
+    m_inResize = true;
+    if (BearingInfo->text().isEmpty()) BearingInfo->setText(QStringLiteral("Bearing information appears here."));
+    if (UserInfo->text().isEmpty())
+        UserInfo->setText(QStringLiteral("Call history UserText appears here given adequate window height."));
+    CommonWithVemb::Guard(kName, "Form_Resize", [&] {
+        if (isMinimized()) {
+            if (m_radioNr == 1) {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w != this && w != gMainWindow && w->isVisible()) {
+                        w->setProperty("HiddenByMinimize", true);
+                        w->hide();
+                    }
+                m_isMinimized = true;
+            }
+            return;
+        }
+        if (m_isMinimized) {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->property("HiddenByMinimize").toBool()) {
+                    w->setProperty("HiddenByMinimize", QVariant());
+                    w->showNormal();
+                }
+            m_isMinimized = false;
+        }
+        const int minHeight = Top(CallFrame) + HeightOf(CallFrame) + 1050;
+        const int newWidth = std::max(OuterWidth(), kMinWidth);
+        const int newHeight = std::max(OuterHeight(), minHeight);
+        setMinimumSize(Px(kMinWidth - kFrameWidth), Px(minHeight - kFrameHeight));
+        if (newWidth != OuterWidth() || newHeight != OuterHeight())
+            resize(Px(newWidth - kFrameWidth), Px(newHeight - kFrameHeight));
+        SetWidth(BearingInfo, OuterWidth() - 250);
+        SetWidth(UserInfo, OuterWidth() - 250);
+        LayoutEntryControls();
+    });
+    m_inResize = false;
+}
+
+void EntryWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void EntryWindow::mouseMoveEvent(QMouseEvent* event) {
+    QApplication::restoreOverrideCursor();
+    QWidget::mouseMoveEvent(event);
+}
+
+void EntryWindow::mnu_ViewSetFont_Click() {
+    CommonWithVemb::Guard(kName, "mnu_ViewSetFont_Click", [&] {
+        gSuspendRadioTimeout = true;
+        SharedCode::ChooseFont(CallSign, kName);
+        SharedCode::RestoreFont(CallSign, kName);
+        ApplyEntryFont(this);
+        const int other = m_radioNr == 2 ? 1 : 2;
+        if (auto* w = dynamic_cast<EntryWindow*>(other == 1 ? gEntryWindow1 : gEntryWindow2)) ApplyEntryFont(w);
+        Form_Resize();
+    });
+}
+
+// ================================================================ status line
+
+void EntryWindow::SetStatusBarText(const QString& text, const QString& picturePath) {
+    // The picture is the red marker of an urgent message.
+    StatusPanels[0]->setText(text);
+    SetForeColor(StatusPanels[0], picturePath.isEmpty() ? QColor(Qt::black) : QColor(Qt::red));
+}
+
+QString EntryWindow::CallOrSpot() const {
+    const QString call = CallSign->text().trimmed();
+    return call.isEmpty() ? CallFrame->title() : call;
+}
+
+// ================================================================ contest change
+
+void EntryWindow::ResetExchangeBoxes() {
+    Place(SNTText, 50, 240, WidthOf(SNTText), HeightOf(SNTText));
+    SetTop(RCVText, 240);
+    SetLeft(RCVText, NextControlLeft(SNTText));
+    SetLeft(SntNrText, NextControlLeft(RCVText));
+    SetLeft(RcvNrText, NextControlLeft(SntNrText));
+    for (QLineEdit* f : m_fields) f->hide();
+    Prompt->hide();
+    SetWidth(SectionText, 615);
+}
+
+void EntryWindow::PlaceSplitLabels() {
+    const int frameRight = Left(ZUZORFrame) + WidthOf(ZUZORFrame);
+    for (QLabel* l : {lbl_Split, lbl_Dupe}) {
+        if (frameRight + WidthOf(lbl_Split) + 200 <= OuterWidth()) {
+            SetFontSize(l, 14);
+            l->move(Px(frameRight + 200), Px(280));
+        } else {
+            SetFontSize(l, 10);
+            l->move(Px(Left(Buck) + WidthOf(Buck)), Px(Top(Buck) - 30));
+        }
+    }
+}
+
+void EntryWindow::stn_ContestChanged(const std::shared_ptr<Contest>& contest, bool clearSerialNumbers) {
+    TovoLoggerCommon::TraceScope trace(QStringLiteral("EntryWindow handling stn_ContestChanged"),
+                                       TovoLoggerCommon::kTraceGeneral);
+    CommonWithVemb::Guard(kName, "stn_ContestChanged", [&] {
+        Step(QStringLiteral("stn_ContestChanged"));
+        ResetDupesTime = 2.0;
+        Skip(QStringLiteral("CreateCurrentContest"));
+        if (gEntryWindowHooks.RebuildScore)
+            gEntryWindowHooks.RebuildScore();
+        else
+            Skip(QStringLiteral("Score"));
+        if (m_radioNr == 1) {
+            if (gEntryWindowHooks.ResetQSONrs)
+                gEntryWindowHooks.ResetQSONrs(true);
+            else
+                Skip(QStringLiteral("ResetQSONrs"));
+        }
+        ResetExchangeBoxes();
+        PlaceContestFields();
+        PlaceSplitLabels();
+        if (gEntryWindowHooks.LoadButtons)
+            gEntryWindowHooks.LoadButtons(*this, 0, true);
+        else
+            Skip(QStringLiteral("LoadButtons"));
+        const auto instance = stn ? stn->CurrentContestInstance() : nullptr;
+        if (!gMultiOpMode && m_radioNr == 1 && instance && instance->IsMultiTwo())
+            MsgBox(QStringLiteral("To have MULTI-TWO transmitter number recorded correctly, you must be in "
+                                  "Networked-computer mode. Be sure to set your station number (Alt-Ctl-M) for "
+                                  "Cabrillo."),
+                   vbCritical, QStringLiteral("Warning!"));
+        if (instance) {
+            const QString modeCategory = instance->ModeCategory().trimmed().toUpper();
+            if (!QStringList{"RTTY", "PSK", "DIGITAL", "MIXED"}.contains(modeCategory)) {
+                gDigitalMode1 = 0;
+                gDigitalMode2 = 0;
+            }
+        }
+        const bool grid = !GridSquareText->isHidden();
+        SetForeColor(BearingInfo, grid ? Qt::blue : Qt::black);
+        SetFontSize(BearingInfo, grid ? 10 : 8, grid ? 1 : 0);
+        Skip(QStringLiteral("StopRecording"));
+        Skip(QStringLiteral("LoadLoggedCalls"));
+        if (clearSerialNumbers) {
+            if (gEntryWindowHooks.ResetQSONrs)
+                gEntryWindowHooks.ResetQSONrs(true);
+            else
+                Skip(QStringLiteral("ResetQSONrs"));
+        }
+        if (!(contest && contest->name().contains(QStringLiteral("WAE")))) QTCinfo->hide();
+        if (m_radioNr == 1 && instance &&
+            (instance->IsMultiTwo() || (instance->IsMultiOne() && contest && contest->name().startsWith("CQWW"))))
+            Skip(QStringLiteral("ChooseRunStation"));
+    });
+}
+
+// ================================================================ shut-down
+
+void EntryWindow::closeEvent(QCloseEvent* event) {
+    if (m_isUnloaded) {
+        event->accept();
+        return;
+    }
+    if (!Form_QueryUnload()) {
+        event->ignore();
+        return;
+    }
+    Form_Unload();
+    event->accept();
+    emit Closed(m_radioNr);
+    if (m_radioNr == 2) {
+        deleteLater();
+    } else if (gIsShuttingDown) {
+        QCoreApplication::quit();
+    }
+}
+
+bool EntryWindow::Form_QueryUnload() {
+    if (m_radioNr == 2) return true;
+    Step(QStringLiteral("QueryUnload"));
+    const QString caption = windowTitle();
+    const QString call = CallSign->text();
+    if (!call.isEmpty()) {
+        const int answer = MsgBox(QStringLiteral("You have an unlogged contact (") + call +
+                                      QStringLiteral("). Do want to log it before exiting ") +
+                                      CommonWithVemb::kProgramTitle + QStringLiteral("?"),
+                                  vbQuestion | vbYesNoCancel, caption, this);
+        if (answer == vbCancel) return false;
+        if (answer == vbYes) {
+            const bool isQTC = m_contact && m_contact->IsQTC();
+            bool logged = false;
+            if (gEntryWindowHooks.LogContact) {
+                logged = gEntryWindowHooks.LogContact(*this, true, isQTC);
+            } else {
+                Skip(QStringLiteral("LogContact"));
+                TovoLoggerCommon::StatusBarMessage(QStringLiteral("The contact could not be logged."), true, true,
+                                                   m_radioNr);
+            }
+            // A contact that was not logged keeps the program open with the call in the field.
+            if (!logged || !CallSign->text().isEmpty()) return false;
+        }
+    }
+    if (MsgBox(QStringLiteral("Do you really want to exit ") + CommonWithVemb::kProgramTitle + QStringLiteral("?"),
+               vbQuestion | vbYesNo, caption, this) == vbNo)
+        return false;
+    if (gIsShuttingDown) return true;
+    gIsShuttingDown = true;
+    if (gMultiOpMode) {
+        gMultiOpMode = false;
+        Skip(QStringLiteral("MultiOpManager.CloseAll"));
+    }
+    return true;
+}
+
+void EntryWindow::Form_Unload() {
+    if (m_isUnloaded) return;
+    m_isUnloaded = true;
+    gSuspendRadioTimeout = true;
+    CommonWithVemb::Guard(kName, "Form_Unload", [&] { m_radioNr == 2 ? UnloadWindow2() : UnloadWindow1(); });
+}
+
+void EntryWindow::SaveGeometry() {
+    const QString suffix = m_radioNr == 2 ? QStringLiteral("2") : QString();
+    if (isMinimized() || isMaximized()) return;
+    SharedCode::SaveWindowPosition(this, suffix);
+    SharedCode::SaveWindowSize(this, suffix);
+}
+
+void EntryWindow::UnloadWindow2() {
+    Step(QStringLiteral("Unload 2"));
+    if (gIsShuttingDown) {
+        ReleaseTimers();
+        Step(QStringLiteral("Release timers"));
+    } else {
+        gTwoWindow = false;
+        if (gStation) {
+            gStation->SetFocusWindowNr(1);
+            if (gStation->ActiveRadio() && gStation->ActiveRadio()->RadioNr() == 2) {
+                gStation->SwapRadios();
+                Step(QStringLiteral("SwapRadios"));
+            }
+        }
+        Skip(QStringLiteral("Unload DigitalIo2"));
+        if (auto* first = dynamic_cast<EntryWindow*>(gEntryWindow1)) first->CallSign->setFocus();
+    }
+    SaveSetting(QStringLiteral("TwoWindow"), gTwoWindow);
+    SaveGeometry();
+    Step(QStringLiteral("Save EntryWindow2"));
+    if (gEntryWindow2 == this) gEntryWindow2 = nullptr;
+}
+
+void EntryWindow::UnloadWindow1() {
+    Step(QStringLiteral("CloseTovoTimers"));
+    if (TimerGlobal) TimerGlobal->CloseTovoTimers();
+    Step(QStringLiteral("StopSending"));
+    if (gSending)
+        gSending->StopSending(false);
+    else
+        Skip(QStringLiteral("StopSending"));
+    Skip(QStringLiteral("StopStartedRotorProgram"));
+    Skip(QStringLiteral("OTRSP ports"));
+    Step(QStringLiteral("Save radios"));
+    if (gStation) {
+        for (int nr : {1, 2}) {
+            const auto radio = gStation->RadioFor(nr);
+            // A manual radio that never got a frequency this run keeps the stored one.
+            if (!radio || !radio->IsNoRadio() || radio->Frequency() <= 0) continue;
+            SaveSetting(QStringLiteral("Radio%1Freq").arg(nr), QString::number(radio->Frequency(), 'g', 12));
+            SaveSetting(QStringLiteral("Radio%1Mode").arg(nr), radio->Mode());
+        }
+    }
+    Skip(QStringLiteral("CloseTransactionLog"));
+    Step(QStringLiteral("Save EntryWindow"));
+    SaveGeometry();
+    Step(QStringLiteral("Transmit off"));
+    if (gStation) gStation->SetXmit(false, QString());
+    Skip(QStringLiteral("ClosePort"));
+    Skip(QStringLiteral("StopReportingProgram"));
+    Step(QStringLiteral("Open states"));
+    for (const char* section : {"Log", "InfoWindow", "SuperCheckPartial", "PacketWindow", "AvailableMultsAndQs",
+                                "ScoreSummary", "DigitalInterface", "DigitalIo2", "MultsByBand"})
+        if (!SharedCode::IsFormVisible(QString::fromUtf8(section)))
+            SharedCode::SaveWindowIsOpen(false, QString::fromUtf8(section));
+    for (const char* section : {"GraphicalBandMap 1", "GraphicalBandMap 2", "VisibleDupesheet 1", "VisibleDupesheet 2"})
+        SharedCode::SaveWindowIsOpen(false, QString::fromUtf8(section));
+    TovoLoggerCommon::NetworkTraceFileClose();
+    Skip(QStringLiteral("CloseSharedMemory"));
+    Step(QStringLiteral("Unload windows"));
+    if (auto* second = dynamic_cast<EntryWindow*>(gEntryWindow2)) {
+        second->Form_Unload();
+        delete second;
+        Step(QStringLiteral("Unload EntryWindow 2"));
+    }
+    Step(QStringLiteral("Keylink exit"));
+    if (gEntryWindowHooks.ExitKeying)
+        gEntryWindowHooks.ExitKeying();
+    else
+        Skip(QStringLiteral("ExitProgram"));
+    stn = nullptr;
+    ActiveRadio.reset();
+    SecondRadio.reset();
+    Step(QStringLiteral("Unload MainWindow"));
+    UnloadMainWindow();
+    Step(QStringLiteral("Timers off"));
+    for (TovoLoggerCTimer* t : {RepeatTimer, GMTTimer, ScheduleTimer})
+        if (t) t->SetEnabled(false);
+    if (!gIsShuttingDown) return;
+    ReleaseTimers();
+    TovoLoggerCommon::CloseKeylinkWindow();
+    Step(QStringLiteral("End"));
+}
+
+// ================================================================ second window, start
+
+namespace TovoLoggerCommon {
+
+EntryWindow* SecondEntryWindow() {
+    if (auto* existing = dynamic_cast<EntryWindow*>(gEntryWindow2)) {
+        existing->show();
+        return existing;
+    }
+    auto* second = new EntryWindow;
+    second->SetRadioNr(2);
+    second->Form_Load();
+    second->show();
+    return second;
+}
+
+}  // namespace TovoLoggerCommon
+
+namespace EntryWindowStart {
+
+QWidget* LoadFirstEntryWindow() {
+    auto* window = new EntryWindow;
+    window->Form_Load();
+    if (!window->isVisible() && !gIsShuttingDown) window->show();
+    return window;
+}
+
+void Install() { SharedCode::gLoadFirstEntryWindowHook = LoadFirstEntryWindow; }
+
+}  // namespace EntryWindowStart

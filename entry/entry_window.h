@@ -1,0 +1,230 @@
+#pragma once
+// The entry window: one per radio, where the operator types calls and exchanges. Window 1's
+// creation drives the start of the whole program (its initialisation runs the program
+// initialisation, its load brings up timers, keying, radios and the other windows); closing
+// it ends the program, closing window 2 returns the station to one window.
+//
+// The geometry rules work in twips as the stored layouts do; a widget's pixel geometry is the
+// twips value divided by 15 (96 dpi).
+//
+// Subsystems that are not part of the window (logging a contact, the station dialog, the
+// keying object, the function-key messages ...) plug in through EntryWindowHooks; a step
+// whose service is missing is skipped with a trace line.
+
+#include <QHash>
+#include <QStringList>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "core/station_services.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QSpinBox;
+class QAction;
+class Contest;
+class Contact;
+class Station;
+class RadioInterface;
+class TovoLoggerCTimer;
+class TovoTimerGlobal;
+
+class EntryWindow;
+
+// Services of other subsystems that the entry window's start, end and contest change call.
+struct EntryWindowHooks {
+    // Logs the window's contact (resetRX, force); the logging road. false when refused.
+    std::function<bool(EntryWindow&, bool, bool)> LogContact;
+    // The station-data dialog (Tools > Change Station).
+    std::function<void(EntryWindow&)> ChangeStation;
+    // Creates the keying object and sets it up; false when it cannot be created.
+    std::function<bool(EntryWindow&)> SetUpKeying;
+    // Tells the keying program to exit at the end of the run.
+    std::function<void()> ExitKeying;
+    // Loads the function-key buttons of the current contest (shift, force).
+    std::function<void(EntryWindow&, int, bool)> LoadButtons;
+    // Shows the windows named by settings sections at start ("Log", "InfoWindow" ...).
+    std::function<bool(const QString& section)> ShowWindow;
+    // Rebuilds the score of the current log.
+    std::function<void()> RebuildScore;
+    // Resets the serial numbers (send).
+    std::function<void(bool)> ResetQSONrs;
+};
+inline EntryWindowHooks gEntryWindowHooks;
+
+class EntryWindow : public QWidget, public EntryWindowServices {
+    Q_OBJECT
+public:
+    // Creates the window object (Form.Initialize): the first becomes radio 1 and runs the
+    // program initialisation; any later one while one exists becomes radio 2.
+    explicit EntryWindow(QWidget* parent = nullptr);
+    ~EntryWindow() override;
+
+    // ---- lifecycle ----
+    void Form_Initialize();
+    // Loads the window (before it is first shown).
+    void Form_Load();
+    void SetUpSecondEntryWindow();
+    void InitializeMenusAndOptions();
+    void InitializeMenuArrays();
+    // Restores the program's windows at start (window 1's load).
+    void LoadWindows();
+    void ReopenWindows();
+    // The exit question; true when the window may close.
+    bool Form_QueryUnload();
+    void Form_Unload();
+    // Runs the contest-dependent resets; also called directly to re-apply the layout.
+    void stn_ContestChanged(const std::shared_ptr<Contest>& contest, bool clearSerialNumbers);
+
+    // ---- layout ----
+    void LayoutEntryControls();
+    void PlaceContestFields();
+    void PlaceWindowControls();
+    void ApplyEntryFont(EntryWindow* window);
+    void Form_Resize();
+    // The left edge for the field after that control (twips).
+    int NextControlLeft(QWidget* control) const;
+
+    // ---- EntryWindowServices ----
+    void SetStatusBarText(const QString& text, const QString& picturePath) override;
+    QString CallOrSpot() const override;
+    void SetDupeColor() override {}
+    void SetMultColor() override {}
+
+    // ---- state ----
+    int RadioNr() const { return m_radioNr; }
+    void SetRadioNr(int nr);
+    bool IsExchangeAlreadySent = false;
+    bool IsTUAlreadySent = false;
+    bool IsFuncKeyRowHidden = false;
+    double ResetDupesTime = 2.0;
+    int TourDurationMin = 0;
+    int CPULoadLimit = 0;
+    QWidget* LastControl = nullptr;
+    std::shared_ptr<Contact> contact() const { return m_contact; }
+
+    // The progress marker of the load (the tag of its errors), and every marker and step of
+    // this window's lifecycle in the order taken (shown in the trace; tests read it).
+    const QString& ProgressMarker() const { return m_marker; }
+    const QStringList& Steps() const { return m_steps; }
+    void ClearSteps() { m_steps.clear(); }
+
+    // Twips geometry of a control of this window.
+    static int Left(const QWidget* w);
+    static int Top(const QWidget* w);
+    static int WidthOf(const QWidget* w);
+    static int HeightOf(const QWidget* w);
+    // Inner width and outer size of the window, in twips.
+    int ScaleWidth() const;
+    int OuterWidth() const;
+    int OuterHeight() const;
+    // The window's minimum outer size by the resize rules.
+    static constexpr int kMinWidth = 5370;
+
+    // ---- controls (design names) ----
+    QMenuBar* menuBar = nullptr;
+    QMenu* mnu_File = nullptr;
+    QMenu* mnu_Edit = nullptr;
+    QMenu* mnu_View = nullptr;
+    QMenu* mnu_Tools = nullptr;
+    QMenu* mnu_Config = nullptr;
+    QMenu* mnu_Window = nullptr;
+    QMenu* mnu_Help = nullptr;
+    QAction* mnu_ViewSetFont = nullptr;
+    QAction* mnu_EnterSendsMessages = nullptr;
+    QAction* mnu_ConfigRun2 = nullptr;
+    QAction* mnu_ConfigDontAutoSP = nullptr;
+    QAction* mnu_ConfigDoNotRunCq = nullptr;
+    QAction* mnu_ConfigDontWorkNonMults = nullptr;
+    QAction* mnu_ConfigSpotAllQs = nullptr;
+    QAction* mnuToolTune = nullptr;
+    std::array<QAction*, 2> mnu_DuelingCQs{};
+    QList<QAction*> mnu_FileImportDynamic;
+    QList<QAction*> mnu_FileExportDynamic;
+
+    QWidget* client = nullptr;  // everything below the menu bar
+    QGroupBox* CallFrame = nullptr;
+    QLineEdit* CallSign = nullptr;
+    QGroupBox* ZUZORFrame = nullptr;
+    QLineEdit *SNTText = nullptr, *RCVText = nullptr, *SntNrText = nullptr, *RcvNrText = nullptr,
+              *NameText = nullptr, *Exchange1Text = nullptr, *SectionText = nullptr, *CQZoneText = nullptr,
+              *PowerText = nullptr, *GridSquareText = nullptr, *SSExchange = nullptr, *CommentText = nullptr,
+              *MiscText = nullptr;
+    QPushButton *Wipe = nullptr, *LogIt = nullptr, *EditBtn = nullptr, *Mark = nullptr, *Store = nullptr,
+                *SpotIt = nullptr, *Buck = nullptr, *btn_stop = nullptr;
+    std::array<QPushButton*, 12> sendBtn{};
+    QCheckBox* RunBox = nullptr;
+    QLineEdit* CWSpeed = nullptr;
+    QSpinBox* CWUpDown1 = nullptr;
+    QLabel *RunLabel = nullptr, *RepeatMode = nullptr, *Greendot = nullptr, *Reddot = nullptr, *lbl_Dupe = nullptr,
+           *lbl_Split = nullptr, *FuncKeyDesc = nullptr, *BearingInfo = nullptr, *SuspectPrefix = nullptr,
+           *UserInfo = nullptr, *QTCinfo = nullptr, *lbl_QTC = nullptr, *Prompt = nullptr;
+    QWidget* StatusBar1 = nullptr;
+    std::array<QLabel*, 3> StatusPanels{};
+
+    // The exchange text box of that name; nullptr when the window has none.
+    QLineEdit* ExchangeField(const QString& name) const;
+    static const QStringList& ExchangeFieldNames();
+
+    // Timers of the timer library.
+    std::unique_ptr<TovoTimerGlobal> TimerGlobal;
+    TovoLoggerCTimer* RepeatTimer = nullptr;
+    TovoLoggerCTimer* GMTTimer = nullptr;
+    TovoLoggerCTimer* ScheduleTimer = nullptr;
+
+signals:
+    void Closed(int radioNr);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private slots:
+    void mnu_ViewSetFont_Click();
+
+private:
+    void CreateControls();
+    void CreateMenus();
+    void Marker(const QString& marker);
+    void Step(const QString& step);
+    // A step whose service is not in this program yet.
+    void Skip(const QString& step);
+    void ResetExchangeBoxes();
+    void PlaceSplitLabels();
+    void SaveGeometry();
+    void UnloadWindow1();
+    void UnloadWindow2();
+    void SetUpTimers();
+    void ReleaseTimers();
+
+    int m_radioNr = 0;
+    Station* stn = nullptr;
+    std::shared_ptr<Contact> m_contact;
+    std::shared_ptr<RadioInterface> ActiveRadio, SecondRadio;
+    QString m_marker;
+    QStringList m_steps;
+    QHash<QString, QLineEdit*> m_fields;
+    bool m_isMinimized = false;
+    bool m_isUnloaded = false;
+    bool m_inResize = false;
+};
+
+namespace TovoLoggerCommon {
+// The second entry window: created (radio 2) and shown when absent; returned.
+EntryWindow* SecondEntryWindow();
+}
+
+namespace EntryWindowStart {
+// Creates, loads and shows the first entry window (the program start's loader).
+QWidget* LoadFirstEntryWindow();
+// Installs it as the program start's loader.
+void Install();
+}  // namespace EntryWindowStart
