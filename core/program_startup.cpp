@@ -1,6 +1,8 @@
 #include "core/program_startup.h"
 
 #include "contest/contest_factory.h"
+#include "logdb/log_queries.h"
+#include "logdb/contact.h"
 #include "contest/score.h"
 
 #include <QApplication>
@@ -383,6 +385,8 @@ void InitializeSteps() {
     // The contest factory, the registration of the built-in contests and the section lists
     // must be in place before the log database opens: opening registers the contests.
     SetupContests::InstallHooks();
+    // The contact asks the log whether its QTCs are all sent or received.
+    ContactHooks::IsQTCSntRcvd = [](Contact& contact) { return DBInterface::IsQTCSntRcvd(contact); };
     TovoLoggerCommon::InstallContactRecordHooks();
     ScoreFramework::InstallScoreHooks();
     Step(QStringLiteral("Database_Initialize"));
