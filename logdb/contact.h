@@ -250,6 +250,25 @@ public:
     void UpdateFromCallHistory();
     void FindSect();
 
+    // ---- export lines (contact_cabrillo.cpp) ----
+    // The Cabrillo QSO line in the current contest's format, without a line end; "" when the
+    // contest has none. With CheckForNonIntfcRadio a contact not from a controlled radio
+    // carries its band's frequency. Formats 1 and 2-3 store the sent exchange in SNT.
+    QString CabrilloString(bool CheckForNonIntfcRadio);
+    QString CabrilloString1(bool CheckForNonIntfcRadio);
+    QString CabrilloString2(int fmt, bool CheckForNonIntfcRadio);
+    QString CabrilloString4(int fmt, bool CheckForNonIntfcRadio);
+    QString CabrilloString99(bool CheckForNonIntfcRadio);
+    // The Cabrillo band designator of Band ("144", "1.2G", "10G" ...).
+    QString CabrilloBand() const;
+    // The REG1TEST (EDI) QSO record: fifteen fields separated by ";".
+    QString REG1TESTString() const;
+    // The printed log line and its column header: the contest's own when it writes one.
+    QString GenericPrintString();
+    static QString GenericPrintStringHeader();
+    QString BaseGenericPrintString();
+    static QString BaseGenericPrintStringHeader();
+
     Kind FieldsKind() const override { return Kind::Contact; }
 
 signals:
