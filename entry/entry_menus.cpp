@@ -29,6 +29,7 @@
 #include "core/version.h"
 #include "core/window_persistence.h"
 #include "entry/globals.h"
+#include "logdb/country_file.h"
 #include "logdb/database_init.h"
 #include "logdb/globals.h"
 #include "logdb/settings_table.h"
@@ -212,6 +213,20 @@ void EnterSendsMessages(EntryWindow& w, int) {
 }
 
 void ConfigClearSettings(EntryWindow& w, int) { EntryMenuTools::ClearIniFileSettings(w); }
+
+// The downloaded country file, chosen by the operator.
+void ReloadCTYDAT(EntryWindow& w, int) { CountryFile::ImportCountryFile(false, &w); }
+
+// The station dialog; afterwards every window follows the station data through a contest change.
+void ToolsChangeStation(EntryWindow& w, int) {
+    if (gEntryMenuTargets.Items.contains(QStringLiteral("mnu_ToolsChangeStation")) || !gEntryWindowHooks.ChangeStation) {
+        EntryMenus::CallTarget(w, QStringLiteral("mnu_ToolsChangeStation"), -1);
+        return;
+    }
+    gEntryWindowHooks.ChangeStation(w);
+    if (Station* s = EntryMenus::StationOf(w))
+        s->ContestChanged(gContestType, CommonWithVemb::GetSetting(QStringLiteral("Contest NR"), 0).toInt());
+}
 
 // ---------------------------------------------------------------- Window
 
@@ -460,7 +475,7 @@ const MenuRow kMenuRows[] = {
     {1, "mnu_ToolsDash1", -1, "-", "", 0, nullptr},
     {1, "mnu_DownloadManualPdf", -1, "Download latest Tovo Logger pdf manual (Internet)", "", 0, HelpPage<kPageManualPdf>},
     {1, "mnu_DownloadCTYDAT", -1, "Download latest country file (wl_cty.dat) (Internet)", "", 0, HelpPage<kPageCountryFile>},
-    {1, "mnu_ReloadCTYDAT", -1, "Import country list from downloaded file", "", 0, nullptr},
+    {1, "mnu_ReloadCTYDAT", -1, "Import country list from downloaded file", "", 0, ReloadCTYDAT},
     {1, "mnu_ToolsAddCallToCountry", -1, "Add call to country", "", R, nullptr},
     {1, "mnu_ToolsBeacon", -1, "Tune to beacon for this band  (20m - 10m)", "", 0, nullptr},
     {1, "mnu_dashT3", -1, "-", "", 0, nullptr},
@@ -490,7 +505,7 @@ const MenuRow kMenuRows[] = {
 
     {0, "mnu_Config", -1, "&Config", "", 0, nullptr},
     {1, "mnu_ToolsConfigure", -1, "Configure Ports, Mode Control, Audio, Other", "", R, nullptr},
-    {1, "mnu_ToolsChangeStation", -1, "Change Your Station Data", "", R, nullptr},
+    {1, "mnu_ToolsChangeStation", -1, "Change Your Station Data", "", R, ToolsChangeStation},
     {1, "mnu_ConfigChangeSubBands", -1, "Change Band Plan", "", 0, nullptr},
     {2, "mnu_ChangeSubBands", 0, "CW Sub Bands", "", 0, nullptr},
     {2, "mnu_ChangeSubBands", 1, "SSB Sub Bands", "", 0, nullptr},
@@ -664,7 +679,13 @@ protected:
         }
         if (matches.isEmpty()) return false;
         QAction* next = matches.value((matches.indexOf(menu->activeAction()) + 1) % matches.size());
-        menu->setActiveAction(next);
+        // Moved to as the arrow keys move, so a submenu opens only when chosen.
+        const QList<QAction*> all = menu->actions();
+        const Qt::Key step = all.indexOf(next) < all.indexOf(menu->activeAction()) ? Qt::Key_Up : Qt::Key_Down;
+        for (qsizetype guard = 0; guard < all.size() && menu->activeAction() != next; ++guard) {
+            QKeyEvent arrow(QEvent::KeyPress, step, Qt::NoModifier);
+            QCoreApplication::sendEvent(menu, &arrow);
+        }
         if (matches.size() == 1) {
             QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
             QCoreApplication::sendEvent(menu, &enter);
@@ -870,13 +891,12 @@ void EntryWindow::InitializeMenusAndOptions() {
         MenuItem(QStringLiteral("mnu_SendQTCRequest_Auto"))->setChecked(gQTCRequestAuto);
         SharedCode::RestoreFont(CallSign, kName);
         ApplyEntryFont(this);
-        if (EditBtn)
+        // Once per window (the load can run this again).
+        if (!property("MenuButtonsWired").toBool()) {
+            setProperty("MenuButtonsWired", true);
             connect(EditBtn, &QPushButton::clicked, this,
-                    [this] { EntryMenus::Click(*this, QStringLiteral("mnu_EditCurrentContact")); },
-                    Qt::UniqueConnection);
-        if (ZUZORFrame && !ZUZORFrame->property("ClickAsBlank").toBool()) {
+                    [this] { EntryMenus::Click(*this, QStringLiteral("mnu_EditCurrentContact")); });
             ZUZORFrame->installEventFilter(new FrameClick(this));
-            ZUZORFrame->setProperty("ClickAsBlank", true);
         }
     });
 }

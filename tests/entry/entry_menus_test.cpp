@@ -329,6 +329,7 @@ protected:
             w->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(w));
         }
+        MsgBoxRecorder::Clear();  // the start's own questions
         return w;
     }
 
@@ -473,7 +474,7 @@ TEST_F(EntryMenusTest, FileItemsFromTheKeyboardReachTheirTargets) {
         return false;
     };
     Record("mnu_FileExportCabrillo");
-    Record("mnu_FileExportADIFByDate");
+    Record("mnu_FileExportToFileByBand");
 
     // File, then Enter on the first item: New.
     Type(w, Qt::Key_F, Qt::AltModifier);
@@ -488,16 +489,18 @@ TEST_F(EntryMenusTest, FileItemsFromTheKeyboardReachTheirTargets) {
     EXPECT_EQ(calls, QStringList{"mnu_FileExportCabrillo(0)"});
     EXPECT_TRUE(gSuspendRadioTimeout);
 
-    // File, Export (the only "E"... after "&Exit", whose access key wins), so by arrows: a
-    // submenu's items by their first letters.
+    // File, down to Export, into it (its first item, the ADIF submenu, highlighted); "E" goes to
+    // the next of its many "Export" items, the generic-file submenu; into that, down one.
     Type(w, Qt::Key_F, Qt::AltModifier);
-    w->mnu_File->setActiveAction(w->MenuItem("mnu_FileExport"));
+    for (int i = 0; i < 20 && w->mnu_File->activeAction() != w->MenuItem("mnu_FileExport"); ++i) Type(w, Qt::Key_Down);
+    ASSERT_EQ(w->mnu_File->activeAction(), w->MenuItem("mnu_FileExport"));
     Type(w, Qt::Key_Right);
-    Type(w, Qt::Key_E);  // Export ADIF to file, Export to File (Generic), Export EDI ...: highlights the first
+    Type(w, Qt::Key_E);
+    ASSERT_EQ(QApplication::activePopupWidget()->objectName(), "mnu_FileExport");
     Type(w, Qt::Key_Right);
     Type(w, Qt::Key_Down);
     Type(w, Qt::Key_Return);
-    EXPECT_EQ(calls.value(1), "mnu_FileExportADIFByDate(0)");
+    EXPECT_EQ(calls.value(1), "mnu_FileExportToFileByBand(0)");
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 

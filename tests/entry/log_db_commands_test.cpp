@@ -58,6 +58,7 @@ protected:
         gContestType = "DX";
         SaveSetting("Contest Type", "DX");
         SaveSetting("Contest NR", 3);
+        MsgBoxRecorder::Clear();
     }
     void TearDown() override {
         SharedCode::EndProgram();
@@ -127,8 +128,6 @@ TEST_F(LogDbCommandsTest, CopyingALogWhoseNumberIsTakenRenumbersItEverywhereFirs
 
     // Current 3 < the target's next free 7 (own next free 5): the log becomes 7 in its own
     // database: log row, contacts and off times, in the settings and in its recent entry.
-    DBInterface::CloseLogDatabaseHandles();
-    db.reset();
     EXPECT_EQ(Sql(current, "select ContestNR from ContestInstance order by 1"), "1;2;4;7");
     EXPECT_EQ(Sql(current, "select ContestNR, count(*) from ZUZOR group by 1 order by 1"), "2|1;7|3");
     EXPECT_EQ(Sql(current, "select SubType, count(*) from Lookup where Type = 'Off Times' group by 1 order by 1"),
