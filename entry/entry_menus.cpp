@@ -117,6 +117,32 @@ void OpenPage(const QString& address) { EntryMenus::Open(QUrl(address)); }
 
 void FileExit(EntryWindow& w, int) { w.close(); }
 
+// ---------------------------------------------------------------- Edit
+
+// Find/Find Again: the next contact of the call in the Log window, from the top again once
+// the last row is reached.
+void EditFind(EntryWindow& w, int) {
+    if (!gEntryMenuTargets.LogWindowGrid) {
+        EntryMenus::Skip(w, QStringLiteral("mnu_EditFind (not available yet)"));
+        return;
+    }
+    const EntryMenuTargets::LogGrid grid = gEntryMenuTargets.LogWindowGrid();
+    const int before = grid.CurrentRow();
+    grid.ClearBookmarks();
+    const int rows = grid.RowCount();
+    if (rows == 0) return;
+    if (before == rows - 1) grid.SetCurrentRow(0);
+    const QString call = w.CallSign->text();
+    grid.FindNext(call);
+    if (grid.CurrentRow() == before) {
+        StatusBarMessage(call + QStringLiteral(": no more found"), true, false, w.RadioNr());
+        grid.SetCurrentRow(rows - 1);
+    } else {
+        StatusBarMessage(QString(), false, false, w.RadioNr());
+    }
+    grid.ClearBookmarks();
+}
+
 // ---------------------------------------------------------------- View
 
 void ViewReport(EntryWindow& w, const QString& name, bool fixedFont) {
@@ -439,7 +465,7 @@ const MenuRow kMenuRows[] = {
     {1, "mnu_EditQuickEditFwd", -1, "Quick Edit Previous  Contacts (Forward)", "Ctrl+A", 0, nullptr},
     {1, "mnu_ToolsBumpNR", -1, "Increase Received NR by 1", "Ctrl+U", 0, nullptr},
     {1, "mnu_Separator2", -1, "-", "", 0, nullptr},
-    {1, "mnu_EditFind", -1, "Find/Find Again", "Ctrl+F", 0, nullptr},
+    {1, "mnu_EditFind", -1, "Find/Find Again", "Ctrl+F", 0, EditFind},
 
     {0, "mnu_View", -1, "&View", "", 0, nullptr},
     {1, "mnu_ViewMaxRates", -1, "Max Rates", "", 0, Report<kMaxRates, false>},

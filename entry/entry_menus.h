@@ -36,6 +36,17 @@ struct EntryMenuTargets {
     // the View item's control name ("mnu_ViewMaxRates" ...), fixedFont for the cross-check
     // and unique-calls reports.
     std::function<void(EntryWindow&, const QString& report, bool fixedFont)> ShowReport;
+    // The Log window's grid as Find/Find Again walks it (rows 0-based). Unset: the item
+    // traces "not available yet".
+    struct LogGrid {
+        std::function<int()> RowCount;
+        std::function<int()> CurrentRow;
+        std::function<void(int)> SetCurrentRow;
+        std::function<void()> ClearBookmarks;
+        // Moves to the next row of the call after the current one (the grid's own search).
+        std::function<void(const QString& call)> FindNext;
+    };
+    std::function<LogGrid()> LogWindowGrid;
     // Opens a web page or a local file with the desktop's viewer. Unset: QDesktopServices,
     // except under test.
     std::function<void(const QUrl&)> OpenUrl;

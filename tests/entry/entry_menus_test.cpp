@@ -631,6 +631,40 @@ TEST_F(EntryMenusTest, CheckMarkOptionsInvertSaveAndConfirm) {
     EXPECT_EQ(tune->isChecked(), tuneMark);
 }
 
+TEST_F(EntryMenusTest, FindAgainWalksTheLogAndSaysWhenNoMoreIsFound) {
+    EntryWindow* w = Start();
+    ASSERT_NE(w, nullptr);
+    const QStringList rows = {"K1ABC", "W2XYZ", "K1ABC", "DL1AA"};
+    int current = 0, clears = 0;
+    gEntryMenuTargets.LogWindowGrid = [&] {
+        EntryMenuTargets::LogGrid g;
+        g.RowCount = [&] { return int(rows.size()); };
+        g.CurrentRow = [&] { return current; };
+        g.SetCurrentRow = [&](int row) { current = row; };
+        g.ClearBookmarks = [&] { ++clears; };
+        g.FindNext = [&](const QString& call) {
+            for (int i = current + 1; i < rows.size(); ++i)
+                if (rows[i] == call) {
+                    current = i;
+                    return;
+                }
+        };
+        return g;
+    };
+    w->CallSign->setText("K1ABC");
+    QTest::keyClick(w->CallSign, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(current, 2);
+    EXPECT_EQ(w->StatusPanels[0]->text(), "");
+    EXPECT_EQ(clears, 2);
+    // On the last matching contact: said so, and the grid goes to its last row.
+    QTest::keyClick(w->CallSign, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(w->StatusPanels[0]->text(), "K1ABC: no more found");
+    EXPECT_EQ(current, 3);
+    // From the last row the search starts at the top again.
+    QTest::keyClick(w->CallSign, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(current, 2);
+}
+
 TEST_F(EntryMenusTest, ScoreSummaryIsMovedOnlyWhenItCoversTheEntryWindow) {
     EntryWindow* w = Start();
     ASSERT_NE(w, nullptr);
