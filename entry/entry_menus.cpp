@@ -107,8 +107,9 @@ void ShowTool(EntryWindow& w, const QString& name, bool refocus) {
     if (refocus) EntryMenus::Refocus(w);
 }
 
-// Web pages of the menus, by role.
-const QString kSite = QStringLiteral("https://tovologger.org/");
+// Web pages of the menus, by role, under the program's web site (one place to change it).
+const QString kSiteHost = QStringLiteral("tovologger.example");
+const QString kSite = QStringLiteral("https://") + kSiteHost + QLatin1Char('/');
 QString Page(const char* role) { return kSite + QString::fromUtf8(role); }
 
 void OpenPage(const QString& address) { EntryMenus::Open(QUrl(address)); }
@@ -379,7 +380,7 @@ void HelpSearch(EntryWindow& w, int) {
     criteria.replace(QStringLiteral("\""), QStringLiteral("\"\""));
     QUrl url(QStringLiteral("https://www.google.com/search"));
     QUrlQuery query;
-    query.addQueryItem(QStringLiteral("q"), QStringLiteral("site:tovologger.org ") + criteria);
+    query.addQueryItem(QStringLiteral("q"), QStringLiteral("site:") + kSiteHost + QLatin1Char(' ') + criteria);
     url.setQuery(query);
     EntryMenus::Open(url);
 }
@@ -671,11 +672,12 @@ void Run(EntryWindow& w, const MenuRow& row) {
     const QString name = QString::fromUtf8(row.name);
     const int index = row.index;
     if (row.flags & kRaise) gSuspendRadioTimeout = true;
-    if (row.handler) {
-        CommonWithVemb::Guard(kName, name + QStringLiteral("_Click"), [&] { row.handler(w, index); });
-        return;
-    }
-    EntryMenus::CallTarget(w, name, index);
+    CommonWithVemb::Guard(kName, name + QStringLiteral("_Click"), [&] {
+        if (row.handler)
+            row.handler(w, index);
+        else
+            EntryMenus::CallTarget(w, name, index);
+    });
 }
 
 // Windows' menus select an item by its first letter when no item has that letter as its
