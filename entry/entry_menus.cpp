@@ -234,7 +234,13 @@ void FilterBlacklistedSpots(EntryWindow& w, int) {
 void SendQTCRequestAuto(EntryWindow& w, int) { gQTCRequestAuto = Invert(Item(w, "mnu_SendQTCRequest_Auto")); }
 
 void EnterSendsMessages(EntryWindow& w, int) {
-    gEnterMode = Invert(w.mnu_EnterSendsMessages);
+    const bool on = Invert(w.mnu_EnterSendsMessages);
+    // The enter-sends-message subsystem takes the new state over when it is there.
+    if (gEntryMenuTargets.Items.contains(QStringLiteral("mnu_EnterSendsMessages"))) {
+        EntryMenus::CallTarget(w, QStringLiteral("mnu_EnterSendsMessages"), -1);
+        return;
+    }
+    gEnterMode = on;
     SaveSetting(QStringLiteral("Enter Mode"), gEnterMode);
     if (EntryWindow* other = OtherWindow(w)) other->mnu_EnterSendsMessages->setChecked(gEnterMode);
 }

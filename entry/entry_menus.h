@@ -25,7 +25,9 @@ class RadioInterface;
 struct EntryMenuTargets {
     // Whole commands of other subsystems, by the item's control name ("mnu_EditWipe",
     // "mnu_FileExportCabrillo", "mnu_CallStackOptions" ...); index is the item's index in
-    // its control array, 0 for a single item.
+    // its control array, 0 for a single item. An item with a check mark reaches its target
+    // with the mark as it was before the click: the command sets it (the one exception is
+    // "mnu_EnterSendsMessages", whose mark is inverted before its target runs).
     QHash<QString, std::function<void(EntryWindow&, int index)>> Items;
 
     // A tool window of that name ("Log", "PacketWindow", "ScoreSummary", "InfoWindow",

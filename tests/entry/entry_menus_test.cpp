@@ -519,6 +519,12 @@ TEST_F(EntryMenusTest, ItemsWithoutTheirSubsystemTraceAndDoNothing) {
     w->mnu_WindowCWKey_Click();
     w->mnu_StopRotor_Click();
     EXPECT_EQ(calls.mid(1), (QStringList{"mnu_WindowCWKey(0)", "mnu_StopRotor(0)"}));
+    // Enter Sends Message hands the already inverted mark to its subsystem.
+    Record("mnu_EnterSendsMessages");
+    const bool esm = w->mnu_EnterSendsMessages->isChecked();
+    w->mnu_EnterSendsMessages->trigger();
+    EXPECT_EQ(w->mnu_EnterSendsMessages->isChecked(), !esm);
+    EXPECT_EQ(calls.last(), "mnu_EnterSendsMessages(0)");
     // The Edit button runs Edit Current Contact.
     Record("mnu_EditCurrentContact");
     w->EditBtn->click();
