@@ -124,33 +124,6 @@ const QStringList& EntryWindow::ExchangeFieldNames() {
 
 QLineEdit* EntryWindow::ExchangeField(const QString& name) const { return m_fields.value(name, nullptr); }
 
-void EntryWindow::CreateMenus() {
-    menuBar = new QMenuBar(this);
-    mnu_File = menuBar->addMenu(QStringLiteral("&File"));
-    mnu_Edit = menuBar->addMenu(QStringLiteral("&Edit"));
-    mnu_View = menuBar->addMenu(QStringLiteral("&View"));
-    mnu_Tools = menuBar->addMenu(QStringLiteral("&Tools"));
-    mnu_Config = menuBar->addMenu(QStringLiteral("&Config"));
-    mnu_Window = menuBar->addMenu(QStringLiteral("&Window"));
-    mnu_Help = menuBar->addMenu(QStringLiteral("&Help"));
-    auto checkable = [](QMenu* menu, const QString& caption) {
-        QAction* a = menu->addAction(caption);
-        a->setCheckable(true);
-        return a;
-    };
-    mnu_ViewSetFont = mnu_View->addAction(QStringLiteral("Set Font"));
-    connect(mnu_ViewSetFont, &QAction::triggered, this, &EntryWindow::mnu_ViewSetFont_Click);
-    mnu_EnterSendsMessages = checkable(mnu_Config, QStringLiteral("Enter Sends Messages (ESM mode)"));
-    mnu_ConfigRun2 = checkable(mnu_Config, QStringLiteral("Run 2"));
-    mnu_ConfigDontAutoSP = checkable(mnu_Config, QStringLiteral("Don't Auto SP"));
-    mnu_ConfigDoNotRunCq = checkable(mnu_Config, QStringLiteral("Don't Run CQ"));
-    mnu_ConfigDontWorkNonMults = checkable(mnu_Config, QStringLiteral("Don't work non-mults"));
-    mnu_ConfigSpotAllQs = checkable(mnu_Config, QStringLiteral("Spot all S&&P QSOs"));
-    mnu_DuelingCQs[0] = checkable(mnu_Config, QString());
-    mnu_DuelingCQs[1] = nullptr;
-    mnuToolTune = checkable(mnu_Tools, QStringLiteral("Tune"));
-}
-
 void EntryWindow::CreateControls() {
     setFont(QFont(QStringLiteral("Arial"), 8));
     CreateMenus();
@@ -393,7 +366,7 @@ void EntryWindow::Form_Load() {
                 Marker(QStringLiteral("Before LoadRecentContests in SO2R, SO2V"));
                 if (m_radioNr == 2) {
                     SetUpSecondEntryWindow();
-                    Skip(QStringLiteral("LoadRecentContests"));
+                    LoadRecentContests();
                     return;
                 }
 
@@ -518,28 +491,6 @@ void EntryWindow::SetUpSecondEntryWindow() {
     });
 }
 
-void EntryWindow::InitializeMenusAndOptions() {
-    CommonWithVemb::Guard(kName, "InitializeMenusAndOptions", [&] {
-        Step(QStringLiteral("InitializeMenusAndOptions"));
-        mnu_ConfigSpotAllQs->setChecked(false);
-        SharedCode::RestoreFont(CallSign, kName);
-        ApplyEntryFont(this);
-    });
-}
-
-void EntryWindow::InitializeMenuArrays() {
-    mnu_DuelingCQs[0]->setText(QStringLiteral("Dueling CQ"));
-    if (!mnu_DuelingCQs[1]) mnu_DuelingCQs[1] = mnu_Config->addAction(QStringLiteral("Set Dueling CQ Repeat Time"));
-    if (mnu_FileImportDynamic.isEmpty()) {
-        for (const char* caption : {"Import Call History...", "Import Packet/Telnet Buttons from file...",
-                                    "Import Telnet Clusters...", "Import Blacklisted Calls from file..."})
-            mnu_FileImportDynamic << mnu_File->addAction(QString::fromUtf8(caption));
-        for (const char* caption : {"Export Call History...", "Export Packet/Telnet Buttons to file...",
-                                    "Export Telnet Clusters...", "Export Blacklisted Calls..."})
-            mnu_FileExportDynamic << mnu_File->addAction(QString::fromUtf8(caption));
-    }
-}
-
 // ================================================================ restore at start
 
 void EntryWindow::LoadWindows() {
@@ -549,7 +500,7 @@ void EntryWindow::LoadWindows() {
         SharedCode::RestoreWindowPosition(this);
         LastControl = CallSign;
         mnu_EnterSendsMessages->setChecked(IsOn(QStringLiteral("Enter Mode")));
-        Skip(QStringLiteral("LoadRecentContests"));
+        LoadRecentContests();
         SharedCode::RestoreWindowSize(this);
         show();
         Step(QStringLiteral("Show EntryWindow 1"));
@@ -784,18 +735,6 @@ void EntryWindow::resizeEvent(QResizeEvent* event) {
 void EntryWindow::mouseMoveEvent(QMouseEvent* event) {
     QApplication::restoreOverrideCursor();
     QWidget::mouseMoveEvent(event);
-}
-
-void EntryWindow::mnu_ViewSetFont_Click() {
-    CommonWithVemb::Guard(kName, "mnu_ViewSetFont_Click", [&] {
-        gSuspendRadioTimeout = true;
-        SharedCode::ChooseFont(CallSign, kName);
-        SharedCode::RestoreFont(CallSign, kName);
-        ApplyEntryFont(this);
-        const int other = m_radioNr == 2 ? 1 : 2;
-        if (auto* w = dynamic_cast<EntryWindow*>(other == 1 ? gEntryWindow1 : gEntryWindow2)) ApplyEntryFont(w);
-        Form_Resize();
-    });
 }
 
 // ================================================================ status line

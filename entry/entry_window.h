@@ -148,6 +148,24 @@ public:
     std::array<QAction*, 2> mnu_DuelingCQs{};
     QList<QAction*> mnu_FileImportDynamic;
     QList<QAction*> mnu_FileExportDynamic;
+    // ---- menus (entry/entry_menus.cpp, entry/log_db_commands.cpp) ----
+    QAction* mnuSetLogType = nullptr;
+    QAction* mnu_FileOpenLog = nullptr;
+    std::array<QAction*, 9> mnu_FileContests{};
+    // Any menu item by its control name (and index within its control array).
+    QAction* MenuItem(const QString& name, int index = -1) const;
+    // The window's control or menu item of that name; nullptr when none.
+    QObject* ControlNamed(const QString& name) const;
+    // The two log captions and the recent-log items of the File menu.
+    void LoadRecentContests();
+    void OpenLogDialog();
+    void mnu_WAEQTCMode_Click();
+    void mnu_WindowCWKey_Click();
+    void mnu_StopRotor_Click();
+    void TurnRotor();
+    // The text with blanks appended until it is as wide as the control in the frame's font.
+    QString PadToControlWidth(const QString& text, const QWidget* control) const;
+    // ---- end menus ----
 
     QWidget* client = nullptr;  // everything below the menu bar
     QGroupBox* CallFrame = nullptr;
@@ -204,6 +222,9 @@ private:
     void UnloadWindow2();
     void SetUpTimers();
     void ReleaseTimers();
+
+    friend class EntryMenus;  // menus
+    QHash<QString, QAction*> m_menuItems;  // menus
 
     int m_radioNr = 0;
     Station* stn = nullptr;

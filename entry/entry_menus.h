@@ -1,0 +1,147 @@
+#pragma once
+// The entry window's menu bar: File, Edit, View, Tools, Config, Window and Help, built from
+// one table (entry_menus.cpp) of control names, captions, shortcuts, design states and
+// handlers. The small commands of the menus live there too (windows shown and placed, web
+// pages, the check-mark options, the trace level, enabling when a menu opens); the File
+// menu's log and database commands are in log_db_commands.cpp.
+//
+// Commands that belong to other subsystems are reached through gEntryMenuTargets, so each
+// subsystem wires its own items when it exists; an item whose target is not set does
+// nothing but leave a trace line ("... not available yet").
+
+#include <QHash>
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+#include "entry/entry_window.h"
+
+class QAction;
+class QMenu;
+class QWidget;
+class RadioInterface;
+
+// What the menus call in other subsystems. Every member may stay unset.
+struct EntryMenuTargets {
+    // Whole commands of other subsystems, by the item's control name ("mnu_EditWipe",
+    // "mnu_FileExportCabrillo", "mnu_CallStackOptions" ...); index is the item's index in
+    // its control array, 0 for a single item. An item with a check mark reaches its target
+    // with the mark as it was before the click: the command sets it (the one exception is
+    // "mnu_EnterSendsMessages", whose mark is inverted before its target runs).
+    QHash<QString, std::function<void(EntryWindow&, int index)>> Items;
+
+    // A tool window of that name ("Log", "PacketWindow", "ScoreSummary", "InfoWindow",
+    // "SuperCheckPartial", "AvailableMultsAndQs", "MultsByBand"), created and loaded when
+    // needed; nullptr when not available. Unset: a loaded top-level window of that name.
+    std::function<QWidget*(const QString& name)> Window;
+    // Puts the text of a log-check report into the report viewer and shows it; report is
+    // the View item's control name ("mnu_ViewMaxRates" ...), fixedFont for the cross-check
+    // and unique-calls reports.
+    std::function<void(EntryWindow&, const QString& report, bool fixedFont)> ShowReport;
+    // The Log window's grid as Find/Find Again walks it (rows 0-based). Unset: the item
+    // traces "not available yet".
+    struct LogGrid {
+        std::function<int()> RowCount;
+        std::function<int()> CurrentRow;
+        std::function<void(int)> SetCurrentRow;
+        std::function<void()> ClearBookmarks;
+        // Moves to the next row of the call after the current one (the grid's own search).
+        std::function<void(const QString& call)> FindNext;
+    };
+    std::function<LogGrid()> LogWindowGrid;
+    // Opens a web page or a local file with the desktop's viewer. Unset: QDesktopServices,
+    // except under test.
+    std::function<void(const QUrl&)> OpenUrl;
+
+    // The log-type selection dialog, modal, with its first (1, new log) or second (2, open
+    // a log) option selected; returns whether the operator confirmed it.
+    std::function<bool(EntryWindow&, int option)> LogTypeDialog;
+    // Moves the log to the top of the recent-logs list (and refreshes both windows' items).
+    std::function<void(const QString& contestName, const QDateTime& startDate, const QString& databasePath,
+                       int contestNr)>
+        AddRecentContest;
+    // The QSO party's name of a recent-log entry.
+    std::function<QString(const QString& entry)> QSOPartyNameFor;
+    // Networked-computer mode restarted after a log or database change.
+    std::function<void(EntryWindow&)> RestartMultiUserMode;
+    std::function<void(EntryWindow&)> ShowSentNr;
+    // Closes the check-partial file (the next look-up opens the contest's own).
+    std::function<void()> CloseMasterDTA;
+    // The contest's function-key files, and the call-history offer when askCallHistory.
+    std::function<void(EntryWindow&, bool askCallHistory)> LoadFunctionKeysAndCallHist;
+    // A radio without CAT control goes to manual mode.
+    std::function<void(RadioInterface&, bool)> SetManualRadioMode;
+    // File choice, opening, station data, log-type selection and "Database Name" of another
+    // database; false when the operator cancelled.
+    std::function<bool(EntryWindow&)> OpenOtherDatabase;
+    // The QSO-party rules show their one-time notices again.
+    std::function<void()> ResetQSOPartyNotices;
+    // The packet window's function-key buttons, when that window is loaded.
+    std::function<void()> PacketWindowLoadButtons;
+    // The ADIF import: the file choice and the import.
+    std::function<QString(EntryWindow&)> ChooseADIFFile;
+    std::function<void(const QString& path)> ImportADIF;
+    // The highest serial number sent for the radio in the current log.
+    std::function<int(int radioNr)> LastQSONrFor;
+    // The spot filter's blacklist option: read, and set (saved and applied to the spot store).
+    std::function<bool()> IsBlacklistSpots;
+    std::function<void(bool)> SetBlacklistSpots;
+    // Closes the radio, keying and controller ports (end of the run).
+    std::function<void()> ClosePorts;
+    // Ends the process at once, without the windows' unload (their settings are not
+    // written). Unset: the log database is closed and the process exits.
+    std::function<void()> EndProgramAtOnce;
+    // The running rotor program brought to the foreground; false when none runs.
+    std::function<bool()> ActivateRotorProgram;
+    // Starts an outside program in a normal window.
+    std::function<bool(const QString& path)> StartProgram;
+};
+inline EntryMenuTargets gEntryMenuTargets;
+
+// The county-line mode's flag of numbering (with gCountyLine, the list of counties).
+inline bool gCountyLineIncrementNrs = false;
+// Set when the log-type dialog was confirmed; cleared when it loads.
+inline bool gLogDialogAccepted = false;
+
+// Access of the menu code to the window; the handlers themselves are in entry_menus.cpp and
+// log_db_commands.cpp.
+class EntryMenus {
+public:
+    static void Create(EntryWindow& w);
+    // Runs the item's handler as a click does (control name, array index or -1).
+    static void Click(EntryWindow& w, const QString& name, int index = -1);
+    // Calls the target of the item; false (and a trace line) when it is not set.
+    static bool CallTarget(EntryWindow& w, const QString& name, int index);
+    // Opens a web page or a file through the target.
+    static void Open(const QUrl& url);
+
+    static Station* StationOf(EntryWindow& w) { return w.stn; }
+    static void Step(EntryWindow& w, const QString& s) { w.Step(s); }
+    static void Skip(EntryWindow& w, const QString& s) { w.Skip(s); }
+    static void MarkUnloaded(EntryWindow& w) { w.m_isUnloaded = true; }
+    static void Refocus(EntryWindow& w);
+};
+
+// The File menu's log and database commands.
+namespace LogDbCommands {
+// The common road of "New" and "Open Log " (EntryWindow::OpenLogDialog).
+void RunLogDialog(EntryWindow& w);
+void NewLog(EntryWindow& w);
+void OpenLog(EntryWindow& w);
+void OpenRecentLog(EntryWindow& w, int index);
+void OpenDatabase(EntryWindow& w);
+void CopyContestToDatabase(EntryWindow& w);
+void ImportADIF(EntryWindow& w);
+void RecoverTransactionLog(EntryWindow& w);
+
+// Copies the current log into the database file at targetPath in one transaction; when its
+// number is taken there, the log is first renumbered in its own database (log row, contacts,
+// off times) and in the settings ("Contest NR", its recent-log entry). Returns the number
+// the log has afterwards. Throws on failure, leaving both databases and settings as they were.
+int CopyCurrentLogTo(const QString& targetPath);
+}  // namespace LogDbCommands
+
+// "Clear INI file settings": backup, defaults, and the end of the run.
+namespace EntryMenuTools {
+void ClearIniFileSettings(EntryWindow& w);
+}

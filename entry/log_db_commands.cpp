@@ -1,0 +1,420 @@
+// The File menu's log and database commands: new and open log, the recent logs, another
+// database, copying the log into another database, and the imports that live in the File
+// menu.
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+#include "contest/contest_instance.h"
+#include "core/date_utils.h"
+#include "core/error_handler.h"
+#include "core/errors.h"
+#include "core/globals.h"
+#include "core/recent_contests.h"
+#include "core/settings_store.h"
+#include "core/station.h"
+#include "core/status_trace.h"
+#include "core/vb_compat.h"
+#include "core/window_persistence.h"
+#include "entry/entry_menus.h"
+#include "entry/globals.h"
+#include "logdb/contact_persistence.h"
+#include "logdb/contest_table.h"
+#include "logdb/database_init.h"
+#include "logdb/globals.h"
+#include "logdb/log_queries.h"
+#include "logdb/transaction_log.h"
+#include "platform/file_dialog.h"
+#include "platform/msg_box.h"
+#include "radio/radio_interface.h"
+
+using CommonWithVemb::GetSetting;
+using CommonWithVemb::SaveSetting;
+using DBInterface::gDatabaseName;
+using TovoLoggerCommon::StatusBarMessage;
+
+namespace {
+
+const QString kName = QStringLiteral("EntryWindow");
+
+bool SameFile(const QString& a, const QString& b) {
+    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
+QString RecentKey(int n) { return QStringLiteral("Recent Contest ") + QString::number(n); }
+
+// Which option the log-type dialog opens with: 1 a new log, 2 an existing one.
+int gDialogOption = 1;
+
+int CurrentContestNr() { return GetSetting(QStringLiteral("Contest NR"), 0).toInt(); }
+
+void ContestChanged(EntryWindow& w, const QString& contestType, int contestNr) {
+    if (Station* s = EntryMenus::StationOf(w))
+        s->ContestChanged(contestType, contestNr);
+    else
+        EntryMenus::Skip(w, QStringLiteral("Station.ContestChanged"));
+}
+
+void RestartMultiUserModeIfRunning(EntryWindow& w) {
+    if (!gMultiOpMode) return;
+    if (gEntryMenuTargets.RestartMultiUserMode)
+        gEntryMenuTargets.RestartMultiUserMode(w);
+    else
+        EntryMenus::Skip(w, QStringLiteral("RestartMultiUserMode"));
+}
+
+void LoadFunctionKeysAndCallHist(EntryWindow& w) {
+    if (gEntryMenuTargets.LoadFunctionKeysAndCallHist)
+        gEntryMenuTargets.LoadFunctionKeysAndCallHist(w, true);
+    else
+        EntryMenus::Skip(w, QStringLiteral("LoadFunctionKeysAndCallHist"));
+}
+
+// This window's radio first, then the other one: a radio without CAT control is worked by hand.
+void SetManualRadioModes(EntryWindow& w) {
+    Station* s = EntryMenus::StationOf(w);
+    if (!s) return;
+    for (int nr : {w.RadioNr(), w.RadioNr() == 2 ? 1 : 2}) {
+        const auto radio = s->RadioFor(nr);
+        if (!radio || !radio->IsNoRadio()) continue;
+        if (gEntryMenuTargets.SetManualRadioMode)
+            gEntryMenuTargets.SetManualRadioMode(*radio, true);
+        else
+            EntryMenus::Skip(w, QStringLiteral("SetManualRadioMode %1").arg(nr));
+    }
+}
+
+// The columns of the table in both databases (the target may be of an older layout).
+QStringList SharedColumns(DBInterface::Database& db, const QString& table, const QString& exclude = {}) {
+    auto columns = [&](const QString& schema) {
+        QStringList names;
+        QSqlQuery q(db.Connection());
+        if (!q.exec(QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, table)))
+            throw DatabaseError(q.lastError().text());
+        while (q.next()) names << q.value(1).toString();
+        return names;
+    };
+    const QStringList target = columns(QStringLiteral("target"));
+    QStringList shared;
+    for (const QString& c : columns(QStringLiteral("main")))
+        if (c.compare(exclude, Qt::CaseInsensitive) != 0 && target.contains(c, Qt::CaseInsensitive))
+            shared << QLatin1Char('"') + c + QLatin1Char('"');
+    if (shared.isEmpty()) throw DatabaseError(QStringLiteral("Table %1 is missing in the target database.").arg(table));
+    return shared;
+}
+
+// The log's recent-log entries follow its new number.
+void RenumberRecentEntries(const QString& databasePath, int oldNr, int newNr) {
+    for (int n = 1; n <= 9; ++n) {
+        const QString entry = GetSetting(RecentKey(n), QStringLiteral("None"));
+        if (entry == QLatin1String("None")) continue;
+        QString path;
+        try {
+            path = TovoLoggerCommon::RecentContestDatabase(entry);
+        } catch (const std::exception&) {
+            continue;
+        }
+        if (!SameFile(path, databasePath)) continue;
+        const QString nrText = TovoLoggerCommon::RecentContestNr(entry);
+        if (!VB::IsNumeric(nrText) || nrText.trimmed().toInt() != oldNr) continue;
+        SaveSetting(RecentKey(n), entry.left(entry.size() - nrText.size()) + QString::number(newNr));
+    }
+}
+
+QString ErrorText(const std::exception& e) {
+    if (const auto* t = dynamic_cast<const TovoError*>(&e))
+        return QString::number(t->Number()) + QStringLiteral(" - ") + t->Description();
+    return QStringLiteral("0 - ") + QString::fromUtf8(e.what());
+}
+
+}  // namespace
+
+// ================================================================ recent logs and log captions
+
+void EntryWindow::LoadRecentContests() {
+    CommonWithVemb::Guard(kName, "LoadRecentContests", [&] {
+        mnuSetLogType->setText(QStringLiteral("New Log in Database: ") + gDatabaseName);
+        mnu_FileOpenLog->setText(QStringLiteral("Open Log in Database: ") + gDatabaseName);
+        for (int n = 1; n <= 9; ++n) {
+            const QString entry = GetSetting(RecentKey(n), QStringLiteral("None"));
+            if (entry == QLatin1String("None")) continue;
+            QAction* item = mnu_FileContests[size_t(n - 1)];
+            const QString name = TovoLoggerCommon::RecentContestName(entry);
+            const QDateTime start = TovoLoggerCommon::RecentContestDate(entry);
+            QString caption = QStringLiteral("&") + QString::number(n) + QLatin1Char(' ') + name + QStringLiteral(" (") +
+                              start.toString(TovoLoggerCommon::ShortDateFormat()) + QLatin1Char(')');
+            if (name == QLatin1String("QSOPARTY") && gEntryMenuTargets.QSOPartyNameFor)
+                caption += QStringLiteral(" (") + gEntryMenuTargets.QSOPartyNameFor(entry) + QLatin1Char(')');
+            const QString path = TovoLoggerCommon::RecentContestDatabase(entry);
+            if (!SameFile(path, gDatabaseName)) caption += QStringLiteral(" in ") + path;
+            item->setText(caption);
+            item->setVisible(true);
+            item->setEnabled(true);
+        }
+    });
+}
+
+// ================================================================ new and open log
+
+void EntryWindow::OpenLogDialog() {
+    CommonWithVemb::Guard(kName, "OpenLogDialog", [&] { LogDbCommands::RunLogDialog(*this); });
+}
+
+namespace LogDbCommands {
+
+void RunLogDialog(EntryWindow& w) {
+    gSuspendRadioTimeout = true;
+    if (!gEntryMenuTargets.LogTypeDialog) {
+        EntryMenus::Skip(w, QStringLiteral("LogTypeSelectionDialog (not available yet)"));
+        return;
+    }
+    gLogDialogAccepted = false;
+    gLogDialogAccepted = gEntryMenuTargets.LogTypeDialog(w, gDialogOption);
+    ContestChanged(w, gContestType, CurrentContestNr());
+    if (gLogDialogAccepted) {
+        RestartMultiUserModeIfRunning(w);
+        if (gEntryMenuTargets.ShowSentNr) gEntryMenuTargets.ShowSentNr(w);
+        if (gEntryMenuTargets.CloseMasterDTA) gEntryMenuTargets.CloseMasterDTA();
+        // The check window is opened anew so that it reads the contest's own check-partial file.
+        if (SharedCode::WasWindowOpen(QStringLiteral("SuperCheckPartial"))) {
+            delete SharedCode::FindLoadedForm(QStringLiteral("SuperCheckPartial"), QString());
+            if (gEntryWindowHooks.ShowWindow) gEntryWindowHooks.ShowWindow(QStringLiteral("SuperCheckPartial"));
+        }
+    }
+    StatusBarMessage(QString(), false, false, w.RadioNr());
+    LoadFunctionKeysAndCallHist(w);
+    SetManualRadioModes(w);
+}
+
+void NewLog(EntryWindow& w) {
+    gSuspendRadioTimeout = true;
+    gCountyLine.clear();
+    gCountyLineIncrementNrs = false;
+    gDialogOption = 1;
+    w.OpenLogDialog();
+}
+
+void OpenLog(EntryWindow& w) {
+    gSuspendRadioTimeout = true;
+    gDialogOption = 2;
+    w.OpenLogDialog();
+    if (gCountyLine.isEmpty()) return;
+    const QString answer = InputBox(QStringLiteral("\rApprove existing county line counties.\r"),
+                                    QStringLiteral("County Line Mode Enabled"), gCountyLine, &w);
+    if (answer.trimmed().isEmpty()) {
+        gCountyLine.clear();
+        gCountyLineIncrementNrs = false;
+    }
+}
+
+void OpenRecentLog(EntryWindow& w, int index) {
+    gCountyLine.clear();
+    gCountyLineIncrementNrs = false;
+    const QString savedDatabase = gDatabaseName;
+    const QString entry = GetSetting(RecentKey(index + 1), QStringLiteral("None"));
+    if (entry == QLatin1String("None")) return;
+    try {
+        const QString path = TovoLoggerCommon::RecentContestDatabase(entry);
+        if (!QFileInfo::exists(path)) {
+            MsgBox(QStringLiteral("Database file not found."), vbCritical, QStringLiteral("Open error"), &w);
+            return;
+        }
+        Station* s = EntryMenus::StationOf(w);
+        if (!SameFile(path, gDatabaseName)) {
+            gDatabaseName = path;
+            SaveSetting(QStringLiteral("Database Name"), path);
+            DBInterface::Database_Initialize();
+            if (s) {
+                const QString call = s->MyCall();
+                s->LoadStationInfo();
+                if (s->MyCall() != call) s->InitCountry();
+                s->LoadStationInfo();
+            }
+        }
+        const QString name = TovoLoggerCommon::RecentContestName(entry);
+        gContestType = name;
+        const QString nrText = TovoLoggerCommon::RecentContestNr(entry);
+        const int nr = VB::IsNumeric(nrText) ? nrText.trimmed().toInt() : -99999;
+        const QDateTime start = TovoLoggerCommon::RecentContestDate(entry);
+        const auto instance =
+            DBInterface::GetContestInstance(name, start.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), nr);
+        if (!instance) {
+            CommonWithVemb::WriteErrorLog(QStringLiteral("ContestInstance does not exist in Database - ") + entry);
+            MsgBox(QStringLiteral("ContestInstance does not exist in Database"), vbOKOnly,
+                   QStringLiteral("Contest Instance Not Found"), &w);
+            OpenLog(w);
+            return;
+        }
+        if (s) s->SetCurrentContestInstance(instance);
+        SaveSetting(QStringLiteral("Contest Type"), gContestType);
+        SaveSetting(QStringLiteral("Contest NR"), instance->ContestNR());
+        if (gEntryMenuTargets.AddRecentContest)
+            gEntryMenuTargets.AddRecentContest(name, instance->StartDate(), gDatabaseName, instance->ContestNR());
+        else
+            EntryMenus::Skip(w, QStringLiteral("AddRecentContest"));
+        ContestChanged(w, gContestType, instance->ContestNR());
+        LoadFunctionKeysAndCallHist(w);
+        SetManualRadioModes(w);
+        RestartMultiUserModeIfRunning(w);
+    } catch (const std::exception&) {
+        MsgBox(QStringLiteral("Error opening ") + gDatabaseName, vbCritical, QStringLiteral("Open Error"), &w);
+        SaveSetting(QStringLiteral("Database Name"), savedDatabase);
+    }
+}
+
+void OpenDatabase(EntryWindow& w) {
+    gSuspendRadioTimeout = true;
+    if (gEntryMenuTargets.ResetQSOPartyNotices) gEntryMenuTargets.ResetQSOPartyNotices();
+    if (!gEntryMenuTargets.OpenOtherDatabase) {
+        EntryMenus::Skip(w, QStringLiteral("OpenOtherDatabase (not available yet)"));
+        return;
+    }
+    gEntryMenuTargets.OpenOtherDatabase(w);
+    ContestChanged(w, gContestType, CurrentContestNr());
+    RestartMultiUserModeIfRunning(w);
+    if (gEntryWindowHooks.LoadButtons) gEntryWindowHooks.LoadButtons(w, 0, true);
+    if (gEntryMenuTargets.PacketWindowLoadButtons) gEntryMenuTargets.PacketWindowLoadButtons();
+    Station* s = EntryMenus::StationOf(w);
+    StatusBarMessage(QStringLiteral("This database is for ") + (s ? s->MyCall() : QString()), false, false, 0);
+}
+
+// ================================================================ copy the log to another database
+
+int CopyCurrentLogTo(const QString& targetPath) {
+    DBInterface::Database* db = DBInterface::gLogDatabase.get();
+    const auto instance = gStation ? gStation->CurrentContestInstance() : nullptr;
+    if (!db || !instance) throw TovoError(ErrNumber::ObjectNotSet, QStringLiteral("No log is open."));
+    const int oldNr = instance->ContestNR();
+    const int targetNext = DBInterface::NextContestNR(targetPath);
+    int nr = oldNr;
+    // The log's number is taken (or will be) in the target: it moves to a number that is
+    // free in both databases.
+    if (oldNr < targetNext) nr = std::max(targetNext, DBInterface::NextContestNR());
+
+    // A database is attached outside a transaction; the path is a bound value.
+    db->Attach(targetPath, QStringLiteral("target"));
+    try {
+        DBInterface::OneTransaction(*db, [&] {
+            if (nr != oldNr) {
+                db->ExecuteStrict(QStringLiteral("UPDATE ContestInstance SET ContestNR = ? WHERE ContestNR = ?"),
+                                  {nr, oldNr});
+                db->ExecuteStrict(QStringLiteral("UPDATE ZUZOR SET ContestNR = ? WHERE ContestNR = ?"), {nr, oldNr});
+                db->ExecuteStrict(
+                    QStringLiteral("UPDATE Lookup SET SubType = ? WHERE Type = 'Off Times' AND SubType = ?"),
+                    {QString::number(nr), QString::number(oldNr)});
+            }
+            const QString logColumns =
+                SharedColumns(*db, QStringLiteral("ContestInstance"), QStringLiteral("ContestID")).join(u',');
+            db->ExecuteStrict(QStringLiteral("INSERT INTO target.ContestInstance (%1) SELECT %1 FROM "
+                                             "main.ContestInstance WHERE ContestNR = ?")
+                                  .arg(logColumns),
+                              {nr});
+            const QString contactColumns = SharedColumns(*db, QStringLiteral("ZUZOR")).join(u',');
+            db->ExecuteStrict(
+                QStringLiteral("INSERT INTO target.ZUZOR (%1) SELECT %1 FROM main.ZUZOR WHERE ContestNR = ?")
+                    .arg(contactColumns),
+                {nr});
+        });
+    } catch (...) {
+        db->Detach(QStringLiteral("target"));
+        throw;
+    }
+    db->Detach(QStringLiteral("target"));
+    if (nr != oldNr) {
+        instance->SetContestNR(nr);
+        SaveSetting(QStringLiteral("Contest NR"), nr);
+        RenumberRecentEntries(gDatabaseName, oldNr, nr);
+        // The saved query of the current log names its number.
+        DBInterface::CreateCurrentContest();
+    }
+    return nr;
+}
+
+void CopyContestToDatabase(EntryWindow& w) {
+    gSuspendRadioTimeout = true;
+    Platform::FileDialogRequest request;
+    request.title = QStringLiteral("Copy Contest to an Existing Database");
+    request.filter = QStringLiteral("Log databases (*.db)|*.db|All files (*.*)|*.*");
+    request.fileName = QStringLiteral("New.db");
+    const QString path = Platform::ShowFileDialog(request, &w);
+    if (path.isEmpty()) return;
+    if (SameFile(path, gDatabaseName)) {
+        MsgBox(QStringLiteral("The target database can not be the current open database."), vbCritical,
+               QStringLiteral("Database Selection Error"), &w);
+        StatusBarMessage(QStringLiteral("No contacts were exported."), false, false, 0);
+        return;
+    }
+    if (!QFileInfo::exists(path)) {
+        MsgBox(QStringLiteral("Export contest aborted because the database does not exist.\r\r Can not find: ") + path +
+                   QStringLiteral("  "),
+               vbCritical, QStringLiteral("Export Into An Existing Database"), &w);
+        return;
+    }
+    if (MsgBox(QStringLiteral("Do you want to Export contacts for ") + gDatabaseName + QStringLiteral(" into ") + path +
+                   QStringLiteral("?"),
+               vbYesNo, QStringLiteral("Export contacts into ") + path, &w) != vbYes) {
+        StatusBarMessage(QStringLiteral("No contacts were exported."), false, false, 0);
+        return;
+    }
+    try {
+        CopyCurrentLogTo(path);
+        StatusBarMessage(QStringLiteral("Contacts exported successfully"), false, false, 0);
+    } catch (const std::exception& e) {
+        MsgBox(ErrorText(e), vbOKOnly, QStringLiteral("An error occured importing contacts"), &w);
+    }
+}
+
+// ================================================================ imports
+
+void ImportADIF(EntryWindow& w) {
+    gSuspendRadioTimeout = true;
+    CommonWithVemb::Guard(kName, "Form_Load", [&] {
+        if (gEntryMenuTargets.LastQSONrFor && gEntryMenuTargets.LastQSONrFor(w.RadioNr()) > 0 &&
+            MsgBox(QStringLiteral("This contest already has contacts, do you want to import anyway?"), vbYesNo,
+                   QStringLiteral("ADIF"), &w) == vbNo)
+            return;
+        if (!gEntryMenuTargets.ChooseADIFFile || !gEntryMenuTargets.ImportADIF) {
+            EntryMenus::Skip(w, QStringLiteral("ImportADIF (not available yet)"));
+            return;
+        }
+        const QString path = gEntryMenuTargets.ChooseADIFFile(w);
+        if (path.isEmpty()) return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        struct Restore {
+            ~Restore() { QApplication::restoreOverrideCursor(); }
+        } restore;
+        gEntryMenuTargets.ImportADIF(path);
+    });
+}
+
+void RecoverTransactionLog(EntryWindow& w) {
+    gSuspendRadioTimeout = true;
+    CommonWithVemb::Guard(kName, "Form_Load", [&] {
+        const QString title = QStringLiteral("Recover QSOs from a Transaction Log");
+        if (DBInterface::CountLogRows() > 0) {
+            MsgBox(QStringLiteral("Recovery must be made into an empty database. Choose File/New Database to create "
+                                  "one, then create a new contest of the type you would like to recover."),
+                   vbExclamation, title, &w);
+            return;
+        }
+        const QString path = TovoLoggerCommon::ChooseTransactionLogFile(QString(), false);
+        if (path.isEmpty()) return;
+        if (SameFile(path, TovoLoggerCommon::TransactionLogFileName())) {
+            MsgBox(QStringLiteral("You cannot recover into this database.  Choose File/New Database to create one, "
+                                  "then create a new contest of the type you would like to recover."),
+                   vbExclamation, title, &w);
+            return;
+        }
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        struct Restore {
+            ~Restore() { QApplication::restoreOverrideCursor(); }
+        } restore;
+        TovoLoggerCommon::ImportTransactionLog(path);
+    });
+}
+
+}  // namespace LogDbCommands
