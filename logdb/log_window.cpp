@@ -936,6 +936,10 @@ void RefreshLogTableIfLoaded() {
     if (Log* log = LoadedInstance()) log->RefreshLogTable();
 }
 
+void ContactWrittenIfLoaded(const std::shared_ptr<Contact>& contact) {
+    if (Log* log = LoadedInstance()) log->stn_ContactLogged(contact);
+}
+
 void Install() {
     ContestPlugInHooks::gLogGetColumn = [](const QString& call, const QString& column) {
         return Instance()->GetColumn(call, column);

@@ -195,6 +195,9 @@ void UnloadLog();
 // change of it (and with "" from the grid field when the call is empty).
 void RefreshDupeTableIfLoaded(const QString& text);
 void RefreshLogTableIfLoaded();
+// A contact row that was written without Station.ContactLogged (a logged dupe) is placed into
+// the log grid as a logged one is.
+void ContactWrittenIfLoaded(const std::shared_ptr<Contact>& contact);
 
 // Plugs the window into the program: the contest rules' GetColumn and LastContact, the log
 // queries' copy of its recordset and the network's re-query. Called once at start-up.

@@ -163,6 +163,34 @@ TEST_F(LogWindowRows, MouseClicksPickRowsAndAHeadingClickSorts) {
     EXPECT_EQ(window->SortOrder(), QStringLiteral("Call, TS"));
 }
 
+TEST_F(LogWindowRows, KeysGoToTheToolsOrToTheEntryWindow) {
+    QStringList calls;
+    LogWindowHooks::QuickEdit = [&] { calls << "quick"; };
+    LogWindowHooks::EditContact = [&] { calls << "edit"; };
+    LogWindowHooks::DeleteContact = [&] { calls << "delete"; };
+    LogWindowHooks::HandleKey = [&](QKeyEvent* e) {
+        if (e->key() != Qt::Key_Control) calls << "entry " + QString::number(e->key(), 16);
+    };
+    QTest::keyClick(window->grd_log, Qt::Key_Return);
+    QTest::keyClick(window->grd_log, Qt::Key_T, Qt::ControlModifier);
+    QTest::keyClick(window->grd_log, Qt::Key_D, Qt::ControlModifier);
+    QTest::keyClick(window->grd_log, Qt::Key_Delete);
+    QTest::keyClick(window->grd_Dupes, Qt::Key_A);
+    QTest::keyClick(window->grd_log, Qt::Key_Up);
+    EXPECT_EQ(calls, (QStringList{"quick", "edit", "delete", "entry 1000007", "delete", "entry 41", "entry 1000013"}));
+    EXPECT_EQ(window->CurrentRow(), 4);  // the grid never saw the arrow key
+
+    // Delete does nothing while an entry window is in quick edit.
+    calls.clear();
+    ContactHooks::QuickEditRadioNr = [] { return 1; };
+    QTest::keyClick(window->grd_log, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_TRUE(calls.isEmpty());
+    LogWindowHooks::QuickEdit = nullptr;
+    LogWindowHooks::EditContact = nullptr;
+    LogWindowHooks::DeleteContact = nullptr;
+    LogWindowHooks::HandleKey = nullptr;
+}
+
 TEST_F(LogWindowRows, FindContactsSelectsEveryRowOfTheCall) {
     window->FindContacts(QStringLiteral("K1ABC"));
     EXPECT_EQ(SelectedRows(window->grd_log), (QList<int>{0, 2}));
@@ -210,12 +238,19 @@ TEST_F(LogWindowRows, ALoggedContactIsAddedWithoutRunningTheQueryAgain) {
     Logged(QStringLiteral("F5ZZZ"), QStringLiteral("2026-03-07 10:06:00"));
     EXPECT_EQ(ColumnTexts(window->grd_log, 1),
               (QStringList{"DL2XYZ", "F5ZZZ", "G4AAA", "K1ABC", "K1ABC", "K1ABD", "W1NEW"}));
+    EXPECT_LE(window->Data_Log->RowsRead(), 8);
+
+    // A dupe raises no event; the logging road hands it over.
+    auto dupe = Make(QStringLiteral("K1ABC"), QStringLiteral("2026-03-07 10:08:00"));
+    db->Execute(QStringLiteral("insert into ZUZOR (TS, Call, ContestNR) values ('2026-03-07 10:08:00', 'K1ABC', 1)"));
+    LogWindow::ContactWrittenIfLoaded(dupe);
+    EXPECT_EQ(window->Data_Log->RowCount(), 8);
 
     // A contact of another log does not show.
     auto other = Make(QStringLiteral("XX1XX"), QStringLiteral("2026-03-07 10:07:00"));
     other->SetContestNR(2);
     Log(*other);
-    EXPECT_EQ(window->Data_Log->RowCount(), 7);
+    EXPECT_EQ(window->Data_Log->RowCount(), 8);
 }
 
 TEST_F(LogWindowRows, AnEditedContactIsShownAndMovesWhenItsSortValueChanges) {
@@ -250,6 +285,20 @@ TEST_F(LogWindowRows, ClockWritesTheCaption) {
     CW::SetUtcNowSource(nullptr);
     EXPECT_TRUE(window->windowTitle().contains(QStringLiteral(" 12:34:56Z Single Test Contest - ham.db")))
         << window->windowTitle().toStdString();
+}
+
+TEST_F(LogWindowLayout, RowsAreReadOnlyAsTheGridShowsThem) {
+    DBInterface::OneTransaction(*db, [&] {
+        for (int i = 0; i < 2000; ++i)
+            Row(QDateTime(QDate(2026, 3, 7), QTime(0, 0), Qt::UTC).addSecs(i * 10).toString("yyyy-MM-dd HH:mm:ss"),
+                QStringLiteral("K%1X").arg(i));
+    });
+    Open();
+    window->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->Data_Log->RowCount(), 2000);
+    EXPECT_EQ(Cell(window->grd_log, 1999, 1), QStringLiteral("K1999X"));
+    EXPECT_LE(window->Data_Log->RowsRead(), 256);
 }
 
 TEST_F(LogWindowLayout, AnEmptyLogOffersNothing) {
