@@ -113,14 +113,15 @@ Log::Log(QWidget* parent) : QWidget(parent, Qt::Tool) {
     setObjectName(QStringLiteral("Log"));
     setAttribute(Qt::WA_DeleteOnClose);
     CreateControls();
-    if (gStation) {
-        connect(gStation, qOverload<const std::shared_ptr<Contest>&, bool>(&Station::ContestChanged), this,
+    stn = gStation;
+    if (stn) {
+        connect(stn, qOverload<const std::shared_ptr<Contest>&, bool>(&Station::ContestChanged), this,
                 [this](const std::shared_ptr<Contest>& contest, bool flag) {
                     CommonWithVemb::Guard(this, "stn_ContestChanged", [&] { stn_ContestChanged(contest, flag); });
                 });
-        connect(gStation, &Station::ContactDeleted, this, &Log::stn_ContactDeleted);
-        connect(gStation, &Station::GMTTimer, this, &Log::stn_GMTTimer);
-        connect(gStation, &Station::ContactLogged, this, &Log::stn_ContactLogged);
+        connect(stn, &Station::ContactDeleted, this, &Log::stn_ContactDeleted);
+        connect(stn, &Station::GMTTimer, this, &Log::stn_GMTTimer);
+        connect(stn, &Station::ContactLogged, this, &Log::stn_ContactLogged);
     }
     Form_Load();
 }
@@ -483,7 +484,7 @@ void Log::stn_ContestChanged(const std::shared_ptr<Contest>& contest, bool flag)
         }
     }
     ApplyDateFormat();
-    if (!isMinimized() && !isMaximized()) setWindowState(Qt::WindowNoState);
+    setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
     if (Data_Log->RowCount() > 0) SetCurrentRow(Data_Log->RowCount() - 1);
     grd_log->show();
     grd_Dupes->show();
@@ -891,7 +892,8 @@ void Log::Form_Unload() {
         SharedCode::SaveWindowSize(this);
         SharedCode::SaveWindowState(this);
     });
-    if (gStation) disconnect(gStation, nullptr, this, nullptr);
+    if (stn) disconnect(stn, nullptr, this, nullptr);
+    stn = nullptr;
 }
 
 // ------------------------------------------------------------------------------ the default instance

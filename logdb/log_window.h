@@ -24,6 +24,7 @@ class QMenu;
 class QTableView;
 class Contact;
 class Contest;
+class Station;
 namespace DBInterface {
 class Recordset;
 }
@@ -162,6 +163,7 @@ private:
     LogTableModel::Column ColumnFor(const QString& fieldName, const QString& caption) const;
     QTableView* MakeGrid();
 
+    QPointer<Station> stn;  // the station whose events the window follows
     QString m_sortOrder = QStringLiteral("TS");
     QString m_lastSortColumn;
     QString m_lastSortDirection;
