@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "core/errors.h"
+
 namespace {
 constexpr std::array<const char*, kLogItemCodeCount> kNames = {
     "TS",          "Callsign",       "Freq",          "QSXFreq",        "Mode",          "ContestName",
@@ -30,4 +32,24 @@ bool LogItems::Contains(LogItemCode code) const {
     for (const LogItem& item : m_items)
         if (item.Code() == static_cast<int>(code)) return true;
     return false;
+}
+
+QString LogItem::ItemNameText() const {
+    if (m_code < 0 || m_code >= kLogItemCodeCount) throw SubscriptOutOfRangeError();
+    return LogItemName(m_code);
+}
+
+const LogItem& LogItems::item(int position) const {
+    if (position < 1 || position > Count()) throw SubscriptOutOfRangeError();
+    return m_items.at(position - 1);
+}
+
+LogItem& LogItems::item(int position) {
+    if (position < 1 || position > Count()) throw SubscriptOutOfRangeError();
+    return m_items[position - 1];
+}
+
+void LogItems::Remove(int position) {
+    if (position < 1 || position > Count()) throw SubscriptOutOfRangeError();
+    m_items.removeAt(position - 1);
 }

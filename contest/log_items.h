@@ -33,6 +33,15 @@ public:
     int Width() const { return m_width; }
     QString Name() const { return LogItemName(m_code); }
 
+    // The item's width (twips for a log column, the entry window's unit for an entry box),
+    // its code and the code's fixed name.
+    int ItemWidth() const { return m_width; }
+    void SetItemWidth(int width) { m_width = width; }
+    int ItemName() const { return m_code; }
+    void SetItemName(int code) { m_code = code; }
+    // Throws SubscriptOutOfRangeError for a code outside 0-51.
+    QString ItemNameText() const;
+
 private:
     int m_code;
     int m_width;
@@ -40,9 +49,13 @@ private:
 
 class LogItems {
 public:
-    // Appends a column.
-    void Add(int code, int width) { m_items.append(LogItem(code, width)); }
-    void Add(LogItemCode code, int width) { Add(static_cast<int>(code), width); }
+    // Appends a column (no check of the code) and returns it; the reference holds until the
+    // list next changes.
+    LogItem& Add(int code, int width) {
+        m_items.append(LogItem(code, width));
+        return m_items.last();
+    }
+    LogItem& Add(LogItemCode code, int width) { return Add(static_cast<int>(code), width); }
 
     int Count() const { return int(m_items.size()); }
     // 0-based.
@@ -50,6 +63,13 @@ public:
     bool Contains(LogItemCode code) const;
     bool Contains(const QString& name) const { return Contains(static_cast<LogItemCode>(LogItemCodeOf(name))); }
     void Clear() { m_items.clear(); }
+
+    // The collection's own forms: 1-based positions; a position outside 1 ... count throws
+    // SubscriptOutOfRangeError.
+    int count() const { return Count(); }
+    const LogItem& item(int position) const;
+    LogItem& item(int position);
+    void Remove(int position);
 
     QList<LogItem>::const_iterator begin() const { return m_items.begin(); }
     QList<LogItem>::const_iterator end() const { return m_items.end(); }

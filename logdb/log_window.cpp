@@ -1,0 +1,959 @@
+#include "logdb/log_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QItemSelection>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTableView>
+#include <algorithm>
+
+#include "contest/contest.h"
+#include "contest/contest_instance.h"
+#include "contest/contest_plugin_api.h"
+#include "contest/log_items.h"
+#include "core/date_utils.h"
+#include "core/error_handler.h"
+#include "core/globals.h"
+#include "core/mode.h"
+#include "core/settings_store.h"
+#include "core/station.h"
+#include "core/status_trace.h"
+#include "core/window_persistence.h"
+#include "entry/globals.h"
+#include "logdb/contact.h"
+#include "logdb/contact_persistence.h"
+#include "logdb/database.h"
+#include "logdb/globals.h"
+#include "logdb/log_queries.h"
+#include "logdb/recordset.h"
+#include "platform/ini_file.h"
+#include "platform/msg_box.h"
+#include "radio/cw/cw_timing.h"
+#include "windows/hidden_main_window.h"
+
+namespace LogWindow {
+
+namespace {
+
+const QString kSection = QStringLiteral("Log");
+// The query that binds the grids to every field before the first real one.
+const QString kEmptyWhere = QStringLiteral("Call = 'AAAAA'");
+constexpr int kSizingBarTwips = 75;
+constexpr int kDefaultSizingBarTop = 4140;
+
+// The designed fields of the grids' columns, in order.
+const QStringList& DesignedFields() {
+    static const QStringList fields = {
+        QStringLiteral("TS"),         QStringLiteral("Call"),          QStringLiteral("Freq"),
+        QStringLiteral("QSXFreq"),    QStringLiteral("Mode"),          QStringLiteral("ContestName"),
+        QStringLiteral("SNT"),        QStringLiteral("RCV"),           QStringLiteral("CountryPrefix"),
+        QStringLiteral("StationPrefix"), QStringLiteral("QTH"),        QStringLiteral("Name"),
+        QStringLiteral("Comment"),    QStringLiteral("NR"),            QStringLiteral("Sect"),
+        QStringLiteral("Prec"),       QStringLiteral("CK"),            QStringLiteral("ZN"),
+        QStringLiteral("SentNR"),     QStringLiteral("Points"),        QStringLiteral("IsMultiplier1"),
+        QStringLiteral("IsMultiplier2"), QStringLiteral("Power"),      QStringLiteral("Band"),
+        QStringLiteral("WPXPrefix"),  QStringLiteral("Exchange1")};
+    return fields;
+}
+
+QPointer<Log>& TheInstance() {
+    static QPointer<Log> instance;
+    return instance;
+}
+
+int Twips(int pixels) { return SharedCode::PixelsToTwips(pixels); }
+int Pixels(int twips) { return SharedCode::TwipsToPixels(twips); }
+
+void Refocus() {
+    if (LogWindowHooks::RefocusEntryWindow) LogWindowHooks::RefocusEntryWindow();
+}
+
+bool IsQuickEditing() { return ContactHooks::QuickEditRadioNr && ContactHooks::QuickEditRadioNr() != 0; }
+
+std::shared_ptr<Contest> CurrentContest() { return gStation ? gStation->CurrentContest() : nullptr; }
+
+// The contest's filter of the current log.
+QString ContestFilter() {
+    const auto contest = CurrentContest();
+    if (!contest) throw ObjectNotSetError();
+    return contest->SQLWhereString();
+}
+
+// A text for GLOB that matches itself only.
+QString GlobLiteral(const QString& text) {
+    QString out;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('[') || c == QLatin1Char('*') || c == QLatin1Char('?'))
+            out += QLatin1Char('[') + c + QLatin1Char(']');
+        else
+            out += c;
+    }
+    return out;
+}
+
+int ShiftBits(Qt::KeyboardModifiers m) {
+    int shift = 0;
+    if (m & Qt::ShiftModifier) shift |= 1;
+    if (m & Qt::ControlModifier) shift |= 2;
+    if (m & Qt::AltModifier) shift |= 4;
+    return shift;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------------ creation
+
+Log::Log(QWidget* parent) : QWidget(parent, Qt::Tool) {
+    setObjectName(QStringLiteral("Log"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    CreateControls();
+    stn = gStation;
+    if (stn) {
+        connect(stn, qOverload<const std::shared_ptr<Contest>&, bool>(&Station::ContestChanged), this,
+                [this](const std::shared_ptr<Contest>& contest, bool flag) {
+                    CommonWithVemb::Guard(this, "stn_ContestChanged", [&] { stn_ContestChanged(contest, flag); });
+                });
+        connect(stn, &Station::ContactDeleted, this, &Log::stn_ContactDeleted);
+        connect(stn, &Station::GMTTimer, this, &Log::stn_GMTTimer);
+        connect(stn, &Station::ContactLogged, this, &Log::stn_ContactLogged);
+    }
+    Form_Load();
+}
+
+Log::~Log() {
+    if (!m_unloaded) Form_Unload();
+}
+
+QTableView* Log::MakeGrid() {
+    auto* grid = new QTableView(this);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The window keeps its own selection list and applies it to the grid.
+    grid->setSelectionMode(QAbstractItemView::NoSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setWordWrap(false);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 4);
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setFixedWidth(12);
+    grid->horizontalHeader()->setSectionsClickable(true);
+    // Narrow widths of the stored layouts are kept as they are.
+    grid->horizontalHeader()->setMinimumSectionSize(1);
+    grid->installEventFilter(this);
+    grid->viewport()->installEventFilter(this);
+    return grid;
+}
+
+void Log::CreateControls() {
+    Data_Log = new LogTableModel(this);
+    Data_Dupes = new LogTableModel(this);
+    QVector<LogTableModel::Column> columns;
+    for (const QString& field : DesignedFields()) columns.append(ColumnFor(field, field));
+    Data_Log->SetColumns(columns);
+    Data_Dupes->SetColumns(columns);
+
+    grd_log = MakeGrid();
+    grd_log->setObjectName(QStringLiteral("grd_log"));
+    grd_log->setModel(Data_Log);
+    grd_Dupes = MakeGrid();
+    grd_Dupes->setObjectName(QStringLiteral("grd_Dupes"));
+    grd_Dupes->setModel(Data_Dupes);
+    grd_Dupes->horizontalHeader()->hide();
+    grd_Dupes->hide();
+
+    lbl_SizingBar = new QLabel(this);
+    lbl_SizingBar->setObjectName(QStringLiteral("lbl_SizingBar"));
+    lbl_SizingBar->setCursor(Qt::SizeVerCursor);
+    lbl_SizingBar->setFixedHeight(Pixels(kSizingBarTwips));
+    lbl_SizingBar->installEventFilter(this);
+
+    mnu_Tools = new QMenu(QStringLiteral("&Tools"), this);
+    mnu_Tools->setObjectName(QStringLiteral("mnu_Tools"));
+    auto item = [this](const char* name, const QString& caption) {
+        QAction* a = mnu_Tools->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        return a;
+    };
+    mnu_QuickEdit = item("mnu_QuickEdit", QStringLiteral("Quick Edit Contact"));
+    mnu_EditComment = item("mnu_EditComment", QStringLiteral("Edit Contact"));
+    mnu_EditDelete = item("mnu_EditDelete", QStringLiteral("Delete Contact"));
+    mnu_ToolsPlayContact = item("mnu_ToolsPlayContact", QStringLiteral("Play contact"));
+    mnu_Tools->addSeparator();
+    mnu_ToolsShowMode = item("mnu_ToolsShowMode", QStringLiteral("Show Mode"));
+    mnu_ToolsShowMode->setCheckable(true);
+    mnu_ToolsShowDate = item("mnu_ToolsShowDate", QStringLiteral("Show Date"));
+    mnu_ToolsShowDate->setCheckable(true);
+
+    connect(mnu_QuickEdit, &QAction::triggered, this, [] {
+        if (LogWindowHooks::QuickEdit) LogWindowHooks::QuickEdit();
+    });
+    connect(mnu_EditComment, &QAction::triggered, this, [] {
+        if (LogWindowHooks::EditContact) LogWindowHooks::EditContact();
+    });
+    connect(mnu_EditDelete, &QAction::triggered, this, [] {
+        if (IsQuickEditing()) return;
+        if (LogWindowHooks::DeleteContact) LogWindowHooks::DeleteContact();
+    });
+    connect(mnu_ToolsShowMode, &QAction::triggered, this, [this](bool on) { SetShowMode(on); });
+    connect(mnu_ToolsShowDate, &QAction::triggered, this, [this](bool on) { SetShowDate(on); });
+
+    // A column sorts by a click on its heading: were a click on a cell to sort, every click
+    // that picks rows would reorder the log under the operator's hand.
+    connect(grd_log->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) { ClickColumn(column); });
+    connect(grd_log->verticalHeader(), &QHeaderView::sectionClicked, this, [this](int) { ClickColumn(-1); });
+    connect(grd_log, &QTableView::doubleClicked, this, [this](const QModelIndex&) { mnu_QuickEdit->trigger(); });
+    connect(grd_log->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex&, const QModelIndex&) { grd_log_RowColChange(); });
+    connect(grd_log->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+        if (!m_layingOut) grd_log_ColResize(column, Twips(width));
+    });
+    connect(grd_Dupes->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex&, const QModelIndex&) { grd_Dupes_RowColChange(); });
+    connect(grd_Dupes, &QTableView::doubleClicked, this, [this](const QModelIndex&) {
+        if (!(LogWindowHooks::DeveloperMode && LogWindowHooks::DeveloperMode())) return;
+        if (LogWindowHooks::ActiveWindowQuickEdit) LogWindowHooks::ActiveWindowQuickEdit();
+        m_dupesGridPressed = false;
+    });
+}
+
+LogTableModel::Column Log::ColumnFor(const QString& fieldName, const QString& caption) const {
+    LogTableModel::Column column;
+    column.field = fieldName;
+    column.caption = caption.isEmpty() ? fieldName : caption;
+    if (fieldName.compare(QLatin1String("TS"), Qt::CaseInsensitive) == 0) {
+        column.format = LogTableModel::Format::DateTime;
+        column.dateFormat = DateFormat();
+    } else if (fieldName.compare(QLatin1String("CK"), Qt::CaseInsensitive) == 0) {
+        column.format = LogTableModel::Format::TwoDigits;
+    } else if (fieldName.compare(QLatin1String("Freq"), Qt::CaseInsensitive) == 0) {
+        column.format = LogTableModel::Format::Fixed2;
+    }
+    if (column.caption.startsWith(QLatin1String("Mult"))) column.format = LogTableModel::Format::YesNo;
+    return column;
+}
+
+void Log::Form_Load() {
+    CommonWithVemb::Guard(this, "Form_Load", [&] {
+        TovoLoggerCommon::TraceLine(QStringLiteral("Log Form_Load"), TovoLoggerCommon::kTraceLog);
+        mnu_ToolsShowMode->setChecked(false);
+        m_sortOrder = QStringLiteral("TS");
+        m_bookmarks.clear();
+        m_dupesGridPressed = false;
+        m_interpolationStartRow = -1;
+        ApplyEmptyQuery();
+        RefreshLogTable();
+        RefreshDupeTable(QStringLiteral("9999999"));
+        stn_ContestChanged(CurrentContest(), true);
+        m_showDate = CommonWithVemb::GetSetting(QStringLiteral("Log Show Date"), QStringLiteral("True")).toUpper() ==
+                     QLatin1String("TRUE");
+        mnu_ToolsShowDate->setChecked(m_showDate);
+        ApplyDateFormat();
+        SharedCode::RestoreWindowPosition(this);
+        SharedCode::RestoreWindowSize(this);
+        SharedCode::RestoreWindowState(this);
+        const int barTop =
+            CommonWithVemb::ReadIni(kSection, QStringLiteral("Log Sizing Bar Top"), QString::number(kDefaultSizingBarTop))
+                .toInt();
+        lbl_SizingBar->move(0, Pixels(barTop));
+        ComputeSplitRatio();
+        SharedCode::RestoreFont(grd_log, kSection);
+        SharedCode::RestoreFont(grd_Dupes, kSection);
+        Form_Resize();
+    });
+}
+
+void Log::ApplyEmptyQuery() {
+    const auto db = DBInterface::gLogDatabase;
+    if (!db) throw ObjectNotSetError();
+    Data_Log->SetQuery(db, kEmptyWhere, {});
+    Data_Dupes->SetQuery(db, kEmptyWhere, {});
+}
+
+// ------------------------------------------------------------------------------ queries
+
+void Log::EnableRowItems(bool on) {
+    mnu_EditDelete->setEnabled(on);
+    mnu_EditComment->setEnabled(on);
+}
+
+void Log::RefreshLogTable() {
+    CommonWithVemb::Guard(this, "RefreshLogTable", [&] {
+        TovoLoggerCommon::TraceScope trace(QStringLiteral("Log RefreshLogTable"), TovoLoggerCommon::kTraceLog);
+        EnableRowItems(false);
+        mnu_ToolsPlayContact->setEnabled(false);
+        const auto db = DBInterface::gLogDatabase;
+        if (!db) throw ObjectNotSetError();
+        Data_Log->SetQuery(db, ContestFilter(), m_sortOrder);
+        if (Data_Log->RowCount() > 0) {
+            SetCurrentRow(Data_Log->RowCount() - 1);
+            EnableRowItems(true);
+        }
+        if (LogWindowHooks::LoadQSONrsFromLog) LogWindowHooks::LoadQSONrsFromLog(true);
+        if (gStation) emit gStation->LogTableRefreshed();
+    });
+}
+
+void Log::RefreshDupeTable(const QString& text) {
+    TovoLoggerCommon::TraceLine(QStringLiteral("Log RefreshDupeTable"), TovoLoggerCommon::kTraceLog);
+    mnu_ToolsPlayContact->setEnabled(false);
+    const auto db = DBInterface::gLogDatabase;
+    if (!db) throw ObjectNotSetError();
+    QString where;
+    if (text.isEmpty()) {
+        const auto focus = gStation ? gStation->FocusContact() : nullptr;
+        const QString grid = focus ? focus->GridSquare() : QString();
+        if (grid.isEmpty()) return;
+        where = QStringLiteral("gridsquare like ") + DBInterface::SqlText(QLatin1Char('%') + grid + QLatin1Char('%')) +
+                QStringLiteral(" and ") + ContestFilter();
+    } else if (text.size() < 3) {
+        return;
+    } else if (text.contains(QLatin1Char('?')) || text.contains(QLatin1Char('*'))) {
+        // The operator's wildcards are the database's.
+        QString pattern = text;
+        pattern.replace(QLatin1Char('*'), QLatin1Char('%')).replace(QLatin1Char('?'), QLatin1Char('_'));
+        where = QStringLiteral("call like ") + DBInterface::SqlText(pattern) + QStringLiteral(" and ") + ContestFilter();
+    } else if (LogWindowHooks::LoggedCallsContaining) {
+        const QString list = LogWindowHooks::LoggedCallsContaining(text);
+        where = list.isEmpty() ? QStringLiteral("call = '###'")
+                               : QStringLiteral("call in (") + list + QStringLiteral(") and ") + ContestFilter();
+    } else {
+        // The calls of this log that contain the text (case counts), found on the log's index.
+        where = QStringLiteral("Call GLOB ") + DBInterface::SqlText(QLatin1Char('*') + GlobLiteral(text) + QLatin1Char('*')) +
+                QStringLiteral(" and ") + ContestFilter();
+    }
+    const auto contest = CurrentContest();
+    if (contest && contest->name().startsWith(QLatin1String("WAE")))
+        where += gQTCState == QLatin1String("QSO") ? QStringLiteral(" and Exchange1 = 'QSO'")
+                                                    : QStringLiteral(" and Exchange1 <> 'QSO'");
+    Data_Dupes->SetQuery(db, where, QStringLiteral("band, call, ts"));
+    TovoLoggerCommon::TraceLine(QStringLiteral("Log End RefreshDupeTable"), TovoLoggerCommon::kTraceLog);
+
+    for (int r = Data_Dupes->RowCount() - 1; r >= 0; --r) {
+        const QString call = Data_Dupes->Value(r, QStringLiteral("Call")).toString();
+        if (!call.startsWith(text)) continue;
+        if (LogWindowHooks::CallFrameCall && LogWindowHooks::CallSignText && LogWindowHooks::SetProspectiveCall &&
+            LogWindowHooks::CallFrameCall() != LogWindowHooks::CallSignText())
+            LogWindowHooks::SetProspectiveCall(call);
+        break;
+    }
+}
+
+QString Log::GetColumn(const QString& call, const QString& fieldName) {
+    QString result;
+    QDateTime best(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC);
+    for (int r = Data_Dupes->RowCount() - 1; r >= 0; --r) {
+        if (Data_Dupes->Value(r, QStringLiteral("Call")).toString() != call) continue;
+        const QVariant value = Data_Dupes->Value(r, fieldName);
+        const QString text = LogTableModel::FormatValue(value, LogTableModel::Column{});
+        if (text.isEmpty()) continue;
+        const QDateTime ts = DBInterface::SqlToDateTime(Data_Dupes->Value(r, QStringLiteral("TS")));
+        if (ts.isValid() && ts > best) {
+            best = ts;
+            result = text;
+        }
+    }
+    return result;
+}
+
+void Log::SortByTS() {
+    m_sortOrder = QStringLiteral("TS");
+    RefreshLogTable();
+}
+
+void Log::ForceTS() {
+    if (m_sortOrder != QLatin1String("TS")) SortByTS();
+}
+
+std::shared_ptr<Contact> Log::LastContact() {
+    ForceTS();
+    auto contact = std::make_shared<Contact>();
+    const int n = Data_Log->RowCount();
+    if (n == 0 || !DBInterface::gLogDatabase) return contact;
+    DBInterface::Recordset rs = DBInterface::gLogDatabase->OpenRecordset(
+        QStringLiteral("select * from ZUZOR where rowid = ?"), {Data_Log->RowidAt(n - 1)});
+    if (!rs.Eof()) contact->FromRow(rs, true);
+    return contact;
+}
+
+bool Log::PositionedOnLast() const { return Data_Log->RowCount() == CurrentRow() + 1; }
+
+DBInterface::Recordset Log::LogRecordset() const {
+    DBInterface::Recordset rs = Data_Log->OpenRecordset();
+    return rs;
+}
+
+// ------------------------------------------------------------------------------ column layout
+
+QString Log::ColumnCaption(const QString& fieldName) {
+    const auto contest = CurrentContest();
+    const QString name = contest ? contest->name() : QString();
+    const bool wae = name.startsWith(QLatin1String("WAE"));
+    const bool vhf = name.startsWith(QLatin1String("VHF"));
+    static const QHash<QString, QString> fixed = {
+        {QStringLiteral("CallSign"), QStringLiteral("Call")},
+        {QStringLiteral("ContestName"), QStringLiteral("Contest")},
+        {QStringLiteral("CountryPrefix"), QStringLiteral("Prefix")},
+        {QStringLiteral("StationPrefix"), QStringLiteral("Station")},
+        {QStringLiteral("IsMultiplier1"), QStringLiteral("Mult")},
+        {QStringLiteral("IsMultiplier2"), QStringLiteral("Mult2")},
+        {QStringLiteral("IsMultiplier3"), QStringLiteral("Mult3")},
+        {QStringLiteral("Run1Run2"), QStringLiteral("Run#")},
+        {QStringLiteral("Continent"), QStringLiteral("Cont")},
+        {QStringLiteral("SentNR"), QStringLiteral("Sent")},
+        {QStringLiteral("WPXPrefix"), QStringLiteral("Prefix")},
+        {QStringLiteral("GridSquare"), QStringLiteral("Grid")},
+        {QStringLiteral("RoverLocation"), QStringLiteral("RoverQth")},
+    };
+    if (fieldName.compare(QLatin1String("MiscText"), Qt::CaseInsensitive) == 0)
+        return wae ? QStringLiteral("QTC?") : vhf ? QStringLiteral("Bearing") : QStringLiteral("Misc");
+    if (fieldName.compare(QLatin1String("Exchange1"), Qt::CaseInsensitive) == 0)
+        return wae ? QStringLiteral("Series") : QStringLiteral("Exch");
+    if (fieldName.compare(QLatin1String("Points"), Qt::CaseInsensitive) == 0)
+        return vhf ? QStringLiteral("Km") : QStringLiteral("Points");
+    for (auto it = fixed.cbegin(); it != fixed.cend(); ++it)
+        if (it.key().compare(fieldName, Qt::CaseInsensitive) == 0) return it.value();
+    return fieldName;
+}
+
+void Log::SetCol(QTableView* grid, int columnIndex, const QString& fieldName, const QString& caption) {
+    auto* model = grid == grd_Dupes ? Data_Dupes : Data_Log;
+    // The column list names the call column "Callsign"; the row's field is Call.
+    const QString field =
+        fieldName.compare(QLatin1String("Callsign"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Call") : fieldName;
+    LogTableModel::Column column = ColumnFor(field, caption.isEmpty() ? fieldName : caption);
+    model->SetColumn(columnIndex, column);
+}
+
+QString Log::ColumnField(QTableView* grid, int column) const {
+    auto* model = grid == grd_Dupes ? Data_Dupes : Data_Log;
+    if (column < 0 || column >= model->ColumnCount()) return {};
+    return model->ColumnAt(column).field;
+}
+
+void Log::SetColWidth(int columnIndex, int width, QTableView* grid) {
+    if (width > 0) {
+        grid->setColumnHidden(columnIndex, false);
+        grid->setColumnWidth(columnIndex, Pixels(width));
+    } else {
+        grid->setColumnHidden(columnIndex, true);
+    }
+}
+
+void Log::stn_ContestChanged(const std::shared_ptr<Contest>& contest, bool flag) {
+    Q_UNUSED(flag);
+    TovoLoggerCommon::TraceLine(QStringLiteral("Log handling stn_ContestChanged"), TovoLoggerCommon::kTraceLog);
+    const bool wasLayingOut = m_layingOut;
+    m_layingOut = true;
+    struct Restore {
+        bool& flag;
+        bool value;
+        ~Restore() { flag = value; }
+    } restore{m_layingOut, wasLayingOut};
+
+    ApplyEmptyQuery();
+    RefreshLogTable();
+    RefreshDupeTable(QStringLiteral("9999999"));
+    grd_log->hide();
+    grd_Dupes->hide();
+
+    if (!contest) throw ObjectNotSetError();
+    LogItems items = contest->LogInfo();
+    const auto log = gStation ? gStation->CurrentContestInstance() : nullptr;
+    if (gMultiOpMode) items.Add(LogItemCode::NetworkedCompNr, 500);
+    if (log && (log->IsMultiOne() || log->IsMultiTwo())) items.Add(LogItemCode::Run1Run2, 500);
+    if (log && log->IsMultiOp()) items.Add(LogItemCode::Operator, 800);
+    if (mnu_ToolsShowMode->isChecked()) items.Add(LogItemCode::Mode, 500);
+
+    for (QTableView* grid : {grd_log, grd_Dupes}) {
+        auto* model = grid == grd_Dupes ? Data_Dupes : Data_Log;
+        for (int c = 3; c < model->ColumnCount(); ++c) SetColWidth(c, 0, grid);
+    }
+    for (int i = 0; i < items.Count(); ++i) {
+        const QString name = items.Item(i).ItemNameText();
+        const int stored = CommonWithVemb::ReadIni(kSection, QStringLiteral("ColWidth ") + name,
+                                                   QString::number(items.Item(i).ItemWidth()))
+                               .toInt();
+        const int width = std::max(stored, 100);
+        for (QTableView* grid : {grd_log, grd_Dupes}) {
+            if (i >= 3) SetCol(grid, i, name, ColumnCaption(name));
+            SetColWidth(i, width, grid);
+        }
+    }
+    ApplyDateFormat();
+    setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+    if (Data_Log->RowCount() > 0) SetCurrentRow(Data_Log->RowCount() - 1);
+    grd_log->show();
+    grd_Dupes->show();
+    if (LogWindowHooks::UpdateContactCounts) LogWindowHooks::UpdateContactCounts();
+}
+
+QString Log::DateFormat() const {
+    return m_showDate ? TovoLoggerCommon::ShortDateFormat() + QStringLiteral(" HH:mm:ss") : QStringLiteral("HH:mm:ss");
+}
+
+void Log::ApplyDateFormat() {
+    for (LogTableModel* model : {Data_Log, Data_Dupes}) {
+        for (int c = 0; c < model->ColumnCount(); ++c) {
+            LogTableModel::Column column = model->ColumnAt(c);
+            if (column.format != LogTableModel::Format::DateTime) continue;
+            column.dateFormat = DateFormat();
+            model->SetColumn(c, column);
+        }
+    }
+}
+
+void Log::SetShowDate(bool on) {
+    m_showDate = on;
+    mnu_ToolsShowDate->setChecked(on);
+    CommonWithVemb::SaveSetting(QStringLiteral("Log Show Date"), on);
+    ApplyDateFormat();
+}
+
+bool Log::ShowMode() const { return mnu_ToolsShowMode->isChecked(); }
+
+void Log::SetShowMode(bool on) {
+    mnu_ToolsShowMode->setChecked(on);
+    CommonWithVemb::Guard(this, "mnu_ToolsShowMode_Click", [&] { stn_ContestChanged(CurrentContest(), false); });
+}
+
+void Log::grd_log_ColResize(int column, int widthTwips) {
+    CommonWithVemb::Guard(this, "grd_log_ColResize", [&] {
+        const auto contest = CurrentContest();
+        if (!contest) return;
+        const LogItems items = contest->LogInfo();
+        if (column < 0 || column >= items.Count()) return;
+        const bool was = m_layingOut;
+        m_layingOut = true;
+        grd_Dupes->setColumnWidth(column, Pixels(widthTwips));
+        m_layingOut = was;
+        Platform::IniFile(gIniFilePath)
+            .Write(kSection, QStringLiteral("ColWidth ") + items.Item(column).ItemNameText(), QString::number(widthTwips));
+    });
+}
+
+// ------------------------------------------------------------------------------ station events
+
+void Log::stn_ContactDeleted(const QString& call, double frequency) {
+    Q_UNUSED(call);
+    Q_UNUSED(frequency);
+    RefreshLogTable();
+    CommonWithVemb::Guard(this, "stn_ContactDeleted", [&] {
+        const auto left = gStation ? gStation->LeftContact() : nullptr;
+        RefreshDupeTable(left ? left->CallSign() : QString());
+    });
+}
+
+void Log::stn_GMTTimer() {
+    CommonWithVemb::Guard(this, "stn_GMTTimer", [&] {
+        const QDateTime now = CW::UtcNow();
+        const auto contest = CurrentContest();
+        const auto log = gStation ? gStation->CurrentContestInstance() : nullptr;
+        setWindowTitle(now.toString(TovoLoggerCommon::ShortDateFormat()) + QLatin1Char(' ') +
+                       now.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("Z ") +
+                       (log ? log->SubType() : QString()) + QLatin1Char(' ') +
+                       (contest ? contest->DisplayName() : QString()) + QStringLiteral(" - ") +
+                       QFileInfo(DBInterface::gDatabaseName).fileName());
+        grd_log->setEnabled(!IsQuickEditing());
+    });
+}
+
+void Log::stn_ContactLogged(const std::shared_ptr<Contact>& contact) {
+    CommonWithVemb::Guard(this, "stn_ContactLogged", [&] {
+        if (!contact || !DBInterface::gLogDatabase || Data_Log->Where() == kEmptyWhere) return;
+        const QVariant rowid = DBInterface::gLogDatabase->Scalar(
+            QStringLiteral("SELECT rowid FROM ZUZOR WHERE TS = ? AND Call = ?"),
+            {DBInterface::DateTimeToSql(contact->Timestamp()), contact->CallSign()});
+        if (rowid.isNull()) return;
+        const bool followLast = Data_Log->RowCount() == 0 || PositionedOnLast();
+        const int row = Data_Log->InsertOrUpdate(rowid.toLongLong());
+        if (row < 0) return;
+        if (followLast) SetCurrentRow(Data_Log->RowCount() - 1);
+        EnableRowItems(true);
+    });
+}
+
+// ------------------------------------------------------------------------------ rows and selection
+
+int Log::CurrentRow() const {
+    const QModelIndex index = grd_log->currentIndex();
+    return index.isValid() ? index.row() : -1;
+}
+
+void Log::SetCurrentRow(int row) {
+    if (row < 0 || row >= Data_Log->RowCount()) return;
+    // A move of the program's own is a plain row change, whatever keys the last click held.
+    const int shift = m_pressShift;
+    m_pressShift = 0;
+    const int column = std::max(0, grd_log->currentIndex().column());
+    grd_log->selectionModel()->setCurrentIndex(Data_Log->index(row, column), QItemSelectionModel::NoUpdate);
+    grd_log->scrollTo(Data_Log->index(row, column));
+    m_pressShift = shift;
+}
+
+void Log::SelectRow(int row, int shift) {
+    if (row < 0 || row >= Data_Log->RowCount()) return;
+    m_pressShift = shift;
+    const int column = std::max(0, grd_log->currentIndex().column());
+    grd_log->selectionModel()->setCurrentIndex(Data_Log->index(row, column), QItemSelectionModel::NoUpdate);
+}
+
+void Log::ApplySelection() {
+    QItemSelection selection;
+    if (!m_bookmarks.isEmpty()) {
+        const QSet<qint64> marked(m_bookmarks.cbegin(), m_bookmarks.cend());
+        const int lastColumn = std::max(0, Data_Log->ColumnCount() - 1);
+        int start = -1;
+        for (int r = 0; r <= Data_Log->RowCount(); ++r) {
+            const bool in = r < Data_Log->RowCount() && marked.contains(Data_Log->RowidAt(r));
+            if (in && start < 0) start = r;
+            if (!in && start >= 0) {
+                selection.select(Data_Log->index(start, 0), Data_Log->index(r - 1, lastColumn));
+                start = -1;
+            }
+        }
+    }
+    grd_log->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+void Log::grd_log_RowColChange() {
+    if (m_inRowChange) return;
+    m_inRowChange = true;
+    CommonWithVemb::Guard(this, "grd_log_RowColChange", [&] {
+        const int current = CurrentRow();
+        if (!(m_pressShift & 1) && !(m_pressShift & 2)) m_bookmarks.clear();
+        if (current >= 0) {
+            if (m_pressShift & 1) {
+                m_bookmarks.clear();
+                const int from = std::max(0, std::min(m_anchor, current));
+                const int to = std::min(Data_Log->RowCount() - 1, std::max(m_anchor, current));
+                for (int r = from; r <= to; ++r) m_bookmarks.append(Data_Log->RowidAt(r));
+            } else {
+                const qint64 rowid = Data_Log->RowidAt(current);
+                if (!m_bookmarks.contains(rowid)) m_bookmarks.append(rowid);
+                m_anchor = current;
+            }
+        }
+        ApplySelection();
+        if (Data_Log->RowCount() == 0 || current < 0) return;
+        const QString call = Data_Log->Value(current, QStringLiteral("Call")).toString();
+        if (call.isEmpty()) return;
+        EnableRowItems(true);
+        bool play = false;
+        if (LogWindowHooks::ContactMP3Name) {
+            DBInterface::Recordset rs = DBInterface::gLogDatabase->OpenRecordset(
+                QStringLiteral("select * from ZUZOR where rowid = ?"), {Data_Log->RowidAt(current)});
+            if (!rs.Eof()) {
+                Contact contact;
+                contact.FromRow(rs, false);
+                const QString file = LogWindowHooks::ContactMP3Name(contact);
+                play = !file.isEmpty() && QFileInfo::exists(file);
+            }
+        }
+        mnu_ToolsPlayContact->setEnabled(play);
+    });
+    m_inRowChange = false;
+}
+
+void Log::grd_Dupes_RowColChange() {
+    if (!m_dupesGridPressed || Data_Dupes->RowCount() == 0) return;
+    m_dupesGridPressed = false;
+    CommonWithVemb::Guard(this, "grd_Dupes_RowColChange", [&] {
+        const QModelIndex index = grd_Dupes->currentIndex();
+        if (!index.isValid()) return;
+        const QVariant ts = Data_Dupes->Value(index.row(), QStringLiteral("TS"));
+        m_bookmarks.clear();
+        grd_log->selectionModel()->clearSelection();
+        const QVector<int> rows = Data_Log->RowsWhere(QStringLiteral("TS = ?"), {ts});
+        if (!rows.isEmpty()) SetCurrentRow(rows.first());
+        Refocus();
+    });
+}
+
+void Log::ClearBookmarks() {
+    m_anchor = CurrentRow();
+    m_bookmarks.clear();
+    grd_log->selectionModel()->clearSelection();
+}
+
+void Log::FindNext(const QString& call) {
+    const QVector<int> rows = Data_Log->RowsWhere(QStringLiteral("Call = ?"), {call});
+    const int current = CurrentRow();
+    for (int r : rows) {
+        if (r > current) {
+            SetCurrentRow(r);
+            return;
+        }
+    }
+}
+
+void Log::FindContacts(const QString& call) {
+    CommonWithVemb::Guard(this, "FindContacts", [&] {
+        if (Data_Log->RowCount() == 0) return;
+        m_bookmarks.clear();
+        const QVector<int> rows = Data_Log->RowsWhere(QStringLiteral("Call = ?"), {call});
+        m_inRowChange = true;
+        if (rows.isEmpty())
+            SetCurrentRow(Data_Log->RowCount() - 1);
+        else
+            SetCurrentRow(rows.last());
+        m_inRowChange = false;
+        for (int r : rows) m_bookmarks.append(Data_Log->RowidAt(r));
+        ApplySelection();
+        MsgBox(QString::number(rows.size()) + QStringLiteral(" contact(s) found."), vbInformation,
+               QStringLiteral("Find Call"), this);
+        Refocus();
+    });
+}
+
+void Log::ClickColumn(int column) {
+    CommonWithVemb::Guard(this, "grd_log_Click", [&] {
+        if (Data_Log->RowCount() == 0) return;
+        if (column < 0) {
+            if (CurrentRow() < 0) SetCurrentRow(Data_Log->RowCount() - 1);
+            Refocus();
+            return;
+        }
+        const int current = CurrentRow();
+        const QVariant ts = current >= 0 ? Data_Log->Value(current, QStringLiteral("TS")) : QVariant();
+        const QString field = ColumnField(grd_log, column);
+        if (field.isEmpty()) return;
+        const QString direction =
+            (field == m_lastSortColumn && m_lastSortDirection.isEmpty()) ? QStringLiteral(" DESC") : QString();
+        m_lastSortColumn = field;
+        m_lastSortDirection = direction;
+        m_sortOrder = field + direction;
+        if (m_sortOrder != QLatin1String("TS")) m_sortOrder += QStringLiteral(", TS");
+        grd_log->setCurrentIndex(QModelIndex());
+        RefreshLogTable();
+        TovoLoggerCommon::StatusBarMessage(QStringLiteral("Log ordered by ") + m_sortOrder);
+        if (!ts.isNull()) {
+            const QVector<int> rows = Data_Log->RowsWhere(QStringLiteral("TS = ?"), {ts});
+            if (!rows.isEmpty()) SetCurrentRow(rows.first());
+        }
+        Refocus();
+    });
+}
+
+// ------------------------------------------------------------------------------ splitter and size
+
+int Log::SizingBarTop() const { return Twips(lbl_SizingBar->y()); }
+
+void Log::ComputeSplitRatio() {
+    const double height = std::max(double(Twips(frameGeometry().height())) - 235.0, 0.01);
+    m_splitRatio = std::clamp(SizingBarTop() / height, 0.1, 0.85);
+}
+
+void Log::Form_Resize() {
+    if (isMinimized()) return;
+    CommonWithVemb::Guard(this, "Form_Resize", [&] {
+        const int width = this->width();
+        const int height = this->height();
+        const int logHeight = int(height * m_splitRatio);
+        grd_log->setGeometry(0, 0, width, logHeight);
+        lbl_SizingBar->setGeometry(0, grd_log->y() + logHeight, width, lbl_SizingBar->height());
+        const int top = lbl_SizingBar->y() + lbl_SizingBar->height();
+        grd_Dupes->setGeometry(0, top, width, std::max(0, height - top));
+    });
+}
+
+void Log::DropSplitter(QTableView* grid, int yTwips) {
+    if (yTwips < 10) return;
+    const int y = Pixels(yTwips);
+    if (grid == grd_log) {
+        const int delta = y - grd_log->height();
+        grd_Dupes->setGeometry(grd_Dupes->x(), grd_Dupes->y() + delta, grd_Dupes->width(),
+                               std::max(0, grd_Dupes->height() - delta));
+        lbl_SizingBar->move(lbl_SizingBar->x(), lbl_SizingBar->y() + delta);
+        grd_log->resize(grd_log->width(), y);
+    } else if (grid == grd_Dupes) {
+        grd_Dupes->setGeometry(grd_Dupes->x(), grd_Dupes->y() + y, grd_Dupes->width(),
+                               std::max(0, grd_Dupes->height() - y));
+        lbl_SizingBar->move(lbl_SizingBar->x(), lbl_SizingBar->y() + y);
+        grd_log->resize(grd_log->width(), grd_log->height() + y);
+    } else {
+        return;
+    }
+    ComputeSplitRatio();
+    Platform::IniFile(gIniFilePath)
+        .Write(kSection, QStringLiteral("Log Sizing Bar Top"), QString::number(SizingBarTop()));
+    Refocus();
+}
+
+void Log::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+// ------------------------------------------------------------------------------ mouse and keys
+
+bool Log::HandleWindowKey(QKeyEvent* event) {
+    const int key = event->key();
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        mnu_QuickEdit->trigger();
+    } else if (ctrl && key == Qt::Key_T) {
+        mnu_EditComment->trigger();
+    } else if (ctrl && key == Qt::Key_D) {
+        mnu_EditDelete->trigger();
+    } else {
+        if (LogWindowHooks::HandleKey) LogWindowHooks::HandleKey(event);
+    }
+    return true;
+}
+
+bool Log::eventFilter(QObject* watched, QEvent* event) {
+    // Events arrive while the controls are still being made.
+    if (!grd_log || !grd_Dupes || !lbl_SizingBar) return QWidget::eventFilter(watched, event);
+    const auto type = event->type();
+    if (type == QEvent::KeyPress && (watched == grd_log || watched == grd_Dupes)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        HandleWindowKey(key);
+        // The grid's own Delete handling: one Delete key deletes once.
+        if (watched == grd_log && key->key() == Qt::Key_Delete && !key->isAutoRepeat()) mnu_EditDelete->trigger();
+        return true;
+    }
+    if (watched == grd_log->viewport() && type == QEvent::MouseButtonPress) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        m_pressShift = ShiftBits(mouse->modifiers());
+        if (mouse->button() == Qt::RightButton) {
+            if (!IsQuickEditing()) mnu_Tools->popup(mouse->globalPosition().toPoint());
+            return true;
+        }
+    }
+    if (watched == grd_Dupes->viewport() && type == QEvent::MouseButtonPress) {
+        if (LogWindowHooks::DeveloperMode && LogWindowHooks::DeveloperMode()) m_dupesGridPressed = true;
+    }
+    if ((watched == grd_log->viewport() || watched == grd_Dupes->viewport()) && type == QEvent::MouseMove)
+        unsetCursor();
+    if (watched == lbl_SizingBar) {
+        if (type == QEvent::MouseButtonPress) {
+            m_draggingSplitter = true;
+            return true;
+        }
+        if (type == QEvent::MouseButtonRelease && m_draggingSplitter) {
+            m_draggingSplitter = false;
+            const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            for (QTableView* grid : {grd_log, grd_Dupes}) {
+                const QPoint local = grid->mapFromGlobal(global);
+                if (grid->rect().contains(local)) {
+                    DropSplitter(grid, Twips(local.y()));
+                    break;
+                }
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Log::keyPressEvent(QKeyEvent* event) {
+    HandleWindowKey(event);
+    event->accept();
+}
+
+void Log::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) mnu_Tools->popup(event->globalPosition().toPoint());
+    QWidget::mousePressEvent(event);
+}
+
+void Log::mouseReleaseEvent(QMouseEvent* event) {
+    // Show Mode makes sense only where the log's mode can vary.
+    if (TovoLoggerCommon::IsMultiModeContest()) {
+        mnu_ToolsShowMode->setEnabled(false);
+        mnu_ToolsShowMode->setChecked(false);
+    } else {
+        mnu_ToolsShowMode->setEnabled(true);
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+// ------------------------------------------------------------------------------ lifecycle
+
+void Log::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    TovoLoggerCommon::TraceLine(QStringLiteral("Log Form_Activate"), TovoLoggerCommon::kTraceLog);
+    SharedCode::SaveWindowIsOpen(true, kSection);
+}
+
+void Log::closeEvent(QCloseEvent* event) {
+    Form_Unload();
+    QWidget::closeEvent(event);
+}
+
+void Log::Form_Unload() {
+    if (m_unloaded) return;
+    m_unloaded = true;
+    CommonWithVemb::Guard(this, "Form_Unload", [&] {
+        SharedCode::SaveWindowPosition(this);
+        SharedCode::SaveWindowSize(this);
+        SharedCode::SaveWindowState(this);
+    });
+    if (stn) disconnect(stn, nullptr, this, nullptr);
+    stn = nullptr;
+}
+
+// ------------------------------------------------------------------------------ the default instance
+
+Log* Instance() {
+    QPointer<Log>& instance = TheInstance();
+    if (!instance) instance = new Log(gMainWindow);
+    return instance;
+}
+
+Log* LoadedInstance() { return TheInstance().data(); }
+
+bool IsLoaded() { return !TheInstance().isNull(); }
+
+Log* ShowLog() {
+    Log* log = Instance();
+    log->show();
+    log->raise();
+    return log;
+}
+
+void ToggleLog() {
+    Log* log = LoadedInstance();
+    if (log && log->isVisible())
+        log->close();
+    else
+        ShowLog();
+}
+
+void UnloadLog() {
+    if (Log* log = LoadedInstance()) {
+        log->close();
+        delete log;
+    }
+}
+
+void RefreshDupeTableIfLoaded(const QString& text) {
+    if (Log* log = LoadedInstance()) log->RefreshDupeTable(text);
+}
+
+void RefreshLogTableIfLoaded() {
+    if (Log* log = LoadedInstance()) log->RefreshLogTable();
+}
+
+void ContactWrittenIfLoaded(const std::shared_ptr<Contact>& contact) {
+    if (Log* log = LoadedInstance()) log->stn_ContactLogged(contact);
+}
+
+void Install() {
+    ContestPlugInHooks::gLogGetColumn = [](const QString& call, const QString& column) {
+        return Instance()->GetColumn(call, column);
+    };
+    ContestPlugInHooks::gLogLastContact = [] { return Instance()->LastContact(); };
+    LogNetworkHooks::RefreshLogTable = [] { RefreshLogTableIfLoaded(); };
+    LogQueryHooks::LogWindowRecordset = [] {
+        if (Log* log = LoadedInstance()) return log->LogRecordset();
+        // Without the window: the current log's rows by time.
+        return DBInterface::gLogDatabase->OpenRecordset(QStringLiteral("select * From ZUZor WHERE ") + ContestFilter() +
+                                                       QStringLiteral(" ORDER BY TS"));
+    };
+}
+
+}  // namespace LogWindow

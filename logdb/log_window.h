@@ -1,0 +1,208 @@
+#pragma once
+// The Log window: the current log in the contest's columns, and under it the partial-match
+// grid of logged contacts whose call matches what the operator is typing. There is one such
+// window, made on first use (LogWindow::Instance) and kept until it is closed.
+//
+// The log grid follows the station: a contest change lays its columns out anew, a deleted
+// contact re-queries it, and a logged contact (new or edited) is placed into the rows as they
+// stand, without running the log's query again. The partial-match grid is asked to follow
+// the call field through RefreshDupeTable (LogWindow::RefreshDupeTableIfLoaded).
+
+#include <QPointer>
+#include <QString>
+#include <QVector>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "logdb/log_table_model.h"
+
+class QAction;
+class QKeyEvent;
+class QLabel;
+class QMenu;
+class QTableView;
+class Contact;
+class Contest;
+class Station;
+namespace DBInterface {
+class Recordset;
+}
+
+// What the window needs of the entry windows and of the Tools operations, which are built
+// elsewhere. Each is optional: unset, the step is skipped.
+namespace LogWindowHooks {
+// Hands a key pressed in the Log window to the focus entry window's HandleKey (key code,
+// shift, handle-all true).
+inline std::function<void(QKeyEvent* event)> HandleKey;
+// The focus entry window's call-frame call and the text of its call box.
+inline std::function<QString()> CallFrameCall;
+inline std::function<QString()> CallSignText;
+// Shows the call as the focus entry window's prospective call.
+inline std::function<void(const QString& call)> SetProspectiveCall;
+// Shows the score texts in the radio-1 entry window (after every column layout).
+inline std::function<void()> UpdateContactCounts;
+// Rebuilds the per-band serial numbers from the log (send: tell the other computers).
+inline std::function<void(bool send)> LoadQSONrsFromLog;
+// The logged calls that contain the text, quoted and comma-separated for an IN list; "" for
+// none. Unset: the window asks the log itself.
+inline std::function<QString(const QString& text)> LoggedCallsContaining;
+// The recording file of a logged contact ("" when recordings are off).
+inline std::function<QString(Contact& contact)> ContactMP3Name;
+// The hidden developer mode is on.
+inline std::function<bool()> DeveloperMode;
+// Quick edit of the log's current row in the focus entry window (in the active entry window
+// when it comes from the partial-match grid).
+inline std::function<void()> QuickEdit;
+inline std::function<void()> ActiveWindowQuickEdit;
+// The Tools operations Edit Contact and Delete Contact on the current row.
+inline std::function<void()> EditContact;
+inline std::function<void()> DeleteContact;
+// Gives the keyboard focus back to the focus entry window.
+inline std::function<void()> RefocusEntryWindow;
+}  // namespace LogWindowHooks
+
+namespace LogWindow {
+
+class Log : public QWidget {
+    Q_OBJECT
+public:
+    explicit Log(QWidget* parent = nullptr);
+    ~Log() override;
+
+    // ---- the window's public members ----
+    void RefreshLogTable();
+    void RefreshDupeTable(const QString& text);
+    QString GetColumn(const QString& call, const QString& fieldName);
+    void SetCol(QTableView* grid, int columnIndex, const QString& fieldName, const QString& caption = {});
+    void SortByTS();
+    void ForceTS();
+    std::shared_ptr<Contact> LastContact();
+    bool PositionedOnLast() const;
+    void ClearBookmarks();
+    void FindNext(const QString& call);
+    void FindContacts(const QString& call);
+    void stn_ContestChanged(const std::shared_ptr<Contest>& contest, bool flag);
+    void stn_ContactDeleted(const QString& call, double frequency);
+    void stn_GMTTimer();
+    // A contact row was written (Station.ContactLogged): placed into the log grid's rows.
+    void stn_ContactLogged(const std::shared_ptr<Contact>& contact);
+
+    // ---- state ----
+    const QString& SortOrder() const { return m_sortOrder; }
+    bool ShowDate() const { return m_showDate; }
+    void SetShowDate(bool on);
+    bool ShowMode() const;
+    void SetShowMode(bool on);
+    // The selection list (row ids of the log) and the anchor of Shift selections.
+    const QVector<qint64>& Bookmarks() const { return m_bookmarks; }
+    int Anchor() const { return m_anchor; }
+    // The log grid's current row (0-based; -1 = none) and moving it, as a row change.
+    int CurrentRow() const;
+    void SetCurrentRow(int row);
+    // The operator moves the log grid to the row with Shift, Ctrl and Alt (bits 0, 1, 2) held.
+    void SelectRow(int row, int shift);
+    double SplitRatio() const { return m_splitRatio; }
+    // The splitter's top, in twips.
+    int SizingBarTop() const;
+    // The operator dropped the splitter on a grid, y twips below that grid's top.
+    void DropSplitter(QTableView* grid, int yTwips);
+    // The operator clicked a column of the log grid (-1: the row selector).
+    void ClickColumn(int column);
+    // A column of the log grid was resized by the operator to that width in twips.
+    void grd_log_ColResize(int column, int widthTwips);
+    // A copy of the log grid's rows as a recordset, at its first row.
+    DBInterface::Recordset LogRecordset() const;
+    // The field of a column of either grid.
+    QString ColumnField(QTableView* grid, int column) const;
+
+    // ---- controls (design names) ----
+    QTableView* grd_log = nullptr;
+    QTableView* grd_Dupes = nullptr;
+    LogTableModel* Data_Log = nullptr;
+    LogTableModel* Data_Dupes = nullptr;
+    QLabel* lbl_SizingBar = nullptr;
+    QMenu* mnu_Tools = nullptr;
+    QAction* mnu_QuickEdit = nullptr;
+    QAction* mnu_EditComment = nullptr;
+    QAction* mnu_EditDelete = nullptr;
+    QAction* mnu_ToolsPlayContact = nullptr;
+    QAction* mnu_ToolsShowMode = nullptr;
+    QAction* mnu_ToolsShowDate = nullptr;
+
+    // The designed columns of both grids.
+    static constexpr int kDesignedColumns = 26;
+    // The heading of a field's column.
+    static QString ColumnCaption(const QString& fieldName);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void Form_Load();
+    void Form_Resize();
+    void Form_Unload();
+    void CreateControls();
+    void SetColWidth(int columnIndex, int width, QTableView* grid);
+    void ComputeSplitRatio();
+    void ApplyDateFormat();
+    void ApplyEmptyQuery();
+    void grd_log_Click();
+    void grd_log_RowColChange();
+    void grd_Dupes_RowColChange();
+    void ApplySelection();
+    void EnableRowItems(bool on);
+    bool HandleWindowKey(QKeyEvent* event);
+    QString DateFormat() const;
+    LogTableModel::Column ColumnFor(const QString& fieldName, const QString& caption) const;
+    QTableView* MakeGrid();
+
+    QPointer<Station> stn;  // the station whose events the window follows
+    QString m_sortOrder = QStringLiteral("TS");
+    QString m_lastSortColumn;
+    QString m_lastSortDirection;
+    QVector<qint64> m_bookmarks;
+    int m_anchor = -1;
+    int m_pressShift = 0;
+    double m_splitRatio = 0.5;
+    int m_interpolationStartRow = -1;
+    bool m_dupesGridPressed = false;
+    bool m_showDate = true;
+    bool m_layingOut = false;
+    bool m_inRowChange = false;
+    bool m_draggingSplitter = false;
+    bool m_unloaded = false;
+};
+
+// The window, made and loaded (not shown) on first use.
+Log* Instance();
+// The window when it exists; nullptr otherwise.
+Log* LoadedInstance();
+bool IsLoaded();
+// Shows the window (Window > Log), making it when needed, and brings it to the front.
+Log* ShowLog();
+// Window > Log as a toggle: closes a visible window, shows it otherwise.
+void ToggleLog();
+// Closes (unloads) the window when it exists.
+void UnloadLog();
+
+// What the scheduler and the entry window call; nothing when the window is not loaded.
+// The entry window calls RefreshDupeTableIfLoaded with the call field's text after every
+// change of it (and with "" from the grid field when the call is empty).
+void RefreshDupeTableIfLoaded(const QString& text);
+void RefreshLogTableIfLoaded();
+// A contact row that was written without Station.ContactLogged (a logged dupe) is placed into
+// the log grid as a logged one is.
+void ContactWrittenIfLoaded(const std::shared_ptr<Contact>& contact);
+
+// Plugs the window into the program: the contest rules' GetColumn and LastContact, the log
+// queries' copy of its recordset and the network's re-query. Called once at start-up.
+void Install();
+
+}  // namespace LogWindow
