@@ -81,6 +81,7 @@ EntryWindow::EntryWindow(QWidget* parent) : QWidget(parent) {
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     setMouseTracking(true);
     CreateControls();
+    ConnectEntryFields();  // call field and exchange fields
     Form_Initialize();
 }
 
@@ -306,6 +307,8 @@ void EntryWindow::Form_Initialize() {
         if (stn)
             connect(stn, qOverload<const std::shared_ptr<Contest>&, bool>(&Station::ContestChanged), this,
                     &EntryWindow::stn_ContestChanged, Qt::UniqueConnection);
+        if (stn)  // exchange fields
+            connect(stn, &Station::MultClicked, this, &EntryWindow::stn_MultClicked, Qt::UniqueConnection);
         Step(QStringLiteral("Station.Initialize"));
         if (TovoLoggerCommon::gStationInitializeHook)
             TovoLoggerCommon::gStationInitializeHook();
@@ -508,6 +511,8 @@ void EntryWindow::SetUpSecondEntryWindow() {
         if (stn) {
             connect(stn, qOverload<const std::shared_ptr<Contest>&, bool>(&Station::ContestChanged), this,
                     &EntryWindow::stn_ContestChanged, Qt::UniqueConnection);
+            connect(stn, &Station::MultClicked, this, &EntryWindow::stn_MultClicked,
+                    Qt::UniqueConnection);  // exchange fields
             ActiveRadio = stn->ActiveRadio();
             SecondRadio = stn->SecondRadio();
             m_contact = stn->RightContact();
