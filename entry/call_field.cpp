@@ -7,6 +7,9 @@
 // never a scan of the log.
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -68,6 +71,17 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // The call field and frame offer the View menu in place of the text box's own menu; a
+        // left click on the frame takes its call on to the exchange, as Space does.
+        if (event->type() == QEvent::ContextMenu && (watched == m_window->CallSign || watched == m_window->CallFrame)) {
+            m_window->mnu_View->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonPress && watched == m_window->CallFrame) {
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && gEntryFieldHooks.SpacePressed)
+                gEntryFieldHooks.SpacePressed(*m_window);
+            return false;
+        }
         if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut) return false;
         auto* box = qobject_cast<QLineEdit*>(watched);
         if (!box) return false;
@@ -120,6 +134,7 @@ int CallSuffixLength(const QString& call) {
 void EntryWindow::ConnectEntryFields() {
     auto* filter = new FieldFocusFilter(this);
     CallSign->installEventFilter(filter);
+    CallFrame->installEventFilter(filter);
     connect(CallSign, &QLineEdit::textChanged, this, [this] { CallSign_Change(); });
     for (QLineEdit* box : m_fields) {
         box->installEventFilter(filter);

@@ -55,6 +55,8 @@ struct EntryFieldHooks {
     // Typed commands "LOADSPOTS" and "BEACONS".
     std::function<void()> LoadTestSpots;
     std::function<void()> ImportBeaconsFile;
+    // Space in the call field: on to the exchange, filling it in.
+    std::function<void(EntryWindow&)> SpacePressed;
     // The exchange pre-fill of Tab.
     std::function<void(EntryWindow&)> TabPressed;
     // Completion of a short call from the spots and stack (changed flag).

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QLabel>
 #include <QPushButton>
 
@@ -265,6 +268,16 @@ TEST_F(CallFieldTest, CallFrameAndCallTexts) {
     EXPECT_EQ(w->CallForLookup(), "DL1SPOT");
     EXPECT_EQ(w->CallOrLastCall(), "OH2LAST");
     EXPECT_EQ(lastRadio, 1);
+
+    // A left click on the frame acts as Space; a right click offers the View menu.
+    int spaces = 0;
+    gEntryFieldHooks.SpacePressed = [&](EntryWindow&) { ++spaces; };
+    QTest::mouseClick(w->CallFrame, Qt::LeftButton);
+    EXPECT_EQ(spaces, 1);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(2, 2), w->CallSign->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(w->CallSign, &menu);
+    EXPECT_TRUE(w->mnu_View->isVisible());
+    w->mnu_View->hide();
 
     w->SetCallFrameColor({"CQ-Frequency", false, 0, true});
     EXPECT_EQ(w->CallFrameCall(), "");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 
@@ -279,6 +280,26 @@ TEST_F(ExchangeFieldsTest, FocusSelectsByBox) {
         EXPECT_EQ(w->Exchange1Text->selectedText(), c.selected);
         EXPECT_EQ(w->Exchange1Text->cursorPosition(), c.cursor);
     }
+
+    // Real focus changes reach the handlers; a caret placed by the handler survives Tab.
+    QApplication::setActiveWindow(w);
+    gStation->CurrentContest()->Setname("VESKCUP");
+    w->Exchange1Text->show();
+    w->Exchange1Text->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(w->LastControl, w->Exchange1Text);
+    EXPECT_FALSE(w->Exchange1Text->hasSelectedText());
+    EXPECT_EQ(w->Exchange1Text->cursorPosition(), 6);
+    int hooks = 0;
+    gStation->CurrentContest()->Setname("DX");
+    w->SNTText->setText("599");
+    w->CallSign->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(w->LastControl, w->CallSign);
+    gEntryFieldHooks.RefreshEsmHint = [&](EntryWindow&) { ++hooks; };
+    w->SNTText->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(w->LastControl, w->SNTText);
+    EXPECT_EQ(w->SNTText->selectedText(), "9");
+    EXPECT_EQ(hooks, 1);
 }
 
 }  // namespace
