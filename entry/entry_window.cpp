@@ -81,7 +81,6 @@ EntryWindow::EntryWindow(QWidget* parent) : QWidget(parent) {
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     setMouseTracking(true);
     CreateControls();
-    ConnectEntryFields();  // call field and exchange fields
     Form_Initialize();
 }
 
@@ -280,6 +279,7 @@ void EntryWindow::CreateControls() {
         panel->setFont(smallFont);
         bar->addWidget(panel);
     }
+    ConnectEntryFields();  // call field and exchange fields
 }
 
 void EntryWindow::Form_Initialize() {
