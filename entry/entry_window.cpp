@@ -307,8 +307,6 @@ void EntryWindow::Form_Initialize() {
         if (stn)
             connect(stn, qOverload<const std::shared_ptr<Contest>&, bool>(&Station::ContestChanged), this,
                     &EntryWindow::stn_ContestChanged, Qt::UniqueConnection);
-        if (stn)  // exchange fields
-            connect(stn, &Station::MultClicked, this, &EntryWindow::stn_MultClicked, Qt::UniqueConnection);
         Step(QStringLiteral("Station.Initialize"));
         if (TovoLoggerCommon::gStationInitializeHook)
             TovoLoggerCommon::gStationInitializeHook();
@@ -511,13 +509,13 @@ void EntryWindow::SetUpSecondEntryWindow() {
         if (stn) {
             connect(stn, qOverload<const std::shared_ptr<Contest>&, bool>(&Station::ContestChanged), this,
                     &EntryWindow::stn_ContestChanged, Qt::UniqueConnection);
-            connect(stn, &Station::MultClicked, this, &EntryWindow::stn_MultClicked,
-                    Qt::UniqueConnection);  // exchange fields
             ActiveRadio = stn->ActiveRadio();
             SecondRadio = stn->SecondRadio();
             m_contact = stn->RightContact();
         }
         LastControl = CallSign;
+        if (stn)  // exchange fields
+            connect(stn, &Station::MultClicked, this, &EntryWindow::stn_MultClicked, Qt::UniqueConnection);
         mnu_EnterSendsMessages->setChecked(IsOn(QStringLiteral("Enter Mode")));
         mnuToolTune->setChecked(false);
     });

@@ -11,7 +11,6 @@
 // keying object, the function-key messages ...) plug in through EntryWindowHooks; a step
 // whose service is missing is skipped with a trace line.
 
-#include <QColor>
 #include <QHash>
 #include <QStringList>
 #include <QWidget>
@@ -38,7 +37,6 @@ class TovoLoggerCTimer;
 class TovoTimerGlobal;
 
 class EntryWindow;
-struct CallFrameSpot;  // call field and exchange fields
 
 // Services of other subsystems that the entry window's start, end and contest change call.
 struct EntryWindowHooks {
@@ -103,7 +101,7 @@ public:
     void SetMultColor(bool ignoreCallLength);
     // The dupe and colour step every entry field's change runs.
     void CheckDupeAndColor(bool keepColor);
-    void SetCallFrameColor(const CallFrameSpot& spot);
+    void SetCallFrameColor(const struct CallFrameSpot& spot);
     void SetCallFrameCall(const QString& call);
     QString CallFrameCall() const;
     QString CallOrLastCall() const;
