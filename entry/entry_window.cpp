@@ -811,7 +811,7 @@ void EntryWindow::SetStatusBarText(const QString& text, const QString& picturePa
 
 QString EntryWindow::CallOrSpot() const {
     const QString call = CallSign->text().trimmed();
-    return call.isEmpty() ? CallFrame->title() : call;
+    return call.isEmpty() ? CallFrameCall() : call;  // never the frame's "CQ-Frequency" (call field)
 }
 
 // ================================================================ contest change

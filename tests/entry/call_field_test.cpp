@@ -283,6 +283,9 @@ TEST_F(CallFieldTest, CallFrameAndCallTexts) {
     EXPECT_EQ(w->CallFrameCall(), "");
     EXPECT_EQ(w->CallFrame->palette().color(QPalette::WindowText), gColorBlack);
     EXPECT_EQ(w->CallForLookup(), "OH2LAST");
+    EXPECT_EQ(w->CallOrSpot(), "");
+    w->SetCallFrameCall("DL1SPOT 14025.0");
+    EXPECT_EQ(w->CallOrSpot(), "DL1SPOT");
     w->CallSign->setText("K1ABC");
     EXPECT_EQ(w->CallForLookup(), "K1ABC");
     EXPECT_EQ(w->CallOrLastCall(), "K1ABC");
