@@ -252,6 +252,7 @@ void EntryWindow::CreateControls() {
         panel->setFont(smallFont);
         bar->addWidget(panel);
     }
+    ConnectEntryFields();  // call field and exchange fields
 }
 
 void EntryWindow::Form_Initialize() {
@@ -486,6 +487,8 @@ void EntryWindow::SetUpSecondEntryWindow() {
             m_contact = stn->RightContact();
         }
         LastControl = CallSign;
+        if (stn)  // exchange fields
+            connect(stn, &Station::MultClicked, this, &EntryWindow::stn_MultClicked, Qt::UniqueConnection);
         mnu_EnterSendsMessages->setChecked(IsOn(QStringLiteral("Enter Mode")));
         mnuToolTune->setChecked(false);
     });
@@ -747,7 +750,7 @@ void EntryWindow::SetStatusBarText(const QString& text, const QString& picturePa
 
 QString EntryWindow::CallOrSpot() const {
     const QString call = CallSign->text().trimmed();
-    return call.isEmpty() ? CallFrame->title() : call;
+    return call.isEmpty() ? CallFrameCall() : call;  // never the frame's "CQ-Frequency" (call field)
 }
 
 // ================================================================ contest change

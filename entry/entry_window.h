@@ -95,8 +95,49 @@ public:
     // ---- EntryWindowServices ----
     void SetStatusBarText(const QString& text, const QString& picturePath) override;
     QString CallOrSpot() const override;
-    void SetDupeColor() override {}
-    void SetMultColor() override {}
+    // ---- call field and exchange fields (call_field.cpp, exchange_fields.cpp) ----
+    void SetDupeColor() override;
+    void SetMultColor() override { SetMultColor(false); }
+    void SetMultColor(bool ignoreCallLength);
+    // The dupe and colour step every entry field's change runs.
+    void CheckDupeAndColor(bool keepColor);
+    void SetCallFrameColor(const struct CallFrameSpot& spot);
+    void SetCallFrameCall(const QString& call);
+    QString CallFrameCall() const;
+    QString CallOrLastCall() const;
+    QString CallForLookup() const;
+    // The colour of the call text.
+    QColor CallColor() const;
+    void SetCallColor(const QColor& color);
+    void CallSign_Change();
+    void CallSign_GotFocus();
+    void CallSign_LostFocus();
+    void ExchangeField_Change(QLineEdit* box);
+    void ExchangeField_GotFocus(QLineEdit* box);
+    void SectionText_LostFocus();
+    void SetDefaultZones();
+    QString AdjustedFrameText();
+    void ShowCallInfoLine();
+    void SetFieldBackColor(const QColor& color);
+    void PopulateExchangeBox(const QString& text);
+    void PopulateNameBox(const QString& text);
+    void PopulateMiscBox(const QString& text);
+    void PopulateSectBox(const QString& text);
+    void PopulateGridSqBox(const QString& text);
+    void stn_MultClicked(const QString& text);
+    void stn_NeededMults() {}
+    // Connects the change and focus handlers of the call field and the boxes (at creation).
+    void ConnectEntryFields();
+    bool SettingProspectiveCall = false;
+    bool ExchangeTyped = false;
+    bool IsWiping = false;
+    bool SkipCheckUpdate = false;
+    bool SelectAllOnFocus = false;
+    int CallSelStart = 0;
+    double SpotLocalCallFreq = 0;
+    QString LastTypedGrid;
+    QString LastInfoGrid;
+    // ---- end call field and exchange fields ----
 
     // ---- state ----
     int RadioNr() const { return m_radioNr; }

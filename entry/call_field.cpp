@@ -1,0 +1,411 @@
+// The call field of the entry window: every change of the typed call updates the window's
+// contact, its dupe and multiplier colours, the check and log windows and the keying
+// program, and runs the typed commands and the CW auto-send.
+//
+// Colouring must keep up with typing on large logs: a keystroke costs the indexed dupe test
+// here; the multiplier tests follow on the next schedule tick (Scheduler::SetCallChangeGroup),
+// never a scan of the log.
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QCheckBox>
+#include <QTimer>
+
+#include "contest/contest.h"
+#include "core/call_checks.h"
+#include "core/call_sign.h"
+#include "core/error_handler.h"
+#include "core/globals.h"
+#include "core/mode.h"
+#include "core/scheduler.h"
+#include "core/settings_store.h"
+#include "core/station.h"
+#include "core/status_trace.h"
+#include "core/vb_compat.h"
+#include "entry/entry_fields.h"
+#include "entry/entry_window.h"
+#include "entry/globals.h"
+#include "logdb/contact.h"
+#include "logdb/contact_persistence.h"
+#include "logdb/country.h"
+#include "platform/msg_box.h"
+#include "radio/radio_interface.h"
+
+using CommonWithVemb::GetSetting;
+
+namespace {
+
+const QString kName = QStringLiteral("EntryWindow");
+const QString kCQFrequency = QStringLiteral("CQ-Frequency");
+
+bool IsOn(const QString& key, const char* fallback) {
+    return GetSetting(key, QString::fromLatin1(fallback)).toUpper() == QStringLiteral("TRUE");
+}
+
+bool IsQuickEditOf(int radioNr) {
+    return ContactHooks::QuickEditRadioNr && ContactHooks::QuickEditRadioNr() == radioNr;
+}
+
+bool IsAnyQuickEdit() { return ContactHooks::QuickEditRadioNr && ContactHooks::QuickEditRadioNr() != 0; }
+
+void SetTextColor(QWidget* w, const QColor& color) {
+    QPalette p = w->palette();
+    if (p.color(QPalette::Text) == color && p.color(QPalette::WindowText) == color) return;
+    p.setColor(QPalette::Text, color);
+    p.setColor(QPalette::WindowText, color);
+    w->setPalette(p);
+}
+
+// Routes focus changes of the call field and the boxes to the window's handlers.
+class FieldFocusFilter : public QObject {
+public:
+    explicit FieldFocusFilter(EntryWindow* window) : QObject(window), m_window(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The call field and frame offer the View menu in place of the text box's own menu; a
+        // left click on the frame takes its call on to the exchange, as Space does.
+        if (event->type() == QEvent::ContextMenu && (watched == m_window->CallSign || watched == m_window->CallFrame)) {
+            m_window->mnu_View->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonPress && watched == m_window->CallFrame) {
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && gEntryFieldHooks.SpacePressed)
+                gEntryFieldHooks.SpacePressed(*m_window);
+            return false;
+        }
+        if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut) return false;
+        auto* box = qobject_cast<QLineEdit*>(watched);
+        if (!box) return false;
+        if (event->type() == QEvent::FocusIn) {
+            if (box == m_window->CallSign)
+                m_window->CallSign_GotFocus();
+            else
+                m_window->ExchangeField_GotFocus(box);
+            // The text box's own focus handling selects all on Tab when nothing is selected;
+            // a caret placed by the handler is put back after it.
+            if (!box->hasSelectedText()) {
+                const int at = box->cursorPosition();
+                QTimer::singleShot(0, box, [box, at] {
+                    if (box->hasFocus()) box->setCursorPosition(at);
+                });
+            }
+        } else if (box == m_window->CallSign) {
+            m_window->CallSign_LostFocus();
+        } else if (box == m_window->SectionText) {
+            m_window->SectionText_LostFocus();
+        }
+        return false;
+    }
+
+private:
+    EntryWindow* m_window;
+};
+
+}  // namespace
+
+namespace EntryFields {
+
+int CallSuffixLength(const QString& call) {
+    if (call.isEmpty()) return 0;
+    const QStringList parts = call.split(QLatin1Char('/'));
+    QString part = parts.size() >= 3 ? parts[parts.size() - 2] : parts.last();
+    if (part.isEmpty()) return 0;
+    if (parts.first().size() > 3) part = parts.first();
+    qsizetype i = 0;
+    while (i < part.size() && part[i].isDigit()) ++i;
+    while (i < part.size() && !part[i].isDigit()) ++i;
+    while (i < part.size() && part[i].isDigit()) ++i;
+    return int(part.size() - i);
+}
+
+}  // namespace EntryFields
+
+// ================================================================ wiring
+
+void EntryWindow::ConnectEntryFields() {
+    auto* filter = new FieldFocusFilter(this);
+    CallSign->installEventFilter(filter);
+    CallFrame->installEventFilter(filter);
+    connect(CallSign, &QLineEdit::textChanged, this, [this] { CallSign_Change(); });
+    for (QLineEdit* box : m_fields) {
+        box->installEventFilter(filter);
+        // An error must not leave through the signal; it is reported under the box's name.
+        connect(box, &QLineEdit::textChanged, this, [this, box] {
+            CommonWithVemb::Guard(kName, box->objectName() + QStringLiteral("_Change"),
+                                  [&] { ExchangeField_Change(box); });
+        });
+    }
+}
+
+// ================================================================ colours
+
+QColor EntryWindow::CallColor() const { return CallSign->palette().color(QPalette::Text); }
+
+void EntryWindow::SetCallColor(const QColor& color) { SetTextColor(CallSign, color); }
+
+void EntryWindow::SetDupeColor() {
+    const auto contact = stn ? stn->CurrentContact(m_radioNr) : m_contact;
+    if (!contact) return;
+    const QString call = contact->CallSign();
+    if (VB::IsNumeric(call) || call.size() < 3) {
+        SetCallColor(gColorBlue);
+        return;
+    }
+    if (contact->IsDupe()) {
+        lbl_Dupe->show();
+        QColor color = gColorGrayText;
+        const auto contest = stn ? stn->CurrentContest() : nullptr;
+        // A WAE station whose QTC traffic is still open is worth working again.
+        if (contest && contest->name().startsWith(QLatin1String("WAE")) && !contact->IsQTCSR())
+            color = gColorWindowText;
+        SetCallColor(color);
+        contact->SetPoints(0);
+    } else {
+        lbl_Dupe->hide();
+    }
+    if (!contact->IsWorkable()) SetCallColor(gColorGrayText);
+    if (gEntryFieldHooks.RefreshEsmHint) gEntryFieldHooks.RefreshEsmHint(*this);
+}
+
+void EntryWindow::SetMultColor(bool ignoreCallLength) {
+    const auto contact = stn ? stn->CurrentContact(m_radioNr) : m_contact;
+    if (!contact) return;
+    const QString call = contact->CallSign();
+    if (!ignoreCallLength && (call.size() < 2 || VB::IsNumeric(call))) {
+        SetCallColor(gColorBlue);
+        return;
+    }
+    const QString type = contact->ContactType();
+    if (type == QLatin1String("D") || type == QLatin1String("N")) return;
+    const int mults = contact->MultCount();
+    if (mults == 1) {
+        SetCallColor(gColorRed);
+    } else if (mults >= 2) {
+        SetCallColor(gColorGreen);
+    } else if (!contact->IsWorkable()) {
+        SetCallColor(gColorGrayText);
+    } else {
+        const auto contest = stn ? stn->CurrentContest() : nullptr;
+        const bool openQTC = contest && contest->name().startsWith(QLatin1String("WAE")) && !contact->IsQTCSR();
+        SetCallColor(openQTC ? gColorGreen : gColorBlue);
+    }
+}
+
+void EntryWindow::CheckDupeAndColor(bool keepColor) {
+    const auto contact = stn ? stn->CurrentContact(m_radioNr) : m_contact;
+    if (!contact) return;
+    if (gScheduler) gScheduler->SetCallChangeGroup();
+    if (!IsQuickEditOf(m_radioNr) && stn) {
+        if (const auto radio = stn->RadioFor(m_radioNr)) contact->UpdateContactInfoOn(*radio);
+    }
+    const QString text = CallSign->text();
+    if (TovoLoggerCommon::IsCallFormat(text)) SetDupeColor();
+    if (text.isEmpty()) lbl_Dupe->hide();
+    if (contact->CallSign().size() < 3 && !keepColor) SetCallColor(gColorBlue);
+}
+
+// ================================================================ call frame
+
+void EntryWindow::SetCallFrameColor(const CallFrameSpot& spot) {
+    QColor color;
+    if (spot.isDupe)
+        color = gColorGrayText;
+    else if (spot.multCount >= 2)
+        color = gColorGreen;
+    else if (spot.multCount == 1)
+        color = gColorRed;
+    else
+        color = spot.isWorkable ? gColorBlue : gColorGrayText;
+    SetTextColor(CallFrame, color);
+    SetCallFrameCall(spot.call);
+}
+
+void EntryWindow::SetCallFrameCall(const QString& call) {
+    if (call == kCQFrequency) SetTextColor(CallFrame, gColorBlack);
+    const auto contest = stn ? stn->CurrentContest() : nullptr;
+    if (contest && contest->name().contains(QLatin1String("WAE"))) {
+        if (!call.isEmpty() && CallSign->text().isEmpty()) QTCinfo->show();
+    } else {
+        const auto radio = stn ? stn->RadioFor(m_radioNr) : nullptr;
+        const bool noCAT = radio && radio->IsNoRadio();
+        if (noCAT && !IsOn(QStringLiteral("Show NonWorkable Spots"), "True") &&
+            CallFrame->palette().color(QPalette::WindowText) == gColorGrayText) {
+            CallFrame->setTitle(QString());
+            return;
+        }
+    }
+    CallFrame->setTitle(call);
+}
+
+QString EntryWindow::CallFrameCall() const {
+    const QString caption = CallFrame->title();
+    if (caption == kCQFrequency) return QString();
+    return caption.section(QLatin1Char(' '), 0, 0).trimmed();
+}
+
+QString EntryWindow::CallOrLastCall() const {
+    const QString call = CallSign->text();
+    if (!call.isEmpty()) return call;
+    return gEntryFieldHooks.LastLoggedCall ? gEntryFieldHooks.LastLoggedCall(m_radioNr) : QString();
+}
+
+QString EntryWindow::CallForLookup() const {
+    const QString call = CallSign->text();
+    if (!call.isEmpty()) return call;
+    const QString framed = CallFrameCall();
+    if (!framed.isEmpty()) return framed;
+    return gEntryFieldHooks.LastLoggedCall ? gEntryFieldHooks.LastLoggedCall(m_radioNr) : QString();
+}
+
+// ================================================================ the change chain
+
+void EntryWindow::CallSign_Change() {
+    TovoLoggerCommon::TraceScope trace(QStringLiteral("EntryWindow Callsign_Changed"), TovoLoggerCommon::kTraceGeneral);
+    CommonWithVemb::Guard(kName, "Callsign_Change", [&] {
+        const QString call = CallSign->text();
+        if (call.isEmpty()) {
+            IsExchangeAlreadySent = false;
+            IsTUAlreadySent = false;
+        }
+        if (QApplication::overrideCursor() && gIsStartupComplete) QApplication::restoreOverrideCursor();
+        if (SettingProspectiveCall) return;
+        const auto contact = stn ? stn->CurrentContact(m_radioNr) : m_contact;
+        if (!contact) return;  // before the window's load
+        const bool quickEdit = IsQuickEditOf(m_radioNr);
+
+        // The exchange that Space filled in from the call history goes with the call.
+        if (!quickEdit && !ExchangeTyped && IsOn(QStringLiteral("ClearPopulatedExch"), "False")) {
+            for (QLineEdit* box : {CQZoneText, GridSquareText, Exchange1Text, SectionText, NameText, MiscText,
+                                   PowerText, SSExchange})
+                if (!box->isHidden()) box->clear();
+        }
+        if (call.isEmpty() && gEntryFieldHooks.RefreshEsmHint) gEntryFieldHooks.RefreshEsmHint(*this);
+
+        // Typed commands: consumed whatever their outcome.
+        if (call == QLatin1String("LOADSPOTS") || call == QLatin1String("BEACONS") ||
+            call == QLatin1String("WIPELOG")) {
+            CallSign->clear();
+            if (call == QLatin1String("LOADSPOTS")) {
+                if (gEntryFieldHooks.LoadTestSpots) gEntryFieldHooks.LoadTestSpots();
+            } else if (call == QLatin1String("BEACONS")) {
+                if (gEntryFieldHooks.ImportBeaconsFile) gEntryFieldHooks.ImportBeaconsFile();
+            } else if (MsgBox(QStringLiteral("Do you really want to erase this log ?"), vbExclamation | vbYesNo,
+                              QStringLiteral("Erase Log Validation"), this) == vbYes) {
+                if (gMultiOpMode) {
+                    gIsQsoNrExchangeOn = false;
+                    if (gEntryFieldHooks.StartWipelogTimer) gEntryFieldHooks.StartWipelogTimer(*this);
+                }
+                DBInterface::DeleteAllContacts(gMultiOpMode);
+                if (gEntryFieldHooks.ClearSerialNumbers) gEntryFieldHooks.ClearSerialNumbers();
+            }
+            return;
+        }
+
+        // CW auto-send of his call and the exchange once enough of the suffix is typed.
+        const auto radio = stn ? stn->RadioFor(m_radioNr) : nullptr;
+        if (RunBox->isChecked() && !quickEdit && radio) {
+            const int threshold = GetSetting(QStringLiteral("AutoSend Threshold"), 0).toInt();
+            if (threshold > 0 && gMode && gMode->IsCW(m_radioNr, radio->Frequency()) &&
+                EntryFields::CallSuffixLength(call) >= threshold && !IsExchangeAlreadySent &&
+                gEntryFieldHooks.SendInfo) {
+                const int hisCall = GetSetting(QStringLiteral("HisCallButton"), 4).toInt();
+                const int exchange = GetSetting(QStringLiteral("ExchangeButton"), 1).toInt();
+                gEntryFieldHooks.SendInfo(*this, hisCall + exchange * 120 + 120, QString());
+            }
+        }
+        gCallTypedSinceSend = true;
+
+        // A CQ still going out stops when a call is typed in reply.
+        if (RunBox->isChecked() && !call.isEmpty() && gEntryFieldHooks.LastSentKey && stn &&
+            gEntryFieldHooks.LastSentKey() == GetSetting(QStringLiteral("CQButton"), 0).toInt() &&
+            gEntryFieldHooks.LastSentRadioNr && gEntryFieldHooks.LastSentRadioNr() == stn->FocusWindowNr() &&
+            IsOn(QStringLiteral("Stop Sending CQ"), "True")) {
+            if (gSending && gSending->IsSending()) gSending->StopSending(false);
+            if (gEntryFieldHooks.StopRepeat) gEntryFieldHooks.StopRepeat(*this);
+        }
+
+        if (!call.isEmpty() && stn && stn->ActiveRadio() && stn->ActiveRadio()->RadioNr() == m_radioNr &&
+            gEntryFieldHooks.KeyingCallChanged)
+            gEntryFieldHooks.KeyingCallChanged(*this, call);
+
+        if (call.size() <= 2 && gEntryFieldHooks.SetProspectiveCall) gEntryFieldHooks.SetProspectiveCall(*this, true);
+
+        SpotLocalCallFreq = radio ? radio->Frequency() : 0;
+        contact->SetCallSign(call);
+        gCallTypedSinceSend = true;  // no digital window is loaded in this program
+
+        if (gMultiOpMode && gEntryFieldHooks.StackCall) gEntryFieldHooks.StackCall(*this, *contact);
+        if (gEntryFieldHooks.LogRefreshDupeTable) gEntryFieldHooks.LogRefreshDupeTable(call);
+        if (!IsWiping && gCheckWindow && !SkipCheckUpdate) {
+            QString field;
+            const std::pair<QLineEdit*, const char*> boxes[] = {{Exchange1Text, "Exchange1"},
+                                                                {SectionText, "Sect"},
+                                                                {GridSquareText, "GridSquare"},
+                                                                {NameText, "Name"},
+                                                                {MiscText, "MiscText"}};
+            for (const auto& [box, name] : boxes)
+                if (!box->isHidden() && !box->text().isEmpty()) {
+                    field = QString::fromLatin1(name);
+                    break;
+                }
+            gCheckWindow->Update(call, Exchange1Text->text(), GridSquareText->text(), SectionText->text(),
+                                 MiscText->text(), NameText->text(), field);
+        }
+        SkipCheckUpdate = false;
+
+        CheckDupeAndColor(false);
+
+        const auto contest = stn ? stn->CurrentContest() : nullptr;
+        if (!(contest && contest->IsVhfUhf())) {
+            QTCinfo->setVisible(contest && contest->name().contains(QLatin1String("WAE")));
+            BearingInfo->setText(contact->BearingDescription());
+        }
+        SetDefaultZones();
+        if (!gQTCState.endsWith(QLatin1String("QTC")))
+            TovoLoggerCommon::StatusBarMessage(contact->Country().CountryDescription(), false, false, m_radioNr);
+
+        SpotIt->setEnabled(call.size() > 2 || call.isEmpty());
+        Store->setEnabled(call.size() > 2);
+        LogIt->setEnabled(call.size() > 2 && !quickEdit);
+        if (RunBox->isChecked() && gEntryFieldHooks.ReserveSerialNr) gEntryFieldHooks.ReserveSerialNr(*this);
+        if (gCheckWindow && CallColor() == gColorBlue) SetCallColor(gCheckWindow->DetermineColor(call));
+
+        // A prefix part in an unusual place ("K1ABC/DL") is worth a second look.
+        if (TovoLoggerCommon::NormalizedCall(call) != call && TovoLoggerCommon::StripCallSuffixes(call) == call)
+            TovoLoggerCommon::StatusBarMessage(QStringLiteral("Suspect Prefix"), true, false, m_radioNr);
+        UserInfo->clear();
+    });
+}
+
+void EntryWindow::CallSign_GotFocus() {
+    if (stn) stn->SetFocusWindowNr(m_radioNr);
+    LastControl = CallSign;
+    if (gEntryFieldHooks.RefreshEsmHint) gEntryFieldHooks.RefreshEsmHint(*this);
+    const QString text = CallSign->text();
+    if (SelectAllOnFocus) {
+        CallSign->selectAll();
+        return;
+    }
+    CallSign->setCursorPosition(std::min<int>(CallSelStart, int(text.size())));
+    const qsizetype first = text.indexOf(QLatin1Char('?'));
+    if (first >= 0) {
+        const qsizetype last = text.lastIndexOf(QLatin1Char('?'));
+        CallSign->setSelection(int(first), int(last - first + 1));
+    }
+}
+
+void EntryWindow::CallSign_LostFocus() {
+    if (IsAnyQuickEdit() || !stn) return;
+    const auto contact = stn->CurrentContact(m_radioNr);
+    const auto contest = stn->CurrentContest();
+    if (contact && contest) contest->CallsignChanged(*contact);
+}

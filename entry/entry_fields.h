@@ -1,0 +1,99 @@
+#pragma once
+// What the call field and the exchange boxes of an entry window need of the windows and
+// subsystems around them. Each service is optional: a member left empty stands for "not
+// there" (window not loaded, nothing to send, no call history) and its step is skipped.
+
+#include <QColor>
+#include <QString>
+#include <functional>
+
+class Contact;
+class EntryWindow;
+
+// The check (partial-call) window, while it is loaded.
+class CheckWindowServices {
+public:
+    virtual ~CheckWindowServices() = default;
+    // The call and the exchange typed so far; fieldName names the box the operator is in
+    // ("Exchange1", "Sect", "GridSquare", "Name", "MiscText" or "").
+    virtual void Update(const QString& call, const QString& exchange1, const QString& grid, const QString& section,
+                        const QString& misc, const QString& name, const QString& fieldName) = 0;
+    // The colour the check window gives the call (its own partial-match colouring).
+    virtual QColor DetermineColor(const QString& call) = 0;
+};
+// The loaded check window; nullptr when it is not loaded.
+inline CheckWindowServices* gCheckWindow = nullptr;
+
+// A call-history record as the info line uses it.
+struct CallHistoryMatch {
+    bool found = false;
+    QString locator1, locator2, name;
+};
+
+// A spot found at the radio's frequency, as the call frame shows it.
+struct CallFrameSpot {
+    QString call;
+    bool isDupe = false;
+    int multCount = 0;  // the multiplier count cached with the spot
+    bool isWorkable = true;
+};
+
+struct EntryFieldHooks {
+    // The Enter-sends-message hint and key colours of the window.
+    std::function<void(EntryWindow&)> RefreshEsmHint;
+    // Sends a function-key message: key index (a pair is first + second * 120 + 120) and text.
+    std::function<void(EntryWindow&, int keyIndex, const QString& text)> SendInfo;
+    // The last message sent by any window: its key index and the radio it went out on.
+    std::function<int()> LastSentKey;
+    std::function<int()> LastSentRadioNr;
+    // Reserves the window's serial number for its current contact.
+    std::function<void(EntryWindow&)> ReserveSerialNr;
+    // After a wiped log: last and reserved numbers of both radios 0, numbers per band emptied.
+    std::function<void()> ClearSerialNumbers;
+    // Multi-computer mode: networked number exchange off and the window's wipe timer started.
+    std::function<void(EntryWindow&)> StartWipelogTimer;
+    // Typed commands "LOADSPOTS" and "BEACONS".
+    std::function<void()> LoadTestSpots;
+    std::function<void()> ImportBeaconsFile;
+    // Space in the call field: on to the exchange, filling it in.
+    std::function<void(EntryWindow&)> SpacePressed;
+    // The exchange pre-fill of Tab.
+    std::function<void(EntryWindow&)> TabPressed;
+    // Completion of a short call from the spots and stack (changed flag).
+    std::function<void(EntryWindow&, bool changed)> SetProspectiveCall;
+    // The Log window's partial-call table, while it is loaded.
+    std::function<void(const QString& call)> LogRefreshDupeTable;
+    // The network's call stack targets, when another computer is this one's stack target.
+    std::function<void(EntryWindow&, Contact&)> StackCall;
+    // The call changed in the window of the active radio: the keying program's shared call
+    // text (own call, call, speed, reserved number) and, keying through a WinKey, its held
+    // speed and its correction of a call being sent.
+    std::function<void(EntryWindow&, const QString& call)> KeyingCallChanged;
+    // The CQ repeat of the window stops.
+    std::function<void(EntryWindow&)> StopRepeat;
+    // The call of the last contact logged from that radio.
+    std::function<QString(int radioNr)> LastLoggedCall;
+    // Call history (setting "Call History Lookup").
+    std::function<CallHistoryMatch(const QString& call)> CallHistoryLookup;
+    std::function<QString(const QString& call)> CallHistoryDescriptionNoGridSq;
+    // The speaker click of the station hardware.
+    std::function<void()> SpeakerClick;
+};
+inline EntryFieldHooks gEntryFieldHooks;
+
+// A call was typed since the last message was sent (the message senders read it).
+inline bool gCallTypedSinceSend = false;
+
+namespace EntryFields {
+// The number of characters after the call-area digits of the call's main part; 0 for an
+// empty text.
+int CallSuffixLength(const QString& call);
+// The one-line sweepstakes exchange rebuilt from the contact's parsed fields.
+QString SweepstakesExchange(const Contact& contact, bool nameForPrecedence);
+}  // namespace EntryFields
+
+namespace TovoLoggerCommon {
+// Puts the text into the info line of that radio's entry window (0: the focus window); with
+// click the speaker clicks.
+void SetInfoLine(const QString& text, bool click, int radioNr);
+}  // namespace TovoLoggerCommon
