@@ -86,7 +86,48 @@ bool RunAction(EntryWindow& window, const QString& chord, int& KeyCode, int Shif
     return false;
 }
 
-void InstallKeyPreview(EntryWindow* window) { (new KeyPreview(window))->Install(); }
+void InstallKeyPreview(EntryWindow* window) {
+    (new KeyPreview(window))->Install();
+    // The menu item's own click; the item has toggled its tick when it runs.
+    QObject::connect(window->mnu_EnterSendsMessages, &QAction::triggered, window,
+                     &EntryWindow::mnu_EnterSendsMessages_Click, Qt::UniqueConnection);
+}
+
+namespace {
+
+// Hands the key presses of another window to the focus entry window.
+class KeyForwarder : public QObject {
+public:
+    KeyForwarder(QWidget* window, bool handleAll) : QObject(window), m_handleAll(handleAll) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        // On its way up through the parents the key was handled already.
+        if (event == m_last && m_lastWidget && widget && widget != m_lastWidget && widget->isAncestorOf(m_lastWidget))
+            return false;
+        m_last = event;
+        m_lastWidget = widget;
+        const KeyStroke k = KeyStrokeFromEvent(*static_cast<QKeyEvent*>(event));
+        int code = k.KeyCode;
+        TovoLoggerCommon::HandleKeyInFocusWindow(code, k.Shift, m_handleAll);
+        return code == 0;
+    }
+
+private:
+    bool m_handleAll;
+    const QEvent* m_last = nullptr;
+    QWidget* m_lastWidget = nullptr;
+};
+
+}  // namespace
+
+void ForwardKeysToEntryWindow(QWidget* window, bool handleAll) {
+    auto* forwarder = new KeyForwarder(window, handleAll);
+    window->installEventFilter(forwarder);
+    for (QWidget* child : window->findChildren<QWidget*>()) child->installEventFilter(forwarder);
+}
 
 KeyPreview::KeyPreview(EntryWindow* window) : QObject(window), m_window(window) {}
 
@@ -95,8 +136,7 @@ void KeyPreview::Install() {
     for (QWidget* child : m_window->findChildren<QWidget*>()) child->installEventFilter(this);
 }
 
-bool KeyPreview::KeyDown(QObject* watched, QKeyEvent* event) {
-    (void)watched;
+bool KeyPreview::KeyDown(QKeyEvent* event) {
     const KeyStroke k = KeyStrokeFromEvent(*event);
     int code = k.KeyCode;
     m_window->Form_KeyDown(code, k.Shift);
@@ -109,15 +149,16 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     // An event a field leaves unused goes on to the field's parents: it was handled once.
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (event == m_last.event && type == m_last.type && m_last.widget && widget && widget->isAncestorOf(m_last.widget))
+    if (event == m_last.event && type == m_last.type && m_last.widget && widget && widget != m_last.widget &&
+        widget->isAncestorOf(m_last.widget))
         return false;
     m_last = {event, int(type), widget};
     // Plain Tab and Shift+Tab move between the fields as the window's tab order says.
     if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
         !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return false;
-    // A key reaches the widget it is sent to; the window itself sees the events of its own.
-    if (watched != m_window && !m_window->isAncestorOf(qobject_cast<QWidget*>(watched))) return false;
+    // Only the window's own fields: a menu popped up from it handles its keys itself.
+    if (!widget || widget->window() != m_window) return false;
 
     if (type == QEvent::KeyRelease) {
         if (key->isAutoRepeat()) return false;
@@ -130,7 +171,7 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
     const int modifiers = int(key->modifiers());
     if (type == QEvent::ShortcutOverride) {
         // The key handling runs before any shortcut; a key it cancels triggers none.
-        m_pending = {key->key(), modifiers, KeyDown(watched, key), true};
+        m_pending = {key->key(), modifiers, KeyDown(key), true};
         if (m_pending.cancelled) {
             key->accept();
             return true;
@@ -142,7 +183,7 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
     if (m_pending.valid && m_pending.key == key->key() && m_pending.modifiers == modifiers) {
         cancelled = m_pending.cancelled;
     } else {
-        cancelled = KeyDown(watched, key);
+        cancelled = KeyDown(key);
     }
     m_pending.valid = false;
     if (cancelled) return true;
@@ -163,6 +204,27 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace EntryKeys
+
+namespace TovoLoggerCommon {
+
+EntryWindow* FocusEntryWindow() {
+    EntryWindowServices* w = gStation ? gStation->FocusWindow() : gEntryWindow1;
+    return dynamic_cast<EntryWindow*>(w);
+}
+
+void HandleKeyInFocusWindow(int& KeyCode, int Shift, bool HandleAll) {
+    if (EntryWindow* w = FocusEntryWindow()) w->HandleKey(KeyCode, Shift, HandleAll);
+}
+
+void ForwardKeyToEntryWindow(int& KeyCode, int Shift) {
+    EntryWindow* w = FocusEntryWindow();
+    if (!w) return;
+    w->Form_KeyDown(KeyCode, Shift);
+    w->activateWindow();
+    (w->LastControl ? w->LastControl : w->CallSign)->setFocus();
+}
+
+}  // namespace TovoLoggerCommon
 
 // ================================================================ the window's key events
 

@@ -15,6 +15,7 @@
 
 class EntryWindow;
 class QLineEdit;
+class QWidget;
 
 // The key being handled must not reach the focused field as a typed character.
 inline bool gSuppressKeyPress = false;
@@ -138,7 +139,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool KeyDown(QObject* watched, class QKeyEvent* event);
+    // Runs the window's key-down; true when the key was cancelled.
+    bool KeyDown(class QKeyEvent* event);
     EntryWindow* m_window;
     // A key handled at its shortcut check, not to be handled again at its press.
     struct Pending {
@@ -155,4 +157,21 @@ private:
     } m_last;
 };
 
+// Makes a window hand its key presses to the entry window that has the focus (the log, score,
+// info and statistics windows with handleAll true; the packet and CW windows with false, so
+// that Enter keeps its own meaning there). A key the entry window cancels goes no further.
+void ForwardKeysToEntryWindow(QWidget* window, bool handleAll);
+
 }  // namespace EntryKeys
+
+namespace TovoLoggerCommon {
+
+// The entry window that has the keyboard focus (Station.FocusWindow); nullptr when none.
+EntryWindow* FocusEntryWindow();
+// A key of another window, handled by the focus entry window's HandleKey.
+void HandleKeyInFocusWindow(int& KeyCode, int Shift, bool HandleAll);
+// The band map's and check window's keys: the focus entry window's key-down, then the
+// keyboard focus goes back to that window.
+void ForwardKeyToEntryWindow(int& KeyCode, int Shift);
+
+}  // namespace TovoLoggerCommon

@@ -5,8 +5,10 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QFile>
 #include <QLabel>
 
+#include "core/error_handler.h"
 #include "tests/entry/keyboard_fixture.h"
 
 using namespace KeyboardTesting;
@@ -439,6 +441,47 @@ TEST_F(KeyboardTest, SpaceInSAndPTakesTheOfferedCallOrAStackedOne) {
         EXPECT_EQ(w->CallSign->text(), QString(caption) == "DL1ABC" ? "G4XYZ" : "");
     }
     EXPECT_EQ(w->CallSign->cursorPosition(), 5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KeyboardTest, OtherWindowsHandTheirKeysToTheFocusEntryWindow) {
+    ASSERT_NE(Start(), nullptr);
+    gStation->SetFocusWindowNr(1);
+    w->CallSign->setText("K1ABC");
+    QWidget logWindow, packetWindow;
+    auto* logBox = new QLineEdit(&logWindow);
+    auto* telnetBox = new QLineEdit(&packetWindow);
+    EntryKeys::ForwardKeysToEntryWindow(&logWindow, true);
+    EntryKeys::ForwardKeysToEntryWindow(&packetWindow, false);
+    // Enter logs from the log window, but keeps its own meaning in the packet window.
+    QTest::keyClick(telnetBox, Qt::Key_Return);
+    EXPECT_TRUE(actions.isEmpty());
+    QTest::keyClick(logBox, Qt::Key_F2);
+    QTest::keyClick(logBox, Qt::Key_Return);
+    EXPECT_EQ(actions, (QStringList{"send 1", "log"}));
+    // A key the entry window cancels goes no further; others are the window's own.
+    QTest::keyClick(logBox, Qt::Key_F1);
+    QTest::keyClick(logBox, Qt::Key_X);
+    EXPECT_EQ(logBox->text(), "x");
+    // The band map's way: the entry window's key-down, then the focus goes back there.
+    int code = Platform::VK::F1 + 2;
+    TovoLoggerCommon::ForwardKeyToEntryWindow(code, 0);
+    EXPECT_EQ(actions.last(), "send 2");
+    EXPECT_EQ(w->focusWidget(), w->CallSign);
+}
+
+TEST_F(KeyboardTest, AFailingKeyCommandIsReportedAndTheWindowStaysUsable) {
+    ASSERT_NE(Start(), nullptr);
+    if (!CommonWithVemb::IsCompiled()) GTEST_SKIP() << "errors surface in a development run";
+    gEntryKeyTargets.Actions["Alt+Q"] = [](EntryWindow&, int&, int) { throw std::runtime_error("radio gone"); };
+    Type("{Alt+Q}K1");
+    EXPECT_EQ(w->CallSign->text(), "K1");
+    QFile log(DataFile("ErrorLog.txt"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("HandleKey"));
 }
 
 }  // namespace
