@@ -248,9 +248,10 @@ void EntryWindow::NoteMessageSent(int keyIndex) {
     const EsmSettings& s = Settings(*this);
     const int first = EsmSettings::FirstKey(keyIndex), second = EsmSettings::SecondKey(keyIndex);
     auto includes = [&](int key) { return first == key || second == key; };
-    if (first > 11) return;
+    if (first > 11) return;  // nothing was sent
+    const bool exchangeWasSent = IsExchangeAlreadySent;
     if (!CallSign->text().isEmpty() && includes(s.ExchangeButton)) IsExchangeAlreadySent = true;
-    else if (IsExchangeAlreadySent && includes(s.TUButton)) IsTUAlreadySent = true;
+    if (exchangeWasSent && includes(s.TUButton)) IsTUAlreadySent = true;
 }
 
 // ================================================================ the keys

@@ -487,8 +487,8 @@ void SecondStage(EntryWindow& w, int& KeyCode, int Shift, bool& HandleAll) {
         act(QStringLiteral("Alt+T"));
     } else if (k == VK::Return && IsCallFieldCommand(w.CallSign->text())) {
         act(QStringLiteral("Enter (command)"));
-    } else if (k == VK::Return && (gQTCState == QStringLiteral("RQTC") || gQTCState == QStringLiteral("SQTC")) &&
-               gQuickEditRadioNr != w.RadioNr()) {
+    } else if (k == VK::Return && (gQTCState == QStringLiteral("RQTC") ||
+                                   (gQTCState == QStringLiteral("SQTC") && gQuickEditRadioNr != w.RadioNr()))) {
         act(QStringLiteral("Enter (QTC)"));
     } else if (EnterSendsMessage::TULogKey(w, k, Shift)) {
     } else if (k == VK::Return && gQuickEditRadioNr == w.RadioNr()) {

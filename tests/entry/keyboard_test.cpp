@@ -120,6 +120,9 @@ TEST_F(KeyboardTest, KeysGoToTheirCommandsInTheDispatchersOrder) {
         {"K1ABC{Ctrl+Alt+Enter}", {"Ctrl+Alt+Enter"}, "K1ABC"},
         {"K1ABC{Enter}", {"Enter (quick edit)"}, "K1ABC", [] { gQuickEditRadioNr = 1; }},
         {"K1ABC{Enter}", {"Enter (QTC)"}, "K1ABC", [] { gQTCState = "SQTC"; }},
+        // Editing a logged contact: received QTC lines stay QTC lines, sent ones are edits.
+        {"K1ABC{Enter}", {"Enter (QTC)"}, "K1ABC", [] { gQTCState = "RQTC"; gQuickEditRadioNr = 1; }},
+        {"K1ABC{Enter}", {"Enter (quick edit)"}, "K1ABC", [] { gQTCState = "SQTC"; gQuickEditRadioNr = 1; }},
     };
     const bool so1v = gSO1V, twoWindow = gTwoWindow;
     for (const Case& c : cases) {
