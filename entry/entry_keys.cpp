@@ -86,12 +86,7 @@ bool RunAction(EntryWindow& window, const QString& chord, int& KeyCode, int Shif
     return false;
 }
 
-void InstallKeyPreview(EntryWindow* window) {
-    (new KeyPreview(window))->Install();
-    // The menu item's own click; the item has toggled its tick when it runs.
-    QObject::connect(window->mnu_EnterSendsMessages, &QAction::triggered, window,
-                     &EntryWindow::mnu_EnterSendsMessages_Click, Qt::UniqueConnection);
-}
+void InstallKeyPreview(EntryWindow* window) { (new KeyPreview(window))->Install(); }
 
 namespace {
 

@@ -145,6 +145,7 @@ public:
     int EsmNextKey();
     void ShowEsmHint();
     void ClearEsmHint();
+    // The ESM menu item's click, run after the item has inverted its tick.
     void mnu_EnterSendsMessages_Click();
     // The exchange or TU state after a message of that key index went out.
     void NoteMessageSent(int keyIndex);
