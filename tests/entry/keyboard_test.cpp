@@ -9,6 +9,7 @@
 #include <QLabel>
 
 #include "core/error_handler.h"
+#include "logdb/country.h"
 #include "tests/entry/keyboard_fixture.h"
 
 using namespace KeyboardTesting;
@@ -485,6 +486,41 @@ TEST_F(KeyboardTest, AFailingKeyCommandIsReportedAndTheWindowStaysUsable) {
     QFile log(DataFile("ErrorLog.txt"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("HandleKey"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KeyboardTest, QtcTimesAndTheRttySectionRuleOfNavigation) {
+    ASSERT_NE(Start(), nullptr);
+    gStation->ContestChanged("DXSERIAL", 0);
+    // Two digits typed after a full QTC time of 1305 become 13 and the two digits.
+    gQTCState = "RQTC";
+    w->contact()->SetExchange1("RQTC");
+    w->LastQTCTime = "1305";
+    w->CallSign->setText("K1ABC");
+    w->SNTText->setText("07");
+    w->TabPressed();
+    EXPECT_EQ(w->SNTText->text(), "1307");
+    // Space in the SNT field in RQTC keeps a typed four-digit time for the next line.
+    w->SNTText->setText("1422");
+    w->SNTText->setFocus();
+    Type(" ");
+    EXPECT_EQ(w->LastQTCTime, "1422");
+    gQTCState = "QSO";
+
+    // In CQWWRTTY the section box is skipped for a station outside the USA and Canada.
+    w->SectionText->show();
+    w->setTabOrder(w->CallSign, w->SectionText);
+    gStation->CurrentContest()->Setname("CQWWRTTY");
+    auto& country = w->contact()->Country();
+    country.SetCountryPrefix("");
+    EXPECT_EQ(w->NextTab(w->CallSign, true), w->SectionText);  // country not known yet
+    country.SetCountryPrefix("DL");
+    EXPECT_NE(w->NextTab(w->CallSign, true), w->SectionText);
+    country.SetCountryPrefix("K");
+    EXPECT_EQ(w->NextTab(w->CallSign, true), w->SectionText);
 }
 
 }  // namespace
