@@ -157,6 +157,7 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
 
     if (type == QEvent::KeyRelease) {
         if (key->isAutoRepeat()) return false;
+        m_pending.valid = false;  // a key taken by a shortcut never saw its press
         const KeyStroke k = KeyStrokeFromEvent(*key);
         int code = k.KeyCode;
         m_window->Form_KeyUp(code, k.Shift);
