@@ -26,6 +26,7 @@
 #include "core/station.h"
 #include "core/status_trace.h"
 #include "core/window_persistence.h"
+#include "entry/entry_keys.h"
 #include "entry/globals.h"
 #include "logdb/contact.h"
 #include "logdb/database_init.h"
@@ -81,6 +82,7 @@ EntryWindow::EntryWindow(QWidget* parent) : QWidget(parent) {
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     setMouseTracking(true);
     CreateControls();
+    EntryKeys::InstallKeyPreview(this);  // keyboard
     Form_Initialize();
 }
 

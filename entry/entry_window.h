@@ -169,6 +169,45 @@ public:
     // The window's minimum outer size by the resize rules.
     static constexpr int kMinWidth = 5370;
 
+    // ---- keyboard: dispatcher, field filters, Space/Tab, enter-sends-message
+    //      (entry_keys.cpp, key_filters.cpp, entry_navigation.cpp, enter_sends_message.cpp) ----
+    void HandleKey(int& KeyCode, int Shift, bool& HandleAll);
+    void Form_KeyDown(int& KeyCode, int Shift);
+    void Form_KeyPress(int& KeyAscii);
+    void Form_KeyUp(int& KeyCode, int Shift);
+    void CallSign_KeyUp();
+    // The KeyPress filter of an entry field (KeyAscii 0 drops the character).
+    void Field_KeyPress(QLineEdit* field, int& KeyAscii);
+    static int CutNumberToDigit(int keyCode);
+    QWidget* NextTab(QWidget* aCtl, bool TestVariable);
+    QLineEdit* NextAnyTab(QWidget* control);
+    void TabPressed();
+    void SpacePressed();
+    int EsmNextKey();
+    void ShowEsmHint();
+    void ClearEsmHint();
+    // The ESM menu item's click, run after the item has inverted its tick.
+    void mnu_EnterSendsMessages_Click();
+    // The exchange or TU state after a message of that key index went out.
+    void NoteMessageSent(int keyIndex);
+    // Re-reads the enter-sends-message settings.
+    void LoadEsmSettings();
+    bool IsESM() const;
+    bool IsWindowsKeyDown = false;
+    bool IsSelectCallOnFocus = false;
+    bool CallsStacked = false;
+    bool NoCallPopped = false;
+    bool ReadyGo = false;
+    int LastKeyIndex = 0;
+    int RecordingKeyNr = 0;
+    bool IsDVKRecording = false;
+    QString LastQTCTime;
+    QString LastQTCText;
+    bool ExchangeTyped = false;  // also the call and exchange fields'
+    int CallSelStart = 0;        // also the call field's
+    std::shared_ptr<struct EsmSettings> Esm;
+    // ---- end keyboard ----
+
     // ---- controls (design names) ----
     QMenuBar* menuBar = nullptr;
     QMenu* mnu_File = nullptr;
