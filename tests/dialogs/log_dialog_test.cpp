@@ -37,6 +37,7 @@ protected:
     void SetUp() override {
         StartedProgramTest::SetUp();
         WriteDataFile("I am QQ0QQQ.txt", "");  // no station dialog at start
+        PrepareCountries();
         window = Start();
         ASSERT_NE(window, nullptr);
         MsgBoxRecorder::Clear();
@@ -311,6 +312,44 @@ TEST_F(LogDialogTest, AssociatedFilesClearToTheDefaultAndTheMasterFileMustBeInTh
     // The rules page of a contest by its name, of a QSO party by its state.
     EXPECT_TRUE(LogDialogs::SponsorsListAddress("CQWWCW", "").endsWith("?file=sponsors.csv&id=CQWWCW"));
     EXPECT_TRUE(LogDialogs::SetupListAddress("QSOPARTY", "MI").endsWith("?file=setup.csv&id=QSOP_MI"));
+}
+
+TEST_F(LogDialogTest, ANewQsoPartyLogTellsHowTheStationTakesPartAndKeepsItsState) {
+    DBInterface::SaveContestDefinition("QSOPARTY", "State QSO Parties", "QSO-PARTY", "BOTH", 1, "", "", "", 0, 1,
+                                       "2.0");
+    for (const char* state : {"MI", "NEWE"})
+        DBInterface::gLogDatabase->Execute(
+            "insert into Lookup (Type, SubType, Abbreviation, Key) values ('QSOPARTY', ?, 'XX', 'A County')",
+            {QString(state)});
+    gStation->SetMyCall("K1ABC");
+    gStation->SetARRLSection("EMA");
+    gStation->InitCountry();
+
+    auto d = NewLogDialog("QSOPARTY");
+    EXPECT_TRUE(d->SectionCombo->isVisibleTo(d.get()));
+    EXPECT_TRUE(d->SectionCombo->isEnabled());
+    d->SectionCombo->setCurrentIndex(d->SectionCombo->findText("NEWE"));
+    d->SectionCombo_Click();
+    d->SentExchange->setText("EMA");
+    MsgBoxRecorder::Clear();
+    d->OkButton_Click();
+    ASSERT_EQ(d->result(), QDialog::Accepted) << Boxes().join("|").toStdString();
+    const qsizetype at = Titles().indexOf("Current QSO Party Configuration");
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(Boxes()[at],
+              "You are entering this QSO Party as an IN-STATE participant because\r\n your station callsign (K1ABC) "
+              "country prefix is  'K'  and your ARRL Section is  'EMA'.\r\n\r\nIf this is not correct, change your "
+              "Callsign and/or ARRL Section with Config, Change Your Station Data. ");
+    const int nr = d->WorkingInstance().ContestNR();
+    EXPECT_EQ(Sql("select SubType from ContestInstance where ContestNR = ?", {nr}).toString(), "NEWE");
+
+    // An existing party log shows its state but keeps it.
+    auto open = OpenLogDialog();
+    open->ContestGrid->setCurrentCell(RowOf(*open, "QSOPARTY"), 0);
+    EXPECT_TRUE(open->SectionCombo->isVisibleTo(open.get()));
+    EXPECT_FALSE(open->SectionCombo->isEnabled());
+    EXPECT_EQ(open->SectionCombo->currentText(), "NEWE");
+    EXPECT_EQ(open->WorkingSubTypeName(), "NEWE");
 }
 
 }  // namespace
