@@ -7,6 +7,7 @@
 
 #include "core/globals.h"
 #include "core/program_startup.h"
+#include "core/station_dialog.h"
 #include "entry/entry_window.h"
 
 namespace {
@@ -43,6 +44,8 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(CommonWithVemb::kProgramTitle);
     QuitOnTerminateSignals(app);
     EntryWindowStart::Install();
+    // The placeholder own call of a new database opens the station dialog at start.
+    DialogCommands::InstallStationDialogHook();
     if (!SharedCode::Main()) {
         SharedCode::EndProgram();
         return 1;

@@ -72,6 +72,10 @@ public:
     virtual bool IsBroadcastScore() const { return false; }
     // Sends the score document to the score target.
     virtual void BroadcastScore(const QString& document) { (void)document; }
+    // App-info broadcasting is on (setting "IsBroadcastAppInfo").
+    virtual bool IsBroadcastAppInfo() const { return false; }
+    // Sends the appinfo document (the open database and log) to the app-info targets.
+    virtual void BroadcastApp(const QString& document) { (void)document; }
 };
 
 // The spot store.

@@ -1,0 +1,355 @@
+// The log dialog: its OK checks, new and opened logs, the app-info document, deleting a log.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include "contest/contest.h"
+#include "contest/contest_instance.h"
+#include "contest/new_log_dialog.h"
+#include "core/recent_contests.h"
+#include "core/station.h"
+#include "core/station_services.h"
+#include "logdb/contest_table.h"
+#include "network/globals.h"
+#include "platform/data_folder.h"
+#include "platform/file_dialog.h"
+#include "tests/dialogs/dialog_fixture.h"
+
+namespace {
+
+using Platform::MsgBoxRecorder;
+
+struct RecordingBroadcast : BroadcastServices {
+    bool appInfo = false;
+    bool radio = false;
+    QStringList documents;
+    bool IsBroadcastRadio() const override { return radio; }
+    bool IsBroadcastAppInfo() const override { return appInfo; }
+    void BroadcastApp(const QString& document) override { documents << document; }
+};
+
+class LogDialogTest : public DialogTest::StartedProgramTest {
+protected:
+    void SetUp() override {
+        StartedProgramTest::SetUp();
+        WriteDataFile("I am QQ0QQQ.txt", "");  // no station dialog at start
+        PrepareCountries();
+        window = Start();
+        ASSERT_NE(window, nullptr);
+        MsgBoxRecorder::Clear();
+    }
+    void TearDown() override {
+        gTovoInterface = nullptr;
+        StartedProgramTest::TearDown();
+    }
+
+    // A dialog in new-log mode with that contest chosen.
+    std::unique_ptr<LogTypeSelectionDialog> NewLogDialog(const QString& contest) {
+        auto d = std::make_unique<LogTypeSelectionDialog>(window);
+        d->Option1_Click(0);
+        const int index = d->LogTypeCombo->findText(contest);
+        EXPECT_GE(index, 0) << contest.toStdString();
+        d->LogTypeCombo->setCurrentIndex(index);
+        d->LogTypeCombo_Click();
+        return d;
+    }
+    std::unique_ptr<LogTypeSelectionDialog> OpenLogDialog() {
+        auto d = std::make_unique<LogTypeSelectionDialog>(window);
+        d->Option1_Click(1);
+        return d;
+    }
+
+    void AddLog(int nr, const QString& name, const QString& start) {
+        DBInterface::gLogDatabase->Execute(
+            "insert into ContestInstance (ContestName, StartDate, OperatorCategory, BandCategory, PowerCategory, "
+            "ModeCategory, OverlayCategory, StationCategory, AssistedCategory, TransmitterCategory, TimeCategory, "
+            "SentExchange, Operators, ContestNR) values (?, ?, 'SINGLE-OP', 'ALL', 'HIGH', 'CW', 'N/A', 'FIXED', "
+            "'ASSISTED', 'ONE', 'N/A', '14', 'K1ABC', ?)",
+            {name, start, nr});
+    }
+    void AddContacts(int nr, int count) {
+        for (int i = 0; i < count; ++i)
+            DBInterface::gLogDatabase->Execute(
+                "insert into ZUZOR (Call, ContestNR, ContestName, TS) values (?, ?, 'CQWWCW', '2026-11-28 12:00:00')",
+                {QString("DL%1AB%2").arg(i).arg(nr), nr});
+    }
+    void AddOffTime(int nr, const QString& start) {
+        DBInterface::gLogDatabase->Execute(
+            "insert into Lookup (Type, SubType, Abbreviation, Key) values ('Off Times', ?, ?, '2026-11-28 1300')",
+            {QString::number(nr), start});
+    }
+    int Contacts(int nr) { return Count("select count(*) from ZUZOR where ContestNR = ?", {nr}); }
+    int OffTimes(int nr) {
+        return Count("select count(*) from Lookup where Type = 'Off Times' and SubType = ?", {QString::number(nr)});
+    }
+    int Logs(int nr) { return Count("select count(*) from ContestInstance where ContestNR = ?", {nr}); }
+    static int RowOf(LogTypeSelectionDialog& d, const QString& contest) {
+        for (int r = 0; r < d.ContestGrid->rowCount(); ++r)
+            if (d.ContestGrid->item(r, 0)->text() == contest) return r;
+        return -1;
+    }
+
+    EntryWindow* window = nullptr;
+};
+
+TEST_F(LogDialogTest, OkChecksRefuseEmptyCategoriesByCabrilloVersion) {
+    // A contest of each Cabrillo version (CQWWCW 3.0, GACW 2.0), the 3.0 lists emptied in turn.
+    ASSERT_EQ(DBInterface::GetCabrilloVersion("CQWWCW", ""), "3.0");
+    ASSERT_EQ(DBInterface::GetCabrilloVersion("GACW", ""), "2.0");
+    struct Case {
+        const char* contest;
+        const char* emptied;
+        QString message;  // "" when OK goes through
+    };
+    const Case cases[] = {
+        {"CQWWCW", "StationCategory", "Invalid Station Category: "},
+        {"CQWWCW", "AssistedCategory", "Invalid Assisted Category: "},
+        {"CQWWCW", "TransmitterCategory", "Invalid transmitter Category: "},
+        {"CQWWCW", "TimeCategory", "Invalid Time Category: "},
+        {"CQWWCW", "OverlayCategory", "Invalid Overlay Category: "},
+        {"GACW", "StationCategory", ""},
+        {"GACW", "BandCategory", "Invalid Band Category: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.contest) + " " + c.emptied);
+        MsgBoxRecorder::Clear();
+        auto d = NewLogDialog(c.contest);
+        EXPECT_EQ(d->StationCategory->isVisibleTo(d.get()), QString(c.contest) == "CQWWCW");
+        d->findChild<QComboBox*>(c.emptied)->setCurrentIndex(-1);
+        d->SentExchange->setText("14");
+        d->OkButton_Click();
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(d->result(), QDialog::Accepted);
+            EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join("|").toStdString();
+        } else {
+            ASSERT_EQ(Boxes(), QStringList{c.message});
+            EXPECT_EQ(Titles(), QStringList{"Please reenter"});
+            EXPECT_NE(d->result(), QDialog::Accepted);
+        }
+    }
+}
+
+TEST_F(LogDialogTest, FieldDayIsMultiOpUnlimitedAndTheDateMustBeADate) {
+    // Field Day's rules are not in this program: its row is enough for the dialog.
+    DBInterface::SaveContestDefinition("FD", "ARRL Field Day", "ARRL-FD", "BOTH", 1, "", "", "", 0, 1, "3.0");
+    auto d = NewLogDialog("FD");
+    d->SentExchange->setText("2A EMA");
+    d->StartDateText->setText("2026-13-45");
+    MsgBoxRecorder::Clear();
+    d->OkButton_Click();
+    EXPECT_EQ(Boxes().filter("Invalid"), QStringList{"Invalid date: 2026-13-45"});
+    EXPECT_FALSE(gLogDialogAccepted);
+
+    d->StartDateText->setText("2026-06-27");
+    d->OkButton_Click();
+    ASSERT_EQ(d->result(), QDialog::Accepted);
+    const int nr = d->WorkingInstance().ContestNR();
+    EXPECT_EQ(Sql("select OperatorCategory from ContestInstance where ContestNR = ?", {nr}).toString(), "MULTI-OP");
+    EXPECT_EQ(Sql("select TransmitterCategory from ContestInstance where ContestNR = ?", {nr}).toString(), "UNLIMITED");
+}
+
+TEST_F(LogDialogTest, SignalReportInTheSentExchangeWarnsOnEveryChangeButDoesNotBlock) {
+    auto d = NewLogDialog("CQWWCW");
+    d->SentExchange->clear();
+    MsgBoxRecorder::Clear();
+    QTest::keyClicks(d->SentExchange, "5nn 14");
+    const QString warning = "Don't put signal report in the sent exchange. It will cause incorrect cabrillo output.";
+    // Typed lower case arrives upper case; from the third character on, every change warns.
+    EXPECT_EQ(d->SentExchange->text(), "5NN 14");
+    EXPECT_EQ(Boxes(), QStringList(4, warning));
+    EXPECT_EQ(Titles().first(), "Bad data entered");
+    MsgBoxRecorder::Clear();
+    d->OkButton_Click();
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+}
+
+TEST_F(LogDialogTest, NewLogNumbersFollowTheHighestLogAndTheAppInfoDocumentIsSent) {
+    RecordingBroadcast broadcast;
+    broadcast.appInfo = true;
+    gTovoInterface = &broadcast;
+
+    auto first = NewLogDialog("DX");
+    first->SentExchange->clear();  // a DX-type contest may send nothing
+    first->OkButton_Click();
+    ASSERT_EQ(first->result(), QDialog::Accepted);
+    EXPECT_EQ(first->WorkingInstance().ContestNR(), 1);
+    ASSERT_EQ(broadcast.documents.size(), 1);
+    EXPECT_EQ(broadcast.documents[0], "<?xml version=\"1.0\"?>\r\n<appinfo>\r\n\t<dbname>" + DBInterface::gDatabaseName +
+                                          "</dbname>\r\n\t<contestnr>1</contestnr>\r\n\t<contestname>DX</contestname>"
+                                          "\r\n</appinfo>\r\n");
+
+    // The number of a deleted highest log is given out again; only DELETEDQS left gives 0.
+    LogDialogs::DeleteLogRows(1);
+    EXPECT_EQ(DBInterface::NextContestNR(), 1);
+    LogDialogs::DeleteLogRows(0);
+    auto again = NewLogDialog("CQWWCW");
+    again->SentExchange->setText("14");
+    again->OkButton_Click();
+    ASSERT_EQ(again->result(), QDialog::Accepted);
+    EXPECT_EQ(again->WorkingInstance().ContestNR(), 0);
+    EXPECT_EQ(Logs(0), 1);
+
+    // An opened log is told only when radio broadcasting is on.
+    broadcast.documents.clear();
+    auto open = OpenLogDialog();
+    open->OkButton_Click();
+    EXPECT_EQ(open->result(), QDialog::Accepted);
+    EXPECT_TRUE(broadcast.documents.isEmpty());
+}
+
+TEST_F(LogDialogTest, OpeningALogWritesItsChangedCategoriesAndMakesItCurrent) {
+    AddLog(5, "CQWWSSB", "2026-10-24 00:00:00");
+    auto d = OpenLogDialog();
+    ASSERT_GE(RowOf(*d, "CQWWSSB"), 0);
+    d->ContestGrid->setCurrentCell(RowOf(*d, "CQWWSSB"), 0);
+    EXPECT_EQ(d->WorkingInstance().ContestNR(), 5);
+    EXPECT_EQ(d->SentExchange->text(), "14");
+    EXPECT_EQ(d->lblContacts->text(), "0 Contacts");
+    d->PowerCategory->setCurrentIndex(d->PowerCategory->findText("QRP"));
+    d->Soapbox->setPlainText("Fun");
+    d->Operators->clear();
+    d->OkButton_Click();
+    EXPECT_EQ(Boxes(), QStringList{"Invalid Operators: "});
+    EXPECT_TRUE(gLogDialogAccepted);  // set before the later checks
+    d->Operators->setText("K1ABC");
+    d->OkButton_Click();
+    ASSERT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_EQ(Sql("select PowerCategory from ContestInstance where ContestNR = 5").toString(), "QRP");
+    EXPECT_EQ(Sql("select Soapbox from ContestInstance where ContestNR = 5").toString(), "Fun");
+    EXPECT_EQ(gStation->CurrentContest()->name(), "CQWWSSB");
+    EXPECT_EQ(gStation->CurrentContestInstance()->ContestNR(), 5);
+    EXPECT_EQ(gContestType, "CQWWSSB");
+    EXPECT_EQ(TovoLoggerCommon::RecentContestName(TovoLoggerCommon::RecentContests().first()), "CQWWSSB");
+}
+
+TEST_F(LogDialogTest, DeletingALogRemovesExactlyItsRowsContactsAndOffTimes) {
+    AddLog(7, "CQWWCW", "2026-11-28 00:00:00");
+    AddLog(8, "CQWWSSB", "2026-10-24 00:00:00");
+    AddContacts(7, 3);
+    AddContacts(8, 2);
+    AddOffTime(7, "2026-11-28 1200");
+    AddOffTime(8, "2026-10-24 1200");
+    AddOffTime(78, "2026-10-24 1200");
+    TovoLoggerCommon::AddRecentContest("CQWWSSB", TovoLoggerCommon::RecentContestDateText(QDateTime(QDate(2026, 10, 24), QTime(0, 0), Qt::UTC)),
+                                       DBInterface::gDatabaseName, "8");
+    TovoLoggerCommon::AddRecentContest("CQWWCW", TovoLoggerCommon::RecentContestDateText(QDateTime(QDate(2026, 11, 28), QTime(0, 0), Qt::UTC)),
+                                       DBInterface::gDatabaseName, "7");
+    const int logsBefore = Count("select count(*) from ContestInstance");
+
+    auto d = OpenLogDialog();
+    d->ContestGrid->setCurrentCell(RowOf(*d, "CQWWCW"), 0);
+    MsgBoxRecorder::QueueAnswer(vbNo);
+    QTest::keyClick(d->ContestGrid, Qt::Key_Delete);
+    ASSERT_EQ(Boxes().size(), 1);
+    EXPECT_TRUE(Boxes()[0].startsWith("Do you really want to delete CQWWCW(")) << Boxes()[0].toStdString();
+    EXPECT_TRUE(Boxes()[0].endsWith(") and its 3 contacts?"));
+    EXPECT_EQ(Titles(), QStringList{"Deleting Contest"});
+    EXPECT_EQ(Logs(7), 1);
+    EXPECT_TRUE(d->CancelButton->isEnabled());
+
+    MsgBoxRecorder::Clear();
+    MsgBoxRecorder::QueueAnswer(vbYes);
+    QTest::keyClick(d->ContestGrid, Qt::Key_Delete);
+    EXPECT_EQ(Logs(7), 0);
+    EXPECT_EQ(Contacts(7), 0);
+    EXPECT_EQ(OffTimes(7), 0);
+    EXPECT_EQ(Count("select count(*) from ContestInstance"), logsBefore - 1);
+    EXPECT_EQ(Logs(8), 1);
+    EXPECT_EQ(Contacts(8), 2);
+    EXPECT_EQ(OffTimes(8), 1);
+    EXPECT_EQ(OffTimes(78), 1);
+    EXPECT_EQ(RowOf(*d, "CQWWCW"), -1);
+    // Its recent-logs entry is gone, the other log's stays.
+    const QStringList recent = TovoLoggerCommon::RecentContests();
+    EXPECT_EQ(TovoLoggerCommon::RecentContestName(recent[0]), "CQWWSSB");
+    EXPECT_EQ(recent[1], "None");
+    // The next new log takes the free number without inheriting anything.
+    EXPECT_EQ(DBInterface::NextContestNR(), 8 + 1);
+    EXPECT_FALSE(d->CancelButton->isEnabled());
+
+    // Closing the dialog now runs OK: the first log of the grid is opened.
+    MsgBoxRecorder::Clear();
+    d->reject();
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_TRUE(gLogDialogAccepted);
+}
+
+TEST_F(LogDialogTest, TheDeletedContactsLogCanNeverBeDeleted) {
+    auto d = OpenLogDialog();
+    const int row = RowOf(*d, "DELETEDQS");
+    ASSERT_GE(row, 0);
+    d->ContestGrid->setCurrentCell(row, 0);
+    QTest::keyClick(d->ContestGrid, Qt::Key_Delete);
+    EXPECT_EQ(Boxes(), QStringList{"You may not delete the DeletedQs contest!"});
+    EXPECT_EQ(Logs(-1), 1);
+    EXPECT_TRUE(d->CancelButton->isEnabled());
+    MsgBoxRecorder::Clear();
+    EXPECT_FALSE(DialogCommands::DeleteLog(-1, window));
+    EXPECT_EQ(Boxes(), QStringList{"You may not delete the DeletedQs contest!"});
+}
+
+TEST_F(LogDialogTest, AssociatedFilesClearToTheDefaultAndTheMasterFileMustBeInTheDataFolder) {
+    auto d = OpenLogDialog();
+    d->ContestGrid->setCurrentCell(RowOf(*d, "DX"), 0);
+    d->ClearFile_Click(DBInterface::kPhoneMessages);
+    EXPECT_EQ(d->SSBFile->text(), "./SSB Default Messages.mc");
+    EXPECT_EQ(DBInterface::GetMessageFileName("DX", DBInterface::kPhoneMessages), "./SSB Default Messages.mc");
+    EXPECT_FALSE(d->ClearFile[DBInterface::kPhoneMessages]->isEnabled());
+
+    const QString outside = QDir::tempPath() + "/elsewhere-master.dta";
+    Platform::FileDialogRecorder::QueueAnswer(outside);
+    d->ChangeMaster_Click();
+    EXPECT_EQ(Boxes(), QStringList{"File must be in " + Platform::DataFolder()});
+    WriteDataFile("Big.dta", "K1ABC\n");
+    Platform::FileDialogRecorder::QueueAnswer(DataFile("Big.dta"));
+    d->ChangeMaster_Click();
+    EXPECT_EQ(DBInterface::GetMasterDTA("DX"), "Big.dta");
+
+    // The rules page of a contest by its name, of a QSO party by its state.
+    EXPECT_TRUE(LogDialogs::SponsorsListAddress("CQWWCW", "").endsWith("?file=sponsors.csv&id=CQWWCW"));
+    EXPECT_TRUE(LogDialogs::SetupListAddress("QSOPARTY", "MI").endsWith("?file=setup.csv&id=QSOP_MI"));
+}
+
+TEST_F(LogDialogTest, ANewQsoPartyLogTellsHowTheStationTakesPartAndKeepsItsState) {
+    DBInterface::SaveContestDefinition("QSOPARTY", "State QSO Parties", "QSO-PARTY", "BOTH", 1, "", "", "", 0, 1,
+                                       "2.0");
+    for (const char* state : {"MI", "NEWE"})
+        DBInterface::gLogDatabase->Execute(
+            "insert into Lookup (Type, SubType, Abbreviation, Key) values ('QSOPARTY', ?, 'XX', 'A County')",
+            {QString(state)});
+    gStation->SetMyCall("K1ABC");
+    gStation->SetARRLSection("EMA");
+    gStation->InitCountry();
+
+    auto d = NewLogDialog("QSOPARTY");
+    EXPECT_TRUE(d->SectionCombo->isVisibleTo(d.get()));
+    EXPECT_TRUE(d->SectionCombo->isEnabled());
+    d->SectionCombo->setCurrentIndex(d->SectionCombo->findText("NEWE"));
+    d->SectionCombo_Click();
+    d->SentExchange->setText("EMA");
+    MsgBoxRecorder::Clear();
+    d->OkButton_Click();
+    ASSERT_EQ(d->result(), QDialog::Accepted) << Boxes().join("|").toStdString();
+    const qsizetype at = Titles().indexOf("Current QSO Party Configuration");
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(Boxes()[at],
+              "You are entering this QSO Party as an IN-STATE participant because\r\n your station callsign (K1ABC) "
+              "country prefix is  'K'  and your ARRL Section is  'EMA'.\r\n\r\nIf this is not correct, change your "
+              "Callsign and/or ARRL Section with Config, Change Your Station Data. ");
+    const int nr = d->WorkingInstance().ContestNR();
+    EXPECT_EQ(Sql("select SubType from ContestInstance where ContestNR = ?", {nr}).toString(), "NEWE");
+
+    // An existing party log shows its state but keeps it.
+    auto open = OpenLogDialog();
+    open->ContestGrid->setCurrentCell(RowOf(*open, "QSOPARTY"), 0);
+    EXPECT_TRUE(open->SectionCombo->isVisibleTo(open.get()));
+    EXPECT_FALSE(open->SectionCombo->isEnabled());
+    EXPECT_EQ(open->SectionCombo->currentText(), "NEWE");
+    EXPECT_EQ(open->WorkingSubTypeName(), "NEWE");
+}
+
+}  // namespace
