@@ -391,7 +391,7 @@ void EntryWindow::CallSign_GotFocus() {
     LastControl = CallSign;
     if (gEntryFieldHooks.RefreshEsmHint) gEntryFieldHooks.RefreshEsmHint(*this);
     const QString text = CallSign->text();
-    if (SelectAllOnFocus) {
+    if (IsSelectCallOnFocus) {
         CallSign->selectAll();
         return;
     }

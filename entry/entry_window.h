@@ -132,7 +132,6 @@ public:
     bool ExchangeTyped = false;
     bool IsWiping = false;
     bool SkipCheckUpdate = false;
-    bool SelectAllOnFocus = false;
     int CallSelStart = 0;
     double SpotLocalCallFreq = 0;
     QString LastTypedGrid;
@@ -203,8 +202,6 @@ public:
     bool IsDVKRecording = false;
     QString LastQTCTime;
     QString LastQTCText;
-    bool ExchangeTyped = false;  // also the call and exchange fields'
-    int CallSelStart = 0;        // also the call field's
     std::shared_ptr<struct EsmSettings> Esm;
     // ---- end keyboard ----
 

@@ -189,7 +189,7 @@ TEST_F(CallFieldTest, FocusSelectsTheUnknownCharacters) {
     EXPECT_FALSE(w->CallSign->hasSelectedText());
     EXPECT_EQ(w->CallSign->cursorPosition(), 2);
 
-    w->SelectAllOnFocus = true;
+    w->IsSelectCallOnFocus = true;
     w->CallSign_GotFocus();
     EXPECT_EQ(w->CallSign->selectedText(), "K1ABC");
 }
