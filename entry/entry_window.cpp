@@ -27,6 +27,7 @@
 #include "core/status_trace.h"
 #include "core/window_persistence.h"
 #include "entry/globals.h"
+#include "entry/serial_numbers.h"  // logging road
 #include "logdb/contact.h"
 #include "logdb/database_init.h"
 #include "platform/data_folder.h"
@@ -1077,6 +1078,10 @@ QWidget* LoadFirstEntryWindow() {
     return window;
 }
 
-void Install() { SharedCode::gLoadFirstEntryWindowHook = LoadFirstEntryWindow; }
+void Install() {
+    SharedCode::gLoadFirstEntryWindowHook = LoadFirstEntryWindow;
+    // logging road: the contact record asks which window edits a logged contact
+    ContactHooks::QuickEditRadioNr = [] { return gQuickEditRadioNr; };
+}
 
 }  // namespace EntryWindowStart

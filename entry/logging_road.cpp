@@ -65,7 +65,7 @@ int NumberOf(const QString& text) { return int(std::min(32767.0, VB::Val(text.tr
 void ContactFromFields(EntryWindow& w, Contact& c) {
     const bool quickEdit = gQuickEditRadioNr != 0 && gQuickEditRadioNr == w.RadioNr();
     const QString call = w.CallSign->text().trimmed().toUpper();
-    if (c.CallSign().isEmpty() && !call.isEmpty()) c.SetCallSign(call);
+    if (!call.isEmpty() && c.CallSign() != call) c.SetCallSign(call);
     const auto contest = gStation ? gStation->CurrentContest() : nullptr;
     auto visible = [](QLineEdit* box) { return box && !box->isHidden(); };
     if (visible(w.Exchange1Text) && c.Exchange1() != w.Exchange1Text->text().trimmed()) {

@@ -17,6 +17,7 @@
 #include "core/globals.h"
 #include "core/program_startup.h"
 #include "core/station.h"
+#include "core/station_services.h"
 #include "entry/entry_window.h"
 #include "entry/globals.h"
 #include "entry/serial_numbers.h"
@@ -147,6 +148,24 @@ protected:
     QDateTime now;
     EntryWindow* w = nullptr;
     std::shared_ptr<DBInterface::Database> db;
+};
+
+// The network manager as the logging road and the numbering see it.
+class FakeNetwork : public MultiOpServices {
+public:
+    void SetXmit(bool, const QString&) override {}
+    void SendReserveNr(int nr, double kHz) override { reserved << qMakePair(nr, kHz); }
+    void SendQSONrs(int stationNr) override { tables << stationNr; }
+    void SendQSO(Contact& contact, int stationNr, const QDateTime& oldTimestamp) override {
+        sent << contact.CallSign();
+        sentTo << stationNr;
+        oldTimestamps << oldTimestamp;
+    }
+    QList<QPair<int, double>> reserved;
+    QList<int> tables;
+    QStringList sent;
+    QList<int> sentTo;
+    QList<QDateTime> oldTimestamps;
 };
 
 // Rules of the tests' own contests: the exchange boxes and the numbering are the test's.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QPushButton>
+
+#include "core/settings_store.h"
 
 #include "entry/logging_road.h"
 #include "tests/entry/logging_road_fixture.h"
@@ -65,7 +68,7 @@ TEST_F(RoadTest, ARunOfContactsIsLoggedWithSerialNumbersMultipliersAndScore) {
     EXPECT_FALSE(gIsLoggedSwapDone);
 }
 
-TEST_F(RoadTest, TheEnterKeysHookReachesTheRoad) {
+TEST_F(RoadTest, TheEnterKeysHookAndTheLogItButtonReachTheRoad) {
     OpenLog("CQWPXCW");
     Type("DL1ABC", {{w->RcvNrText, "5"}});
     EXPECT_TRUE(gEntryWindowHooks.LogContact(*w, true, false));
@@ -73,6 +76,33 @@ TEST_F(RoadTest, TheEnterKeysHookReachesTheRoad) {
     Type("DL1ABC");  // no number: the contest refuses it
     EXPECT_FALSE(gEntryWindowHooks.LogContact(*w, true, false));
     EXPECT_EQ(Rows(), 1);
+    now = now.addSecs(20);
+    Type("DL3ABC", {{w->RcvNrText, "8"}});
+    w->LogIt->click();
+    EXPECT_EQ(Rows(), 2);
+}
+
+TEST_F(RoadTest, NetworkedComputersGetEachContactAndMayRefuseNonMultipliers) {
+    OpenLog("CQWPXCW");
+    FakeNetwork network;
+    gMultiOpManager = &network;
+    gMultiOpMode = true;
+    EXPECT_TRUE(Log("DL1ABC", {{w->RcvNrText, "5"}}));
+    EXPECT_EQ(network.sent, QStringList{"DL1ABC"});
+    EXPECT_EQ(network.sentTo, QList<int>{-1});
+    EXPECT_EQ(network.oldTimestamps.value(0), QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC));
+
+    // Only multipliers on this computer: DL1 is worked already.
+    CommonWithVemb::SaveSetting("DontWorkNonMults", true);
+    now = now.addSecs(20);
+    EXPECT_FALSE(Log("DL1XYZ", {{w->RcvNrText, "6"}}));
+    ASSERT_EQ(MsgBoxRecorder::Boxes().size(), 1u);
+    EXPECT_EQ(MsgBoxRecorder::Boxes()[0].text,
+              "This contact cannot be logged because it is not a multiplier.\rTo log non-mults on this computer, "
+              "uncheck the non-mults option in the Config/Networked-computer Tools menu.");
+    EXPECT_EQ(MsgBoxRecorder::Boxes()[0].title, "Don't work non-mults option selection!");
+    EXPECT_TRUE(Log("K1ABC", {{w->RcvNrText, "7"}}));
+    EXPECT_EQ(network.sent, (QStringList{"DL1ABC", "K1ABC"}));
 }
 
 TEST_F(RoadTest, AContestErrorWarnsFirstThenAsksAndYesLogsItWithTheNoteOnTheLoggedContact) {

@@ -15,16 +15,6 @@ using TovoLoggerCommon::MaxQSONr;
 using TovoLoggerCommon::ReserveQSONr;
 using TovoLoggerCommon::ResetQSONrs;
 
-// The network manager as the numbering sees it.
-class FakeNetwork : public MultiOpServices {
-public:
-    void SetXmit(bool, const QString&) override {}
-    void SendReserveNr(int nr, double kHz) override { reserved << qMakePair(nr, kHz); }
-    void SendQSONrs(int stationNr) override { tables << stationNr; }
-    QList<QPair<int, double>> reserved;
-    QList<int> tables;
-};
-
 class SerialNumberTest : public RoadTest {
 protected:
     // A row of the log as another session logged it.
