@@ -22,6 +22,7 @@
 #include "entry/globals.h"
 #include "entry/serial_numbers.h"
 #include "logdb/contact.h"
+#include "logdb/contact_logging.h"
 #include "logdb/database.h"
 #include "logdb/database_init.h"
 #include "logdb/globals.h"
@@ -57,6 +58,8 @@ protected:
         SharedCode::gLoadFirstEntryWindowHook = nullptr;
         gEntryWindowHooks = EntryWindowHooks{};
         gMultiOpManager = nullptr;
+        gSpotManager = nullptr;
+        ContactLoggingHooks::AddSpotRow = nullptr;
         gMultiOpMode = false;
         gCountyLine.clear();
         gIsQsoNrExchangeOn = true;

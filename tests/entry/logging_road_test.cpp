@@ -4,6 +4,8 @@
 #include <QPushButton>
 
 #include "core/settings_store.h"
+#include "core/station_services.h"
+#include "logdb/contact_logging.h"
 
 #include "entry/logging_road.h"
 #include "tests/entry/logging_road_fixture.h"
@@ -244,6 +246,48 @@ TEST_F(RoadTest, LogThenPopLogsOnlyInARunningWindowAndChoosesTheNextKey) {
     EXPECT_EQ(Rows(), 1);
     EXPECT_TRUE(w->NoCallPopped);
     EXPECT_EQ(w->PoppedEsmKey, 2);  // nothing stacked: the TU key
+}
+
+// The spot store as the road sees it: no spot anywhere; worked stations noted.
+class FakeSpots : public SpotStoreServices {
+public:
+    std::shared_ptr<PacketSpot> CheckForSpotAtFrequency(double, const QString&, bool, const QString&) override {
+        return nullptr;
+    }
+    std::shared_ptr<PacketSpot> CheckForCallStackedAtFrequency(double, const QString&, bool,
+                                                               const QString&) override {
+        return nullptr;
+    }
+    void StationWorked(Contact& contact) override { worked << contact.CallSign(); }
+    QStringList worked;
+};
+
+TEST_F(RoadTest, AnSAndPContactIsSpottedOnceARunningOneNever) {
+    auto rules = std::make_shared<TestRules>();
+    UseRules("ROADTEST", rules);
+    QWidget packetWindow;
+    packetWindow.setObjectName("PacketWindow");
+    FakeSpots spots;
+    gSpotManager = &spots;
+    QStringList toCluster, stored;
+    gEntryWindowHooks.SpotToCluster = [&](EntryWindow&, const QString& call, double kHz, const QString&) {
+        EXPECT_EQ(kHz, 14025);
+        toCluster << call;
+    };
+    ContactLoggingHooks::AddSpotRow = [&](const ContactLoggingHooks::SpotRow& spot, Contact&) { stored << spot.call; };
+    w->mnu_ConfigSpotAllQs->setChecked(true);
+
+    w->RunBox->setChecked(false);
+    EXPECT_TRUE(Log("DL1ABC", {{w->RcvNrText, "1"}}));
+    EXPECT_EQ(toCluster, QStringList{"DL1ABC"});
+    EXPECT_EQ(stored, QStringList{"DL1ABC"});
+
+    w->RunBox->setChecked(true);
+    now = now.addSecs(20);
+    EXPECT_TRUE(Log("DL2ABC", {{w->RcvNrText, "2"}}));
+    EXPECT_EQ(toCluster, QStringList{"DL1ABC"});
+    EXPECT_EQ(stored, QStringList{"DL1ABC"});
+    EXPECT_EQ(spots.worked, (QStringList{"DL1ABC", "DL2ABC"}));
 }
 
 // ---------------------------------------------------------------- QSO-party county splitting
