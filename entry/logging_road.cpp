@@ -60,8 +60,9 @@ void SetTextColor(QWidget* w, const QColor& color) {
 
 int NumberOf(const QString& text) { return int(std::min(32767.0, VB::Val(text.trimmed()))); }
 
-// The visible exchange boxes and the call written into the window's contact, as the boxes do
-// while the operator types; a box already in step changes nothing.
+// The visible exchange boxes and the call written into the window's contact, as the boxes'
+// change handlers do while the operator types; a box already in step changes nothing. Kept
+// for callers that fill the boxes without their handlers (the macro expander, tests).
 void ContactFromFields(EntryWindow& w, Contact& c) {
     const bool quickEdit = gQuickEditRadioNr != 0 && gQuickEditRadioNr == w.RadioNr();
     const QString call = w.CallSign->text().trimmed().toUpper();
@@ -281,8 +282,8 @@ void EntryWindow::LogContact2(bool force, bool resetRx, const QString& roverQTH,
                    vbCritical, QStringLiteral("Don't work non-mults option selection!"));
             refuse();
         }
-        // Step 17, the receive-frequency reset of a Running split radio, belongs to the radio
-        // binding; resetRx is passed on for it.
+        // The receive-frequency reset of a Running split radio belongs to the radio binding,
+        // which has no such member yet; resetRx is kept for it.
         Q_UNUSED(resetRx);
 
         stage = 18;
