@@ -101,7 +101,17 @@ void EntryWindow::LogQsoPartyContact(bool force, bool resetRx) {
         saved.CopyFrom(*contact);
     };
     // A refused contact ends the split: the operator corrects it and logs all of it again.
+    // Once the operator has chosen to log the contest's error anyway, the other contacts of
+    // the same exchange go in the same way, with the same note: asking again would leave the
+    // split half logged, since the window has been wiped meanwhile.
     auto logOne = [&](bool forced, const QString& ownLocation) {
+        if (!ConfirmedError.isEmpty()) {
+            forced = true;
+            const QString comment = contact->Comment();
+            if (!comment.contains(ConfirmedError))
+                contact->SetComment(comment.isEmpty() ? ConfirmedError
+                                                      : comment.left(60) + QLatin1Char(',') + ConfirmedError);
+        }
         LogContact2(forced, resetRx, ownLocation, loggedOne);
         if (LogFailed)
             stopped = true;
@@ -116,7 +126,7 @@ void EntryWindow::LogQsoPartyContact(bool force, bool resetRx) {
         if (QStringList{"7QP", "NEWE", "IN", "IN7QPNE"}.contains(subType)) CompleteCountyAbbreviation(county, statePrefix);
         const QString key = DBInterface::ValidateInLookup(kQsoParty, county, subType);
         if (key.isEmpty()) {
-            LogInStateCounty(*contact, county, ownLocation, loggedOne, resetRx, false);
+            LogInStateCounty(*contact, county, ownLocation, loggedOne, resetRx, force || !ConfirmedError.isEmpty());
             // A county nobody knows is only warned about; a refused contact ends the split.
             if (LogFailed) stopped = true;
             return;

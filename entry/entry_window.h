@@ -238,6 +238,8 @@ public:
     // The Enter-sends-message key chosen after a call was popped from the stack
     // (a function-key index; 12 none).
     int PoppedEsmKey = 12;
+    // The contest error the operator chose to log anyway in the current attempt ("" none).
+    QString ConfirmedError;
     // ==== end logging road ====
 
 signals:

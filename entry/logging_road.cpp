@@ -145,6 +145,7 @@ void EntryWindow::LogContact(bool force, bool resetRx) {
         return;
     }
     m_contact = contact;
+    ConfirmedError.clear();
     ContactFromFields(*this, *contact);
     const auto contest = stn->CurrentContest();
     if (contest && contest->name() == QStringLiteral("QSOPARTY")) {
@@ -212,6 +213,7 @@ void EntryWindow::LogContact2(bool force, bool resetRx, const QString& roverQTH,
             }
             if (!error.isEmpty()) {
                 if (!ConfirmInvalidQSO(error, kCantLog, true)) refuse();
+                ConfirmedError = error;
                 LogContact2(true, resetRx, roverQTH, followOn);
                 return;
             }

@@ -144,9 +144,12 @@ TEST_F(RoadTest, AContestErrorWarnsFirstThenAsksAndYesLogsItWithTheNoteOnTheLogg
     // A note is added to a comment already there.
     now = now.addSecs(30);
     Type("DL2ABC", {{w->RcvNrText, "0"}});
+    w->StatusPanels[0]->setText("Fed. Rep. of Germany");  // the new call's line
     gStation->ContactFor(1)->SetComment("heard on the beam");
+    w->LogContact(false, true);
+    EXPECT_TRUE(w->LogFailed);
     MsgBoxRecorder::QueueAnswer(vbYes);
-    w->LogContact(false, true);  // the warning still stands: asked at once
+    w->LogContact(false, true);
     EXPECT_FALSE(w->LogFailed) << MsgBoxRecorder::Texts().join("|").toStdString();
     EXPECT_EQ(Rows(), 2);
     EXPECT_EQ(Texts(Column("Comment")).value(1), "heard on the beam," + error);
@@ -364,11 +367,13 @@ TEST_F(CountyTest, ARefusedContactEndsTheSplit) {
     EXPECT_FALSE(Log("W4ABC", {{w->Exchange1Text, "AUT/BAL"}}));
     EXPECT_EQ(Status(), "Missing county");
     EXPECT_EQ(Rows(), 0);
-    MsgBoxRecorder::QueueAnswer(vbYes);
+    // Yes once logs the whole exchange, each contact with the note.
     MsgBoxRecorder::QueueAnswer(vbYes);
     w->LogContact(false, true);
     EXPECT_FALSE(w->LogFailed);
+    EXPECT_EQ(MsgBoxRecorder::Boxes().size(), 1u);
     EXPECT_EQ(Texts(Column("Exchange1")), (QStringList{"AUT", "BAL"}));
+    EXPECT_EQ(Texts(Column("Comment")), (QStringList{"AUT/BAL,Missing county", "AUT/BAL,Missing county"}));
 }
 
 }  // namespace
