@@ -4,6 +4,7 @@
 // members carry the names the rest of the program uses; the subsystems that own them
 // implement them, and tests use recording fakes.
 
+#include <QDateTime>
 #include <QString>
 #include <memory>
 
@@ -59,6 +60,21 @@ public:
     // A datagram from that station arrived: a station that is not connected resumes its
     // reconnection attempts.
     virtual void CheckForReConnect(int stationNr) { (void)stationNr; }
+    // ---- logging road and serial numbers ----
+    // Another computer is this computer's call-stack target.
+    virtual bool IsStackingForOtherStations() const { return false; }
+    // "ReserveNr": the number reserved here, and the focus radio's frequency (kHz).
+    virtual void SendReserveNr(int nr, double kHz) { (void)nr, (void)kHz; }
+    // "QSONRS": this computer's serial-number table to that station (-1: every station).
+    virtual void SendQSONrs(int stationNr) { (void)stationNr; }
+    // A logged contact to that station (-1: every station); oldTimestamp 1900-01-01 00:00:00
+    // stands for none.
+    virtual void SendQSO(Contact& contact, int stationNr, const QDateTime& oldTimestamp) {
+        (void)contact, (void)stationNr, (void)oldTimestamp;
+    }
+    // This computer's CQ frequency as the network shows it.
+    virtual void SetMyCQFrequency(double kHz) { (void)kHz; }
+    // ---- end logging road ----
 };
 
 // The UDP broadcaster.
@@ -76,6 +92,9 @@ public:
     virtual bool IsBroadcastAppInfo() const { return false; }
     // Sends the appinfo document (the open database and log) to the app-info targets.
     virtual void BroadcastApp(const QString& document) { (void)document; }
+    // ---- logging road ----
+    // Contact broadcasting is on.
+    virtual bool IsBroadcastContact() const { return false; }
 };
 
 // The spot store.
@@ -88,6 +107,18 @@ public:
     virtual std::shared_ptr<PacketSpot> CheckForCallStackedAtFrequency(double kHz, const QString& call,
                                                                        bool ignorePseudoSpots,
                                                                        const QString& availableCall) = 0;
+    // ---- logging road ----
+    // Removes the spot of exactly that call at that frequency.
+    virtual void DeleteExactSpot(const QString& call, double kHz) { (void)call, (void)kHz; }
+    // A logged contact: the cached dupe and multiplier data of its spots, then its stations
+    // marked worked.
+    virtual void UpdateStationsCachedData(Contact& contact) { (void)contact; }
+    virtual void StationWorked(Contact& contact) { (void)contact; }
+    // The spot is one of that call.
+    virtual bool IsSpotOfCall(const std::shared_ptr<PacketSpot>& spot, const QString& call) {
+        (void)spot, (void)call;
+        return false;
+    }
 };
 
 // Sending of messages (CW through the keying program, voice, digital).

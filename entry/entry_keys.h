@@ -13,6 +13,8 @@
 #include <functional>
 #include <optional>
 
+#include "entry/serial_numbers.h"
+
 class EntryWindow;
 class QLineEdit;
 class QWidget;
@@ -25,8 +27,6 @@ inline bool gSentOnOtherWindow = false;
 inline bool gNoCQRepeat = false;
 // SO2V: the sub-receiver audio follows the focus.
 inline bool gIsSO2VSubRx = false;
-// The radio number of the entry window editing a logged contact; 0 when none.
-inline int gQuickEditRadioNr = 0;
 // The contest sends the time as part of its exchange.
 inline bool gIsSentTimeExchange = false;
 

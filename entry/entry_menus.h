@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "entry/entry_window.h"
+#include "entry/serial_numbers.h"
 
 class QAction;
 class QMenu;
@@ -98,8 +99,6 @@ struct EntryMenuTargets {
 };
 inline EntryMenuTargets gEntryMenuTargets;
 
-// The county-line mode's flag of numbering (with gCountyLine, the list of counties).
-inline bool gCountyLineIncrementNrs = false;
 // Set when the log-type dialog was confirmed; cleared when it loads.
 inline bool gLogDialogAccepted = false;
 

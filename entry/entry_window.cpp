@@ -28,6 +28,7 @@
 #include "core/window_persistence.h"
 #include "entry/entry_keys.h"
 #include "entry/globals.h"
+#include "entry/serial_numbers.h"  // logging road
 #include "logdb/contact.h"
 #include "logdb/database_init.h"
 #include "platform/data_folder.h"
@@ -282,6 +283,7 @@ void EntryWindow::Form_Initialize() {
         if (stn)
             connect(stn, qOverload<const std::shared_ptr<Contest>&, bool>(&Station::ContestChanged), this,
                     &EntryWindow::stn_ContestChanged, Qt::UniqueConnection);
+        ConnectLoggingRoad();  // logging road
         Step(QStringLiteral("Station.Initialize"));
         if (TovoLoggerCommon::gStationInitializeHook)
             TovoLoggerCommon::gStationInitializeHook();
@@ -484,6 +486,7 @@ void EntryWindow::SetUpSecondEntryWindow() {
         if (stn) {
             connect(stn, qOverload<const std::shared_ptr<Contest>&, bool>(&Station::ContestChanged), this,
                     &EntryWindow::stn_ContestChanged, Qt::UniqueConnection);
+            ConnectLoggingRoad();  // logging road
             ActiveRadio = stn->ActiveRadio();
             SecondRadio = stn->SecondRadio();
             m_contact = stn->RightContact();
@@ -1019,6 +1022,10 @@ QWidget* LoadFirstEntryWindow() {
     return window;
 }
 
-void Install() { SharedCode::gLoadFirstEntryWindowHook = LoadFirstEntryWindow; }
+void Install() {
+    SharedCode::gLoadFirstEntryWindowHook = LoadFirstEntryWindow;
+    // logging road: the contact record asks which window edits a logged contact
+    ContactHooks::QuickEditRadioNr = [] { return gQuickEditRadioNr; };
+}
 
 }  // namespace EntryWindowStart

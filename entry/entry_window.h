@@ -11,6 +11,7 @@
 // keying object, the function-key messages ...) plug in through EntryWindowHooks; a step
 // whose service is missing is skipped with a trace line.
 
+#include <QDateTime>
 #include <QHash>
 #include <QStringList>
 #include <QWidget>
@@ -38,10 +39,21 @@ class TovoTimerGlobal;
 
 class EntryWindow;
 
+// ---- logging road ----
+// The window's logging road (EntryWindow::LogContact); true when the contact was logged.
+bool LogContactOfWindow(EntryWindow& window, bool resetRX, bool force);
+namespace DBInterface {
+class Recordset;
+}
+namespace TovoLoggerCommon {
+void ResetQSONrs(bool send);
+}
+// ---- end logging road ----
+
 // Services of other subsystems that the entry window's start, end and contest change call.
 struct EntryWindowHooks {
     // Logs the window's contact (resetRX, force); the logging road. false when refused.
-    std::function<bool(EntryWindow&, bool, bool)> LogContact;
+    std::function<bool(EntryWindow&, bool, bool)> LogContact = LogContactOfWindow;
     // The station-data dialog (Tools > Change Station).
     std::function<void(EntryWindow&)> ChangeStation;
     // Creates the keying object and sets it up; false when it cannot be created.
@@ -55,7 +67,17 @@ struct EntryWindowHooks {
     // Rebuilds the score of the current log.
     std::function<void()> RebuildScore;
     // Resets the serial numbers (send).
-    std::function<void(bool)> ResetQSONrs;
+    std::function<void(bool)> ResetQSONrs = TovoLoggerCommon::ResetQSONrs;
+    // ---- logging road ----
+    // Wipes the window for the next contact (Edit > Wipe); unset: the road clears the call,
+    // the exchange boxes and the contact itself.
+    std::function<void(EntryWindow&)> Wipe;
+    // The Log window's recordset of the current log, in which logged contacts are added;
+    // unset or nullptr: the road opens its own on the log.
+    std::function<DBInterface::Recordset*()> LogRecordset;
+    // Sends a spot of the call to the cluster (call, kHz, comment).
+    std::function<void(EntryWindow&, const QString&, double, const QString&)> SpotToCluster;
+    // ---- end logging road ----
 };
 inline EntryWindowHooks gEntryWindowHooks;
 
@@ -274,6 +296,43 @@ public:
     TovoLoggerCTimer* GMTTimer = nullptr;
     TovoLoggerCTimer* ScheduleTimer = nullptr;
 
+    // ==== logging road and serial numbers ====
+    // Logs the window's contact (a QSO party splits it per county); the caller reads LogFailed.
+    void LogContact(bool force, bool resetRx);
+    // Checks, writes and follows up one contact.
+    void LogContact2(bool force, bool resetRx, const QString& roverQTH, bool followOn);
+    // The refusal dialogue: a first refusal only warns in the status line; true when the
+    // operator chose to log the invalid contact anyway.
+    bool ConfirmInvalidQSO(const QString& text, const QString& title, bool ask);
+    void LogIt_Click();
+    // Called by name by the macro expander.
+    void LogThenPop();
+    void LogThenGrab();
+    void UpdateContactCounts();
+    void ReserveSerialNr();
+    void ShowSentNr();
+    void RemoveUnusedSerialNrFromQSONrs();
+    void mnu_ToolsBumpNR_Click();
+    void CompleteCountyAbbreviation(QString& county, QString& statePrefix);
+    void LogInStateCounty(Contact& contact, const QString& county, const QString& ownLocation, bool& loggedOne,
+                          bool resetRx, bool force);
+    void stn_ContactLogged(const std::shared_ptr<Contact>& contact);
+    void stn_LogTableRefreshed();
+    void stn_ContactChanged(const std::shared_ptr<Contact>& contact);
+    void stn_ContactDeleted(const QString& call, double frequency);
+    void stn_RejectedQSONr(int radioNr);
+    bool LogFailed = false;
+    QDateTime LastLoggedTime;
+    int LastReceivedNr = 0;
+    double LastLoggedBand = 0;
+    QDateTime BandChangeTime;
+    // The Enter-sends-message key chosen after a call was popped from the stack
+    // (a function-key index; 12 none).
+    int PoppedEsmKey = 12;
+    // The contest error the operator chose to log anyway in the current attempt ("" none).
+    QString ConfirmedError;
+    // ==== end logging road ====
+
 signals:
     void Closed(int radioNr);
 
@@ -313,6 +372,11 @@ private:
     bool m_isMinimized = false;
     bool m_isUnloaded = false;
     bool m_inResize = false;
+    // ==== logging road ====
+    void ConnectLoggingRoad();
+    void LogQsoPartyContact(bool force, bool resetRx);
+    void AfterContactLogged(const std::shared_ptr<Contact>& copy, bool isMult);
+    // ==== end logging road ====
 };
 
 namespace TovoLoggerCommon {

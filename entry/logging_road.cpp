@@ -1,0 +1,517 @@
+// The road from a filled-in entry window to a contact in the log: the checks that may refuse
+// the contact (in a fixed order, each with its message), the write, and what follows a
+// logged contact (also in a fixed order).
+
+#include "entry/logging_road.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "contest/contest.h"
+#include "contest/contest_instance.h"
+#include "contest/score.h"
+#include "contest/score_document.h"
+#include "core/band_plan.h"
+#include "core/dialog_helpers.h"
+#include "core/error_handler.h"
+#include "core/globals.h"
+#include "core/mode.h"
+#include "core/scheduler.h"
+#include "core/settings_store.h"
+#include "core/station.h"
+#include "core/status_trace.h"
+#include "core/vb_compat.h"
+#include "core/window_persistence.h"
+#include "entry/entry_window.h"
+#include "entry/globals.h"
+#include "entry/serial_numbers.h"
+#include "logdb/contact.h"
+#include "logdb/country.h"
+#include "logdb/globals.h"
+#include "logdb/network_record.h"
+#include "logdb/recordset.h"
+#include "network/globals.h"
+#include "platform/msg_box.h"
+#include "radio/cw/cw_timing.h"
+#include "radio/radio_interface.h"
+
+using CommonWithVemb::GetSetting;
+
+namespace {
+
+const QString kName = QStringLiteral("EntryWindow");
+const QString kCantLog = QStringLiteral("Can't log contact!");
+
+bool IsOn(const QString& key, const QString& fallback) {
+    return GetSetting(key, fallback).toUpper() == QStringLiteral("TRUE");
+}
+
+// A refusal: the attempt ends with nothing written.
+struct Refused {};
+
+void SetTextColor(QWidget* w, const QColor& color) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Text, color);
+    w->setPalette(p);
+}
+
+int NumberOf(const QString& text) { return int(std::min(32767.0, VB::Val(text.trimmed()))); }
+
+// The visible exchange boxes and the call written into the window's contact, as the boxes'
+// change handlers do while the operator types; a box already in step changes nothing. Kept
+// for callers that fill the boxes without their handlers (the macro expander, tests).
+void ContactFromFields(EntryWindow& w, Contact& c) {
+    const bool quickEdit = gQuickEditRadioNr != 0 && gQuickEditRadioNr == w.RadioNr();
+    const QString call = w.CallSign->text().trimmed().toUpper();
+    if (!call.isEmpty() && c.CallSign() != call) c.SetCallSign(call);
+    const auto contest = gStation ? gStation->CurrentContest() : nullptr;
+    auto visible = [](QLineEdit* box) { return box && !box->isHidden(); };
+    if (visible(w.Exchange1Text) && c.Exchange1() != w.Exchange1Text->text().trimmed()) {
+        c.SetExchange1(w.Exchange1Text->text().trimmed());
+        if (contest) contest->Exchange1Changed(c, w.Exchange1Text);
+    }
+    if (visible(w.NameText) && c.name() != w.NameText->text()) {
+        c.Setname(w.NameText->text());
+        if (contest) contest->NameChanged(c, w.NameText);
+    }
+    if (visible(w.SectionText)) c.SetSect(w.SectionText->text().trimmed());
+    if (visible(w.MiscText)) c.SetMiscText(w.MiscText->text().trimmed());
+    if (visible(w.SNTText)) c.SetSNT(w.SNTText->text().trimmed());
+    if (visible(w.RCVText)) c.SetRCV(w.RCVText->text().trimmed());
+    if (visible(w.SntNrText)) c.SetSentNR(NumberOf(w.SntNrText->text()));
+    if (visible(w.RcvNrText)) c.SetNR(NumberOf(w.RcvNrText->text()));
+    if (visible(w.CQZoneText)) c.SetZN(NumberOf(w.CQZoneText->text()));
+    if (visible(w.GridSquareText)) c.SetGridSquare(w.GridSquareText->text());
+    if (visible(w.PowerText)) c.SetPower(w.PowerText->text());
+    if (visible(w.CommentText)) c.SetComment(w.CommentText->text());
+    // As after every change of a box: stamped from the radio, which also scores it.
+    if (!quickEdit && gStation)
+        if (const auto radio = gStation->RadioFor(w.RadioNr())) c.UpdateContactInfoOn(*radio);
+}
+
+// Clears the window for the next contact.
+void WipeWindow(EntryWindow& w) {
+    if (gEntryWindowHooks.Wipe) {
+        gEntryWindowHooks.Wipe(w);
+        return;
+    }
+    w.CallSign->clear();
+    for (const QString& name : EntryWindow::ExchangeFieldNames())
+        if (QLineEdit* box = w.ExchangeField(name)) box->clear();
+    if (const auto c = gStation ? gStation->ContactFor(w.RadioNr()) : nullptr) c->ClearFields();
+    w.ExchangeTyped = false;
+    w.ShowSentNr();
+}
+
+bool IsRunning(const EntryWindow& w) { return w.RunBox && w.RunBox->isChecked(); }
+
+bool IsDigitalWindowLoaded(int radioNr) {
+    return SharedCode::IsFormLoaded(radioNr == 2 ? QStringLiteral("DigitalIo2") : QStringLiteral("DigitalInterface"));
+}
+
+}  // namespace
+
+bool LogContactOfWindow(EntryWindow& window, bool resetRX, bool force) {
+    window.LogContact(force, resetRX);
+    return !window.LogFailed;
+}
+
+// ================================================================ entry points
+
+void EntryWindow::ConnectLoggingRoad() {
+    connect(LogIt, &QPushButton::clicked, this, &EntryWindow::LogIt_Click, Qt::UniqueConnection);
+    if (!stn) return;
+    connect(stn, &Station::ContactLogged, this, &EntryWindow::stn_ContactLogged, Qt::UniqueConnection);
+    connect(stn, &Station::LogTableRefreshed, this, &EntryWindow::stn_LogTableRefreshed, Qt::UniqueConnection);
+    connect(stn, &Station::ContactChanged, this, &EntryWindow::stn_ContactChanged, Qt::UniqueConnection);
+    connect(stn, &Station::ContactDeleted, this, &EntryWindow::stn_ContactDeleted, Qt::UniqueConnection);
+    connect(stn, &Station::RejectedQSONr, this, &EntryWindow::stn_RejectedQSONr, Qt::UniqueConnection);
+}
+
+void EntryWindow::LogIt_Click() {
+    if (gMultiOpMode && gMultiOpManager && gMultiOpManager->IsStackingForOtherStations() &&
+        !IsOn(QStringLiteral("Partner Logging"), QStringLiteral("True")))
+        return;
+    LogContact(false, true);
+}
+
+void EntryWindow::LogContact(bool force, bool resetRx) {
+    const auto contact = stn ? stn->ContactFor(m_radioNr) : nullptr;
+    if (!contact) {
+        LogFailed = true;
+        return;
+    }
+    m_contact = contact;
+    ConfirmedError.clear();
+    ContactFromFields(*this, *contact);
+    const auto contest = stn->CurrentContest();
+    if (contest && contest->name() == QStringLiteral("QSOPARTY")) {
+        LogQsoPartyContact(force, resetRx);
+        return;
+    }
+    LogContact2(force, resetRx, stn->RoverQTH(), false);
+}
+
+// ================================================================ one contact
+
+void EntryWindow::LogContact2(bool force, bool resetRx, const QString& roverQTH, bool followOn) {
+    TovoLoggerCommon::TraceScope trace(QStringLiteral("LogContact2"), TovoLoggerCommon::kTracePerformance);
+    int stage = 1;
+    auto refuse = [&] { throw Refused{}; };
+    auto body = [&] {
+        LogFailed = false;
+        gStackedCallPopped = false;
+        const auto contact = stn ? stn->ContactFor(m_radioNr) : nullptr;
+        if (!contact) refuse();
+        const auto radio = stn->RadioFor(m_radioNr);
+
+        stage = 2;
+        if (!radio || radio->Mode().isEmpty()) {
+            gSuspendRadioTimeout = true;
+            MsgBox(QStringLiteral("The radio mode is not set. The radio may not be connected."), vbCritical,
+                   QStringLiteral("Error"));
+            refuse();
+        }
+        stage = 3;
+        const double freq = radio->Frequency();
+        if (freq == 0) {
+            gSuspendRadioTimeout = true;
+            MsgBox(QStringLiteral("The frequency is 0.  The radio may not be connected."), vbCritical,
+                   QStringLiteral("Error"));
+            refuse();
+        }
+        stage = 4;
+        if (TovoLoggerCommon::BandIndexFromFreq(freq) == 0) {
+            gSuspendRadioTimeout = true;
+            MsgBox(QStringLiteral("The frequency ") + VB::FormatFixed(freq, 2) +
+                       QStringLiteral(" is out of band.  The radio may not be connected."),
+                   vbCritical, QStringLiteral("Error"));
+            refuse();
+        }
+        stage = 5;
+        if (VB::Val(RcvNrText->text().trimmed()) > 32767) {
+            ConfirmInvalidQSO(QStringLiteral("Serial Number Exceeds 32767"), kCantLog, false);
+            refuse();
+        }
+
+        stage = 6;
+        if (contact->Freq() == 0) contact->SetFreq(freq);
+        contact->SetRadioInterfaced(radio->IsNoRadio() ? 0 : 1);
+        if (contact->XmitFrequency() == 0) contact->SetXmitFrequency(radio->TXFreq());
+        if (contact->Mode().isEmpty() && gMode) contact->SetMode(gMode->ContactMode(m_radioNr, -1));
+
+        stage = 7;
+        if (!force) {
+            const auto contest = stn->CurrentContest();
+            QString error = contest ? contest->QsoErrorString(m_radioNr) : QString();
+            if (!error.isEmpty() && contest->name() == QStringLiteral("QSOPARTY")) {
+                contest->Exchange1Changed(*contact, Exchange1Text);
+                error = contest->QsoErrorString(m_radioNr);
+            }
+            if (!error.isEmpty()) {
+                if (!ConfirmInvalidQSO(error, kCantLog, true)) refuse();
+                ConfirmedError = error;
+                LogContact2(true, resetRx, roverQTH, followOn);
+                return;
+            }
+        }
+
+        stage = 8;
+        if (!followOn) {
+            SetTextColor(CallSign, gColorWindowText);
+            if (contact->CallSign() != CallSign->text()) CallSign->setText(contact->CallSign());
+            if (CallSign->text().isEmpty()) refuse();
+            ReserveSerialNr();
+            LastReceivedNr = contact->NR();
+        } else if (gCountyLineIncrementNrs) {
+            TovoLoggerCommon::ReserveQSONr(m_radioNr);
+            contact->SetSentNR(gReservedQSONr[m_radioNr]);
+            LastReceivedNr += 1;
+            contact->SetNR(LastReceivedNr);
+        }
+
+        stage = 9;
+        const QString call = contact->CallSign();
+        bool hasDigit = false, hasLetter = false;
+        for (const QChar ch : call) {
+            hasDigit = hasDigit || ch.isDigit();
+            hasLetter = hasLetter || (ch.toUpper() >= QLatin1Char('A') && ch.toUpper() <= QLatin1Char('Z'));
+        }
+        if (!hasDigit && call != QStringLiteral("OBRU")) {
+            if (!followOn) ConfirmInvalidQSO(QStringLiteral("Missing/Invalid Callsign"), kCantLog, false);
+            refuse();
+        }
+        if (!hasLetter) {
+            if (!followOn) ConfirmInvalidQSO(QStringLiteral("Callsign"), kCantLog, false);
+            refuse();
+        }
+
+        stage = 10;
+        const auto log = stn->CurrentContestInstance();
+        if (log && log->IsRoverMode()) {
+            if (roverQTH.isEmpty()) {
+                ConfirmInvalidQSO(QStringLiteral("Rover Mode selected, Rover QTH is blank"), kCantLog, false);
+                refuse();
+            }
+            contact->SetRoverLocation(roverQTH);
+        }
+
+        stage = 11;
+        if (IsRunning(*this) && !CallsStacked && gSpotManager && gLastLoggedContact[m_radioNr])
+            gSpotManager->DeleteExactSpot(gLastLoggedContact[m_radioNr]->CallSign(), contact->Freq());
+
+        stage = 12;
+        if (!followOn && gQuickEditRadioNr != m_radioNr) contact->SetTimestamp(CW::UtcNow());
+        stage = 13;
+        if (contact->ZN() == 0) contact->SetZN(contact->Country().DefaultCQZone(*contact));
+        stage = 14;
+        IsExchangeAlreadySent = false;
+        IsTUAlreadySent = false;
+        stage = 15;
+        if (gMode) contact->SetMode(gMode->ContactMode(m_radioNr, -1));
+        contact->SetRun1Run2(mnu_ConfigRun2 && mnu_ConfigRun2->isChecked() ? 2 : 1);
+
+        stage = 16;
+        if (gMultiOpMode && IsOn(QStringLiteral("DontWorkNonMults"), QStringLiteral("False")) &&
+            !contact->IsAnyMult()) {
+            gSuspendRadioTimeout = true;
+            MsgBox(QStringLiteral("This contact cannot be logged because it is not a multiplier.") + QChar('\r') +
+                       QStringLiteral("To log non-mults on this computer, uncheck the non-mults option in the "
+                                      "Config/Networked-computer Tools menu."),
+                   vbCritical, QStringLiteral("Don't work non-mults option selection!"));
+            refuse();
+        }
+        // The receive-frequency reset of a Running split radio belongs to the radio binding,
+        // which has no such member yet; resetRx is kept for it.
+        Q_UNUSED(resetRx);
+
+        stage = 18;
+        contact->SetOperator(GetSetting(QStringLiteral("Operator"), QString()));
+        stage = 19;
+        const QString badField = contact->ErrorCheckData();
+        if (!badField.isEmpty()) {
+            gSuspendRadioTimeout = true;
+            MsgBox(QStringLiteral("This contact cannot be logged because the ") + badField +
+                       QStringLiteral(" field contains an error. "),
+                   vbCritical, QStringLiteral("Contact Data Error"));
+            refuse();
+        }
+
+        stage = 20;
+        TovoLoggerCommon::CheckEscapeWhileSending();
+        if (followOn) {
+            QDateTime next = LastLoggedTime.addSecs(2);
+            next.setTime(QTime(next.time().hour(), next.time().minute(), next.time().second()));
+            contact->SetTimestamp(next);
+        }
+        LastLoggedTime = contact->Timestamp();
+        DBInterface::Recordset own;
+        DBInterface::Recordset* rs = gEntryWindowHooks.LogRecordset ? gEntryWindowHooks.LogRecordset() : nullptr;
+        if (!rs) {
+            if (!DBInterface::gLogDatabase) throw ObjectNotSetError();
+            own = DBInterface::gLogDatabase->OpenRecordset(QStringLiteral("SELECT * FROM ZUZOR WHERE 0 = 1"));
+            rs = &own;
+        }
+        // Contact.LogContact, with its answer: a row the database refused (its time stamp is
+        // taken) is no logged contact, and nothing after the write may act as if it were.
+        rs->AddNew();
+        if (!contact->ToRow(rs, true, false, false)) refuse();
+        if (!(rs->Bof() && rs->Eof())) rs->SetBookmark(rs->LastModified());
+
+        stage = 21;
+        auto copy = std::make_shared<Contact>();
+        copy->CopyFrom(*contact);
+        copy->SetOperator(contact->Operator());
+        const bool isMult =
+            copy->IsMultiplier1() != 0 || copy->IsMultiplier2() != 0 || copy->IsMultiplier3() != 0;
+        AfterContactLogged(copy, isMult);
+    };
+    try {
+        body();
+    } catch (const Refused&) {
+        LogFailed = true;
+    } catch (...) {
+        LogFailed = true;
+        if (!CommonWithVemb::IsCompiled()) throw;
+        CommonWithVemb::ErrorHandler(kName, QStringLiteral("LogContact2 -") + QString::number(stage) + QLatin1Char(' '),
+                                     QString(), std::current_exception());
+    }
+}
+
+void EntryWindow::AfterContactLogged(const std::shared_ptr<Contact>& copy, bool isMult) {
+    gLastLoggedTime = CW::UtcNow();
+    gIsLoggedSwapDone = false;
+    if (gQTCState == QStringLiteral("QSO")) gLastLoggedContact[m_radioNr] = copy;
+    TovoLoggerCommon::CheckEscapeWhileSending();
+    if (gScheduler) gScheduler->RecentlyLoggedQSO = true;
+    gReservedQSONr[m_radioNr] = 0;
+    ExchangeTyped = false;
+    UpdateContactCounts();
+    TovoLoggerCommon::CheckEscapeWhileSending();
+
+    const bool running = IsRunning(*this);
+    if (gMultiOpMode && !gIsShuttingDown && gMultiOpManager) {
+        if (IsOn(QStringLiteral("Log Qs at All Stations"), QStringLiteral("True")))
+            gMultiOpManager->SendQSO(*copy, -1, QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC));
+        if (running && stn->ActiveRadio()) gMultiOpManager->SetMyCQFrequency(stn->ActiveRadio()->TXFreq());
+    }
+    if (gTovoInterface && gTovoInterface->IsBroadcastContact()) TovoLoggerCommon::BroadcastContact(*copy);
+
+    if (!running) CallFrame->setTitle(QString());
+    if (const auto contest = stn->CurrentContest(); contest && stn->FocusContact()) {
+        QString caption = contest->FrameText();
+        if (contest->IsARRLSS())
+            caption = QStringLiteral("NR   Prec   CK   Sect");
+        else if (contest->IsARRLRR())
+            caption = QStringLiteral("Name   CK   St/Pr/Dx");
+        ZUZORFrame->setTitle(caption);
+    }
+    WipeWindow(*this);
+    TovoLoggerCommon::CheckEscapeWhileSending();
+    if (gScheduler) gScheduler->SetLogContactGroup(isMult);
+
+    if (gQTCState == QStringLiteral("QSO") && !running && mnu_ConfigSpotAllQs && mnu_ConfigSpotAllQs->isChecked() &&
+        SharedCode::IsFormLoaded(QStringLiteral("PacketWindow"))) {
+        const auto spot =
+            gSpotManager ? gSpotManager->CheckForSpotAtFrequency(copy->Freq(), copy->CallSign(), false, QString())
+                         : nullptr;
+        const bool sameCall = spot && gSpotManager->IsSpotOfCall(spot, copy->CallSign());
+        if (!sameCall) {
+            const auto contest = stn->CurrentContest();
+            const QString comment = contest ? contest->contestobj()->SpotInfo(*copy) : QString();
+            if (gEntryWindowHooks.SpotToCluster)
+                gEntryWindowHooks.SpotToCluster(*this, copy->CallSign(), copy->Freq(), comment);
+            // Only a frequency nobody holds gets the station into the spot store.
+            if (!spot) copy->SpotContact(true);
+        }
+    } else if (!running && IsOn(QStringLiteral("Show NonWorkable Spots"), QStringLiteral("True"))) {
+        copy->SpotContact(true);
+    }
+    TovoLoggerCommon::CheckEscapeWhileSending();
+
+    if (CallFrame->title() == QStringLiteral("QuickEdit")) CallFrame->setTitle(QString());
+    EditBtn->setEnabled(true);
+    if (gSpotManager) {
+        gSpotManager->UpdateStationsCachedData(*copy);
+        gSpotManager->StationWorked(*copy);
+    }
+    if (isMult) emit stn->MultWorked(copy);
+    const auto radio = stn->RadioFor(m_radioNr);
+    if (!running && radio) stn->CheckForSpotAtFrequency(radio->Frequency(), m_radioNr);
+    const double band = radio ? TovoLoggerCommon::BandFromFreq(radio->Frequency()) : 0;
+    if (band != LastLoggedBand) {
+        LastLoggedBand = band;
+        BandChangeTime = CW::UtcNow();
+    }
+}
+
+// ================================================================ refusals
+
+bool EntryWindow::ConfirmInvalidQSO(const QString& text, const QString& title, bool ask) {
+    QString flat = text;
+    flat.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    const QString shown = StatusPanels[0]->text();
+    if (shown != text && shown != flat) {
+        // This window's own line: the repeated attempt must find the warning where it looks.
+        TovoLoggerCommon::StatusBarMessage(flat, true, false, m_radioNr);
+        return false;
+    }
+    gSuspendRadioTimeout = true;
+    if (!ask) {
+        MsgBox(text, vbCritical, title);
+        return false;
+    }
+    const QString crlf = QStringLiteral("\r\n");
+    const QString question =
+        text + crlf + crlf + QStringLiteral("The program detected the above error.  It should be fixed before submitting ") +
+        crlf +
+        QStringLiteral("your log or it may be rejected by the contest sponsors. The error message above will appear "
+                       "in the contact comment. ") +
+        QStringLiteral("Use View/Notes in the entry window to find these contacts in your log .") + crlf + crlf +
+        QStringLiteral("Do you want to log this invalid QSO anyway?");
+    if (MsgBox(question, vbYesNo | vbDefaultButton2, title) != vbYes) return false;
+    // The note goes on the contact being logged, which is this window's whatever window has
+    // the focus.
+    if (const auto contact = stn ? stn->ContactFor(m_radioNr) : nullptr) {
+        const QString comment = contact->Comment();
+        contact->SetComment(comment.isEmpty() ? text : comment.left(60) + QLatin1Char(',') + text);
+    }
+    return true;
+}
+
+// ================================================================ macro entry points
+
+void EntryWindow::LogThenPop() {
+    if (!IsRunning(*this)) {
+        LogFailed = true;
+        return;
+    }
+    LogContact(false, false);
+    if (LogFailed) return;
+    // Without a call stack no call can be popped.
+    NoCallPopped = true;
+    PoppedEsmKey = NoCallPopped ? GetSetting(QStringLiteral("TUButton"), QStringLiteral("2")).toInt()
+                                : GetSetting(QStringLiteral("ExchangeButton"), QStringLiteral("1")).toInt();
+    const auto contact = stn->ContactFor(m_radioNr);
+    const auto contest = stn->CurrentContest();
+    if (IsDigitalWindowLoaded(m_radioNr) && gIsSentTimeExchange && contact && contest &&
+        contact->MiscText().isEmpty() && CallSign->text().length() > 2)
+        contact->SetMiscText(contest->SetSentTimeForContact(*contact));
+    if (IsOn(QStringLiteral("Enter Mode"), QStringLiteral("False"))) IsExchangeAlreadySent = true;
+    CallsStacked = false;
+}
+
+void EntryWindow::LogThenGrab() {
+    if (!IsRunning(*this)) {
+        LogFailed = true;
+        return;
+    }
+    if (IsDigitalWindowLoaded(m_radioNr)) {
+        LogContact(false, false);
+        if (LogFailed) return;
+        if (CallSign->text().length() < 3) {
+            NoCallPopped = true;
+            return;
+        }
+    }
+    const auto contact = stn ? stn->ContactFor(m_radioNr) : nullptr;
+    const auto contest = stn ? stn->CurrentContest() : nullptr;
+    if (IsDigitalWindowLoaded(m_radioNr) && gIsSentTimeExchange && contact && contest &&
+        contact->MiscText().isEmpty() && CallSign->text().length() > 2)
+        contact->SetMiscText(contest->SetSentTimeForContact(*contact));
+    if (IsOn(QStringLiteral("Enter Mode"), QStringLiteral("False"))) IsExchangeAlreadySent = true;
+}
+
+// ================================================================ score and station events
+
+void EntryWindow::UpdateContactCounts() {
+    auto* first = dynamic_cast<EntryWindow*>(gEntryWindow1);
+    if (!first || !gScore) return;
+    first->StatusPanels[1]->setText(gScore->ScoreBreakdown());
+    first->StatusPanels[2]->setText(gScore->ScoreString());
+}
+
+void EntryWindow::stn_ContactLogged(const std::shared_ptr<Contact>&) {
+    if (m_radioNr == 1) TovoLoggerCommon::PrintScoreSummaryIfNecessary();
+}
+
+void EntryWindow::stn_LogTableRefreshed() { UpdateContactCounts(); }
+
+void EntryWindow::stn_ContactChanged(const std::shared_ptr<Contact>&) {
+    CommonWithVemb::Guard(kName, "stn_ContactChanged", [&] {
+        TovoLoggerCommon::ResetQSONrs(true);
+        UpdateContactCounts();
+        TovoLoggerCommon::PrintScoreSummaryIfNecessary();
+    });
+}
+
+void EntryWindow::stn_ContactDeleted(const QString&, double) {
+    CommonWithVemb::Guard(kName, "stn_ContactDeleted", [&] {
+        TovoLoggerCommon::ResetQSONrs(true);
+        UpdateContactCounts();
+        TovoLoggerCommon::PrintScoreSummaryIfNecessary();
+    });
+}
