@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QSocketNotifier>
 #include <csignal>
 
@@ -13,6 +14,7 @@
 namespace {
 
 int gSignalPipe[2] = {-1, -1};
+bool gTerminateRequested = false;
 
 void OnTerminate(int) {
     const char byte = 1;
@@ -27,6 +29,11 @@ void QuitOnTerminateSignals(QApplication& app) {
         char byte;
         [[maybe_unused]] const ssize_t read = ::read(gSignalPipe[1], &byte, 1);
         notifier->setEnabled(false);
+        gTerminateRequested = true;
+        // A dialog open during the start (the station dialog of a new database) runs a loop
+        // of its own that quitting does not end: close it, and the start then skips the main loop.
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible()) dialog->reject();
         QCoreApplication::quit();
     });
     struct sigaction action = {};
@@ -50,7 +57,7 @@ int main(int argc, char** argv) {
         SharedCode::EndProgram();
         return 1;
     }
-    const int result = app.exec();
+    const int result = gTerminateRequested ? 0 : app.exec();
     SharedCode::EndProgram();
     return result;
 }

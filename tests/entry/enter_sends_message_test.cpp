@@ -156,12 +156,14 @@ TEST_F(EsmTest, RunContactsWalkCqPairTuAndLog) {
              // His call message empty in CW: the exchange alone, and logging.
              {"K1ABC{Enter}", {"send 1", "log"}, [&] { SetMessage(4, " "); }},
              // A refused dupe: the dupe key, nothing logged, with or without a HisCall message.
-             {"K1ABC{Enter}", {"send 5"},
+             // (the call field's own dupe test runs as the call is typed, so the dupe mark is
+             // put up between the call and Enter)
+             {"K1ABC", {},
               [&] {
                   SetIni("Configurer", "Work Dupes", "False");
                   w->LoadEsmSettings();
-                  w->lbl_Dupe->show();
               }},
+             {"{Enter}", {"send 5"}, [&] { w->lbl_Dupe->show(); }},
          },
          type);
     // The TU of an exchanged contact is still performed with Ctrl+Shift+Enter, without sending.

@@ -328,6 +328,10 @@ protected:
             w->show();
             w->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+            // The radio-2 window reopened at the start took the keyboard focus (and with it the
+            // focus-window number); the operator's hands are on window 1.
+            w->CallSign->setFocus();
+            QCoreApplication::processEvents();
         }
         MsgBoxRecorder::Clear();  // the start's own questions
         return w;

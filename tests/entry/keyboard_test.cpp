@@ -261,6 +261,8 @@ TEST_F(KeyboardTest, FieldFiltersShapeWhatIsTyped) {
         ASSERT_NE(f, nullptr);
         gQTCState = "QSO";
         w->ExchangeTyped = false;
+        // The exchange boxes' change re-stamps the contact from the radio: the radio sets the mode.
+        gStation->ActiveRadio()->SetMode(c.mode);
         w->contact()->SetMode(c.mode);
         if (c.setUp) c.setUp();
         f->show();
