@@ -10,6 +10,7 @@
 #include "core/program_startup.h"
 #include "core/station_dialog.h"
 #include "entry/entry_window.h"
+#include "entry/entry_wiring.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(CommonWithVemb::kProgramTitle);
     QuitOnTerminateSignals(app);
     EntryWindowStart::Install();
+    EntryWiring::Install();
     // The placeholder own call of a new database opens the station dialog at start.
     DialogCommands::InstallStationDialogHook();
     if (!SharedCode::Main()) {

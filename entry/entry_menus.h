@@ -16,6 +16,7 @@
 
 #include "entry/entry_window.h"
 #include "entry/serial_numbers.h"
+#include "contest/new_log_dialog.h"  // gLogDialogAccepted
 
 class QAction;
 class QMenu;
@@ -99,8 +100,6 @@ struct EntryMenuTargets {
 };
 inline EntryMenuTargets gEntryMenuTargets;
 
-// Set when the log-type dialog was confirmed; cleared when it loads.
-inline bool gLogDialogAccepted = false;
 
 // Access of the menu code to the window; the handlers themselves are in entry_menus.cpp and
 // log_db_commands.cpp.

@@ -1,0 +1,78 @@
+#include "entry/entry_wiring.h"
+
+#include "contest/cabrillo_file.h"
+#include "contest/new_log_dialog.h"
+#include "core/program_startup.h"
+#include "core/recent_contests.h"
+#include "core/window_persistence.h"
+#include "entry/entry_fields.h"
+#include "entry/entry_keys.h"
+#include "entry/entry_menus.h"
+#include "entry/entry_window.h"
+#include "entry/globals.h"
+#include "entry/serial_numbers.h"
+#include "logdb/log_window.h"
+
+namespace EntryWiring {
+
+namespace {
+
+void ForEachEntryWindow(const std::function<void(EntryWindow&)>& f) {
+    for (EntryWindowServices* s : {gEntryWindow1, gEntryWindow2})
+        if (auto* w = dynamic_cast<EntryWindow*>(s)) f(*w);
+}
+
+// Runs the log dialog in its new-log (1) or open-log (2) mode; the caller loads the chosen log.
+bool LogTypeDialog(EntryWindow& w, int option) {
+    gLogDialogAccepted = false;
+    LogTypeSelectionDialog dialog(&w);
+    dialog.Option1_Click(option == 2 ? 1 : 0);
+    return dialog.exec() == QDialog::Accepted && gLogDialogAccepted;
+}
+
+}  // namespace
+
+void Install() {
+    // The call and exchange fields reach the keyboard's navigation and hint, the serial numbers
+    // and the log window.
+    gEntryFieldHooks.SpacePressed = [](EntryWindow& w) { w.SpacePressed(); };
+    gEntryFieldHooks.TabPressed = [](EntryWindow& w) { w.TabPressed(); };
+    gEntryFieldHooks.RefreshEsmHint = [](EntryWindow& w) { w.ShowEsmHint(); };
+    gEntryFieldHooks.ReserveSerialNr = [](EntryWindow& w) { w.ReserveSerialNr(); };
+    gEntryFieldHooks.ClearSerialNumbers = [] { TovoLoggerCommon::ResetQSONrs(true); };
+    gEntryFieldHooks.LogRefreshDupeTable = [](const QString& call) { LogWindow::RefreshDupeTableIfLoaded(call); };
+
+    // The keyboard's pre-fill and hint reach the same services.
+    gEntryKeyTargets.ReserveSerialNr = [](EntryWindow& w) { w.ReserveSerialNr(); };
+    gEntryKeyTargets.ShowCallInfoLine = [](EntryWindow& w) { w.ShowCallInfoLine(); };
+    gEntryKeyTargets.CallFrameCall = [](EntryWindow& w) { return w.CallFrameCall(); };
+    gEntryKeyTargets.RefreshDupeTable = [](const QString& call) { LogWindow::RefreshDupeTableIfLoaded(call); };
+
+    // Menu items whose commands live elsewhere in the program.
+    auto& items = gEntryMenuTargets.Items;
+    items.insert(QStringLiteral("mnu_EnterSendsMessages"), [](EntryWindow& w, int) { w.mnu_EnterSendsMessages_Click(); });
+    items.insert(QStringLiteral("mnu_ToolsBumpNR"), [](EntryWindow& w, int) { w.mnu_ToolsBumpNR_Click(); });
+    items.insert(QStringLiteral("mnu_FileExportCabrillo"), [](EntryWindow&, int) { CabrilloFile::GenerateCabrilloFile(); });
+    gEntryMenuTargets.LogTypeDialog = LogTypeDialog;
+    gEntryMenuTargets.AddRecentContest = [](const QString& name, const QDateTime& start, const QString& database,
+                                            int contestNr) {
+        TovoLoggerCommon::AddRecentContest(name, TovoLoggerCommon::RecentContestDateText(start), database,
+                                           QString::number(contestNr));
+    };
+    gEntryMenuTargets.LastQSONrFor = [](int radioNr) { return TovoLoggerCommon::LastQSONrFor(radioNr); };
+    gEntryMenuTargets.ShowSentNr = [](EntryWindow& w) { w.ShowSentNr(); };
+    gEntryMenuTargets.Window = [](const QString& name) -> QWidget* {
+        if (name == QLatin1String("Log")) return LogWindow::Instance();
+        if (QWidget* w = SharedCode::FindLoadedForm(name, QString())) return w;
+        if (gEntryWindowHooks.ShowWindow && gEntryWindowHooks.ShowWindow(name))
+            return SharedCode::FindLoadedForm(name, QString());
+        return nullptr;
+    };
+    TovoLoggerCommon::gRecentContestsChangedHook = [] {
+        ForEachEntryWindow([](EntryWindow& w) { w.LoadRecentContests(); });
+    };
+
+    LogWindow::Install();
+}
+
+}  // namespace EntryWiring
