@@ -104,6 +104,11 @@ void WipeWindow(EntryWindow& w) {
     if (const auto c = gStation ? gStation->ContactFor(w.RadioNr()) : nullptr) c->ClearFields();
     w.ExchangeTyped = false;
     w.ShowSentNr();
+    // The next call is typed at once; a window without the focus leaves it where it is.
+    if (w.CallSign->isEnabled() && (!gStation || gStation->FocusWindowNr() == w.RadioNr())) {
+        w.CallSign->setFocus();
+        w.LastControl = w.CallSign;
+    }
 }
 
 bool IsRunning(const EntryWindow& w) { return w.RunBox && w.RunBox->isChecked(); }

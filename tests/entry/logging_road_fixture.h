@@ -34,6 +34,18 @@
 
 namespace LoggingRoadTest {
 
+// The values of a column as texts or numbers.
+inline QStringList Texts(const QVariantList& values) {
+    QStringList texts;
+    for (const QVariant& v : values) texts << v.toString();
+    return texts;
+}
+inline QList<int> Numbers(const QVariantList& values) {
+    QList<int> numbers;
+    for (const QVariant& v : values) numbers << v.toInt();
+    return numbers;
+}
+
 using Platform::MsgBoxRecorder;
 
 class RoadTest : public TestSupport::ProgramStateTest {

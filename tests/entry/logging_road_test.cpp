@@ -15,16 +15,6 @@ namespace {
 
 using Boxes = QList<std::pair<QLineEdit*, QString>>;
 
-QStringList Texts(const QVariantList& values) {
-    QStringList texts;
-    for (const QVariant& v : values) texts << v.toString();
-    return texts;
-}
-QList<int> Numbers(const QVariantList& values) {
-    QList<int> numbers;
-    for (const QVariant& v : values) numbers << v.toInt();
-    return numbers;
-}
 
 TEST_F(RoadTest, ARunOfContactsIsLoggedWithSerialNumbersMultipliersAndScore) {
     OpenLog("CQWPXCW");
