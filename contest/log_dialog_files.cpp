@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include "core/version.h"
 #include "contest/contest.h"
 #include "contest/contest_factory.h"
 #include "contest/contest_instance.h"
@@ -39,9 +40,9 @@ const QString kQsoParty = QStringLiteral("QSOPARTY");
 const QString kOpenFiles = QStringLiteral("Open Files");
 const QString kFileNotFound = QStringLiteral("File not found");
 // The contest-file service and the program's documentation site.
-const QString kContestFileService = QStringLiteral("https://tovo-logger.invalid/contestfiles");
-const QString kSampleFunctionKeysPage = QStringLiteral("https://tovo-logger.invalid/help?page=Sample+Function+Keys");
-const QString kLogDialogHelpPage = QStringLiteral("https://tovo-logger.invalid/help?page=New+or+Existing+Contest+Log");
+const QString kContestFileService = CommonWithVemb::kProgramWebSite + QStringLiteral("contestfiles");
+const QString kSampleFunctionKeysPage = CommonWithVemb::kProgramWebSite + QStringLiteral("help?page=Sample+Function+Keys");
+const QString kLogDialogHelpPage = CommonWithVemb::kProgramWebSite + QStringLiteral("help?page=New+or+Existing+Contest+Log");
 
 DBInterface::Database& LogDb() {
     if (!DBInterface::gLogDatabase) throw ObjectNotSetError();

@@ -53,7 +53,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kAlreadyRunning = QStringLiteral("Tovo Logger is already running.");
 const QString kShuttingDown = QStringLiteral("Shutting down.");
 // The host named in the warnings about known-bad controls.
-const QString kDocumentationHost = QStringLiteral("tovologger.example.org");
+const QString kDocumentationHost = CommonWithVemb::kProgramWebHost;
 
 Platform::InstanceLock& ProgramLock() {
     static Platform::InstanceLock lock;

@@ -15,6 +15,7 @@
 #include "core/error_handler.h"
 #include "core/globals.h"
 #include "core/grid_square.h"
+#include "core/version.h"
 #include "core/settings_store.h"
 #include "core/station.h"
 #include "core/typed_text_filter.h"
@@ -30,7 +31,7 @@ namespace {
 const QString kLineBreak = QStringLiteral("\r\n");
 const QString kCr = QStringLiteral("\r");
 const QString kSectionListAddress = QStringLiteral("https://www.arrl.org/section-abbreviations");
-const QString kHelpPage = QStringLiteral("https://tovo-logger.invalid/help?page=Edit+Station+Information");
+const QString kHelpPage = CommonWithVemb::kProgramWebSite + QStringLiteral("help?page=Edit+Station+Information");
 
 // Sections that split a state, and sections that are a whole state.
 const QStringList kSplitSections = {"EMA", "WMA", "ENY", "NLI", "NNY", "WNY", "EPA", "WPA", "EWA", "WWA",

@@ -8,7 +8,20 @@ namespace TovoLoggerCommon {
 
 namespace {
 
-bool IsNumber(const QVariant& v) {
+// Empty counts as 0 against a number and as "" against a text.
+bool Greater(const QVariant& a, const QVariant& b) {
+    const bool aEmpty = !a.isValid() || a.isNull(), bEmpty = !b.isValid() || b.isNull();
+    const bool aNum = IsNumberVariant(a) || (aEmpty && IsNumberVariant(b));
+    const bool bNum = IsNumberVariant(b) || (bEmpty && IsNumberVariant(a));
+    if (aNum && bNum) return (aEmpty ? 0.0 : a.toDouble()) > (bEmpty ? 0.0 : b.toDouble());
+    if (aNum != bNum) return bNum;  // a number sorts before a text
+    return QString::compare(aEmpty ? QString() : a.toString(), bEmpty ? QString() : b.toString(),
+                            Qt::CaseSensitive) > 0;
+}
+
+}  // namespace
+
+bool IsNumberVariant(const QVariant& v) {
     switch (v.metaType().id()) {
         case QMetaType::Int:
         case QMetaType::UInt:
@@ -24,19 +37,6 @@ bool IsNumber(const QVariant& v) {
             return false;
     }
 }
-
-// Empty counts as 0 against a number and as "" against a text.
-bool Greater(const QVariant& a, const QVariant& b) {
-    const bool aEmpty = !a.isValid() || a.isNull(), bEmpty = !b.isValid() || b.isNull();
-    const bool aNum = IsNumber(a) || (aEmpty && IsNumber(b));
-    const bool bNum = IsNumber(b) || (bEmpty && IsNumber(a));
-    if (aNum && bNum) return (aEmpty ? 0.0 : a.toDouble()) > (bEmpty ? 0.0 : b.toDouble());
-    if (aNum != bNum) return bNum;  // a number sorts before a text
-    return QString::compare(aEmpty ? QString() : a.toString(), bEmpty ? QString() : b.toString(),
-                            Qt::CaseSensitive) > 0;
-}
-
-}  // namespace
 
 void SortRowsByColumn(VariantTable& table, int rowCount, int column) {
     if (rowCount <= 1) return;

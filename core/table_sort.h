@@ -15,4 +15,7 @@ using VariantTable = QList<QVariantList>;  // rows of cells
 // that is not one of the moving ones.
 void SortRowsByColumn(VariantTable& table, int rowCount, int column);
 
+// The cell holds a number (or a Boolean), not a text.
+bool IsNumberVariant(const QVariant& v);
+
 }  // namespace TovoLoggerCommon

@@ -16,4 +16,8 @@ int VersionNumber();
 // last-modified date and time ("Run time version above not found." when unreadable).
 QString RunTimeVersionDescription();
 
+// The host of the program's own web site (help pages, contest files, documentation).
+inline const QString kProgramWebHost = QStringLiteral("tovologger.example");
+inline const QString kProgramWebSite = QStringLiteral("https://tovologger.example/");
+
 }  // namespace CommonWithVemb

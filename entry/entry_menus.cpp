@@ -108,8 +108,8 @@ void ShowTool(EntryWindow& w, const QString& name, bool refocus) {
 }
 
 // Web pages of the menus, by role, under the program's web site (one place to change it).
-const QString kSiteHost = QStringLiteral("tovologger.example");
-const QString kSite = QStringLiteral("https://") + kSiteHost + QLatin1Char('/');
+const QString kSiteHost = CommonWithVemb::kProgramWebHost;
+const QString kSite = CommonWithVemb::kProgramWebSite;
 QString Page(const char* role) { return kSite + QString::fromUtf8(role); }
 
 void OpenPage(const QString& address) { EntryMenus::Open(QUrl(address)); }

@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 #include <algorithm>
 
+#include "core/table_sort.h"
 #include "logdb/database.h"
 #include "logdb/db_error.h"
 #include "logdb/recordset.h"
@@ -31,20 +32,6 @@ QSqlQuery RunQuery(const DBInterface::Database& db, const QString& sql, const QV
     return q;
 }
 
-bool IsNumber(const QVariant& v) {
-    switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Double:
-        case QMetaType::Float:
-        case QMetaType::Bool:
-            return true;
-        default:
-            return false;
-    }
-}
 
 // Text columns compare without regard to (ASCII) letter case, as the columns' collation does.
 int CompareNoCase(const QString& a, const QString& b) {
@@ -63,7 +50,7 @@ int CompareNoCase(const QString& a, const QString& b) {
 int CompareValues(const QVariant& a, const QVariant& b) {
     const bool an = a.isNull(), bn = b.isNull();
     if (an || bn) return an == bn ? 0 : (an ? -1 : 1);
-    const bool anum = IsNumber(a), bnum = IsNumber(b);
+    const bool anum = TovoLoggerCommon::IsNumberVariant(a), bnum = TovoLoggerCommon::IsNumberVariant(b);
     if (anum && bnum) {
         const double x = a.toDouble(), y = b.toDouble();
         return x < y ? -1 : (x > y ? 1 : 0);
