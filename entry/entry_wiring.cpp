@@ -12,6 +12,10 @@
 #include "entry/globals.h"
 #include "entry/serial_numbers.h"
 #include "logdb/log_window.h"
+#include "platform/key_codes.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
 
 namespace EntryWiring {
 
@@ -70,6 +74,31 @@ void Install() {
     };
     TovoLoggerCommon::gRecentContestsChangedHook = [] {
         ForEachEntryWindow([](EntryWindow& w) { w.LoadRecentContests(); });
+    };
+
+    // The log window hands its other keys to the focus entry window and asks it for the call.
+    LogWindowHooks::HandleKey = [](QKeyEvent* event) {
+        const Platform::KeyStroke k = Platform::KeyStrokeFromEvent(*event);
+        int keyCode = k.KeyCode;
+        TovoLoggerCommon::HandleKeyInFocusWindow(keyCode, k.Shift, true);
+    };
+    LogWindowHooks::CallFrameCall = [] {
+        EntryWindow* w = TovoLoggerCommon::FocusEntryWindow();
+        return w ? w->CallFrameCall() : QString();
+    };
+    LogWindowHooks::CallSignText = [] {
+        EntryWindow* w = TovoLoggerCommon::FocusEntryWindow();
+        return w ? w->CallSign->text() : QString();
+    };
+    LogWindowHooks::UpdateContactCounts = [] {
+        if (auto* w = dynamic_cast<EntryWindow*>(gEntryWindow1)) w->UpdateContactCounts();
+    };
+    LogWindowHooks::LoadQSONrsFromLog = [](bool send) { TovoLoggerCommon::LoadQSONrsFromLog(send); };
+    LogWindowHooks::RefocusEntryWindow = [] {
+        if (EntryWindow* w = TovoLoggerCommon::FocusEntryWindow()) {
+            w->activateWindow();
+            (w->LastControl ? w->LastControl : w->CallSign)->setFocus();
+        }
     };
 
     LogWindow::Install();

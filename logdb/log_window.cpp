@@ -33,6 +33,7 @@
 #include "logdb/log_queries.h"
 #include "logdb/recordset.h"
 #include "platform/ini_file.h"
+#include "platform/key_codes.h"
 #include "platform/msg_box.h"
 #include "radio/cw/cw_timing.h"
 #include "windows/hidden_main_window.h"
@@ -791,13 +792,13 @@ void Log::resizeEvent(QResizeEvent* event) {
 // ------------------------------------------------------------------------------ mouse and keys
 
 bool Log::HandleWindowKey(QKeyEvent* event) {
-    const int key = event->key();
-    const bool ctrl = event->modifiers() & Qt::ControlModifier;
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    const Platform::KeyStroke k = Platform::KeyStrokeFromEvent(*event);
+    const bool ctrl = k.Shift & Platform::kCtrlMask;
+    if (k.KeyCode == Platform::VK::Return) {
         mnu_QuickEdit->trigger();
-    } else if (ctrl && key == Qt::Key_T) {
+    } else if (ctrl && k.KeyCode == 'T') {
         mnu_EditComment->trigger();
-    } else if (ctrl && key == Qt::Key_D) {
+    } else if (ctrl && k.KeyCode == 'D') {
         mnu_EditDelete->trigger();
     } else {
         if (LogWindowHooks::HandleKey) LogWindowHooks::HandleKey(event);
@@ -813,7 +814,9 @@ bool Log::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         HandleWindowKey(key);
         // The grid's own Delete handling: one Delete key deletes once.
-        if (watched == grd_log && key->key() == Qt::Key_Delete && !key->isAutoRepeat()) mnu_EditDelete->trigger();
+        if (watched == grd_log && !key->isAutoRepeat() &&
+            Platform::KeyStrokeFromEvent(*key).KeyCode == Platform::VK::Delete)
+            mnu_EditDelete->trigger();
         return true;
     }
     if (watched == grd_log->viewport() && type == QEvent::MouseButtonPress) {

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 
 #include "core/globals.h"
@@ -82,6 +83,16 @@ TEST_F(EntryWiringTest, WindowLogOpensTheLogWindowAndTypingReachesIt) {
     QTest::keyClicks(w->CallSign, "k1ab");
     EXPECT_EQ(w->CallSign->text(), "K1AB");
     EXPECT_TRUE(MsgBoxRecorder::Texts().isEmpty()) << MsgBoxRecorder::Texts().join(" | ").toStdString();
+}
+
+TEST_F(EntryWiringTest, AFunctionKeyInTheLogWindowSendsFromTheEntryWindow) {
+    QStringList sent;
+    gEntryKeyTargets.SendInfo = [&](EntryWindow& window, int keyIndex, const QString&) {
+        sent << QString("%1:%2").arg(window.RadioNr()).arg(keyIndex);
+    };
+    LogWindow::ShowLog();
+    QTest::keyClick(LogWindow::Instance()->grd_log, Qt::Key_F2);
+    EXPECT_EQ(sent, QStringList{"1:1"});
 }
 
 TEST_F(EntryWiringTest, MenuCommandsOfOtherPartsAreConnected) {
