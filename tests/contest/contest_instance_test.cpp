@@ -23,7 +23,7 @@ protected:
         log->SetTransmitterCategory(QStringLiteral("ONE"));
         log->SetOverlayCategory(QStringLiteral("ROOKIE"));
         log->SetClaimedScore(1234567);
-        log->SetOperators(QStringLiteral("N1MM K1ABC"));
+        log->SetOperators(QStringLiteral("K1XYZ K1ABC"));
         log->SetSoapbox(QStringLiteral("Great fun"));
     }
     void AddOffTime(int contestNr, const QString& start, const QString& stop) {
@@ -51,7 +51,7 @@ TEST_F(ContestInstanceTest, Version3BlockWithOffTimesAndSoapbox) {
               "CATEGORY-TRANSMITTER: ONE\r\n"
               "CATEGORY-OVERLAY: ROOKIE\r\n"
               "CLAIMED-SCORE: 1234567\r\n"
-              "OPERATORS: N1MM K1ABC\r\n"
+              "OPERATORS: K1XYZ K1ABC\r\n"
               "OFFTIME: 2024-11-23 0400 2024-11-23 0530\r\n"
               "OFFTIME: 2024-11-24 0100 2024-11-24 0200\r\n"
               "SOAPBOX: Great fun\r\n");
@@ -72,7 +72,7 @@ TEST_F(ContestInstanceTest, Version2BlockCorrectsTheAssistedCategoryOnce) {
     EXPECT_EQ(log->CabrilloString(),
               "CATEGORY: SINGLE-OP-ASSISTED ALL HIGH CW\r\n"
               "CLAIMED-SCORE: 1234567\r\n"
-              "OPERATORS: N1MM K1ABC\r\n"
+              "OPERATORS: K1XYZ K1ABC\r\n"
               "SOAPBOX: Great fun\r\n");
     ASSERT_EQ(Platform::MsgBoxRecorder::Boxes().size(), 1u);
     EXPECT_EQ(Platform::MsgBoxRecorder::Boxes()[0].title, "Export Cabrillo Category Bug");

@@ -105,8 +105,8 @@ TEST_F(ContestObjectTest, QsoErrorStringRefusesAQuestionMarkWithoutAskingTheRule
 }
 
 TEST_F(ContestObjectTest, OwnCallIsNeverWorkable) {
-    station->SetMyCall(QStringLiteral("N1MM"));
-    FakeFields own(QStringLiteral("N1MM")), other(QStringLiteral("K1ABC"));
+    station->SetMyCall(QStringLiteral("K1XYZ"));
+    FakeFields own(QStringLiteral("K1XYZ")), other(QStringLiteral("K1ABC"));
     EXPECT_FALSE(contest->IsWorkable(own));
     EXPECT_TRUE(contest->IsWorkable(other));
     contest->contestobj();
