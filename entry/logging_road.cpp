@@ -31,6 +31,7 @@
 #include "logdb/contact.h"
 #include "logdb/country.h"
 #include "logdb/globals.h"
+#include "logdb/log_window.h"
 #include "logdb/network_record.h"
 #include "logdb/recordset.h"
 #include "network/globals.h"
@@ -325,6 +326,8 @@ void EntryWindow::LogContact2(bool force, bool resetRx, const QString& roverQTH,
         rs->AddNew();
         if (!contact->ToRow(rs, true, false, false)) refuse();
         if (!(rs->Bof() && rs->Eof())) rs->SetBookmark(rs->LastModified());
+        // A logged dupe raises no ContactLogged (it does not count), yet it is in the log.
+        if (contact->ContactType() == QLatin1String("D")) LogWindow::ContactWrittenIfLoaded(contact);
 
         stage = 21;
         auto copy = std::make_shared<Contact>();

@@ -101,6 +101,16 @@ TEST_F(OperatorWalkTest, TypedContactsAreLoggedNumberedScoredAndShownInTheLogWin
     EXPECT_EQ(w->CallColor().name(), gColorGrayText.name());
     EXPECT_TRUE(w->lbl_Dupe->isVisible());
     EXPECT_TRUE(MsgBoxRecorder::Texts().isEmpty()) << MsgBoxRecorder::Texts().join(" | ").toStdString();
+
+    // Logged anyway, the dupe is in the log and in the log window, though it scores nothing.
+    Key(Qt::Key_Space);
+    Keys("22");
+    Key(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Texts(Column("Call")), (QStringList{"DL1ABC", "K1ABC", "K1ABC"}));
+    EXPECT_EQ(Texts(Column("ContactType")).last(), "D");
+    EXPECT_EQ(gScore->TotalRow()->ValidQs(), 2);
+    EXPECT_EQ(LogWindow::Instance()->Data_Log->rowCount(), 3);
 }
 
 TEST_F(OperatorWalkTest, TheCabrilloFileIsWrittenFromTheFileMenuByKeyboard) {
