@@ -30,6 +30,7 @@
 #include "core/station.h"
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
+#include "entry/enter_sends_message.h"
 #include "entry/entry_fields.h"
 #include "entry/entry_window.h"
 #include "entry/globals.h"
@@ -111,23 +112,6 @@ private:
 };
 
 }  // namespace
-
-namespace EntryFields {
-
-int CallSuffixLength(const QString& call) {
-    if (call.isEmpty()) return 0;
-    const QStringList parts = call.split(QLatin1Char('/'));
-    QString part = parts.size() >= 3 ? parts[parts.size() - 2] : parts.last();
-    if (part.isEmpty()) return 0;
-    if (parts.first().size() > 3) part = parts.first();
-    qsizetype i = 0;
-    while (i < part.size() && part[i].isDigit()) ++i;
-    while (i < part.size() && !part[i].isDigit()) ++i;
-    while (i < part.size() && part[i].isDigit()) ++i;
-    return int(part.size() - i);
-}
-
-}  // namespace EntryFields
 
 // ================================================================ wiring
 
@@ -315,7 +299,7 @@ void EntryWindow::CallSign_Change() {
         if (RunBox->isChecked() && !quickEdit && radio) {
             const int threshold = GetSetting(QStringLiteral("AutoSend Threshold"), 0).toInt();
             if (threshold > 0 && gMode && gMode->IsCW(m_radioNr, radio->Frequency()) &&
-                EntryFields::CallSuffixLength(call) >= threshold && !IsExchangeAlreadySent &&
+                EnterSendsMessage::CallSuffixLength(call) >= threshold && !IsExchangeAlreadySent &&
                 gEntryFieldHooks.SendInfo) {
                 const int hisCall = GetSetting(QStringLiteral("HisCallButton"), 4).toInt();
                 const int exchange = GetSetting(QStringLiteral("ExchangeButton"), 1).toInt();

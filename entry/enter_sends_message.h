@@ -59,7 +59,9 @@ bool TULogKey(EntryWindow& window, int KeyCode, int Shift);
 // Insert and the key that acts like it; false when the key is neither.
 bool Insert(EntryWindow& window, int KeyCode, int Shift);
 
-// The number of characters after the call-area digits of the call's main part.
+// The number of characters after the call-area digits of the call's main part (the longest of
+// its parts between slashes); 0 for an empty text. Auto-send and the HisCall and MyCall keys
+// count with it.
 int CallSuffixLength(const QString& call);
 
 }  // namespace EnterSendsMessage

@@ -85,9 +85,6 @@ inline EntryFieldHooks gEntryFieldHooks;
 inline bool gCallTypedSinceSend = false;
 
 namespace EntryFields {
-// The number of characters after the call-area digits of the call's main part; 0 for an
-// empty text.
-int CallSuffixLength(const QString& call);
 // The one-line sweepstakes exchange rebuilt from the contact's parsed fields.
 QString SweepstakesExchange(const Contact& contact, bool nameForPrecedence);
 }  // namespace EntryFields

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "core/settings_store.h"
+#include "entry/enter_sends_message.h"
 #include "logdb/country.h"
 #include "tests/entry/entry_fields_fixture.h"
 
@@ -168,10 +169,10 @@ TEST_F(CallFieldTest, CallSuffixLength) {
         const char* call;
         int length;
     } const cases[] = {
-        {"", 0},          {"K1ABC/", 0},    {"K1ABC", 3},   {"DL1ABC", 3}, {"3DA0XY", 2},
+        {"", 0},          {"K1ABC/", 3},    {"K1ABC", 3},   {"DL1ABC", 3}, {"3DA0XY", 2},
         {"K1ABC/P", 3},   {"DL/K1AB", 2},   {"VE3/K1ABC/P", 3}, {"K1", 0}, {"K1A", 1},
     };
-    for (const Case& c : cases) EXPECT_EQ(EntryFields::CallSuffixLength(c.call), c.length) << c.call;
+    for (const Case& c : cases) EXPECT_EQ(EnterSendsMessage::CallSuffixLength(c.call), c.length) << c.call;
 }
 
 TEST_F(CallFieldTest, FocusSelectsTheUnknownCharacters) {
