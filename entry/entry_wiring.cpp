@@ -45,6 +45,10 @@ void Install() {
     gEntryFieldHooks.ReserveSerialNr = [](EntryWindow& w) { w.ReserveSerialNr(); };
     gEntryFieldHooks.ClearSerialNumbers = [] { TovoLoggerCommon::ResetQSONrs(true); };
     gEntryFieldHooks.LogRefreshDupeTable = [](const QString& call) { LogWindow::RefreshDupeTableIfLoaded(call); };
+    // One sender for both: the message subsystem fills the keyboard's target.
+    gEntryFieldHooks.SendInfo = [](EntryWindow& w, int keyIndex, const QString& text) {
+        if (gEntryKeyTargets.SendInfo) gEntryKeyTargets.SendInfo(w, keyIndex, text);
+    };
 
     // The keyboard's pre-fill and hint reach the same services.
     gEntryKeyTargets.ReserveSerialNr = [](EntryWindow& w) { w.ReserveSerialNr(); };
