@@ -1,5 +1,7 @@
 #include "contest/cabrillo_file.h"
 
+#include "core/text_utils.h"
+
 #include <QDesktopServices>
 #include <QFile>
 #include <QCursor>
@@ -31,7 +33,6 @@ namespace CabrilloFile {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kValidationTitle = QStringLiteral("Export Cabrillo Exchange Validation");
 const QString kExportTitle = QStringLiteral("Cabrillo Export");
 

@@ -14,7 +14,6 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kSoapboxWidth = 71;
 
 // Reads a text column into a field; a Null column leaves the field as it was.

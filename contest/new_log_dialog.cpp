@@ -1,5 +1,7 @@
 #include "contest/new_log_dialog.h"
 
+#include "core/text_utils.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -43,7 +45,6 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kReenter = QStringLiteral("Please reenter");
 constexpr int kTwipsPerPixel = 15;
 

@@ -20,7 +20,6 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 
 const Contest* CurrentContest() { return gStation ? gStation->CurrentContest().get() : nullptr; }
 

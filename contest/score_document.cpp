@@ -1,5 +1,7 @@
 #include "contest/score_document.h"
 
+#include "core/text_utils.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -21,7 +23,6 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 
 const Contest* CurrentContest() { return gStation ? gStation->CurrentContest().get() : nullptr; }
 

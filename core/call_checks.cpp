@@ -1,5 +1,7 @@
 #include "core/call_checks.h"
 
+#include "core/text_utils.h"
+
 #include "core/call_sign.h"
 #include "core/grid_square.h"
 #include "core/vb_compat.h"
@@ -8,9 +10,8 @@ namespace TovoLoggerCommon {
 
 namespace {
 
-bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-bool IsCallCharacter(QChar c) { return c == u'/' || IsDigit(c) || (c >= u'A' && c <= u'Z'); }
+bool IsCallCharacter(QChar c) { return c == u'/' || IsAsciiDigit(c) || (c >= u'A' && c <= u'Z'); }
 
 // The pattern checker's messages that mean the text is not a call.
 bool IsRejectingMessage(const QString& message) {
@@ -44,7 +45,7 @@ bool IsCallCharacters(const QString& text) {
         if (!IsCallCharacter(c)) return false;
     if (text.contains(u'/') || text.size() > 3) return true;
     if (text.size() < 3) return true;
-    return (!IsDigit(text[0]) || !IsDigit(text[2])) && (!IsDigit(text[1]) || !IsDigit(text[2]));
+    return (!IsAsciiDigit(text[0]) || !IsAsciiDigit(text[2])) && (!IsAsciiDigit(text[1]) || !IsAsciiDigit(text[2]));
 }
 
 bool IsCallFormat(const QString& text) {

@@ -1,5 +1,7 @@
 #include "core/call_sign.h"
 
+#include "core/text_utils.h"
+
 #include <QStringList>
 
 #include "core/globals.h"
@@ -10,7 +12,6 @@ namespace TovoLoggerCommon {
 
 namespace {
 
-bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 // No ending is the tail of another, so at most one of them matches.
 const QString kOperatingEndings[] = {
@@ -23,7 +24,7 @@ const QString kOperatingEndings[] = {
 // Position (0-based) of the last digit of the text, -1 when it has none.
 qsizetype LastDigitIndex(const QString& text) {
     for (qsizetype i = text.size() - 1; i >= 0; --i)
-        if (IsDigit(text[i])) return i;
+        if (IsAsciiDigit(text[i])) return i;
     return -1;
 }
 
@@ -31,7 +32,7 @@ qsizetype LastDigitIndex(const QString& text) {
 
 QString StripAreaSuffix(const QString& text) {
     const qsizetype n = text.size();
-    if (n >= 2 && text[n - 2] == u'/' && IsDigit(text[n - 1])) return text.left(n - 2);
+    if (n >= 2 && text[n - 2] == u'/' && IsAsciiDigit(text[n - 1])) return text.left(n - 2);
     return text;
 }
 
@@ -129,10 +130,10 @@ QString WPXPrefix(const QString& call) {
     }
     if (t.size() <= 1) return QString();
     qsizetype end = 2;
-    while (end < t.size() && IsDigit(t[end])) ++end;
+    while (end < t.size() && IsAsciiDigit(t[end])) ++end;
     QString s = t.left(end);
     // A prefix without its own digit gets area 0 (QAB -> QA0).
-    if (!IsDigit(s.back())) s += u'0';
+    if (!IsAsciiDigit(s.back())) s += u'0';
     return s;
 }
 
@@ -164,7 +165,7 @@ QString CanadianPrefix(const QString& wpxPrefix) {
 bool HasDigitInFirstSix(const QString& text) {
     const qsizetype n = std::min<qsizetype>(text.size(), 6);
     for (qsizetype i = 0; i < n; ++i)
-        if (IsDigit(text[i])) return true;
+        if (IsAsciiDigit(text[i])) return true;
     return false;
 }
 

@@ -1,5 +1,7 @@
 #include "core/program_startup.h"
 
+#include "core/text_utils.h"
+
 #include "contest/contest_factory.h"
 #include "logdb/log_queries.h"
 #include "logdb/contact.h"
@@ -49,7 +51,6 @@
 namespace {
 
 const QString kCr = QStringLiteral("\r");
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kAlreadyRunning = QStringLiteral("Tovo Logger is already running.");
 const QString kShuttingDown = QStringLiteral("Shutting down.");
 // The host named in the warnings about known-bad controls.

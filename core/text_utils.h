@@ -4,6 +4,12 @@
 #include <QString>
 #include <QVariant>
 
+// The line end of the files and texts the program writes.
+inline const QString kCrLf = QStringLiteral("\r\n");
+
+// 0-9 only: QChar::isDigit takes every script's digits, which no call or number holds.
+inline bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
 namespace TovoLoggerCommon {
 
 // The part before the first sep; the whole text when sep does not occur. A blank as sep

@@ -44,7 +44,6 @@ using CommonWithVemb::GetSetting;
 
 namespace {
 
-const QString kName = QStringLiteral("EntryWindow");
 const QString kCQFrequency = QStringLiteral("CQ-Frequency");
 
 bool IsOn(const QString& key, const char* fallback) {
@@ -124,7 +123,7 @@ void EntryWindow::ConnectEntryFields() {
         box->installEventFilter(filter);
         // An error must not leave through the signal; it is reported under the box's name.
         connect(box, &QLineEdit::textChanged, this, [this, box] {
-            CommonWithVemb::Guard(kName, box->objectName() + QStringLiteral("_Change"),
+            CommonWithVemb::Guard(kEntryWindowName, box->objectName() + QStringLiteral("_Change"),
                                   [&] { ExchangeField_Change(box); });
         });
     }
@@ -254,7 +253,7 @@ QString EntryWindow::CallForLookup() const {
 
 void EntryWindow::CallSign_Change() {
     TovoLoggerCommon::TraceScope trace(QStringLiteral("EntryWindow Callsign_Changed"), TovoLoggerCommon::kTraceGeneral);
-    CommonWithVemb::Guard(kName, "Callsign_Change", [&] {
+    CommonWithVemb::Guard(kEntryWindowName, "Callsign_Change", [&] {
         const QString call = CallSign->text();
         if (call.isEmpty()) {
             IsExchangeAlreadySent = false;

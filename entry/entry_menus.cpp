@@ -42,7 +42,6 @@ using TovoLoggerCommon::StatusBarMessage;
 
 namespace {
 
-const QString kName = QStringLiteral("EntryWindow");
 
 using Handler = void (*)(EntryWindow&, int index);
 
@@ -154,7 +153,7 @@ void ViewReport(EntryWindow& w, const QString& name, bool fixedFont) {
     // Off Times reports its errors under the Max Rates handler's name, as it always did.
     const QString tag = name == QLatin1String("mnu_ViewOffTimes") ? QStringLiteral("mnu_ViewMaxRates_Click")
                                                                    : name + QStringLiteral("_Click");
-    CommonWithVemb::Guard(kName, tag, [&] { gEntryMenuTargets.ShowReport(w, name, fixedFont); });
+    CommonWithVemb::Guard(kEntryWindowName, tag, [&] { gEntryMenuTargets.ShowReport(w, name, fixedFont); });
 }
 template <const char* Name, bool Fixed>
 void Report(EntryWindow& w, int) {
@@ -172,7 +171,7 @@ void ViewSetFont(EntryWindow& w, int) { QMetaObject::invokeMethod(&w, "mnu_ViewS
 void TraceConfig(EntryWindow& w, int index) {
     QAction* item = Item(w, "mnu_TraceConfig", index);
     const QString caption = item ? item->text() : QString();
-    CommonWithVemb::Guard(kName, "mnu_TraceConfig_Click", [&] {
+    CommonWithVemb::Guard(kEntryWindowName, "mnu_TraceConfig_Click", [&] {
         gTraceLevel = (index >= 2 && index <= 14) ? TovoLoggerCommon::TraceLevelForMenuEntry(caption) : 0;
         if (index >= 2 && index <= 14 && TovoLoggerCommon::TraceFileOpen()) return;
         TovoLoggerCommon::TraceFileClose();
@@ -678,7 +677,7 @@ void Run(EntryWindow& w, const MenuRow& row) {
     const QString name = QString::fromUtf8(row.name);
     const int index = row.index;
     if (row.flags & kRaise) gSuspendRadioTimeout = true;
-    CommonWithVemb::Guard(kName, name + QStringLiteral("_Click"), [&] {
+    CommonWithVemb::Guard(kEntryWindowName, name + QStringLiteral("_Click"), [&] {
         if (row.handler)
             row.handler(w, index);
         else
@@ -914,7 +913,7 @@ QObject* EntryWindow::ControlNamed(const QString& name) const {
 }
 
 void EntryWindow::InitializeMenusAndOptions() {
-    CommonWithVemb::Guard(kName, "InitializeMenusAndOptions", [&] {
+    CommonWithVemb::Guard(kEntryWindowName, "InitializeMenusAndOptions", [&] {
         Step(QStringLiteral("InitializeMenusAndOptions"));
         mnu_ConfigSpotAllQs->setChecked(false);
         MenuItem(QStringLiteral("mnu_ConfigCallHistoryLookup"))->setChecked(gCallHistoryLookup);
@@ -923,7 +922,7 @@ void EntryWindow::InitializeMenusAndOptions() {
         MenuItem(QStringLiteral("mnu_ConfigDualRx"))->setChecked(gDualRx);
         MenuItem(QStringLiteral("mnu_ConfigCQRepeat"))->setChecked(gCQRepeat);
         MenuItem(QStringLiteral("mnu_SendQTCRequest_Auto"))->setChecked(gQTCRequestAuto);
-        SharedCode::RestoreFont(CallSign, kName);
+        SharedCode::RestoreFont(CallSign, kEntryWindowName);
         ApplyEntryFont(this);
         // Once per window (the load can run this again).
         if (!property("MenuButtonsWired").toBool()) {
@@ -949,10 +948,10 @@ void EntryWindow::InitializeMenuArrays() {
 }
 
 void EntryWindow::mnu_ViewSetFont_Click() {
-    CommonWithVemb::Guard(kName, "mnu_ViewSetFont_Click", [&] {
+    CommonWithVemb::Guard(kEntryWindowName, "mnu_ViewSetFont_Click", [&] {
         gSuspendRadioTimeout = true;
-        SharedCode::ChooseFont(CallSign, kName);
-        SharedCode::RestoreFont(CallSign, kName);
+        SharedCode::ChooseFont(CallSign, kEntryWindowName);
+        SharedCode::RestoreFont(CallSign, kEntryWindowName);
         ApplyEntryFont(this);
         const int other = m_radioNr == 2 ? 1 : 2;
         if (auto* w = dynamic_cast<EntryWindow*>(other == 1 ? gEntryWindow1 : gEntryWindow2)) ApplyEntryFont(w);
@@ -980,7 +979,7 @@ void ClearIniFileSettings(EntryWindow& w) {
     if (MsgBox(QStringLiteral("Are you sure you want to clear all configuration settings and exit the program?"),
                vbYesNo | vbDefaultButton2, QStringLiteral("Clear Settings"), &w) != vbYes)
         return;
-    CommonWithVemb::Guard(kName, "mnu_ConfigClearSettings_Click", [&] {
+    CommonWithVemb::Guard(kEntryWindowName, "mnu_ConfigClearSettings_Click", [&] {
         const QDateTime now = QDateTime::currentDateTime();
         const QString backup = QStringLiteral("Tovo Logger ") + now.toString(QStringLiteral("MM-dd-yy")) +
                                QStringLiteral(" - ") + now.toString(QStringLiteral("hh mm ss")) + QStringLiteral(".ini");

@@ -43,7 +43,6 @@ using SharedCode::kTwipsPerPixel;
 
 namespace {
 
-const QString kName = QStringLiteral("EntryWindow");
 
 // An on/off setting ("True"/"False", any case).
 bool IsOn(const QString& key) { return GetSetting(key, false).toUpper() == QStringLiteral("TRUE"); }
@@ -79,7 +78,7 @@ void SetForeColor(QWidget* w, const QColor& color) {
 // ================================================================ creation
 
 EntryWindow::EntryWindow(QWidget* parent) : QWidget(parent) {
-    setObjectName(kName);
+    setObjectName(kEntryWindowName);
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     setMouseTracking(true);
     CreateControls();
@@ -93,7 +92,7 @@ EntryWindow::~EntryWindow() {
         m_isUnloaded = true;
         const bool shutting = gIsShuttingDown;
         gIsShuttingDown = true;
-        CommonWithVemb::Guard(kName, "Form_Unload", [&] { m_radioNr == 2 ? UnloadWindow2() : UnloadWindow1(); });
+        CommonWithVemb::Guard(kEntryWindowName, "Form_Unload", [&] { m_radioNr == 2 ? UnloadWindow2() : UnloadWindow1(); });
         gIsShuttingDown = shutting;
     }
     if (gEntryWindow1 == this) gEntryWindow1 = nullptr;
@@ -274,7 +273,7 @@ void EntryWindow::Form_Initialize() {
     SetRadioNr(1);
     gEntryWindow1 = this;
     if (gIsShuttingDown) return;
-    CommonWithVemb::Guard(kName, "Form_Initialize", [&] {
+    CommonWithVemb::Guard(kEntryWindowName, "Form_Initialize", [&] {
         TovoLoggerCommon::TraceScope trace(QStringLiteral("EntryWindow Form_Initialize"),
                                            TovoLoggerCommon::kTraceGeneral);
         Step(QStringLiteral("Program_Initialize"));
@@ -469,13 +468,13 @@ void EntryWindow::Form_Load() {
         body();
     } catch (...) {
         QApplication::restoreOverrideCursor();
-        CommonWithVemb::ErrorHandler(kName, QStringLiteral("Form_Load - ") + m_marker, QString(),
+        CommonWithVemb::ErrorHandler(kEntryWindowName, QStringLiteral("Form_Load - ") + m_marker, QString(),
                                      std::current_exception());
     }
 }
 
 void EntryWindow::SetUpSecondEntryWindow() {
-    CommonWithVemb::Guard(kName, "SetUpSecondEntryWindow", [&] {
+    CommonWithVemb::Guard(kEntryWindowName, "SetUpSecondEntryWindow", [&] {
         Step(QStringLiteral("SetUpSecondEntryWindow"));
         PlaceWindowControls();
         SharedCode::RestoreWindowPosition(this, QStringLiteral("2"));
@@ -502,7 +501,7 @@ void EntryWindow::SetUpSecondEntryWindow() {
 // ================================================================ restore at start
 
 void EntryWindow::LoadWindows() {
-    CommonWithVemb::Guard(kName, "LoadWindows", [&] {
+    CommonWithVemb::Guard(kEntryWindowName, "LoadWindows", [&] {
         Step(QStringLiteral("LoadWindows"));
         Skip(QStringLiteral("Log window"));
         SharedCode::RestoreWindowPosition(this);
@@ -702,7 +701,7 @@ void EntryWindow::Form_Resize() {
     if (BearingInfo->text().isEmpty()) BearingInfo->setText(QStringLiteral("Bearing information appears here."));
     if (UserInfo->text().isEmpty())
         UserInfo->setText(QStringLiteral("Call history UserText appears here given adequate window height."));
-    CommonWithVemb::Guard(kName, "Form_Resize", [&] {
+    CommonWithVemb::Guard(kEntryWindowName, "Form_Resize", [&] {
         if (isMinimized()) {
             if (m_radioNr == 1) {
                 for (QWidget* w : QApplication::topLevelWidgets())
@@ -787,7 +786,7 @@ void EntryWindow::PlaceSplitLabels() {
 void EntryWindow::stn_ContestChanged(const std::shared_ptr<Contest>& contest, bool clearSerialNumbers) {
     TovoLoggerCommon::TraceScope trace(QStringLiteral("EntryWindow handling stn_ContestChanged"),
                                        TovoLoggerCommon::kTraceGeneral);
-    CommonWithVemb::Guard(kName, "stn_ContestChanged", [&] {
+    CommonWithVemb::Guard(kEntryWindowName, "stn_ContestChanged", [&] {
         Step(QStringLiteral("stn_ContestChanged"));
         ResetDupesTime = 2.0;
         Skip(QStringLiteral("CreateCurrentContest"));
@@ -901,7 +900,7 @@ void EntryWindow::Form_Unload() {
     if (m_isUnloaded) return;
     m_isUnloaded = true;
     gSuspendRadioTimeout = true;
-    CommonWithVemb::Guard(kName, "Form_Unload", [&] { m_radioNr == 2 ? UnloadWindow2() : UnloadWindow1(); });
+    CommonWithVemb::Guard(kEntryWindowName, "Form_Unload", [&] { m_radioNr == 2 ? UnloadWindow2() : UnloadWindow1(); });
 }
 
 void EntryWindow::SaveGeometry() {

@@ -25,7 +25,6 @@
 
 namespace {
 
-const QString kName = QStringLiteral("EntryWindow");
 constexpr int kMaxNumber = 32767;
 
 // The numeric value of a box, never above what the number columns hold.
@@ -186,7 +185,7 @@ void EntryWindow::ExchangeField_GotFocus(QLineEdit* box) {
         if (gEntryFieldHooks.RefreshEsmHint) gEntryFieldHooks.RefreshEsmHint(*this);
     };
     if (box == SNTText)
-        CommonWithVemb::Guard(kName, "SNTText_GotFocus", body);
+        CommonWithVemb::Guard(kEntryWindowName, "SNTText_GotFocus", body);
     else
         body();
 }
@@ -219,7 +218,7 @@ QString EntryWindow::AdjustedFrameText() {
     const QString name = contest->name();
     // No digital window exists in this program, so the "RR" contests always keep their text.
     if (name.startsWith(QLatin1String("SS")) || name.startsWith(QLatin1String("RR"))) return frameText;
-    return CommonWithVemb::GuardValue(kName, "AdjustedFrameText", frameText, [&] {
+    return CommonWithVemb::GuardValue(kEntryWindowName, "AdjustedFrameText", frameText, [&] {
         QList<QLineEdit*> boxes;
         for (QLineEdit* box : m_fields)
             if (!box->isHidden()) boxes << box;

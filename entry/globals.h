@@ -6,6 +6,9 @@
 
 class EntryWindowServices;
 
+// The entry window's name as its errors report it.
+inline const QString kEntryWindowName = QStringLiteral("EntryWindow");
+
 // Two entry windows are in use; the radio-1 and radio-2 windows.
 inline bool gTwoWindow = false;
 inline EntryWindowServices* gEntryWindow1 = nullptr;

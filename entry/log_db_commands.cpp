@@ -39,7 +39,6 @@ using TovoLoggerCommon::StatusBarMessage;
 
 namespace {
 
-const QString kName = QStringLiteral("EntryWindow");
 
 bool SameFile(const QString& a, const QString& b) {
     return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
@@ -136,7 +135,7 @@ QString ErrorText(const std::exception& e) {
 // ================================================================ recent logs and log captions
 
 void EntryWindow::LoadRecentContests() {
-    CommonWithVemb::Guard(kName, "LoadRecentContests", [&] {
+    CommonWithVemb::Guard(kEntryWindowName, "LoadRecentContests", [&] {
         mnuSetLogType->setText(QStringLiteral("New Log in Database: ") + gDatabaseName);
         mnu_FileOpenLog->setText(QStringLiteral("Open Log in Database: ") + gDatabaseName);
         for (int n = 1; n <= 9; ++n) {
@@ -161,7 +160,7 @@ void EntryWindow::LoadRecentContests() {
 // ================================================================ new and open log
 
 void EntryWindow::OpenLogDialog() {
-    CommonWithVemb::Guard(kName, "OpenLogDialog", [&] { LogDbCommands::RunLogDialog(*this); });
+    CommonWithVemb::Guard(kEntryWindowName, "OpenLogDialog", [&] { LogDbCommands::RunLogDialog(*this); });
 }
 
 namespace LogDbCommands {
@@ -372,7 +371,7 @@ void CopyContestToDatabase(EntryWindow& w) {
 
 void ImportADIF(EntryWindow& w) {
     gSuspendRadioTimeout = true;
-    CommonWithVemb::Guard(kName, "Form_Load", [&] {
+    CommonWithVemb::Guard(kEntryWindowName, "Form_Load", [&] {
         if (gEntryMenuTargets.LastQSONrFor && gEntryMenuTargets.LastQSONrFor(w.RadioNr()) > 0 &&
             MsgBox(QStringLiteral("This contest already has contacts, do you want to import anyway?"), vbYesNo,
                    QStringLiteral("ADIF"), &w) == vbNo)
@@ -393,7 +392,7 @@ void ImportADIF(EntryWindow& w) {
 
 void RecoverTransactionLog(EntryWindow& w) {
     gSuspendRadioTimeout = true;
-    CommonWithVemb::Guard(kName, "Form_Load", [&] {
+    CommonWithVemb::Guard(kEntryWindowName, "Form_Load", [&] {
         const QString title = QStringLiteral("Recover QSOs from a Transaction Log");
         if (DBInterface::CountLogRows() > 0) {
             MsgBox(QStringLiteral("Recovery must be made into an empty database. Choose File/New Database to create "

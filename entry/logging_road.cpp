@@ -43,7 +43,6 @@ using CommonWithVemb::GetSetting;
 
 namespace {
 
-const QString kName = QStringLiteral("EntryWindow");
 const QString kCantLog = QStringLiteral("Can't log contact!");
 
 bool IsOn(const QString& key, const QString& fallback) {
@@ -344,7 +343,7 @@ void EntryWindow::LogContact2(bool force, bool resetRx, const QString& roverQTH,
     } catch (...) {
         LogFailed = true;
         if (!CommonWithVemb::IsCompiled()) throw;
-        CommonWithVemb::ErrorHandler(kName, QStringLiteral("LogContact2 -") + QString::number(stage) + QLatin1Char(' '),
+        CommonWithVemb::ErrorHandler(kEntryWindowName, QStringLiteral("LogContact2 -") + QString::number(stage) + QLatin1Char(' '),
                                      QString(), std::current_exception());
     }
 }
@@ -509,7 +508,7 @@ void EntryWindow::stn_ContactLogged(const std::shared_ptr<Contact>&) {
 void EntryWindow::stn_LogTableRefreshed() { UpdateContactCounts(); }
 
 void EntryWindow::stn_ContactChanged(const std::shared_ptr<Contact>&) {
-    CommonWithVemb::Guard(kName, "stn_ContactChanged", [&] {
+    CommonWithVemb::Guard(kEntryWindowName, "stn_ContactChanged", [&] {
         TovoLoggerCommon::ResetQSONrs(true);
         UpdateContactCounts();
         TovoLoggerCommon::PrintScoreSummaryIfNecessary();
@@ -517,7 +516,7 @@ void EntryWindow::stn_ContactChanged(const std::shared_ptr<Contact>&) {
 }
 
 void EntryWindow::stn_ContactDeleted(const QString&, double) {
-    CommonWithVemb::Guard(kName, "stn_ContactDeleted", [&] {
+    CommonWithVemb::Guard(kEntryWindowName, "stn_ContactDeleted", [&] {
         TovoLoggerCommon::ResetQSONrs(true);
         UpdateContactCounts();
         TovoLoggerCommon::PrintScoreSummaryIfNecessary();

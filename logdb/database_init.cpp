@@ -1,5 +1,7 @@
 #include "logdb/database_init.h"
 
+#include "core/text_utils.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <cstdlib>
@@ -24,7 +26,6 @@ namespace DBInterface {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kEntryWindow = QStringLiteral("EntryWindow");
 
 QString& LastInitialized() {

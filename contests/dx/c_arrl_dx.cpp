@@ -10,7 +10,7 @@
 using namespace DxRules;
 
 namespace {
-const QString kStates = QStringLiteral("48SDC14P");
+const QString kArrlDxStates = QStringLiteral("48SDC14P");
 }
 
 bool CArrlDx::IsHomeSide() const { return Api().IsUSVE(); }
@@ -61,7 +61,7 @@ void CArrlDx::SetRcvdExch(const QString& text, Contact& contact) {
 
 QString CArrlDx::QsoErrorString(Contact& contact) {
     if (IsHomeSide()) return contact.Power().isEmpty() ? QStringLiteral("Missing/Invalid Power") : QString();
-    const QString key = Api().ValidateViaLookup(kStates, contact.Sect());
+    const QString key = Api().ValidateViaLookup(kArrlDxStates, contact.Sect());
     if (key.isEmpty()) return QStringLiteral("Missing/Invalid Section");
     if (!IsUSVE(contact)) return QStringLiteral("Missing/Invalid Country");
     contact.SetSect(key);
@@ -76,7 +76,7 @@ QString CArrlDx::MultSqlString(ContactFields& contact) {
 
 void CArrlDx::SpacePressed(Contact& contact, bool, QLineEdit*, QLineEdit* sectionField, QLineEdit*, QLineEdit*) {
     if (IsHomeSide() || !contact.IsVE() || !contact.Sect().isEmpty()) return;
-    const QString province = Api().ValidateViaLookup(kStates, contact.WPXPrefix());
+    const QString province = Api().ValidateViaLookup(kArrlDxStates, contact.WPXPrefix());
     if (!province.isEmpty() && sectionField) sectionField->setText(province);
 }
 

@@ -18,7 +18,7 @@
 using namespace DxRules;
 
 namespace {
-const QString kStates = QStringLiteral("48S14P");
+const QString kCqWwRttyStates = QStringLiteral("48S14P");
 }
 
 void CCqWw::RegisterContests(ContestPlugInAPI& api) {
@@ -31,7 +31,7 @@ void CCqWw::RegisterContests(ContestPlugInAPI& api) {
                       });
 }
 
-QString CCqWw::MultWindowType() const { return IsRttyContest() ? kStates : QStringLiteral("Section"); }
+QString CCqWw::MultWindowType() const { return IsRttyContest() ? kCqWwRttyStates : QStringLiteral("Section"); }
 QString CCqWw::SectionADIFName() { return IsRttyContest() ? QStringLiteral("STATE") : QString(); }
 
 QString CCqWw::CreateKeysSQLString(Contact&) {
@@ -73,7 +73,7 @@ QString CCqWw::QsoErrorString(Contact& contact) {
     if (contact.ZN() == 0 || contact.ZN() > 40) return QStringLiteral("Missing/Invalid Zone");
     if (!IsRttyContest()) return QString();
     if (contact.IsUSVE()) {
-        const QString key = Api().ValidateViaLookup(kStates, contact.Sect());
+        const QString key = Api().ValidateViaLookup(kCqWwRttyStates, contact.Sect());
         if (key.isEmpty()) return QStringLiteral("Missing/Invalid Section");
         contact.SetSect(key);
         return QString();
@@ -140,7 +140,7 @@ QString CCqWw::MultSqlString3(ContactFields& contact) {
     if (country != QLatin1String("K") && country != QLatin1String("VE")) return kExit;
     if (contact.Sect().isEmpty()) {
         const QString district = TovoLoggerCommon::CanadianPrefix(contact.WPXPrefix());
-        contact.SetSect(DBInterface::ValidateInLookup(kStates, district, QString()));
+        contact.SetSect(DBInterface::ValidateInLookup(kCqWwRttyStates, district, QString()));
     }
     return Equals(QStringLiteral("sect"), contact.Sect());
 }
@@ -162,11 +162,11 @@ void CCqWw::SpacePressed(Contact& contact, bool, QLineEdit*, QLineEdit* sectionF
         }
         if (sectionField->text().isEmpty() && contact.IsVE()) {
             const QString district = TovoLoggerCommon::CanadianPrefix(contact.WPXPrefix());
-            sectionField->setText(DBInterface::ValidateInLookup(kStates, district, QString()));
+            sectionField->setText(DBInterface::ValidateInLookup(kCqWwRttyStates, district, QString()));
         }
     }
     if (sectionField->text().size() >= 2 && contact.IsUS()) {
-        const QString key = Api().ValidateViaLookup(kStates, sectionField->text());
+        const QString key = Api().ValidateViaLookup(kCqWwRttyStates, sectionField->text());
         if (key != sectionField->text()) sectionField->setText(key);
         if (zoneField) zoneField->setText(QString::number(TovoLoggerCommon::CQZoneFromState(sectionField->text())));
     }

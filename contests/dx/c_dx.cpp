@@ -8,6 +8,7 @@
 #include "core/grid_square.h"
 #include "core/text_utils.h"
 #include "core/vb_compat.h"
+#include "contests/dx/rules_kit.h"
 #include "logdb/contact.h"
 #include "logdb/country.h"
 #include "logdb/database.h"
@@ -17,12 +18,9 @@ namespace {
 using Family = CDx::Family;
 using DBInterface::SqlText;
 
-const QString kExit = QStringLiteral("EXIT");
-
-// The value followed by blanks to n characters; never cut.
-QString LeftIn(const QString& value, int n) { return value.leftJustified(n, QLatin1Char(' ')); }
-// The value preceded by blanks to n characters; never cut.
-QString RightIn(const QString& value, int n) { return value.rightJustified(n, QLatin1Char(' ')); }
+using DxRules::kExit;
+using DxRules::LeftIn;
+using DxRules::RightIn;
 
 // A serial number with at least three digits.
 QString Number3(int value) { return VB::FormatZeros(value, 3); }
