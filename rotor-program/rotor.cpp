@@ -14,6 +14,7 @@ namespace {
 
 constexpr char CR = '\r';
 constexpr char STX = '\x02';
+const QString kForm = QStringLiteral("RotorForm");
 
 QByteArray Bytes(std::initializer_list<int> values) {
     QByteArray out;
@@ -88,9 +89,9 @@ void Rotor::OpenPort() {
             Alert(QString("Com%1 does not exist on this computer.").arg(m_portNumber), vbCritical,
                   "Rotor Setup Error");
         else
-            RotorErrorHandler(kRotorFormName, "Rotor.Openport", e);
+            RotorErrorHandler(kForm, "Rotor.Openport", e);
     } catch (const std::exception& e) {
-        RotorErrorHandler(kRotorFormName, "Rotor.Openport", e);
+        RotorErrorHandler(kForm, "Rotor.Openport", e);
     }
 }
 
@@ -129,7 +130,7 @@ bool Rotor::Initialize(int port) {
     if (defined) {
         OpenPort();
         m_isStopped = true;
-        Trap(kRotorFormName, "Rotor.Initialize", [this] { InitializeIndividualRotor(); });
+        Trap(kForm, "Rotor.Initialize", [this] { InitializeIndividualRotor(); });
     }
     return defined;
 }
@@ -209,7 +210,7 @@ void Rotor::SendProsistelC(double az) {
 }
 
 void Rotor::GoAzi(double heading, double offset, bool bidirectional) {
-    Trap(kRotorFormName, "Rotor.GoAZI", [&] {
+    Trap(kForm, "Rotor.GoAZI", [&] {
         m_offset = offset;
         m_bidirectional = bidirectional;
         double az = RotorAzi(heading, m_offset, m_bidirectional);
@@ -251,7 +252,7 @@ void Rotor::GoAzi(double heading, double offset, bool bidirectional) {
 }
 
 void Rotor::StopRotor() {
-    Trap(kRotorFormName, "Rotor.StopRotor", [&] {
+    Trap(kForm, "Rotor.StopRotor", [&] {
         switch (m_rotorType) {
             case kRotorDCU1:
             case kRotorEZ: Send(QByteArray(";") + CR); break;
@@ -306,23 +307,23 @@ void Rotor::ReportHeading(double heading, double controllerValue) {
 }
 
 void Rotor::OnComm() {
-    Trap(kRotorFormName, "Rotor OnComm", [this] {
+    Trap(kForm, "Rotor OnComm", [this] {
         if (!m_commPort) return;
         switch (m_rotorType) {
             case kRotorDCU1:
-            case kRotorEZ: Trap(kRotorFormName, "HandleDCU1Message", [this] { HandleDCU1Message(); }); break;
+            case kRotorEZ: Trap(kForm, "HandleDCU1Message", [this] { HandleDCU1Message(); }); break;
             case kRotorM2Orion:
             case kRotorRC2800PA:
-            case kRotorRC2800PX: Trap(kRotorFormName, "HandleM2OrionMessage", [this] { HandleM2OrionMessage(); }); break;
+            case kRotorRC2800PX: Trap(kForm, "HandleM2OrionMessage", [this] { HandleM2OrionMessage(); }); break;
             case kRotorProsistel:
             case kRotorProsistelD:
-                Trap(kRotorFormName, "HandleProsistelMessage", [this] { HandleProsistelMessage(); });
+                Trap(kForm, "HandleProsistelMessage", [this] { HandleProsistelMessage(); });
                 break;
-            case kRotorAlfaSpid: Trap(kRotorFormName, "HandleAlfaSpidMessage", [this] { HandleAlfaSpidMessage(); }); break;
+            case kRotorAlfaSpid: Trap(kForm, "HandleAlfaSpidMessage", [this] { HandleAlfaSpidMessage(); }); break;
             case kRotorAlfaSpidROT2:
-                Trap(kRotorFormName, "HandleAlfaSpidROT2Message", [this] { HandleAlfaSpidROT2Message(); });
+                Trap(kForm, "HandleAlfaSpidROT2Message", [this] { HandleAlfaSpidROT2Message(); });
                 break;
-            case kRotorYaesu: Trap(kRotorFormName, "HandleYaesuMessage", [this] { HandleYaesuMessage(); }); break;
+            case kRotorYaesu: Trap(kForm, "HandleYaesuMessage", [this] { HandleYaesuMessage(); }); break;
             case kRotorProsistelC: HandleProsistelCMessage(); break;
             default:
                 // Nothing can read the bytes of an unknown controller; drop them.

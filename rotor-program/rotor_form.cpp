@@ -38,6 +38,7 @@ using namespace RotorModule;
 
 namespace {
 
+const QString kForm = QStringLiteral("RotorForm");
 constexpr double kPi = 3.14159265358979323846;
 
 // Layout in twips.
@@ -213,7 +214,7 @@ void RotorForm::BuildMenus() {
 }
 
 void RotorForm::Form_Load() {
-    Trap(kRotorFormName, "Form_Load", [this] {
+    Trap(kForm, "Form_Load", [this] {
         gIniFilePath = QDir(Platform::DataFolder()).filePath("TovoRotor.ini");
         // The shipped settings go in place at the first run only.
         QFile::rename(gIniFilePath + ".init", gIniFilePath);
@@ -251,7 +252,7 @@ void RotorForm::SetRotorComm(int index, std::unique_ptr<RotorPort> port) {
 }
 
 void RotorForm::UpdateRotorList() {
-    Trap(kRotorFormName, "UpdateRotorList", [this] {
+    Trap(kForm, "UpdateRotorList", [this] {
         const int stored = static_cast<int>(Val(ReadIni("Rotors", "Selected Rotor", "0")));
         Rotor* selected = nullptr;
         Rotor* last = nullptr;
@@ -331,14 +332,14 @@ void RotorForm::RotorWinsock_Error(int index) {
         close();
         return;
     }
-    RotorErrorHandler(kRotorFormName, QString("Winsock - %1").arg(index),
+    RotorErrorHandler(kForm, QString("Winsock - %1").arg(index),
                       RotorError(static_cast<int>(socket->error()), socket->errorString()));
 }
 
 void RotorForm::HandleRotorXML(const QString& text, int /*index*/) {
     OutsideInput fromNetwork;
     BringToFront(this);
-    Trap(kRotorFormName, "HandleRotorXML", [&] {
+    Trap(kForm, "HandleRotorXML", [&] {
         QString why;
         const std::optional<RotorCommand> cmd = ParseRotorCommand(text, &why);
         if (!cmd) {
@@ -412,7 +413,7 @@ void RotorForm::ConnectSelectedRotor(Rotor* rotor) {
 }
 
 void RotorForm::SetRotor(int index) {
-    Trap(kRotorFormName, "SetRotor", [&] {
+    Trap(kForm, "SetRotor", [&] {
         if (index < 0 || index >= 16) return;
         Rotor* rotor = gRotorManager->RotorNamed(mnu_Rotors[static_cast<size_t>(index)]->text());
         ConnectSelectedRotor(rotor);
@@ -499,13 +500,13 @@ void RotorForm::TurnToBox() {
 }
 
 void RotorForm::GoBtn_Click() {
-    Trap(kRotorFormName, "GoBtn_Click", [this] {
+    Trap(kForm, "GoBtn_Click", [this] {
         if (m_selectedRotor) TurnToBox();
     });
 }
 
 void RotorForm::StopBtn_Click() {
-    Trap(kRotorFormName, "StopBtn_Click", [this] {
+    Trap(kForm, "StopBtn_Click", [this] {
         if (!m_selectedRotor) return;
         gRotorManager->StopRotor(m_selectedRotor->PortNumber());
         Azimuth->setFocus();
@@ -514,7 +515,7 @@ void RotorForm::StopBtn_Click() {
 }
 
 void RotorForm::Preset_Click(int index) {
-    Trap(kRotorFormName, "Preset_Click", [&] {
+    Trap(kForm, "Preset_Click", [&] {
         if (!m_selectedRotor) return;
         const int heading = static_cast<int>(Val(Preset[static_cast<size_t>(index)]->text()));
         m_selectedRotor->GoAzi(heading, m_selectedRotor->Offset(), m_selectedRotor->Bidirectional());
@@ -524,7 +525,7 @@ void RotorForm::Preset_Click(int index) {
 }
 
 void RotorForm::Preset_MouseDown(int index, Qt::MouseButton button) {
-    Trap(kRotorFormName, "Preset_MouseDown", [&] {
+    Trap(kForm, "Preset_MouseDown", [&] {
         if (button == Qt::LeftButton) return;
         m_menuPreset = index;
         mnuButton->popup(QCursor::pos());
@@ -560,7 +561,7 @@ void RotorForm::Mnu_FileAlwaysOnTop_Click() {
 }
 
 void RotorForm::mnu_ToolsSetup_Click() {
-    Trap(kRotorFormName, "mnu_ToolsSetup_Click", [this] {
+    Trap(kForm, "mnu_ToolsSetup_Click", [this] {
         auto* dialog = new Setup(this);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         connect(dialog, &QDialog::finished, this, [this] { UpdateRotorList(); });
@@ -569,7 +570,7 @@ void RotorForm::mnu_ToolsSetup_Click() {
 }
 
 void RotorForm::mnu_SetupSetOffset_Click() {
-    Trap(kRotorFormName, "mnu_SetupSetOffset_Click", [this] {
+    Trap(kForm, "mnu_SetupSetOffset_Click", [this] {
         if (!m_selectedRotor) return;
         const QString answer =
             InputBox("Enter antenna offset in degrees", "Enter Offset", FormatNumber(m_selectedRotor->Offset()), this);
@@ -589,7 +590,7 @@ void RotorForm::mnu_ToolsBidirectional_Click() {
 }
 
 void RotorForm::mnu_ToolsCalibrate_Click() {
-    Trap(kRotorFormName, "mnu_ToolsCalibrate_Click", [this] {
+    Trap(kForm, "mnu_ToolsCalibrate_Click", [this] {
         if (m_selectedRotor) m_selectedRotor->CalibrateRotor();
     });
 }
@@ -601,7 +602,7 @@ void RotorForm::mnu_ToolsProsistelC_Click() {
 }
 
 void RotorForm::mnu_ToolsSetRotationLimits_Click() {
-    Trap(kRotorFormName, "mnu_ToolsSetRotationLimits_Click", [this] {
+    Trap(kForm, "mnu_ToolsSetRotationLimits_Click", [this] {
         const QString answer = InputBox("Enter # of degrees to avoid at limits of rotation", "Rotation Limits",
                                         QString::number(RotationLimit), this);
         if (answer.isEmpty()) return;
@@ -656,11 +657,11 @@ void RotorForm::RotorTimer_Timer() {
     // Polling is the program's own doing: a failing controller is reported on the status
     // line and the others go on being polled.
     OutsideInput notTheOperator;
-    Trap(kRotorFormName, "RotorTimer_Timer", [this] {
+    Trap(kForm, "RotorTimer_Timer", [this] {
         if (!gRotorManager) return;
         for (int port = 1; port <= 16; ++port) {
             Rotor* rotor = gRotorManager->RotorFor(port);
-            if (rotor && rotor->RotorType() != kRotorNone) Trap(kRotorFormName, "Poll", [rotor] { rotor->Poll(); });
+            if (rotor && rotor->RotorType() != kRotorNone) Trap(kForm, "Poll", [rotor] { rotor->Poll(); });
         }
     });
 }

@@ -21,9 +21,6 @@ class Rotor;
 class RotorPort;
 class RotorPanel;
 
-// The rotor window's name as its errors and settings give it.
-inline const QString kRotorFormName = QStringLiteral("RotorForm");
-
 class RotorForm : public QMainWindow {
     Q_OBJECT
 public:
