@@ -176,7 +176,8 @@ protected:
             if (!*step.file) continue;
             QByteArray& f = files[step.file];
             const QByteArray type = *step.type ? QByteArray(step.type) : QByteArray(step.checkType);
-            f += "TYPE=" + type + " SUBTYPE=" + step.checkGroup + "\r\n" + step.checkAbbreviation + "\r\n";
+            if (f.isEmpty()) f = "TYPE=" + type + " SUBTYPE=" + step.checkGroup + "\r\n";  // one list per file
+            f += QByteArray(step.checkAbbreviation) + "\r\n";
         }
         for (auto it = files.begin(); it != files.end(); ++it) WriteDataFile(it.key(), it.value());
         WriteDataFile("ARRL Sections.txt", "TYPE=SECTION\r\nGTA\r\nONT ON\r\n");
