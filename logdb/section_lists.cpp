@@ -305,6 +305,7 @@ bool IsSectionListLoaded(const SectionListStep& step) {
 }
 
 void RunSectionListStep(const SectionListStep& step) {
+    if (!gLogDatabase) throw ObjectNotSetError();
     if (step.check == Check::Upgrade) {
         if (step.upgrade) step.upgrade();
         return;
@@ -313,7 +314,6 @@ void RunSectionListStep(const SectionListStep& step) {
     // The DOK file is read from the current folder, which is the data folder.
     const QString file = QLatin1String(step.file);
     const QString path = file == QLatin1String("DOK.SEC") ? file : Platform::DataPath(file);
-    if (!gLogDatabase) throw ObjectNotSetError();
     OneTransaction(*gLogDatabase, [&] {
         // The party list is built from its file alone: stray rows of an older list go first.
         if (QLatin1String(step.type) == QLatin1String("QSOPARTY"))

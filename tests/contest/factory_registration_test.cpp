@@ -113,6 +113,7 @@ TEST_F(RegistrationTest, RegisteringAgainKeepsOneRowPerContest) {
 }
 
 TEST_F(RegistrationTest, AFailingSectionLoaderDoesNotStopTheOthers) {
+    for (auto& loader : SetupContests::SectionLoaders()) loader.load = nullptr;  // steps that do nothing
     QStringList ran;
     ASSERT_TRUE(SetupContests::SetSectionLoader("LoadARISecFile", [&] { ran << "ARI"; }));
     ASSERT_TRUE(SetupContests::SetSectionLoader("LoadCNCWSecFile", [&] {

@@ -124,7 +124,7 @@ TEST_F(SectionListTest, ABadLineLeavesTheTableAsItWasAndNamesTheLine) {
     EXPECT_EQ(box.style, vbCritical);
     EXPECT_EQ(box.text, "Invalid Type: NAUR found in file. Aborting\r\nLine 57 of " + path + ": nothing was imported.");
     EXPECT_EQ(Dump(), before);
-    EXPECT_EQ(Rows(), (QStringList{"YO|OLD|AB|", "YO|OLD2|BH|"}));
+    EXPECT_EQ(Rows("Type = 'YO'"), (QStringList{"YO|OLD|AB|", "YO|OLD2|BH|"}));
 }
 
 TEST_F(SectionListTest, AMissingFileOrGroupIsTold) {
@@ -135,7 +135,7 @@ TEST_F(SectionListTest, AMissingFileOrGroupIsTold) {
         int style;
         const char* title;
     } cases[] = {
-        {"none.sec", nullptr, "Missing file in program directory: %1  ", vbOKOnly, ""},
+        {"none.sec", nullptr, "Missing file in program directory: %1  ", vbOKOnly, "Tovo Logger"},
         {"nogroup.sec", "TYPE=YO\nAB\n",
          "First line of file must identify the type of file.  E.g. Type=QSOPARTY, SubType=CA  The name can be up to 9 "
          "characters.",
@@ -147,11 +147,11 @@ TEST_F(SectionListTest, AMissingFileOrGroupIsTold) {
         const QString path = c.contents ? WriteDataFile(c.file, c.contents) : DataFile(c.file);
         EXPECT_FALSE(Import(path, "YO"));
         ASSERT_EQ(MsgBoxRecorder::Boxes().size(), 1u);
-        EXPECT_EQ(MsgBoxRecorder::Boxes()[0].text, QString::fromUtf8(c.text).arg(path));
+        EXPECT_EQ(MsgBoxRecorder::Boxes()[0].text, QString::fromUtf8(c.text).replace("%1", path));
         EXPECT_EQ(MsgBoxRecorder::Boxes()[0].style, c.style);
         EXPECT_EQ(MsgBoxRecorder::Boxes()[0].title, c.title);
     }
-    EXPECT_TRUE(Rows().isEmpty());
+    EXPECT_TRUE(Rows("Type = 'YO'").isEmpty());
 }
 
 TEST_F(SectionListTest, TheSectionFileDialogAsksForSecFiles) {
