@@ -1,5 +1,6 @@
 #include "logdb/section_lists.h"
 
+#include <QFileInfo>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -16,6 +17,13 @@
 #include "logdb/shared_routines.h"
 #include "platform/data_folder.h"
 #include "platform/msg_box.h"
+
+namespace {
+
+// Whether the program's installation carries this file among its shipped data.
+bool IsShippedFile(const QString& name) { return QFileInfo::exists(Platform::ShippedDataFolder() + QLatin1Char('/') + name); }
+
+}  // namespace
 
 namespace TovoLoggerCommon {
 
@@ -314,6 +322,10 @@ void RunSectionListStep(const SectionListStep& step) {
     // The DOK file is read from the current folder, which is the data folder.
     const QString file = QLatin1String(step.file);
     const QString path = file == QLatin1String("DOK.SEC") ? file : Platform::DataPath(file);
+    // A list the program does not ship (yet) is reported in the load report only: a box for each
+    // of them at every first opening would stand between a newcomer and the log.
+    if (!QFileInfo::exists(path) && !IsShippedFile(file))
+        throw FileError(ErrNumber::FileNotFound, QStringLiteral("Missing file in program directory: ") + path);
     OneTransaction(*gLogDatabase, [&] {
         // The party list is built from its file alone: stray rows of an older list go first.
         if (QLatin1String(step.type) == QLatin1String("QSOPARTY"))
@@ -370,6 +382,9 @@ void AddGridAndOperatorColumns() {
 
 void LoadARRLSectionsFile() {
     if (ValidateInLookup(QStringLiteral("SECTION"), QStringLiteral("GTA")) == QLatin1String("GTA")) return;
+    if (!QFileInfo::exists(Platform::DataPath(QStringLiteral("ARRL Sections.txt"))) &&
+        !IsShippedFile(QStringLiteral("ARRL Sections.txt")))
+        return;
     TovoLoggerCommon::ImportSectionFile(nullptr, Platform::DataPath(QStringLiteral("ARRL Sections.txt")),
                                         QStringLiteral("SECTION"), false, true, true);
 }

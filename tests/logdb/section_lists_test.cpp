@@ -227,7 +227,8 @@ TEST_F(SectionLoaderTest, AMissingFileIsToldAndLeavesTheListMissing) {
     } catch (const std::exception& e) {
         EXPECT_EQ(QString::fromUtf8(e.what()), "Missing file in program directory: " + DataFile("ARI.sec"));
     }
-    EXPECT_EQ(MsgBoxRecorder::Texts(), QStringList{"Missing file in program directory: " + DataFile("ARI.sec") + "  "});
+    // The program ships no ARI.sec: the load report tells it, no box does.
+    EXPECT_TRUE(MsgBoxRecorder::Boxes().empty());
     EXPECT_FALSE(DBInterface::IsSectionListLoaded(ari));
 
     // A party file of the wrong list takes nothing away from the old list.
