@@ -12,9 +12,11 @@
 #include "contests/dx/c_dx.h"
 #include "contests/dx/c_iaru.h"
 #include "contests/dx/c_wrtc2010.h"
+#include "core/status_trace.h"
 #include "core/text_utils.h"
 #include "logdb/database_init.h"
 #include "logdb/globals.h"
+#include "logdb/section_lists.h"
 #include "platform/ini_file.h"
 #include "platform/msg_box.h"
 
@@ -403,76 +405,10 @@ const std::map<QString, Creator>& Creators() {
 }
 
 std::vector<SectionLoader> MakeSectionLoaders() {
-    struct Step {
-        const char* name;
-        const char* file;
-        const char* type;
-    };
-    static const Step steps[] = {
-        {"LoadARISecFile", "ARI.sec", "ARI"},
-        {"LoadAnatolSecFile", "Anatol.sec", "Anatol"},
-        {"LoadBARTGSecFile", "BARTG.SEC", "BARTG"},
-        {"LoadBRASILSecFile", "BRASIL.SEC", "BRASIL"},
-        {"LoadCISDXSecFile", "CISDX.sec", "CISDX"},
-        {"LoadCNCWSecFile", "CNCW.sec", "CNCW"},
-        {"LoadQSOPARTYSecFile", "QSOPARTY.sec", "QSOPARTY"},
-        {"LoadCQWWRTTYSProvinces", "", "CQWWRTTYS"},
-        {"LoadCTSecFileAV", "CT.sec", "CT"},
-        {"AddDCAndYTLookupRows", "", "State, Province"},
-        {"LoadDOKSecFile", "DOK.SEC", "DOK"},
-        {"LoadExchPointsSecFile", "ExchPoints.sec", "ExchPoint"},
-        {"LoadHADXSecFile", "HADX.sec", "HADX"},
-        {"LoadHELVETIASecFile", "HELVETIA.sec", "HELVETIA"},
-        {"LoadHOLYLANDSecFile", "HOLYLAND.sec", "HOLYLAND"},
-        {"LoadIARUSecFile", "IARU.sec", "IARU"},
-        {"LoadIOTASecFile", "IOTA.sec", "IOTA"},
-        {"LoadJASecFile", "JA.sec", "JA"},
-        {"LoadLZDXSecFile", "LZDX.sec", "LZDX"},
-        {"LoadNAURSecFile", "NAUR.sec", "NAUR"},
-        {"LoadNRAUSecFile", "NRAU.sec", "NRAU"},
-        {"LoadFYLKESecFile", "FYLKE.sec", "FYLKE"},
-        {"LoadOKOMDXSecFile", "OKOMDX.sec", "OKOMDX"},
-        {"LoadONSecFile", "ON.SEC", "ON"},
-        {"AddGridAndOperatorColumns", "", ""},
-        {"LoadProvincieSecFile", "Provincie.sec", "PROVINCIE"},
-        {"LoadCTSecFileVS", "CT.sec", "CT"},
-        {"LoadRCCSecFile", "RCC.sec", "RCC"},
-        {"LoadRDACSecFile", "RDAC.sec", "RDAC"},
-        {"LoadRDACSPLOSecFile", "RDACSPLO.sec", "RDACSPLO"},
-        {"LoadRDACUA2SecFile", "RDACUA2.sec", "RDACUA2"},
-        {"LoadREFSecFile", "REF.sec", "REF"},
-        {"LoadRFCSecFile", "RFC.sec", "RFC"},
-        {"LoadRSGBSecFile", "RSGB.sec", "RSGB"},
-        {"LoadOBLASTSecFile", "OBLAST.sec", "OBLAST"},
-        {"LoadBFRRChampSecFile", "BFRRChamp.sec", "BFRRChamp"},
-        {"LoadRRTCSecFile", "RRTC.sec", "RRTC"},
-        {"LoadSACSecFile", "SAC.sec", "SAC"},
-        {"LoadScandSecFile", "Scand.SEC", "Scand"},
-        {"LoadYearsSecFile", "Years.sec", "Years"},
-        {"LoadSPProvSecFile", "SPProv.sec", "SPProv"},
-        {"LoadStatesAndProvincesSecFile", "StatesAndProvinces.sec", ""},
-        {"UpgradeProvinceLists", "", ""},
-        {"LoadUBASECTSecFile", "UBASECT.SEC", "UBASECT"},
-        {"LoadUKDXSecFile", "UKDX.sec", "UKDX"},
-        {"LoadUKRAINIANSecFile", "UKRAINIAN.sec", "UKRAINIAN"},
-        {"LoadKDACSecFile", "KDAC.sec", "KDAC"},
-        {"LoadDreskSecFile", "Dresk.SEC", "Dresk"},
-        {"LoadWAESecFile", "WAE.sec", "WAE"},
-        {"LoadWWPMCSecFile", "WWPMC.SEC", "WWPMC"},
-        {"LoadEUAREACDSSecFile", "EUAREACDS.sec", "EUAREACDS"},
-        {"LoadEARTTYSecFile", "EARTTY.sec", "EARTTY"},
-        {"LoadEAPSKSecFile", "EAPSK.sec", "EAPSK"},
-        {"LoadYOSecFile", "YO.sec", "YO"},
-        {"LoadYUDXSecFile", "YUDX.SEC", "YUDX"},
-        {"LoadYVSecFile", "YV.sec", "YV"},
-        {"LoadXESecFile", "XE.SEC", "XE"},
-        {"Load0099SecFile", "0099.sec", "0099"},
-        {"Load0150SecFile", "0150.sec", "0150"},
-        {"Load0151SecFile", "0151.sec", "0151"},
-    };
     std::vector<SectionLoader> loaders;
-    for (const Step& s : steps)
-        loaders.push_back({QString::fromLatin1(s.name), QString::fromLatin1(s.file), QString::fromLatin1(s.type), {}});
+    for (const DBInterface::SectionListStep& step : DBInterface::SectionListSteps())
+        loaders.push_back({QString::fromLatin1(step.name), QString::fromLatin1(step.file),
+                           QString::fromLatin1(step.type), [&step] { DBInterface::RunSectionListStep(step); }});
     return loaders;
 }
 
@@ -550,19 +486,32 @@ void RegisterBuiltInContests() {
 void LoadSectionLists() {
     QList<SectionLoadReport>& report = LastReport();
     report.clear();
-    for (const SectionLoader& loader : SectionLoaders()) {
-        SectionLoadReport step{loader.name, SectionLoadResult::NotLoaded, {}};
-        if (loader.load) {
-            try {
-                loader.load();
-                step.result = SectionLoadResult::Loaded;
-            } catch (const std::exception& e) {
-                step.result = SectionLoadResult::Failed;
-                step.error = QString::fromLocal8Bit(e.what());
+    auto runAll = [&] {
+        for (const SectionLoader& loader : SectionLoaders()) {
+            SectionLoadReport step{loader.name, SectionLoadResult::NotLoaded, {}};
+            if (loader.load) {
+                try {
+                    // A failing step takes back only its own changes.
+                    if (DBInterface::gLogDatabase)
+                        DBInterface::OneTransaction(*DBInterface::gLogDatabase, loader.load);
+                    else
+                        loader.load();
+                    step.result = SectionLoadResult::Loaded;
+                } catch (const std::exception& e) {
+                    step.result = SectionLoadResult::Failed;
+                    step.error = QString::fromUtf8(e.what());
+                    TovoLoggerCommon::TraceLine(loader.name + QStringLiteral(": ") + step.error,
+                                                TovoLoggerCommon::kTraceGeneral);
+                }
             }
+            report.append(step);
         }
-        report.append(step);
-    }
+    };
+    // One commit for every list instead of one per list.
+    if (DBInterface::gLogDatabase)
+        DBInterface::OneTransaction(*DBInterface::gLogDatabase, runAll);
+    else
+        runAll();
 }
 
 const std::vector<FactoryKey>& FactoryKeys() { return kFactoryKeys; }
@@ -597,6 +546,8 @@ std::vector<SectionLoader>& SectionLoaders() {
     static std::vector<SectionLoader> loaders = MakeSectionLoaders();
     return loaders;
 }
+
+void RestoreSectionLoaders() { SectionLoaders() = MakeSectionLoaders(); }
 
 bool SetSectionLoader(const QString& name, std::function<void()> load) {
     for (SectionLoader& loader : SectionLoaders()) {

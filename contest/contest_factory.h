@@ -69,7 +69,7 @@ struct SectionLoader {
     QString name;        // the loader's procedure name, e.g. "LoadARISecFile"
     QString file;        // the file it imports from the data folder; "" for fixed rows or an upgrade
     QString lookupType;  // the Lookup type it fills; "" for an upgrade step
-    std::function<void()> load;  // empty until the loader is built
+    std::function<void()> load;  // empty: the step does nothing
 };
 
 enum class SectionLoadResult { Loaded, NotLoaded, Failed };
@@ -84,6 +84,8 @@ struct SectionLoadReport {
 std::vector<SectionLoader>& SectionLoaders();
 // Puts a loader into its named step; false when no step has that name.
 bool SetSectionLoader(const QString& name, std::function<void()> load);
+// Puts the built-in loaders back into every step.
+void RestoreSectionLoaders();
 // What each step of the last LoadSectionLists did, in order.
 const QList<SectionLoadReport>& LastSectionLoadReport();
 

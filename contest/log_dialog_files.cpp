@@ -31,6 +31,7 @@
 #include "logdb/contest_table.h"
 #include "logdb/globals.h"
 #include "logdb/log_queries.h"
+#include "logdb/section_lists.h"
 #include "platform/data_folder.h"
 #include "platform/msg_box.h"
 
@@ -147,11 +148,9 @@ void LogTypeSelectionDialog::EditSectionList_Click() {
 
 void LogTypeSelectionDialog::ImportSectionList_Click() {
     CommonWithVemb::Guard(this, "ImportSectionList_Click", [&] {
-        const auto& import = LogDialogs::gLogDialogHooks.ImportSectionFile;
-        if (!import) {
-            TovoLoggerCommon::StatusBarMessage(QStringLiteral("The section-list import is not available."));
-            return;
-        }
+        const auto import = [this](const QString& path, const QString& type, bool subtypeRequired) {
+            TovoLoggerCommon::ImportSectionFile(this, path, type, subtypeRequired, true, true);
+        };
         const QString rulesName = IsNewLogMode() ? LogTypeCombo->itemText(LogTypeCombo->currentIndex())
                                                  : m_working->ContestName();
         std::unique_ptr<IContest> rules = SetupContests::CreateContestObject(rulesName);
@@ -165,9 +164,7 @@ void LogTypeSelectionDialog::ImportSectionList_Click() {
             import(Platform::DataPath(QStringLiteral("StatesAndProvinces.sec")), QString(), false);
             import(Platform::DataPath(QStringLiteral("QSOPARTY.sec")), kQsoParty, true);
         } else {
-            const QString path = TovoLoggerCommon::FileDialog(
-                QStringLiteral("Section Files (*.sec)|*.sec|All files (*.*)|*.*"), QString(), false,
-                QStringLiteral("Import Section List"));
+            const QString path = TovoLoggerCommon::ChooseSectionFile(QStringLiteral("Import Section List"), false);
             if (path.isEmpty()) return;
             if (!QFileInfo::exists(path)) {
                 MsgBox(QStringLiteral("File not found."), vbCritical, QStringLiteral("Try again"), this);

@@ -181,9 +181,6 @@ struct LogDialogHooks {
     std::function<void(const QString& caption, const QString& type, const QString& abbreviationLabel,
                        const QString& keyLabel, const QString& subtype)>
         ShowEditLookupTable;
-    // Imports a section file into table Lookup as that list type ("" = the file's own),
-    // requiring a SubType on every row when asked.
-    std::function<void(const QString& path, const QString& type, bool subtypeRequired)> ImportSectionFile;
 };
 inline LogDialogHooks gLogDialogHooks;
 

@@ -119,6 +119,11 @@ public:
         (void)spot, (void)call;
         return false;
     }
+    // ---- spot loaders ----
+    // Reloads the collection from table PacketSpots.
+    virtual void Refresh(bool sort) { (void)sort; }
+    // Deletes the spots older than ageMinutes from table and collection.
+    virtual void DeleteOldSpots(int ageMinutes, bool keepOwnSpots) { (void)ageMinutes, (void)keepOwnSpots; }
 };
 
 // Sending of messages (CW through the keying program, voice, digital).

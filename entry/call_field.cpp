@@ -34,6 +34,7 @@
 #include "entry/entry_fields.h"
 #include "entry/entry_window.h"
 #include "entry/globals.h"
+#include "logdb/beacon_list.h"
 #include "logdb/contact.h"
 #include "logdb/contact_persistence.h"
 #include "logdb/country.h"
@@ -278,9 +279,9 @@ void EntryWindow::CallSign_Change() {
             call == QLatin1String("WIPELOG")) {
             CallSign->clear();
             if (call == QLatin1String("LOADSPOTS")) {
-                if (gEntryFieldHooks.LoadTestSpots) gEntryFieldHooks.LoadTestSpots();
+                DBInterface::LoadTestSpots();
             } else if (call == QLatin1String("BEACONS")) {
-                if (gEntryFieldHooks.ImportBeaconsFile) gEntryFieldHooks.ImportBeaconsFile();
+                DBInterface::ImportBeaconsFile();
             } else if (MsgBox(QStringLiteral("Do you really want to erase this log ?"), vbExclamation | vbYesNo,
                               QStringLiteral("Erase Log Validation"), this) == vbYes) {
                 if (gMultiOpMode) {

@@ -52,9 +52,6 @@ struct EntryFieldHooks {
     std::function<void()> ClearSerialNumbers;
     // Multi-computer mode: networked number exchange off and the window's wipe timer started.
     std::function<void(EntryWindow&)> StartWipelogTimer;
-    // Typed commands "LOADSPOTS" and "BEACONS".
-    std::function<void()> LoadTestSpots;
-    std::function<void()> ImportBeaconsFile;
     // Space in the call field: on to the exchange, filling it in.
     std::function<void(EntryWindow&)> SpacePressed;
     // The exchange pre-fill of Tab.

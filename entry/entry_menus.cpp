@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QUrlQuery>
 
+#include "contest/contest.h"
 #include "contest/contest_instance.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
@@ -32,6 +33,9 @@
 #include "logdb/country_file.h"
 #include "logdb/database_init.h"
 #include "logdb/globals.h"
+#include "logdb/lookup_list_files.h"
+#include "logdb/lookup_table.h"
+#include "logdb/section_lists.h"
 #include "logdb/settings_table.h"
 #include "platform/data_folder.h"
 #include "platform/msg_box.h"
@@ -399,6 +403,19 @@ void ExportLog(EntryWindow& w, int) { LogDbCommands::CopyContestToDatabase(w); }
 void ImportADIF(EntryWindow& w, int) { LogDbCommands::ImportADIF(w); }
 void ImportTransactionLog(EntryWindow& w, int) { LogDbCommands::RecoverTransactionLog(w); }
 void FileContests(EntryWindow& w, int i) { LogDbCommands::OpenRecentLog(w, i); }
+void ImportStateAndProvince(EntryWindow& w, int) {
+    TovoLoggerCommon::ImportSectionFile(&w, Platform::DataPath(QStringLiteral("StatesAndProvinces.sec")), QString(),
+                                        false, true, true);
+    const auto contest = gStation ? gStation->CurrentContest() : nullptr;
+    DBInterface::SetUpMultWindowSubtypes(contest ? contest->MultWindowType() : QString());
+}
+// Items 1-3 of the dynamic lists' menus.
+void ImportPacketButtons(EntryWindow&, int) { TovoLoggerCommon::ImportPacketButtons(); }
+void ImportTelnetClusters(EntryWindow&, int) { TovoLoggerCommon::ImportTelnetClusters(); }
+void ImportBlacklist(EntryWindow&, int) { TovoLoggerCommon::ImportBlacklist(); }
+void ExportPacketButtons(EntryWindow&, int) { TovoLoggerCommon::ExportPacketButtons(); }
+void ExportTelnetClusters(EntryWindow&, int) { TovoLoggerCommon::ExportTelnetClusters(); }
+void ExportBlacklist(EntryWindow&, int) { TovoLoggerCommon::ExportBlacklist(); }
 
 // ---------------------------------------------------------------- the tree
 
@@ -420,10 +437,10 @@ const MenuRow kMenuRows[] = {
     {1, "mnu_FileImport", -1, "Import", "", 0, nullptr},
     {2, "mnu_FileImportADIF", -1, "Import ADIF from file...", "", 0, ImportADIF},
     {2, "mnu_FileImportDynamic", 0, "Import Call History...", "", R, nullptr},
-    {2, "mnu_FileImportDynamic", 1, "Import Packet/Telnet Buttons from file...", "", R, nullptr},
-    {2, "mnu_FileImportDynamic", 2, "Import Telnet Clusters...", "", R, nullptr},
-    {2, "mnu_FileImportDynamic", 3, "Import Blacklisted Calls from file...", "", R, nullptr},
-    {2, "mnu_FileImportStateAndProvince", -1, "Import State and Province Abbreviations...", "", R, nullptr},
+    {2, "mnu_FileImportDynamic", 1, "Import Packet/Telnet Buttons from file...", "", R, ImportPacketButtons},
+    {2, "mnu_FileImportDynamic", 2, "Import Telnet Clusters...", "", R, ImportTelnetClusters},
+    {2, "mnu_FileImportDynamic", 3, "Import Blacklisted Calls from file...", "", R, ImportBlacklist},
+    {2, "mnu_FileImportStateAndProvince", -1, "Import State and Province Abbreviations...", "", R, ImportStateAndProvince},
     {2, "mnufileimport", -1, "Import Function Keys from File", "", H, nullptr},
     {3, "mnu_ImportFunctionkeysfromFile", 0, "SSB Function Keys...", "", 0, nullptr},
     {3, "mnu_ImportFunctionkeysfromFile", 1, "CW Function Keys...", "", 0, nullptr},
@@ -441,9 +458,9 @@ const MenuRow kMenuRows[] = {
     {2, "mnu_FileExportREG1TESTByBand", -1, "Export EDI to file by band...", "", 0, nullptr},
     {2, "mnu_FilePrintScoreSummary", -1, "Print Score Summary to File...", "", R, nullptr},
     {2, "mnu_FileExportDynamic", 0, "Export Call History...", "", R, nullptr},
-    {2, "mnu_FileExportDynamic", 1, "Export Packet/Telnet Buttons to file...", "", R, nullptr},
-    {2, "mnu_FileExportDynamic", 2, "Export Telnet Clusters...", "", R, nullptr},
-    {2, "mnu_FileExportDynamic", 3, "Export Blacklisted Calls...", "", R, nullptr},
+    {2, "mnu_FileExportDynamic", 1, "Export Packet/Telnet Buttons to file...", "", R, ExportPacketButtons},
+    {2, "mnu_FileExportDynamic", 2, "Export Telnet Clusters...", "", R, ExportTelnetClusters},
+    {2, "mnu_FileExportDynamic", 3, "Export Blacklisted Calls...", "", R, ExportBlacklist},
     {2, "mnuexport", -1, "Export Function Keys to File", "", 0, nullptr},
     {3, "mnu_ExportFunctionkeystoFile", 0, "SSB Function Keys...", "", 0, nullptr},
     {3, "mnu_ExportFunctionkeystoFile", 1, "CW Function Keys...", "", 0, nullptr},

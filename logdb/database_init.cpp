@@ -16,6 +16,7 @@
 #include "logdb/contest_table.h"
 #include "logdb/globals.h"
 #include "logdb/lookup_table.h"
+#include "logdb/section_lists.h"
 #include "logdb/shared_routines.h"
 #include "logdb/template_database.h"
 #include "platform/data_folder.h"
@@ -173,7 +174,7 @@ void Database_Initialize() {
         });
         TryStep(CheckDatabaseVersion);
         TryStep([] { Run(gLoadSectionListsHook); });
-        TryStep([] { Run(gLoadARRLSectionsFileHook); });
+        TryStep(LoadARRLSectionsFile);
         TryStep(DeleteObsoleteBandModeRows);
         TryStep(UpgradeSubBandLists);
         TryStep(LoadSettingsDefaults);

@@ -50,8 +50,6 @@ QString DefaultDatabasePath();
 // Where later parts plug in. Until they do, each does nothing.
 // The section lists and their upgrades.
 inline std::function<void()> gLoadSectionListsHook;
-// The ARRL sections file.
-inline std::function<void()> gLoadARRLSectionsFileHook;
 // Registration of every built-in and user-defined contest.
 inline std::function<void()> gRegisterBuiltInContestsHook;
 // Marks the call-checking aids' list of logged calls as not loaded.

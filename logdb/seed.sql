@@ -24,3 +24,22 @@ INSERT INTO Lookup (Type, Key, Abbreviation) VALUES
     ('PACKET', 'SH/WWV', 'SH/WWV'),
     ('PACKET', 'SH/USERS', 'SH/USERS'),
     ('PACKET', 'BYE', 'BYE');
+
+-- Test spots: typing LOADSPOTS copies them into the spot table with the current time, so the
+-- band maps and spot lists can be tried without a cluster.
+INSERT INTO PacketSpotTest (Call, TS, Freq, Comment, Spotter) VALUES
+    ('DL1ABC', '2000-01-01 00:00:00', 1825.5, 'CQ', 'TEST-1'),
+    ('G3ABC', '2000-01-01 00:00:00', 3512.0, 'CW 25 WPM', 'TEST-1'),
+    ('K1ABC', '2000-01-01 00:00:00', 3795.0, 'SSB', 'TEST-2'),
+    ('JA1ABC', '2000-01-01 00:00:00', 7004.5, 'CQ TEST', 'TEST-2'),
+    ('VK2ABC', '2000-01-01 00:00:00', 7150.0, 'SSB', 'TEST-3'),
+    ('PY2ABC', '2000-01-01 00:00:00', 10105.0, 'CW', 'TEST-3'),
+    ('ZS6ABC', '2000-01-01 00:00:00', 14025.0, 'CQ TEST', 'TEST-1'),
+    ('VE3ABC', '2000-01-01 00:00:00', 14080.0, 'RTTY', 'TEST-2'),
+    ('UA3ABC', '2000-01-01 00:00:00', 14205.0, 'SSB', 'TEST-3'),
+    ('EA8ABC', '2000-01-01 00:00:00', 18075.0, 'CW', 'TEST-1'),
+    ('LU1ABC', '2000-01-01 00:00:00', 21012.0, 'CQ TEST', 'TEST-2'),
+    ('W6ABC', '2000-01-01 00:00:00', 21300.0, 'SSB', 'TEST-3'),
+    ('ZL2ABC', '2000-01-01 00:00:00', 24895.0, 'CW', 'TEST-1'),
+    ('OH2ABC', '2000-01-01 00:00:00', 28015.0, 'CQ TEST', 'TEST-2'),
+    ('9A1ABC', '2000-01-01 00:00:00', 28450.0, 'SSB', 'TEST-3');

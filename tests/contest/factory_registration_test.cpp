@@ -30,7 +30,7 @@ protected:
                                               "General, Version, 140\r\n");
     }
     void TearDown() override {
-        for (auto& loader : SetupContests::SectionLoaders()) loader.load = nullptr;
+        SetupContests::RestoreSectionLoaders();
         SetupContests::gUserDefinedContests = {};
         SetupContests::RemoveHooks();
         DBInterface::CloseLogDatabaseHandles();
@@ -73,13 +73,25 @@ TEST_F(RegistrationTest, OpeningANewDatabaseListsTheGeneralLoggingContests) {
     for (const QStringList& row : rows) EXPECT_EQ(ContestRow(row.first()), row);
     EXPECT_TRUE(userDefinedRegistered);
 
-    // The section-list steps ran, in order, each reporting that its loader is not built yet.
+    // The section-list steps ran, in order. The data folder has no section file: each file's
+    // step failed with the missing-file message, the fixed rows and upgrades were made.
     const auto& report = SetupContests::LastSectionLoadReport();
     ASSERT_EQ(report.size(), 60);
     EXPECT_EQ(report.first().name, "LoadARISecFile");
     EXPECT_EQ(report.at(24).name, "AddGridAndOperatorColumns");
     EXPECT_EQ(report.last().name, "Load0151SecFile");
-    for (const auto& step : report) EXPECT_EQ(step.result, SectionLoadResult::NotLoaded) << step.name.toStdString();
+    for (int i = 0; i < report.size(); ++i) {
+        const auto& step = report.at(i);
+        SCOPED_TRACE(step.name.toStdString());
+        const QString file = SetupContests::SectionLoaders().at(i).file;
+        if (file.isEmpty()) {
+            EXPECT_EQ(step.result, SectionLoadResult::Loaded);
+        } else {
+            EXPECT_EQ(step.result, SectionLoadResult::Failed);
+            EXPECT_TRUE(step.error.startsWith("Missing file in program directory: ")) << step.error.toStdString();
+            EXPECT_TRUE(step.error.endsWith(file)) << step.error.toStdString();
+        }
+    }
 
     // What the operator finds in the file with the database's own tool.
     DBInterface::CloseLogDatabaseHandles();
@@ -101,6 +113,7 @@ TEST_F(RegistrationTest, RegisteringAgainKeepsOneRowPerContest) {
 }
 
 TEST_F(RegistrationTest, AFailingSectionLoaderDoesNotStopTheOthers) {
+    for (auto& loader : SetupContests::SectionLoaders()) loader.load = nullptr;  // steps that do nothing
     QStringList ran;
     ASSERT_TRUE(SetupContests::SetSectionLoader("LoadARISecFile", [&] { ran << "ARI"; }));
     ASSERT_TRUE(SetupContests::SetSectionLoader("LoadCNCWSecFile", [&] {

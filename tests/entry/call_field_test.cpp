@@ -10,6 +10,8 @@
 #include "core/settings_store.h"
 #include "entry/enter_sends_message.h"
 #include "logdb/country.h"
+#include "logdb/globals.h"
+#include "platform/file_dialog.h"
 #include "tests/entry/entry_fields_fixture.h"
 
 using EntryFieldsTest::Fixture;
@@ -86,9 +88,7 @@ TEST_F(CallFieldTest, MultiplierColoursFollowTheCountAfterTheScheduleTick) {
 TEST_F(CallFieldTest, TypedCommandsAreConsumed) {
     UseContest("CQWWCW");
     LogRow("K1ABC", "K", 5);
-    int spots = 0, beacons = 0, numbersCleared = 0;
-    gEntryFieldHooks.LoadTestSpots = [&] { ++spots; };
-    gEntryFieldHooks.ImportBeaconsFile = [&] { ++beacons; };
+    int numbersCleared = 0;
     gEntryFieldHooks.ClearSerialNumbers = [&] { ++numbersCleared; };
     auto rows = [] {
         return DBInterface::gLogDatabase->Scalar("select count(*) from ZUZOR where ContestNR = ?",
@@ -96,10 +96,12 @@ TEST_F(CallFieldTest, TypedCommandsAreConsumed) {
             .toInt();
     };
 
+    // The test spots arrive; the beacon file is asked for (and the dialog cancelled).
     Type("LOADSPOTS");
+    EXPECT_GT(DBInterface::gLogDatabase->Scalar("select count(*) from PacketSpots").toInt(), 0);
     Type("BEACONS");
-    EXPECT_EQ(spots, 1);
-    EXPECT_EQ(beacons, 1);
+    ASSERT_EQ(Platform::FileDialogRecorder::Requests().size(), 1u);
+    EXPECT_EQ(Platform::FileDialogRecorder::Requests()[0].title, "Open Beacons File");
     EXPECT_EQ(w->CallSign->text(), "");
 
     MsgBoxRecorder::QueueAnswer(vbNo);

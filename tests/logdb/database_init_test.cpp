@@ -100,7 +100,8 @@ TEST_F(DatabaseInitTest, EmptyDataFolderGetsANewUpToDateDatabase) {
     EXPECT_EQ(TableVersion(), "140");  // the settings table was loaded
     EXPECT_EQ(registrations, 1);
     EXPECT_EQ(DBInterface::LastInitializedDatabase(), DataFile("ham.db"));
-    // The template carries no country data and the data folder no country file.
+    // The template carries no country data and the data folder no country file; the ARRL
+    // sections, which the program does not ship, are passed over without a box.
     EXPECT_EQ(Platform::MsgBoxRecorder::Texts().size(), 2);
     EXPECT_EQ(Platform::MsgBoxRecorder::Boxes()[0].title, "Country file import required");
     EXPECT_EQ(Platform::MsgBoxRecorder::Boxes()[1].title, "Missing Country File");
