@@ -15,6 +15,13 @@ struct LineKind {
     QString value;  // raw value for a key line, trimmed
 };
 
+// A NUL in a name is shown as an invalid character, the way undecodable bytes are: readers that
+// hand names on as NUL-separated lists would otherwise split one name in two.
+QString CleanName(QString name) {
+    name.replace(QChar(0), QChar(QChar::ReplacementCharacter));
+    return name;
+}
+
 LineKind Classify(const QString& line) {
     LineKind k;
     const QString t = line.trimmed();
@@ -22,7 +29,7 @@ LineKind Classify(const QString& line) {
         const int close = t.indexOf(']');
         if (close > 0) {
             k.kind = LineKind::Section;
-            k.name = t.mid(1, close - 1).trimmed();
+            k.name = CleanName(t.mid(1, close - 1).trimmed());
         }
         return k;
     }
@@ -30,9 +37,17 @@ LineKind Classify(const QString& line) {
     const int eq = t.indexOf('=');
     if (eq <= 0) return k;
     k.kind = LineKind::Key;
-    k.name = t.left(eq).trimmed();
+    k.name = CleanName(t.left(eq).trimmed());
     k.value = t.mid(eq + 1).trimmed();
     return k;
+}
+
+QString Folded(const QString& name) { return name.toCaseFolded(); }
+
+// A raw value as a reader returns it: one pair of matching quotes removed, cut to the limit.
+QString ReadableValue(QString v) {
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.mid(1, v.size() - 2);
+    return v.left(IniFile::kMaxValueLength);
 }
 
 bool SameName(const QString& a, const QString& b) {
@@ -92,24 +107,11 @@ bool IniFile::SaveLines(const QStringList& lines) const {
 }
 
 QString IniFile::Read(const QString& section, const QString& key, const QString& fallback) const {
-    const QStringList lines = LoadLines();
-    const SectionRange r = FindSection(lines, section);
-    if (r.header < 0) return fallback;
-    for (int i = r.header + 1; i < r.end; ++i) {
-        const LineKind k = Classify(lines[i]);
-        if (k.kind == LineKind::Key && SameName(k.name, key)) {
-            QString v = k.value;
-            if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-                v = v.mid(1, v.size() - 2);
-            return v.left(kMaxValueLength);
-        }
-    }
-    return fallback;
+    return IniSnapshot(m_path).Read(section, key, fallback);
 }
 
 bool IniFile::HasKey(const QString& section, const QString& key) const {
-    static const QString marker = QStringLiteral("\x01\x02absent\x02\x01");
-    return Read(section, key, marker) != marker;
+    return IniSnapshot(m_path).HasKey(section, key);
 }
 
 bool IniFile::Write(const QString& section, const QString& key, const QString& value) {
@@ -157,26 +159,9 @@ bool IniFile::RemoveSection(const QString& section) {
     return SaveLines(lines);
 }
 
-QStringList IniFile::Sections() const {
-    QStringList out;
-    for (const QString& l : LoadLines()) {
-        const LineKind k = Classify(l);
-        if (k.kind == LineKind::Section) out << k.name;
-    }
-    return out;
-}
+QStringList IniFile::Sections() const { return IniSnapshot(m_path).Sections(); }
 
-QStringList IniFile::Keys(const QString& section) const {
-    const QStringList lines = LoadLines();
-    const SectionRange r = FindSection(lines, section);
-    QStringList out;
-    if (r.header < 0) return out;
-    for (int i = r.header + 1; i < r.end; ++i) {
-        const LineKind k = Classify(lines[i]);
-        if (k.kind == LineKind::Key) out << k.name;
-    }
-    return out;
-}
+QStringList IniFile::Keys(const QString& section) const { return IniSnapshot(m_path).Keys(section); }
 
 QString IniFile::ReadValue(const QString& path, const QString& section, const QString& key,
                            const QString& fallback) {
@@ -187,6 +172,59 @@ bool IniFile::WriteValue(const QString& path, const QString& section, const QStr
                          const QString& value) {
     IniFile f(path);
     return f.Write(section, key, value);
+}
+
+IniSnapshot::IniSnapshot(const QString& path) : m_path(path) {
+    Section* current = nullptr;  // lines before the first header belong to no section
+    for (const QString& line : IniFile(path).LoadLines()) {
+        const LineKind k = Classify(line);
+        if (k.kind == LineKind::Section) {
+            m_sections.append(Section{k.name, {}, {}});
+            const QString folded = Folded(k.name);
+            if (!m_firstSection.contains(folded)) m_firstSection.insert(folded, static_cast<int>(m_sections.size()) - 1);
+            current = &m_sections.last();
+        } else if (k.kind == LineKind::Key && current) {
+            current->entries.append(Entry{k.name, k.value});
+            const QString folded = Folded(k.name);
+            if (!current->firstEntry.contains(folded))
+                current->firstEntry.insert(folded, static_cast<int>(current->entries.size()) - 1);
+        }
+    }
+}
+
+const IniSnapshot::Section* IniSnapshot::Find(const QString& section) const {
+    const auto it = m_firstSection.constFind(Folded(section));
+    return it == m_firstSection.cend() ? nullptr : &m_sections[*it];
+}
+
+const IniSnapshot::Entry* IniSnapshot::Find(const QString& section, const QString& key) const {
+    const Section* s = Find(section);
+    if (!s) return nullptr;
+    const auto it = s->firstEntry.constFind(Folded(key));
+    return it == s->firstEntry.cend() ? nullptr : &s->entries[*it];
+}
+
+QString IniSnapshot::Read(const QString& section, const QString& key, const QString& fallback) const {
+    const Entry* e = Find(section, key);
+    return e ? ReadableValue(e->value) : fallback;
+}
+
+bool IniSnapshot::HasKey(const QString& section, const QString& key) const { return Find(section, key) != nullptr; }
+
+QStringList IniSnapshot::Sections() const {
+    QStringList out;
+    out.reserve(m_sections.size());
+    for (const Section& s : m_sections) out << s.name;
+    return out;
+}
+
+QStringList IniSnapshot::Keys(const QString& section) const {
+    QStringList out;
+    if (const Section* s = Find(section)) {
+        out.reserve(s->entries.size());
+        for (const Entry& e : s->entries) out << e.key;
+    }
+    return out;
 }
 
 }  // namespace Platform

@@ -4,6 +4,8 @@
 // characters, writing a null value removes the key, the file is created at the first
 // write, and lines the reader does not understand are kept in their place.
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -40,10 +42,43 @@ public:
                            const QString& value);
 
 private:
+    friend class IniSnapshot;
     QStringList LoadLines() const;
     bool SaveLines(const QStringList& lines) const;
 
     QString m_path;
+};
+
+// One reading of a file, parsed once, answering as IniFile's readers do: for callers that look
+// up many values in one go, where a fresh reading per value would read a large file over and
+// over. Where a section or a key stands twice, the first one counts.
+class IniSnapshot {
+public:
+    explicit IniSnapshot(const QString& path);
+
+    const QString& Path() const { return m_path; }
+    QString Read(const QString& section, const QString& key, const QString& fallback = {}) const;
+    bool HasKey(const QString& section, const QString& key) const;
+    bool HasSection(const QString& section) const { return Find(section) != nullptr; }
+    QStringList Sections() const;
+    QStringList Keys(const QString& section) const;
+
+private:
+    struct Entry {
+        QString key;
+        QString value;  // raw, trimmed
+    };
+    struct Section {
+        QString name;
+        QList<Entry> entries;
+        QHash<QString, int> firstEntry;  // folded key name -> index in entries
+    };
+    const Section* Find(const QString& section) const;
+    const Entry* Find(const QString& section, const QString& key) const;
+
+    QString m_path;
+    QList<Section> m_sections;
+    QHash<QString, int> m_firstSection;  // folded section name -> index in m_sections
 };
 
 }  // namespace Platform
