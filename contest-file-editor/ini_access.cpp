@@ -35,7 +35,7 @@ bool HasLineBreak(const QString& s) { return s.contains('\n') || s.contains('\r'
 }  // namespace
 
 cInifile::HeldReading::HeldReading(cInifile& ini) : m_ini(ini), m_outer(ini.m_held) {
-    m_ini.m_held = std::make_shared<const Platform::IniSnapshot>(ini.m_path);
+    m_ini.m_held = m_ini.Reading();  // inside a reading of the same file, that one goes on
 }
 
 cInifile::HeldReading::~HeldReading() {

@@ -15,9 +15,10 @@ class IniSnapshot;
 
 class cInifile {
 public:
-    // While one lives, the object's reads of its file come from one reading taken at its start,
-    // so a whole list is filled from one parse of the file rather than one per value. A write
-    // ends the sharing; the reads after it go to the file again.
+    // While one lives, the object's reads of its file come from one reading taken at its start
+    // (or the enclosing one's, when of the same file), so a whole list is filled from one parse
+    // of the file rather than one per value. A write ends the sharing; the reads after it go to
+    // the file again.
     class HeldReading {
     public:
         explicit HeldReading(cInifile& ini);

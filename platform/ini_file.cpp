@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <optional>
 
 namespace Platform {
 
@@ -17,29 +18,47 @@ struct LineKind {
 
 // A NUL in a name is shown as an invalid character, the way undecodable bytes are: readers that
 // hand names on as NUL-separated lists would otherwise split one name in two.
-QString CleanName(QString name) {
-    name.replace(QChar(0), QChar(QChar::ReplacementCharacter));
-    return name;
+QString CleanName(QStringView name) {
+    QString out = name.toString();
+    out.replace(QChar(0), QChar(QChar::ReplacementCharacter));
+    return out;
 }
 
-LineKind Classify(const QString& line) {
+// The name of a section header, when the trimmed line t is one.
+std::optional<QString> HeaderName(QStringView t) {
+    if (!t.startsWith(u'[')) return std::nullopt;
+    const qsizetype close = t.indexOf(u']');
+    if (close <= 0) return std::nullopt;
+    return CleanName(t.sliced(1, close - 1).trimmed());
+}
+
+LineKind Classify(QStringView line) {
     LineKind k;
-    const QString t = line.trimmed();
-    if (t.startsWith('[')) {
-        const int close = t.indexOf(']');
-        if (close > 0) {
+    const QStringView t = line.trimmed();
+    if (t.startsWith(u'[')) {
+        if (auto name = HeaderName(t)) {
             k.kind = LineKind::Section;
-            k.name = CleanName(t.mid(1, close - 1).trimmed());
+            k.name = std::move(*name);
         }
         return k;
     }
-    if (t.isEmpty() || t.startsWith(';')) return k;
-    const int eq = t.indexOf('=');
+    if (t.isEmpty() || t.startsWith(u';')) return k;
+    const qsizetype eq = t.indexOf(u'=');
     if (eq <= 0) return k;
     k.kind = LineKind::Key;
-    k.name = CleanName(t.left(eq).trimmed());
-    k.value = t.mid(eq + 1).trimmed();
+    k.name = CleanName(t.first(eq).trimmed());
+    k.value = t.sliced(eq + 1).trimmed().toString();
     return k;
+}
+
+// The file's text with every line ending as "\n"; empty when it cannot be read.
+QString ReadText(const QString& path) {
+    QFile f(path);
+    if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) return {};
+    QString text = QString::fromUtf8(f.readAll());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
 }
 
 QString Folded(const QString& name) { return name.toCaseFolded(); }
@@ -81,12 +100,7 @@ SectionRange FindSection(const QStringList& lines, const QString& section) {
 IniFile::IniFile(QString path) : m_path(std::move(path)) {}
 
 QStringList IniFile::LoadLines() const {
-    QFile f(m_path);
-    if (m_path.isEmpty() || !f.open(QIODevice::ReadOnly)) return {};
-    QString text = QString::fromUtf8(f.readAll());
-    text.replace("\r\n", "\n");
-    text.replace('\r', '\n');
-    QStringList lines = text.split('\n');
+    QStringList lines = ReadText(m_path).split('\n');
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     return lines;
 }
@@ -174,27 +188,42 @@ bool IniFile::WriteValue(const QString& path, const QString& section, const QStr
     return f.Write(section, key, value);
 }
 
-IniSnapshot::IniSnapshot(const QString& path) : m_path(path) {
-    Section* current = nullptr;  // lines before the first header belong to no section
-    for (const QString& line : IniFile(path).LoadLines()) {
-        const LineKind k = Classify(line);
-        if (k.kind == LineKind::Section) {
-            m_sections.append(Section{k.name, {}, {}});
-            const QString folded = Folded(k.name);
+IniSnapshot::IniSnapshot(const QString& path) : m_path(path), m_text(ReadText(path)) {
+    // Only the headers are picked out here; a section's keys are parsed when it is first asked
+    // about, so a few reads in a large file cost little more than reading it.
+    const QStringView all(m_text);
+    for (qsizetype start = 0; start < all.size();) {
+        qsizetype end = all.indexOf(u'\n', start);
+        if (end < 0) end = all.size();
+        if (auto name = HeaderName(all.sliced(start, end - start).trimmed())) {
+            if (!m_sections.isEmpty()) m_sections.last().bodyEnd = start;
+            m_sections.append(Section{std::move(*name), end, all.size()});
+            const QString folded = Folded(m_sections.last().name);
             if (!m_firstSection.contains(folded)) m_firstSection.insert(folded, static_cast<int>(m_sections.size()) - 1);
-            current = &m_sections.last();
-        } else if (k.kind == LineKind::Key && current) {
-            current->entries.append(Entry{k.name, k.value});
-            const QString folded = Folded(k.name);
-            if (!current->firstEntry.contains(folded))
-                current->firstEntry.insert(folded, static_cast<int>(current->entries.size()) - 1);
         }
+        start = end + 1;
     }
 }
 
 const IniSnapshot::Section* IniSnapshot::Find(const QString& section) const {
     const auto it = m_firstSection.constFind(Folded(section));
-    return it == m_firstSection.cend() ? nullptr : &m_sections[*it];
+    if (it == m_firstSection.cend()) return nullptr;
+    const Section& s = m_sections[*it];
+    if (!s.parsed) {
+        s.parsed = true;
+        const QStringView body = QStringView(m_text).sliced(s.bodyStart, s.bodyEnd - s.bodyStart);
+        for (qsizetype start = 0; start < body.size();) {
+            qsizetype end = body.indexOf(u'\n', start);
+            if (end < 0) end = body.size();
+            LineKind k = Classify(body.sliced(start, end - start));
+            start = end + 1;
+            if (k.kind != LineKind::Key) continue;
+            const QString folded = Folded(k.name);
+            s.entries.append(Entry{std::move(k.name), std::move(k.value)});
+            if (!s.firstEntry.contains(folded)) s.firstEntry.insert(folded, static_cast<int>(s.entries.size()) - 1);
+        }
+    }
+    return &s;
 }
 
 const IniSnapshot::Entry* IniSnapshot::Find(const QString& section, const QString& key) const {

@@ -42,7 +42,6 @@ public:
                            const QString& value);
 
 private:
-    friend class IniSnapshot;
     QStringList LoadLines() const;
     bool SaveLines(const QStringList& lines) const;
 
@@ -55,6 +54,8 @@ private:
 class IniSnapshot {
 public:
     explicit IniSnapshot(const QString& path);
+    IniSnapshot(const IniSnapshot&) = delete;
+    IniSnapshot& operator=(const IniSnapshot&) = delete;
 
     const QString& Path() const { return m_path; }
     QString Read(const QString& section, const QString& key, const QString& fallback = {}) const;
@@ -70,13 +71,19 @@ private:
     };
     struct Section {
         QString name;
-        QList<Entry> entries;
-        QHash<QString, int> firstEntry;  // folded key name -> index in entries
+        qsizetype bodyStart = 0;  // the lines after the header, as offsets in m_text
+        qsizetype bodyEnd = 0;
+        // Filled when the section is first looked up.
+        mutable bool parsed = false;
+        mutable QList<Entry> entries;
+        mutable QHash<QString, int> firstEntry;  // folded key name -> index in entries
     };
+    // The first section of the name, its keys parsed.
     const Section* Find(const QString& section) const;
     const Entry* Find(const QString& section, const QString& key) const;
 
     QString m_path;
+    QString m_text;
     QList<Section> m_sections;
     QHash<QString, int> m_firstSection;  // folded section name -> index in m_sections
 };
