@@ -34,8 +34,22 @@ bool HasLineBreak(const QString& s) { return s.contains('\n') || s.contains('\r'
 
 }  // namespace
 
+cInifile::HeldReading::HeldReading(cInifile& ini) : m_ini(ini), m_outer(ini.m_held) {
+    m_ini.m_held = m_ini.Reading();  // inside a reading of the same file, that one goes on
+}
+
+cInifile::HeldReading::~HeldReading() {
+    // After a write the outer reading is out of date as well.
+    if (m_ini.m_held) m_ini.m_held = m_outer;
+}
+
+std::shared_ptr<const Platform::IniSnapshot> cInifile::Reading() const {
+    if (m_held && m_held->Path() == m_path) return m_held;
+    return std::make_shared<const Platform::IniSnapshot>(m_path);
+}
+
 QString cInifile::Value() const {
-    QString v = Platform::IniFile(m_path).Read(m_section, m_key, m_default);
+    QString v = Reading()->Read(m_section, m_key, m_default);
     const qsizetype nul = v.indexOf(QChar(0));
     if (nul >= 0) v.truncate(nul);
     return v.left(Platform::IniFile::kMaxValueLength);
@@ -51,19 +65,19 @@ void cInifile::SetValue(QString& sValue) {
         m_lastReturnCode = 0;
         return;
     }
+    m_held.reset();
     Platform::IniFile ini(m_path);
     m_lastReturnCode = ini.Write(section, key, written) ? 1 : 0;
 }
 
 QString cInifile::INISection() const {
-    const Platform::IniFile ini(m_path);
-    for (const QString& s : ini.Sections())
-        if (s.compare(m_section, Qt::CaseInsensitive) == 0) return NulList(ini.Keys(m_section));
+    const auto reading = Reading();
+    if (reading->HasSection(m_section)) return NulList(reading->Keys(m_section));
     return m_default.isEmpty() ? QString() : NulList({m_default});
 }
 
 QString cInifile::Sections() const {
-    const QStringList names = Platform::IniFile(m_path).Sections();
+    const QStringList names = Reading()->Sections();
     if (names.isEmpty()) return m_default.isEmpty() ? QString() : NulList({m_default});
     return NulList(names);
 }
@@ -104,6 +118,7 @@ long cInifile::CLngDefault(const QString& sString, long lDefault) {
 void cInifile::LoadFormPosition(QWidget* frmThis, long lMinWidth, long lMinHeight) {
     const QString oldKey = m_key;
     const QString oldDefault = m_default;
+    const HeldReading reading(*this);
     try {
         m_default = "FAIL";
         const QRect outer = frmThis->frameGeometry();

@@ -1,15 +1,36 @@
 #pragma once
 // The contest-file editor's one way to the file it edits: a current file, section, key and
 // default, and single reads and writes with the private-profile rules. Nothing is cached: every
-// read and write goes to the file.
+// read and write goes to the file, except that reads made while a HeldReading lives share one.
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 class QWidget;
 
+namespace Platform {
+class IniSnapshot;
+}
+
 class cInifile {
 public:
+    // While one lives, the object's reads of its file come from one reading taken at its start
+    // (or the enclosing one's, when of the same file), so a whole list is filled from one parse
+    // of the file rather than one per value. A write ends the sharing; the reads after it go to
+    // the file again.
+    class HeldReading {
+    public:
+        explicit HeldReading(cInifile& ini);
+        ~HeldReading();
+        HeldReading(const HeldReading&) = delete;
+        HeldReading& operator=(const HeldReading&) = delete;
+
+    private:
+        cInifile& m_ini;
+        std::shared_ptr<const Platform::IniSnapshot> m_outer;
+    };
+
     static constexpr int kTwipsPerPixel = 15;
     // What one list read returns at most, terminators included.
     static constexpr int kListBufferSize = 8192;
@@ -53,6 +74,10 @@ public:
     void LoadFormPosition(QWidget* frmThis, long lMinWidth, long lMinHeight);
 
 private:
+    // The held reading when it is of Path, otherwise a fresh one.
+    std::shared_ptr<const Platform::IniSnapshot> Reading() const;
+
+    std::shared_ptr<const Platform::IniSnapshot> m_held;
     QString m_path;
     QString m_section;
     QString m_key;

@@ -4,14 +4,20 @@
 
 #include "contest-file-editor/rulesmith_window.h"
 #include "platform/data_folder.h"
+#include "platform/terminate_signals.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName("Rulesmith");
     Platform::EnsureDataFolder();
+    Platform::QuitOnTerminateSignals();
     // The optional file path may arrive in pieces when it holds blanks and was not quoted.
     const QString commandLine = app.arguments().mid(1).join(' ');
     Rulesmith window(commandLine);
+    if (Platform::TerminateRequested()) {
+        window.close();
+        return 0;
+    }
     window.show();
     return app.exec();
 }

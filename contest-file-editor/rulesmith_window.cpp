@@ -71,6 +71,14 @@ Rulesmith::Rulesmith(const QString& commandLine, QWidget* parent) : QWidget(pare
         QDir::setCurrent(QFileInfo(contests).isDir() ? contests : Platform::DataFolder());
         m_conFileName = ChooseFilteredFile("", false);
     }
+    if (!m_conFileName.isEmpty()) {
+        const QString refusal = Unopenable(m_conFileName);
+        if (!refusal.isEmpty()) {
+            // Go on without a file, as after a cancelled open dialog: nothing is created or written.
+            MsgBox(refusal, vbExclamation, kCaption, this);
+            m_conFileName.clear();
+        }
+    }
     setWindowTitle(kCaption + " - " + m_conFileName);
 
     m_ini.SetPath(m_conFileName);
@@ -83,6 +91,14 @@ Rulesmith::Rulesmith(const QString& commandLine, QWidget* parent) : QWidget(pare
            "new contest.");
     RefreshList();
     m_showDefault = false;
+}
+
+QString Rulesmith::Unopenable(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isDir()) return "Cannot open " + path + ": it is a folder, not a contest file.";
+    if (!info.exists()) return "Cannot open " + path + ": there is no such file.";
+    if (!info.isFile() || !info.isReadable()) return "Cannot open " + path + ": the file cannot be read.";
+    return {};
 }
 
 QString Rulesmith::FileFromCommandLine(const QString& commandLine) {
@@ -139,6 +155,7 @@ void Rulesmith::BuildControls() {
 void Rulesmith::Inform(const QString& text) { MsgBox(text, vbInformation, kCaption, this); }
 
 void Rulesmith::RefreshList() {
+    const cInifile::HeldReading reading(m_ini);
     {
         const QSignalBlocker block(lstIni);
         lstIni->clear();

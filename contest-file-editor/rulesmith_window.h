@@ -29,6 +29,8 @@ public:
 
     // Every double quote is taken out; blanks stay.
     static QString FileFromCommandLine(const QString& commandLine);
+    // Why the path cannot be edited (a folder, no such file, unreadable), or empty when it can.
+    static QString Unopenable(const QString& path);
 
     QListWidget* lstIni = nullptr;
     QGroupBox* fraInfo = nullptr;

@@ -4,6 +4,8 @@
 // characters, writing a null value removes the key, the file is created at the first
 // write, and lines the reader does not understand are kept in their place.
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -44,6 +46,46 @@ private:
     bool SaveLines(const QStringList& lines) const;
 
     QString m_path;
+};
+
+// One reading of a file, parsed once, answering as IniFile's readers do: for callers that look
+// up many values in one go, where a fresh reading per value would read a large file over and
+// over. Where a section or a key stands twice, the first one counts.
+class IniSnapshot {
+public:
+    explicit IniSnapshot(const QString& path);
+    IniSnapshot(const IniSnapshot&) = delete;
+    IniSnapshot& operator=(const IniSnapshot&) = delete;
+
+    const QString& Path() const { return m_path; }
+    QString Read(const QString& section, const QString& key, const QString& fallback = {}) const;
+    bool HasKey(const QString& section, const QString& key) const;
+    bool HasSection(const QString& section) const { return Find(section) != nullptr; }
+    QStringList Sections() const;
+    QStringList Keys(const QString& section) const;
+
+private:
+    struct Entry {
+        QString key;
+        QString value;  // raw, trimmed
+    };
+    struct Section {
+        QString name;
+        qsizetype bodyStart = 0;  // the lines after the header, as offsets in m_text
+        qsizetype bodyEnd = 0;
+        // Filled when the section is first looked up.
+        mutable bool parsed = false;
+        mutable QList<Entry> entries;
+        mutable QHash<QString, int> firstEntry;  // folded key name -> index in entries
+    };
+    // The first section of the name, its keys parsed.
+    const Section* Find(const QString& section) const;
+    const Entry* Find(const QString& section, const QString& key) const;
+
+    QString m_path;
+    QString m_text;
+    QList<Section> m_sections;
+    QHash<QString, int> m_firstSection;  // folded section name -> index in m_sections
 };
 
 }  // namespace Platform

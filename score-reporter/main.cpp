@@ -3,6 +3,7 @@
 #include <QNetworkProxyFactory>
 
 #include "platform/data_folder.h"
+#include "platform/terminate_signals.h"
 #include "score-reporter/tovo_scores_form.h"
 
 int main(int argc, char** argv) {
@@ -11,9 +12,14 @@ int main(int argc, char** argv) {
     // Without a proxy of its own the reporter goes out the way the desktop is set up to.
     QNetworkProxyFactory::setUseSystemConfiguration(true);
     Platform::EnsureDataFolder();
+    Platform::QuitOnTerminateSignals();
     // The command line is one text: a settings path with blanks may come in several pieces.
     const QString commandLine = app.arguments().mid(1).join(' ');
     TovoScoresForm form(commandLine);
+    if (Platform::TerminateRequested()) {
+        form.close();
+        return 0;
+    }
     form.show();
     return app.exec();
 }

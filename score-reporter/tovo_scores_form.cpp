@@ -159,24 +159,31 @@ void TovoScoresForm::Load(const QString& commandLine) {
         const QHostAddress a = ResolveAddress(entry);
         if (!a.isNull()) m_acceptedSenders << a;
     }
-    OpenUdpListener(m_settings.ListeningIP, m_settings.ListeningPort);
+    const QString failure = OpenUdpListener(m_settings.ListeningIP, m_settings.ListeningPort);
+    if (!failure.isEmpty())
+        MsgBox("Tallyfeeder cannot listen for score broadcasts on port \"" + m_settings.ListeningPort +
+                   "\" of address \"" + m_settings.ListeningIP + "\": " + failure +
+                   ".\nNo score will be received. Check DestinationPort and DestinationIPs in section [" + kSection +
+                   "] of " + Common::gIniFilePath + ".",
+               vbExclamation, "Tallyfeeder", this);
 }
 
-bool TovoScoresForm::OpenUdpListener(const QString& address, const QString& port) {
+QString TovoScoresForm::OpenUdpListener(const QString& address, const QString& port) {
     bool ok = false;
     const int number = port.trimmed().toInt(&ok);
-    if (!ok || number <= 0 || number >= 0xFFFF) return false;
+    if (!ok || number <= 0 || number >= 0xFFFF) return "the port must be a number from 1 to 65534";
     const QHostAddress local = ResolveAddress(address);
-    if (local.isNull()) return false;
+    if (local.isNull()) return "the address \"" + address + "\" is no IPv4 address or known host name";
     auto* socket = new QUdpSocket(this);
     if (!socket->bind(local, static_cast<quint16>(number),
                       QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
+        const QString reason = socket->errorString();
         delete socket;
-        return false;
+        return reason;
     }
     connect(socket, &QUdpSocket::readyRead, this, &TovoScoresForm::ReceiveDatagrams);
     m_socket = socket;
-    return true;
+    return {};
 }
 
 bool TovoScoresForm::IsListening() const {

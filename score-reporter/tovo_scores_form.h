@@ -79,7 +79,8 @@ private slots:
 private:
     void Load(const QString& commandLine);
     void Unload();
-    bool OpenUdpListener(const QString& address, const QString& port);
+    // Empty when listening, otherwise why not.
+    QString OpenUdpListener(const QString& address, const QString& port);
     void Inet1_StateChanged(int state);
     void ReplyFinished(QNetworkReply* reply);
     void ApplyProxy();

@@ -2,7 +2,9 @@
 
 #include <QCheckBox>
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -218,6 +220,70 @@ TEST_F(RulesmithTest, WindowTakesItsPlaceFromTheFileAndFollowsResizing) {
     EXPECT_EQ(w->pnlButtons->x(), left);
     w->resize(20, 3);  // too small for the list: skipped without a message
     EXPECT_EQ(MsgBoxRecorder::Texts(), QStringList{kWarning});
+}
+
+TEST_F(RulesmithTest, RefusesAFolderOrAMissingPathAndWritesNothing) {
+    QDir(DataDir()).mkpath("Folder.udc");
+    const struct { QString path; const char* reason; } cases[] = {
+        {DataFile("Folder.udc"), "it is a folder, not a contest file."},
+        {DataFile("Missing.udc"), "there is no such file."},
+        {DataFile("No Folder/Missing.udc"), "there is no such file."},
+    };
+    for (const auto& c : cases) {
+        MsgBoxRecorder::Clear();
+        Rulesmith w("\"" + c.path + "\"");
+        EXPECT_EQ(MsgBoxRecorder::Texts(), QStringList({"Cannot open " + c.path + ": " + c.reason, kWarning}));
+        EXPECT_EQ(MsgBoxRecorder::Boxes()[0].style, vbExclamation);
+        EXPECT_EQ(w.CONFileName(), "");
+        EXPECT_EQ(w.windowTitle(), "Rulesmith - ");
+        EXPECT_EQ(w.lstIni->count(), 0);
+        // Typing a key in does not make the refused path into a file.
+        w.txtInfo[1]->setText("Contest");
+        w.txtInfo[2]->setText("Name");
+        w.txtInfo[3]->setText("X");
+        QTest::mouseClick(w.cmdSetValue, Qt::LeftButton);
+        EXPECT_EQ(MsgBoxRecorder::Texts().filter("Failed to set value.").size(), 2) << c.path.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(DataFile("Folder.udc")).isDir());
+    EXPECT_TRUE(QDir(DataFile("Folder.udc")).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(DataFile("Missing.udc")));
+    EXPECT_FALSE(QFileInfo::exists(DataFile("No Folder")));
+}
+
+TEST_F(RulesmithTest, NulInASectionNameIsShownAsAnInvalidCharacter) {
+    const QByteArray text("[Author]\nAuthorName=A\0B\n[Con\0test]\nName=X\n", 42);
+    auto w = Open(text);
+    const QString shown = QString("Con") + QChar(QChar::ReplacementCharacter) + "test";
+    EXPECT_EQ(Lines(*w), QStringList({"[Author]", "AuthorName=A", "[" + shown + "]", "Name=X"}));
+    EXPECT_EQ(Fields(*w), QStringList({shown, "Name", "X"}));
+    EXPECT_EQ(Text(path), text) << "opening changes nothing";
+}
+
+TEST_F(RulesmithTest, OneRefreshReadsTheFileOnce) {
+    // The list is filled from one reading: a change made behind it while it is being filled
+    // cannot mix two versions of the file into one list, and a write is read back at once.
+    auto w = Open("[A]\nk=1\n");
+    cInifile ini;
+    ini.SetPath(path);
+    ini.SetSection("A");
+    ini.SetKey("k");
+    {
+        const cInifile::HeldReading reading(ini);
+        WriteDataFile("My Contest.udc", "[A]\nk=2\nj=3\n");
+        EXPECT_EQ(ini.Value(), "1");
+        QStringList keys;
+        int count = 0;
+        ini.EnumerateCurrentSection(keys, count);
+        EXPECT_EQ(keys, QStringList{"k"});
+        QString value = "4";
+        ini.SetValue(value);
+        EXPECT_EQ(ini.Value(), "4") << "a write ends the shared reading";
+        ini.SetKey("j");
+        EXPECT_EQ(ini.Value(), "3");
+    }
+    WriteDataFile("My Contest.udc", "[A]\nk=5\n");
+    ini.SetKey("k");
+    EXPECT_EQ(ini.Value(), "5");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "tests/support/program_state_fixture.h"
 
 using Platform::IniFile;
+using Platform::IniSnapshot;
 
 namespace {
 
@@ -78,6 +79,47 @@ TEST_F(IniFileTest, KeepsUnknownLinesAndOrder) {
 TEST_F(IniFileTest, ReadsWindowsLineEndings) {
     const QString path = WriteDataFile("crlf.ini", "[S]\r\nk=v\r\n");
     EXPECT_EQ(IniFile::ReadValue(path, "s", "K"), "v");
+}
+
+TEST_F(IniFileTest, SnapshotAnswersAsTheFileDoes) {
+    // Repeated names (the first counts), keys before any section, case, quotes and a long value.
+    const QString path = WriteDataFile("snap.ini",
+        "orphan=0\n[A]\nk=1\nK=2\n[b]\nq=\"x y\"\n[a]\nk=3\nz=4\n[Long]\nv=" + QByteArray(300, 'v') + "\n");
+    const IniFile file(path);
+    const IniSnapshot snapshot(path);
+    EXPECT_EQ(snapshot.Sections(), QStringList({"A", "b", "a", "Long"}));
+    EXPECT_EQ(snapshot.Sections(), file.Sections());
+    for (const char* section : {"A", "a", "B", "long", "none", ""}) {
+        EXPECT_EQ(snapshot.Keys(section), file.Keys(section)) << section;
+        EXPECT_EQ(snapshot.HasSection(section), QString(section) != "none" && QString(section) != "") << section;
+        for (const char* key : {"k", "K", "z", "q", "v", "orphan", "none"}) {
+            EXPECT_EQ(snapshot.Read(section, key, "-"), file.Read(section, key, "-")) << section << "/" << key;
+            EXPECT_EQ(snapshot.HasKey(section, key), file.HasKey(section, key)) << section << "/" << key;
+        }
+    }
+    EXPECT_EQ(snapshot.Read("a", "K"), "1");
+    EXPECT_EQ(snapshot.Read("A", "z", "absent"), "absent") << "only the first [A] counts";
+    EXPECT_EQ(snapshot.Read("B", "Q"), "x y");
+    EXPECT_EQ(snapshot.Read("Long", "v").size(), IniFile::kMaxValueLength);
+    EXPECT_TRUE(IniSnapshot(DataFile("missing.ini")).Sections().isEmpty());
+    EXPECT_TRUE(IniSnapshot(DataDir()).Sections().isEmpty()) << "a folder reads as an empty file";
+}
+
+TEST_F(IniFileTest, NulInANameIsAnInvalidCharacterNotASplit) {
+    const QByteArray text("[Con\0test]\nna\0me=x\0y\n[B]\nk=v\n", 29);
+    const QString path = WriteDataFile("nul.ini", text);
+    const QString section = QString("Con") + QChar(QChar::ReplacementCharacter) + "test";
+    const QString key = QString("na") + QChar(QChar::ReplacementCharacter) + "me";
+    IniFile ini(path);
+    EXPECT_EQ(ini.Sections(), QStringList({section, "B"}));
+    EXPECT_EQ(ini.Keys(section), QStringList{key});
+    EXPECT_EQ(ini.Read(section, key), QString("x") + QChar(0) + "y") << "values are left to their readers";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), text) << "reading changes nothing";
+    f.close();
+    ASSERT_TRUE(ini.Write(section, "more", "1"));
+    EXPECT_EQ(ini.Keys(section), QStringList({key, "more"})) << "the name shown is the name that finds the section";
 }
 
 }  // namespace

@@ -278,4 +278,47 @@ TEST_F(ScoresFormTest, FormerServiceAddressIsReset) {
     EXPECT_EQ(Setting("ExternalBroadcast", "ScoreReadURL"), ScorePosting::kDefaultScoreReadURL);
 }
 
+TEST_F(ScoresFormTest, SaysSoWhenItCannotListen) {
+    QUdpSocket holder;  // a port another program holds for itself
+    ASSERT_TRUE(holder.bind(QHostAddress::LocalHost, 0, QUdpSocket::DontShareAddress));
+    const QByteArray taken = QByteArray::number(holder.localPort());
+    const struct { QByteArray port; QByteArray ips; const char* reason; } cases[] = {
+        {"99999", "127.0.0.1", "the port must be a number from 1 to 65534"},
+        {"65535", "127.0.0.1", "the port must be a number from 1 to 65534"},
+        {"0", "127.0.0.1", "the port must be a number from 1 to 65534"},
+        {"-1", "127.0.0.1", "the port must be a number from 1 to 65534"},
+        {"12O60", "127.0.0.1", "the port must be a number from 1 to 65534"},
+        {"", "127.0.0.1", "the port must be a number from 1 to 65534"},
+        {"12060", "::1", "the address \"::1\" is no IPv4 address or known host name"},
+        {taken, "127.0.0.1", ""},  // the system's own reason
+    };
+    for (const auto& c : cases) {
+        Platform::MsgBoxRecorder::Clear();
+        const QByteArray settings = "[ExternalBroadcast]\nDestinationPort=" + c.port + "\nDestinationIPs=" + c.ips +
+                                    "\nWasSendRunning=False\n";
+        const QString ini = WriteDataFile("Tallyfeed.ini", settings);
+        {
+            TovoScoresForm form(ini);
+            EXPECT_FALSE(form.IsListening()) << c.port.constData();
+            ASSERT_EQ(Platform::MsgBoxRecorder::Boxes().size(), 1u) << c.port.constData();
+            const auto& box = Platform::MsgBoxRecorder::Boxes()[0];
+            EXPECT_EQ(box.style, vbExclamation);
+            EXPECT_EQ(box.title, "Tallyfeeder");
+            EXPECT_TRUE(box.text.startsWith("Tallyfeeder cannot listen for score broadcasts on port \"" + c.port + "\""))
+                << box.text.toStdString();
+            EXPECT_TRUE(box.text.contains(c.reason)) << box.text.toStdString();
+            EXPECT_TRUE(box.text.contains(ini)) << "names the file to mend";
+            form.UploadTimer.stop();
+        }
+        EXPECT_EQ(IniFile::ReadValue(ini, "ExternalBroadcast", "DestinationPort"), QString(c.port));
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), settings) << "the settings file is left as it was";
+    }
+    Platform::MsgBoxRecorder::Clear();
+    auto form = MakeForm();
+    EXPECT_TRUE(form->IsListening());
+    EXPECT_TRUE(Platform::MsgBoxRecorder::Boxes().empty()) << "a good port is not reported";
+}
+
 }  // namespace
