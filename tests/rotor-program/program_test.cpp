@@ -88,12 +88,12 @@ protected:
     }
     // The commands that reach COM3 until it stays quiet for `quietMs`, each with the time its
     // last byte arrived.
-    struct Command {
+    struct Sent {
         QByteArray text;
         qint64 at;
     };
-    std::vector<Command> Wire(int quietMs) {
-        std::vector<Command> commands;
+    std::vector<Sent> Wire(int quietMs) {
+        std::vector<Sent> commands;
         QByteArray partial;
         QElapsedTimer t;
         t.start();
@@ -150,7 +150,7 @@ TEST_F(ProgramTest, AFloodOfTurnsHoldsNothingUp) {
     QElapsedTimer t;
     t.start();
     Flood(1, 100);
-    const std::vector<Command> wire = Wire(600);
+    const std::vector<Sent> wire = Wire(600);
     ASSERT_GE(wire.size(), 4u);
     int lastHeading = 0;
     qint64 headingAt = -1;

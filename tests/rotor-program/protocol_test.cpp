@@ -260,6 +260,8 @@ TEST_F(ReplyTest, M2RepliesTakeTheOffsetOffAndTellTheState) {
     // The controller restarted: it gets the start-up command again.
     port.TakeSent();
     Feed(kRotorM2Orion, "*M2 RC2800\r");
+    EXPECT_TRUE(port.TakeSent().isEmpty());  // not before its half-second pause
+    ASSERT_TRUE(QTest::qWaitFor([this] { return rotor.IsSent(); }, 2000));
     EXPECT_EQ(port.TakeSent(), QByteArray(22, 'A') + "\r");
 }
 
