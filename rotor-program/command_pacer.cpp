@@ -45,6 +45,7 @@ void CommandPacer::Run() {
                 m_timer.start(step.waitMs);
                 return;
             }
+            if (step.bytes.isEmpty()) continue;
             m_writing = command.tag;
             try {
                 m_write(step.bytes);
