@@ -68,7 +68,16 @@ void KeylinkServer::SendEvent(const QString& name, const QVariantList& args) {
 
 void KeylinkServer::OnReadyRead() {
     m_buffer.append(m_socket->readAll());
-    while (auto m = KeyingProtocol::TakeFrame(m_buffer)) Handle(*m);
+    try {
+        while (auto m = KeyingProtocol::TakeFrame(m_buffer)) Handle(*m);
+    } catch (const KeyingProtocol::BadFrame& e) {
+        // The rest of the stream can't be framed: the connection goes, and with it the program;
+        // the logger starts a new one as it does after a crash.
+        CW::LogError(QStringLiteral("Keylink: bad frame from the logger (%1): connection dropped")
+                         .arg(QString::fromLocal8Bit(e.what())));
+        m_buffer.clear();
+        m_socket->abort();
+    }
 }
 
 void KeylinkServer::Handle(const Message& m) {

@@ -255,7 +255,16 @@ QVariant CWInt::Await(Message m) {
     t.start();
     for (;;) {
         if (m_socket) m_buffer.append(m_socket->readAll());
-        while (auto frame = KeyingProtocol::TakeFrame(m_buffer)) {
+        for (;;) {
+            std::optional<Message> frame;
+            try {
+                frame = KeyingProtocol::TakeFrame(m_buffer);
+            } catch (const KeyingProtocol::BadFrame& e) {
+                DropBadPeer(e);
+                throw KeyingLinkError(QStringLiteral("No answer from the keying program for %1.%2: %3")
+                                          .arg(m.object, m.member, QString::fromLocal8Bit(e.what())));
+            }
+            if (!frame) break;
             if (frame->kind == Kind::Reply && frame->id == m.id) {
                 if (frame->failed) throw KeyingLinkError(frame->member);
                 return frame->args.value(0);
@@ -274,9 +283,22 @@ void CWInt::OnReadyRead() {
     if (m_socket) m_buffer.append(m_socket->readAll());
     std::vector<Message> events;
     events.swap(m_pendingEvents);
-    while (auto frame = KeyingProtocol::TakeFrame(m_buffer))
-        if (frame->kind == Kind::Event) events.push_back(*frame);
+    try {
+        while (auto frame = KeyingProtocol::TakeFrame(m_buffer))
+            if (frame->kind == Kind::Event) events.push_back(*frame);
+    } catch (const KeyingProtocol::BadFrame& e) {
+        DropBadPeer(e);
+    }
     for (const Message& e : events) Dispatch(e);
+}
+
+void CWInt::DropBadPeer(const KeyingProtocol::BadFrame& error) {
+    CW::LogError(QStringLiteral("Bad frame from the keying program (%1): it is ended")
+                     .arg(QString::fromLocal8Bit(error.what())));
+    m_buffer.clear();
+    if (m_socket) m_socket->abort();
+    // Its end is handled as a crash: the program is started again with its settings.
+    if (m_process && m_process->state() != QProcess::NotRunning) m_process->kill();
 }
 
 void CWInt::Dispatch(const Message& m) {

@@ -199,6 +199,8 @@ private:
     void OnReadyRead();
     void Dispatch(const KeyingProtocol::Message& m);
     void OnProcessFinished();
+    // The keying program sent what cannot be framed: it is ended, as if it had crashed.
+    void DropBadPeer(const KeyingProtocol::BadFrame& error);
     void Journal(const KeyingProtocol::Message& m);
     Platform::CommPort* PortFor(int portNumber);
     void LendPort(Platform::CommPort* port);

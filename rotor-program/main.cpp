@@ -4,6 +4,7 @@
 
 #include "platform/data_folder.h"
 #include "platform/instance_lock.h"
+#include "platform/terminate_signal.h"
 #include "rotor-program/rotor_form.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +16,9 @@ int main(int argc, char** argv) {
     Platform::InstanceLock running;
     running.TryLock(Platform::DataPath("TovoRotor.lock"));
     RotorForm form;
+    // Asked to end from outside, the program ends as File > Exit ends it: the ports are
+    // closed, the window position kept and the lock given back.
+    Platform::OnTerminateSignals(&form, [&form] { form.close(); });
     form.Form_Load();
     form.show();
     return app.exec();

@@ -40,7 +40,16 @@ QString RotorTypeName(int code) {
     return code >= 0 && code < kRotorTypeCount ? QString(names[code]) : QString();
 }
 
-Rotor::Rotor(QObject* parent) : QObject(parent) {}
+using Kind = CommandPacer::Kind;
+using Steps = CommandPacer::Steps;
+
+Rotor::Rotor(QObject* parent) : QObject(parent), m_pacer([this](const QByteArray& bytes) { Write(bytes); }) {
+    // The rest of a command goes out later, from the pacer's timer: not the operator's doing.
+    m_pacer.SetFailureHandler([](const QString& tag, const std::exception& error) {
+        OutsideInput notTheOperator;
+        RotorErrorHandler(kForm, tag, error);
+    });
+}
 
 void Rotor::SetCommPort(RotorPort* port) {
     if (m_commPort == port) return;
@@ -73,6 +82,7 @@ QString Rotor::Settings() const {
 
 void Rotor::OpenPort() {
     if (!m_commPort) return;
+    m_pacer.Clear();
     try {
         if (m_commPort->PortOpen()) m_commPort->SetPortOpen(false);
         const QString settings = Settings();
@@ -96,29 +106,33 @@ void Rotor::OpenPort() {
 }
 
 void Rotor::ClosePort() {
+    m_pacer.Clear();
     if (m_commPort && m_commPort->PortOpen()) m_commPort->SetPortOpen(false);
 }
 
-void Rotor::Send(const QByteArray& bytes) {
+void Rotor::Write(const QByteArray& bytes) {
     if (!m_commPort) throw RotorError(kErrPortNotOpen, QString("Com%1 has no serial port").arg(m_portNumber));
     m_commPort->Output(bytes);
 }
+
+void Rotor::Send(Kind kind, Steps steps, const QString& tag) { m_pacer.Submit(kind, std::move(steps), tag); }
 
 void Rotor::InitializeIndividualRotor() {
     if (!m_commPort || !m_commPort->PortOpen()) return;
     switch (m_rotorType) {
         case kRotorM2Orion:
         case kRotorRC2800PX:
-            Pause(500);
-            Send(QByteArray(22, 'A') + CR);
+            Send(Kind::Other, {CommandPacer::Wait(500), CommandPacer::Bytes(QByteArray(22, 'A') + CR)},
+                 "Rotor.Initialize");
             break;
         case kRotorRC2800PA:
-            Send(QByteArray("U") + CR);
-            Pause(100);
-            Send(QByteArray(1, CR));
+            Send(Kind::Other,
+                 {CommandPacer::Bytes(QByteArray("U") + CR), CommandPacer::Wait(100),
+                  CommandPacer::Bytes(QByteArray(1, CR))},
+                 "Rotor.Initialize");
             break;
         case kRotorProsistel:
-        case kRotorProsistelD: Send("?"); break;
+        case kRotorProsistelD: Send(Kind::Other, {CommandPacer::Bytes("?")}, "Rotor.Initialize"); break;
         default: break;
     }
 }
@@ -198,15 +212,16 @@ QByteArray Rotor::TurnCommand(double az) const {
     }
 }
 
-void Rotor::SendProsistelC(double az) {
-    Send(QByteArray(1, STX));
+Steps Rotor::ProsistelCTurn(double az) const {
+    Steps steps{CommandPacer::Bytes(QByteArray(1, STX))};
     const QByteArray digits = QByteArray::number(static_cast<long long>(std::floor(az)));
     const int pause = static_cast<int>(std::lround(ProsistelCDelay * 1000));
     for (char d : digits) {
-        Send(QByteArray(1, d));
-        Pause(pause);
+        steps.push_back(CommandPacer::Bytes(QByteArray(1, d)));
+        steps.push_back(CommandPacer::Wait(pause));
     }
-    Send(QByteArray(1, CR));
+    steps.push_back(CommandPacer::Bytes(QByteArray(1, CR)));
+    return steps;
 }
 
 void Rotor::GoAzi(double heading, double offset, bool bidirectional) {
@@ -227,15 +242,15 @@ void Rotor::GoAzi(double heading, double offset, bool bidirectional) {
             case kRotorNone: Alert(UnsupportedText(m_rotorType), vbOKOnly); return;
             case kRotorDCU1:
             case kRotorEZ:
-                Send(TurnCommand(az));
-                Pause(200);
-                Send("AM1;");
+                Send(Kind::Turn,
+                     {CommandPacer::Bytes(TurnCommand(az)), CommandPacer::Wait(200), CommandPacer::Bytes("AM1;")},
+                     "Rotor.GoAZI");
                 return;
-            case kRotorProsistelC: SendProsistelC(az); return;
+            case kRotorProsistelC: Send(Kind::Turn, ProsistelCTurn(az), "Rotor.GoAZI"); return;
             case kRotorM2Orion:
             case kRotorRC2800PX:
             case kRotorRC2800PA:
-                Send(TurnCommand(az));
+                Send(Kind::Turn, {CommandPacer::Bytes(TurnCommand(az))}, "Rotor.GoAZI");
                 emit setrun(true);
                 return;
             default: {
@@ -244,7 +259,7 @@ void Rotor::GoAzi(double heading, double offset, bool bidirectional) {
                     Alert(UnsupportedText(m_rotorType), vbOKOnly);
                     return;
                 }
-                Send(command);
+                Send(Kind::Turn, {CommandPacer::Bytes(command)}, "Rotor.GoAZI");
                 return;
             }
         }
@@ -253,27 +268,29 @@ void Rotor::GoAzi(double heading, double offset, bool bidirectional) {
 
 void Rotor::StopRotor() {
     Trap(kForm, "Rotor.StopRotor", [&] {
+        QByteArray command;
         switch (m_rotorType) {
             case kRotorDCU1:
-            case kRotorEZ: Send(QByteArray(";") + CR); break;
+            case kRotorEZ: command = QByteArray(";") + CR; break;
             // The M2 controllers stop on "S"; their echo of it is ignored by the reply handler.
             case kRotorM2Orion:
             case kRotorRC2800PA:
-            case kRotorRC2800PX: Send(QByteArray("S") + CR); break;
+            case kRotorRC2800PX:
+            case kRotorYaesu: command = QByteArray("S") + CR; break;
             case kRotorProsistel:
-            case kRotorProsistelD: Send(STX + QByteArray("AG977") + CR); break;
-            case kRotorProsistelC: Send("0"); break;
+            case kRotorProsistelD: command = STX + QByteArray("AG977") + CR; break;
+            case kRotorProsistelC: command = "0"; break;
             case kRotorAlfaSpid:
-            case kRotorAlfaSpidROT2: Send(SpidPacket(0x0F)); break;
-            case kRotorYaesu: Send(QByteArray("S") + CR); break;
-            default: break;
+            case kRotorAlfaSpidROT2: command = SpidPacket(0x0F); break;
+            default: return;
         }
+        Send(Kind::Stop, {CommandPacer::Bytes(command)}, "Rotor.StopRotor");
     });
 }
 
 void Rotor::CalibrateRotor() {
     if (m_rotorType == kRotorM2Orion || m_rotorType == kRotorRC2800PX) {
-        Send(QByteArray("CAL") + CR);
+        Send(Kind::Other, {CommandPacer::Bytes(QByteArray("CAL") + CR)}, "mnu_ToolsCalibrate_Click");
         return;
     }
     Alert("Not Supported for this Rotor", vbExclamation, "Not Supported");
@@ -287,14 +304,16 @@ void Rotor::Poll() {
     }
     // A controller whose port could not be opened was reported when it was opened.
     if (!m_commPort || !m_commPort->PortOpen()) return;
+    QByteArray command;
     switch (m_rotorType) {
-        case kRotorEZ: Send("AI1;"); break;
-        case kRotorProsistel: Send(STX + QByteArray("A?") + CR); break;
+        case kRotorEZ: command = "AI1;"; break;
+        case kRotorProsistel: command = STX + QByteArray("A?") + CR; break;
         case kRotorAlfaSpid:
-        case kRotorAlfaSpidROT2: Send(SpidPacket(0x1F)); break;
-        case kRotorYaesu: Send(QByteArray("C") + CR); break;
-        default: break;
+        case kRotorAlfaSpidROT2: command = SpidPacket(0x1F); break;
+        case kRotorYaesu: command = QByteArray("C") + CR; break;
+        default: return;
     }
+    Send(Kind::Poll, {CommandPacer::Bytes(command)}, "Poll");
 }
 
 QString Rotor::ReadChar() { return QString::fromLatin1(m_commPort->Input()); }

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+#include "rotor-program/command_pacer.h"
+
 class RotorPort;
 
 // Controller type codes, as stored in the settings file.
@@ -84,6 +86,8 @@ public:
 
     // The bytes of the turn command for a controller heading (without the pauses).
     QByteArray TurnCommand(double az) const;
+    // True when every command has gone out to the controller.
+    bool IsSent() const { return m_pacer.IsIdle(); }
 
 signals:
     void Position(double heading);
@@ -91,7 +95,9 @@ signals:
     void setrun(bool turning);
 
 private:
-    void Send(const QByteArray& bytes);
+    void Write(const QByteArray& bytes);
+    // Commands go out through the pacer, in order, with the gaps the controller needs.
+    void Send(CommandPacer::Kind kind, CommandPacer::Steps steps, const QString& tag);
     void ReportHeading(double heading, double controllerValue);
     QString ReadChar();
 
@@ -104,7 +110,7 @@ private:
     void HandleProsistelCMessage();
     void HandleM2Reply(const QString& reply);
     void HandleAlfaSpidPacket(int packetLength);
-    void SendProsistelC(double az);
+    CommandPacer::Steps ProsistelCTurn(double az) const;
 
     int m_portNumber = 0;
     double m_posn = 0;
@@ -123,4 +129,5 @@ private:
     bool m_isStopped = false;
     bool m_seenHeadingReply = false;   // first "A=" reply with a state field seen
     double m_azimuthAtLastPoll = 0;    // RC2800P-A turning detection
+    CommandPacer m_pacer;
 };

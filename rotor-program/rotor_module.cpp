@@ -6,7 +6,6 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QThread>
 #include <QWidget>
 #include <cmath>
 
@@ -124,10 +123,6 @@ qint64 TickCount() {
 }
 
 void SetTickSource(std::function<qint64()> source) { TickSource() = std::move(source); }
-
-void Pause(int milliseconds) {
-    if (milliseconds > 0) QThread::msleep(static_cast<unsigned long>(milliseconds));
-}
 
 double Val(const QString& text) {
     int i = 0;

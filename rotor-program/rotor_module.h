@@ -90,9 +90,6 @@ bool Trap(const QString& form, const QString& tag, const std::function<void()>& 
 qint64 TickCount();
 void SetTickSource(std::function<qint64()> source);
 
-// A blocking pause, as the controller protocols need between commands.
-void Pause(int milliseconds);
-
 // Numbers as the program reads and writes them.
 double Val(const QString& text);           // the leading number; "," also taken as decimal point
 bool IsNumeric(const QString& text);       // the whole (trimmed) text is a number

@@ -6,6 +6,7 @@
 #include <QDataStream>
 #include <QIODevice>
 #include <cstring>
+#include <string>
 
 namespace KeyingProtocol {
 
@@ -23,6 +24,45 @@ QByteArray Encode(const Message& m) {
     return frame;
 }
 
+namespace {
+
+// The values the link carries. A container read by the stream reserves room for the count
+// it announces before reading a single element, so none is taken from the peer.
+bool IsPlainValue(quint32 type) {
+    switch (type) {
+        case QMetaType::UnknownType:
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::QString: return true;
+        default: return false;
+    }
+}
+
+void ReadArgs(QDataStream& in, qint64 payloadSize, QVariantList& args) {
+    quint32 count = 0;
+    in >> count;
+    // Every value takes at least its type and its null flag, five bytes.
+    if (in.status() != QDataStream::Ok || count > (payloadSize - in.device()->pos()) / 5)
+        throw BadFrame("argument count beyond the frame");
+    for (quint32 i = 0; i < count; ++i) {
+        const qint64 at = in.device()->pos();
+        quint32 type = 0;
+        in >> type;
+        if (!IsPlainValue(type)) throw BadFrame("argument of type " + std::to_string(type));
+        in.device()->seek(at);
+        QVariant value;
+        in >> value;
+        if (in.status() != QDataStream::Ok) throw BadFrame("argument cut short");
+        args.push_back(value);
+    }
+}
+
+}  // namespace
+
 std::optional<Message> TakeFrame(QByteArray& buffer) {
     if (buffer.size() < 4) return std::nullopt;
     quint32 length = 0;
@@ -30,6 +70,8 @@ std::optional<Message> TakeFrame(QByteArray& buffer) {
         QDataStream head(buffer.left(4));
         head >> length;
     }
+    if (length > kMaxFrameBytes)
+        throw BadFrame("frame of " + std::to_string(length) + " bytes, longer than " + std::to_string(kMaxFrameBytes));
     if (buffer.size() < 4 + static_cast<qsizetype>(length)) return std::nullopt;
     const QByteArray payload = buffer.mid(4, length);
     buffer.remove(0, 4 + length);
@@ -37,7 +79,13 @@ std::optional<Message> TakeFrame(QByteArray& buffer) {
     in.setVersion(QDataStream::Qt_6_4);
     Message m;
     quint8 kind = 0;
-    in >> kind >> m.id >> m.object >> m.member >> m.args >> m.failed;
+    in >> kind >> m.id >> m.object >> m.member;
+    if (in.status() != QDataStream::Ok) throw BadFrame("message cut short");
+    ReadArgs(in, payload.size(), m.args);
+    in >> m.failed;
+    if (in.status() != QDataStream::Ok) throw BadFrame("message cut short");
+    if (kind < static_cast<quint8>(Kind::Call) || kind > static_cast<quint8>(Kind::Event))
+        throw BadFrame("message of kind " + std::to_string(kind));
     m.kind = static_cast<Kind>(kind);
     return m;
 }

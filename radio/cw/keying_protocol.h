@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 #include <optional>
+#include <stdexcept>
 
 class QLocalSocket;
 
@@ -24,8 +25,20 @@ struct Message {
     bool failed = false;  // a reply whose call threw
 };
 
+// The longest frame either side takes. The link's messages are a few hundred bytes; a peer
+// that announces more is broken or hostile, and waiting for its bytes would hold them all.
+inline constexpr quint32 kMaxFrameBytes = 64 * 1024;
+
+// A frame that cannot be believed: too long, or a payload that does not read as a message.
+// Nothing after it can be framed again, so the connection it came on is dropped.
+class BadFrame : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 QByteArray Encode(const Message& m);
-// Takes one whole frame off the front of buffer, if there is one.
+// Takes one whole frame off the front of buffer, if there is one; throws BadFrame as soon
+// as the frame's length shows it is too long, or when its payload does not read.
 std::optional<Message> TakeFrame(QByteArray& buffer);
 
 // Sends a file descriptor (with one byte of payload) on a datagram socket; returns success.

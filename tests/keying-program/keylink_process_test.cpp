@@ -2,8 +2,10 @@
 #include <signal.h>
 
 #include <QElapsedTimer>
+#include <QLocalSocket>
 #include <QSignalSpy>
 
+#include "radio/cw/keying_protocol.h"
 #include "radio/cw/shared_block.h"
 #include "platform/comm_port.h"
 #include "radio/keying_link.h"
@@ -115,6 +117,85 @@ TEST_F(KeylinkProcessTest, AStaleKeyingProgramIsEndedAtStart) {
     EXPECT_TRUE(WaitFor([&] { return !Alive(stale) || cw->Restarts() > 0; }, 3000));
     EXPECT_TRUE(second->IsRunning());
     second.reset();
+}
+
+// A frame announcing 4 GB used to make keylink keep everything sent after it.
+TEST_F(KeylinkProcessTest, KeylinkDropsAConnectionThatSendsAnOversizedFrame) {
+    const QString server = QStringLiteral("tovo-keylink-test-%1").arg(QCoreApplication::applicationPid());
+    QProcess keylink;
+    keylink.setProcessChannelMode(QProcess::ForwardedChannels);
+    keylink.start(CWInt::KeylinkPath(), {"--server", server, "--block", CW::SharedMemoryName()});
+    ASSERT_TRUE(keylink.waitForStarted(5000));
+    QLocalSocket link;
+    ASSERT_TRUE(WaitFor([&] {
+        link.connectToServer(server);
+        return link.waitForConnected(100);
+    }, 5000));
+
+    // A sound call first: it is answered.
+    KeyingProtocol::Message version;
+    version.id = 1;
+    version.object = "CWInt";
+    version.member = "Version";
+    link.write(KeyingProtocol::Encode(version));
+    QByteArray got;
+    std::optional<KeyingProtocol::Message> reply;
+    ASSERT_TRUE(WaitFor([&] {
+        got += link.readAll();
+        if (!reply) reply = KeyingProtocol::TakeFrame(got);
+        return reply.has_value();
+    }, 3000));
+    EXPECT_EQ(reply->args.value(0).toString(), "1.0.0");
+
+    // Then 4 GB announced, and 64 KB after it every few milliseconds: the connection is
+    // dropped at the header and the program ends, as it does when its logger goes away.
+    QByteArray header;
+    QDataStream(&header, QIODevice::WriteOnly) << quint32(0xFFFFFFFFu);
+    link.write(header);
+    const QByteArray chunk(64 * 1024, 'x');
+    int sent = 0;
+    const bool dropped = WaitFor([&] {
+        if (link.state() == QLocalSocket::ConnectedState && sent < 1000) {
+            link.write(chunk);
+            ++sent;
+        }
+        return link.state() == QLocalSocket::UnconnectedState;
+    }, 2000);
+    EXPECT_TRUE(dropped) << sent << " chunks taken";
+    EXPECT_TRUE(keylink.waitForFinished(3000));
+    EXPECT_EQ(keylink.exitStatus(), QProcess::NormalExit);
+}
+
+// The logger's side: a keying program that answers with frames that cannot be believed is
+// ended and started again once, as after a crash; the second time it is given up.
+TEST_F(KeylinkProcessTest, AKeyingProgramSendingBadFramesIsRestartedThenGivenUp) {
+    const QString stand_in = QCoreApplication::applicationDirPath() + "/bad_keylink";
+    ASSERT_TRUE(QFile::exists(stand_in));
+    struct Case {
+        const char* mode;
+        bool awaiting;  // the bad frame comes while a call waits for its answer
+    } cases[] = {{"long", false}, {"list", false}, {"long", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + (c.awaiting ? ", awaiting an answer" : ", between calls"));
+        qputenv("TOVO_KEYLINK", stand_in.toLocal8Bit());
+        qputenv("TOVO_BAD_FRAME", c.mode);
+        cw = std::make_unique<CWInt>();
+        QSignalSpy restarted(cw.get(), &CWInt::Restarted);
+        QSignalSpy lost(cw.get(), &CWInt::Lost);
+        cw->Start();
+        const qint64 first = cw->KeylinkPid();
+        QElapsedTimer t;
+        t.start();
+        if (c.awaiting) EXPECT_THROW(cw->Version(), KeyingLinkError);
+        EXPECT_LT(t.elapsed(), CWInt::kReplyTimeoutMs);
+        ASSERT_TRUE(WaitFor([&] { return lost.count() == 1; }, 8000));
+        EXPECT_EQ(restarted.count(), 1);
+        EXPECT_FALSE(Alive(first));
+        EXPECT_THROW(cw->wpm(), KeyingLinkError);
+        cw.reset();
+    }
+    qunsetenv("TOVO_KEYLINK");
+    qunsetenv("TOVO_BAD_FRAME");
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The tovorotor executable itself: started with and without its settings, steered over UDP
 // on loopback, reporting headings to port 13010 and ending on the logger's stop command.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QNetworkDatagram>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QUdpSocket>
 
@@ -60,6 +62,53 @@ protected:
     }
     bool Ends() { return process.waitForFinished(8000) && process.exitStatus() == QProcess::NormalExit; }
 
+    // A DCU-1 on COM3 has no poll: the program is up once a turn reaches the port.
+    void StartWithDCU1() {
+        WriteDataFile("TovoRotor.ini", "[Rotors]\nCom3=0-1-Tower\n");
+        Start();
+        QElapsedTimer t;
+        t.start();
+        QByteArray got;
+        while (got.isEmpty() && t.elapsed() < 8000) {
+            Send(Turn(0));
+            got = Pty(3).Read(1, 200);
+        }
+        ASSERT_FALSE(got.isEmpty()) << "the program never turned the rotor";
+        Wire(400);  // the rest of that turn
+    }
+    static QByteArray Turn(int heading) {
+        return QStringLiteral("<TovoRotor><rotor>Tower</rotor><goazi>%1</goazi><offset>0</offset>"
+                              "<bidirectional>0</bidirectional><freqband>14</freqband></TovoRotor>")
+            .arg(heading)
+            .toLatin1();
+    }
+    void Flood(int from, int to) {
+        QUdpSocket sender;
+        for (int h = from; h <= to; ++h) sender.writeDatagram(Turn(h), QHostAddress::LocalHost, 12040);
+    }
+    // The commands that reach COM3 until it stays quiet for `quietMs`, each with the time its
+    // last byte arrived.
+    struct Sent {
+        QByteArray text;
+        qint64 at;
+    };
+    std::vector<Sent> Wire(int quietMs) {
+        std::vector<Sent> commands;
+        QByteArray partial;
+        QElapsedTimer t;
+        t.start();
+        for (qint64 last = 0; t.elapsed() - last < quietMs;) {
+            const QByteArray got = Pty(3).Read(1, 5);
+            if (got.isEmpty()) continue;
+            last = t.elapsed();
+            partial += got;
+            for (int end; (end = static_cast<int>(partial.indexOf(';'))) >= 0; partial.remove(0, end + 1))
+                commands.push_back({partial.left(end + 1), last});
+        }
+        return commands;
+    }
+    bool LockRemoved() const { return !QFile::exists(DataFile("TovoRotor.lock")); }
+
     QString program;
     QProcess process;
     QUdpSocket reports;
@@ -92,6 +141,63 @@ TEST_F(ProgramTest, StartsWithoutSettings) {
     Send("<TovoRotor><stopprogram></stopprogram></TovoRotor>");
     EXPECT_TRUE(Ends());
     EXPECT_TRUE(Pty(3).Read(1, 50).isEmpty());
+}
+
+// A flood of turns neither delays later commands nor the end of the program, and what
+// reaches the controller keeps the order given and the gap between heading and move.
+TEST_F(ProgramTest, AFloodOfTurnsHoldsNothingUp) {
+    StartWithDCU1();
+    QElapsedTimer t;
+    t.start();
+    Flood(1, 100);
+    const std::vector<Sent> wire = Wire(600);
+    ASSERT_GE(wire.size(), 4u);
+    int lastHeading = 0;
+    qint64 headingAt = -1;
+    const QRegularExpression turn("^AP1(\\d{3});$");
+    for (size_t i = 0; i < wire.size(); ++i) {
+        SCOPED_TRACE(wire[i].text.toStdString());
+        if (const auto m = turn.match(QString::fromLatin1(wire[i].text)); m.hasMatch()) {
+            EXPECT_EQ(headingAt, -1) << "a heading without its move";
+            EXPECT_GT(m.captured(1).toInt(), lastHeading) << "out of order";
+            lastHeading = m.captured(1).toInt();
+            headingAt = wire[i].at;
+        } else {
+            ASSERT_EQ(wire[i].text, "AM1;");
+            ASSERT_GE(headingAt, 0) << "a move without its heading";
+            EXPECT_GE(wire[i].at - headingAt, 180) << "the gap after the heading";
+            headingAt = -1;
+        }
+    }
+    // The newest heading went out one gap after the first, not after a hundred.
+    EXPECT_EQ(lastHeading, 100);
+    EXPECT_EQ(wire.back().text, "AM1;");
+    EXPECT_LT(wire.back().at, 1500);
+
+    Flood(1, 100);
+    t.restart();
+    Send("<TovoRotor><stopprogram></stopprogram></TovoRotor>");
+    ASSERT_TRUE(process.waitForFinished(2000)) << "still running 2 s after stopprogram";
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_TRUE(LockRemoved());
+}
+
+TEST_F(ProgramTest, TerminateAndInterruptEndItThroughItsNormalExit) {
+    for (const int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig);
+        StartWithDCU1();
+        ASSERT_FALSE(LockRemoved());
+        Flood(1, 100);
+        QTest::qWait(50);
+        ::kill(static_cast<pid_t>(process.processId()), sig);
+        ASSERT_TRUE(process.waitForFinished(2000)) << "still running 2 s after the signal";
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+        EXPECT_TRUE(LockRemoved());
+        // The window's place is kept as at File > Exit.
+        EXPECT_FALSE(RotorModule::ReadIni("RotorForm", "Top").isEmpty());
+        Pty(3).Read(1000, 50);
+    }
 }
 
 }  // namespace

@@ -61,7 +61,8 @@ TEST_F(ControllerTest, EachTypeStartsTurnsStopsPollsAndReadsItsReply) {
         QSignalSpy position(&rotor, &Rotor::Position);
 
         rotor.InitializeIndividualRotor();
-        EXPECT_EQ(ReadPort(com, static_cast<int>(c.startup.size()), 300), c.startup);
+        EXPECT_EQ(ReadPort(com, std::max<int>(1, static_cast<int>(c.startup.size())), c.startup.isEmpty() ? 300 : 1500),
+                  c.startup);
         rotor.GoAzi(90, 0, false);
         EXPECT_EQ(ReadPort(com, static_cast<int>(c.turn90.size())), c.turn90);
         rotor.StopRotor();
@@ -100,6 +101,8 @@ protected:
     QByteArray Turn(int type, double heading, double offset = 0, bool bidirectional = false) {
         rotor.SetRotorType(type);
         rotor.GoAzi(heading, offset, bidirectional);
+        // The parts after a gap go out from the event loop.
+        QTest::qWaitFor([this] { return rotor.IsSent(); }, 2000);
         return port.TakeSent();
     }
     void SetUp() override {
@@ -257,6 +260,8 @@ TEST_F(ReplyTest, M2RepliesTakeTheOffsetOffAndTellTheState) {
     // The controller restarted: it gets the start-up command again.
     port.TakeSent();
     Feed(kRotorM2Orion, "*M2 RC2800\r");
+    EXPECT_TRUE(port.TakeSent().isEmpty());  // not before its half-second pause
+    ASSERT_TRUE(QTest::qWaitFor([this] { return rotor.IsSent(); }, 2000));
     EXPECT_EQ(port.TakeSent(), QByteArray(22, 'A') + "\r");
 }
 
