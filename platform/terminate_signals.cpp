@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QWidget>
 #include <csignal>
@@ -14,6 +15,7 @@ namespace Platform {
 
 namespace {
 
+// Written by the signal handler, read by the notifier: the only safe way out of a handler.
 int gSignalPipe[2] = {-1, -1};
 bool gTerminateRequested = false;
 
@@ -53,14 +55,18 @@ void EndRun() {
 
 }  // namespace
 
-void QuitOnTerminateSignals() {
-    if (gSignalPipe[0] >= 0) return;
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gSignalPipe) != 0) return;
-    auto* notifier = new QSocketNotifier(gSignalPipe[1], QSocketNotifier::Read, qApp);
-    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
+void OnTerminateSignals(QObject* context, std::function<void()> onTerminate) {
+    if (gSignalPipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gSignalPipe) != 0) {
+        gSignalPipe[0] = gSignalPipe[1] = -1;
+        return;
+    }
+    static QPointer<QSocketNotifier> notifier;
+    delete notifier.data();
+    notifier = new QSocketNotifier(gSignalPipe[1], QSocketNotifier::Read, context);
+    QObject::connect(notifier.data(), &QSocketNotifier::activated, context, [onTerminate = std::move(onTerminate)] {
         char bytes[16];
         [[maybe_unused]] const ssize_t read = ::read(gSignalPipe[1], bytes, sizeof bytes);
-        EndRun();
+        onTerminate();
     });
     struct sigaction action = {};
     action.sa_handler = OnTerminate;
@@ -69,6 +75,8 @@ void QuitOnTerminateSignals() {
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
 }
+
+void QuitOnTerminateSignals() { OnTerminateSignals(qApp, EndRun); }
 
 bool TerminateRequested() { return gTerminateRequested; }
 

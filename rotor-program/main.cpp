@@ -4,7 +4,7 @@
 
 #include "platform/data_folder.h"
 #include "platform/instance_lock.h"
-#include "platform/terminate_signal.h"
+#include "platform/terminate_signals.h"
 #include "rotor-program/rotor_form.h"
 
 int main(int argc, char** argv) {
