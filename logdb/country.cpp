@@ -395,8 +395,8 @@ void Country::Look(const QString& call, const QString& n, const CountryTables& t
         m = tables.CountryFor(QStringLiteral("K")) ? QStringLiteral("K") : QStringLiteral("K4");
 
     // Two oblasts with Asiatic call areas lie in European Russia.
-    if (m.size() == 3 && (m == QLatin1String("UA9") || m == QLatin1String("RA9")) && CountryHooks::OblastFromCall) {
-        const QString oblast = CountryHooks::OblastFromCall(n);
+    if (m.size() == 3 && (m == QLatin1String("UA9") || m == QLatin1String("RA9"))) {
+        const QString oblast = TovoLoggerCommon::OblastFromCall(n);
         if (oblast == QLatin1String("PM") || oblast == QLatin1String("KO")) m = m.left(2);
     }
 
