@@ -14,6 +14,10 @@ void Export(EntryWindow& w, int index);
 // Index 0: update from the log; 1: empty the call history first.
 void UpdateFromLog(EntryWindow& w, int index);
 
+// Offers to import the call-history file registered for the current contest (and subtype),
+// when that file exists.
+void OfferContestCallHistory(EntryWindow& w);
+
 // The window's contact looks up a call that has no history.
 void ForgetLookedUpHistory(EntryWindow& w);
 

@@ -64,7 +64,8 @@ struct Row {
 class BadLine : public TovoError {
 public:
     BadLine(const QString& path, int lineNr, const QString& reason)
-        : TovoError(QStringLiteral("%1, line %2: %3").arg(path).arg(lineNr).arg(reason)), lineNr(lineNr),
+        : TovoError(ErrNumber::SubscriptOutOfRange, QStringLiteral("%1, line %2: %3").arg(path).arg(lineNr).arg(reason)),
+          lineNr(lineNr),
           reason(reason) {}
     int lineNr;
     QString reason;
@@ -275,7 +276,7 @@ void StoreRows(const std::vector<Row>& rows) {
 
 QStringList ReadLines(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw FileError(QStringLiteral("Cannot open ") + path);
+    if (!file.open(QIODevice::ReadOnly)) throw FileError::Access(path);
     QString text = Ansi::ToUnicode(file.readAll());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList lines = text.split(QLatin1Char('\n'));
@@ -331,7 +332,7 @@ void ImportCallHistFromFile(const QString& givenPath) {
             const std::vector<Row> rows = ReadRows(path, ReadLines(path), n);
             StoreRows(rows);
         } catch (const BadLine& bad) {
-            CommonWithVemb::WriteErrorLog(QStringLiteral("ImportCallHistFromFile - ") + bad.what());
+            CommonWithVemb::WriteErrorLog(QStringLiteral("ImportCallHistFromFile - ") + bad.Description());
             MsgBox(QStringLiteral("Call history file import aborted.\r\r") + path + QStringLiteral(", line ") +
                        QString::number(bad.lineNr) + QStringLiteral(": ") + bad.reason +
                        QStringLiteral(".\r\rThe call history is unchanged."),
@@ -356,7 +357,7 @@ int WriteCallHistFile(const QString& path) {
         throw DatabaseError(q.lastError().text());
 
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) throw FileError(QStringLiteral("Cannot write ") + path);
+    if (!file.open(QIODevice::WriteOnly)) throw FileError::Access(path);
     QString text;
     int n = 0;
     while (q.next()) {
@@ -389,7 +390,7 @@ int WriteCallHistFile(const QString& path) {
         }
     }
     file.write(Ansi::FromUnicode(text));
-    if (!file.commit()) throw FileError(QStringLiteral("Cannot write ") + path);
+    if (!file.commit()) throw FileError::Access(path);
     return n;
 }
 

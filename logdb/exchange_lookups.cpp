@@ -11,22 +11,23 @@
 #include "logdb/call_history.h"
 #include "logdb/contact_fields.h"
 #include "logdb/country.h"
+#include "logdb/globals.h"
 #include "logdb/lookup_table.h"
 
 namespace TovoLoggerCommon {
 
 namespace {
 
-// The last call asked and the answer given.
+// The last call asked and the answer given, from the lists of that database.
 struct Memo {
-    QString call, answer;
-    bool held = false;
+    QString call, answer, database;
     template <class F>
     QString operator()(const QString& c, F&& compute) {
-        if (held && c == call) return answer;
+        const QString db = DBInterface::gLogDatabase ? DBInterface::gLogDatabase->ConnectionName() : QString();
+        if (!database.isEmpty() && database == db && c == call) return answer;
         answer = compute();
         call = c;
-        held = true;
+        database = db;
         return answer;
     }
 };
@@ -55,6 +56,12 @@ bool IsOneOf(const QString& text, std::initializer_list<const char*> values) {
     return false;
 }
 
+// The key of a typed list; without an open log database there are no lists.
+QString ListKey(const QString& type, const QString& abbreviation) {
+    if (!DBInterface::gLogDatabase) return {};
+    return DBInterface::ValidateInLookup(type, abbreviation);
+}
+
 QString AreaDigit(const QString& call) { return WPXPrefix(call).right(1); }
 
 QString CountryPrefixOfCountry(const ContactFields& item) {
@@ -72,7 +79,7 @@ QString StateFromComment(const QString& comment) {
         for (int i = int(words.size()) - 2; i >= 0; --i) {
             const QString word = words[i].toUpper();
             if (word.size() != 2 || IsOneOf(word, {"CW", "CQ", "UP", "GL", "FB"}) || VB::IsNumeric(word)) continue;
-            result = DBInterface::ValidateInLookup(QStringLiteral("50SDC14P"), word);
+            result = ListKey(QStringLiteral("50SDC14P"), word);
             if (result.size() == 2) break;
         }
     });
@@ -84,7 +91,7 @@ QString SectionFromComment(const QString& comment) {
     for (QString word : comment.split(QLatin1Char(' '))) {
         if (word.isEmpty()) break;
         word.remove(QLatin1Char('\'')).remove(QLatin1Char('"'));
-        const QString key = DBInterface::ValidateInLookup(QStringLiteral("SECTION"), word);
+        const QString key = ListKey(QStringLiteral("SECTION"), word);
         if (!key.isEmpty()) return key;
     }
     return {};
@@ -93,14 +100,14 @@ QString SectionFromComment(const QString& comment) {
 QString ProvinceFromCall(const QString& call) {
     return gProvinceMemo(call, [&] {
         if (call.size() <= 2) return QString();
-        return DBInterface::ValidateInLookup(QStringLiteral("48S14P"), CanadianPrefix(WPXPrefix(call)));
+        return ListKey(QStringLiteral("48S14P"), CanadianPrefix(WPXPrefix(call)));
     });
 }
 
 QString ProvinceFromCall9P(const QString& call) {
     return gProvince9PMemo(call, [&] {
         if (call.size() <= 2) return QString();
-        const QString key = DBInterface::ValidateInLookup(QStringLiteral("9P"), CanadianPrefix(WPXPrefix(call)));
+        const QString key = ListKey(QStringLiteral("9P"), CanadianPrefix(WPXPrefix(call)));
         return key == QLatin1String("ON") ? QString() : key;
     });
 }
@@ -121,7 +128,7 @@ QString OblastFromCall(const QString& call) {
             if (pair.startsWith(QLatin1Char('/'))) return pair.mid(1, 1);
             return {};
         }
-        return DBInterface::ValidateInLookup(QStringLiteral("OBLAST"), pair);
+        return ListKey(QStringLiteral("OBLAST"), pair);
     });
 }
 
@@ -154,7 +161,7 @@ void FindSect(ContactFields& item) {
     } else if (IsOneOf(cp, {"KH0", "KH1", "KH2", "KH3", "KH4", "KH5", "KH5K", "KH7K", "KH8", "KH8/s", "KH9"})) {
         if (sec) set(QStringLiteral("PAC"));
     } else if (cp == QLatin1String("KP2") || cp == QLatin1String("KP4")) {
-        if (sec) set(DBInterface::ValidateInLookup(QStringLiteral("SECTION"), CountryPrefixOfCountry(item)));
+        if (sec) set(ListKey(QStringLiteral("SECTION"), CountryPrefixOfCountry(item)));
     } else if (cp == QLatin1String("PY")) {
         if (mwt == QLatin1String("WAE")) set(QStringLiteral("PY") + AreaDigit(call));
     } else if (cp == QLatin1String("TA")) {

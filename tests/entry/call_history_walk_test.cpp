@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include "entry/call_history_commands.h"
 #include "entry/entry_menus.h"
 #include "entry/entry_wiring.h"
 #include "logdb/call_history.h"
@@ -93,6 +94,24 @@ TEST_F(CallHistoryWalk, TheExportedFileHoldsTheLoggedStations) {
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("\r\nK1ABC,JOE,,,CT,,,1900-01-01,,,,Log update new entry\r\n"));
+}
+
+TEST_F(CallHistoryWalk, TheContestsOwnFileIsOfferedWhenItsLogOpens) {
+    const QString file = WriteDataFile("ww.txt", "K1ABC,JOE\r\n");
+    QString subtype = "NONE";
+    DBInterface::SetCallHistFileName("CQWWRTTY", subtype, file);
+    MsgBoxRecorder::Clear();
+    MsgBoxRecorder::QueueAnswer(vbNo);
+    CallHistoryCommands::OfferContestCallHistory(*w);
+    ASSERT_EQ(MsgBoxRecorder::Boxes().size(), 1u);
+    EXPECT_EQ(MsgBoxRecorder::Boxes()[0].title, "Load Associated Call History File");
+    EXPECT_EQ(MsgBoxRecorder::Boxes()[0].text, "\r\nLarge call history file imports can take several minutes. \r\n\r\n"
+                                               "Should the associated Call History file be imported now?\r\n" +
+                                                   file + "\r\n\r\n");
+    EXPECT_EQ(db->Scalar("select count(*) from CallHist").toInt(), 0);
+    MsgBoxRecorder::QueueAnswer(vbYes);
+    CallHistoryCommands::OfferContestCallHistory(*w);
+    EXPECT_EQ(db->Scalar("select Name from CallHist where Call = 'K1ABC'").toString(), "JOE");
 }
 
 }  // namespace
