@@ -30,7 +30,7 @@ void OfferContestCallHistory(EntryWindow& w) {
     QDir::setCurrent(Platform::DataFolder());
     QString subtype = instance ? instance->SubType() : QString();
     const QString file = DBInterface::GetCallHistFileName(contest->name(), subtype);
-    if (file.isEmpty() || !TovoLoggerCommon::FileExists(file)) return;
+    if (file.isEmpty() || !SharedCode::FileExists(file)) return;
     const QString text = QStringLiteral("\r\nLarge call history file imports can take several minutes. \r\n\r\n"
                                         "Should the associated Call History file be imported now?\r\n") +
                          file + QStringLiteral("\r\n\r\n");

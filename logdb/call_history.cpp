@@ -47,7 +47,7 @@ void CallHistory::FromRow(const DBInterface::Recordset& rs) {
                  {"Exchange1", &m_Exchange1}, {"MiscText", &m_MiscText},   {"UserText", &m_UserText},
                  {"LastUpdateNote", &m_LastUpdateNote}};
     for (const auto& t : texts) {
-        const QVariant v = rs.Field(QLatin1String(t.column));
+        const QVariant v = rs.Field(QString::fromLatin1(t.column));
         if (!v.isNull()) *t.member = v.toString().trimmed();
     }
     const QVariant ck = rs.Field(QStringLiteral("CK"));

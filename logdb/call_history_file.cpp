@@ -322,7 +322,7 @@ void ImportCallHistFromFile(const QString& givenPath) {
             if (path.isEmpty()) return;
         }
         ToDataFolder();
-        if (!FileExists(path)) {
+        if (!SharedCode::FileExists(path)) {
             MsgBox(QStringLiteral("Call history file import aborted.\r\r Missing file: ") + path + QStringLiteral("  "),
                    vbCritical, QStringLiteral("Missing Call History File"));
             return;
@@ -401,7 +401,7 @@ void ExportCallHistory() {
                                         QStringLiteral("Save Call database to File"));
         if (!path.isEmpty()) {
             ToDataFolder();
-            if (!FileExists(path) ||
+            if (!SharedCode::FileExists(path) ||
                 MsgBox(path + QStringLiteral(" already exists.  Overwrite?"), vbYesNo | vbDefaultButton2) == vbYes) {
                 const int n = WriteCallHistFile(path);
                 StatusBarMessage(QString::number(n) + QStringLiteral(" call history rows exported."));

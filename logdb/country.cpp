@@ -16,6 +16,7 @@
 #include "core/sun_times.h"
 #include "core/vb_compat.h"
 #include "logdb/database.h"
+#include "logdb/exchange_lookups.h"
 #include "logdb/globals.h"
 #include "radio/cw/cw_timing.h"
 
