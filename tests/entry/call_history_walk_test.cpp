@@ -8,6 +8,8 @@
 #include <QTest>
 
 #include "entry/call_history_commands.h"
+#include "entry/entry_fields.h"
+#include "entry/entry_keys.h"
 #include "entry/entry_menus.h"
 #include "entry/entry_wiring.h"
 #include "logdb/call_history.h"
