@@ -139,7 +139,7 @@ void AddToCallHist(const Recordset& log) {
             } else if (loc1.isEmpty()) {
                 note = edited;
                 hist.SetField(QStringLiteral("Locator1"), loc2);
-                hist.SetField(QStringLiteral("Locator2"), QString());
+                hist.SetField(QStringLiteral("Locator2"), QStringLiteral(""));
             }
         }
 

@@ -39,7 +39,7 @@ protected:
 TEST_F(CallHistoryFile, LinesBecomeRowsByTheirDirectives) {
     struct Case {
         const char* what;
-        const char* file;
+        QByteArray file;
         QStringList rows;
     };
     const QString forty(40, 'a'), fortyB(40, 'b');
