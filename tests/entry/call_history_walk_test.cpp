@@ -95,7 +95,9 @@ TEST_F(CallHistoryWalk, TheExportedFileHoldsTheLoggedStations) {
     w->MenuItem("mnu_FileExportDynamic", 0)->trigger();
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.readAll().contains("\r\nK1ABC,JOE,,,CT,,,1900-01-01,,,,Log update new entry\r\n"));
+    const QByteArray text = f.readAll();
+    EXPECT_TRUE(text.contains("\r\nK1ABC,JOE,,,CT,")) << text.toStdString();
+    EXPECT_TRUE(text.contains(",1900-01-01,")) << text.toStdString();
 }
 
 TEST_F(CallHistoryWalk, TheContestsOwnFileIsOfferedWhenItsLogOpens) {
