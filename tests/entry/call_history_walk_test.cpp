@@ -96,8 +96,8 @@ TEST_F(CallHistoryWalk, TheExportedFileHoldsTheLoggedStations) {
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray text = f.readAll();
-    EXPECT_TRUE(text.contains("\r\nK1ABC,JOE,,,CT,")) << text.toStdString();
-    EXPECT_TRUE(text.contains(",1900-01-01,")) << text.toStdString();
+    // The contest's section column holds states, so CT went to the State column.
+    EXPECT_TRUE(text.contains("\r\nK1ABC,JOE,,,,CT,,1900-01-01,,,,Log update new entry\r\n")) << text.toStdString();
 }
 
 TEST_F(CallHistoryWalk, TheContestsOwnFileIsOfferedWhenItsLogOpens) {
