@@ -28,6 +28,7 @@
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
 #include "core/dialog_helpers.h"
+#include "logdb/call_history.h"
 #include "logdb/contest_table.h"
 #include "logdb/globals.h"
 #include "logdb/log_queries.h"
@@ -51,26 +52,6 @@ DBInterface::Database& LogDb() {
 }
 
 void ToDataFolder() { QDir::setCurrent(Platform::DataFolder()); }
-
-// The call-history file of a contest and subtype (table CallHistFileName); "" when none.
-QString GetCallHistFileName(const QString& contestName, const QString& subtype) {
-    const QVariant v = LogDb().Scalar(
-        QStringLiteral("select HistFileName from CallHistFileName where Name = ? and ifnull(trim(SubType), '') = ?"),
-        {contestName, subtype.trimmed()});
-    return v.isNull() ? QString() : v.toString();
-}
-
-void SetCallHistFileName(const QString& contestName, const QString& subtype, const QString& fileName) {
-    DBInterface::OneTransaction(LogDb(), [&] {
-        LogDb().ExecuteStrict(
-            QStringLiteral("delete from CallHistFileName where Name = ? and ifnull(trim(SubType), '') = ?"),
-            {contestName, subtype.trimmed()});
-        if (!fileName.isEmpty())
-            LogDb().ExecuteStrict(QStringLiteral("insert into CallHistFileName (Name, SubType, HistFileName) values (?, ?, ?)"),
-                                  {contestName, subtype.trimmed().isEmpty() ? QStringLiteral(" ") : subtype.trimmed(),
-                                   fileName});
-    });
-}
 
 QString ListAddress(const QString& file, const QString& contestName, const QString& subtype) {
     const QString id = contestName == kQsoParty ? QStringLiteral("QSOP_") + subtype : contestName;
@@ -206,7 +187,8 @@ void LogTypeSelectionDialog::ShowLogFiles(const QString& contestName) {
 void LogTypeSelectionDialog::ShowMessageFiles() { ShowLogFiles(WorkingContestName()); }
 
 void LogTypeSelectionDialog::ShowCallHistFile() {
-    CallHistFile->setText(GetCallHistFileName(WorkingContestName(), WorkingSubTypeName()));
+    QString subtype = WorkingSubTypeName();
+    CallHistFile->setText(DBInterface::GetCallHistFileName(WorkingContestName(), subtype));
 }
 
 void LogTypeSelectionDialog::UpdateClearButtons() {
@@ -284,14 +266,15 @@ void LogTypeSelectionDialog::ChangeMaster_Click() {
 
 void LogTypeSelectionDialog::ChangeCallHist_Click() {
     try {
-        const QString current = GetCallHistFileName(WorkingContestName(), WorkingSubTypeName());
+        QString subtype = WorkingSubTypeName();
+        const QString current = DBInterface::GetCallHistFileName(WorkingContestName(), subtype);
         ToDataFolder();
         const QString chosen = TovoLoggerCommon::FileDialog(
             QStringLiteral("Call History Files (*.txt)|*.txt|All files (*.*)|*.*"), current, false, kOpenFiles);
         if (chosen.isEmpty()) return;
         ToDataFolder();
         const QString full = QFileInfo(chosen).absoluteFilePath();
-        SetCallHistFileName(WorkingContestName(), WorkingSubTypeName(), full);
+        DBInterface::SetCallHistFileName(WorkingContestName(), subtype, full);
         CallHistFile->setText(full);
     } catch (const std::exception&) {
         ToDataFolder();
@@ -300,7 +283,8 @@ void LogTypeSelectionDialog::ChangeCallHist_Click() {
 
 void LogTypeSelectionDialog::CallHistClear_Click() {
     CommonWithVemb::Guard(this, "CallHistClear_Click", [&] {
-        SetCallHistFileName(WorkingContestName(), WorkingSubTypeName(), QString());
+        QString subtype = WorkingSubTypeName();
+        DBInterface::SetCallHistFileName(WorkingContestName(), subtype, QString());
         CallHistFile->clear();
     });
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/call_sign.h"
+#include "logdb/exchange_lookups.h"
 
 namespace TovoLoggerCommon {
 
@@ -134,16 +135,6 @@ const QHash<QString, Point>& VKStates() {
     return table;
 }
 
-std::function<QString(const QString&)>& ProvinceSource() {
-    static std::function<QString(const QString&)> source;
-    return source;
-}
-
-std::function<QString(const QString&)>& OblastSource() {
-    static std::function<QString(const QString&)> source;
-    return source;
-}
-
 Point CallAreaPoint(const QString& call, int turn);
 
 Point SectPoint(const QString& text, int turn) {
@@ -160,8 +151,8 @@ Point CallAreaPoint(const QString& call, int turn) {
     if (w.isEmpty()) return kUnknown;
     const QString district = CanadianPrefix(w);
     if (district.startsWith(u'V')) {
-        if (call.size() <= 2 || turn >= kMaxTurns || !ProvinceSource()) return kUnknown;
-        const Point p = SectPoint(ProvinceSource()(district), turn + 1);
+        if (call.size() <= 2 || turn >= kMaxTurns) return kUnknown;
+        const Point p = SectPoint(ProvinceFromCall(district), turn + 1);
         return p.lat == kUnknownLatitude ? kUnknown : p;
     }
     const QChar area = w.back();
@@ -175,8 +166,8 @@ Point OblastPoint(const QString& text, int turn) {
     if (it != Oblasts().constEnd()) return *it;
     if (text.size() == 1 && text[0] >= u'1' && text[0] <= u'6') return kEuropeanRussia;
     if (text.size() == 1 && ((text[0] >= u'7' && text[0] <= u'9') || text[0] == u'0')) return kAsianRussia;
-    if (turn >= kMaxTurns || !OblastSource()) return kUnknown;
-    return OblastPoint(OblastSource()(text), turn + 1);
+    if (turn >= kMaxTurns) return kUnknown;
+    return OblastPoint(OblastFromCall(text), turn + 1);
 }
 
 Point VKStatePoint(const QString& text) {
@@ -200,14 +191,6 @@ Point VKPoint(const QString& text) {
 
 }  // namespace
 
-void SetProvinceFromCallSource(std::function<QString(const QString&)> source) {
-    ProvinceSource() = std::move(source);
-}
-
-void SetOblastFromCallSource(std::function<QString(const QString&)> source) {
-    OblastSource() = std::move(source);
-}
-
 double LatFromSect(const QString& text) { return SectPoint(text, 0).lat; }
 double LongFromSect(const QString& text) { return SectPoint(text, 0).lon; }
 double LatFromCallArea(const QString& call) { return CallAreaPoint(call, 0).lat; }
@@ -216,11 +199,11 @@ double LatFromOblast(const QString& text) { return OblastPoint(text, 0).lat; }
 double LongFromOblast(const QString& text) { return OblastPoint(text, 0).lon; }
 
 double LatFromOblastOfCall(const QString& call) {
-    return OblastSource() ? OblastPoint(OblastSource()(call), 1).lat : kUnknownLatitude;
+    return OblastPoint(OblastFromCall(call), 1).lat;
 }
 
 double LongFromOblastOfCall(const QString& call) {
-    return OblastSource() ? OblastPoint(OblastSource()(call), 1).lon : kUnknownLongitude;
+    return OblastPoint(OblastFromCall(call), 1).lon;
 }
 
 double LatFromVKState(const QString& text) { return VKPoint(text).lat; }

@@ -5,7 +5,6 @@
 // negative longitudes). An unknown position is latitude 180 with longitude 360.
 
 #include <QString>
-#include <functional>
 
 namespace TovoLoggerCommon {
 
@@ -34,10 +33,5 @@ double VKLongFromCall(const QString& call);
 
 // The Australian state of a call by the area digit of its WPX prefix, empty when none.
 QString VKStateFromCall(const QString& call);
-
-// The province of a Canadian call and the oblast of a Russian call come from the Lookup
-// lists; the routines that read them register here. Without a source the answer is empty.
-void SetProvinceFromCallSource(std::function<QString(const QString& call)> source);
-void SetOblastFromCallSource(std::function<QString(const QString& call)> source);
 
 }  // namespace TovoLoggerCommon

@@ -24,12 +24,6 @@ public:
 // The loaded check window; nullptr when it is not loaded.
 inline CheckWindowServices* gCheckWindow = nullptr;
 
-// A call-history record as the info line uses it.
-struct CallHistoryMatch {
-    bool found = false;
-    QString locator1, locator2, name;
-};
-
 // A spot found at the radio's frequency, as the call frame shows it.
 struct CallFrameSpot {
     QString call;
@@ -70,9 +64,6 @@ struct EntryFieldHooks {
     std::function<void(EntryWindow&)> StopRepeat;
     // The call of the last contact logged from that radio.
     std::function<QString(int radioNr)> LastLoggedCall;
-    // Call history (setting "Call History Lookup").
-    std::function<CallHistoryMatch(const QString& call)> CallHistoryLookup;
-    std::function<QString(const QString& call)> CallHistoryDescriptionNoGridSq;
     // The speaker click of the station hardware.
     std::function<void()> SpeakerClick;
 };

@@ -30,12 +30,6 @@ inline bool gIsSO2VSubRx = false;
 // The contest sends the time as part of its exchange.
 inline bool gIsSentTimeExchange = false;
 
-// What the call-history file knows of a station.
-struct CallHistoryFacts {
-    QString name, Exchange1, State, Sect, MiscText, Locator1, UserText, DescriptionNoGridSq;
-    int CK = 0;
-};
-
 // A cluster spot at the radio's frequency.
 struct SpotFacts {
     QString Call, Sect, Exchange1, GridSquare, MiscText, name, Comment;
@@ -98,7 +92,6 @@ struct EntryKeyTargets {
     std::function<void(const QString& call)> RefreshDupeTable;
     // Log window's partial-match list: the "Call" and "Power" of its current row.
     std::function<std::optional<std::pair<QString, QString>>()> DupeListCurrentRow;
-    std::function<std::optional<CallHistoryFacts>(const QString& call)> CallHistoryLookup;
     std::function<std::optional<SpotFacts>(EntryWindow&)> SpotAtFrequency;
     // EntryWindow.ShowCallInfoLine.
     std::function<void(EntryWindow&)> ShowCallInfoLine;

@@ -29,6 +29,7 @@
 #include "core/status_trace.h"
 #include "core/version.h"
 #include "core/window_persistence.h"
+#include "entry/call_history_commands.h"
 #include "entry/globals.h"
 #include "logdb/country_file.h"
 #include "logdb/database_init.h"
@@ -436,7 +437,7 @@ const MenuRow kMenuRows[] = {
     {1, "mnu_FileExportCabrillo", -1, "Generate Cabrillo File", "", R, nullptr},
     {1, "mnu_FileImport", -1, "Import", "", 0, nullptr},
     {2, "mnu_FileImportADIF", -1, "Import ADIF from file...", "", 0, ImportADIF},
-    {2, "mnu_FileImportDynamic", 0, "Import Call History...", "", R, nullptr},
+    {2, "mnu_FileImportDynamic", 0, "Import Call History...", "", R, CallHistoryCommands::Import},
     {2, "mnu_FileImportDynamic", 1, "Import Packet/Telnet Buttons from file...", "", R, ImportPacketButtons},
     {2, "mnu_FileImportDynamic", 2, "Import Telnet Clusters...", "", R, ImportTelnetClusters},
     {2, "mnu_FileImportDynamic", 3, "Import Blacklisted Calls from file...", "", R, ImportBlacklist},
@@ -457,7 +458,7 @@ const MenuRow kMenuRows[] = {
     {3, "mnu_FileExportToFileByBand", -1, "Export to File (Generic), order by Band...", "", 0, nullptr},
     {2, "mnu_FileExportREG1TESTByBand", -1, "Export EDI to file by band...", "", 0, nullptr},
     {2, "mnu_FilePrintScoreSummary", -1, "Print Score Summary to File...", "", R, nullptr},
-    {2, "mnu_FileExportDynamic", 0, "Export Call History...", "", R, nullptr},
+    {2, "mnu_FileExportDynamic", 0, "Export Call History...", "", R, CallHistoryCommands::Export},
     {2, "mnu_FileExportDynamic", 1, "Export Packet/Telnet Buttons to file...", "", R, ExportPacketButtons},
     {2, "mnu_FileExportDynamic", 2, "Export Telnet Clusters...", "", R, ExportTelnetClusters},
     {2, "mnu_FileExportDynamic", 3, "Export Blacklisted Calls...", "", R, ExportBlacklist},
@@ -528,8 +529,8 @@ const MenuRow kMenuRows[] = {
     {1, "mnu_ToolsAddCallToCountry", -1, "Add call to country", "", R, nullptr},
     {1, "mnu_ToolsBeacon", -1, "Tune to beacon for this band  (20m - 10m)", "", 0, nullptr},
     {1, "mnu_dashT3", -1, "-", "", 0, nullptr},
-    {1, "mnu_ToolsUpdateCallHistory", 0, "Update Call History with Current Log", "", R, nullptr},
-    {1, "mnu_ToolsUpdateCallHistory", 1, "Clear Call History then Update with Current Log", "", R, nullptr},
+    {1, "mnu_ToolsUpdateCallHistory", 0, "Update Call History with Current Log", "", R, CallHistoryCommands::UpdateFromLog},
+    {1, "mnu_ToolsUpdateCallHistory", 1, "Clear Call History then Update with Current Log", "", R, CallHistoryCommands::UpdateFromLog},
     {1, "mnu_dashT2", -1, "-", "", 0, nullptr},
     {1, "mnu_TurnRotor", -1, "Turn Rotor                                             Alt+J", "", 0, nullptr},
     {1, "mnu_StopRotor", -1, "Stop Rotor                                             Ctrl+Alt+J", "", 0, nullptr},

@@ -24,6 +24,7 @@
 #include "entry/entry_keys.h"
 #include "entry/entry_window.h"
 #include "entry/globals.h"
+#include "logdb/call_history.h"
 #include "logdb/contact.h"
 #include "logdb/country.h"
 #include "logdb/log_queries.h"
@@ -201,22 +202,23 @@ void EntryWindow::TabPressed() {
                                 QStringLiteral(" ") + LogColumn(call, QStringLiteral("Sect")) + QStringLiteral(" "));
     }
 
-    // From the call-history file.
-    std::optional<CallHistoryFacts> history;
+    // From the call-history file, through the contact's own record.
+    CallHistory* history = c ? c->CallHist().get() : nullptr;
     const bool historyOn = gIsCallHistoryLookup;
-    if (historyOn && t.CallHistoryLookup) {
-        history = t.CallHistoryLookup(call);
+    bool historyFound = false;
+    if (historyOn && history) {
+        historyFound = history->Lookup(call);
         const QString normalized = TovoLoggerCommon::NormalizedCall(call);
-        if (!history && normalized != call) history = t.CallHistoryLookup(normalized);
+        if (!historyFound && normalized != call) historyFound = history->Lookup(normalized);
     }
-    if (history && c) {
-        const CallHistoryFacts& h = *history;
-        if (ShownEmpty(*this, NameText)) NameText->setText(h.name);
-        if (ShownEmpty(*this, Exchange1Text)) Exchange1Text->setText(h.Exchange1);
+    if (historyFound) {
+        const CallHistory& h = *history;
+        if (ShownEmpty(*this, NameText)) NameText->setText(h.name());
+        if (ShownEmpty(*this, Exchange1Text)) Exchange1Text->setText(h.Exchange1());
         if (rr && ShownEmpty(*this, SSExchange)) {
-            QString text = h.name;
-            if (h.CK > 0) text += QStringLiteral(" ") + QString::number(h.CK);
-            text = (text + QStringLiteral(" ") + h.State).trimmed();
+            QString text = h.name();
+            if (h.CK() > 0) text += QStringLiteral(" ") + QString::number(h.CK());
+            text = (text + QStringLiteral(" ") + h.State()).trimmed();
             if (!text.isEmpty()) SSExchange->setText(text + QStringLiteral(" "));
         }
         if (c->Sect().isEmpty()) {
@@ -224,12 +226,12 @@ void EntryWindow::TabPressed() {
             const QString type = cont ? cont->MultWindowType().toUpper() : QString();
             const bool state = type.contains(QStringLiteral("STATE")) || type.contains(QStringLiteral("50")) ||
                                (cont && cont->SectionADIFName() == QStringLiteral("STATE"));
-            c->SetSect(state ? h.State : h.Sect);
+            c->SetSect(state ? h.State() : h.Sect());
         }
         if ((contest == QStringLiteral("IARU") || contest == QStringLiteral("WRTC")) && Empty(SectionText) &&
             !ExchangeTyped) {
             c->SetSect(QString());
-            SectionText->setText(h.Sect);
+            SectionText->setText(h.Sect());
         }
         if (ShownEmpty(*this, SectionText)) {
             const QString sect = c->Sect();
@@ -237,11 +239,11 @@ void EntryWindow::TabPressed() {
             SectionText->setText(sect);
         }
         if (ShownEmpty(*this, MiscText)) {
-            c->SetMiscText(h.MiscText);
+            c->SetMiscText(h.MiscText());
             MiscText->setText(c->MiscText());
         }
         if (Shown(*this, GridSquareText)) {
-            if (Empty(GridSquareText)) GridSquareText->setText(h.Locator1);
+            if (Empty(GridSquareText)) GridSquareText->setText(h.Locator1());
             QString grid = c->GridSquare();
             if (!grid.isEmpty() && TovoLoggerCommon::IsValidGridSquare(grid, int(grid.size()))) {
                 c->Country().SetLatitude(TovoLoggerCommon::LatFromGridSquare(grid));
@@ -249,7 +251,7 @@ void EntryWindow::TabPressed() {
             }
         }
         if (ShownEmpty(*this, SSExchange)) {
-            c->SetCK(h.CK);
+            c->SetCK(h.CK());
             if (const auto cont = CurrentContest()) cont->UpdateContactInfoFromContact(*c, SSExchange);
             if (!SSExchange->text().isEmpty()) SSExchange->setText(SSExchange->text().trimmed() + QStringLiteral(" "));
         }
@@ -306,10 +308,10 @@ void EntryWindow::TabPressed() {
     } else if (historyOn && c) {
         const QString bearing = t.BearingDescription ? t.BearingDescription(c->Sect().isEmpty() ? call : c->Sect())
                                                      : QString();
-        BearingInfo->setText(bearing + QStringLiteral(" ") + (history ? history->DescriptionNoGridSq : QString()));
+        BearingInfo->setText(bearing + QStringLiteral(" ") + (history ? history->DescriptionNoGridSq() : QString()));
     }
     if (Shown(*this, UserInfo)) {
-        if (!historyOn && t.CallHistoryLookup) history = t.CallHistoryLookup(call);
-        if (history) UserInfo->setText(history->UserText);
+        if (!historyOn && history) history->Lookup(call);
+        if (history && history->CallHistoryValid()) UserInfo->setText(history->UserText());
     }
 }

@@ -20,6 +20,7 @@
 #include "entry/entry_fields.h"
 #include "entry/entry_window.h"
 #include "entry/globals.h"
+#include "logdb/call_history.h"
 #include "logdb/contact.h"
 #include "logdb/country.h"
 
@@ -247,13 +248,17 @@ void EntryWindow::ShowCallInfoLine() {
     BearingInfo->clear();
 
     const QString call = CallSign->text();
-    CallHistoryMatch history;
-    if (!call.isEmpty() && gEntryFieldHooks.CallHistoryLookup &&
+    CallHistory& record = *contact->CallHist();
+    struct {
+        QString locator1, locator2, name;
+    } history;
+    if (!call.isEmpty() &&
         CommonWithVemb::GetSetting(QStringLiteral("Call History Lookup"), QStringLiteral("False")).toUpper() ==
             QStringLiteral("TRUE")) {
-        history = gEntryFieldHooks.CallHistoryLookup(call);
+        bool found = record.Lookup(call);
         const QString normalized = TovoLoggerCommon::NormalizedCall(call);
-        if (!history.found && normalized != call) history = gEntryFieldHooks.CallHistoryLookup(normalized);
+        if (!found && normalized != call) found = record.Lookup(normalized);
+        if (found) history = {record.Locator1(), record.Locator2(), record.name()};
     }
 
     QString grid = contact->GridSquare();
@@ -283,10 +288,7 @@ void EntryWindow::ShowCallInfoLine() {
         }
     } else {
         const QString place = contact->Sect().isEmpty() ? call : contact->Sect();
-        const QString text = contact->Country().BearingDescription(place) + QLatin1Char(' ') +
-                             (gEntryFieldHooks.CallHistoryDescriptionNoGridSq
-                                  ? gEntryFieldHooks.CallHistoryDescriptionNoGridSq(call)
-                                  : QString());
+        const QString text = contact->Country().BearingDescription(place) + QLatin1Char(' ') + record.DescriptionNoGridSq();
         // Above 900 MHz a country's bearing says nothing about the path.
         if (contact->Freq() < 900000 && !text.trimmed().isEmpty()) line = QStringLiteral("Regional ") + text;
     }

@@ -20,6 +20,7 @@
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
 #include "core/window_persistence.h"
+#include "entry/call_history_commands.h"
 #include "entry/entry_menus.h"
 #include "entry/globals.h"
 #include "logdb/contact_persistence.h"
@@ -66,11 +67,13 @@ void RestartMultiUserModeIfRunning(EntryWindow& w) {
         EntryMenus::Skip(w, QStringLiteral("RestartMultiUserMode"));
 }
 
+// The function-key files come from the message subsystem; the call-history offer is made here.
 void LoadFunctionKeysAndCallHist(EntryWindow& w) {
     if (gEntryMenuTargets.LoadFunctionKeysAndCallHist)
-        gEntryMenuTargets.LoadFunctionKeysAndCallHist(w, true);
+        gEntryMenuTargets.LoadFunctionKeysAndCallHist(w, false);
     else
         EntryMenus::Skip(w, QStringLiteral("LoadFunctionKeysAndCallHist"));
+    CallHistoryCommands::OfferContestCallHistory(w);
 }
 
 // This window's radio first, then the other one: a radio without CAT control is worked by hand.

@@ -1,6 +1,7 @@
 #include "logdb/contact.h"
 
 #include "contest/contest.h"
+#include "logdb/call_history.h"
 #include "core/band_plan.h"
 #include "core/call_sign.h"
 #include "core/date_utils.h"
@@ -49,8 +50,8 @@ bool IsQTCTraffic(const QString& exchange1) {
 
 }  // namespace
 
-Contact::Contact(QObject* parent) : QObject(parent), m_country(std::make_shared<::Country>()) {
-    if (ContactHooks::NewCallHistory) m_callHist = ContactHooks::NewCallHistory();
+Contact::Contact(QObject* parent)
+    : QObject(parent), m_country(std::make_shared<::Country>()), m_callHist(std::make_shared<CallHistory>()) {
     m_Timestamp = DayNumber::Zero();
     SetXmitFrequency(0);
     SetFreq(0);

@@ -42,14 +42,7 @@ inline std::function<QString(const Contact&)> QSOString;
 inline std::function<bool()> HasScore;
 inline std::function<void()> RebuildScore;
 inline std::function<bool(Contact&)> AddToScore;
-// A new call-history record for a new contact. Unset: the contact has none.
-inline std::function<std::shared_ptr<CallHistory>()> NewCallHistory;
-// Exchange look-ups from comments and call history, and the QTC completion test of the log.
-// Unset: "" / nothing / false.
-inline std::function<QString(const QString& comment)> SectionFromComment;
-inline std::function<QString(const QString& comment)> StateFromComment;
-inline std::function<void(Contact&)> UpdateFromCallHistory;
-inline std::function<void(Contact&)> FindSect;
+// The QTC completion test of the log. Unset: false.
 inline std::function<bool(Contact&)> IsQTCSntRcvd;
 }  // namespace ContactHooks
 
@@ -71,7 +64,7 @@ public:
     // The country of the call: created with the contact and never replaced.
     ::Country& Country() const { return *m_country; }
     ::Country* CountryObject() const override { return m_country.get(); }
-    // The call-history record: created with the contact (when call history is available).
+    // The call-history record: created with the contact and never replaced.
     std::shared_ptr<CallHistory> CallHist() const { return m_callHist; }
     // The recordset whose current row the contact is being edited in; nullptr when none.
     DBInterface::Recordset* rs() const { return m_rs; }

@@ -13,6 +13,7 @@
 #include "logdb/contact.h"
 #include "logdb/country.h"
 #include "logdb/dupe_mult_queries.h"
+#include "logdb/exchange_lookups.h"
 
 namespace {
 
@@ -107,13 +108,9 @@ QString Contact::Callarea() const {
 
 QString Contact::WPXCallArea() const { return TovoLoggerCommon::WPXCallArea(CountryPrefix(), m_WPXPrefix); }
 
-QString Contact::SectionFromComment() const {
-    return ContactHooks::SectionFromComment ? ContactHooks::SectionFromComment(m_Comment) : QString();
-}
+QString Contact::SectionFromComment() const { return TovoLoggerCommon::SectionFromComment(m_Comment); }
 
-QString Contact::StateFromComment() const {
-    return ContactHooks::StateFromComment ? ContactHooks::StateFromComment(m_Comment) : QString();
-}
+QString Contact::StateFromComment() const { return TovoLoggerCommon::StateFromComment(m_Comment); }
 
 bool Contact::IsMult() { return DBInterface::IsMultiplier(*this); }
 
@@ -139,10 +136,6 @@ bool Contact::IsQTCSR() {
     return ContactHooks::IsQTCSntRcvd && ContactHooks::IsQTCSntRcvd(*this);
 }
 
-void Contact::UpdateFromCallHistory() {
-    if (ContactHooks::UpdateFromCallHistory) ContactHooks::UpdateFromCallHistory(*this);
-}
+void Contact::UpdateFromCallHistory() { TovoLoggerCommon::UpdateFromCallHistory(*this, m_callHist.get()); }
 
-void Contact::FindSect() {
-    if (ContactHooks::FindSect) ContactHooks::FindSect(*this);
-}
+void Contact::FindSect() { TovoLoggerCommon::FindSect(*this); }

@@ -16,6 +16,7 @@
 #include "core/sun_times.h"
 #include "core/vb_compat.h"
 #include "logdb/database.h"
+#include "logdb/exchange_lookups.h"
 #include "logdb/globals.h"
 #include "radio/cw/cw_timing.h"
 
@@ -395,8 +396,8 @@ void Country::Look(const QString& call, const QString& n, const CountryTables& t
         m = tables.CountryFor(QStringLiteral("K")) ? QStringLiteral("K") : QStringLiteral("K4");
 
     // Two oblasts with Asiatic call areas lie in European Russia.
-    if (m.size() == 3 && (m == QLatin1String("UA9") || m == QLatin1String("RA9")) && CountryHooks::OblastFromCall) {
-        const QString oblast = CountryHooks::OblastFromCall(n);
+    if (m.size() == 3 && (m == QLatin1String("UA9") || m == QLatin1String("RA9"))) {
+        const QString oblast = TovoLoggerCommon::OblastFromCall(n);
         if (oblast == QLatin1String("PM") || oblast == QLatin1String("KO")) m = m.left(2);
     }
 

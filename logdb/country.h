@@ -99,16 +99,13 @@ private:
     QHash<QString, std::vector<ZoneOverrideRecord>> m_overrides;  // folded key -> rows by prefix
 };
 
-// What the country look-up asks of the contest in use and of neighbouring lists. The
-// contest framework and the exchange look-ups point these at their own routines; unset, no
-// contest counts WAE countries, zones are CQ zones and no call has a known oblast.
+// What the country look-up asks of the contest in use. The contest framework points these
+// at its own routines; unset, no contest counts WAE countries and zones are CQ zones.
 namespace CountryHooks {
 // Whether starred (WAE-only) countries count in the current contest.
 inline std::function<bool()> UsesWAECountries;
 // The current contest's zone type, "CQ" or "IARU".
 inline std::function<QString()> ZoneType;
-// The oblast (or area digit) of a Russian call, from the Lookup lists.
-inline std::function<QString(const QString& call)> OblastFromCall;
 }  // namespace CountryHooks
 
 class Country : public ContactFields {

@@ -8,8 +8,11 @@
 #include "core/call_sign.h"
 #include "core/region_tables.h"
 #include "core/startup_settings.h"
+#include "core/globals.h"
+#include "core/station.h"
 #include "core/text_utils.h"
 #include "core/vb_compat.h"
+#include "logdb/call_history.h"
 #include "logdb/contact.h"
 #include "logdb/country.h"
 #include "logdb/dupe_mult_queries.h"
@@ -156,8 +159,9 @@ void CCqWw::SpacePressed(Contact& contact, bool, QLineEdit*, QLineEdit* sectionF
     if (!IsRttyContest() || !sectionField) return;
     if (sectionField->text().isEmpty()) {
         sectionField->setText(Api().LogGetColumn(contact.CallSign(), QStringLiteral("Sect")));
-        if (sectionField->text().isEmpty() && gCallHistoryLookup && gFocusCallHistoryState) {
-            const QString state = gFocusCallHistoryState();
+        const auto active = gStation ? gStation->ActiveContact() : nullptr;
+        if (sectionField->text().isEmpty() && gCallHistoryLookup && active) {
+            const QString state = active->CallHist()->State();
             if (state != QLatin1String("HI") && state != QLatin1String("AK")) sectionField->setText(state);
         }
         if (sectionField->text().isEmpty() && contact.IsVE()) {

@@ -106,11 +106,6 @@ struct ContestRow {
 // One AddChgContest call per row, in order.
 void RegisterRows(ContestPlugInAPI& api, std::initializer_list<ContestRow> rows);
 
-// ---- where neighbours plug in -------------------------------------------------------------
-
-// The call-history state of the focus contact; "" while the call history is not there.
-inline std::function<QString()> gFocusCallHistoryState;
-
 }  // namespace DxRules
 
 // The base of the worldwide contests' rules classes.

@@ -6,6 +6,8 @@
 #include "core/region_positions.h"
 #include "core/region_tables.h"
 #include "qstring_print.h"
+#include "tests/support/lookup_rows.h"
+#include "tests/support/program_state_fixture.h"
 
 using namespace TovoLoggerCommon;
 
@@ -115,19 +117,21 @@ TEST(RegionPositions, EverySectionKeyHasAPointInItsArea) {
         EXPECT_LT(std::abs(LatFromSect(s) - LatFromSect("CA")) + std::abs(LongFromSect(s) - LongFromSect("CA")), 8) << s;
 }
 
-class RegionLookups : public ::testing::Test {
+// Provinces and oblasts come from the Lookup lists of the log database.
+class RegionLookups : public TestSupport::ProgramStateTest {
 protected:
+    void SetUp() override {
+        ProgramStateTest::SetUp();
+        TestSupport::OpenFreshLogDatabase(DataFile("ham.db"));
+    }
     void TearDown() override {
-        SetProvinceFromCallSource(nullptr);
-        SetOblastFromCallSource(nullptr);
+        DBInterface::CloseLogDatabaseHandles();
+        ProgramStateTest::TearDown();
     }
 };
 
 TEST_F(RegionLookups, CallsFallBackToTheirCallArea) {
-    SetProvinceFromCallSource([](const QString& district) {
-        static const QHash<QString, QString> provinces{{"VE3", "ON"}, {"VE2", "QC"}, {"VE9", "XX"}, {"VO1", "VE1"}};
-        return provinces.value(district);
-    });
+    TestSupport::AddLookupRows("48S14P", {{"VE3", "ON"}, {"VE2", "QC"}, {"VE9", "XX"}, {"VO1", "VE1"}});
     const Where rows[] = {
         {"QA6BC", 37.2, 119.5},      // area 6: California
         {"K0ABC", 38.5, 98.4},       // area 0: Kansas
@@ -149,23 +153,20 @@ TEST_F(RegionLookups, CallsFallBackToTheirCallArea) {
 }
 
 TEST_F(RegionLookups, AnOddLookupListCannotMakeTheLookUpsLoop) {
-    SetProvinceFromCallSource([](const QString& d) { return d + "A"; });   // VE3 -> VE3A -> ...
-    SetOblastFromCallSource([](const QString& c) { return c + "Q"; });
+    TestSupport::AddLookupRows("48S14P", {{"VE3", "VE3A"}});  // VE3 -> VE3A -> VE3 ...
+    TestSupport::AddLookupRows("OBLAST", {{"3A", "UA3ABC"}});  // UA3ABC -> UA3ABC ...
     EXPECT_DOUBLE_EQ(LatFromSect("VE3ABC"), 180);
     EXPECT_DOUBLE_EQ(LatFromOblast("UA3ABC"), 180);
 }
 
 TEST_F(RegionLookups, Oblasts) {
-    SetOblastFromCallSource([](const QString& call) {
-        static const QHash<QString, QString> oblasts{{"RA3AB", "MA"}, {"UA9XYZ", "KO"}, {"R1A/P", "1"}, {"UA0ZZZ", ""}};
-        return oblasts.value(call);
-    });
+    TestSupport::AddLookupRows("OBLAST", {{"3A", "MA"}, {"9X", "KO"}});
     const Where rows[] = {
         {"SP", 59.6, -30.3}, {"LO", 59.6, -30.3}, {"MA", 55.5, -38.2}, {"MO", 55.5, -38.2},
         {"CN", 43.2, -44.8}, {"IN", 43.2, -44.8}, {"PE", 53.1, -45.1}, {"SR", 53.1, -50.1},
         {"PM", 58.1, -56.3}, {"KO", 61.7, -51.1}, {"CK", 64.5, -177.3},
         {"1", 55.8, -37.6},  {"6", 55.8, -37.6},  {"7", 55.0, -83.0},  {"9", 55.0, -83.0}, {"0", 55.0, -83.0},
-        {"", 180, 360},      {"RA3AB", 55.5, -38.2}, {"UA9XYZ", 61.7, -51.1}, {"R1A/P", 55.8, -37.6},
+        {"", 180, 360},      {"RA3AB", 55.5, -38.2}, {"UA9XYZ", 61.7, -51.1}, {"UA3/R1A", 55.8, -37.6},
         {"UA0ZZZ", 180, 360}, {"ma", 180, 360},
     };
     for (const Where& r : rows) {

@@ -7,7 +7,9 @@
 #include "contest/contest_rules_base.h"
 #include "core/grid_square.h"
 #include "core/vb_compat.h"
+#include "logdb/call_history.h"
 #include "logdb/country.h"
+#include "logdb/globals.h"
 #include "tests/entry/entry_fields_fixture.h"
 
 using EntryFieldsTest::Fixture;
@@ -164,15 +166,11 @@ TEST_F(ExchangeFieldsTest, ZoneBoxAndDefaultZoneColourTheCall) {
 TEST_F(ExchangeFieldsTest, InfoLineFromTheGridSquare) {
     UseContest("VHFDX");
     gStation->SetGridSquare("JO62");
-    QStringList lookedUp;
-    gEntryFieldHooks.CallHistoryLookup = [&](const QString& call) {
-        lookedUp << call;
-        return CallHistoryMatch{};
-    };
     SetIni("Configurer", "Call History Lookup", "True");
     w->CallSign->setText("DL1ABC");
     w->GridSquareText->setText("JO40");
-    EXPECT_EQ(lookedUp, QStringList{"DL1ABC"});
+    EXPECT_EQ(Current()->CallHist()->CallSign(), "DL1ABC");  // looked up, not found
+    EXPECT_FALSE(Current()->CallHist()->CallHistoryValid());
     const QString line = w->BearingInfo->text();
     const double km = Current()->KMDistance("JO62");
     const int bearing = int(VB::Round(TovoLoggerCommon::GridBearing("JO62", "JO40")));
@@ -189,12 +187,14 @@ TEST_F(ExchangeFieldsTest, InfoLineFromTheGridSquare) {
     EXPECT_EQ(w->BearingInfo->text(), "unchanged");
 
     // A matching call-history locator stands in front instead of the grid.
-    gEntryFieldHooks.CallHistoryLookup = [](const QString&) { return CallHistoryMatch{true, "JO30", "JO31", " Hans"}; };
+    DBInterface::gLogDatabase->ExecuteStrict(
+        "insert into CallHist (Call, Locator1, Locator2, Name) values ('DL1ABC', 'JO30', 'JO31', 'Hans')");
+    Current()->CallHist()->Lookup("X0XXXX");  // the record held is read again
     w->GridSquareText->setText("JO30");
     EXPECT_TRUE(w->BearingInfo->text().startsWith(" JO30 JO31  ")) << w->BearingInfo->text().toStdString();
-    EXPECT_TRUE(w->BearingInfo->text().endsWith("°    Hans"));
+    EXPECT_TRUE(w->BearingInfo->text().endsWith("°   Hans"));
     w->GridSquareText->setText("JO50");
-    EXPECT_TRUE(w->BearingInfo->text().contains(" Cl Hist = JO30 JO31 Hans"));
+    EXPECT_TRUE(w->BearingInfo->text().contains(" Cl Hist = JO30 JO31Hans"));
 }
 
 TEST_F(ExchangeFieldsTest, InfoLineWithoutAGridIsRegionalBelow900MHzOnly) {

@@ -9,7 +9,9 @@
 #include <QLabel>
 
 #include "core/error_handler.h"
+#include "logdb/call_history.h"
 #include "logdb/country.h"
+#include "logdb/globals.h"
 #include "tests/entry/keyboard_fixture.h"
 
 using namespace KeyboardTesting;
@@ -363,13 +365,8 @@ TEST_F(KeyboardTest, PreFillFillsOnlyEmptyFieldsFromLogHistoryAndSpot) {
         return call == "K1ABC" && column == "Name" ? QString("JOE") : QString();
     };
     gIsCallHistoryLookup = true;
-    gEntryKeyTargets.CallHistoryLookup = [](const QString& call) -> std::optional<CallHistoryFacts> {
-        if (call != "K1ABC") return std::nullopt;
-        CallHistoryFacts h;
-        h.name = "ANN";
-        h.UserText = "Old friend";
-        return h;
-    };
+    DBInterface::gLogDatabase->ExecuteStrict(
+        "insert into CallHist (Call, Name, UserText) values ('K1ABC', 'ANN', 'Old friend')");
     gMode->SetLogModeRule(4);
     gMode->SetForcedLogMode("USB");
     int reserved = 0;
@@ -409,7 +406,8 @@ TEST_F(KeyboardTest, PreFillFillsOnlyEmptyFieldsFromLogHistoryAndSpot) {
     EXPECT_EQ(w->NameText->text(), "ANN");
 
     // A self-spot marks what it fills as typed.
-    gEntryKeyTargets.CallHistoryLookup = nullptr;
+    DBInterface::gLogDatabase->ExecuteStrict("delete from CallHist");
+    gStation->CurrentContact(w->RadioNr())->CallHist()->Lookup("X0XXXX");
     gEntryKeyTargets.SpotAtFrequency = [](EntryWindow&) -> std::optional<SpotFacts> {
         SpotFacts s;
         s.Call = "K1ABC";

@@ -11,6 +11,7 @@
 #include "logdb/country_file.h"
 #include "radio/cw/cw_timing.h"
 #include "tests/logdb/logdb_fixture.h"
+#include "tests/support/lookup_rows.h"
 #include "tests/support/program_state_fixture.h"
 
 namespace {
@@ -43,7 +44,7 @@ protected:
         CountryTables::Invalidate();
         CountryHooks::UsesWAECountries = nullptr;
         CountryHooks::ZoneType = nullptr;
-        CountryHooks::OblastFromCall = nullptr;
+        DBInterface::CloseLogDatabaseHandles();
         CW::SetUtcNowSource(nullptr);
         ProgramStateTest::TearDown();
     }
@@ -129,9 +130,8 @@ TEST_F(CountryLookup, StarredCountriesAndEuropeanOblastsFollowTheContest) {
     EXPECT_EQ(k.CountryPrefix(), QStringLiteral("IT9"));
     EXPECT_TRUE(k.IsStarred());
 
-    CountryHooks::OblastFromCall = [](const QString& call) {
-        return call == QLatin1String("UA9XX") ? QStringLiteral("PM") : QStringLiteral("HM");
-    };
+    TestSupport::OpenFreshLogDatabase(DataFile("ham.db"));
+    TestSupport::AddLookupRows("OBLAST", {{"9X", "PM"}, {"9Y", "HM"}});
     EXPECT_EQ(Find(QStringLiteral("UA9XX")).CountryPrefix(), QStringLiteral("UA"));
     EXPECT_EQ(Find(QStringLiteral("UA9YY")).CountryPrefix(), QStringLiteral("UA9"));
 

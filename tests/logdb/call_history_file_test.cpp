@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "contest/contest_instance.h"
+#include "logdb/call_history_file.h"
+#include "platform/file_dialog.h"
+#include "platform/msg_box.h"
+#include "tests/logdb/call_history_fixture.h"
+
+namespace {
+
+using Platform::FileDialogRecorder;
+using Platform::MsgBoxRecorder;
+
+const char* const kUnknownBirth = "1900-01-01 00:00:00";
+
+class CallHistoryFile : public CallHistoryTest::Fixture {
+protected:
+    void Import(const QByteArray& contents) {
+        TovoLoggerCommon::ImportCallHistFromFile(WriteDataFile("hist.txt", contents));
+    }
+    QByteArray Read(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    void Export(const QString& path) {
+        FileDialogRecorder::QueueAnswer(path);
+        TovoLoggerCommon::ExportCallHistory();
+    }
+    // A new row as the reader writes it, with the columns given.
+    static QString NewRow(const QString& call, const QString& loc1 = "~", const QString& loc2 = "~",
+                          const QString& name = "", const QString& sect = "", const QString& state = "",
+                          const QString& user = "") {
+        return QStringList{call, loc1, loc2, name, "-1", sect, state, kUnknownBirth, "", "", user}.join('|');
+    }
+};
+
+TEST_F(CallHistoryFile, LinesBecomeRowsByTheirDirectives) {
+    struct Case {
+        const char* what;
+        QByteArray file;
+        QStringList rows;
+    };
+    const QString forty(40, 'a'), fortyB(40, 'b');
+    const Case cases[] = {
+        {"default order", "K1ABC,Joe,fn31\n", {NewRow("K1ABC", "FN31", "~", "JOE")}},
+        {"semicolons", "k1abc ; Joe ;FN31\r\n", {NewRow("K1ABC", "FN31", "~", "JOE")}},
+        {"equals wins over commas and semicolons", "!!Order!!=Call=Name=UserText\nK1ABC=Joe,Bob=hi;there\n",
+         {NewRow("K1ABC", "~", "~", "JOE,BOB", "", "", "hi;there")}},
+        {"a US section gives its state", "!!Order!!,Call,Sect\nK1ABC,ct\nW6XYZ,scv\nDL1AA,DX\n",
+         {NewRow("K1ABC", "~", "~", "", "CT", "CT"), NewRow("W6XYZ", "~", "~", "", "SCV", "CA"),
+          NewRow("DL1AA", "~", "~", "", "DX", "")}},
+        {"a one-section state maps to its section", "!!MapStateToSect!!\n!!Order!!,Call,State\nK1ABC,CT\nK5AB,TX\n",
+         {NewRow("K1ABC", "~", "~", "", "CT", "CT"), NewRow("K5AB", "~", "~", "", "", "TX")}},
+        {"only the 50 states", "!!Validate50State!!\n!!order!!, call ,STATE\nK3AB,DC\nK2AB,NY\n",
+         {NewRow("K3AB", "~", "~", "", "", "~"), NewRow("K2AB", "~", "~", "", "", "NY")}},
+        {"grids cut to four", "!!FourCharGridSq!!\nK1ABC,,FN31PR,SS31\n", {NewRow("K1ABC", "FN31")}},
+        {"six-character grid kept", "K1ABC,,fn31pr,JJ00\n", {NewRow("K1ABC", "FN31PR", "JJ00")}},
+        {"a new grid pushes the old one to Loc2", "K1ABC,,FN31\nK1ABC,,FN42\n", {NewRow("K1ABC", "FN42", "FN31")}},
+        {"without the alternate grid", "!!NoLoc2AltGrid!!\nK1ABC,,FN31\nK1ABC,,FN42\n", {NewRow("K1ABC", "FN42")}},
+        {"user text appended once", "K1ABC,JOE,,,,,,,,,first\nK1ABC,,,,,,,,,,second\nK1ABC,,,,,,,,,,FIRST\n",
+         {NewRow("K1ABC", "~", "~", "JOE", "", "", "first second")}},
+        {"user text up to 60", QByteArray("!!Order!!,Call,UserText\nK1ABC,") + forty.toLatin1() + "\nK1ABC," +
+                                   fortyB.toLatin1() + "\n",
+         {NewRow("K1ABC", "~", "~", "", "", "", (forty + ' ' + fortyB).left(60))}},
+        {"last user text", "!!NoAppendUserText!!\n!!Order!!,Call,UserText\nK1ABC,one\nK1ABC,two\n",
+         {NewRow("K1ABC", "~", "~", "", "", "", "two")}},
+        {"a note read as user text is dropped", "!!Order!!,Call,UserText\nK1ABC,File import edit\n", {NewRow("K1ABC")}},
+        {"comments, blanks and empty calls skipped", "# K9XX,NO\n   \n ,JOE\n!!Order!!,Name\nK8XX\n!!Order!!,Call\nK1ABC\n",
+         {NewRow("K1ABC")}},
+        {"an order line alone is data", "!!Order!!\n", {NewRow("!!ORDER!!")}},
+        {"check and birth date", "!!Order!!,Call,CK,BirthDate,Exch1,Misc\nK1ABC,85,1979-03-01,dok1, x \nK2AB,x,no date\n",
+         {"K1ABC|~|~||85|||1979-03-01 00:00:00|DOK1|X|", NewRow("K2AB")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->ExecuteStrict("delete from CallHist");
+        db->ExecuteStrict("insert into CallHist (Call, Name) values ('OLD1', 'GONE')");
+        Import(c.file);
+        EXPECT_EQ(Dump(), c.rows);
+        EXPECT_TRUE(MsgBoxRecorder::Boxes().empty());
+    }
+}
+
+TEST_F(CallHistoryFile, NotesTellHowARowWasWritten) {
+    Import("K1ABC,JOE,FN31\nK2AB\nK2AB,BOB\nK1ABC,,FN42\n");
+    EXPECT_TRUE(Row("K1ABC").endsWith("|File import Loc2 edit"));
+    EXPECT_TRUE(Row("K2AB").endsWith("|File import edit"));
+    Import("K2AB\n");
+    EXPECT_TRUE(Row("K2AB").endsWith("|File import data"));
+}
+
+TEST_F(CallHistoryFile, ABadLineLeavesTheCallHistoryAsItWas) {
+    db->ExecuteStrict("insert into CallHist (Call, Name) values ('OLD1', 'KEPT')");
+    const QStringList before = Dump();
+    QByteArray file = "!!Order!!,Name,Call\n";
+    for (int i = 2; i <= 100; ++i) file += "NAME,K" + QByteArray::number(i) + "AB\n";
+    file += "JOE\nK1ABC,JOE\n";  // line 101 has no call field
+    const QString path = WriteDataFile("bad.txt", file);
+    TovoLoggerCommon::ImportCallHistFromFile(path);
+    EXPECT_EQ(Dump(), before);
+    ASSERT_EQ(MsgBoxRecorder::Boxes().size(), 1u);
+    const QString text = MsgBoxRecorder::Boxes()[0].text;
+    EXPECT_TRUE(text.contains(path + ", line 101:")) << text.toStdString();
+    EXPECT_EQ(MsgBoxRecorder::Boxes()[0].style & vbCritical, vbCritical);
+
+    MsgBoxRecorder::Clear();
+    TovoLoggerCommon::ImportCallHistFromFile(DataFile("none.txt"));
+    ASSERT_EQ(MsgBoxRecorder::Boxes().size(), 1u);
+    EXPECT_EQ(MsgBoxRecorder::Boxes()[0].text,
+              "Call history file import aborted.\r\r Missing file: " + DataFile("none.txt") + "  ");
+    EXPECT_EQ(MsgBoxRecorder::Boxes()[0].title, "Missing Call History File");
+    EXPECT_EQ(Dump(), before);
+
+    // No file chosen: nothing happens.
+    MsgBoxRecorder::Clear();
+    TovoLoggerCommon::ImportCallHistFromFile(QString());
+    ASSERT_EQ(FileDialogRecorder::Requests().size(), 1u);
+    EXPECT_EQ(FileDialogRecorder::Requests()[0].title, "Open Files");
+    EXPECT_TRUE(MsgBoxRecorder::Boxes().empty());
+    EXPECT_EQ(Dump(), before);
+}
+
+const QByteArray kHeaderAfterContest =
+    "#\r\n"
+    "# These comment lines do not have to be removed for import. \r\n"
+    "#\r\n"
+    "# Field names and size:\r\n"
+    "# Call(15), Name(20), Loc1(6), Loc2(6), Sect(8), State(8), CK(#),\r\n"
+    "#   Birthdate(date), Exch1(12), Misc(15), UserText(60),\r\n"
+    "#   LastUpdateNote(export information, field ignored on import)\r\n"
+    "#\r\n"
+    "# It is not necessary to include all fields for import.\r\n"
+    "#\r\n"
+    "# Callsigns and import directive command lines may occur multiple\r\n"
+    "# times in the import file. Import directives are:\r\n"
+    "#  !!Order!! - defines the order of the input data that follows\r\n"
+    "#  !!MapStateToSect!! - populate empty Sect from the State\r\n"
+    "#  !!FourCharGridSq!! - truncates 6 character grid to 4\r\n"
+    "#  !!NoLoc2AltGrid!! - disable the alternate grid (LOC2) feature during import\r\n"
+    "#  !!AppendUserText!! - append additional user text (default)\r\n"
+    "#  !!NoAppendUserText!! - last user text read is used\r\n"
+    "#  !!Validate50State!! - ignore state data that isn't one of the 50 US states\r\n"
+    "#\r\n"
+    "!!Order!!, Call, Name, Loc1, Loc2, Sect, State, CK, BirthDate, Exch1, Misc, UserText, LastUpdateNote\r\n"
+    "\r\n";
+
+TEST_F(CallHistoryFile, TheWriterWritesTheFixedHeaderAndOneLinePerRow) {
+    const QString path = DataFile("out.txt");
+    Export(path);
+    EXPECT_EQ(Read(path), "");  // an empty table gives an empty file
+    EXPECT_EQ(FileDialogRecorder::Requests().back().title, "Save Call database to File");
+    EXPECT_TRUE(FileDialogRecorder::Requests().back().save);
+
+    Import("!!Order!!,Call,Name,Loc1,Sect,CK,BirthDate,Exch1,UserText\n"
+           "K1ABC,Joe,FN31,CT,85,1979-03-01,DOK1,Old friend\n"
+           "W6XYZ\n");
+    db->ExecuteStrict("insert into CallHist (Call) values ('!!order!!')");
+    // An existing file is kept unless the operator says Yes.
+    MsgBoxRecorder::Clear();
+    Export(path);
+    ASSERT_EQ(MsgBoxRecorder::Boxes().size(), 1u);
+    EXPECT_EQ(MsgBoxRecorder::Boxes()[0].text, path + " already exists.  Overwrite?");
+    EXPECT_EQ(Read(path), "");
+    MsgBoxRecorder::QueueAnswer(vbYes);
+    Export(path);
+    const QByteArray rows = "K1ABC,JOE,FN31,,CT,CT,85,1979-03-01,DOK1,,Old friend,File import data\r\n"
+                            "W6XYZ,,,,,,-1,1900-01-01,,,,File import data\r\n";
+    EXPECT_EQ(Read(path), "#\r\n# Current contest: CQWWCW\r\n" + kHeaderAfterContest + rows);
+
+    // Sweepstakes leave the exchange out; a QSO party names its state.
+    UseContest("SSCW");
+    EXPECT_EQ(TovoLoggerCommon::WriteCallHistFile(path), 3);
+    EXPECT_TRUE(Read(path).contains("K1ABC,JOE,FN31,,CT,CT,85,1979-03-01,,,Old friend"));
+    UseContest("QSOPARTY");
+    auto instance = std::make_shared<ContestInstance>();
+    instance->SetSubType("NEQP");
+    station.SetCurrentContestInstance(instance);
+    TovoLoggerCommon::WriteCallHistFile(path);
+    EXPECT_TRUE(Read(path).startsWith("#\r\n# Current contest: NEQP QSOPARTY\r\n#\r\n"));
+
+    // A failing export leaves the file that was there.
+    const QByteArray before = Read(path);
+    db->ExecuteStrict("drop table CallHist");
+    MsgBoxRecorder::QueueAnswer(vbYes);
+    Export(path);
+    EXPECT_EQ(Read(path), before);
+}
+
+TEST_F(CallHistoryFile, ARealCallHistoryFileReadsBackAfterExport) {
+    QFile wag("/usr/share/hamradio-files/WAG_call_history.txt");
+    if (!wag.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "hamradio-files is not installed: /usr/share/hamradio-files/WAG_call_history.txt is missing";
+    Import("!!Order!!,Call,Exch1\r\n" + wag.readAll());
+    EXPECT_EQ(Count("select count(*) from CallHist"), 4066);
+    EXPECT_EQ(Row("DA0A"), "DA0A|~|~||-1|||1900-01-01 00:00:00|N11|||File import data");
+    const QStringList first = Dump();
+
+    const QString path = DataFile("wag_export.txt");
+    EXPECT_EQ(TovoLoggerCommon::WriteCallHistFile(path), 4066);
+    const QByteArray exported = Read(path);
+    EXPECT_TRUE(exported.startsWith("#\r\n# Current contest: CQWWCW\r\n" + kHeaderAfterContest));
+    TovoLoggerCommon::ImportCallHistFromFile(path);
+    EXPECT_EQ(Dump(), first);
+}
+
+}  // namespace
