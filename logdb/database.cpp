@@ -213,15 +213,19 @@ QString Database::FileFault(const QString& path) {
     if (info.size() == 0) return QStringLiteral("the file is empty");
     {
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("it cannot be read (") + file.errorString() + u')';
+        if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("it cannot be read (") + file.errorString() + QLatin1Char(')');
         static const QByteArray kMagic("SQLite format 3\0", 16);
         if (file.read(kMagic.size()) != kMagic) return QStringLiteral("it is not a database file");
     }
     sqlite3* handle = nullptr;
-    const QByteArray uri = UriFor(path, "ro").toUtf8();
+    // Without a write-ahead log beside it the file alone is the database: read as it stands,
+    // so the check leaves no new files beside it either.
+    QString location = UriFor(path, "ro");
+    if (!QFileInfo::exists(path + QStringLiteral("-wal"))) location += QStringLiteral("&immutable=1");
+    const QByteArray uri = location.toUtf8();
     QString fault;
     if (sqlite3_open_v2(uri.constData(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
-        fault = QStringLiteral("it cannot be opened (") + QString::fromUtf8(sqlite3_errmsg(handle)) + u')';
+        fault = QStringLiteral("it cannot be opened (") + QString::fromUtf8(sqlite3_errmsg(handle)) + QLatin1Char(')');
     } else {
         sqlite3_busy_timeout(handle, 5000);
         // The first problem the check finds is enough to tell.
@@ -231,9 +235,9 @@ QString Database::FileFault(const QString& path) {
         if (rc == SQLITE_OK && (rc = sqlite3_step(check)) == SQLITE_ROW)
             result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)));
         if (rc != SQLITE_ROW)
-            fault = QStringLiteral("it is damaged (") + QString::fromUtf8(sqlite3_errmsg(handle)) + u')';
+            fault = QStringLiteral("it is damaged (") + QString::fromUtf8(sqlite3_errmsg(handle)) + QLatin1Char(')');
         else if (result != QLatin1String("ok"))
-            fault = QStringLiteral("it is damaged (") + result + u')';
+            fault = QStringLiteral("it is damaged (") + result + QLatin1Char(')');
         sqlite3_finalize(check);
     }
     sqlite3_close_v2(handle);

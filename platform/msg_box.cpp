@@ -42,7 +42,7 @@ void AppendToBoxLog(const RecordedBox& box) {
     QFile log(path);
     if (!log.open(QIODevice::WriteOnly | QIODevice::Append)) return;
     const QString answer = box.isInput ? box.answerText : QString::number(box.answer);
-    log.write((answer + u'\t' + box.title + u'\t' + text + u'\n').toUtf8());
+    log.write(QString(answer + QLatin1Char('\t') + box.title + QLatin1Char('\t') + text + QLatin1Char('\n')).toUtf8());
 }
 
 std::vector<int> ButtonsOf(int style) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -32,7 +33,7 @@ struct Box {
     QString answer, title, text;
 };
 
-struct Run {
+struct ProcessRun {
     bool ended = false;  // by itself, within the time allowed
     QProcess::ExitStatus status = QProcess::CrashExit;
     int code = -1;
@@ -66,12 +67,12 @@ protected:
     }
 
     // Starts the program and waits for it to end by itself.
-    Run Start(const QString& home, const QString& answers = {}) {
+    ProcessRun Start(const QString& home, const QString& answers = {}) {
         QFile::remove(BoxLog());
         QProcess p;
         p.setProcessEnvironment(Environment(home, answers));
         p.start(Program(), {});
-        Run run;
+        ProcessRun run;
         if (!p.waitForStarted(5000)) return run;
         run.ended = p.waitForFinished(30000);
         if (!run.ended) {
@@ -190,7 +191,7 @@ TEST_F(StartProcessTest, DamagedDatabasesEndTheStartWithOneMessage) {
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(c.bytes);
         }
-        const Run run = Start(home);
+        const ProcessRun run = Start(home);
         ASSERT_TRUE(run.ended) << "no end within 30 s";
         EXPECT_EQ(run.status, QProcess::NormalExit) << run.errors.toStdString();
         EXPECT_EQ(run.code, 1);
@@ -232,7 +233,7 @@ TEST_F(StartProcessTest, TheUpgradeQuestionEndsTheStartOrUpgradesWhole) {
     ASSERT_EQ(query("select count(*) from pragma_table_info('ZUZOR') where name = 'ContestNR'"), "0");
 
     // Cancel, the default button: the start ends the ordinary way, the database as it was.
-    const Run declined = Start(home);
+    const ProcessRun declined = Start(home);
     ASSERT_TRUE(declined.ended);
     EXPECT_EQ(declined.status, QProcess::NormalExit) << declined.errors.toStdString();
     EXPECT_NE(declined.code, 0);
@@ -241,6 +242,34 @@ TEST_F(StartProcessTest, TheUpgradeQuestionEndsTheStartOrUpgradesWhole) {
     EXPECT_EQ(declined.boxes[0].answer, QString::number(vbCancel));
     EXPECT_EQ(query("select count(*) from pragma_table_info('ZUZOR') where name = 'ContestNR'"), "0");
     EXPECT_FALSE(QFileInfo::exists(home + "/Tovo Logger.lock"));
+
+    // A terminate request while the question is shown (not recorded: a real box that waits)
+    // ends the start the same way.
+    {
+        ASSERT_FALSE(QFileInfo::exists(database + "-shm"));
+        QProcessEnvironment env = Environment(home);
+        env.remove("TOVO_TESTING");
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(Program(), {});
+        ASSERT_TRUE(p.waitForStarted(5000));
+        QElapsedTimer t;
+        t.start();
+        // The database is open (its shared-memory file is there) just before the question.
+        while (t.elapsed() < 30000 && p.state() == QProcess::Running && !QFileInfo::exists(database + "-shm"))
+            QThread::msleep(20);
+        QThread::msleep(700);
+        EXPECT_EQ(p.state(), QProcess::Running);
+        p.terminate();
+        EXPECT_TRUE(p.waitForFinished(10000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << p.readAllStandardError().toStdString();
+        if (p.state() != QProcess::NotRunning) {
+            p.kill();
+            p.waitForFinished(5000);
+        }
+        EXPECT_EQ(query("select count(*) from pragma_table_info('ZUZOR') where name = 'ContestNR'"), "0");
+        EXPECT_FALSE(QFileInfo::exists(home + "/Tovo Logger.lock"));
+    }
 
     // OK: upgraded whole, and the program runs on it until told to end.
     QFile::remove(BoxLog());
@@ -291,7 +320,7 @@ TEST_F(StartProcessTest, ADataFolderThatCannotBeWrittenIsNamed) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.folder.isEmpty()) continue;
-        const Run run = Start(c.folder);
+        const ProcessRun run = Start(c.folder);
         ASSERT_TRUE(run.ended);
         EXPECT_EQ(run.status, QProcess::NormalExit) << run.errors.toStdString();
         EXPECT_EQ(run.code, 1);
