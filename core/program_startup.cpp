@@ -17,6 +17,7 @@
 #include <QMainWindow>
 #include <QPalette>
 #include <QPointer>
+#include <QThread>
 #include <csignal>
 #include <exception>
 #include <memory>
@@ -172,12 +173,24 @@ QWidget* ShowPlaceholderWindow() {
 QWidget* LoadStartupWindow() {
     gIsStartupComplete = false;
     TovoLoggerCommon::Program_Initialize();
+    if (gIsShuttingDown) return nullptr;
     QWidget* window = ShowPlaceholderWindow();
     FirstEntryWindowForm() = window;
     gIsStartupComplete = true;
     MainWindow* main = LoadMainWindow();
     main->BindRotorListener(13010);
     return window;
+}
+
+// The refusal of a folder where the program cannot write its files (the data folder, or the
+// folder of the log database): the program cannot run there, and saying that another copy
+// runs would send the operator looking for the wrong thing.
+void ShowFolderProblem(const QString& folder, const QString& problem) {
+    MsgBox(QStringLiteral("Tovo Logger cannot write in the folder ") + folder + QStringLiteral(": ") + problem +
+               QStringLiteral(".") + kCrLf + kCrLf +
+               QStringLiteral("The program keeps its log, its settings and its lock files there. Make the folder "
+                              "writable, or start the program with TOVO_LOGGER_HOME naming a folder that is."),
+           vbCritical, kShuttingDown);
 }
 
 }  // namespace
@@ -239,12 +252,25 @@ bool HoldDatabaseLock(const QString& databasePath) {
 
 QWidget* FirstEntryWindow() { return FirstEntryWindowForm().data(); }
 
+void RequestProgramEnd() {
+    gIsShuttingDown = true;
+    // Before the event loop runs, the start sees the flag and returns false instead.
+    if (QCoreApplication::instance() && QThread::currentThread()->loopLevel() > 0) QCoreApplication::quit();
+}
+
 bool Main() {
     gIsShuttingDown = false;
 
-    Platform::EnsureDataFolder();
+    const QString folder = Platform::DataFolder();
+    if (const QString problem = Platform::FolderWriteProblem(folder); !problem.isEmpty()) {
+        ShowFolderProblem(folder, problem);
+        return false;
+    }
     if (!ProgramLock().TryLock(ProgramLockPath())) {
-        MsgBox(kAlreadyRunning, vbCritical, kShuttingDown);
+        if (ProgramLock().HeldByOther())
+            MsgBox(kAlreadyRunning, vbCritical, kShuttingDown);
+        else
+            ShowFolderProblem(folder, QStringLiteral("the lock file cannot be made there"));
         return false;
     }
     if (CommonWithVemb::IsCompiled()) TovoLoggerCommon::CloseKeylinkWindow();
@@ -256,11 +282,18 @@ bool Main() {
     DBInterface::gDatabaseName = CommonWithVemb::GetSetting(QStringLiteral("Database Name"),
                                                             Platform::DataFolder() + QStringLiteral("/ham.db"));
     if (!HoldDatabaseLock(DBInterface::gDatabaseName)) {
-        MsgBox(kAlreadyRunning, vbCritical, kShuttingDown);
+        const QString databaseFolder = QFileInfo(DBInterface::gDatabaseName).absolutePath();
+        if (const QString problem = Platform::FolderWriteProblem(databaseFolder); !problem.isEmpty())
+            ShowFolderProblem(databaseFolder, problem);
+        else
+            MsgBox(kAlreadyRunning, vbCritical, kShuttingDown);
         return false;
     }
 
     QWidget* entry = gLoadFirstEntryWindowHook ? gLoadFirstEntryWindowHook() : LoadStartupWindow();
+    FirstEntryWindowForm() = entry;
+    // The start was ended (a refused database, a declined upgrade): no window on no database.
+    if (gIsShuttingDown) return false;
     if (!entry) {
         // Never a running program without a window to end it by.
         entry = ShowPlaceholderWindow();
@@ -391,7 +424,22 @@ void InitializeSteps() {
     TovoLoggerCommon::InstallContactRecordHooks();
     ScoreFramework::InstallScoreHooks();
     Step(QStringLiteral("Database_Initialize"));
-    DBInterface::Database_Initialize();
+    try {
+        DBInterface::Database_Initialize();
+    } catch (...) {
+        // A refused database: its message has been shown and the program ends.
+        SharedCode::RequestProgramEnd();
+        throw;
+    }
+    if (!gIsShuttingDown && !DBInterface::gLogDatabase) {
+        MsgBox(QStringLiteral("The log database ") + DBInterface::gDatabaseName +
+                   QStringLiteral(" could not be opened. The reason is in ErrorLog.txt in ") + Platform::DataFolder() +
+                   QStringLiteral("."),
+               vbCritical, QStringLiteral("Database Error"));
+        SharedCode::RequestProgramEnd();
+    }
+    // Nothing more to start on when the program is to end.
+    if (gIsShuttingDown) return;
     SetMarker(QStringLiteral("After Database_Initialize"));
 
     Step(QStringLiteral("LoadBandLists"));

@@ -17,8 +17,9 @@
 
 namespace SharedCode {
 
-// Runs the start. false when the program must end (the reason has been shown); otherwise the
-// first entry window is up and the event loop may run.
+// Runs the start. false when the program must end (the reason has been shown: another copy
+// runs, the data folder cannot be written, the database is refused or the operator ended the
+// start); otherwise the first entry window is up and the event loop may run.
 bool Main();
 
 // The companion files that must be beside the program, in the order they are checked.
@@ -54,6 +55,12 @@ QWidget* FirstEntryWindow();
 // The end of the run, with the application object still alive: the windows and objects of
 // the start are released and the locks given back.
 void EndProgram();
+
+// Asks for the program's end from wherever it is found that the run cannot go on (the
+// operator declines a database upgrade, the log database is missing): the end is the
+// ordinary one. Marks the program as shutting down, so no window opens from then on and the
+// start returns false; a running event loop ends.
+void RequestProgramEnd();
 
 }  // namespace SharedCode
 

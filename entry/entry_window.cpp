@@ -30,6 +30,7 @@
 #include "entry/globals.h"
 #include "entry/serial_numbers.h"  // logging road
 #include "logdb/contact.h"
+#include "logdb/country_file.h"
 #include "logdb/database_init.h"
 #include "platform/data_folder.h"
 #include "platform/msg_box.h"
@@ -278,6 +279,12 @@ void EntryWindow::Form_Initialize() {
                                            TovoLoggerCommon::kTraceGeneral);
         Step(QStringLiteral("Program_Initialize"));
         TovoLoggerCommon::Program_Initialize();
+        if (gIsShuttingDown) {
+            // The start was ended (a refused database, a declined upgrade): nothing loaded, so
+            // nothing to unload or save.
+            m_isUnloaded = true;
+            return;
+        }
         stn = gStation;
         if (stn)
             connect(stn, qOverload<const std::shared_ptr<Contest>&, bool>(&Station::ContestChanged), this,
@@ -338,6 +345,7 @@ void EntryWindow::ReleaseTimers() {
 }
 
 void EntryWindow::Form_Load() {
+    if (m_isUnloaded) return;
     auto body = [&] {
             Marker(QStringLiteral("Start"));
             SetUpTimers();
@@ -457,6 +465,8 @@ void EntryWindow::Form_Load() {
             Marker(QStringLiteral("After RotorWinsock.Bind"));
             Marker(QStringLiteral("After WaveControl Setup"));
             QApplication::restoreOverrideCursor();
+            // A country file placed in the data folder after the last import is offered.
+            if (DBInterface::IsCountryFileOutOfDate()) CountryFile::ImportCountryFile(true, this);
     };
     if (!CommonWithVemb::IsCompiled()) {
         body();

@@ -76,6 +76,9 @@ bool IsCountryFile(const QStringList& lines) {
 
 void LoadCountryLines(const QStringList& lines, CtyRowSink& sink) {
     QString masterPrefix;
+    // A country's prefix list ends with ";": a file that ends inside one was cut short, and
+    // its last country would be loaded with part of its prefixes.
+    bool insideCountry = false;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString line = CleanLine(lines[i]);
         if (line.startsWith(u'#')) {
@@ -84,10 +87,15 @@ void LoadCountryLines(const QStringList& lines, CtyRowSink& sink) {
             continue;
         } else if (IsHeaderLine(line)) {
             masterPrefix = TovoLoggerCommon::AddCtyCountry(line, sink);
+            insideCountry = true;
         } else {
             TovoLoggerCommon::AddCtyPrefixes(line, masterPrefix, sink);
+            insideCountry = !line.endsWith(u';');
         }
     }
+    if (insideCountry)
+        throw InvalidCallError(
+            QStringLiteral("The country file ends inside the entry of %1: the file is cut short").arg(masterPrefix));
 }
 
 void LoadCtyPrefixLine(const QStringList& lines, qsizetype& index, CtyRowSink& sink) {
@@ -196,7 +204,7 @@ void ImportInto(DBInterface::Database& db, const QString& path) {
             db.ExecuteStrict(QStringLiteral("DELETE FROM CtyPrefix"));
             TableWriter writer(db);
             LoadCountryLines(lines, writer);
-            if (&db == DBInterface::gLogDatabase.get()) DBInterface::SetCountryFileDate(TovoLoggerCommon::FormatDateTime(fileTime));
+            DBInterface::SetCountryFileDate(db, TovoLoggerCommon::FormatDateTime(fileTime));
         });
     } catch (...) {
         CountryTables::Invalidate();
@@ -204,6 +212,14 @@ void ImportInto(DBInterface::Database& db, const QString& path) {
     }
     CountryTables::Invalidate();
 }
+
+namespace {
+
+void RefusalOnStatusLine(const QString& path, const QString& reason) {
+    TovoLoggerCommon::StatusBarMessage(QStringLiteral("Reload of ") + path + QStringLiteral(" failed: ") + reason, true);
+}
+
+}  // namespace
 
 void ImportCountryFile(bool useDefaultFile, QWidget* parent) {
     gSuspendRadioTimeout = true;
@@ -225,11 +241,22 @@ void ImportCountryFile(bool useDefaultFile, QWidget* parent) {
     CommonWithVemb::Guard("EntryWindow", "mnu_ReloadCTYDAT_Click", [&] {
         const QStringList lines = ReadLines(path);
         if (!IsCountryFile(lines)) {
+            RefusalOnStatusLine(path, QStringLiteral("it holds no country header line"));
             MsgBox(QStringLiteral("Invalid wl_cty.dat file"), vbOKOnly, {}, parent);
             return;
         }
         if (!DBInterface::gLogDatabase) throw ObjectNotSetError();
-        ImportInto(*DBInterface::gLogDatabase, path);
+        try {
+            ImportInto(*DBInterface::gLogDatabase, path);
+        } catch (...) {
+            // The operator learns why, not only the error log.
+            const QString reason = DescribeError(std::current_exception()).description;
+            RefusalOnStatusLine(path, reason);
+            MsgBox(QStringLiteral("Invalid wl_cty.dat file\r\n") + reason +
+                       QStringLiteral("\r\nThe country list in the database is unchanged."),
+                   vbOKOnly, {}, parent);
+            throw;
+        }
         TovoLoggerCommon::StatusBarMessage(QStringLiteral("Reload of ") + path + QStringLiteral(" complete. "));
     });
     QDir::setCurrent(Platform::DataFolder());

@@ -30,7 +30,7 @@ QStringList ReadLines(const QString& path);
 bool IsCountryFile(const QStringList& lines);
 
 // Hands every line to its loader. Throws when a failure ends the import (a bracket error,
-// a bad override entry).
+// a bad override entry, a file that ends inside a country's prefix list).
 void LoadCountryLines(const QStringList& lines, CtyRowSink& sink);
 
 // Reads the zone-override entry that begins at lines[index], taking further lines up to its
@@ -52,8 +52,9 @@ void ImportInto(DBInterface::Database& db, const QString& path);
 
 // The entry window's import of the country file into the log database: the data folder's
 // "wl_cty.dat" (useDefaultFile), or a file the operator chooses. A file that is not a
-// country file is refused with "Invalid wl_cty.dat file"; a failure is reported under
-// "mnu_ReloadCTYDAT_Click" and leaves the tables as they were.
+// country file is refused with "Invalid wl_cty.dat file"; a failure leaves the tables as they
+// were and is shown with its reason (in that box and on the status line) and reported under
+// "mnu_ReloadCTYDAT_Click".
 void ImportCountryFile(bool useDefaultFile, QWidget* parent = nullptr);
 
 }  // namespace CountryFile

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -204,6 +205,43 @@ std::shared_ptr<Database> Database::CreateEmpty(const QString& path) {
     std::shared_ptr<Database> db(new Database(path, Access::ReadWrite));
     db->OpenConnection(false);
     return db;
+}
+
+QString Database::FileFault(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile()) return QStringLiteral("it is not a file");
+    if (info.size() == 0) return QStringLiteral("the file is empty");
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("it cannot be read (") + file.errorString() + QLatin1Char(')');
+        static const QByteArray kMagic("SQLite format 3\0", 16);
+        if (file.read(kMagic.size()) != kMagic) return QStringLiteral("it is not a database file");
+    }
+    sqlite3* handle = nullptr;
+    // Without a write-ahead log beside it the file alone is the database: read as it stands,
+    // so the check leaves no new files beside it either.
+    QString location = UriFor(path, "ro");
+    if (!QFileInfo::exists(path + QStringLiteral("-wal"))) location += QStringLiteral("&immutable=1");
+    const QByteArray uri = location.toUtf8();
+    QString fault;
+    if (sqlite3_open_v2(uri.constData(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+        fault = QStringLiteral("it cannot be opened (") + QString::fromUtf8(sqlite3_errmsg(handle)) + QLatin1Char(')');
+    } else {
+        sqlite3_busy_timeout(handle, 5000);
+        // The first problem the check finds is enough to tell.
+        sqlite3_stmt* check = nullptr;
+        int rc = sqlite3_prepare_v2(handle, "PRAGMA quick_check(1)", -1, &check, nullptr);
+        QString result;
+        if (rc == SQLITE_OK && (rc = sqlite3_step(check)) == SQLITE_ROW)
+            result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)));
+        if (rc != SQLITE_ROW)
+            fault = QStringLiteral("it is damaged (") + QString::fromUtf8(sqlite3_errmsg(handle)) + QLatin1Char(')');
+        else if (result != QLatin1String("ok"))
+            fault = QStringLiteral("it is damaged (") + result + QLatin1Char(')');
+        sqlite3_finalize(check);
+    }
+    sqlite3_close_v2(handle);
+    return fault;
 }
 
 void Database::OpenConnection(bool mustExist) {

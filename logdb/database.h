@@ -88,6 +88,11 @@ public:
     // Makes a new, empty database file (none may exist at the path).
     static std::shared_ptr<Database> CreateEmpty(const QString& path);
 
+    // Why the file at path is no sound database, in words ("the file is empty", "it is not a
+    // database file", "it is damaged: ..."); "" when it is one and passes the engine's quick
+    // integrity check. The file is only read.
+    static QString FileFault(const QString& path);
+
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;

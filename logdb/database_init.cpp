@@ -4,11 +4,11 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <cstdlib>
 
 #include "core/band_plan.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
+#include "core/program_startup.h"
 #include "core/settings_store.h"
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
@@ -34,15 +34,13 @@ QString& LastInitialized() {
     return name;
 }
 
-// An error that ends the program where the program is told to end.
+// Leaves the opening where the program is to end: the end itself is the ordinary one of the
+// program's start or event loop, with the database closed and the locks given back there.
 struct ProgramEnded {};
 
-void EndProgram() {
-    if (gEndProgramHook) {
-        gEndProgramHook();
-        throw ProgramEnded{};
-    }
-    std::exit(0);
+[[noreturn]] void EndProgram() {
+    SharedCode::RequestProgramEnd();
+    throw ProgramEnded{};
 }
 
 // A statement that is expected to fail when its change is already present.
@@ -78,6 +76,38 @@ void CreateFromTemplate(const QString& table) {
     for (const QString& statement : TemplateTableStatements(table)) TryExecute(statement);
 }
 
+// The one message for a log database that cannot be opened: what is wrong, that the file
+// is kept as it is, and the two ways on.
+QString DamagedDatabaseMessage(const QString& path, const QString& reason) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const bool isDefault = absolute == QFileInfo(DefaultDatabasePath()).absoluteFilePath();
+    QString text = absolute + QStringLiteral(" cannot be opened as a log database: ") + reason + QStringLiteral(".") +
+                   kCrLf + kCrLf +
+                   QStringLiteral("The program has not changed the file. Keep it: it may still hold your log.") +
+                   kCrLf + kCrLf;
+    if (isDefault)
+        text += QStringLiteral("To start with a new database, move or rename the file: the next start makes a new, "
+                               "empty ham.db.");
+    else
+        text += QStringLiteral("To start with another database, move or rename the file, or change \"Database "
+                               "Name\" in section [Configurer] of ") +
+                gIniFilePath + QStringLiteral(".");
+    text += kCrLf + kCrLf +
+            QStringLiteral("To get back what it holds, recover it with the sqlite3 tool into a new file, and then "
+                           "use that file in its place:") +
+            kCrLf + QStringLiteral("    sqlite3 \"") + absolute + QStringLiteral("\" .recover | sqlite3 recovered.db");
+    return text;
+}
+
+// Why the file cannot be the log: a damaged file, or a database without the log's table.
+QString LogDatabaseFault(const QString& path) {
+    const QString fault = Database::FileFault(path);
+    if (!fault.isEmpty()) return fault;
+    auto db = Database::Open(path, Database::Access::ReadOnly);
+    if (!db->HasTable(QStringLiteral("ZUZOR"))) return QStringLiteral("it holds no log (there is no table ZUZOR)");
+    return {};
+}
+
 void OpenLogDatabase() {
     const QString path = gDatabaseName;
     try {
@@ -86,6 +116,12 @@ void OpenLogDatabase() {
             MsgBox(path + QStringLiteral(" is read-only. Change its properties to remove this attribute"));
             EndProgram();
         }
+        // A damaged file is refused before anything is written to it, so it stays as it was
+        // for a recovery. The database open already (opened again at a contest change) was
+        // checked when it was first opened.
+        const bool isOpen = gLogDatabase && QFileInfo(gLogDatabase->Path()) == QFileInfo(path);
+        if (!isOpen)
+            if (const QString fault = LogDatabaseFault(path); !fault.isEmpty()) throw DatabaseError(fault);
         gLogDatabase = Database::Open(path);
         gCallsDatabasePath = Platform::DataFolder() + QStringLiteral("/Zelmar_Calls.db");
         gCallsDatabase.reset();
@@ -94,11 +130,8 @@ void OpenLogDatabase() {
         gLogDatabaseRef = gLogDatabase;
     } catch (const ProgramEnded&) {
         throw;
-    } catch (const std::exception&) {
-        MsgBox(QStringLiteral("Error initializing ") + path +
-                   QStringLiteral(". Try repairing the database with JetComp.exe. JetComp.exe is in the install "
-                                  "directory."),
-               vbCritical, QStringLiteral("Database Error"));
+    } catch (const std::exception& e) {
+        MsgBox(DamagedDatabaseMessage(path, QString::fromUtf8(e.what())), vbCritical, QStringLiteral("Database Error"));
         throw DatabaseError(QStringLiteral("Error initializing ") + path, 2000);
     }
 }
@@ -142,7 +175,9 @@ void Database_Initialize() {
             CommonWithVemb::SaveSetting(QStringLiteral("Database Name"), gDatabaseName);
             if (QFileInfo::exists(gDatabaseName)) return;
             if (QFileInfo(gDatabaseName).absoluteFilePath() == QFileInfo(DefaultDatabasePath()).absoluteFilePath())
-                CreateTemplateDatabase(gDatabaseName);  // the default database is made the first time
+                // The default database is made the first time, with the country list of the
+                // data folder's country file (the shipped one on a first start).
+                CreateTemplateDatabase(gDatabaseName, Platform::DataPath(QStringLiteral("wl_cty.dat")));
             else
                 missing = true;
         });
@@ -410,32 +445,45 @@ void AddContestNumbers() {
                               "upgrade. Do you want to upgrade now?"),
                vbOKCancel + vbDefaultButton2, QStringLiteral("DB Upgrade")) == vbCancel) {
         EndProgram();
-        return;
     }
-    gLogDatabase->ExecuteStrict(QStringLiteral("ALTER TABLE ZUZOR ADD COLUMN ContestNR SMALLINT"));
-    gLogDatabase->ExecuteStrict(QStringLiteral("ALTER TABLE ContestInstance ADD COLUMN ContestNR SMALLINT"));
-    Recordset logs = gLogDatabase->OpenRecordset(
-        QStringLiteral("select * from ContestInstance where ContestNR is null order by StartDate"));
-    if (logs.Eof()) return;
-    int n = 0;
-    for (; !logs.Eof(); logs.MoveNext()) {
-        const QString name = logs.Field(QStringLiteral("ContestName")).toString();
-        int number = 0;
-        if (name != QLatin1String("DX")) number = ++n;
-        logs.Edit();
-        logs.SetField(QStringLiteral("ContestNR"), number);
-        logs.Update();
-        gLogDatabase->Execute(QStringLiteral("update ZUZOR set ContestNR = ? where ContestName = ?"), {number, name});
+    // All or nothing: a failure half-way would leave a database that is neither old nor new.
+    bool numbered = false;
+    try {
+        numbered = OneTransaction(*gLogDatabase, [] {
+            gLogDatabase->ExecuteStrict(QStringLiteral("ALTER TABLE ZUZOR ADD COLUMN ContestNR SMALLINT"));
+            gLogDatabase->ExecuteStrict(QStringLiteral("ALTER TABLE ContestInstance ADD COLUMN ContestNR SMALLINT"));
+            Recordset logs = gLogDatabase->OpenRecordset(
+                QStringLiteral("select * from ContestInstance where ContestNR is null order by StartDate"));
+            if (logs.Eof()) return false;
+            int n = 0;
+            for (; !logs.Eof(); logs.MoveNext()) {
+                const QString name = logs.Field(QStringLiteral("ContestName")).toString();
+                int number = 0;
+                if (name != QLatin1String("DX")) number = ++n;
+                logs.Edit();
+                logs.SetField(QStringLiteral("ContestNR"), number);
+                logs.Update();
+                gLogDatabase->Execute(QStringLiteral("update ZUZOR set ContestNR = ? where ContestName = ?"),
+                                      {number, name});
+            }
+            // The list rows get their numbers from the old list's "index" column.
+            gLogDatabase->ExecuteStrict(QStringLiteral("ALTER TABLE Lookup RENAME TO OldLookup"));
+            for (const QString& statement : TemplateTableStatements(QStringLiteral("Lookup")))
+                gLogDatabase->ExecuteStrict(statement);
+            gLogDatabase->ExecuteStrict(QStringLiteral("insert into Lookup (AutoNR, Type, Key, Abbreviation) "
+                                                       "select \"index\", Type, Key, Abbreviation from OldLookup"));
+            gLogDatabase->ExecuteStrict(QStringLiteral("DROP TABLE OldLookup"));
+            return true;
+        });
+    } catch (const std::exception& e) {
+        CommonWithVemb::WriteErrorLog(QStringLiteral("AddContestNumbers - ") + QString::fromUtf8(e.what()));
+        MsgBox(QStringLiteral("The database upgrade failed: ") + QString::fromUtf8(e.what()) + kCrLf +
+                   gDatabaseName + QStringLiteral(" was left as it was. The program ends."),
+               vbCritical, QStringLiteral("DB Upgrade"));
+        EndProgram();
     }
-    // The list rows get their numbers from the old list's "index" column.
-    OneTransaction(*gLogDatabase, [] {
-        gLogDatabase->ExecuteStrict(QStringLiteral("ALTER TABLE Lookup RENAME TO OldLookup"));
-        for (const QString& statement : TemplateTableStatements(QStringLiteral("Lookup")))
-            gLogDatabase->ExecuteStrict(statement);
-        gLogDatabase->ExecuteStrict(QStringLiteral("insert into Lookup (AutoNR, Type, Key, Abbreviation) "
-                                                   "select \"index\", Type, Key, Abbreviation from OldLookup"));
-        gLogDatabase->ExecuteStrict(QStringLiteral("DROP TABLE OldLookup"));
-    });
+    // Without logs to number the upgrade ends with the new columns.
+    if (!numbered) return;
     gPrefixesTable = gLogDatabase->OpenTable(QStringLiteral("Prefixes"), QStringLiteral("Prefix"),
                                              Database::Access::ReadOnly);
     MsgBox(QStringLiteral("The database upgrade is complete."), vbInformation, QStringLiteral("DB Upgrade"));

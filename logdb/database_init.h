@@ -12,7 +12,10 @@
 
 namespace DBInterface {
 
-// Opens and brings up to date the database named by gDatabaseName.
+// Opens and brings up to date the database named by gDatabaseName. Where the program is to
+// end (the operator declines the upgrade, the database is missing or read-only) it asks for
+// the end (SharedCode::RequestProgramEnd) and returns; a file that is no sound log database
+// is refused with one message naming it and error 2000 to the caller, the file untouched.
 void Database_Initialize();
 // The version test: upgrades a database written by an older program (or carrying the
 // always-upgrade version 10012010).
@@ -21,7 +24,8 @@ void CheckDatabaseVersion();
 void UpgradeDatabaseSchema();
 // Whether table ZUZOR has the log-number column.
 bool HasContestNRColumn();
-// One-off upgrade of a database without log numbers.
+// One-off upgrade of a database without log numbers, in one transaction: done whole or not
+// at all (a failure is shown and the program is to end).
 void AddContestNumbers();
 // Writes gDatabaseName, log number 0 and contest "DX" into section "Configurer" of the ini file.
 void WriteDatabaseNameToIni();
@@ -54,7 +58,5 @@ inline std::function<void()> gLoadSectionListsHook;
 inline std::function<void()> gRegisterBuiltInContestsHook;
 // Marks the call-checking aids' list of logged calls as not loaded.
 inline std::function<void()> gLoggedCallsNotLoadedHook;
-// Ends the program (tests replace it); without it the process exits.
-inline std::function<void()> gEndProgramHook;
 
 }  // namespace DBInterface

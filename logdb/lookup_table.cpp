@@ -107,6 +107,12 @@ void SetCountryFileDate(const QString& dateText) {
                {dateText, DateTimeToSql(QDateTime::currentDateTimeUtc())});
 }
 
+void SetCountryFileDate(Database& db, const QString& dateText) {
+    db.ExecuteStrict(QStringLiteral("delete from Lookup where Type = 'CTYDAT'"));
+    db.ExecuteStrict(QStringLiteral("insert into Lookup (Type, Key, Abbreviation) values ('CTYDAT', ?, ?)"),
+                     {dateText, DateTimeToSql(QDateTime::currentDateTimeUtc())});
+}
+
 void SetPacketConnectNode(const QString& node) {
     ExecuteSQL(QStringLiteral("update Lookup set Key = 'C ' || ? where Type = 'PACKET' and Abbreviation like '%CONN'"),
                {node});

@@ -12,6 +12,8 @@
 
 namespace DBInterface {
 
+class Database;
+
 // Key of the first row with that Type and Abbreviation (and SubType when not empty);
 // "" when none. A failing query is reported (as "ValidateInLookup") and gives "".
 QString ValidateInLookup(const QString& type, const QString& abbreviation, const QString& subtype = {});
@@ -31,6 +33,8 @@ void DeleteLookupType(const QString& type, const QString& subtype = {});
 QString GetCountryFileDate();
 // Replaces the CTYDAT row: Key the country file's date text, Abbreviation the UTC time now.
 void SetCountryFileDate(const QString& dateText);
+// The same in the database given (an import into a database that is not the open log).
+void SetCountryFileDate(Database& db, const QString& dateText);
 
 // The packet buttons whose label ends in "CONN" connect to the node.
 void SetPacketConnectNode(const QString& node);

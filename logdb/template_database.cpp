@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/error_handler.h"
+#include "logdb/country_file.h"
 #include "logdb/database.h"
 
 namespace DBInterface {
@@ -44,7 +46,7 @@ QStringList TemplateTableStatements(const QString& table) {
     return result;
 }
 
-void CreateTemplateDatabase(const QString& path) {
+void CreateTemplateDatabase(const QString& path, const QString& countryFile) {
     if (QFileInfo::exists(path)) throw DatabaseError(QStringLiteral("Database '%1' already exists.").arg(path));
     const QString schema = TemplateSchemaSql();
     const QString seed = TemplateSeedSql();
@@ -56,6 +58,14 @@ void CreateTemplateDatabase(const QString& path) {
         OneTransaction(*db, [&] {
             db->ExecuteScript(schema);
             db->ExecuteScript(seed);
+            if (countryFile.isEmpty() || !QFileInfo(countryFile).isFile()) return;
+            try {
+                CountryFile::ImportInto(*db, countryFile);
+            } catch (const std::exception& e) {
+                // The import has undone its own part; the operator is told to import at start.
+                CommonWithVemb::WriteErrorLog(QStringLiteral("CreateTemplateDatabase - ") + countryFile +
+                                              QStringLiteral(" - ") + QString::fromUtf8(e.what()));
+            }
         });
         db->ExecuteStrict(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     }

@@ -21,7 +21,9 @@ QStringList TemplateSchemaStatements();
 QStringList TemplateTableStatements(const QString& table);
 
 // Makes a new log database file from the template; fails when the file exists. The file
-// appears complete or not at all.
-void CreateTemplateDatabase(const QString& path);
+// appears complete or not at all. With a country file given that can be read, the database
+// holds its country list (and its date) from the start, imported in the same transaction; a
+// country file that is missing or refused leaves the country tables empty.
+void CreateTemplateDatabase(const QString& path, const QString& countryFile = {});
 
 }  // namespace DBInterface

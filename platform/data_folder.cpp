@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace Platform {
 
@@ -21,6 +22,16 @@ QString ShippedDataFolder() {
 }
 
 bool EnsureDataFolder() { return QDir().mkpath(DataFolder()); }
+
+QString FolderWriteProblem(const QString& folder) {
+    const QFileInfo info(folder);
+    if (info.exists() && !info.isDir()) return QStringLiteral("it is a file, not a folder");
+    if (!info.exists() && !QDir().mkpath(folder)) return QStringLiteral("it does not exist and cannot be made");
+    // Permission bits do not tell a read-only mount, nor what the administrator may do.
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".write-test-XXXXXX")));
+    if (!probe.open()) return QStringLiteral("no file can be written in it (") + probe.errorString() + QLatin1Char(')');
+    return {};
+}
 
 QString DataPath(const QString& name) {
     if (QFileInfo(name).isAbsolute()) return name;

@@ -14,7 +14,11 @@ bool InstanceLock::TryLock(const QString& lockPath) {
     QDir().mkpath(QFileInfo(lockPath).absolutePath());
     auto lock = std::make_unique<QLockFile>(lockPath);
     lock->setStaleLockTime(0);  // only a dead owner makes the lock stale
-    if (!lock->tryLock(0)) return false;
+    if (!lock->tryLock(0)) {
+        m_heldByOther = lock->error() == QLockFile::LockFailedError;
+        return false;
+    }
+    m_heldByOther = false;
     m_lock = std::move(lock);
     return true;
 }

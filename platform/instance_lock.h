@@ -16,8 +16,12 @@ public:
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
-    // Takes the lock at lockPath; false when another live process holds it.
+    // Takes the lock at lockPath; false when another live process holds it, or when the lock
+    // file cannot be written (HeldByOther() tells which).
     bool TryLock(const QString& lockPath);
+    // Whether the last refused TryLock met another process's lock (rather than a folder
+    // where the lock file cannot be written).
+    bool HeldByOther() const { return m_heldByOther; }
     void Unlock();
     bool IsLocked() const;
 
@@ -26,6 +30,7 @@ public:
 
 private:
     std::unique_ptr<QLockFile> m_lock;
+    bool m_heldByOther = false;
 };
 
 }  // namespace Platform

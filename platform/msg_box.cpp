@@ -1,6 +1,7 @@
 #include "platform/msg_box.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -17,9 +18,31 @@ struct RecorderState {
     std::vector<RecordedBox> boxes;
 };
 
+// A test that runs the program as a process (with TOVO_TESTING set, so boxes are recorded)
+// scripts its boxes from outside: the answers in
+// TOVO_MSGBOX_ANSWERS (codes separated by commas, used in order) and, when TOVO_MSGBOX_LOG
+// names a file, one line per box appended to it: answer, title and text, separated by tabs,
+// the text's line breaks written as "\n".
 RecorderState& State() {
-    static RecorderState s;
+    static RecorderState s = [] {
+        RecorderState state;
+        for (const QString& code : qEnvironmentVariable("TOVO_MSGBOX_ANSWERS").split(u',', Qt::SkipEmptyParts))
+            state.answers.push_back(code.trimmed().toInt());
+        return state;
+    }();
     return s;
+}
+
+void AppendToBoxLog(const RecordedBox& box) {
+    const QString path = qEnvironmentVariable("TOVO_MSGBOX_LOG");
+    if (path.isEmpty()) return;
+    QString text = box.text;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    text.replace(QLatin1String("\n"), QLatin1String("\\n"));
+    QFile log(path);
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Append)) return;
+    const QString answer = box.isInput ? box.answerText : QString::number(box.answer);
+    log.write(QString(answer + QLatin1Char('\t') + box.title + QLatin1Char('\t') + text + QLatin1Char('\n')).toUtf8());
 }
 
 std::vector<int> ButtonsOf(int style) {
@@ -73,6 +96,7 @@ int MsgBox(const QString& text, int style, const QString& title, QWidget* parent
             s.answers.pop_front();
         }
         s.boxes.push_back({text, style, caption, false, {}, answer});
+        Platform::AppendToBoxLog(s.boxes.back());
         return answer;
     }
 
@@ -124,6 +148,7 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
             s.inputs.pop_front();
         }
         s.boxes.push_back({prompt, 0, caption, true, answer, 0});
+        Platform::AppendToBoxLog(s.boxes.back());
         return answer;
     }
     bool ok = false;

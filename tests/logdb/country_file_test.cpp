@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include "core/date_utils.h"
 #include "core/errors.h"
@@ -158,6 +159,60 @@ TEST_F(CountryFileImport, FailedImportKeepsTheOldTables) {
     QFile log(DataFile(QStringLiteral("ErrorLog.txt")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("mnu_ReloadCTYDAT_Click"));
+}
+
+TEST_F(CountryFileImport, RandomAndCutFilesAreRefusedWithTheReasonShown) {
+    using Platform::FileDialogRecorder;
+    using Platform::MsgBoxRecorder;
+    CountryFile::ImportInto(*db, fixture);
+    const Counts before = TableCounts();
+    const QString date = DBInterface::GetCountryFileDate();
+    const QByteArray whole = FixtureBytes();
+    // Cut right after the marker: inside a country's prefix list, a bracket, a header line and
+    // a zone-override entry.
+    auto cutAfter = [&](const char* marker) {
+        const qsizetype at = whole.indexOf(marker);
+        EXPECT_GE(at, 0) << marker;
+        return whole.left(at + qsizetype(qstrlen(marker)));
+    };
+    QByteArray random(6000, '\0');
+    QRandomGenerator generator(37);
+    for (char& c : random) c = static_cast<char>(generator.bounded(256));
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* reason;  // in the box and on the status line; "" for the plain refusal
+    } cases[] = {
+        {"random bytes", random, ""},
+        {"random bytes after a header line", "Zulu: 1: 1: AF: 0: 0: 0: Z9:\n" + random, ""},
+        {"cut inside a prefix list", cutAfter("VD,VE,VG,\n"), "ends inside the entry of VE: the file is cut short"},
+        {"cut inside a bracket", cutAfter("=I3ZON(5"), "lacks its ')'"},
+        {"cut inside a header line", cutAfter("Australia:                30:  55"), "the file is cut short"},
+        {"cut inside an override entry", cutAfter("#K: K1(5)[8], K6(3)[6],\n"), "ends inside the zone override entry"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MsgBoxRecorder::Clear();
+        window.text.clear();
+        window.picture.clear();
+        const QString path = WriteDataFile(QStringLiteral("download.dat"), c.bytes);
+        FileDialogRecorder::QueueAnswer(path);
+        CountryFile::ImportCountryFile(false);
+        EXPECT_EQ(TableCounts(), before);
+        EXPECT_EQ(DBInterface::GetCountryFileDate(), date);
+        EXPECT_EQ(Find("DL1ABC").CQZone(), 14);
+        ASSERT_EQ(MsgBoxRecorder::Boxes().size(), 1u);
+        const QString box = MsgBoxRecorder::Boxes()[0].text;
+        EXPECT_TRUE(box.startsWith(QStringLiteral("Invalid wl_cty.dat file"))) << box.toStdString();
+        EXPECT_TRUE(window.text.startsWith(QStringLiteral("Reload of ") + path + QStringLiteral(" failed: ")))
+            << window.text.toStdString();
+        EXPECT_FALSE(window.picture.isEmpty());  // red
+        if (*c.reason) {
+            EXPECT_TRUE(box.contains(QString::fromUtf8(c.reason))) << box.toStdString();
+            EXPECT_TRUE(box.endsWith(QStringLiteral("The country list in the database is unchanged.")));
+            EXPECT_TRUE(window.text.contains(QString::fromUtf8(c.reason))) << window.text.toStdString();
+        }
+    }
 }
 
 TEST_F(CountryFileImport, OperatorChoosesTheFile) {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 
 #include "core/globals.h"
@@ -24,6 +26,11 @@ namespace {
 
 using DBInterface::gLogDatabase;
 
+QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 class DatabaseInitTest : public TestSupport::ProgramStateTest {
 protected:
     void SetUp() override {
@@ -33,7 +40,7 @@ protected:
         DBInterface::gDatabaseName = DataFile("ham.db");
         gIniFilePath = DataFile("Tovo Logger.ini");
         WriteDefaults(140);
-        DBInterface::gEndProgramHook = [this] { ++ends; };
+        gIsShuttingDown = false;
         DBInterface::gRegisterBuiltInContestsHook = [this] {
             ++registrations;
             DBInterface::SaveContestDefinition("CQWW", "CQ WW", "CQ-WW-CW", "CW", 3, "CountryPrefix", "ZN", "N/A", 1,
@@ -41,7 +48,7 @@ protected:
         };
     }
     void TearDown() override {
-        DBInterface::gEndProgramHook = nullptr;
+        gIsShuttingDown = false;
         DBInterface::gRegisterBuiltInContestsHook = nullptr;
         DBInterface::CloseLogDatabaseHandles();
         DBInterface::ForgetLastInitializedDatabase();
@@ -80,7 +87,6 @@ protected:
     }
 
     int registrations = 0;
-    int ends = 0;
 };
 
 TEST_F(DatabaseInitTest, EmptyDataFolderGetsANewUpToDateDatabase) {
@@ -177,7 +183,7 @@ TEST_F(DatabaseInitTest, MissingReadOnlyAndDamagedDatabases) {
     // Another database that cannot be found: back to the default one, and the program ends.
     DBInterface::gDatabaseName = DataFile("contest.db");
     DBInterface::Database_Initialize();
-    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(gIsShuttingDown);  // the program is asked to end
     EXPECT_FALSE(gLogDatabase);
     EXPECT_EQ(Platform::MsgBoxRecorder::Texts(),
               QStringList{"Reverting to ham.db because this database can not be found: " + DataFile("contest.db")});
@@ -187,12 +193,13 @@ TEST_F(DatabaseInitTest, MissingReadOnlyAndDamagedDatabases) {
     EXPECT_EQ(ini.Read("Configurer", "Contest Type"), "DX");
 
     // A read-only file.
+    gIsShuttingDown = false;
     Platform::MsgBoxRecorder::Clear();
     DBInterface::gDatabaseName = DataFile("ro.db");
     DBInterface::CreateTemplateDatabase(DBInterface::gDatabaseName);
     QFile::setPermissions(DBInterface::gDatabaseName, QFile::ReadOwner | QFile::ReadUser);
     DBInterface::Database_Initialize();
-    EXPECT_EQ(ends, 2);
+    EXPECT_TRUE(gIsShuttingDown);
     EXPECT_EQ(Platform::MsgBoxRecorder::Texts(),
               QStringList{DataFile("ro.db") + " is read-only. Change its properties to remove this attribute"});
 
@@ -207,7 +214,8 @@ TEST_F(DatabaseInitTest, MissingReadOnlyAndDamagedDatabases) {
     }
     ASSERT_EQ(Platform::MsgBoxRecorder::Boxes().size(), 1u);
     EXPECT_EQ(Platform::MsgBoxRecorder::Boxes()[0].title, "Database Error");
-    EXPECT_TRUE(Platform::MsgBoxRecorder::Boxes()[0].text.startsWith("Error initializing " + DataFile("broken.db")));
+    EXPECT_TRUE(Platform::MsgBoxRecorder::Boxes()[0].text.startsWith(
+        DataFile("broken.db") + " cannot be opened as a log database: it is not a database file."));
 }
 
 TEST_F(DatabaseInitTest, DatabaseWithoutLogNumbersIsNumberedOnce) {
@@ -223,7 +231,7 @@ TEST_F(DatabaseInitTest, DatabaseWithoutLogNumbersIsNumberedOnce) {
              "insert into Lookup values (7, 'NODE', 'dxc.example.net', 'First'), (9, 'NODE', 'b.example.net', 'Second')"});
     Platform::MsgBoxRecorder::QueueAnswer(vbOK);
     DBInterface::Database_Initialize();
-    EXPECT_EQ(ends, 0);
+    EXPECT_FALSE(gIsShuttingDown);
     const struct {
         const char* name;
         int number;
@@ -245,7 +253,122 @@ TEST_F(DatabaseInitTest, DatabaseWithoutLogNumbersIsNumberedOnce) {
     Prepare({"DROP VIEW CurrentContest", "DROP INDEX ZUZORLog", "ALTER TABLE ZUZOR DROP COLUMN ContestNR"});
     Platform::MsgBoxRecorder::QueueAnswer(vbCancel);
     DBInterface::Database_Initialize();
-    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(gIsShuttingDown);
+}
+
+TEST_F(DatabaseInitTest, DamagedFilesAreRefusedWithOneMessageAndLeftAsTheyWere) {
+    DBInterface::CreateTemplateDatabase(DataFile("good.db"));
+    const QByteArray good = ReadFile(DataFile("good.db"));
+    ASSERT_GT(good.size(), 16 * 4096);
+    QByteArray random(20000, '\0');
+    QRandomGenerator generator(38);
+    for (char& c : random) c = static_cast<char>(generator.bounded(256));
+    QByteArray overwritten = good;  // the header intact, tables behind it scrambled
+    for (qsizetype i = 4 * 4096; i < 12 * 4096; ++i) overwritten[i] = static_cast<char>(0xA5 ^ (i & 0x3F));
+    {
+        auto other = DBInterface::Database::CreateEmpty(DataFile("other.db"));
+        other->ExecuteStrict("create table Notes (Line TEXT)");
+    }
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString reason;
+    } cases[] = {
+        {"zero bytes", QByteArray(), "the file is empty."},
+        {"random bytes", random, "it is not a database file."},
+        {"cut in half", good.left(good.size() / 2), "it is damaged ("},
+        {"pages overwritten", overwritten, "it is damaged ("},
+        {"another program's database", ReadFile(DataFile("other.db")), "it holds no log (there is no table ZUZOR)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DBInterface::CloseLogDatabaseHandles();
+        DBInterface::ForgetLastInitializedDatabase();
+        Platform::MsgBoxRecorder::Clear();
+        QFile::remove(DataFile("ham.db"));
+        DBInterface::gDatabaseName = WriteDataFile("ham.db", c.bytes);
+        try {
+            DBInterface::Database_Initialize();
+            ADD_FAILURE() << "opened";
+        } catch (const TovoError& e) {
+            EXPECT_EQ(e.Number(), 2000);
+        }
+        EXPECT_FALSE(gLogDatabase);
+        ASSERT_EQ(Platform::MsgBoxRecorder::Boxes().size(), 1u) << Platform::MsgBoxRecorder::Texts().join("|").toStdString();
+        const Platform::RecordedBox& box = Platform::MsgBoxRecorder::Boxes()[0];
+        EXPECT_EQ(box.title, "Database Error");
+        EXPECT_EQ(box.style, vbCritical);
+        EXPECT_TRUE(box.text.startsWith(DataFile("ham.db") + " cannot be opened as a log database: " + c.reason))
+            << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains("The program has not changed the file."));
+        EXPECT_TRUE(box.text.contains("move or rename the file: the next start makes a new, empty ham.db."));
+        EXPECT_TRUE(box.text.contains("sqlite3 \"" + DataFile("ham.db") + "\" .recover | sqlite3 recovered.db"));
+        EXPECT_EQ(ReadFile(DataFile("ham.db")), c.bytes);
+    }
+}
+
+TEST_F(DatabaseInitTest, AFailedUpgradeLeavesTheDatabaseAsItWas) {
+    DBInterface::CreateTemplateDatabase(DBInterface::gDatabaseName);
+    // Logs to number, but a list table without the old "index" column: the last step fails.
+    Prepare({"DROP VIEW CurrentContest", "DROP INDEX ZUZORLog", "ALTER TABLE ZUZOR DROP COLUMN ContestNR",
+             "ALTER TABLE ContestInstance DROP COLUMN ContestNR",
+             "insert into ContestInstance (ContestName, StartDate) values ('CQWW', '2019-10-26 00:00:00')",
+             "insert into ZUZOR (TS, Call, ContestName) values ('2019-10-26 01:00:00', 'W1AW', 'CQWW')"});
+    const int lookupRows = [&] {
+        auto db = DBInterface::Database::Open(DBInterface::gDatabaseName);
+        return db->Scalar("select count(*) from Lookup").toInt();
+    }();
+    Platform::MsgBoxRecorder::QueueAnswer(vbOK);
+    DBInterface::Database_Initialize();
+    EXPECT_TRUE(gIsShuttingDown);
+    ASSERT_TRUE(gLogDatabase);
+    EXPECT_EQ(gLogDatabase->TransactionDepth(), 0);
+    EXPECT_FALSE(gLogDatabase->HasColumn("ZUZOR", "ContestNR"));
+    EXPECT_FALSE(gLogDatabase->HasColumn("ContestInstance", "ContestNR"));
+    EXPECT_FALSE(gLogDatabase->HasTable("OldLookup"));
+    EXPECT_EQ(Count("select count(*) from Lookup"), lookupRows);
+    const QStringList texts = Platform::MsgBoxRecorder::Texts();
+    ASSERT_EQ(texts.size(), 2) << texts.join("|").toStdString();
+    EXPECT_TRUE(texts[1].startsWith("The database upgrade failed: ")) << texts[1].toStdString();
+    EXPECT_TRUE(texts[1].endsWith(DBInterface::gDatabaseName + " was left as it was. The program ends."));
+}
+
+TEST_F(DatabaseInitTest, ANewDatabaseHoldsTheCountryListOfTheDataFolder) {
+    QFile fixture(qEnvironmentVariable("TOVO_SOURCE_DIR") + "/tests/logdb/fixtures/country_small.dat");
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QString countryFile = WriteDataFile("wl_cty.dat", fixture.readAll());
+    DBInterface::Database_Initialize();
+    ASSERT_TRUE(gLogDatabase);
+    EXPECT_EQ(Count("select count(*) from CTYDAT"), 11);
+    EXPECT_EQ(Count("select count(*) from CtyPrefix"), 9);
+    // No reload asked for at start, nor by the entry window's check.
+    EXPECT_TRUE(Platform::MsgBoxRecorder::Texts().isEmpty()) << Platform::MsgBoxRecorder::Texts().join("|").toStdString();
+    EXPECT_FALSE(DBInterface::IsCountryFileOutOfDate());
+    EXPECT_TRUE(Platform::MsgBoxRecorder::Texts().isEmpty());
+
+    // A newer file placed later is offered for import.
+    QFile file(countryFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addDays(1), QFileDevice::FileModificationTime));
+    file.close();
+    Platform::MsgBoxRecorder::QueueAnswer(vbNo);
+    EXPECT_FALSE(DBInterface::IsCountryFileOutOfDate());
+    ASSERT_EQ(Platform::MsgBoxRecorder::Boxes().size(), 1u);
+    EXPECT_EQ(Platform::MsgBoxRecorder::Boxes()[0].title, "Out of Date Country File");
+
+    // A country file that cannot be imported leaves the new database without a list, and
+    // the start asks for an import.
+    DBInterface::CloseLogDatabaseHandles();
+    DBInterface::ForgetLastInitializedDatabase();
+    QFile::remove(DataFile("ham.db"));
+    WriteDataFile("wl_cty.dat", "Zed:  1: 2: EU: 0: 0: 0: ZZ:\n    ZZ,=ZZ1A(4;\n");
+    Platform::MsgBoxRecorder::Clear();
+    DBInterface::Database_Initialize();
+    ASSERT_TRUE(gLogDatabase);
+    EXPECT_EQ(Count("select count(*) from CTYDAT"), 0);
+    EXPECT_EQ(Count("select count(*) from Lookup where Type = 'CTYDAT'"), 0);
+    ASSERT_FALSE(Platform::MsgBoxRecorder::Boxes().empty());
+    EXPECT_EQ(Platform::MsgBoxRecorder::Boxes()[0].title, "Country file import required");
 }
 
 TEST_F(DatabaseInitTest, UpgradeRepairsListsAntennasAndMultiplierNames) {

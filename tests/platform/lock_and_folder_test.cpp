@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include "platform/data_folder.h"
 #include "platform/instance_lock.h"
 #include "tests/support/program_state_fixture.h"
@@ -28,6 +32,47 @@ TEST_F(PlatformTest, SecondLockOnSameFileIsRefusedUntilReleased) {
     EXPECT_FALSE(second.TryLock(path));
     first.Unlock();
     EXPECT_TRUE(second.TryLock(path));
+}
+
+TEST_F(PlatformTest, ARefusedLockTellsAHolderFromAFolderThatCannotBeWritten) {
+    const QString path = Platform::InstanceLock::LockPathFor(DataFile("ham.db"));
+    Platform::InstanceLock first, second;
+    ASSERT_TRUE(first.TryLock(path));
+    EXPECT_FALSE(second.TryLock(path));
+    EXPECT_TRUE(second.HeldByOther());
+    const QString file = WriteDataFile("plain", "x");
+    EXPECT_FALSE(second.TryLock(file + "/ham.db.lock"));
+    EXPECT_FALSE(second.HeldByOther());
+}
+
+TEST_F(PlatformTest, FolderWriteProblemSaysWhatIsWrong) {
+    const QString file = WriteDataFile("plain", "x");
+    // The administrator may write where the mode forbids it; a kernel folder no one can.
+    const QString readOnly = ::geteuid() == 0 ? QStringLiteral("/sys/kernel") : DataFile("ro");
+    if (::geteuid() != 0) {
+        QDir().mkpath(readOnly);
+        QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner);
+    }
+    const struct {
+        QString folder;
+        QString problem;  // start of the text
+    } cases[] = {
+        {DataDir(), ""},
+        {DataFile("new/sub"), ""},  // made
+        {file, "it is a file, not a folder"},
+        {file + "/sub", "it does not exist and cannot be made"},
+        {readOnly, "no file can be written in it"},
+    };
+    for (const auto& c : cases) {
+        if (!QFileInfo(c.folder).exists() && c.folder == readOnly) continue;
+        const QString problem = Platform::FolderWriteProblem(c.folder);
+        EXPECT_TRUE(c.problem.isEmpty() ? problem.isEmpty() : problem.startsWith(c.problem))
+            << c.folder.toStdString() << ": " << problem.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(DataFile("new/sub")).isDir());
+    // The test file is gone again.
+    EXPECT_EQ(QDir(DataDir()).entryList(QDir::Files | QDir::Hidden), QStringList{"plain"});
+    if (::geteuid() != 0) QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST(PtyPairTest, BytesCrossTheTerminal) {
