@@ -425,7 +425,7 @@ void EntryWindow::Form_Load() {
                 Marker(QStringLiteral("After LoadWindows"));
                 Skip(QStringLiteral("OTRSP ports"));
                 if (stn) stn->ClearPTT();
-                if (!DBInterface::CheckStarredPrefixes())
+                if (DBInterface::CheckStarredPrefixes())
                     MsgBox(QStringLiteral("Mandatory CTY.DAT upgrade is required. Get a copy of CTY.DAT from the "
                                           "Internet and reload with Tools/Reload CTY.DAT."));
                 Marker(QStringLiteral("After CTY.DAT check"));
