@@ -1,6 +1,7 @@
 #include "platform/test_control.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QInputDialog>
@@ -87,6 +88,12 @@ QJsonObject State() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible()) windows.append(QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(':') + w->windowTitle());
     o.insert(QStringLiteral("windows"), windows);
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        QJsonArray items;
+        for (QAction* action : menu->actions())
+            if (action->isVisible() && !action->isSeparator()) items.append(action->objectName() + QLatin1Char('=') + action->text());
+        o.insert(QStringLiteral("menu"), items);
+    }
     return o;
 }
 
@@ -153,6 +160,16 @@ private:
                 QTest::keyClick(window->windowHandle(), ascii);
             }
         } else {
+            // An item of the open menu, by its name or its text.
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* action : menu->actions()) {
+                    if (action->objectName() != argument && QString(action->text()).remove(QLatin1Char('&')) != argument)
+                        continue;
+                    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                                      menu->actionGeometry(action).center());
+                    return;
+                }
+            }
             QWidget* w = FindVisible(argument);
             if (!w || !w->window()->windowHandle()) return;
             const QPoint at = w->mapTo(w->window(), w->rect().center());
