@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QInputDialog>
 #include <QJsonArray>
@@ -58,6 +59,7 @@ QString TextOf(QWidget* w) {
     if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
     if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->text();
     if (auto* menu = qobject_cast<QMenu*>(w)) return menu->title();
+    if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->currentText();
     return w->windowTitle();
 }
 

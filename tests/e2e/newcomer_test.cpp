@@ -166,7 +166,7 @@ protected:
             EXPECT_TRUE(IsBox(s) && text.contains(QStringLiteral("reload the wl_cty.dat file")))
                 << "a box a newcomer cannot avoid: " << text.toStdString();
             reloadAsked = true;
-            program.Key(QStringLiteral("Enter"));
+            program.Key(QStringLiteral("Return"));
             program.WaitFor([&](const QJsonObject& now) { return ProgramDriver::ModalText(now) != text; });
         }
         ADD_FAILURE() << "the start never reached the station dialog";
@@ -216,7 +216,7 @@ protected:
             << ProgramDriver::ModalText(program.LastState()).toStdString();
         program.Key(QStringLiteral("Ctrl+A"));
         program.Type(HomeFile(QStringLiteral("wl_cty.dat")));
-        program.Key(QStringLiteral("Enter"));
+        program.Key(QStringLiteral("Return"));
         // The station's country is read again with the list in place: Tools > Change Station, OK.
         ASSERT_TRUE(ExpectEntryReady(program, "country list import"));
         Menu(program, QStringLiteral("T"), QStringLiteral("mnu_ToolsChangeStation"));
@@ -234,7 +234,7 @@ protected:
         program.Click(QStringLiteral("LogTypeCombo"));
         // The list pops up; typing the name picks it and Enter takes it.
         program.Type(QStringLiteral("CQWWCW"));
-        program.Key(QStringLiteral("Enter"));
+        program.Key(QStringLiteral("Return"));
         ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) {
             return s.value(QStringLiteral("popup")).toObject().isEmpty();
         }));
@@ -253,7 +253,7 @@ protected:
         program.Type(zone);
         ASSERT_TRUE(program.WaitFor([&](const QJsonObject& s) { return ProgramDriver::FocusText(s) == zone; }))
             << call.toStdString() << ": the zone box holds " << ProgramDriver::FocusText(program.LastState()).toStdString();
-        program.Key(QStringLiteral("Enter"));
+        program.Key(QStringLiteral("Return"));
     }
 
     int LoggedRows() {
@@ -288,7 +288,7 @@ TEST_F(NewcomerTest, FirstContestWithoutARadioFromAnEmptyDataFolder) {
 
         // The radio without CAT control is tuned by typing its frequency.
         program.Type(QStringLiteral("14025"));
-        program.Key(QStringLiteral("Enter"));
+        program.Key(QStringLiteral("Return"));
         ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return ProgramDriver::FocusText(s).isEmpty(); }));
 
         // The first five contacts; a zone outside 1 to 40 is refused, then corrected.
@@ -309,7 +309,7 @@ TEST_F(NewcomerTest, FirstContestWithoutARadioFromAnEmptyDataFolder) {
         // The radio comes back at the frequency saved at the last ordinary end: none here, so
         // the operator types it again.
         program.Type(QStringLiteral("14025"));
-        program.Key(QStringLiteral("Enter"));
+        program.Key(QStringLiteral("Return"));
         ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return ProgramDriver::FocusText(s).isEmpty(); }));
 
         for (int i = 5; i < 10; ++i) {
@@ -321,7 +321,7 @@ TEST_F(NewcomerTest, FirstContestWithoutARadioFromAnEmptyDataFolder) {
                 program.Click(QStringLiteral("CQZoneText"));
                 program.Key(QStringLiteral("Ctrl+A"));
                 program.Type(kContacts[i].zone);
-                program.Key(QStringLiteral("Enter"));
+                program.Key(QStringLiteral("Return"));
             } else {
                 LogContact(program, kContacts[i].call, kContacts[i].zone);
             }
@@ -329,16 +329,32 @@ TEST_F(NewcomerTest, FirstContestWithoutARadioFromAnEmptyDataFolder) {
             ASSERT_TRUE(ExpectEntryReady(program, kContacts[i].call));
         }
 
-        // File > Generate Cabrillo File, saved in the data folder.
+        // File > Generate Cabrillo File, saved in the data folder: the export's own questions
+        // are answered as they come, the editor offered at the end is declined.
         Menu(program, QStringLiteral("F"), QStringLiteral("mnu_FileExportCabrillo"));
-        ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return ProgramDriver::ModalClass(s) == QLatin1String("QFileDialog"); }))
-            << ProgramDriver::ModalText(program.LastState()).toStdString();
-        program.Key(QStringLiteral("Ctrl+A"));
-        program.Type(HomeFile(QStringLiteral("newcomer.log")));
-        program.Key(QStringLiteral("Enter"));
-        ASSERT_TRUE(program.WaitFor([&](const QJsonObject& s) {
-            return QFileInfo(HomeFile(QStringLiteral("newcomer.log"))).size() > 0 && ProgramDriver::ModalClass(s).isEmpty();
-        })) << ProgramDriver::ModalText(program.LastState()).toStdString();
+        const QString cabrilloPath = HomeFile(QStringLiteral("newcomer.log"));
+        bool exported = false;
+        for (int step = 0; step < 10 && !exported; ++step) {
+            ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return !ProgramDriver::ModalClass(s).isEmpty(); }))
+                << "the export stopped without a word";
+            const QJsonObject s = program.LastState();
+            const QString text = ProgramDriver::ModalText(s);
+            if (ProgramDriver::ModalClass(s) == QLatin1String("QFileDialog")) {
+                program.Key(QStringLiteral("Ctrl+A"));
+                program.Type(cabrilloPath);
+                program.Key(QStringLiteral("Return"));
+            } else if (text.contains(QStringLiteral("Export complete"))) {
+                program.Key(QStringLiteral("Escape"));
+                exported = true;
+            } else {
+                ASSERT_TRUE(text.contains(QStringLiteral("sent exchange")) || text.contains(QStringLiteral("category")))
+                    << text.toStdString();
+                program.Key(QStringLiteral("Return"));
+            }
+            program.WaitFor([&](const QJsonObject& now) { return ProgramDriver::ModalText(now) != text; });
+        }
+        ASSERT_TRUE(exported);
+        ASSERT_TRUE(ExpectEntryReady(program, "Cabrillo export"));
 
         // A terminate request ends the run as File > Exit does, without a question.
         ASSERT_TRUE(program.Signal(SIGTERM));
