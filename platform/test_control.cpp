@@ -15,12 +15,14 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <deque>
+#include <vector>
 
 namespace Platform {
 namespace {
@@ -142,13 +144,25 @@ private:
         }
     }
 
-    // One input per turn of the event loop; a key that opens a modal box runs its loop, in
-    // which the next inputs are carried out.
+    // One input at a time, in order. An input that opens a menu or a modal box waits there
+    // in that window's own loop: the next inputs are then carried out inside it; otherwise
+    // they wait until the input is done.
     void RunNext() {
         if (m_queue.empty()) return;
+        if (!m_running.empty() && m_running.back().modal == QApplication::activeModalWidget() &&
+            m_running.back().popup == QApplication::activePopupWidget()) {
+            QTimer::singleShot(10, this, [this] { RunNext(); });
+            return;
+        }
         const auto [command, argument] = m_queue.front();
         m_queue.pop_front();
+        m_running.push_back({QApplication::activeModalWidget(), QApplication::activePopupWidget()});
         if (!m_queue.empty()) QTimer::singleShot(0, this, [this] { RunNext(); });
+        Run(command, argument);
+        m_running.pop_back();
+    }
+
+    void Run(const QString& command, const QString& argument) {
         if (command == QLatin1String("key")) {
             const QKeySequence sequence = QKeySequence::fromString(argument, QKeySequence::PortableText);
             if (sequence.isEmpty()) return;
@@ -172,6 +186,20 @@ private:
                     return;
                 }
             }
+            // A menu of the menu bar of the window in front, by its name or its title.
+            if (QWidget* window = KeyboardWindow()) {
+                for (QMenuBar* bar : window->findChildren<QMenuBar*>()) {
+                    for (QAction* action : bar->actions()) {
+                        const QString title = QString(action->text()).remove(QLatin1Char('&'));
+                        const bool named = action->menu() && action->menu()->objectName() == argument;
+                        if (!named && title != argument) continue;
+                        if (!bar->isVisible() || !window->windowHandle()) continue;
+                        const QPoint at = bar->mapTo(window, bar->actionGeometry(action).center());
+                        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+                        return;
+                    }
+                }
+            }
             QWidget* w = FindVisible(argument);
             if (!w || !w->window()->windowHandle()) return;
             const QPoint at = w->mapTo(w->window(), w->rect().center());
@@ -188,6 +216,11 @@ private:
     struct Input {
         QString command, argument;
     };
+    // The menu and modal box in front when each input now being carried out began.
+    struct Running {
+        QPointer<QWidget> modal, popup;
+    };
+    std::vector<Running> m_running;
     QLocalServer* m_server;
     std::deque<Input> m_queue;
 };

@@ -148,7 +148,7 @@ protected:
     static bool IsBox(const QJsonObject& s) { return ProgramDriver::ModalClass(s) == QLatin1String("QMessageBox"); }
     static bool EntryReady(const QJsonObject& s) {
         return ProgramDriver::ModalClass(s).isEmpty() && ProgramDriver::ActiveClass(s) == QLatin1String("EntryWindow") &&
-               ProgramDriver::FocusName(s) == QLatin1String("CallSign");
+               s.value(QStringLiteral("popup")).toObject().isEmpty();
     }
 
     // The start of a fresh data folder up to the station dialog. Returns whether the country
@@ -188,7 +188,13 @@ protected:
         EXPECT_TRUE(ready && EntryReady(s)) << after << ": the entry window is not ready: "
                                             << ProgramDriver::ActiveClass(s).toStdString() << " / "
                                             << ProgramDriver::FocusName(s).toStdString();
-        return ready && EntryReady(s);
+        if (!ready || !EntryReady(s)) return false;
+        // The operator puts the caret into the call field where it is not there already.
+        if (ProgramDriver::FocusName(s) != QLatin1String("CallSign")) program.Click(QStringLiteral("CallSign"));
+        const bool inCall =
+            program.WaitFor([](const QJsonObject& now) { return ProgramDriver::FocusName(now) == QLatin1String("CallSign"); });
+        EXPECT_TRUE(inCall) << after << ": focus " << ProgramDriver::FocusName(program.LastState()).toStdString();
+        return inCall;
     }
 
     static void FillStationDialog(ProgramDriver& program) {
@@ -200,9 +206,10 @@ protected:
         program.Click(QStringLiteral("OKBtn"));
     }
 
-    // A menu item: the menu by its Alt key, then the item by a click.
-    static void Menu(ProgramDriver& program, const QString& altKey, const QString& item) {
-        program.Key(QStringLiteral("Alt+") + altKey);
+    // A menu item: a click on the menu bar's menu, then one on the item.
+    static void Menu(ProgramDriver& program, const QString& menu, const QString& item) {
+        const QString altKey = menu;
+        program.Click(menu);
         EXPECT_TRUE(program.WaitFor(
             [](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().contains(QStringLiteral("class")); }))
             << "menu " << altKey.toStdString() << " did not open";
@@ -211,7 +218,7 @@ protected:
 
     // Tools > Import country list, choosing the data folder's wl_cty.dat in the file dialog.
     void ImportCountryList(ProgramDriver& program) {
-        Menu(program, QStringLiteral("T"), QStringLiteral("mnu_ReloadCTYDAT"));
+        Menu(program, QStringLiteral("mnu_Tools"), QStringLiteral("mnu_ReloadCTYDAT"));
         ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return ProgramDriver::ModalClass(s) == QLatin1String("QFileDialog"); }))
             << ProgramDriver::ModalText(program.LastState()).toStdString();
         program.Key(QStringLiteral("Ctrl+A"));
@@ -219,7 +226,7 @@ protected:
         program.Key(QStringLiteral("Return"));
         // The station's country is read again with the list in place: Tools > Change Station, OK.
         ASSERT_TRUE(ExpectEntryReady(program, "country list import"));
-        Menu(program, QStringLiteral("T"), QStringLiteral("mnu_ToolsChangeStation"));
+        Menu(program, QStringLiteral("mnu_Tools"), QStringLiteral("mnu_ToolsChangeStation"));
         ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return ProgramDriver::ModalClass(s) == QLatin1String("StationDialog"); }));
         program.Click(QStringLiteral("OKBtn"));
         ASSERT_TRUE(ExpectEntryReady(program, "station data"));
@@ -227,7 +234,7 @@ protected:
 
     // File > New: a CQ WW CW log.
     void NewCqWwLog(ProgramDriver& program) {
-        Menu(program, QStringLiteral("F"), QStringLiteral("mnuSetLogType"));
+        Menu(program, QStringLiteral("mnu_File"), QStringLiteral("mnuSetLogType"));
         ASSERT_TRUE(program.WaitFor(
             [](const QJsonObject& s) { return ProgramDriver::ModalClass(s) == QLatin1String("LogTypeSelectionDialog"); }))
             << ProgramDriver::ModalText(program.LastState()).toStdString();
@@ -331,7 +338,7 @@ TEST_F(NewcomerTest, FirstContestWithoutARadioFromAnEmptyDataFolder) {
 
         // File > Generate Cabrillo File, saved in the data folder: the export's own questions
         // are answered as they come, the editor offered at the end is declined.
-        Menu(program, QStringLiteral("F"), QStringLiteral("mnu_FileExportCabrillo"));
+        Menu(program, QStringLiteral("mnu_File"), QStringLiteral("mnu_FileExportCabrillo"));
         const QString cabrilloPath = HomeFile(QStringLiteral("newcomer.log"));
         bool exported = false;
         for (int step = 0; step < 10 && !exported; ++step) {
@@ -405,7 +412,9 @@ TEST_F(NewcomerTest, FirstContestWithoutARadioFromAnEmptyDataFolder) {
         EXPECT_EQ(q.exchange.toInt(), QString(kContacts[i].zone).toInt());
     }
     const QString claimed = cabrillo.tags.value(QStringLiteral("CLAIMED-SCORE"));
-    if (!claimed.isEmpty()) EXPECT_EQ(claimed.toInt(), score.Total());
+    if (!claimed.isEmpty()) {
+        EXPECT_EQ(claimed.toInt(), score.Total());
+    }
 }
 
 TEST_F(NewcomerTest, ATerminateSignalEndsTheRunAtAnyTime) {

@@ -299,7 +299,9 @@ TEST_F(OperatorWalkTest, ANewLogGivesTheRadioWorkedByHandTheContestsModeAndFrequ
 
 TEST_F(OperatorWalkTest, TypingOverAPrefilledZoneReplacesIt) {
     CountryFile::ImportInto(*db, qEnvironmentVariable("TOVO_SOURCE_DIR") + "/tests/logdb/fixtures/country_small.dat");
-    OpenLog("CQWWCW");
+    db->Execute("update ContestInstance set ContestName = 'CQWWCW'");
+    gStation->ContestChanged("CQWWCW", kLogNr);
+    ASSERT_EQ(gStation->CurrentContest()->name(), "CQWWCW");
     gContestType = "CQWWCW";
     w->CallSign->setFocus();
     Keys("dl1abc");
