@@ -235,9 +235,9 @@ protected:
         ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return ProgramDriver::ModalClass(s) == QLatin1String("QFileDialog"); }))
             << ProgramDriver::ModalText(program.LastState()).toStdString();
         ChooseFile(program, HomeFile(QStringLiteral("wl_cty.dat")));
-        // The station's country is read again with the list in place: Tools > Change Station, OK.
+        // The station's country is read again with the list in place: Config > Change Your Station Data, OK.
         ASSERT_TRUE(ExpectEntryReady(program, "country list import"));
-        Menu(program, QStringLiteral("mnu_Tools"), QStringLiteral("mnu_ToolsChangeStation"));
+        Menu(program, QStringLiteral("mnu_Config"), QStringLiteral("mnu_ToolsChangeStation"));
         ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return ProgramDriver::ModalClass(s) == QLatin1String("StationDialog"); }));
         program.Click(QStringLiteral("OKBtn"));
         ASSERT_TRUE(ExpectEntryReady(program, "station data"));
@@ -456,7 +456,7 @@ TEST_F(NewcomerTest, DISABLED_ATerminateSignalInTheMainLoopAsksNothingAndLogsNot
     // Settings and windows were saved: the entry window's place is in the settings file.
     QFile ini(HomeFile(QStringLiteral("Tovo Logger.ini")));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromLatin1(ini.readAll()).contains(QStringLiteral("Radio1Freq")));
+    EXPECT_TRUE(QString::fromLatin1(ini.readAll()).contains(QStringLiteral("[EntryWindow]")));
 }
 
 }  // namespace
