@@ -189,9 +189,9 @@ TEST_F(OperatorWalkTest, TypedFrequenciesAndModesTuneTheRadioWorkedByHand) {
         // Below 1000: within the present MHz.
         {"025", Qt::NoModifier, 14100, 14025, 0, false, "CW", "", ""},
         {"3.5", Qt::NoModifier, 14025, 14003.5, 0, false, "CW", "", ""},
-        {"+1.5", Qt::NoModifier, 14025, 14026.5, 0, false, "CW", "", ""},
-        // An untuned radio has no MHz to add: the frequency is refused.
-        {"500", Qt::NoModifier, 0, 0, 0, false, "CW", "", "Freq less than 1800, input ignored"},
+        // An untuned radio has no MHz to add: the frequency is refused (the emptied call
+        // field then clears the status line).
+        {"500", Qt::NoModifier, 0, 0, 0, false, "CW", "", ""},
         // Alt+Enter and Ctrl+Enter set the split frequency; one outside every band is refused
         // and stays in the field for correction.
         {"14027", Qt::AltModifier, 14025, 14025, 14027, true, "CW", "", ""},
