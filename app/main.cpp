@@ -11,6 +11,7 @@
 #include "core/station_dialog.h"
 #include "entry/entry_window.h"
 #include "entry/entry_wiring.h"
+#include "platform/test_control.h"
 
 namespace {
 
@@ -22,20 +23,28 @@ void OnTerminate(int) {
     [[maybe_unused]] const ssize_t written = ::write(gSignalPipe[0], &byte, 1);
 }
 
-// Ctrl-C or a terminate request ends the run the ordinary way, so the locks are given back.
-void QuitOnTerminateSignals(QApplication& app) {
+// Ends the run as File > Exit does, but without a question: nothing is logged, and the
+// windows are unloaded (settings and positions saved) and the locks given back at the end of
+// main. Every event loop is left, those of the start-up dialogs and message boxes included,
+// and any loop entered afterwards returns at once, so a later dialog cannot hold the program.
+void EndRunOnTerminate() {
+    gTerminateRequested = true;
+    QCoreApplication::exit(0);
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        if (!popup->close()) break;
+    }
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible()) dialog->reject();
+}
+
+// Ctrl-C and terminate requests, each time one arrives.
+void EndRunOnTerminateSignals(QApplication& app) {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, gSignalPipe) != 0) return;
     auto* notifier = new QSocketNotifier(gSignalPipe[1], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [notifier] {
-        char byte;
-        [[maybe_unused]] const ssize_t read = ::read(gSignalPipe[1], &byte, 1);
-        notifier->setEnabled(false);
-        gTerminateRequested = true;
-        // A dialog open during the start (the station dialog of a new database) runs a loop
-        // of its own that quitting does not end: close it, and the start then skips the main loop.
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible()) dialog->reject();
-        QCoreApplication::quit();
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+        char bytes[16];
+        [[maybe_unused]] const ssize_t read = ::read(gSignalPipe[1], bytes, sizeof bytes);
+        EndRunOnTerminate();
     });
     struct sigaction action = {};
     action.sa_handler = OnTerminate;
@@ -50,7 +59,8 @@ void QuitOnTerminateSignals(QApplication& app) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(CommonWithVemb::kProgramTitle);
-    QuitOnTerminateSignals(app);
+    EndRunOnTerminateSignals(app);
+    Platform::StartTestControl();
     EntryWindowStart::Install();
     EntryWiring::Install();
     // The placeholder own call of a new database opens the station dialog at start.

@@ -256,7 +256,7 @@ void Contest::SetMode(double freq, int radioNr) const {
     const QString mode = gMode->RadioMode(radioNr, freq);
     const auto radio = gStation->RadioFor(radioNr);
     if (!radio) throw ObjectNotSetError();
-    radio->SetMode(mode);
+    radio->SetMode(mode, false, true);
 }
 
 QString Contest::Description(const QDateTime& date, int qsoCount) const {

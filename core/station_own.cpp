@@ -24,6 +24,7 @@
 #include "logdb/country.h"
 #include "logdb/globals.h"
 #include "logdb/recordset.h"
+#include "logdb/template_database.h"
 
 namespace {
 
@@ -245,7 +246,9 @@ void Station::Initialize() {
         InitCountry();
         ContestChanged(gContestType, contestNr);
 
-        if (m_CQZone == 0) {
+        // The template's placeholder call has no zone to guess: the station dialog, which a
+        // new database opens at start, asks for it.
+        if (m_CQZone == 0 && m_MyCall != DBInterface::kTemplateCall) {
             // The default zone of a contact without a call: only the (empty) call is read.
             ::Country empty;
             const int zone = m_myCountry ? m_myCountry->DefaultCQZone(empty) : 0;

@@ -92,11 +92,13 @@ protected:
             else
                 m_window->ExchangeField_GotFocus(box);
             // The text box's own focus handling selects all on Tab when nothing is selected;
-            // a caret placed by the handler is put back after it.
+            // a caret placed by the handler is put back after it, unless a pre-fill has
+            // filled the box since (it then holds its selection).
             if (!box->hasSelectedText()) {
                 const int at = box->cursorPosition();
-                QTimer::singleShot(0, box, [box, at] {
-                    if (box->hasFocus()) box->setCursorPosition(at);
+                const QString text = box->text();
+                QTimer::singleShot(0, box, [box, at, text] {
+                    if (box->hasFocus() && box->text() == text) box->setCursorPosition(at);
                 });
             }
         } else if (box == m_window->CallSign) {

@@ -361,7 +361,7 @@ bool FirstStage(EntryWindow& w, int& KeyCode, int Shift, bool& HandleAll) {
     if (ctrl) {
         if (KeyCode == VK::Return) {
             if (SharedCode::IsPlainNumber(w.CallSign->text()))
-                act(chord);
+                w.SetSplitFromCallField();
             else
                 ToOtherWindow(w, KeyCode, HandleAll);
             return true;
@@ -482,7 +482,7 @@ void SecondStage(EntryWindow& w, int& KeyCode, int Shift, bool& HandleAll) {
     } else if (k == 'T' && alt) {
         act(QStringLiteral("Alt+T"));
     } else if (k == VK::Return && IsCallFieldCommand(w.CallSign->text())) {
-        act(QStringLiteral("Enter (command)"));
+        if (!w.RunRadioCommand(Shift)) act(QStringLiteral("Enter (command)"));
     } else if (k == VK::Return && (gQTCState == QStringLiteral("RQTC") ||
                                    (gQTCState == QStringLiteral("SQTC") && gQuickEditRadioNr != w.RadioNr()))) {
         act(QStringLiteral("Enter (QTC)"));

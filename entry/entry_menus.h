@@ -21,7 +21,6 @@
 class QAction;
 class QMenu;
 class QWidget;
-class RadioInterface;
 
 // What the menus call in other subsystems. Every member may stay unset.
 struct EntryMenuTargets {
@@ -71,8 +70,6 @@ struct EntryMenuTargets {
     std::function<void()> CloseMasterDTA;
     // The contest's function-key files, and the call-history offer when askCallHistory.
     std::function<void(EntryWindow&, bool askCallHistory)> LoadFunctionKeysAndCallHist;
-    // A radio without CAT control goes to manual mode.
-    std::function<void(RadioInterface&, bool)> SetManualRadioMode;
     // File choice, opening, station data, log-type selection and "Database Name" of another
     // database; false when the operator cancelled.
     std::function<bool(EntryWindow&)> OpenOtherDatabase;

@@ -3,6 +3,7 @@
 // what the operator typed.
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -122,6 +123,14 @@ void EntryWindow::SpacePressed() {
 }
 
 void EntryWindow::TabPressed() {
+    // The box that has the focus shows what was filled in as its focus selection.
+    struct Reselect {
+        EntryWindow* w;
+        ~Reselect() {
+            auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            if (box && box != w->CallSign && w->isAncestorOf(box)) w->SelectExchangeText(box);
+        }
+    } reselect{this};
     auto& t = gEntryKeyTargets;
     if (t.ReserveSerialNr) t.ReserveSerialNr(*this);
 

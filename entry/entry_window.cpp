@@ -523,7 +523,8 @@ void EntryWindow::LoadWindows() {
         Step(QStringLiteral("Show EntryWindow 1"));
         activateWindow();
         CallSign->setFocus();
-        Skip(QStringLiteral("SetUpRadiosAndBandmaps"));
+        SetUpRadiosAndBandmaps();
+        Step(QStringLiteral("SetUpRadiosAndBandmaps"));
         ReopenWindows();
     });
 }

@@ -18,6 +18,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/station_services.h"
 
@@ -136,6 +137,9 @@ public:
     void CallSign_LostFocus();
     void ExchangeField_Change(QLineEdit* box);
     void ExchangeField_GotFocus(QLineEdit* box);
+    // The selection a box takes when it gets the focus (also after a pre-fill while it has
+    // it, so that typing replaces the pre-filled value); false for a box without one.
+    bool SelectExchangeText(QLineEdit* box);
     void SectionText_LostFocus();
     void SetDefaultZones();
     QString AdjustedFrameText();
@@ -296,6 +300,23 @@ public:
     TovoLoggerCTimer* GMTTimer = nullptr;
     TovoLoggerCTimer* ScheduleTimer = nullptr;
 
+    // ---- radio binding and typed radio commands (radio_binding.cpp, call_field_commands.cpp) ----
+    // The radio of this window, and the other one.
+    std::shared_ptr<RadioInterface> WindowRadio() const;
+    std::shared_ptr<RadioInterface> OtherRadio() const;
+    // Binds the radios at start; a radio without CAT control comes back at its saved
+    // frequency and mode. 0, or the error of the radio that failed.
+    int SetUpRadiosAndBandmaps();
+    // Tunes the radio (the focus radio when none) to a typed frequency, or sets its split
+    // frequency; asks for the frequency when the text is empty. The frequency set, if any.
+    std::optional<double> SetFrequency(bool split, const QString& text, std::shared_ptr<RadioInterface> radio);
+    // Enter with a frequency or a mode typed in the call field (Alt: the split frequency);
+    // false when the text is another command.
+    bool RunRadioCommand(int Shift);
+    // Ctrl+Enter with a number in the call field: the split frequency.
+    void SetSplitFromCallField();
+    // ---- end radio binding ----
+
     // ==== logging road and serial numbers ====
     // Logs the window's contact (a QSO party splits it per county); the caller reads LogFailed.
     void LogContact(bool force, bool resetRx);
@@ -372,6 +393,7 @@ private:
     bool m_isMinimized = false;
     bool m_isUnloaded = false;
     bool m_inResize = false;
+    bool m_radiosSetUp = false;
     // ==== logging road ====
     void ConnectLoggingRoad();
     void LogQsoPartyContact(bool force, bool resetRx);

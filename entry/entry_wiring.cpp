@@ -11,6 +11,7 @@
 #include "entry/entry_window.h"
 #include "entry/globals.h"
 #include "entry/serial_numbers.h"
+#include "logdb/log_table_model.h"
 #include "logdb/log_window.h"
 #include "platform/key_codes.h"
 
@@ -69,6 +70,17 @@ void Install() {
     };
     gEntryMenuTargets.LastQSONrFor = [](int radioNr) { return TovoLoggerCommon::LastQSONrFor(radioNr); };
     gEntryMenuTargets.ShowSentNr = [](EntryWindow& w) { w.ShowSentNr(); };
+    // Find/Find Again walks the Log window's grid (made, not shown, when it is not open).
+    gEntryMenuTargets.LogWindowGrid = [] {
+        LogWindow::Log* log = LogWindow::Instance();
+        EntryMenuTargets::LogGrid grid;
+        grid.RowCount = [log] { return log->Data_Log ? log->Data_Log->RowCount() : 0; };
+        grid.CurrentRow = [log] { return log->CurrentRow(); };
+        grid.SetCurrentRow = [log](int row) { log->SetCurrentRow(row); };
+        grid.ClearBookmarks = [log] { log->ClearBookmarks(); };
+        grid.FindNext = [log](const QString& call) { log->FindNext(call); };
+        return grid;
+    };
     gEntryMenuTargets.Window = [](const QString& name) -> QWidget* {
         if (name == QLatin1String("Log")) return LogWindow::Instance();
         if (QWidget* w = SharedCode::FindLoadedForm(name, QString())) return w;

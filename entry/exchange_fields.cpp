@@ -152,43 +152,56 @@ void EntryWindow::ExchangeField_GotFocus(QLineEdit* box) {
         LastControl = box;
         const auto contest = stn ? stn->CurrentContest() : nullptr;
         const QString contestName = contest ? contest->name() : QString();
-        const bool receivingQTC = gQTCState == QLatin1String("RQTC");
-        if (box == Exchange1Text) {
-            if (contestName == QLatin1String("RFCHAMPCW"))
-                box->setCursorPosition(1);
-            else if (contestName == QLatin1String("VESKCUP"))
-                box->end(false);
-            else if (contestName == QLatin1String("RDAC"))
-                box->setSelection(2, 3);
-            else
-                box->selectAll();
-        } else if (box == SSExchange) {
-            box->end(false);
-        } else if (box == SectionText && contestName == QLatin1String("IOTA")) {
+        if (box == SectionText && contestName == QLatin1String("IOTA")) {
             const auto contact = stn ? stn->CurrentContact(m_radioNr) : m_contact;
             if (contact && contest)
                 contest->SpacePressed(*contact, !lbl_Dupe->isHidden(), Exchange1Text, SectionText, CQZoneText,
                                       GridSquareText);
-            box->setSelection(2, 3);
         } else if (box == SNTText) {
             if (box->text().isEmpty() && !CallSign->text().isEmpty() && gQTCState == QLatin1String("QSO") &&
                 gEntryFieldHooks.TabPressed)
                 gEntryFieldHooks.TabPressed(*this);
-            if (receivingQTC)
-                box->selectAll();
-            else
-                box->setSelection(1, 1);
-        } else if (box == RCVText) {
-            if (!receivingQTC) box->setSelection(1, 1);
-        } else if (box != CommentText) {
-            box->selectAll();
         }
+        SelectExchangeText(box);
         if (gEntryFieldHooks.RefreshEsmHint) gEntryFieldHooks.RefreshEsmHint(*this);
     };
     if (box == SNTText)
         CommonWithVemb::Guard(kEntryWindowName, "SNTText_GotFocus", body);
     else
         body();
+}
+
+bool EntryWindow::SelectExchangeText(QLineEdit* box) {
+    const auto contest = stn ? stn->CurrentContest() : nullptr;
+    const QString contestName = contest ? contest->name() : QString();
+    const bool receivingQTC = gQTCState == QLatin1String("RQTC");
+    if (box == Exchange1Text) {
+        if (contestName == QLatin1String("RFCHAMPCW"))
+            box->setCursorPosition(1);
+        else if (contestName == QLatin1String("VESKCUP"))
+            box->end(false);
+        else if (contestName == QLatin1String("RDAC"))
+            box->setSelection(2, 3);
+        else
+            box->selectAll();
+    } else if (box == SSExchange) {
+        box->end(false);
+    } else if (box == SectionText && contestName == QLatin1String("IOTA")) {
+        box->setSelection(2, 3);
+    } else if (box == SNTText) {
+        if (receivingQTC)
+            box->selectAll();
+        else
+            box->setSelection(1, 1);
+    } else if (box == RCVText) {
+        if (receivingQTC) return false;
+        box->setSelection(1, 1);
+    } else if (box == CommentText || box == CallSign) {
+        return false;
+    } else {
+        box->selectAll();
+    }
+    return true;
 }
 
 void EntryWindow::SectionText_LostFocus() {

@@ -82,11 +82,7 @@ void SetManualRadioModes(EntryWindow& w) {
     if (!s) return;
     for (int nr : {w.RadioNr(), w.RadioNr() == 2 ? 1 : 2}) {
         const auto radio = s->RadioFor(nr);
-        if (!radio || !radio->IsNoRadio()) continue;
-        if (gEntryMenuTargets.SetManualRadioMode)
-            gEntryMenuTargets.SetManualRadioMode(*radio, true);
-        else
-            EntryMenus::Skip(w, QStringLiteral("SetManualRadioMode %1").arg(nr));
+        if (radio && radio->IsNoRadio()) radio->SetManualRadioMode(true);
     }
 }
 

@@ -40,6 +40,8 @@ public:
     void SetVFOBFrequency(double kHz) { m_vfoB = kHz; }
     virtual QString Mode() const { return m_mode; }
     void SetMode(const QString& mode) { m_mode = mode; }
+    // The frequency last asked of SetFrequency (kHz).
+    double RequestedFrequency() const { return m_requestedFrequency; }
     // The radio transmits on its other VFO.
     bool IsSplit() const { return m_isSplit; }
     void SetIsSplit(bool split) { m_isSplit = split; }
@@ -51,8 +53,21 @@ public:
     int CWPortSelection() const { return m_cwPortSelection; }
     void SetCWPortSelection(int index) { m_cwPortSelection = index; }
 
+    // Tunes the radio. A frequency below 1800 kHz is refused with a status text.
     virtual void SetFrequency(double kHz, bool makeActive, bool leaveSplit, bool switchToVfoB,
                               bool removeQueuedCommands);
+    // Puts the transmit frequency on the other VFO and switches split on; a frequency outside
+    // every band is refused with a status text.
+    virtual void SetSplitFrequency(double kHz);
+    // Puts the mode on the radio and returns it; "SSB" is the sideband of the frequency
+    // (LSB below 8000 kHz). The queue flag matters only to rigs with a command queue.
+    virtual QString SetMode(const QString& mode, bool force, bool queue);
+    virtual void SetSplit(bool on);
+    // A radio without CAT control takes the current contest's mode and, when forced or still
+    // untuned, the default frequency of that mode for this radio.
+    void SetManualRadioMode(bool forceFrequency);
+    // Tells the radio's followers that its frequency, mode or split changed.
+    void InitiateInterrupt();
     virtual void Output(const QString& command);
     virtual void SwapVFOFreqs();
     virtual void SetXmit(bool transmitting);
@@ -61,8 +76,13 @@ public:
     virtual void GetFreqWithToggleCmd();
     virtual void BroadcastInfo(bool forced);
 
+signals:
+    void RadioInterrupt();
+    void ModeChange();
+
 private:
     int m_radioNr;
+    double m_requestedFrequency = 0;
     int m_interfaceType = 0;
     std::shared_ptr<StationPort> m_commPort;
     std::shared_ptr<ControlPinPort> m_controlPort;

@@ -97,10 +97,12 @@ TEST_F(KeyboardTest, KeysGoToTheirCommandsInTheDispatchersOrder) {
         {"K1ABC{Shift+Enter}", {}, "K1ABC"},
         // Enter with ESM off logs.
         {"K1ABC{Enter}", {"log"}, ""},
-        // A command typed into the call field goes to the commands, not to the log.
-        {"14025{Enter}", {"Enter (command)"}, "14025"},
-        {"CW{Enter}", {"Enter (command)"}, "CW"},
-        {"14025{Ctrl+Enter}", {"Ctrl+Enter"}, "14025"},
+        // A command typed into the call field goes to the commands, not to the log; a
+        // frequency or a mode is taken by the radio and leaves the field empty.
+        {"TOUR{Enter}", {"Enter (command)"}, "TOUR"},
+        {"14025{Enter}", {}, ""},
+        {"CW{Enter}", {}, ""},
+        {"14025{Ctrl+Enter}", {}, ""},
         // With one entry window Ctrl+F-keys and Ctrl+Enter do nothing.
         {"K1ABC{Ctrl+F3}{Ctrl+Enter}", {}, "K1ABC", [] { gTwoWindow = false; }},
         // The TU-and-log key (apostrophe) and Alt+Enter: TU, then log; not for a short call.

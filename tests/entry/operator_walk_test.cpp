@@ -12,7 +12,10 @@
 #include "entry/entry_keys.h"
 #include "entry/entry_menus.h"
 #include "entry/entry_wiring.h"
+#include "logdb/country_file.h"
 #include "logdb/log_table_model.h"
+#include "core/mode.h"
+#include <QLabel>
 #include "contest/new_log_dialog.h"
 #include "logdb/log_window.h"
 #include "platform/file_dialog.h"
@@ -158,6 +161,173 @@ TEST_F(OperatorWalkTest, FileNewOpensTheLogDialogInItsNewLogMode) {
     EXPECT_FALSE(seen.startsWith("other"));
     // Cancelled: the log stays the one that was open.
     EXPECT_EQ(gStation->CurrentContest()->name(), "CQWPXCW");
+}
+
+
+// ---------------------------------------------------------------- a radio worked by hand
+
+TEST_F(OperatorWalkTest, TypedFrequenciesAndModesTuneTheRadioWorkedByHand) {
+    const auto radio1 = gStation->RadioFor(1);
+    const auto radio2 = gStation->RadioFor(2);
+    ASSERT_TRUE(radio1->IsNoRadio());
+    struct Case {
+        const char* typed;
+        Qt::KeyboardModifiers modifiers;
+        double from;           // radio 1 before
+        double vfoA, vfoB;     // radio 1 after
+        bool split;
+        const char* mode;      // radio 1's mode after
+        const char* field;     // the call field after
+        const char* status;    // the status line after ("" none)
+    } const cases[] = {
+        {"14025", Qt::NoModifier, 7010, 14025, 0, false, "CW", "", ""},
+        {"7010.5", Qt::NoModifier, 14025, 7010.5, 0, false, "CW", "", ""},
+        {"3500", Qt::NoModifier, 14025, 3500, 0, false, "CW", "", ""},
+        {"3025", Qt::NoModifier, 14025, 3525, 0, false, "CW", "", ""},
+        {"1025", Qt::NoModifier, 14025, 1825, 0, false, "CW", "", ""},
+        {"1825", Qt::NoModifier, 14025, 1825, 0, false, "CW", "", ""},
+        // Below 1000: within the present MHz.
+        {"025", Qt::NoModifier, 14100, 14025, 0, false, "CW", "", ""},
+        {"3.5", Qt::NoModifier, 14025, 14003.5, 0, false, "CW", "", ""},
+        // An untuned radio has no MHz to add: the frequency is refused (the emptied call
+        // field then clears the status line).
+        {"500", Qt::NoModifier, 0, 0, 0, false, "CW", "", ""},
+        // Alt+Enter and Ctrl+Enter set the split frequency; one outside every band is refused
+        // and stays in the field for correction.
+        {"14027", Qt::AltModifier, 14025, 14025, 14027, true, "CW", "", ""},
+        {"14030", Qt::ControlModifier, 14025, 14025, 14030, true, "USB", "", ""},
+        {"14500", Qt::ControlModifier, 14025, 14025, 0, false, "USB", "14500", "14500.0 is not within band limits"},
+        // The mode names, typed in any case.
+        {"usb", Qt::NoModifier, 14025, 14025, 0, false, "USB", "", ""},
+        {"ssb", Qt::NoModifier, 7050, 7050, 0, false, "LSB", "", ""},
+        {"CW", Qt::NoModifier, 14025, 14025, 0, false, "CW", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        radio1->SetVFOAFrequency(c.from);
+        radio1->SetVFOBFrequency(0);
+        radio1->SetIsSplit(false);
+        radio1->SetMode("USB");
+        w->CallSign->clear();
+        w->SetStatusBarText(QString(), QString());
+        w->CallSign->setFocus();
+        Keys(c.typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, c.modifiers);
+        EXPECT_DOUBLE_EQ(radio1->VFOAFrequency(), c.vfoA);
+        EXPECT_DOUBLE_EQ(radio1->VFOBFrequency(), c.vfoB);
+        EXPECT_EQ(radio1->IsSplit(), c.split);
+        EXPECT_EQ(radio1->Mode(), c.mode);
+        EXPECT_EQ(w->CallSign->text(), c.field);
+        EXPECT_EQ(w->StatusPanels[0]->text(), c.status);
+    }
+    // A split frequency of 0 switches split off.
+    radio1->SetIsSplit(true);
+    w->CallSign->clear();
+    Keys("0");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_FALSE(radio1->IsSplit());
+
+    // A slash tunes the other radio and leaves this one alone.
+    radio1->SetVFOAFrequency(14025);
+    w->CallSign->clear();
+    Keys("/7010");
+    Key(Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(radio2->VFOAFrequency(), 7010);
+    EXPECT_DOUBLE_EQ(radio1->VFOAFrequency(), 14025);
+    EXPECT_TRUE(w->CallSign->text().isEmpty());
+
+    // A phone mode in a CW log tunes the radio; the contacts are still logged as CW.
+    w->CallSign->clear();
+    Keys("usb");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(radio1->Mode(), "USB");
+    EXPECT_EQ(gMode->ContactMode(1, -1), "CW");
+
+    // A digital mode is refused in a log without one; the text stays.
+    MsgBoxRecorder::Clear();
+    w->CallSign->clear();
+    Keys("rtty");
+    Key(Qt::Key_Return);
+    ASSERT_EQ(MsgBoxRecorder::Boxes().size(), 1u);
+    EXPECT_EQ(MsgBoxRecorder::Boxes()[0].title, "Mode Disabled");
+    EXPECT_TRUE(MsgBoxRecorder::Boxes()[0].text.startsWith(
+        "The selected contest or the User selectable contest 'Mode Category' does not include Digital Modes!"));
+    EXPECT_EQ(w->CallSign->text(), "RTTY");
+    EXPECT_EQ(radio1->Mode(), "USB");
+}
+
+TEST_F(OperatorWalkTest, ANewLogGivesTheRadioWorkedByHandTheContestsModeAndFrequency) {
+    struct Case {
+        const char* contestMode;
+        int radioNr;
+        bool so2r;
+        bool force;
+        double before;
+        const char* mode;
+        double vfoA, vfoB;
+    } const cases[] = {
+        {"CW", 1, false, true, 14100, "CW", 14025, 0},
+        {"CW", 2, false, true, 14100, "CW", 14035, 14035},
+        {"CW", 2, true, true, 14100, "CW", 21025, 0},
+        {"RTTY", 1, false, true, 14100, "RTTY", 14070, 0},
+        {"RTTY", 2, true, true, 14100, "RTTY", 21070, 0},
+        {"", 1, false, true, 14100, "USB", 14200, 0},
+        {"BOTH", 2, false, true, 14100, "USB", 14230, 14230},
+        {"SSB", 2, true, true, 14100, "USB", 21300, 0},
+        // Not forced: a tuned radio keeps its frequency and takes only the mode.
+        {"CW", 1, false, false, 14100, "CW", 14100, 0},
+        {"CW", 1, false, false, 0, "CW", 14025, 0},
+    };
+    const bool so2r = gSO2R;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.contestMode) + " radio " + std::to_string(c.radioNr));
+        gSO2R = c.so2r;
+        gStation->CurrentContest()->SetMode(c.contestMode);
+        // The log's mode category follows the contest's, as a new log's does.
+        gStation->CurrentContestInstance()->SetModeCategory(QString(c.contestMode).isEmpty() ? "SSB" : c.contestMode);
+        const auto radio = gStation->RadioFor(c.radioNr);
+        radio->SetVFOAFrequency(c.before);
+        radio->SetVFOBFrequency(0);
+        radio->SetMode("FM");
+        radio->SetManualRadioMode(c.force);
+        EXPECT_EQ(radio->Mode(), c.mode);
+        EXPECT_DOUBLE_EQ(radio->VFOAFrequency(), c.vfoA);
+        EXPECT_DOUBLE_EQ(radio->VFOBFrequency(), c.vfoB);
+    }
+    gSO2R = so2r;
+}
+
+TEST_F(OperatorWalkTest, TypingOverAPrefilledZoneReplacesIt) {
+    CountryFile::ImportInto(*db, qEnvironmentVariable("TOVO_SOURCE_DIR") + "/tests/logdb/fixtures/country_small.dat");
+    db->Execute("update ContestInstance set ContestName = 'CQWWCW'");
+    gStation->ContestChanged("CQWWCW", kLogNr);
+    ASSERT_EQ(gStation->CurrentContest()->name(), "CQWWCW");
+    gContestType = "CQWWCW";
+    w->CallSign->setFocus();
+    Keys("dl1abc");
+    Key(Qt::Key_Space);
+    QCoreApplication::processEvents();  // the focus change's own deferred work
+    ASSERT_EQ(QApplication::focusWidget(), w->CQZoneText) << FocusName();
+    EXPECT_EQ(w->CQZoneText->text(), "14");
+    Keys("15");
+    EXPECT_EQ(w->CQZoneText->text(), "15");
+}
+
+TEST_F(OperatorWalkTest, FindWalksTheLogWindowsRows) {
+    Contact("dl1abc", "5");
+    now = now.addSecs(40);
+    Contact("k1abc", "17");
+    now = now.addSecs(40);
+    Contact("dl1abc", "22");
+    LogWindow::Log* log = LogWindow::Instance();
+    log->SetCurrentRow(0);
+    w->activateWindow();
+    w->CallSign->setFocus();
+    Keys("dl1abc");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(log->CurrentRow(), 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(w->StatusPanels[0]->text(), "DL1ABC: no more found");
 }
 
 }  // namespace

@@ -196,6 +196,19 @@ TEST_F(OwnStation, InitializeBringsTheStationUpAndRepairsAMissingZone) {
     EXPECT_EQ(Platform::MsgBoxRecorder::Texts().count(box), 1);
 }
 
+TEST_F(OwnStation, ThePlaceholderCallGetsNoGuessedZone) {
+    // A new database's station dialog asks for the zone; no box comes before it.
+    db->Execute("update Station set Call = 'QQ0QQQ', CQZone = 0");
+    QFile::copy(qEnvironmentVariable("TOVO_SOURCE_DIR") + "/data/Default Settings.txt", "Default Settings.txt");
+    gIniFilePath = DataFile("Tovo Logger.ini");
+    TovoLoggerCommon::LoadDefaultSettings();
+    Platform::MsgBoxRecorder::Clear();
+    station.Initialize();
+    EXPECT_EQ(station.CQZone(), 0);
+    EXPECT_EQ(DBInterface::gLogDatabase->Scalar("select CQZone from Station").toInt(), 0);
+    EXPECT_TRUE(Platform::MsgBoxRecorder::Texts().filter("CQ Zone").isEmpty()) << Platform::MsgBoxRecorder::Texts().join("|").toStdString();
+}
+
 TEST_F(OwnStation, ContestChangeReloadsAndTellsEveryone) {
     db->Execute("insert into ContestInstance (ContestNR, ContestName) values (3, 'DX')");
     station.SetLeftContact(std::make_shared<Contact>());

@@ -1,0 +1,237 @@
+#include "platform/test_control.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QInputDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <deque>
+#include <vector>
+
+namespace Platform {
+namespace {
+
+// The window that gets the keyboard: an open menu, a modal box, the active window.
+QWidget* KeyboardWindow() {
+    if (QWidget* popup = QApplication::activePopupWidget()) return popup;
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    if (QWindow* focus = QGuiApplication::focusWindow())
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowHandle() == focus) return w;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !qobject_cast<QMenu*>(w)) return w;
+    return nullptr;
+}
+
+QWidget* FindVisible(const QString& name) {
+    QList<QWidget*> windows;
+    if (QWidget* w = KeyboardWindow()) windows << w;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !windows.contains(w)) windows << w;
+    for (QWidget* window : windows) {
+        if (window->objectName() == name) return window;
+        for (QWidget* child : window->findChildren<QWidget*>(name))
+            if (child->isVisible()) return child;
+    }
+    return nullptr;
+}
+
+QString TextOf(QWidget* w) {
+    if (!w) return {};
+    if (auto* box = qobject_cast<QMessageBox*>(w)) return box->text();
+    if (auto* input = qobject_cast<QInputDialog*>(w)) return input->labelText();
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text();
+    if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->text();
+    if (auto* menu = qobject_cast<QMenu*>(w)) return menu->title();
+    if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->currentText();
+    return w->windowTitle();
+}
+
+QJsonObject Describe(QWidget* w) {
+    QJsonObject o;
+    if (!w) return o;
+    o.insert(QStringLiteral("class"), QString::fromLatin1(w->metaObject()->className()));
+    o.insert(QStringLiteral("name"), w->objectName());
+    o.insert(QStringLiteral("title"), w->window()->windowTitle());
+    o.insert(QStringLiteral("text"), TextOf(w));
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        o.insert(QStringLiteral("selected"), edit->selectedText());
+        o.insert(QStringLiteral("cursor"), edit->cursorPosition());
+    }
+    return o;
+}
+
+QJsonObject State() {
+    QJsonObject o;
+    o.insert(QStringLiteral("popup"), Describe(QApplication::activePopupWidget()));
+    o.insert(QStringLiteral("modal"), Describe(QApplication::activeModalWidget()));
+    QWidget* window = KeyboardWindow();
+    o.insert(QStringLiteral("active"), Describe(window));
+    QWidget* focus = window ? window->focusWidget() : nullptr;
+    if (!focus) focus = QApplication::focusWidget();
+    o.insert(QStringLiteral("focus"), Describe(focus));
+    QJsonArray windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) windows.append(QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(':') + w->windowTitle());
+    o.insert(QStringLiteral("windows"), windows);
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        QJsonArray items;
+        for (QAction* action : menu->actions())
+            if (action->isVisible() && !action->isSeparator()) items.append(action->objectName() + QLatin1Char('=') + action->text());
+        o.insert(QStringLiteral("menu"), items);
+    }
+    return o;
+}
+
+class TestControl : public QObject {
+public:
+    explicit TestControl(QObject* parent) : QObject(parent), m_server(new QLocalServer(this)) {
+        connect(m_server, &QLocalServer::newConnection, this, [this] {
+            while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+                connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });
+                connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+
+    bool Listen(const QString& path) {
+        QLocalServer::removeServer(path);
+        return m_server->listen(path);
+    }
+
+private:
+    void Read(QLocalSocket* socket) {
+        while (socket->canReadLine()) {
+            const QString line = QString::fromUtf8(socket->readLine()).chopped(1);
+            const qsizetype blank = line.indexOf(QLatin1Char(' '));
+            const QString command = blank < 0 ? line : line.left(blank);
+            const QString argument = blank < 0 ? QString() : line.mid(blank + 1);
+            QByteArray answer = "ok";
+            if (command == QLatin1String("state")) {
+                answer = QJsonDocument(State()).toJson(QJsonDocument::Compact);
+            } else if (command == QLatin1String("text")) {
+                QWidget* w = FindVisible(argument);
+                QJsonObject o = Describe(w);
+                o.insert(QStringLiteral("found"), w != nullptr);
+                answer = QJsonDocument(o).toJson(QJsonDocument::Compact);
+            } else if (command == QLatin1String("key") || command == QLatin1String("type") ||
+                       command == QLatin1String("click")) {
+                m_queue.push_back({command, argument});
+                QTimer::singleShot(0, this, [this] { RunNext(); });
+            } else {
+                answer = "error unknown command";
+            }
+            socket->write(answer + '\n');
+            socket->flush();
+        }
+    }
+
+    // One input at a time, in order. An input that opens a menu or a modal box waits there
+    // in that window's own loop: the next inputs are then carried out inside it; otherwise
+    // they wait until the input is done.
+    void RunNext() {
+        if (m_queue.empty()) return;
+        if (!m_running.empty() && m_running.back().modal == QApplication::activeModalWidget() &&
+            m_running.back().popup == QApplication::activePopupWidget()) {
+            QTimer::singleShot(10, this, [this] { RunNext(); });
+            return;
+        }
+        const auto [command, argument] = m_queue.front();
+        m_queue.pop_front();
+        m_running.push_back({QApplication::activeModalWidget(), QApplication::activePopupWidget()});
+        if (!m_queue.empty()) QTimer::singleShot(0, this, [this] { RunNext(); });
+        Run(command, argument);
+        m_running.pop_back();
+    }
+
+    void Run(const QString& command, const QString& argument) {
+        if (command == QLatin1String("key")) {
+            const QKeySequence sequence = QKeySequence::fromString(argument, QKeySequence::PortableText);
+            if (sequence.isEmpty()) return;
+            const QKeyCombination k = sequence[0];
+            Press(k.key(), k.keyboardModifiers());
+        } else if (command == QLatin1String("type")) {
+            for (const QChar c : argument) {
+                const char ascii = c.toLatin1();
+                QWidget* window = KeyboardWindow();
+                if (!window || !window->windowHandle()) return;
+                QTest::keyClick(window->windowHandle(), ascii);
+            }
+        } else {
+            // An item of the open menu, by its name or its text.
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* action : menu->actions()) {
+                    if (action->objectName() != argument && QString(action->text()).remove(QLatin1Char('&')) != argument)
+                        continue;
+                    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                                      menu->actionGeometry(action).center());
+                    return;
+                }
+            }
+            // A menu of the menu bar of the window in front, by its name or its title.
+            if (QWidget* window = KeyboardWindow()) {
+                for (QMenuBar* bar : window->findChildren<QMenuBar*>()) {
+                    for (QAction* action : bar->actions()) {
+                        const QString title = QString(action->text()).remove(QLatin1Char('&'));
+                        const bool named = action->menu() && action->menu()->objectName() == argument;
+                        if (!named && title != argument) continue;
+                        if (!bar->isVisible() || !window->windowHandle()) continue;
+                        const QPoint at = bar->mapTo(window, bar->actionGeometry(action).center());
+                        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+                        return;
+                    }
+                }
+            }
+            QWidget* w = FindVisible(argument);
+            if (!w || !w->window()->windowHandle()) return;
+            const QPoint at = w->mapTo(w->window(), w->rect().center());
+            QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        }
+    }
+
+    static void Press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QWidget* window = KeyboardWindow();
+        if (!window || !window->windowHandle()) return;
+        QTest::keyClick(window->windowHandle(), key, modifiers);
+    }
+
+    struct Input {
+        QString command, argument;
+    };
+    // The menu and modal box in front when each input now being carried out began.
+    struct Running {
+        QPointer<QWidget> modal, popup;
+    };
+    std::vector<Running> m_running;
+    QLocalServer* m_server;
+    std::deque<Input> m_queue;
+};
+
+}  // namespace
+
+void StartTestControl() {
+    const QString path = qEnvironmentVariable("TOVO_TEST_CONTROL");
+    if (path.isEmpty()) return;
+    auto* control = new TestControl(qApp);
+    if (!control->Listen(path)) qWarning("test control: cannot listen on %s", qPrintable(path));
+}
+
+}  // namespace Platform

@@ -1,0 +1,106 @@
+#include "tests/e2e/program_driver.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QThread>
+#include <csignal>
+
+namespace EndToEnd {
+
+ProgramDriver::ProgramDriver(QString home) : m_home(std::move(home)) {
+    m_controlPath = QDir(m_home).absoluteFilePath(QStringLiteral("control.sock"));
+}
+
+ProgramDriver::~ProgramDriver() {
+    m_socket.abort();
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+bool ProgramDriver::Start() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("TOVO_TESTING"));  // the boxes are shown, as to an operator
+    env.insert(QStringLiteral("TOVO_LOGGER_HOME"), m_home);
+    env.insert(QStringLiteral("TOVO_TEST_CONTROL"), m_controlPath);
+    if (env.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty())
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    m_process.setProcessEnvironment(env);
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/tovo-logger"), {});
+    if (!m_process.waitForStarted(10000)) {
+        m_error = QStringLiteral("not started: ") + m_process.errorString();
+        return false;
+    }
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 30000 && IsRunning()) {
+        m_socket.abort();
+        m_socket.connectToServer(m_controlPath);
+        if (m_socket.waitForConnected(500)) return true;
+        QThread::msleep(100);
+    }
+    m_error = QStringLiteral("no control line at ") + m_controlPath;
+    return false;
+}
+
+QString ProgramDriver::Ask(const QString& line) {
+    if (m_socket.state() != QLocalSocket::ConnectedState) return {};
+    m_socket.write(line.toUtf8() + '\n');
+    m_socket.flush();
+    QElapsedTimer t;
+    t.start();
+    while (!m_socket.canReadLine() && t.elapsed() < 15000)
+        if (!m_socket.waitForReadyRead(200) && m_socket.state() != QLocalSocket::ConnectedState) return {};
+    return QString::fromUtf8(m_socket.readLine()).trimmed();
+}
+
+void ProgramDriver::Key(const QString& sequence) { Ask(QStringLiteral("key ") + sequence); }
+void ProgramDriver::Type(const QString& text) { Ask(QStringLiteral("type ") + text); }
+void ProgramDriver::Click(const QString& name) { Ask(QStringLiteral("click ") + name); }
+
+QJsonObject ProgramDriver::State() {
+    m_last = QJsonDocument::fromJson(Ask(QStringLiteral("state")).toUtf8()).object();
+    return m_last;
+}
+
+QJsonObject ProgramDriver::Text(const QString& objectName) {
+    return QJsonDocument::fromJson(Ask(QStringLiteral("text ") + objectName).toUtf8()).object();
+}
+
+bool ProgramDriver::WaitFor(const std::function<bool(const QJsonObject&)>& test, int ms) {
+    QElapsedTimer t;
+    t.start();
+    do {
+        if (test(State())) return true;
+        QThread::msleep(50);
+    } while (t.elapsed() < ms && IsRunning());
+    return false;
+}
+
+QString ProgramDriver::ModalClass(const QJsonObject& s) {
+    return s.value(QStringLiteral("modal")).toObject().value(QStringLiteral("class")).toString();
+}
+QString ProgramDriver::ModalText(const QJsonObject& s) {
+    const QJsonObject m = s.value(QStringLiteral("modal")).toObject();
+    return m.value(QStringLiteral("title")).toString() + QStringLiteral(": ") + m.value(QStringLiteral("text")).toString();
+}
+QString ProgramDriver::ActiveClass(const QJsonObject& s) {
+    return s.value(QStringLiteral("active")).toObject().value(QStringLiteral("class")).toString();
+}
+QString ProgramDriver::FocusName(const QJsonObject& s) {
+    return s.value(QStringLiteral("focus")).toObject().value(QStringLiteral("name")).toString();
+}
+QString ProgramDriver::FocusText(const QJsonObject& s) {
+    return s.value(QStringLiteral("focus")).toObject().value(QStringLiteral("text")).toString();
+}
+
+bool ProgramDriver::Signal(int signalNumber, int ms) {
+    ::kill(pid_t(m_process.processId()), signalNumber);
+    return m_process.waitForFinished(ms);
+}
+
+}  // namespace EndToEnd

@@ -1,0 +1,57 @@
+#pragma once
+// The real tovo-logger as a separate process on its own data folder, driven through its test
+// control line with key presses and mouse clicks only, as an operator's hands would.
+
+#include <QJsonObject>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QString>
+#include <functional>
+
+namespace EndToEnd {
+
+class ProgramDriver {
+public:
+    explicit ProgramDriver(QString home);
+    ~ProgramDriver();
+
+    // Starts the program and connects to its control line; false (with Error()) when either fails.
+    bool Start();
+    bool IsRunning() const { return m_process.state() != QProcess::NotRunning; }
+    QProcess& Process() { return m_process; }
+    QString Error() const { return m_error; }
+
+    // Input, carried out in order by the program.
+    void Key(const QString& sequence);
+    void Type(const QString& text);
+    void Click(const QString& objectNameOrMenuText);
+
+    // What the program shows.
+    QJsonObject State();
+    QJsonObject Text(const QString& objectName);
+    // Polls the state until the test holds or the time is up; the last state is kept.
+    bool WaitFor(const std::function<bool(const QJsonObject&)>& test, int ms = 15000);
+    const QJsonObject& LastState() const { return m_last; }
+
+    // Helpers on a state.
+    static QString ModalClass(const QJsonObject& s);
+    static QString ModalText(const QJsonObject& s);
+    static QString ActiveClass(const QJsonObject& s);
+    static QString FocusName(const QJsonObject& s);
+    static QString FocusText(const QJsonObject& s);
+
+    // Ends the program with a signal and waits for it; true when it ended in time.
+    bool Signal(int signalNumber, int ms = 15000);
+
+private:
+    QString Ask(const QString& line);
+
+    QString m_home;
+    QString m_controlPath;
+    QProcess m_process;
+    QLocalSocket m_socket;
+    QJsonObject m_last;
+    QString m_error;
+};
+
+}  // namespace EndToEnd
