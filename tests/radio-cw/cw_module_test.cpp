@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QSharedMemory>
 
 #include "radio/cw/cw_timing.h"
 #include "radio/cw/shared_block.h"
