@@ -111,7 +111,9 @@ struct Directives {
 // Reads the lines into rows in the order their calls first appear; throws BadLine.
 std::vector<Row> ReadRows(const QString& path, const QStringList& lines, int& n) {
     std::vector<Row> rows;
+    rows.reserve(lines.size());
     QHash<QString, int> rowOfCall;
+    rowOfCall.reserve(lines.size());
     Directives d;
     for (int i = 0; i < lines.size(); ++i) {
         const int lineNr = i + 1;
@@ -360,6 +362,9 @@ int WriteCallHistFile(const QString& path) {
     if (!file.open(QIODevice::WriteOnly)) throw FileError::Access(path);
     QString text;
     int n = 0;
+    // Most rows share a few birth dates (most of them the unknown one), and reading a date is
+    // slow: each stored text is read and written once per export.
+    QHash<QString, QString> birthDates;
     while (q.next()) {
         if (n == 0) {
             QString name = contest ? contest->name() : QString();
@@ -375,8 +380,15 @@ int WriteCallHistFile(const QString& path) {
             const QVariant v = q.value(i);
             QString value;
             if (i == 7) {
-                const QDateTime date = DBInterface::SqlToDateTime(v);
-                if (date.isValid()) value = FormatDate(date);
+                if (!v.isNull()) {
+                    const QString stored = v.toString();
+                    auto known = birthDates.constFind(stored);
+                    if (known == birthDates.constEnd()) {
+                        const QDateTime date = DBInterface::SqlToDateTime(v);
+                        known = birthDates.insert(stored, date.isValid() ? FormatDate(date) : QString());
+                    }
+                    value = *known;
+                }
             } else if (!(i == 8 && noExchange) && !v.isNull()) {
                 value = v.toString().trimmed();
             }
