@@ -30,7 +30,7 @@ QString Trimmed(const QVariant& v) { return v.isNull() ? QString() : v.toString(
 
 QString Item(const QString& text) { return text.isEmpty() ? QString() : text + QLatin1Char(' '); }
 
-// The columns a CallHistory holds, in the order RowColumn lists them.
+// The columns a CallHistory holds, in the order FromValues reads them.
 const char* const kRowColumns[] = {"Call",      "Locator1", "Locator2", "Name",     "Sect",           "State",
                                    "Exchange1", "MiscText", "UserText", "LastUpdateNote", "CK", "BirthDate"};
 constexpr int kRowColumnCount = int(std::size(kRowColumns));
