@@ -1,5 +1,10 @@
 #include "logdb/call_history.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+#include <iterator>
+#include <memory>
+
 #include "contest/contest.h"
 #include "core/day_number.h"
 #include "core/error_handler.h"
@@ -25,6 +30,34 @@ QString Trimmed(const QVariant& v) { return v.isNull() ? QString() : v.toString(
 
 QString Item(const QString& text) { return text.isEmpty() ? QString() : text + QLatin1Char(' '); }
 
+// The columns a CallHistory holds, in the order FromValues reads them.
+const char* const kRowColumns[] = {"Call",      "Locator1", "Locator2", "Name",     "Sect",           "State",
+                                   "Exchange1", "MiscText", "UserText", "LastUpdateNote", "CK", "BirthDate"};
+constexpr int kRowColumnCount = int(std::size(kRowColumns));
+
+// The look-up runs for every call the operator types, so its statement is prepared once per
+// connection and kept (never deleted: the connection finalizes it when it closes).
+QSqlQuery& CallHistRowQuery() {
+    struct Prepared {
+        QString connection;
+        std::unique_ptr<QSqlQuery> query;
+    };
+    static Prepared* const prepared = new Prepared;
+    DBInterface::Database& db = LogDb();
+    if (!prepared->query || prepared->connection != db.ConnectionName()) {
+        prepared->query.reset();
+        auto q = std::make_unique<QSqlQuery>(db.Connection());
+        q->setForwardOnly(true);
+        QString sql = QStringLiteral("SELECT ");
+        for (int i = 0; i < kRowColumnCount; ++i) sql += (i ? QStringLiteral(", ") : QString()) + QLatin1String(kRowColumns[i]);
+        if (!q->prepare(sql + QStringLiteral(" FROM CallHist WHERE Call = ? LIMIT 1")))
+            throw DatabaseError(q->lastError().text());
+        prepared->query = std::move(q);
+        prepared->connection = db.ConnectionName();
+    }
+    return *prepared->query;
+}
+
 }  // namespace
 
 CallHistory::CallHistory() : m_BirthDate(DayNumber::Zero()) {}
@@ -38,36 +71,40 @@ void CallHistory::ClearCallHistory() {
 }
 
 void CallHistory::FromRow(const DBInterface::Recordset& rs) {
+    FromValues([&](int i) { return rs.Field(QString::fromLatin1(kRowColumns[i])); });
+}
+
+template <class ValueOf>
+void CallHistory::FromValues(ValueOf&& valueOf) {
     ClearCallHistory();
-    const struct {
-        const char* column;
-        QString* member;
-    } texts[] = {{"Call", &m_CallSign},       {"Locator1", &m_Locator1},   {"Locator2", &m_Locator2},
-                 {"Name", &m_name},           {"Sect", &m_Sect},           {"State", &m_State},
-                 {"Exchange1", &m_Exchange1}, {"MiscText", &m_MiscText},   {"UserText", &m_UserText},
-                 {"LastUpdateNote", &m_LastUpdateNote}};
-    for (const auto& t : texts) {
-        const QVariant v = rs.Field(QString::fromLatin1(t.column));
-        if (!v.isNull()) *t.member = v.toString().trimmed();
+    QString* const texts[] = {&m_CallSign, &m_Locator1,  &m_Locator2, &m_name,     &m_Sect,
+                              &m_State,    &m_Exchange1, &m_MiscText, &m_UserText, &m_LastUpdateNote};
+    for (int i = 0; i < int(std::size(texts)); ++i) {
+        const QVariant v = valueOf(i);
+        if (!v.isNull()) *texts[i] = v.toString().trimmed();
     }
-    const QVariant ck = rs.Field(QStringLiteral("CK"));
+    const QVariant ck = valueOf(10);
     if (!ck.isNull()) m_CK = ck.toString().trimmed().toInt();
-    const QDateTime birth = DBInterface::SqlToDateTime(rs.Field(QStringLiteral("BirthDate")));
+    const QDateTime birth = DBInterface::SqlToDateTime(valueOf(11));
     if (birth.isValid()) m_BirthDate = birth;
 }
 
 bool CallHistory::Lookup(const QString& call) {
     if (call == m_CallSign) return m_CallHistoryValid;
     const bool ok = CommonWithVemb::Guard(QStringLiteral("EntryWindow"), "CallHistory Lookup", [&] {
-        DBInterface::Recordset rs = DBInterface::OpenCallHistRow(call);
-        if (rs.Eof()) {
+        QSqlQuery& q = CallHistRowQuery();
+        q.bindValue(0, call);
+        if (!q.exec()) throw DatabaseError(q.lastError().text());
+        if (!q.next()) {
+            q.finish();
             m_CallHistoryValid = false;
             ClearCallHistory();
             m_CallSign = call;
         } else {
             m_CallHistoryValid = true;
-            rs.MoveFirst();
-            FromRow(rs);
+            FromValues([&](int i) { return q.value(i); });
+            // Reset at once, so the kept statement holds no read open on the log.
+            q.finish();
         }
     });
     if (!ok) {

@@ -59,6 +59,10 @@ public:
     QString DescriptionNoGridSq() const;
 
 private:
+    // Loads the columns by their place in the row (Call … LastUpdateNote, CK, BirthDate).
+    template <class ValueOf>
+    void FromValues(ValueOf&& valueOf);
+
     QString m_CallSign, m_Locator1, m_Locator2, m_name, m_Sect, m_State, m_Exchange1, m_MiscText,
         m_LastUpdateNote, m_UserText;
     int m_CK = -1;

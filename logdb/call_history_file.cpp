@@ -111,7 +111,9 @@ struct Directives {
 // Reads the lines into rows in the order their calls first appear; throws BadLine.
 std::vector<Row> ReadRows(const QString& path, const QStringList& lines, int& n) {
     std::vector<Row> rows;
+    rows.reserve(lines.size());
     QHash<QString, int> rowOfCall;
+    rowOfCall.reserve(lines.size());
     Directives d;
     for (int i = 0; i < lines.size(); ++i) {
         const int lineNr = i + 1;
@@ -246,10 +248,51 @@ std::vector<Row> ReadRows(const QString& path, const QStringList& lines, int& n)
 
 QVariant TextOrNull(const QString& s) { return s.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s); }
 
+// The table carries ten indexes; with the connection's usual page cache, a full import spills
+// pages to the file over and over. The cache is widened for the import only.
+class WideCache {
+public:
+    explicit WideCache(DBInterface::Database& db) : m_db(db), m_size(db.Scalar(QStringLiteral("PRAGMA cache_size"))) {
+        m_db.Scalar(QStringLiteral("PRAGMA cache_size = -131072"));
+    }
+    ~WideCache() {
+        try {
+            m_db.Scalar(QStringLiteral("PRAGMA cache_size = ") + QString::number(m_size.toLongLong()));
+        } catch (...) {
+        }
+    }
+    WideCache(const WideCache&) = delete;
+    WideCache& operator=(const WideCache&) = delete;
+
+private:
+    DBInterface::Database& m_db;
+    QVariant m_size;
+};
+
 void StoreRows(const std::vector<Row>& rows) {
     DBInterface::Database& db = LogDb();
+    const WideCache cache(db);
     DBInterface::OneTransaction(db, [&] {
         db.ExecuteStrict(QStringLiteral("DELETE FROM CallHist"));
+        // Building each secondary index once after the rows are in is several times quicker
+        // than growing all of them row by row; the transaction keeps the table whole.
+        QStringList indexes;
+        {
+            QSqlQuery list(db.Connection());
+            list.setForwardOnly(true);
+            if (!list.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND "
+                                          "tbl_name = 'CallHist' AND sql IS NOT NULL")))
+                throw DatabaseError(list.lastError().text());
+            QStringList names;
+            while (list.next()) {
+                names << list.value(0).toString();
+                indexes << list.value(1).toString();
+            }
+            list.finish();
+            for (const QString& name : names)
+                db.ExecuteStrict(QStringLiteral("DROP INDEX \"") + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+                                 QLatin1Char('"'));
+        }
         QSqlQuery q(db.Connection());
         if (!q.prepare(QStringLiteral("INSERT INTO CallHist (Call, Locator1, Locator2, Name, CK, Sect, State, "
                                       "BirthDate, Exchange1, MiscText, UserText, LastUpdateNote) "
@@ -271,6 +314,8 @@ void StoreRows(const std::vector<Row>& rows) {
             for (int i = 0; i < 12; ++i) q.bindValue(i, values[i]);
             if (!q.exec()) throw DatabaseError(q.lastError().text() + QStringLiteral(" (") + r.call + QLatin1Char(')'));
         }
+        q.finish();
+        for (const QString& index : indexes) db.ExecuteStrict(index);
     });
 }
 
@@ -360,6 +405,9 @@ int WriteCallHistFile(const QString& path) {
     if (!file.open(QIODevice::WriteOnly)) throw FileError::Access(path);
     QString text;
     int n = 0;
+    // Most rows share a few birth dates (most of them the unknown one), and reading a date is
+    // slow: each stored text is read and written once per export.
+    QHash<QString, QString> birthDates;
     while (q.next()) {
         if (n == 0) {
             QString name = contest ? contest->name() : QString();
@@ -375,8 +423,15 @@ int WriteCallHistFile(const QString& path) {
             const QVariant v = q.value(i);
             QString value;
             if (i == 7) {
-                const QDateTime date = DBInterface::SqlToDateTime(v);
-                if (date.isValid()) value = FormatDate(date);
+                if (!v.isNull()) {
+                    const QString stored = v.toString();
+                    auto known = birthDates.constFind(stored);
+                    if (known == birthDates.constEnd()) {
+                        const QDateTime date = DBInterface::SqlToDateTime(v);
+                        known = birthDates.insert(stored, date.isValid() ? FormatDate(date) : QString());
+                    }
+                    value = *known;
+                }
             } else if (!(i == 8 && noExchange) && !v.isNull()) {
                 value = v.toString().trimmed();
             }

@@ -89,6 +89,22 @@ QDateTime SqlToDateTime(const QVariant& value) {
     QString text = value.toString().trimmed();
     text.replace(QLatin1Char('T'), QLatin1Char(' '));
     if (text.endsWith(QLatin1Char('Z'))) text.chop(1);
+    // The stored form is read directly: parsing by pattern goes through the local time zone
+    // and costs tens of microseconds, which every look-up and export row would pay.
+    if (text.size() == 19 || text.size() == 10) {
+        static constexpr int kDigits[] = {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18};
+        bool plain = text[4] == QLatin1Char('-') && text[7] == QLatin1Char('-') &&
+                     (text.size() == 10 || (text[10] == QLatin1Char(' ') && text[13] == QLatin1Char(':') &&
+                                            text[16] == QLatin1Char(':')));
+        for (int i : kDigits)
+            if (plain && i < text.size()) plain = text[i].unicode() >= '0' && text[i].unicode() <= '9';
+        if (plain) {
+            const auto number = [&](int from, int length) { return QStringView(text).mid(from, length).toInt(); };
+            const QDate date(number(0, 4), number(5, 2), number(8, 2));
+            const QTime time = text.size() == 10 ? QTime(0, 0) : QTime(number(11, 2), number(14, 2), number(17, 2));
+            if (date.isValid() && time.isValid()) return QDateTime(date, time, Qt::UTC);
+        }
+    }
     for (const char* format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
         QDateTime dt = QDateTime::fromString(text, QLatin1String(format));
         if (dt.isValid()) {

@@ -91,6 +91,21 @@ TEST_F(CallHistoryFile, NotesTellHowARowWasWritten) {
     EXPECT_TRUE(Row("K2AB").endsWith("|File import data"));
 }
 
+TEST_F(CallHistoryFile, ImportKeepsTheTablesIndexesAndTheConnectionsCache) {
+    const auto indexes = [&] {
+        return db->Scalar("select group_concat(sql, ';') from (select sql from sqlite_master where type = 'index' "
+                          "and tbl_name = 'CallHist' order by name)").toString();
+    };
+    const QString before = indexes();
+    const QVariant cache = db->Scalar("PRAGMA cache_size");
+    ASSERT_TRUE(before.contains("Locator1"));
+    Import("K1ABC,Joe,FN31\nK2AB,Bob,FN42\n");
+    EXPECT_EQ(db->Scalar("select count(*) from CallHist").toInt(), 2);
+    EXPECT_EQ(indexes(), before);
+    EXPECT_EQ(db->Scalar("PRAGMA cache_size"), cache);
+    EXPECT_EQ(db->Scalar("select Call from CallHist where Locator1 = 'FN42'").toString(), "K2AB");
+}
+
 TEST_F(CallHistoryFile, ABadLineLeavesTheCallHistoryAsItWas) {
     db->ExecuteStrict("insert into CallHist (Call, Name) values ('OLD1', 'KEPT')");
     const QStringList before = Dump();

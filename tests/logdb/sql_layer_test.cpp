@@ -25,6 +25,31 @@ TEST(SqlTextTest, QuotesAndDoublesApostrophesOnly) {
               "'2014-09-01 13:05:09'");
 }
 
+TEST(SqlDateTimeTest, StoredFormsReadAsUtcAndNonDatesAsInvalid) {
+    const QDateTime utc(QDate(2023, 3, 26), QTime(2, 30, 5), Qt::UTC);
+    const struct {
+        const char* text;
+        QDateTime expected;
+    } cases[] = {
+        {"2023-03-26 02:30:05", utc},
+        {"2023-03-26T02:30:05Z", utc},
+        {" 2023-03-26 02:30:05.000 ", utc},
+        {"2023-03-26", QDateTime(QDate(2023, 3, 26), QTime(0, 0), Qt::UTC)},
+        {"1900-01-01 00:00:00", QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC)},
+        {"2023-02-30 00:00:00", QDateTime()},
+        {"2023-01-01 24:00:00", QDateTime()},
+        {"2023-0a-01", QDateTime()},
+        {"no date at all", QDateTime()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QDateTime read = DBInterface::SqlToDateTime(QString::fromLatin1(c.text));
+        EXPECT_EQ(read, c.expected);
+        if (read.isValid()) EXPECT_EQ(read.timeSpec(), Qt::UTC);
+    }
+    EXPECT_FALSE(DBInterface::SqlToDateTime(QVariant()).isValid());
+}
+
 TEST_F(LogDatabaseTest, ValueWithApostrophePercentAndUnderscoreRoundTrips) {
     const QString value = "O'Brien 100% _x";
     // Decoys that a wrong quoting or a wildcard reading would also select.
