@@ -302,7 +302,11 @@ bool Main() {
     FirstEntryWindowForm() = entry;
     if (entry && entry->isVisible()) {
         entry->activateWindow();
-        entry->setFocus();
+        // The field the window chose keeps the focus; the bare window takes no keys.
+        if (QWidget* field = entry->focusWidget())
+            field->setFocus();
+        else
+            entry->setFocus();
     }
     return true;
 }

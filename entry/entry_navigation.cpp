@@ -127,7 +127,7 @@ void EntryWindow::TabPressed() {
     struct Reselect {
         EntryWindow* w;
         ~Reselect() {
-            auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            auto* box = qobject_cast<QLineEdit*>(w->focusWidget());
             if (box && box != w->CallSign && w->isAncestorOf(box)) w->SelectExchangeText(box);
         }
     } reselect{this};

@@ -1010,14 +1010,18 @@ void EntryWindow::UnloadWindow1() {
 namespace TovoLoggerCommon {
 
 EntryWindow* SecondEntryWindow() {
-    if (auto* existing = dynamic_cast<EntryWindow*>(gEntryWindow2)) {
-        existing->show();
-        return existing;
+    auto* second = dynamic_cast<EntryWindow*>(gEntryWindow2);
+    if (!second) {
+        second = new EntryWindow;
+        second->SetRadioNr(2);
+        second->Form_Load();
     }
-    auto* second = new EntryWindow;
-    second->SetRadioNr(2);
-    second->Form_Load();
+    // Opened by the start, window 2 comes up beside window 1 without taking the keyboard:
+    // a newcomer's first keys belong to radio 1.
+    const bool quiet = !gIsStartupComplete;
+    second->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
     second->show();
+    if (quiet) second->setAttribute(Qt::WA_ShowWithoutActivating, false);
     return second;
 }
 

@@ -336,8 +336,10 @@ TEST_F(NewcomerTest, DISABLED_FirstContestWithoutARadioFromAnEmptyDataFolder) {
                 LogContact(program, kContacts[i].call, QStringLiteral("41"));
                 QThread::msleep(300);
                 EXPECT_EQ(LoggedRows(), logged) << "an invalid zone was logged";
+                // Ctrl+A is one of the entry window's own keys: the operator selects with Shift.
                 program.Click(QStringLiteral("CQZoneText"));
-                program.Key(QStringLiteral("Ctrl+A"));
+                program.Key(QStringLiteral("End"));
+                program.Key(QStringLiteral("Shift+Home"));
                 program.Type(kContacts[i].zone);
                 program.Key(QStringLiteral("Return"));
             } else {

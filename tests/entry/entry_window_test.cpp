@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QTest>
+#include <QTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <algorithm>
@@ -138,6 +141,25 @@ TEST_F(EntryWindowTest, ThePlaceholderOwnCallOpensTheStationDialogUnlessItsFileI
     WriteDataFile("I am QQ0QQQ.txt", "");
     Start();
     EXPECT_EQ(dialogs, 1);
+}
+
+TEST_F(EntryWindowTest, AFreshStartLeavesTheOperatorInRadioOnesCallField) {
+    // The station dialog of a first start takes the focus away while it is open.
+    gEntryWindowHooks.ChangeStation = [](EntryWindow&) {
+        QDialog dialog;
+        QTimer::singleShot(0, &dialog, &QDialog::accept);
+        dialog.exec();
+    };
+    EntryWindow* w = Start();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(gSO2R);  // the defaults: two radios, so window 2 is shown as well
+    ASSERT_NE(Second(), nullptr);
+    EXPECT_TRUE(Second()->isVisible());
+    for (int i = 0; i < 20 && QApplication::focusWidget() != w->CallSign; ++i) QTest::qWait(10);
+    EXPECT_EQ(QApplication::activeWindow(), w);
+    EXPECT_EQ(QApplication::focusWidget(), w->CallSign)
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+    EXPECT_EQ(gStation->FocusWindowNr(), 1);
 }
 
 TEST_F(EntryWindowTest, TwoWindowCreatesTheSecondWindowDuringTheFirstsLoad) {

@@ -313,6 +313,25 @@ TEST_F(OperatorWalkTest, TypingOverAPrefilledZoneReplacesIt) {
     EXPECT_EQ(w->CQZoneText->text(), "15");
 }
 
+// Keys reach the window's own focus field while the window system holds another window active.
+TEST_F(OperatorWalkTest, APrefilledZoneIsSelectedWhileAnotherWindowIsActive) {
+    CountryFile::ImportInto(*db, qEnvironmentVariable("TOVO_SOURCE_DIR") + "/tests/logdb/fixtures/country_small.dat");
+    db->Execute("update ContestInstance set ContestName = 'CQWWCW'");
+    gStation->ContestChanged("CQWWCW", kLogNr);
+    gContestType = "CQWWCW";
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    w->CallSign->setFocus();
+    QTest::keyClicks(w->CallSign, "dl1abc");
+    QTest::keyClick(w->CallSign, Qt::Key_Space);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w->focusWidget(), w->CQZoneText);
+    EXPECT_EQ(w->CQZoneText->text(), "14");
+    EXPECT_EQ(w->CQZoneText->selectedText(), "14");
+}
+
 TEST_F(OperatorWalkTest, FindWalksTheLogWindowsRows) {
     Contact("dl1abc", "5");
     now = now.addSecs(40);
