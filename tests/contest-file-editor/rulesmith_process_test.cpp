@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <csignal>
 
+#include "tests/support/program_process.h"
 #include "tests/support/program_state_fixture.h"
 #include "tests/support/signal_wait.h"
 
@@ -35,13 +36,7 @@ TEST_P(RulesmithProcessTest, SignalEndsTheRunNormallyAndLeavesTheFile) {
     const QByteArray text = "[Contest]\nName=X\n";
     const QString file = WriteDataFile("c.udc", text);
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("TOVO_LOGGER_HOME", DataDir());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    if (GetParam().realBoxes)
-        env.remove("TOVO_TESTING");
-    else
-        env.insert("TOVO_TESTING", "1");
+    const QProcessEnvironment env = TestSupport::ProgramEnvironment(DataDir(), !GetParam().realBoxes);
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(program, {file});

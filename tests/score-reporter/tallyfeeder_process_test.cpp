@@ -8,6 +8,7 @@
 #include <QUdpSocket>
 #include <csignal>
 
+#include "tests/support/program_process.h"
 #include "platform/ini_file.h"
 #include "tests/support/program_state_fixture.h"
 #include "tests/support/signal_wait.h"
@@ -46,13 +47,7 @@ TEST_P(TallyfeederProcessTest, SignalEndsTheRunNormally) {
                                                            "\nDestinationIPs=127.0.0.1\nWasSendRunning=False\n"
                                                            "ScorePostURL=http://127.0.0.1:1/postscore.aspx\n");
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("TOVO_LOGGER_HOME", DataDir());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    if (GetParam().realBoxes)
-        env.remove("TOVO_TESTING");
-    else
-        env.insert("TOVO_TESTING", "1");
+    const QProcessEnvironment env = TestSupport::ProgramEnvironment(DataDir(), !GetParam().realBoxes);
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(program, {ini});

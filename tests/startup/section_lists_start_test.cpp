@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include "tests/support/program_process.h"
 #include "logdb/section_lists.h"
 #include "tests/support/program_state_fixture.h"
 
@@ -22,10 +23,7 @@ protected:
     void RunLogger() {
         const QString program = QCoreApplication::applicationDirPath() + "/tovo-logger";
         ASSERT_TRUE(QFileInfo(program).isExecutable());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("TOVO_LOGGER_HOME", DataDir());
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("TOVO_TESTING", "1");  // boxes are recorded, never shown
+        const QProcessEnvironment env = TestSupport::ProgramEnvironment(DataDir());  // boxes recorded
         QProcess logger;
         logger.setProcessEnvironment(env);
         logger.start(program, {});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/program_process.h"
 #include "contest/contest.h"
 
 #include <QAction>
@@ -320,10 +321,7 @@ TEST_F(StartupTest, AFailedStepIsReportedWithTheLastMarkerAndTheRestSkipped) {
 TEST_F(StartupTest, TheLoggerRunsOnceOnADataFolder) {
     const QString program = QCoreApplication::applicationDirPath() + "/tovo-logger";
     ASSERT_TRUE(QFileInfo(program).isExecutable());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("TOVO_LOGGER_HOME", DataDir());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("TOVO_TESTING", "1");  // boxes are recorded, never shown
+    const QProcessEnvironment env = TestSupport::ProgramEnvironment(DataDir());  // boxes recorded
 
     QProcess first;
     first.setProcessEnvironment(env);
