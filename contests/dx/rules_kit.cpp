@@ -8,6 +8,8 @@
 #include "core/call_sign.h"
 #include "core/errors.h"
 #include "core/vb_compat.h"
+#include "logdb/call_history.h"
+#include "logdb/contact.h"
 #include "logdb/contact_fields.h"
 #include "logdb/country.h"
 #include "logdb/database.h"
@@ -71,6 +73,52 @@ QString Equals(const QString& column, int value) { return column + QStringLitera
 
 QString RightIn(const QString& value, int n) { return value.rightJustified(n, QLatin1Char(' ')); }
 QString LeftIn(const QString& value, int n) { return value.leftJustified(n, QLatin1Char(' ')); }
+
+QString ContinentOf(const ContactFields& station) {
+    const ::Country* country = station.CountryObject();
+    return country ? country->Continent() : QString();
+}
+
+int PointsFromBandTable(double kHz, std::initializer_list<BandPoints> table) {
+    for (const BandPoints& row : table)
+        if (kHz >= row.fromKHz && kHz <= row.toKHz) return row.points;
+    return 0;
+}
+
+QString CallHistoryState(const Contact& contact) {
+    const auto history = contact.CallHist();
+    return history ? history->State() : QString();
+}
+
+QString TransmitterText(ContestPlugInAPI& api, Contact& contact, TransmitterTail kind) {
+    if (kind == TransmitterTail::None) return QString();
+    if (kind == TransmitterTail::NetworkedNr && api.IsMultiMulti())
+        return QLatin1Char(' ') + VB::NumberText(contact.ContactNetworkedCompNr());
+    if (!api.IsMultiOneOrTwo()) return QString();
+    const int run = kind == TransmitterTail::Run1Run2 ? contact.Run1Run2() : contact.Run1Run2() - 1;
+    return QLatin1Char(' ') + QString::number(run);
+}
+
+QString ZoneReportPrintLine(ContestPlugInAPI& api, Contact& contact, const QString& multiplierPieces) {
+    const QDateTime ts = contact.Timestamp().toUTC();
+    const QString zone = QString::number(contact.Country().CQZone());
+    QString line = ts.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char(' ') + ts.toString(QStringLiteral("HHmm"));
+    line += RightIn(VB::FormatFixed(contact.Freq(), 2), 12);
+    line += RightIn(contact.Mode(), 5);
+    line += QLatin1Char(' ') + LeftIn(api.MyCall(), 12);
+    line += RightIn(contact.SNT().left(3), 5);
+    line += contact.SentNR() < 1000 ? QLatin1Char(' ') + Zeros(contact.SentNR(), 3) : Zeros(contact.SentNR(), 4);
+    line += RightIn(api.MyZone(), 3);
+    line += QStringLiteral("  ") + LeftIn(contact.CallSign(), 15);
+    line += RightIn(contact.RCV().left(3), 5);
+    line += QLatin1Char(' ') + zone + QString(qMax(0, 7 - int(zone.left(6).size())), QLatin1Char(' '));
+    line += multiplierPieces;
+    line += RightIn(QString::number(contact.Points()), 4);
+    if (contact.Points() == 0) line += QStringLiteral(" DUPE");
+    line += TransmitterText(api, contact, TransmitterTail::NetworkedNr);
+    line += QLatin1Char(' ') + VB::Trim(contact.Comment());
+    return line;
+}
 
 QDateTime WeekendStart(const QDateTime& date, double offsetDays) {
     return ContestRulesBase::SaturdayOfContestWeekend(date).addSecs(qint64(offsetDays * 86400.0));
