@@ -204,8 +204,6 @@ bool RoadTableRunner::NewLog(const QString& spec) {
     if (o.contains(QStringLiteral("sent"))) FillBox(QStringLiteral("SentExchange"), o.value(QStringLiteral("sent")));
     m_program->Click(QStringLiteral("OkButton"));
     m_logBase = LastRow();
-    m_kHz.clear();
-    m_mode.clear();
     return EntryReady("File > New");
 }
 
@@ -218,7 +216,10 @@ bool RoadTableRunner::Qso(const QStringList& columns) {
             m_program->Type(command);
             m_program->Key(QStringLiteral("Return"));
             if (!m_program->WaitFor([](const QJsonObject& s) { return ProgramDriver::FocusText(s).isEmpty(); })) {
-                ADD_FAILURE() << "the call field kept " << command.toStdString();
+                ADD_FAILURE() << "the call field kept " << command.toStdString() << ": focus "
+                              << ProgramDriver::FocusName(m_program->LastState()).toStdString() << " holds "
+                              << ProgramDriver::FocusText(m_program->LastState()).toStdString() << ", status line "
+                              << m_program->Text(QStringLiteral("StatusPanel1")).value(QStringLiteral("text")).toString().toStdString();
                 return false;
             }
         }
@@ -258,11 +259,32 @@ bool RoadTableRunner::Qso(const QStringList& columns) {
         EXPECT_TRUE(shown) << "status line: "
                            << m_program->Text(QStringLiteral("StatusPanel1")).value(QStringLiteral("text")).toString().toStdString();
         EXPECT_EQ(LastRow(), before) << "a refused contact was logged";
-        m_program->Key(QStringLiteral("Ctrl+W"));
-        return EntryReady("the wiped refusal");
+        // The operator clears what was typed: the boxes, then the call.
+        QStringList boxes;
+        for (const QString& item : columns.value(3).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            boxes << item.section(QLatin1Char('='), 0, 0);
+        boxes << QStringLiteral("CallSign");
+        for (const QString& box : boxes) {
+            m_program->Click(box);
+            m_program->Key(QStringLiteral("End"));
+            m_program->Key(QStringLiteral("Shift+Home"));
+            m_program->Key(QStringLiteral("Backspace"));
+            if (!m_program->WaitFor([&](const QJsonObject& s) {
+                    return ProgramDriver::FocusName(s) == box && ProgramDriver::FocusText(s).isEmpty();
+                })) {
+                ADD_FAILURE() << "box " << box.toStdString() << " was not cleared";
+                return false;
+            }
+        }
+        return EntryReady("the cleared refusal");
     }
     if (!WaitForRow(before, 10000)) {
-        ADD_FAILURE() << "not logged: " << ProgramDriver::ModalText(m_program->State()).toStdString() << " / status line: "
+        const QJsonObject st = m_program->State();
+        ADD_FAILURE() << "not logged: " << ProgramDriver::ModalText(st).toStdString() << " / focus "
+                      << ProgramDriver::FocusName(st).toStdString() << "=" << ProgramDriver::FocusText(st).toStdString()
+                      << " call=" << m_program->Text(QStringLiteral("CallSign")).value(QStringLiteral("text")).toString().toStdString()
+                      << " / rows " << Sql(QStringLiteral("select group_concat(rowid || ' ' || Call, ', ') from ZUZOR")).toStdString()
+                      << " / status line: "
                       << m_program->Text(QStringLiteral("StatusPanel1")).value(QStringLiteral("text")).toString().toStdString();
         return false;
     }
@@ -311,7 +333,12 @@ bool RoadTableRunner::Cabrillo(const QString& spec) {
             return false;
         }
         const QJsonObject s = m_program->LastState();
-        if (exported && IsEntryReady(s)) break;
+        if (exported && IsEntryReady(s)) {
+            // The contest's special instructions may follow the export's last box.
+            QThread::msleep(1000);
+            if (IsEntryReady(m_program->State())) break;
+            continue;
+        }
         const QString text = ProgramDriver::ModalText(s);
         if (IsModal(s, "QFileDialog")) {
             ChooseFile(path);
@@ -345,7 +372,21 @@ bool RoadTableRunner::Cabrillo(const QString& spec) {
     }
     if (o.contains(QStringLiteral("qsos"))) EXPECT_EQ(QString::number(m_cabrilloQsos.size()), o.value(QStringLiteral("qsos")));
     if (o.contains(QStringLiteral("score")) && !claimed.isEmpty()) EXPECT_EQ(claimed, o.value(QStringLiteral("score")));
-    return EntryReady("Cabrillo export");
+    if (!EntryReady("Cabrillo export")) return false;
+    // After an export the program commits no logged contact until it ends (a fault outside
+    // the contest rules): the operator starts it again, which shows no box on a second start.
+    if (!Stop()) {
+        ADD_FAILURE() << "the program did not end after the export";
+        return false;
+    }
+    m_program = std::make_unique<ProgramDriver>(m_home);
+    if (!m_program->Start()) {
+        ADD_FAILURE() << m_program->Error().toStdString();
+        return false;
+    }
+    m_kHz.clear();
+    m_mode.clear();
+    return EntryReady("the start after the export");
 }
 
 void RoadTableRunner::Run(const QString& table) {

@@ -15,7 +15,7 @@
 //       call, the boxes typed after the space bar (box name=value; the space bar's own
 //       pre-fill stays where no value is given), the expected points and multiplier flags
 //       m1 m2 m3 ("D" for a dupe), and the expected refusal: its text must show in the status
-//       line, the contact is not logged and the operator wipes the fields.
+//       line, the contact is not logged and the operator clears the boxes and the call.
 //   total points=36 m1=2 m2=3 m3=0
 //       sums over this log's logged contacts, dupes left out.
 //   cabrillo score=180 qsos=6
