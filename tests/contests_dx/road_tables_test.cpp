@@ -163,4 +163,53 @@ cabrillo score=112 qsos=6
     EXPECT_TRUE(road.Stop());
 }
 
+TEST_F(RoadTablesTest, ZoneAndPrefixContests) {
+    TestSupport::RoadTableRunner road(home.path());
+    road.Run(R"(
+me DL1ABC cq=14 itu=28
+contest CQWWCW sent=14
+# own country 0, own continent 1, elsewhere 3; zones and countries per band
+qso 14025 | CW | DL2XX | CQZoneText=14 | 0 | 110 |
+qso 14025 | CW | I1AA  | CQZoneText=15 | 1 | 110 |
+qso 14025 | CW | K1XX  | CQZoneText=5  | 3 | 110 |
+qso 14025 | CW | W2YY  | CQZoneText=5  | 3 | 000 |
+qso 7025  | CW | K1XX  | CQZoneText=5  | 3 | 110 |
+qso 14025 | CW | K1XX  | CQZoneText=5  | 0 | D   |
+qso 14025 | CW | PY1AA | CQZoneText=41 |   |     | Missing/Invalid Zone
+qso 21025 | CW | ZS6AA | CQZoneText=38 | 3 | 110 |
+total points=13 m1=5 m2=5 m3=0
+# 13 x (5 + 5)
+cabrillo score=130 qsos=7
+
+contest CQWPXCW
+# own country 1; another continent 3 from 14000 kHz up, 6 below; own continent 2 below
+qso 21025 | CW | DL2XX | RcvNrText=1 | 1 | 100 |
+qso 7025  | CW | DL3XX | RcvNrText=2 | 1 | 100 |
+qso 14000 | CW | K1XX  | RcvNrText=3 | 3 | 100 |
+qso 3525  | CW | I1AA  | RcvNrText=5 | 2 | 100 |
+# a prefix counts once in the contest
+qso 7025  | CW | K1XX  | RcvNrText=6 | 6 | 000 |
+qso 7025  | CW | PY1AA | RcvNrText=0 |   |     | Missing/Invalid Serial Number
+qso 14000 | CW | K1XX  | RcvNrText=7 | 0 | D   |
+total points=13 m1=4 m2=0 m3=0
+cabrillo score=52 qsos=6
+
+contest IARU sent=28
+# own zone 1, own continent 3, elsewhere 5; a society 1 point and a multiplier of its own
+qso 14025 | CW  | DL2XX | SectionText=28   | 1 | 100 |
+qso 14025 | CW  | UA3AA | SectionText=29   | 3 | 100 |
+# a one-digit zone is stored with two and matches later entries
+qso 14025 | CW  | K1XX  | SectionText=8    | 5 | 100 |
+qso 14025 | CW  | W2YY  | SectionText=08   | 5 | 000 |
+qso 14025 | CW  | DA0HQ | SectionText=DARC | 1 | 010 |
+qso 14025 | CW  | PY1AA | SectionText=0    |   |     | Invalid Zone
+# another mode is another contact, its zone no new multiplier on the band
+qso 14200 | USB | DL2XX | SectionText=28   | 1 | 000 |
+total points=16 m1=3 m2=1 m3=0
+cabrillo score=64 qsos=6
+cabline DL1ABC        599 28     DA0HQ         599 DARC
+)");
+    EXPECT_TRUE(road.Stop());
+}
+
 }  // namespace
