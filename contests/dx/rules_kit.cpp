@@ -1,5 +1,6 @@
 #include "contests/dx/rules_kit.h"
 
+#include <QHash>
 #include <QLineEdit>
 #include <QRegularExpression>
 
@@ -33,9 +34,36 @@ int ConvertZone(ContactFields& contact) {
     return 6;
 }
 
-bool IsBARTG(ContactFields& contact) {
-    static const QStringList countries = {"K", "VE", "JA", "VK"};
-    return countries.contains(contact.CountryPrefix());
+bool IsBARTG(ContactFields& contact) { return BARTGCountries().contains(contact.CountryPrefix()); }
+
+const QStringList& BARTGCountries() {
+    static const QStringList countries = {kUSA, kCanada, "JA", "VK"};
+    return countries;
+}
+
+const QStringList& UKCountries() {
+    static const QStringList uk = {"G", "GD", "GI", "GJ", "GM", "GM/s", "GU", "GW"};
+    return uk;
+}
+
+std::vector<FixedPrefixList> FixedCountryPrefixLists() {
+    return {
+        {QStringLiteral("the USA, Canada and Croatia"), {kUSA, kCanada, kCroatia}},
+        {QStringLiteral("IsBARTG"), BARTGCountries()},
+        {QStringLiteral("the UK's countries"), UKCountries()},
+    };
+}
+
+QString CountryFileSpelling(const QString& rulesPrefix) {
+    static const QHash<QString, QString> aliases = {
+        {"RA", "UA"}, {"RA9", "UA9"}, {"R2F", "UA2"}, {"FR/g", "FT/g"}, {"FR/j", "FT/j"}, {"FR/t", "FT/t"},
+    };
+    return aliases.value(rulesPrefix, rulesPrefix);
+}
+
+const QStringList& DeletedEntityPrefixes() {
+    static const QStringList deleted = {"R1MV"};
+    return deleted;
 }
 
 QString GetVeZoneFromCall(const QString& call) {

@@ -9,6 +9,9 @@
 #include <QString>
 #include <functional>
 #include <initializer_list>
+#include <vector>
+
+#include <QStringList>
 
 #include "contest/contest_rules_base.h"
 
@@ -35,6 +38,30 @@ int ConvertZone(ContactFields& contact);
 bool IsBARTG(ContactFields& contact);
 // The CQ zone of a Canadian call ("1" ... "5"); "" for other calls and for VE8, VE9, VY0.
 QString GetVeZoneFromCall(const QString& call);
+
+// ---- fixed country prefixes ---------------------------------------------------------------
+
+// The country prefixes the rules compare with by name.
+inline const QString kUSA = QStringLiteral("K");
+inline const QString kCanada = QStringLiteral("VE");
+inline const QString kCroatia = QStringLiteral("9A");
+// The countries whose call areas count apart.
+const QStringList& BARTGCountries();
+// The United Kingdom's countries.
+const QStringList& UKCountries();
+// Every fixed list with its owner ("IsBARTG", "CDx UK", ...), so that one check finds a
+// prefix the country file no longer spells that way.
+struct FixedPrefixList {
+    QString owner;
+    QStringList prefixes;
+};
+std::vector<FixedPrefixList> FixedCountryPrefixLists();
+// A prefix as the rules name it, spelled as the country file spells its master prefix
+// (RA -> UA, RA9 -> UA9, FR/g -> FT/g ...); other prefixes unchanged.
+QString CountryFileSpelling(const QString& rulesPrefix);
+// Prefixes the rules still name whose entity the country file no longer holds (deleted
+// entities); a list that names them does no harm, they simply never match.
+const QStringList& DeletedEntityPrefixes();
 
 // ---- calls and objects --------------------------------------------------------------------
 
