@@ -108,6 +108,10 @@ void LookupTableModel::SaveRow(int row, bool blankFill) {
     if (!IsRealRow(row)) return;
     Row& r = m_rows[size_t(row)];
     const bool adding = r.autoNr == 0;
+    if (r.changed) {
+        r.abbreviation = CleanAbbreviation(r.abbreviation);
+        r.key = CleanKey(r.key);
+    }
     if (blankFill || adding) {
         const QString abbreviation = BlankIfEmpty(r.abbreviation);
         const QString key = BlankIfEmpty(r.key);
@@ -116,8 +120,6 @@ void LookupTableModel::SaveRow(int row, bool blankFill) {
         r.key = key;
     }
     if (!r.changed) return;
-    r.abbreviation = CleanAbbreviation(r.abbreviation);
-    r.key = CleanKey(r.key);
     DBInterface::Database& db = LogDb();
     // The rows the operator touches belong to the list.
     if (adding) {

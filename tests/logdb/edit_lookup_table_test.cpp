@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
+#include <QAction>
 #include <QTableView>
 #include <QTest>
 
@@ -70,6 +72,8 @@ protected:
         QWidget* target = QApplication::focusWidget();
         ASSERT_NE(target, nullptr);
         QTest::keyClick(target, key);
+        // The cell editor hands its text over once the key is handled.
+        QCoreApplication::processEvents();
     }
     // The rows of a list as "Abbreviation=Key", in AutoNR order.
     QStringList Rows(const QString& type) {
@@ -102,6 +106,7 @@ TEST_F(EditLookupTableTest, ARowTypedInTheGridIsStoredAsTheOperatorLeavesIt) {
     // Only an abbreviation in the row to add: nothing is stored until the row is left.
     ClickCell(2, 0);
     Type("DX3");
+
     Press(Qt::Key_Return);
     EXPECT_EQ(Rows("NODE").size(), 2);
     EXPECT_EQ(GridRows(), (QStringList{"DX1=node1:7300", "DX2=node2:23", "DX3=", "*="}));
