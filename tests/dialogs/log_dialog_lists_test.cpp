@@ -1,6 +1,9 @@
 // The log dialog's list buttons open the lookup-table editor on the log's own list.
 
 #include <QTableView>
+#include <QTableWidget>
+
+#include "contest/contest_instance.h"
 
 #include "contest/new_log_dialog.h"
 #include "logdb/edit_lookup_table.h"

@@ -26,6 +26,7 @@
 #include "entry/entry_menus.h"
 #include "entry/entry_window.h"
 #include "entry/globals.h"
+#include "logdb/contact_persistence.h"
 #include "logdb/database_init.h"
 #include "logdb/globals.h"
 #include "logdb/shared_routines.h"
