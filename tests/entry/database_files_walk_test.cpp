@@ -328,8 +328,18 @@ TEST_F(DatabaseFilesWalk, OpenDatabaseSwitchesToAnotherAndRefusesTheTemplateAndM
         }
         ExpectStillInUse();
     }
+    // A file that is no database: its opening fails and the current database stays.
+    MsgBoxRecorder::Clear();
+    Choose("mnu_FileOpen", WriteDataFile("junk.db", "not a database"));
+    ASSERT_FALSE(MsgBoxRecorder::Boxes().empty());
+    EXPECT_EQ(MsgBoxRecorder::Texts().last(), "Error opening " + DataFile("junk.db"));
+    EXPECT_EQ(Titles().last(), "Open Error");
+    ExpectStillInUse();
+    EXPECT_TRUE(QFile::exists(LockOf(current)));
+    EXPECT_FALSE(QFile::exists(LockOf(DataFile("junk.db"))));
     EXPECT_EQ(logDialogs, 0);
     EXPECT_EQ(FileDialogRecorder::Requests().back().title, "Open Existing Database");
+    EXPECT_EQ(FileDialogRecorder::Requests().back().filter, "Log databases (*.db)|*.db|");
     EXPECT_FALSE(FileDialogRecorder::Requests().back().save);
 
     // Another database: its station, a log chosen, its name stored, its lock held.
