@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "core/error_handler.h"
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/program_startup.h"

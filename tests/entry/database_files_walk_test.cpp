@@ -120,8 +120,7 @@ protected:
     }
     // The kept lists, station data, contests and call history of a database.
     static QStringList KeptContent(const QString& path) {
-        return {Content(path, "select Type, Key, Abbreviation, SubType from Lookup where Type <> 'DBVersion' "
-                              "order by 1, 2, 3, 4"),
+        return {Content(path, "select Type, Key, Abbreviation, SubType from Lookup order by 1, 2, 3, 4"),
                 Content(path, "select * from Contest order by Name"), Content(path, "select * from Station"),
                 Content(path, "select * from CallHist order by Call")};
     }
