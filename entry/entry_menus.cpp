@@ -400,6 +400,8 @@ void HelpSearch(EntryWindow& w, int) {
 void NewLog(EntryWindow& w, int) { LogDbCommands::NewLog(w); }
 void OpenLog(EntryWindow& w, int) { LogDbCommands::OpenLog(w); }
 void OpenDatabase(EntryWindow& w, int) { LogDbCommands::OpenDatabase(w); }
+void NewDatabase(EntryWindow& w, int) { LogDbCommands::NewDatabase(w); }
+void CopyDatabase(EntryWindow& w, int) { LogDbCommands::CopyAndCompactDatabase(w); }
 void ExportLog(EntryWindow& w, int) { LogDbCommands::CopyContestToDatabase(w); }
 void ImportADIF(EntryWindow& w, int) { LogDbCommands::ImportADIF(w); }
 void ImportTransactionLog(EntryWindow& w, int) { LogDbCommands::RecoverTransactionLog(w); }
@@ -428,9 +430,9 @@ const MenuRow kMenuRows[] = {
     {1, "mnuSetLogType", -1, "New", "", 0, NewLog},
     {1, "mnu_FileOpenLog", -1, "Open Log ", "", 0, OpenLog},
     {1, "mnu_FileDash", -1, "-", "", 0, nullptr},
-    {1, "mnu_FileCreate", -1, "New Database...", "", R, nullptr},
+    {1, "mnu_FileCreate", -1, "New Database...", "", R, NewDatabase},
     {1, "mnu_FileOpen", -1, "&Open Database...", "", 0, OpenDatabase},
-    {1, "mnu_FileCopyDatabase", -1, "Copy (and Compact) Database...", "", R, nullptr},
+    {1, "mnu_FileCopyDatabase", -1, "Copy (and Compact) Database...", "", R, CopyDatabase},
     {1, "mnu_ExportLog", -1, "Copy This Contest to Another Database...", "", 0, ExportLog},
     {1, "mnu_RepairCorruptDatabase", -1, "Repairing a corrupted database (Internet)", "", 0, HelpPage<kPageRepair>},
     {1, "mnu_FileDash3", -1, "-", "", 0, nullptr},
