@@ -50,10 +50,6 @@ struct EntryMenuTargets {
         std::function<void(const QString& call)> FindNext;
     };
     std::function<LogGrid()> LogWindowGrid;
-    // Opens a web page or a local file with the desktop's viewer. Unset: QDesktopServices,
-    // except under test.
-    std::function<void(const QUrl&)> OpenUrl;
-
     // The log-type selection dialog, modal, with its first (1, new log) or second (2, open
     // a log) option selected; returns whether the operator confirmed it.
     std::function<bool(EntryWindow&, int option)> LogTypeDialog;

@@ -2,6 +2,7 @@
 
 #include "contest/cabrillo_file.h"
 #include "contest/new_log_dialog.h"
+#include "core/error_handler.h"
 #include "core/program_startup.h"
 #include "core/recent_contests.h"
 #include "core/window_persistence.h"
@@ -115,12 +116,13 @@ void Install() {
         if (auto* w = dynamic_cast<EntryWindow*>(gEntryWindow1)) w->UpdateContactCounts();
     };
     LogWindowHooks::LoadQSONrsFromLog = [](bool send) { TovoLoggerCommon::LoadQSONrsFromLog(send); };
-    LogWindowHooks::RefocusEntryWindow = [] {
+    CommonWithVemb::SetRefocusEntryWindow([] {
         if (EntryWindow* w = TovoLoggerCommon::FocusEntryWindow()) {
             w->activateWindow();
             (w->LastControl ? w->LastControl : w->CallSign)->setFocus();
         }
-    };
+    });
+    LogWindowHooks::RefocusEntryWindow = [] { CommonWithVemb::RefocusEntryWindow(); };
 
     LogWindow::Install();
 }
