@@ -433,6 +433,14 @@ void Database::Detach(const QString& alias) {
 
 qint64 Database::TotalChanges() { return sqlite3_total_changes64(HandleOf(m_connectionName)); }
 
+QStringList Database::ActiveStatements() const {
+    QStringList active;
+    sqlite3* handle = HandleOf(m_connectionName);
+    for (sqlite3_stmt* s = sqlite3_next_stmt(handle, nullptr); s; s = sqlite3_next_stmt(handle, s))
+        if (sqlite3_stmt_busy(s)) active << QString::fromUtf8(sqlite3_sql(s));
+    return active;
+}
+
 Database::ReadCounters Database::ReadStatistics() const {
     ReadCounters c;
     sqlite3* handle = HandleOf(m_connectionName);

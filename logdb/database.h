@@ -141,6 +141,10 @@ public:
     };
     ReadCounters ReadStatistics() const;
 
+    // Statements of this connection stepped but not yet reset. While one is, SQLite keeps the
+    // connection's implicit transaction open and nothing it writes reaches the file.
+    QStringList ActiveStatements() const;
+
     // Transactions nest (savepoints); used through Transaction / OneTransaction.
     void BeginTransaction();
     void CommitTransaction();

@@ -216,6 +216,9 @@ TEST_F(CabrilloFileTest, CqWwCwLogGivesTheGoldenFile) {
     EXPECT_EQ(edited, QStringList{path});
     EXPECT_EQ(status.texts.last(), "Exported 5 contacts to " + path);
     EXPECT_EQ(log->ClaimedScore(), 100);
+    // Nothing of the export stays open: a statement left stepping would hold back every
+    // contact logged afterwards from the file.
+    EXPECT_EQ(DBInterface::gLogDatabase->ActiveStatements(), QStringList());
 }
 
 TEST_F(CabrilloFileTest, FileChosenInTheSaveDialog) {
