@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/station_services.h"
+#include "radio/globals.h"
 #include "radio/cw/keying_protocol.h"
 
 class QLocalSocket;
@@ -221,3 +222,7 @@ private:
     std::vector<KeyingProtocol::Message> m_journal;
     Winkey m_winkey;
 };
+
+// The program's keying object, when it is the keying program's (tests may install other
+// keying services).
+inline CWInt* KeyingObject() { return dynamic_cast<CWInt*>(gCWInt); }
