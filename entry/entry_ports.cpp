@@ -115,6 +115,14 @@ void EntryWindow::ExitKeying() {
         }
         if (cw->IsRunning()) cw->ExitProgram();
     });
+    // The keying program's controls go with the keying object.
+    if (TovoPortManager* ports = ThePortManager()) {
+        for (const auto& port : *ports) {
+            if (!port->CommPort() || !cw->IsLentPort(port->CommPort())) continue;
+            port->ClosePort();
+            port->SetCommPort(nullptr);
+        }
+    }
     if (gCWInt == KeyingObjectOwner().get()) gCWInt = nullptr;
     KeyingObjectOwner().reset();
 }

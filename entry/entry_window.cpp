@@ -999,6 +999,11 @@ void EntryWindow::UnloadWindow1() {
     }
     Step(QStringLiteral("Keylink exit"));
     ExitKeying();
+    // The serial controls go with this window.
+    if (TovoPortManager* ports = ThePortManager()) {
+        ClosePorts();
+        for (const auto& port : *ports) port->SetCommPort(nullptr);
+    }
     stn = nullptr;
     ActiveRadio.reset();
     SecondRadio.reset();

@@ -145,6 +145,8 @@ public:
     // ports; opening one lends it to the keying program.
     Platform::CommPort* CommPort();
     Platform::CommPort* FSCommPort();
+    // The control is one of the ports lent through this object (they go with it).
+    bool IsLentPort(const Platform::CommPort* port) const;
     Winkey* WinKeyObj() { return &m_winkey; }
 
     void SetWPMPrivate(int speed) { Invoke("SetWPMPrivate", {speed}); }
