@@ -53,6 +53,8 @@ TEST_F(EntryPortsTest, TheControllerHearsTheActiveRadioAndTheKeyingProgramLivesW
     SetIni("Ports", "IsOtherPort5", "True");
     SetIni("Ports", "TwoRadioProtocol5", "OTRSP");
     SetIni("Ports", "IsMK2RPort5", "True");
+    SetIni("Ports", "PortSpeed5", "9600");
+    SetIni("Ports", "PortStopBits5", "1");
     SetIni("Ports", "PortDevice5", line.SlaveName());
     ASSERT_TRUE(SharedCode::Main());
     auto* w = dynamic_cast<EntryWindow*>(SharedCode::FirstEntryWindow());

@@ -159,6 +159,9 @@ TEST_F(ControllerTest, TheManagerFindsTheOpenControllerAndDropsRepeatedStereoReq
 }
 
 TEST_F(ControllerTest, FootswitchOnACOMPortReadsReleasedWhileCWIsSent) {
+    CW::SetSharedMemoryName(QStringLiteral("TovoFootswitchTest%1").arg(QCoreApplication::applicationPid()));
+    ASSERT_TRUE(CW::OpenSharedMemory());
+    CW::SetCWControlString("Tovo", "", 30, 1, true);  // not sending
     controller->SetFSFunction("Switch Radios");
     control.dsr = true;
     EXPECT_TRUE(controller->IsFSOn(nullptr));
@@ -168,6 +171,8 @@ TEST_F(ControllerTest, FootswitchOnACOMPortReadsReleasedWhileCWIsSent) {
     CW::gTuneOn = false;
     control.dsr = false;
     EXPECT_EQ(manager.IsAnyFSOn(nullptr), "");
+    CW::CloseSharedMemory();
+    CW::SetSharedMemoryName(QStringLiteral("Tovo"));
 }
 
 class LinesTest : public TestSupport::ProgramStateTest {

@@ -111,6 +111,9 @@ TEST_F(PortSettingsTest, ASavedPortReadsBackAndItsCWSpeedGoesToItsRadio) {
     EXPECT_EQ(Ini("Ports", "IsWinKey2"), "True");
     EXPECT_EQ(Ini("Ports", "IsCWPort2"), "True");  // derived, for the digital windows
     EXPECT_EQ(Ini("Ports", "IsPTTPort2"), "True");
+    // The CW speed is the radio's: the last port of radio 1 in port order saved 30.
+    EXPECT_EQ(Ini("Ports", "CWSpeed1"), "<missing>");
+    com3->SaveSettings();
     EXPECT_EQ(Ini("Ports", "CWSpeed1"), "28");  // both radios: radio 1's key
     EXPECT_EQ(Ini("Ports", "PortSpeed4"), "9600");
     EXPECT_EQ(Ini("Ports", "IsPTTviaRadio5"), "<missing>");  // the legacy flag is never written
@@ -281,7 +284,7 @@ TEST(PortLookups, CountsAddressesAndSharedPorts) {
     auto copy = TovoPortManager::CopyFrom(*m);
     ASSERT_EQ(copy->count(), 11);
     EXPECT_NE(copy->item(2), m->item(2));
-    EXPECT_EQ(copy->item(2)->FSFunction(), "Normal");
+    EXPECT_EQ(copy->item(3)->FSFunction(), "Normal");
     EXPECT_EQ(copy->item(10)->IsDVK(), true);
     // CleanUp spreads a port's PTT delay and CW speed over its radio's ports.
     copy->item(5)->SetPTTDelay(77);
