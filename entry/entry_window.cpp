@@ -979,7 +979,10 @@ void EntryWindow::UnloadWindow1() {
     SaveGeometry();
     Step(QStringLiteral("Transmit off"));
     if (gStation) gStation->SetXmit(false, QString());
-    Skip(QStringLiteral("ClosePort"));
+    Step(QStringLiteral("ClosePort"));
+    // The active radio's station port (its closing CAT command is the radio's own).
+    if (TovoPortManager* ports = ThePortManager(); ports && gStation && gStation->ActiveRadio())
+        if (TovoPort* port = ports->RadioPortFor(gStation->ActiveRadio()->RadioNr())) port->ClosePort();
     Skip(QStringLiteral("StopReportingProgram"));
     Step(QStringLiteral("Open states"));
     for (const char* section : {"Log", "InfoWindow", "SuperCheckPartial", "PacketWindow", "AvailableMultsAndQs",

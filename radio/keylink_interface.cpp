@@ -96,6 +96,12 @@ void KeylinkInterface::Post(const QString& group, int portNr, const QList<Parame
     Send(KeylinkMessages::Message(group, portNr, parameters));
 }
 
+Platform::CommPort* KeylinkInterface::CommPort() const {
+    TovoPortManager* manager = ThePortManager();
+    TovoPort* port = manager ? manager->item(m_cwPort) : nullptr;
+    return port ? port->CommPort() : nullptr;
+}
+
 void KeylinkInterface::SendByte(const QByteArray& bytes) {
     if (!m_outgoing) return;
     m_outgoing->writeDatagram(bytes, QHostAddress(QHostAddress::LocalHost), KeylinkMessages::kKeyingProgramPort);

@@ -19,6 +19,9 @@
 #include "core/station_services.h"
 
 class QHostAddress;
+namespace Platform {
+class CommPort;
+}
 class QUdpSocket;
 
 namespace KeylinkMessages {
@@ -79,6 +82,8 @@ public:
 
     // ---- property writes and commands, each one message ----
     int CWPort() const { return m_cwPort; }
+    // The serial control of the station port at index CWPort.
+    Platform::CommPort* CommPort() const;
     void SetCWPort(int port) override;
     void SetCWPortAddress(int address) override;
     void SetAppPath(const QString& path);
