@@ -12,6 +12,7 @@
 #include "platform/comm_port.h"
 #include "platform/comm_port_array.h"
 #include "platform/ini_file.h"
+#include "platform/msg_box.h"
 #include "radio/globals.h"
 #include "radio/tovo_port.h"
 #include "radio/tovo_port_manager.h"
@@ -340,6 +341,60 @@ TEST(PortDescriptions, OTRSPForcesItsSerialParametersOnlyOnAnOtherPort) {
     com.SetOtherDefaults();
     EXPECT_EQ(lpt.DTRFunction() + "/" + lpt.RTSFunction(), "CW/PTT");
     EXPECT_EQ(com.DTRFunction() + "/" + com.RTSFunction(), "Handshake/Handshake");
+}
+
+}  // namespace
+
+namespace {
+
+class ConfigurationChecksTest : public TestSupport::ProgramStateTest {
+protected:
+    void SetUp() override {
+        ProgramStateTest::SetUp();
+        Platform::MsgBoxRecorder::Clear();
+        // IC-706MKIIG 0x58, IC-7300 0x94.
+        TovoPortManager::SetDefaultIcomAddressLookup([](int type) { return type == 304 ? 0x58 : type == 373 ? 0x94 : 0; });
+    }
+    void TearDown() override {
+        TovoPortManager::SetDefaultIcomAddressLookup(nullptr);
+        Platform::MsgBoxRecorder::Clear();
+        ProgramStateTest::TearDown();
+    }
+    static std::unique_ptr<TovoPortManager> Radios(const std::vector<std::tuple<int, int, int, int>>& radios) {
+        auto m = std::make_unique<TovoPortManager>();
+        for (int n = 0; n <= 10; ++n) m->Add(std::make_shared<TovoPort>(n));
+        for (const auto& [number, type, radio, icom] : radios) {
+            m->item(number + 1)->SetRadioType(type);
+            m->item(number + 1)->SetAssociatedRadioNr(radio);
+            m->item(number + 1)->SetIcomCode(icom);
+        }
+        return m;
+    }
+    static QStringList Texts() {
+        QStringList texts;
+        for (const auto& box : Platform::MsgBoxRecorder::Boxes()) texts << box.text;
+        return texts;
+    }
+};
+
+TEST_F(ConfigurationChecksTest, IcomAddressesAndTheOneRadioSelector) {
+    Radios({{0, 304, 1, 0x58}, {1, 373, 2, 0x70}})->CheckIcomRadioAddr();
+    EXPECT_EQ(Texts(), QStringList{"Icom code for COM2 is not set to the Icom default value of (94)"});
+    ASSERT_EQ(Platform::MsgBoxRecorder::Boxes().size(), 1u);
+    EXPECT_EQ(Platform::MsgBoxRecorder::Boxes()[0].title, "Icom Warning!");
+    EXPECT_EQ(Platform::MsgBoxRecorder::Boxes()[0].style, vbExclamation);
+    Platform::MsgBoxRecorder::Clear();
+    Radios({{0, 304, 1, 1}, {1, 304, 1, 2}, {2, 304, 1, 3}})->CheckIcomRadioAddr();  // three: not tested
+    EXPECT_TRUE(Texts().isEmpty());
+
+    // One CAT radio set to radio 2 (or both) in a one-radio station: said once per such port.
+    const QString selector = "For SO1V or SO2V mode, the radio/VFO selector in the Com Port Config must be set to 1.";
+    Radios({{3, 229, 2, 0}})->CheckSo2v1vRadioNr();
+    EXPECT_EQ(Texts(), QStringList{selector});
+    Platform::MsgBoxRecorder::Clear();
+    Radios({{3, 229, 1, 0}})->CheckSo2v1vRadioNr();
+    Radios({{3, 229, 2, 0}, {4, 229, 2, 0}})->CheckSo2v1vRadioNr();  // two radios: nothing to say
+    EXPECT_TRUE(Texts().isEmpty());
 }
 
 }  // namespace
