@@ -177,18 +177,18 @@ TEST_F(PortSettingsTest, APortNamesItsDevice) {
 // ---------------------------------------------------------------- lookups
 
 // A port of a set: its number and roles.
-struct Spec {
+struct PortOf {
     int number;
     int radio = 1;
     const char* roles = "";  // R radio, O other, D digital, P packet, C CW line, T PTT line, F footswitch, W Winkey, V voice keyer
     int digitalWindow = 0;
 };
 
-std::unique_ptr<TovoPortManager> ManagerOf(const std::vector<Spec>& specs) {
+std::unique_ptr<TovoPortManager> ManagerOf(const std::vector<PortOf>& ports) {
     auto m = std::make_unique<TovoPortManager>();
     for (int n = 0; n <= 10; ++n) {
         auto port = std::make_shared<TovoPort>(n);
-        for (const Spec& s : specs) {
+        for (const PortOf& s : ports) {
             if (s.number != n) continue;
             const QString roles = QString::fromLatin1(s.roles);
             port->SetAssociatedRadioNr(s.radio);
@@ -212,7 +212,7 @@ TEST(PortLookups, EachRoleFindsItsPort) {
     using Lookup = std::function<TovoPort*(TovoPortManager&)>;
     struct Case {
         const char* what;
-        std::vector<Spec> ports;
+        std::vector<PortOf> ports;
         bool so2r;
         Lookup lookup;
         int expected;  // port number, -1 for none
