@@ -46,6 +46,7 @@
 #include "radio/cw/cw_timing.h"
 #include "radio/globals.h"
 #include "radio/keying_link.h"
+#include "radio/tovo_port_manager.h"
 #include "windows/globals.h"
 #include "windows/hidden_main_window.h"
 
@@ -460,7 +461,8 @@ void InitializeSteps() {
     gWAEConfirmString = QStringLiteral("R");
     SetMarker(QStringLiteral("After WAEConfirmString"));
 
-    o.portManager = std::make_unique<PortManagerStandIn>();
+    // Empty until the first entry window gives it its serial controls.
+    o.portManager = std::make_unique<TovoPortManager>();
     gPortManager = o.portManager.get();
     Step(QStringLiteral("PortManager"));
     o.rotorFormManager = std::make_unique<RotorFormManagerStandIn>();

@@ -17,15 +17,6 @@ public:
     QString Checkcallsign(const QString&, const QString&, const QString&) override { return QStringLiteral("OK"); }
 };
 
-// No station ports configured.
-class PortManagerStandIn : public PortManagerServices {
-public:
-    void SetActiveRadio(int) override {}
-    StationPort* LPTPortFor(int) override { return nullptr; }
-    int CWAdjPortAddress(int) override { return 0; }
-    bool IsDVKFor(int) override { return false; }
-};
-
 class SpotFilterStandIn : public SpotFilterServices {
 public:
     void init() override {}

@@ -274,7 +274,7 @@ bool FirstStage(EntryWindow& w, int& KeyCode, int Shift, bool& HandleAll) {
         return false;
     }
     if (ctrl && alt) {
-        if (Ask([&] { return gEntryKeyTargets.HasKeyingParallelPort && gEntryKeyTargets.HasKeyingParallelPort(w); }) &&
+        if (w.HasKeyingParallelPort() &&
             gEntryKeyTargets.CheckForRecordMessage && gEntryKeyTargets.CheckForRecordMessage(w, KeyCode))
             return true;
         switch (KeyCode) {

@@ -58,8 +58,6 @@ struct EntryKeyTargets {
     std::function<void(EntryWindow&)> ToolTuneClick;
 
     // ---- what the keys ask of the station and other windows ----
-    // The active radio has a parallel port that is not a voice keyer.
-    std::function<bool(EntryWindow&)> HasKeyingParallelPort;
     std::function<bool()> IsCWWindowLoaded;
     std::function<bool()> IsCWWindowVisible;
     std::function<bool()> IsDigitalWindowLoaded;

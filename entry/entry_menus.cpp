@@ -1024,9 +1024,9 @@ void ClearIniFileSettings(EntryWindow& w) {
             s->ClearPTT();
         }
         EntryMenus::Step(w, QStringLiteral("Keylink exit"));
-        if (gEntryWindowHooks.ExitKeying) gEntryWindowHooks.ExitKeying();
+        EntryWindow::ExitKeying();
         EntryMenus::Step(w, QStringLiteral("Close ports"));
-        if (gEntryMenuTargets.ClosePorts) gEntryMenuTargets.ClosePorts();
+        EntryWindow::ClosePorts();
         for (EntryWindowServices* e : {gEntryWindow1, gEntryWindow2})
             if (auto* window = dynamic_cast<EntryWindow*>(e)) EntryMenus::MarkUnloaded(*window);
         EntryMenus::Step(w, QStringLiteral("End"));

@@ -78,8 +78,6 @@ struct EntryMenuTargets {
     // The spot filter's blacklist option: read, and set (saved and applied to the spot store).
     std::function<bool()> IsBlacklistSpots;
     std::function<void(bool)> SetBlacklistSpots;
-    // Closes the radio, keying and controller ports (end of the run).
-    std::function<void()> ClosePorts;
     // Ends the process at once, without the windows' unload (their settings are not
     // written). Unset: the log database is closed and the process exits.
     std::function<void()> EndProgramAtOnce;

@@ -33,9 +33,14 @@
 #include "logdb/contact.h"
 #include "logdb/country_file.h"
 #include "logdb/database_init.h"
+#include "platform/comm_port_array.h"
 #include "platform/data_folder.h"
 #include "platform/msg_box.h"
+#include "radio/cw/shared_block.h"
+#include "radio/globals.h"
 #include "radio/radio_interface.h"
+#include "radio/tovo_port.h"
+#include "radio/tovo_port_manager.h"
 #include "timer-library/tovo_logger_timer.h"
 #include "windows/hidden_main_window.h"
 
@@ -391,8 +396,14 @@ void EntryWindow::Form_Load() {
                 Marker(QStringLiteral("Before IsShuttingDown Test. IsShutting down = ") +
                        (gIsShuttingDown ? QStringLiteral("True") : QStringLiteral("False")));
                 if (gIsShuttingDown) return;
+                gIsPortsViaKeyingProgram = false;
+                if (!CommPortDev) {
+                    CommPortDev = new Platform::CommPortArray(this);
+                    connect(CommPortDev, &Platform::CommPortArray::OnComm, this, &EntryWindow::CommPortDev_OnComm);
+                }
+                if (TovoPortManager* ports = ThePortManager()) ports->newFrom(*CommPortDev);
                 Marker(QStringLiteral("Before GetSettings"));
-                Skip(QStringLiteral("TovoPortManager.GetSettings"));
+                if (TovoPortManager* ports = ThePortManager()) ports->GetSettings();
                 Marker(QStringLiteral("After GetSettings"));
                 if (stn) m_contact = stn->CurrentContact(m_radioNr);
                 if (stn) {
@@ -400,19 +411,14 @@ void EntryWindow::Form_Load() {
                     TovoLoggerCommon::StatusBarMessage(stn->MyCall() + QStringLiteral(" - ") + stn->name(), false,
                                                        false, m_radioNr);
                 }
-                Marker(QStringLiteral("Setting up Keylink"));
-                if (gEntryWindowHooks.SetUpKeying) {
-                    if (!gEntryWindowHooks.SetUpKeying(*this)) {
-                        MsgBox(QStringLiteral("The wrong version (or no version) of Keylink.exe is installed in ") +
-                                   Platform::DataFolder() +
-                                   QStringLiteral(" Replace it with the correct version and restart the program."),
-                               vbCritical, QStringLiteral("A fatal error occurred."));
-                        gIsShuttingDown = true;
-                        QCoreApplication::quit();
-                        return;
-                    }
-                } else {
-                    Skip(QStringLiteral("Keylink"));
+                if (!SetUpKeying()) {
+                    MsgBox(QStringLiteral("The wrong version (or no version) of Keylink.exe is installed in ") +
+                               Platform::DataFolder() +
+                               QStringLiteral(" Replace it with the correct version and restart the program."),
+                           vbCritical, QStringLiteral("A fatal error occurred."));
+                    gIsShuttingDown = true;
+                    QCoreApplication::quit();
+                    return;
                 }
                 Marker(QStringLiteral("After Keylink setup"));
                 if (gTwoWindow && !gEntryWindow2) {
@@ -420,13 +426,12 @@ void EntryWindow::Form_Load() {
                     auto* second = new EntryWindow;
                     second->Form_Load();
                 }
-                Marker(QStringLiteral("Before CWPORT.Initialize"));
-                Marker(QStringLiteral("After CWPORT.Initialize"));
-                Marker(QStringLiteral("After SetRTSDTR"));
+                InitializeKeying();
                 Marker(QStringLiteral("Before LoadWindows"));
                 LoadWindows();
                 Marker(QStringLiteral("After LoadWindows"));
-                Skip(QStringLiteral("OTRSP ports"));
+                Step(QStringLiteral("OTRSP ports"));
+                if (TovoPortManager* ports = ThePortManager()) ports->ReopenOTRSPPorts();
                 if (stn) stn->ClearPTT();
                 if (DBInterface::CheckStarredPrefixes())
                     MsgBox(QStringLiteral("Mandatory CTY.DAT upgrade is required. Get a copy of CTY.DAT from the "
@@ -466,8 +471,12 @@ void EntryWindow::Form_Load() {
             MainWindow* mainWindow = LoadMainWindow();
             if (mainWindow) mainWindow->BindRotorListener(13010);
             Marker(QStringLiteral("After RotorWinsock.Bind"));
+            if (gPortManager && stn && stn->ActiveRadio()) gPortManager->SetActiveRadio(stn->ActiveRadio()->RadioNr());
             Marker(QStringLiteral("After WaveControl Setup"));
             QApplication::restoreOverrideCursor();
+            if (TovoPortManager* ports = ThePortManager()) {
+                CommonWithVemb::Guard(kEntryWindowName, "KickWinkey", [&] { ports->KickWinkey(); });
+            }
             // A country file placed in the data folder after the last import is offered.
             if (DBInterface::IsCountryFileOutOfDate()) CountryFile::ImportCountryFile(true, this);
     };
@@ -956,7 +965,8 @@ void EntryWindow::UnloadWindow1() {
     else
         Skip(QStringLiteral("StopSending"));
     Skip(QStringLiteral("StopStartedRotorProgram"));
-    Skip(QStringLiteral("OTRSP ports"));
+    Step(QStringLiteral("OTRSP ports"));
+    if (TovoPortManager* ports = ThePortManager()) ports->CloseOTRSPPorts();
     Step(QStringLiteral("Save radios"));
     if (gStation) {
         for (int nr : {1, 2}) {
@@ -972,7 +982,10 @@ void EntryWindow::UnloadWindow1() {
     SaveGeometry();
     Step(QStringLiteral("Transmit off"));
     if (gStation) gStation->SetXmit(false, QString());
-    Skip(QStringLiteral("ClosePort"));
+    Step(QStringLiteral("ClosePort"));
+    // The active radio's station port (its closing CAT command is the radio's own).
+    if (TovoPortManager* ports = ThePortManager(); ports && gStation && gStation->ActiveRadio())
+        if (TovoPort* port = ports->RadioPortFor(gStation->ActiveRadio()->RadioNr())) port->ClosePort();
     Skip(QStringLiteral("StopReportingProgram"));
     Step(QStringLiteral("Open states"));
     for (const char* section : {"Log", "InfoWindow", "SuperCheckPartial", "PacketWindow", "AvailableMultsAndQs",
@@ -982,7 +995,8 @@ void EntryWindow::UnloadWindow1() {
     for (const char* section : {"GraphicalBandMap 1", "GraphicalBandMap 2", "VisibleDupesheet 1", "VisibleDupesheet 2"})
         SharedCode::SaveWindowIsOpen(false, QString::fromUtf8(section));
     TovoLoggerCommon::NetworkTraceFileClose();
-    Skip(QStringLiteral("CloseSharedMemory"));
+    Step(QStringLiteral("CloseSharedMemory"));
+    CW::CloseSharedMemory();
     Step(QStringLiteral("Unload windows"));
     if (auto* second = dynamic_cast<EntryWindow*>(gEntryWindow2)) {
         second->Form_Unload();
@@ -990,10 +1004,12 @@ void EntryWindow::UnloadWindow1() {
         Step(QStringLiteral("Unload EntryWindow 2"));
     }
     Step(QStringLiteral("Keylink exit"));
-    if (gEntryWindowHooks.ExitKeying)
-        gEntryWindowHooks.ExitKeying();
-    else
-        Skip(QStringLiteral("ExitProgram"));
+    ExitKeying();
+    // The serial controls go with this window.
+    if (TovoPortManager* ports = ThePortManager()) {
+        ClosePorts();
+        for (const auto& port : *ports) port->SetCommPort(nullptr);
+    }
     stn = nullptr;
     ActiveRadio.reset();
     SecondRadio.reset();

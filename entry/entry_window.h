@@ -39,6 +39,9 @@ class TovoLoggerCTimer;
 class TovoTimerGlobal;
 
 class EntryWindow;
+namespace Platform {
+class CommPortArray;
+}
 
 // ---- logging road ----
 // The window's logging road (EntryWindow::LogContact); true when the contact was logged.
@@ -57,10 +60,6 @@ struct EntryWindowHooks {
     std::function<bool(EntryWindow&, bool, bool)> LogContact = LogContactOfWindow;
     // The station-data dialog (Tools > Change Station).
     std::function<void(EntryWindow&)> ChangeStation;
-    // Creates the keying object and sets it up; false when it cannot be created.
-    std::function<bool(EntryWindow&)> SetUpKeying;
-    // Tells the keying program to exit at the end of the run.
-    std::function<void()> ExitKeying;
     // Loads the function-key buttons of the current contest (shift, force).
     std::function<void(EntryWindow&, int, bool)> LoadButtons;
     // Shows the windows named by settings sections at start ("Log", "InfoWindow" ...).
@@ -193,6 +192,24 @@ public:
     int OuterHeight() const;
     // The window's minimum outer size by the resize rules.
     static constexpr int kMinWidth = 5370;
+
+    // ---- station ports and keying (entry_ports.cpp) ----
+    // Window 1's serial controls; the port manager gives element i to COM port i + 1.
+    Platform::CommPortArray* CommPortDev = nullptr;
+    // A serial event of one of them, routed by the port's role.
+    void CommPortDev_OnComm(int index);
+    // The keying program is started and set up with the station ports; false when it cannot be.
+    bool SetUpKeying();
+    // The keying object's properties, the ports' line functions and the keyer settings.
+    void InitializeKeying();
+    // Closes the keyer's host mode and the CW ports, tells the keying program to exit and
+    // lets go of the keying object.
+    static void ExitKeying();
+    // Closes every station port (end of the run).
+    static void ClosePorts();
+    // The active radio has a parallel port that is not a voice keyer.
+    bool HasKeyingParallelPort() const;
+    // ---- end station ports and keying ----
 
     // ---- keyboard: dispatcher, field filters, Space/Tab, enter-sends-message
     //      (entry_keys.cpp, key_filters.cpp, entry_navigation.cpp, enter_sends_message.cpp) ----

@@ -3,6 +3,7 @@
 // over QSerialPort. Received bytes are kept in our own buffer so InBufferCount and Input behave
 // as the callers expect; the receive threshold decides when OnComm(comEvReceive) fires. Qt has no
 // signal for the modem status lines, so CTS, DSR, CD and RI are polled while the port is open.
+// The members a port's user calls are virtual: a stand-in may carry a port's traffic elsewhere.
 
 #include <QByteArray>
 #include <QObject>
@@ -89,39 +90,39 @@ public:
     // COM number 1-16. Changing it while open is an error.
     // (The property's getter; the class name takes the property's own name.)
     int PortNumber() const { return m_portNumber; }
-    void SetCommPort(int portNumber);
+    virtual void SetCommPort(int portNumber);
     // A device path used instead of the COM number's device (tests, explicit configuration).
     QString DeviceName() const;
     void SetDeviceName(const QString& device);
 
     // "baud,parity,data,stop", e.g. "9600,N,8,1".
     QString Settings() const { return m_settings; }
-    void SetSettings(const QString& settings);
+    virtual void SetSettings(const QString& settings);
 
-    bool PortOpen() const;
-    void SetPortOpen(bool open);
+    virtual bool PortOpen() const;
+    virtual void SetPortOpen(bool open);
 
     int Handshaking() const { return m_handshaking; }
-    void SetHandshaking(int value);
+    virtual void SetHandshaking(int value);
     bool DTREnable() const { return m_dtr; }
-    void SetDTREnable(bool on);
+    virtual void SetDTREnable(bool on);
     bool RTSEnable() const { return m_rts; }
-    void SetRTSEnable(bool on);
+    virtual void SetRTSEnable(bool on);
     bool Break() const { return m_break; }
     void SetBreak(bool on);
 
-    bool CTSHolding() const;
+    virtual bool CTSHolding() const;
     bool DSRHolding() const;
     bool CDHolding() const;
 
     int RThreshold() const { return m_rThreshold; }
-    void SetRThreshold(int n);
+    virtual void SetRThreshold(int n);
     int SThreshold() const { return m_sThreshold; }
     void SetSThreshold(int n);
     int InputLen() const { return m_inputLen; }
-    void SetInputLen(int n);
+    virtual void SetInputLen(int n);
     int InputMode() const { return m_inputMode; }
-    void SetInputMode(int mode);
+    virtual void SetInputMode(int mode);
     int InBufferSize() const { return m_inBufferSize; }
     void SetInBufferSize(int n);
     int OutBufferSize() const { return m_outBufferSize; }
@@ -134,19 +135,19 @@ public:
     void SetIndex(int index) { m_index = index; }
 
     // Bytes waiting in the receive buffer; setting 0 empties it.
-    int InBufferCount();
+    virtual int InBufferCount();
     void SetInBufferCount(int n);
     int OutBufferCount() const;
     void SetOutBufferCount(int n);
 
     // Takes up to InputLen bytes (all when 0) from the receive buffer.
-    QByteArray Input();
+    virtual QByteArray Input();
     QString InputText() { return QString::fromLatin1(Input()); }
-    void Output(const QByteArray& bytes);
+    virtual void Output(const QByteArray& bytes);
     void Output(const QString& text) { Output(text.toLatin1()); }
 
     // The code of the event being reported (valid inside an OnComm handler).
-    int CommEvent() const { return m_commEvent; }
+    virtual int CommEvent() const { return m_commEvent; }
 
     // The open file descriptor, -1 when closed (for handing the port to another process).
     int Handle() const;

@@ -345,6 +345,12 @@ void CWInt::LendPort(Platform::CommPort* port) {
     CallWithResult("LendPort", {port->PortNumber()}, "Host");
 }
 
+bool CWInt::IsLentPort(const Platform::CommPort* port) const {
+    for (const auto& [number, lent] : m_ports)
+        if (lent.get() == port) return true;
+    return false;
+}
+
 Platform::CommPort* CWInt::CommPort() { return m_cwPort > 0 ? PortFor(m_cwPort) : nullptr; }
 
 Platform::CommPort* CWInt::FSCommPort() {

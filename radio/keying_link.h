@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/station_services.h"
+#include "radio/globals.h"
 #include "radio/cw/keying_protocol.h"
 
 class QLocalSocket;
@@ -144,6 +145,8 @@ public:
     // ports; opening one lends it to the keying program.
     Platform::CommPort* CommPort();
     Platform::CommPort* FSCommPort();
+    // The control is one of the ports lent through this object (they go with it).
+    bool IsLentPort(const Platform::CommPort* port) const;
     Winkey* WinKeyObj() { return &m_winkey; }
 
     void SetWPMPrivate(int speed) { Invoke("SetWPMPrivate", {speed}); }
@@ -221,3 +224,7 @@ private:
     std::vector<KeyingProtocol::Message> m_journal;
     Winkey m_winkey;
 };
+
+// The program's keying object, when it is the keying program's (tests may install other
+// keying services).
+inline CWInt* KeyingObject() { return dynamic_cast<CWInt*>(gCWInt); }

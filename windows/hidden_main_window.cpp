@@ -20,6 +20,7 @@
 #include "core/window_persistence.h"
 #include "network/globals.h"
 #include "radio/globals.h"
+#include "radio/keylink_interface.h"
 
 namespace {
 
@@ -182,7 +183,14 @@ void MainWindow::RotorHeadingArrived(const QString& datagram) {
     gRotorForms[slot]->SetBearingLine(heading);
 }
 
-void MainWindow::KeylinkIncoming_DataArrival() { PendingDatagrams(KeylinkIncoming); }
+void MainWindow::KeylinkIncoming_DataArrival() {
+    // Read and dropped unless the keying program's link is the program's keying object.
+    auto* link = dynamic_cast<KeylinkInterface*>(gCWInt);
+    while (KeylinkIncoming->hasPendingDatagrams()) {
+        const QNetworkDatagram d = KeylinkIncoming->receiveDatagram();
+        if (link && d.isValid()) link->HandleMessage(d.data(), d.senderAddress());
+    }
+}
 
 void MainWindow::SendToIP(const QString& ip, int port, const QString& data) {
     const QByteArray bytes = data.toLatin1();

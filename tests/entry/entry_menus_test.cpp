@@ -29,6 +29,7 @@
 #include "platform/file_dialog.h"
 #include "platform/ini_file.h"
 #include "platform/msg_box.h"
+#include "radio/globals.h"
 #include "tests/support/program_state_fixture.h"
 #include "windows/hidden_main_window.h"
 
@@ -783,15 +784,23 @@ TEST_F(EntryMenusTest, ClearIniSettingsQuietsTheStationAndEndsWithoutWritingSett
     FakeSending sending;
     gSending = &sending;
     QStringList order;
-    gEntryWindowHooks.ExitKeying = [&] { order << "keying exit"; };
-    gEntryMenuTargets.ClosePorts = [&] { order << "ports closed"; };
-    gEntryMenuTargets.EndProgramAtOnce = [&] { order << "end"; };
+    ASSERT_NE(gCWInt, nullptr);  // the keying program runs
+    gEntryMenuTargets.EndProgramAtOnce = [&] {
+        order << "end";
+        // The keying program has exited before the end.
+        if (!gCWInt) order << "no keying";
+    };
+    w->ClearSteps();
     MsgBoxRecorder::QueueAnswer(vbYes);
     EntryMenus::Click(*w, "mnu_ConfigClearSettings");
     gSending = nullptr;
 
     EXPECT_EQ(sending.stops, 1);
-    EXPECT_EQ(order, (QStringList{"keying exit", "ports closed", "end"}));
+    EXPECT_EQ(order, (QStringList{"end", "no keying"}));
+    const QStringList steps = w->Steps();
+    EXPECT_LT(steps.indexOf("Keylink exit"), steps.indexOf("Close ports"));
+    EXPECT_LT(steps.indexOf("Close ports"), steps.indexOf("End"));
+    EXPECT_GE(steps.indexOf("Keylink exit"), 0);
     EXPECT_TRUE(gIsShuttingDown);
     EXPECT_EQ(Ini("Configurer", "Dont Run CQ"), "<missing>");
     ASSERT_EQ(MsgBoxRecorder::Boxes().size(), 2u);

@@ -24,6 +24,7 @@
 #include "logdb/globals.h"
 #include "platform/ini_file.h"
 #include "platform/msg_box.h"
+#include "radio/globals.h"
 #include "radio/radio_interface.h"
 #include "tests/support/program_state_fixture.h"
 #include "timer-library/tovo_logger_timer.h"
@@ -103,8 +104,9 @@ TEST_F(EntryWindowTest, StartUpRunsItsStepsInOrderAndShowsTheCurrentContestsFiel
                    "Setting up Keylink", "After Keylink setup", "Before LoadWindows", "LoadWindows",
                    "Show EntryWindow 1", "After LoadWindows", "After CTY.DAT check", "After SetUpMultiOp",
                    "After PlaceWindowControls", "LayoutEntryControls", "MainWindow", "After RotorWinsock.Bind"});
-    // Services that are not in the program are skipped and said so.
-    EXPECT_TRUE(w->Steps().contains("skip Keylink"));
+    // Services that are not in the program are skipped and said so; the keying program runs.
+    EXPECT_TRUE(w->Steps().contains("skip About"));
+    EXPECT_NE(gCWInt, nullptr);
     EXPECT_EQ(gEntryWindow1, static_cast<EntryWindowServices*>(w));
     EXPECT_EQ(w->RadioNr(), 1);
     EXPECT_TRUE(gIsStartupComplete);
