@@ -110,11 +110,11 @@ void About::paintEvent(QPaintEvent* event) {
     sky.setColorAt(1.0, QColor(248, 248, 240));
     p.fillRect(rect(), sky);
     p.setRenderHint(QPainter::Antialiasing);
-    const QPointF top(width() * 0.88, height() * 0.10);
-    p.setPen(QPen(QColor(150, 160, 180), 2));
-    p.drawLine(top, QPointF(top.x(), top.y() + 70));
+    const QPointF top(width() - 32, 40);
+    p.setPen(QPen(QColor(170, 180, 200), 2));
+    p.drawLine(top, QPointF(top.x(), top.y() + 60));
     for (int i = 1; i <= 3; ++i) {
-        const double r = 10.0 * i;
+        const double r = 8.0 * i;
         p.drawArc(QRectF(top.x() - r, top.y() - r, 2 * r, 2 * r), 30 * 16, 120 * 16);
     }
     QDialog::paintEvent(event);
