@@ -22,6 +22,10 @@ inline bool gIsStartupComplete = false;
 // Set by long operations (file dialogs, imports); the radio poll then restarts its
 // lost-communication check so the pause is not taken for a dead radio.
 inline bool gSuspendRadioTimeout = false;
+// The smallest left and top, in twips, of the screens' available areas (100000 when there is
+// no screen); window placement keeps windows right of and below them.
+inline int gMinMonitorLeft = 100000;
+inline int gMinMonitorTop = 100000;
 // The current operator's call; empty when no operator is set.
 inline QString gOperator;
 // Whether a corrected call is sent again in part ("Send Partial Calls").

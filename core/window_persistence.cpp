@@ -4,12 +4,12 @@
 #include <QColor>
 #include <QFont>
 #include <QPalette>
-#include <QScreen>
 #include <QWidget>
-#include <limits>
 
 #include "core/globals.h"
+#include "core/min_max.h"
 #include "core/vb_compat.h"
+#include "core/window_layouts.h"
 #include "platform/file_dialog.h"
 #include "platform/ini_file.h"
 
@@ -71,8 +71,9 @@ void RestoreWindowPosition(QWidget* form, const QString& sectionSuffix, const QS
     int top = ReadNumber(fileSuffix, section, "Top", PixelsToTwips(form->y()));
     int left = ReadNumber(fileSuffix, section, "Left", PixelsToTwips(form->x()));
     // A window saved on a monitor that is gone must not open above or left of the desktop.
-    top = std::max(top, MonitorMinTop());
-    left = std::max(left, MonitorMinLeft());
+    SysInfo::UpdateMonitorBounds();
+    top = CommonWithVemb::MaxOf(top, gMinMonitorTop);
+    left = CommonWithVemb::MaxOf(left, gMinMonitorLeft);
     form->move(TwipsToPixels(left), TwipsToPixels(top));
 }
 
@@ -151,25 +152,34 @@ bool IsFormLoadedForRadio(const QString& name, const QString& radioNrText) {
 
 QWidget* FindLoadedForm(const QString& name, const QString& radioNrText) {
     const QString wanted = radioNrText.trimmed();
+    // The toolkit lists its windows in no fixed order: without a radio number the window of
+    // the lowest one is taken, as the first loaded (radio 1's) is the one meant.
+    QWidget* found = nullptr;
+    int foundNr = 0;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->objectName() != name) continue;
-        if (wanted.isEmpty()) return w;
         const QVariant nr = w->property("RadioNr");
-        if (nr.isValid() && nr.toInt() == static_cast<int>(VB::Val(wanted))) return w;
+        if (!wanted.isEmpty()) {
+            if (nr.isValid() && nr.toInt() == static_cast<int>(VB::Val(wanted))) return w;
+            continue;
+        }
+        const int n = nr.isValid() ? nr.toInt() : 0;
+        if (!found || n < foundNr) {
+            found = w;
+            foundNr = n;
+        }
     }
-    return nullptr;
+    return found;
 }
 
 int MonitorMinLeft() {
-    int m = std::numeric_limits<int>::max();
-    for (QScreen* s : QGuiApplication::screens()) m = std::min(m, s->availableGeometry().left());
-    return m == std::numeric_limits<int>::max() ? 0 : PixelsToTwips(m);
+    SysInfo::UpdateMonitorBounds();
+    return gMinMonitorLeft;
 }
 
 int MonitorMinTop() {
-    int m = std::numeric_limits<int>::max();
-    for (QScreen* s : QGuiApplication::screens()) m = std::min(m, s->availableGeometry().top());
-    return m == std::numeric_limits<int>::max() ? 0 : PixelsToTwips(m);
+    SysInfo::UpdateMonitorBounds();
+    return gMinMonitorTop;
 }
 
 }  // namespace SharedCode

@@ -20,6 +20,7 @@
 
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
+#include "core/about_window.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
 #include "core/help_pages.h"
@@ -29,6 +30,7 @@
 #include "core/station.h"
 #include "core/status_trace.h"
 #include "core/version.h"
+#include "core/window_layouts.h"
 #include "core/window_persistence.h"
 #include "entry/call_history_commands.h"
 #include "entry/globals.h"
@@ -266,6 +268,15 @@ void ToolsChangeStation(EntryWindow& w, int) {
         s->ContestChanged(gContestType, CommonWithVemb::GetSetting(QStringLiteral("Contest NR"), 0).toInt());
 }
 
+// Each operator keeps his own window arrangement: the ini file's path followed by his call.
+QString OperatorLayoutSuffix() { return QStringLiteral(" ") + gOperator; }
+void ToolsSaveWindowPositions(EntryWindow&, int) {
+    SaveAndRestoreAllWindows::SaveAllWindowPositions(OperatorLayoutSuffix());
+}
+void ToolsRestoreWindowPositions(EntryWindow&, int) {
+    SaveAndRestoreAllWindows::RestoreAllWindowPositions(OperatorLayoutSuffix());
+}
+
 // ---------------------------------------------------------------- Window
 
 void WindowToggle(EntryWindow& w, const QString& name) {
@@ -377,6 +388,11 @@ void DownloadLatestVersion(EntryWindow&, int) { CommonWithVemb::DownloadLatestVe
 void HelpEmailProblemReport(EntryWindow&, int) { TovoLoggerCommon::EmailProblemReport(QString()); }
 
 void Help3830(EntryWindow&, int) { OpenPage(QStringLiteral("https://www.3830scores.com/")); }
+
+void HelpAbout(EntryWindow& w, int) {
+    About about(&w);
+    about.exec();
+}
 
 void HelpShowErrorLog(EntryWindow&, int) {
     EntryMenus::Open(QUrl::fromLocalFile(Platform::DataPath(QStringLiteral("ErrorLog.txt"))));
@@ -561,8 +577,8 @@ const MenuRow kMenuRows[] = {
     {2, "mnu_TraceConfig", 12, "Performance", "", K, TraceConfig},
     {2, "mnu_TraceConfig", 13, "Radio Control", "", K, TraceConfig},
     {2, "mnu_TraceConfig", 14, "Score Window", "", K, TraceConfig},
-    {1, "mnu_ToolsSaveWindowPositions", -1, "Save Window Positions", "", 0, nullptr},
-    {1, "mnu_ToolsRestoreWindowPositions", -1, "Restore Window Positions", "", 0, nullptr},
+    {1, "mnu_ToolsSaveWindowPositions", -1, "Save Window Positions", "", 0, ToolsSaveWindowPositions},
+    {1, "mnu_ToolsRestoreWindowPositions", -1, "Restore Window Positions", "", 0, ToolsRestoreWindowPositions},
 
     {0, "mnu_Config", -1, "&Config", "", 0, nullptr},
     {1, "mnu_ToolsConfigure", -1, "Configure Ports, Mode Control, Audio, Other", "", R, nullptr},
@@ -689,7 +705,7 @@ const MenuRow kMenuRows[] = {
     {1, "mnu_HelpEmailProblemReport", -1, "Email Problem Report...", "", 0, HelpEmailProblemReport},
     {1, "mnu_Help3830", -1, "Report Score to 3830 (Internet)", "", 0, Help3830},
     {1, "mnu_HelpDash3", -1, "-", "", 0, nullptr},
-    {1, "mnu_HelpAbout", -1, "&About", "", 0, nullptr},
+    {1, "mnu_HelpAbout", -1, "&About", "", 0, HelpAbout},
 };
 // clang-format on
 

@@ -13,12 +13,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
+#include "core/about_window.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
 #include "core/program_startup.h"
@@ -79,6 +81,19 @@ void SetForeColor(QWidget* w, const QColor& color) {
     p.setColor(QPalette::Text, color);
     w->setPalette(p);
 }
+
+// The About window shown while window 1 loads; gone once the load ends, whichever way.
+QPointer<About> gSplash;
+void ShowSplash() {
+    delete gSplash;
+    gSplash = new About;
+    gSplash->setAttribute(Qt::WA_ShowWithoutActivating);
+    gSplash->show();
+}
+void UnloadSplash() { delete gSplash; }
+struct SplashEnd {
+    ~SplashEnd() { UnloadSplash(); }
+};
 
 }  // namespace
 
@@ -355,6 +370,7 @@ void EntryWindow::ReleaseTimers() {
 void EntryWindow::Form_Load() {
     if (m_isUnloaded) return;
     auto body = [&] {
+            const SplashEnd splashEnd;
             Marker(QStringLiteral("Start"));
             SetUpTimers();
             CPULoadLimit = 10100;
@@ -366,7 +382,7 @@ void EntryWindow::Form_Load() {
                 if (m_radioNr == 0) SetRadioNr(1);
                 if (m_radioNr == 1) {
                     TovoLoggerCommon::CloseKeylinkWindow();
-                    Skip(QStringLiteral("About"));
+                    ShowSplash();
                 }
                 Marker(QStringLiteral("Before Setting up 2nd Entry Window"));
                 SetUpSecondEntryWindow();
@@ -529,6 +545,7 @@ void EntryWindow::LoadWindows() {
         SharedCode::RestoreWindowPosition(this);
         LastControl = CallSign;
         mnu_EnterSendsMessages->setChecked(IsOn(QStringLiteral("Enter Mode")));
+        UnloadSplash();
         LoadRecentContests();
         SharedCode::RestoreWindowSize(this);
         show();

@@ -5,6 +5,7 @@
 #include "core/error_handler.h"
 #include "core/program_startup.h"
 #include "core/recent_contests.h"
+#include "core/window_layouts.h"
 #include "core/window_persistence.h"
 #include "entry/entry_fields.h"
 #include "entry/entry_keys.h"
@@ -36,6 +37,27 @@ bool LogTypeDialog(EntryWindow& w, int option) {
     dialog.Option1_Click(option == 2 ? 1 : 0);
     return dialog.exec() == QDialog::Accepted && gLogDialogAccepted;
 }
+
+// The window layouts reach the program's windows through the menus' window finder and the
+// entry windows. Band maps and digital windows keep the defaults (found when loaded, never
+// made) until their subsystems exist.
+class EntryLayoutServices : public WindowLayoutServices {
+public:
+    QWidget* LoadWindow(const QString& name) override {
+        QWidget* w = gEntryMenuTargets.Window ? gEntryMenuTargets.Window(name) : nullptr;
+        return w ? w : WindowLayoutServices::LoadWindow(name);
+    }
+    void ReloadEntryButtons() override {
+        auto* first = dynamic_cast<EntryWindow*>(gEntryWindow1);
+        if (first && gEntryWindowHooks.LoadButtons) gEntryWindowHooks.LoadButtons(*first, 0, true);
+    }
+    QWidget* ShowSecondEntryWindow() override {
+        EntryWindow* second = TovoLoggerCommon::SecondEntryWindow();
+        second->SetRadioNr(2);
+        return second;
+    }
+};
+EntryLayoutServices gLayoutServices;
 
 }  // namespace
 
@@ -123,6 +145,8 @@ void Install() {
         }
     });
     LogWindowHooks::RefocusEntryWindow = [] { CommonWithVemb::RefocusEntryWindow(); };
+
+    SaveAndRestoreAllWindows::SetServices(&gLayoutServices);
 
     LogWindow::Install();
 }

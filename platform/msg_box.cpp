@@ -87,6 +87,11 @@ int MsgBoxRecorder::DefaultAnswer(int style) {
 using Platform::MsgBoxRecorder;
 
 int MsgBox(const QString& text, int style, const QString& title, QWidget* parent) {
+    return MsgBoxLabelled(text, style, title, {}, parent);
+}
+
+int MsgBoxLabelled(const QString& text, int style, const QString& title, const QStringList& labels,
+                   QWidget* parent) {
     const QString caption = title.isEmpty() ? QCoreApplication::applicationName() : title;
     auto& s = Platform::State();
     if (s.recording) {
@@ -95,7 +100,7 @@ int MsgBox(const QString& text, int style, const QString& title, QWidget* parent
             answer = s.answers.front();
             s.answers.pop_front();
         }
-        s.boxes.push_back({text, style, caption, false, {}, answer});
+        s.boxes.push_back({text, style, caption, false, {}, answer, labels});
         Platform::AppendToBoxLog(s.boxes.back());
         return answer;
     }
@@ -113,15 +118,17 @@ int MsgBox(const QString& text, int style, const QString& title, QWidget* parent
     const std::vector<int> answers = Platform::ButtonsOf(style);
     std::vector<QPushButton*> buttons;
     for (int a : answers) {
-        QString label;
-        switch (a) {
-            case vbOK: label = QMessageBox::tr("OK"); break;
-            case vbCancel: label = QMessageBox::tr("Cancel"); break;
-            case vbAbort: label = QMessageBox::tr("&Abort"); break;
-            case vbRetry: label = QMessageBox::tr("&Retry"); break;
-            case vbIgnore: label = QMessageBox::tr("&Ignore"); break;
-            case vbYes: label = QMessageBox::tr("&Yes"); break;
-            default: label = QMessageBox::tr("&No"); break;
+        QString label = labels.value(qsizetype(buttons.size()));
+        if (label.isEmpty()) {
+            switch (a) {
+                case vbOK: label = QMessageBox::tr("OK"); break;
+                case vbCancel: label = QMessageBox::tr("Cancel"); break;
+                case vbAbort: label = QMessageBox::tr("&Abort"); break;
+                case vbRetry: label = QMessageBox::tr("&Retry"); break;
+                case vbIgnore: label = QMessageBox::tr("&Ignore"); break;
+                case vbYes: label = QMessageBox::tr("&Yes"); break;
+                default: label = QMessageBox::tr("&No"); break;
+            }
         }
         const auto role = (a == vbCancel) ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
         buttons.push_back(box.addButton(label, role));
@@ -147,7 +154,7 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
             answer = s.inputs.front();
             s.inputs.pop_front();
         }
-        s.boxes.push_back({prompt, 0, caption, true, answer, 0});
+        s.boxes.push_back({prompt, 0, caption, true, answer, 0, {}});
         Platform::AppendToBoxLog(s.boxes.back());
         return answer;
     }

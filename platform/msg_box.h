@@ -38,6 +38,11 @@ inline constexpr int vbNo = 7;
 // Shows a box and returns the answer; the title defaults to the application's name.
 int MsgBox(const QString& text, int style = vbOKOnly, const QString& title = {}, QWidget* parent = nullptr);
 
+// The same with the buttons labelled in order by labels in place of their standard texts (the
+// answers stay those of the style's buttons); missing labels keep the standard text.
+int MsgBoxLabelled(const QString& text, int style, const QString& title, const QStringList& labels,
+                   QWidget* parent = nullptr);
+
 // Asks for a line of text; returns "" when cancelled.
 QString InputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {},
                  QWidget* parent = nullptr);
@@ -51,6 +56,7 @@ struct RecordedBox {
     bool isInput = false;
     QString answerText;  // input boxes
     int answer = 0;      // message boxes
+    QStringList labels;  // message boxes with labelled buttons
 };
 
 // The recorder behind MsgBox and InputBox.

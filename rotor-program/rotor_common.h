@@ -8,15 +8,6 @@ namespace CommonWithVemb {
 // True unless running inside a development environment; error traps are armed only then.
 bool IsCompiled();
 
-template <class A, class B>
-auto MaxOf(A a, B b) -> decltype(a + b) {
-    return a > b ? a : b;
-}
-template <class A, class B>
-auto MinOf(A a, B b) -> decltype(a + b) {
-    return a < b ? a : b;
-}
-
 // "Tovo Rotor V1.0.0"
 QString VersionString();
 // The version, the program file's path and its date and time.

@@ -11,6 +11,7 @@
 
 #include "platform/ini_file.h"
 #include "platform/msg_box.h"
+#include "core/min_max.h"
 #include "rotor-program/rotor_common.h"
 #include "rotor-program/rotor_form.h"
 
