@@ -20,6 +20,7 @@
 
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
+#include "contest/rate_graph.h"
 #include "core/about_window.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
@@ -960,6 +961,7 @@ void EntryWindow::InitializeMenusAndOptions() {
         MenuItem(QStringLiteral("mnu_ConfigDualRx"))->setChecked(gDualRx);
         MenuItem(QStringLiteral("mnu_ConfigCQRepeat"))->setChecked(gCQRepeat);
         MenuItem(QStringLiteral("mnu_SendQTCRequest_Auto"))->setChecked(gQTCRequestAuto);
+        Graphing::GraphApplyOptions();
         SharedCode::RestoreFont(CallSign, kEntryWindowName);
         ApplyEntryFont(this);
         // Once per window (the load can run this again).

@@ -2,6 +2,7 @@
 
 #include "contest/cabrillo_file.h"
 #include "contest/new_log_dialog.h"
+#include "contest/stats_grid.h"
 #include "core/error_handler.h"
 #include "core/program_startup.h"
 #include "core/recent_contests.h"
@@ -86,6 +87,7 @@ void Install() {
     items.insert(QStringLiteral("mnu_EnterSendsMessages"), [](EntryWindow& w, int) { w.mnu_EnterSendsMessages_Click(); });
     items.insert(QStringLiteral("mnu_ToolsBumpNR"), [](EntryWindow& w, int) { w.mnu_ToolsBumpNR_Click(); });
     items.insert(QStringLiteral("mnu_FileExportCabrillo"), [](EntryWindow&, int) { CabrilloFile::GenerateCabrilloFile(); });
+    items.insert(QStringLiteral("mnu_Statistics"), [](EntryWindow&, int) { ShowStatsGrid(); });
     gEntryMenuTargets.LogTypeDialog = LogTypeDialog;
     // After another database is opened the operator picks one of its logs (or starts one).
     DBInterface::gShowLogTypeSelectionHook = [] {

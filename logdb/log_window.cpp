@@ -18,6 +18,7 @@
 #include "contest/contest_instance.h"
 #include "contest/contest_plugin_api.h"
 #include "contest/log_items.h"
+#include "contest/rate_graph.h"
 #include "core/date_utils.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
@@ -185,6 +186,7 @@ void Log::CreateControls() {
     mnu_EditComment = item("mnu_EditComment", QStringLiteral("Edit Contact"));
     mnu_EditDelete = item("mnu_EditDelete", QStringLiteral("Delete Contact"));
     mnu_ToolsPlayContact = item("mnu_ToolsPlayContact", QStringLiteral("Play contact"));
+    mnu_ToolsGraphQRates = item("mnu_ToolsGraphQRates", QStringLiteral("Graph Q rates up to this entry"));
     mnu_Tools->addSeparator();
     mnu_ToolsShowMode = item("mnu_ToolsShowMode", QStringLiteral("Show Mode"));
     mnu_ToolsShowMode->setCheckable(true);
@@ -200,6 +202,17 @@ void Log::CreateControls() {
     connect(mnu_EditDelete, &QAction::triggered, this, [] {
         if (IsQuickEditing()) return;
         if (LogWindowHooks::DeleteContact) LogWindowHooks::DeleteContact();
+    });
+    connect(mnu_ToolsGraphQRates, &QAction::triggered, this, [this] {
+        CommonWithVemb::Guard(this, "mnu_ToolsGraphQRates_Click", [&] {
+            const int row = CurrentRow();
+            if (row < 0 || !Data_Log || row >= Data_Log->RowCount()) {
+                MsgBox(QStringLiteral("Please select a record from the log\r\nto be the end point of the graph."),
+                       vbOKOnly, {}, this);
+                return;
+            }
+            UpdateLogRateGraph(DBInterface::SqlToDateTime(Data_Log->Value(row, QStringLiteral("TS"))));
+        });
     });
     connect(mnu_ToolsShowMode, &QAction::triggered, this, [this](bool on) { SetShowMode(on); });
     connect(mnu_ToolsShowDate, &QAction::triggered, this, [this](bool on) { SetShowDate(on); });

@@ -127,6 +127,7 @@ public:
     QAction* mnu_EditComment = nullptr;
     QAction* mnu_EditDelete = nullptr;
     QAction* mnu_ToolsPlayContact = nullptr;
+    QAction* mnu_ToolsGraphQRates = nullptr;
     QAction* mnu_ToolsShowMode = nullptr;
     QAction* mnu_ToolsShowDate = nullptr;
 

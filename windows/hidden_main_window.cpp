@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "audio-control/tovo_v5_wave.h"
+#include "contest/rate_graph.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
 #include "core/program_startup.h"
@@ -32,20 +33,6 @@ QStringList PendingDatagrams(QUdpSocket* socket) {
         if (d.isValid()) out << QString::fromLatin1(d.data());
     }
     return out;
-}
-
-void DefaultGraphApplyOptions() {
-    if (gMainWindow) {
-        const QList<QAction*> items = gMainWindow->GraphMenuItems();
-        const int minutes[] = {30, 60};
-        const int bars[] = {6, 10, 15, 20};
-        for (int i = 0; i < 2; ++i) items[i]->setChecked(gGraphMinutes == minutes[i]);
-        for (int i = 0; i < 4; ++i) items[2 + i]->setChecked(gGraphBars == bars[i]);
-        for (int i = 0; i < 5; ++i) items[6 + i]->setChecked(gGraphAverage == i);
-    }
-    CommonWithVemb::SaveSetting(QStringLiteral("GraphAverage"), gGraphAverage);
-    CommonWithVemb::SaveSetting(QStringLiteral("GraphBars"), gGraphBars);
-    CommonWithVemb::SaveSetting(QStringLiteral("GraphMinutes"), gGraphMinutes);
 }
 
 }  // namespace
@@ -95,10 +82,7 @@ void MainWindow::AddGraphItem(const QString& caption, std::function<void()> set)
     item->setCheckable(true);
     connect(item, &QAction::triggered, this, [set = std::move(set)] {
         set();
-        if (gGraphApplyOptionsHook)
-            gGraphApplyOptionsHook();
-        else
-            DefaultGraphApplyOptions();
+        Graphing::GraphApplyOptions();
     });
     m_graphItems << item;
 }

@@ -72,6 +72,3 @@ void UnloadMainWindow();
 
 // Applies the audio settings to gWaveControl; radio control installs it.
 inline std::function<void()> gSetUpWaveControlHook;
-// Ticks the graph menu's items, saves the graph settings and redraws the rate graph; the rate
-// graph installs it. Without it the items are ticked and the settings saved.
-inline std::function<void()> gGraphApplyOptionsHook;

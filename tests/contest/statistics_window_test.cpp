@@ -1,0 +1,163 @@
+// The statistics window: the crosstab shown as a grid with a running total for time rows,
+// written to a text file.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include "contest/stats_grid.h"
+#include "platform/file_dialog.h"
+#include "platform/msg_box.h"
+#include "tests/contest/score_fixture.h"
+
+namespace {
+
+using Platform::FileDialogRecorder;
+using Platform::MsgBoxRecorder;
+
+class StatsGridTest : public ScoreTest::ScoreStateTest {
+protected:
+    void SetUp() override {
+        ScoreStateTest::SetUp();
+        log->SetStartDate(QDateTime(QDate(2026, 12, 5), QTime(0, 0), Qt::UTC));
+        FileDialogRecorder::Clear();
+        MsgBoxRecorder::Clear();
+    }
+    void TearDown() override {
+        delete grid;
+        FileDialogRecorder::Clear();
+        ScoreStateTest::TearDown();
+    }
+
+    void Add(const char* ts, double band, const char* op, int mult1, int contestNr = 1) {
+        db->Execute(QStringLiteral("insert into ZUZOR (TS, Call, Band, Mode, Operator, IsMultiplier1, ContestNR) "
+                                   "values (?, ?, ?, 'CW', ?, ?, ?)"),
+                    {QString::fromLatin1(ts), QStringLiteral("K%1AA").arg(++calls), band, QString::fromLatin1(op),
+                     mult1, contestNr});
+    }
+    void AddLog() {
+        Add("2026-12-05 09:10:00", 14, "K1AB", 1);
+        Add("2026-12-05 09:20:00", 14, "K1AB", 0);
+        Add("2026-12-05 09:40:00", 7, "W2CD", 1);
+        Add("2026-12-05 11:00:00", 14, "W2CD", 1);
+        Add("2026-12-05 11:30:00", 3.5, "K1AB", 0);
+        Add("2026-12-06 00:05:00", 14, "W2CD", 0);
+        Add("2026-12-05 10:00:00", 14, "K1AB", 1, 2);  // another log
+    }
+    void Choose(const QString& row, const QString& column) {
+        grid->RowLabelCB->setCurrentIndex(StatsGrid::RowChoices().indexOf(row));
+        grid->ColumnLabelCB->setCurrentIndex(StatsGrid::ColumnChoices().indexOf(column));
+        grid->RefreshBtn->click();
+    }
+    QStringList Row(int r) const {
+        QStringList cells;
+        for (int c = 1; c < grid->StatGrid->columnCount() + 1; ++c) cells << grid->TextMatrix(r, c);
+        return cells;
+    }
+    // A count straight from the database file, by the sqlite3 program.
+    QString Sqlite(const QString& sql) const {
+        QProcess p;
+        p.start(QStringLiteral("sqlite3"), {db->Path(), sql});
+        p.waitForFinished(10000);
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+    static QByteArray Golden(const QString& name) {
+        QFile f(qEnvironmentVariable("TOVO_SOURCE_DIR") + QStringLiteral("/tests/contest/golden/") + name);
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        QByteArray text = f.readAll();
+        text.replace("\r\n", "\n");
+        text.replace("\n", "\r\n");
+        return text;
+    }
+
+    StatsGrid* grid = nullptr;
+};
+
+TEST_F(StatsGridTest, FirstShowIsBandByOperatorAndTimeRowsRunAToTotal) {
+    AddLog();
+    grid = new StatsGrid;
+    EXPECT_EQ(grid->windowTitle().right(QStringLiteral("Operator by Band").size()), "Operator by Band");
+    EXPECT_TRUE(grid->windowTitle().startsWith("Statistics for TEST - "));
+    EXPECT_EQ(Row(0), QStringList({"Band", "Total", "K1AB", "W2CD"}));  // no running total for bands
+    EXPECT_EQ(Row(1), QStringList({"3.5", "1", "1", ""}));
+    EXPECT_EQ(Row(3), QStringList({"14", "4", "2", "2"}));
+    EXPECT_EQ(Row(grid->Rows() - 1), QStringList({"Total", "6", "3", "3"}));
+    // Counts right-aligned; the total row and column bold.
+    EXPECT_TRUE(grid->StatGrid->item(2, 1)->textAlignment() & Qt::AlignRight);
+    EXPECT_TRUE(grid->StatGrid->item(grid->StatGrid->rowCount() - 1, 2)->font().bold());
+
+    Choose("Hour", "Mult1");
+    EXPECT_EQ(Row(0), QStringList({"Date", "Hour", "Total", "False", "True", "Running Total"}));
+    ASSERT_EQ(grid->Rows(), 5);
+    // Every cell is the database's own count; the running total adds up the new multipliers.
+    const QString counts = Sqlite(
+        "select strftime('%Y-%m-%d', TS), cast(strftime('%H', TS) as integer), count(*), "
+        "sum(IsMultiplier1 = 0), sum(IsMultiplier1 <> 0) from ZUZOR where ContestNR = 1 group by 1, 2 order by 1, 2");
+    QStringList expected;
+    int running = 0;
+    for (const QString& line : counts.split('\n')) {
+        QStringList cells = line.split('|');
+        for (int i = 2; i < cells.size(); ++i) cells[i] = cells[i] == "0" ? QString() : cells[i];  // empty cells
+        running += cells[4].toInt();
+        expected << (cells.join('|') + '|' + QString::number(running));
+    }
+    QStringList shown;
+    for (int r = 1; r < 4; ++r) shown << Row(r).join('|');
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(Row(4), QStringList({"Total", "All Hours", "6", "3", "3", ""}));
+}
+
+TEST_F(StatsGridTest, EmptyLogAndTypedTextKeepWhatIsShown) {
+    AddLog();
+    grid = new StatsGrid;
+    const QStringList before = Row(3);
+    grid->RowLabelCB->setEditText("Zone");  // typed, not chosen
+    grid->RefreshBtn->click();
+    EXPECT_EQ(grid->RowLabelCB->currentText(), "Band");
+    EXPECT_EQ(Row(3), before);
+    db->Execute("delete from ZUZOR");
+    Choose("Mode", "Band");
+    EXPECT_EQ(Row(3), before);
+    grid->mnu_PrintToFile->trigger();
+    ASSERT_EQ(MsgBoxRecorder::Boxes().size(), 1u);
+    EXPECT_EQ(MsgBoxRecorder::Boxes()[0].text, "Nothing to print");
+    EXPECT_EQ(MsgBoxRecorder::Boxes()[0].title, "Statistics Print");
+    EXPECT_TRUE(FileDialogRecorder::Requests().empty());
+}
+
+TEST_F(StatsGridTest, PrintToFileWritesZonesAndAsksBeforeOverwriting) {
+    AddLog();
+    grid = new StatsGrid;
+    Choose("Hour", "Mult1");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("TEST.TXT");
+    FileDialogRecorder::QueueAnswer(path);
+    grid->mnu_PrintToFile->trigger();
+    ASSERT_EQ(FileDialogRecorder::Requests().size(), 1u);
+    EXPECT_EQ(FileDialogRecorder::Requests()[0].title, "Print to File");
+    EXPECT_EQ(FileDialogRecorder::Requests()[0].fileName, "TEST.TXT");
+    EXPECT_TRUE(FileDialogRecorder::Requests()[0].save);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().toStdString(), Golden("statistics_hour_mult1.txt").toStdString());
+    f.close();
+
+    // An existing file: No keeps it, the cancelled box changes nothing.
+    Choose("Band", "Operator");
+    MsgBoxRecorder::QueueAnswer(vbNo);
+    FileDialogRecorder::QueueAnswer(path);
+    grid->mnu_PrintToFile->trigger();
+    ASSERT_FALSE(MsgBoxRecorder::Boxes().empty());
+    EXPECT_EQ(MsgBoxRecorder::Boxes().back().text, path + " already exists.  Overwrite?");
+    EXPECT_EQ(MsgBoxRecorder::Boxes().back().style, vbYesNo | vbDefaultButton2);
+    grid->mnu_PrintToFile->trigger();  // no answer queued: cancelled
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), Golden("statistics_hour_mult1.txt"));
+}
+
+}  // namespace
