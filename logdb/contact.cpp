@@ -281,8 +281,9 @@ void ContactStoreBatch::Flush() {
     if (gActiveBatch == this) gActiveBatch = nullptr;
     if (!m_open) return;
     m_open = false;
-    if (ContactHooks::WriteTransactionLog)
-        for (const QString& line : std::as_const(m_lines)) ContactHooks::WriteTransactionLog(line);
+    // One write for the whole batch: the journal syncs once, not once per row.
+    if (ContactHooks::WriteTransactionLog && !m_lines.isEmpty())
+        ContactHooks::WriteTransactionLog(m_lines.join(QStringLiteral("\r\n")));
     m_lines.clear();
 }
 

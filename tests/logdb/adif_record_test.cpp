@@ -112,7 +112,7 @@ TEST_F(AdifRecordTest, SectionFieldsFollowTheContest) {
         {"RDAC", "", "MO", " <STATE:2>MO"},
         {"RDAC", "", "12", " <SRX:2>12"},
         {"ARRLDXCW", "STATE", "MA", " <STATE:2>MA"},
-        {"CQWWCW", "", "MA", ""},
+        {"CQWWCW", "", "MA", " <ARRL_SECT:2>MA"},
     };
     for (const Case& k : cases) {
         SetContest(k.contest, 2);
