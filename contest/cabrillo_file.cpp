@@ -4,8 +4,6 @@
 
 #include <QDesktopServices>
 #include <QFile>
-#include <QCursor>
-#include <QGuiApplication>
 #include <QUrl>
 
 #include "contest/contest.h"
@@ -36,21 +34,7 @@ namespace {
 const QString kValidationTitle = QStringLiteral("Export Cabrillo Exchange Validation");
 const QString kExportTitle = QStringLiteral("Cabrillo Export");
 
-// The mouse pointer shows the hourglass while the object lives.
-class Hourglass {
-public:
-    Hourglass() : m_on(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-        if (m_on) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~Hourglass() {
-        if (m_on) QGuiApplication::restoreOverrideCursor();
-    }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-
-private:
-    bool m_on;
-};
+using TovoLoggerCommon::Hourglass;
 
 Station& RequireStation() {
     if (!gStation) throw ObjectNotSetError();
@@ -67,20 +51,6 @@ ContestInstance& RequireLog(const Station& station) {
     const auto log = station.CurrentContestInstance();
     if (!log) throw ObjectNotSetError();
     return *log;
-}
-
-void ShowSpecialInstructions(Contest& contest) {
-    const QString text = contest.contestobj()->SpecialInstructions();
-    if (!text.isEmpty()) MsgBox(text, vbExclamation, QStringLiteral("Special Note"));
-}
-
-void OpenFileForEditing(const QString& path) {
-    if (OpenInTextEditor) {
-        OpenInTextEditor(path);
-        return;
-    }
-    if (Platform::MsgBoxRecorder::IsRecording()) return;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 bool IsSweepstakes(const QString& contestName) {
@@ -177,6 +147,20 @@ QString ContestLine(const Contest& contest, const ContestInstance& log) {
 }
 
 }  // namespace
+
+void OpenFileForEditing(const QString& path) {
+    if (OpenInTextEditor) {
+        OpenInTextEditor(path);
+        return;
+    }
+    if (Platform::MsgBoxRecorder::IsRecording()) return;
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void ShowSpecialInstructions(Contest& contest) {
+    const QString text = contest.contestobj()->SpecialInstructions();
+    if (!text.isEmpty()) MsgBox(text, vbExclamation, QStringLiteral("Special Note"));
+}
 
 // ---------------------------------------------------------------- header
 

@@ -11,6 +11,7 @@
 #include <QString>
 #include <functional>
 
+class Contest;
 class Station;
 namespace DBInterface {
 class Recordset;
@@ -41,6 +42,12 @@ QString CabrilloEndString();
 // Opens the written file in the system's text editor when the operator asks to edit it.
 // Unset: the desktop's handler for the file, except under test, where nothing is opened.
 inline std::function<void(const QString& path)> OpenInTextEditor;
+// Opens the file through OpenInTextEditor (the written export files).
+void OpenFileForEditing(const QString& path);
+
+// The contest's special instructions, when it has any, in the "Special Note" box (shown
+// after an export).
+void ShowSpecialInstructions(Contest& contest);
 
 // The contests whose typed-in contacts carry their band's frequency in the QSO lines.
 bool IsNonInterfacedRadioChecked(const QString& contestName);

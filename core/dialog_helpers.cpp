@@ -1,6 +1,8 @@
 #include "core/dialog_helpers.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QDir>
 #include <QKeyEvent>
 #include <QThread>
@@ -29,6 +31,14 @@ QString FileDialog(const QString& filter, const QString& fileName, bool save, co
     r.fileName = fileName;
     r.save = save;
     return FileDialog(r);
+}
+
+Hourglass::Hourglass() : m_on(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+    if (m_on) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+Hourglass::~Hourglass() {
+    if (m_on) QGuiApplication::restoreOverrideCursor();
 }
 
 QString AnyFileDialog(const QString& fileName, bool save, const QString& title) {

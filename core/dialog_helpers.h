@@ -15,6 +15,18 @@ QString FileDialog(const Platform::FileDialogRequest& request);
 QString FileDialog(const QString& filter, const QString& fileName, bool save, const QString& title = {});
 QString AnyFileDialog(const QString& fileName, bool save, const QString& title = {});
 
+// The mouse pointer shows the hourglass while the object lives (nothing without a GUI).
+class Hourglass {
+public:
+    Hourglass();
+    ~Hourglass();
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
+
+private:
+    bool m_on;
+};
+
 // Waits ms milliseconds while the windows go on working.
 void KillTime(std::int64_t ms);
 

@@ -20,6 +20,8 @@
 
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
+#include "contest/edi_file.h"
+#include "contest/log_export.h"
 #include "contest/rate_graph.h"
 #include "core/about_window.h"
 #include "core/error_handler.h"
@@ -438,6 +440,27 @@ void ImportStateAndProvince(EntryWindow& w, int) {
     const auto contest = gStation ? gStation->CurrentContest() : nullptr;
     DBInterface::SetUpMultWindowSubtypes(contest ? contest->MultWindowType() : QString());
 }
+// File > Export: ADIF, generic and EDI files.
+void ExportADIF(EntryWindow&, int) { LogExport::ExportADIF(); }
+void ExportADIFByDate(EntryWindow&, int) { LogExport::ExportADIFByDate(false); }
+void ExportADIFByDateAll(EntryWindow&, int) { LogExport::ExportADIFByDate(true); }
+void ExportADIFByStationNr(EntryWindow&, int) { LogExport::ExportADIFByStationNumber(); }
+// The offer to rescore before a listing or an EDI file; false when the operator cancelled.
+bool OfferRescore(EntryWindow& w) {
+    const int answer = MsgBox(QStringLiteral("It's good to rescore the contest before exporting the log.\r\n\r\n"
+                                             "Would you like to rescore it?"),
+                              vbYesNoCancel, QStringLiteral("Rescoring information"), &w);
+    if (answer == vbCancel) return false;
+    if (answer == vbYes) EntryMenus::Click(w, QStringLiteral("mnu_ToolsRescoreContest"));
+    return true;
+}
+template <bool byBand>
+void ExportGeneric(EntryWindow& w, int) {
+    if (OfferRescore(w)) LogExport::ExportGeneric(byBand);
+}
+void ExportEDI(EntryWindow& w, int) {
+    if (OfferRescore(w)) EDIFile::ExportREG1TESTByBand();
+}
 // Items 1-3 of the dynamic lists' menus.
 void ImportPacketButtons(EntryWindow&, int) { TovoLoggerCommon::ImportPacketButtons(); }
 void ImportTelnetClusters(EntryWindow&, int) { TovoLoggerCommon::ImportTelnetClusters(); }
@@ -477,14 +500,14 @@ const MenuRow kMenuRows[] = {
     {2, "mnu_FileImportTransactionLog", -1, "Recover QSOs from a Transaction Log...", "", 0, ImportTransactionLog},
     {1, "mnu_FileExport", -1, "Export", "", 0, nullptr},
     {2, "mnu_FileExportADIFNone", -1, "Export ADIF to file", "", 0, nullptr},
-    {3, "mnu_FileExportADIF", -1, "Export ADIF to file...", "", 0, nullptr},
-    {3, "mnu_FileExportADIFByDate", -1, "Export ADIF to file by date...", "", 0, nullptr},
-    {3, "mnu_FileExportADIFByDateAll", -1, "Export ADIF to file by date from ALL contests...", "", 0, nullptr},
-    {3, "mnu_FileExportADIFByStationNr", -1, "Export ADIF by Multi-User Station Number...", "", 0, nullptr},
+    {3, "mnu_FileExportADIF", -1, "Export ADIF to file...", "", R, ExportADIF},
+    {3, "mnu_FileExportADIFByDate", -1, "Export ADIF to file by date...", "", R, ExportADIFByDate},
+    {3, "mnu_FileExportADIFByDateAll", -1, "Export ADIF to file by date from ALL contests...", "", R, ExportADIFByDateAll},
+    {3, "mnu_FileExportADIFByStationNr", -1, "Export ADIF by Multi-User Station Number...", "", R, ExportADIFByStationNr},
     {2, "mnu_FileExportToFile", -1, "Export to File (Generic)", "", 0, nullptr},
-    {3, "mnu_FileExportToFileByTime", -1, "Export to File (Generic), order by QSO Time (normal)...", "", 0, nullptr},
-    {3, "mnu_FileExportToFileByBand", -1, "Export to File (Generic), order by Band...", "", 0, nullptr},
-    {2, "mnu_FileExportREG1TESTByBand", -1, "Export EDI to file by band...", "", 0, nullptr},
+    {3, "mnu_FileExportToFileByTime", -1, "Export to File (Generic), order by QSO Time (normal)...", "", R, ExportGeneric<false>},
+    {3, "mnu_FileExportToFileByBand", -1, "Export to File (Generic), order by Band...", "", R, ExportGeneric<true>},
+    {2, "mnu_FileExportREG1TESTByBand", -1, "Export EDI to file by band...", "", R, ExportEDI},
     {2, "mnu_FilePrintScoreSummary", -1, "Print Score Summary to File...", "", R, nullptr},
     {2, "mnu_FileExportDynamic", 0, "Export Call History...", "", R, CallHistoryCommands::Export},
     {2, "mnu_FileExportDynamic", 1, "Export Packet/Telnet Buttons to file...", "", R, ExportPacketButtons},

@@ -70,9 +70,6 @@ struct EntryMenuTargets {
     std::function<void()> ResetQSOPartyNotices;
     // The packet window's function-key buttons, when that window is loaded.
     std::function<void()> PacketWindowLoadButtons;
-    // The ADIF import: the file choice and the import.
-    std::function<QString(EntryWindow&)> ChooseADIFFile;
-    std::function<void(const QString& path)> ImportADIF;
     // The highest serial number sent for the radio in the current log.
     std::function<int(int radioNr)> LastQSONrFor;
     // The spot filter's blacklist option: read, and set (saved and applied to the spot store).

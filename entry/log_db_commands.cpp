@@ -14,6 +14,7 @@
 
 #include "contest/contest_instance.h"
 #include "core/date_utils.h"
+#include "core/dialog_helpers.h"
 #include "core/error_handler.h"
 #include "core/errors.h"
 #include "core/globals.h"
@@ -27,6 +28,7 @@
 #include "entry/call_history_commands.h"
 #include "entry/entry_menus.h"
 #include "entry/globals.h"
+#include "logdb/adif_import.h"
 #include "logdb/contact_persistence.h"
 #include "logdb/contest_table.h"
 #include "logdb/database_files.h"
@@ -477,17 +479,10 @@ void ImportADIF(EntryWindow& w) {
             MsgBox(QStringLiteral("This contest already has contacts, do you want to import anyway?"), vbYesNo,
                    QStringLiteral("ADIF"), &w) == vbNo)
             return;
-        if (!gEntryMenuTargets.ChooseADIFFile || !gEntryMenuTargets.ImportADIF) {
-            EntryMenus::Skip(w, QStringLiteral("ImportADIF (not available yet)"));
-            return;
-        }
-        const QString path = gEntryMenuTargets.ChooseADIFFile(w);
+        const QString path = TovoLoggerCommon::ChooseADIFFile(QString(), false);
         if (path.isEmpty()) return;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        struct Restore {
-            ~Restore() { QApplication::restoreOverrideCursor(); }
-        } restore;
-        gEntryMenuTargets.ImportADIF(path);
+        TovoLoggerCommon::Hourglass hourglass;
+        TovoLoggerCommon::ImportADIF(path);
     });
 }
 

@@ -16,6 +16,8 @@
 #include "logdb/dupe_mult_queries.h"
 #include "logdb/recordset.h"
 #include "platform/msg_box.h"
+#include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -260,12 +262,40 @@ void Contact::WriteRow(DBInterface::Recordset& rs, bool NoLookup) {
     set("RadioInterfaced", m_RadioInterfaced);
 }
 
+namespace {
+ContactStoreBatch* gActiveBatch = nullptr;
+}
+
+ContactStoreBatch::ContactStoreBatch() {
+    if (gActiveBatch) throw std::logic_error("ContactStoreBatch: a batch is already open");
+    gActiveBatch = this;
+}
+
+ContactStoreBatch::~ContactStoreBatch() {
+    if (gActiveBatch == this) gActiveBatch = nullptr;
+}
+
+ContactStoreBatch* ContactStoreBatch::Active() { return gActiveBatch; }
+
+void ContactStoreBatch::Flush() {
+    if (gActiveBatch == this) gActiveBatch = nullptr;
+    if (!m_open) return;
+    m_open = false;
+    // One write for the whole batch: the journal syncs once, not once per row.
+    if (ContactHooks::WriteTransactionLog && !m_lines.isEmpty())
+        ContactHooks::WriteTransactionLog(m_lines.join(QStringLiteral("\r\n")));
+    m_lines.clear();
+}
+
 void Contact::AfterStored(const QDateTime& oldTimestamp, bool ReEditQSO) {
     if (ContactHooks::WriteTransactionLog) {
         const QString record = ContactHooks::QSOString ? ContactHooks::QSOString(*this) : QString();
-        ContactHooks::WriteTransactionLog((ReEditQSO ? QStringLiteral("ReEditQSO%") : QStringLiteral("QSO%")) +
-                                          TovoLoggerCommon::FormatDateTime(oldTimestamp) + QLatin1Char('%') +
-                                          record);
+        const QString line = (ReEditQSO ? QStringLiteral("ReEditQSO%") : QStringLiteral("QSO%")) +
+                             TovoLoggerCommon::FormatDateTime(oldTimestamp) + QLatin1Char('%') + record;
+        if (gActiveBatch)
+            gActiveBatch->Keep(line);
+        else
+            ContactHooks::WriteTransactionLog(line);
     }
 }
 
@@ -312,6 +342,8 @@ bool Contact::ToRow(DBInterface::Recordset* rs, bool TriggerEvent, bool NoLookup
             return false;
         }
         AfterStored(old, ReEditQSO);
+        // In a batch the score is built once the batch's rows are committed.
+        if (gActiveBatch) return true;
     } catch (...) {
         if (!CommonWithVemb::IsCompiled()) throw;
         const ErrorInfo info = DescribeError(std::current_exception());

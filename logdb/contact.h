@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -45,6 +46,26 @@ inline std::function<bool(Contact&)> AddToScore;
 // The QTC completion test of the log. Unset: false.
 inline std::function<bool(Contact&)> IsQTCSntRcvd;
 }  // namespace ContactHooks
+
+// A bulk store (an import) as one transaction: while a batch is open, a stored row keeps its
+// transaction-log line in the batch and leaves the score alone. The owner commits the rows,
+// then calls Flush to write the lines; a batch destroyed without Flush (the rows were rolled
+// back) writes nothing. Batches do not nest.
+class ContactStoreBatch {
+public:
+    ContactStoreBatch();
+    ~ContactStoreBatch();
+    ContactStoreBatch(const ContactStoreBatch&) = delete;
+    ContactStoreBatch& operator=(const ContactStoreBatch&) = delete;
+    static ContactStoreBatch* Active();
+    void Keep(const QString& journalLine) { m_lines.append(journalLine); }
+    // Writes the kept lines to the transaction log and closes the batch.
+    void Flush();
+
+private:
+    QStringList m_lines;
+    bool m_open = true;
+};
 
 // Set once a duplicate-key refusal of a contact row has been shown to the operator; only
 // program start clears it.
@@ -261,6 +282,14 @@ public:
     static QString GenericPrintStringHeader();
     QString BaseGenericPrintString();
     static QString BaseGenericPrintStringHeader();
+
+    // ---- ADIF (contact_adif.cpp) ----
+    // The contact as one ADIF record: its fields in the fixed order, each with a leading
+    // blank, then " <EOR>"; no line end. Reads the current contest and the own station.
+    QString ADIFString() const;
+    // One field " <TYP:n>value" (n counts the value's bytes in the file's code page); "" for
+    // an empty value, so empty fields are left out.
+    static QString ADIFParm(const QString& Typ, const QString& aStr);
 
     Kind FieldsKind() const override { return Kind::Contact; }
 

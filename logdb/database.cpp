@@ -311,6 +311,7 @@ Database::~Database() {
                     break;
                 }
             }
+            m_prepared.clear();
             db.close();
         }
     }
@@ -322,6 +323,16 @@ QSqlDatabase Database::Connection() const { return QSqlDatabase::database(m_conn
 int Database::Run(const QString& sql, const QVariantList& params, bool skipKeyFailures) {
     QString text = Normalize(sql);
     if (skipKeyFailures) text = WithSkippedKeyFailures(text);
+    if (!params.isEmpty() && m_depth > 0) {
+        QSqlQuery q = PreparedQuery(text);
+        for (int i = 0; i < params.size(); ++i) q.bindValue(i, ToSqlValue(params[i]));
+        const bool ok = q.exec();
+        const int rows = ok ? q.numRowsAffected() : 0;
+        const QSqlError error = q.lastError();
+        q.finish();
+        if (!ok) throw ErrorFrom(error, text);
+        return rows;
+    }
     QSqlQuery q(Connection());
     q.setForwardOnly(true);
     bool ok;
@@ -337,6 +348,20 @@ int Database::Run(const QString& sql, const QVariantList& params, bool skipKeyFa
     if (!ok) throw ErrorFrom(q.lastError(), text);
     return q.numRowsAffected();
 }
+
+QSqlQuery Database::PreparedQuery(const QString& text) {
+    if (m_depth > 0) {
+        const auto it = m_prepared.constFind(text);
+        if (it != m_prepared.cend()) return *it;
+    }
+    QSqlQuery q(Connection());
+    q.setForwardOnly(true);
+    if (!q.prepare(text)) throw ErrorFrom(q.lastError(), text);
+    if (m_depth > 0) m_prepared.insert(text, q);
+    return q;
+}
+
+qint64 Database::LastInsertRowid() { return sqlite3_last_insert_rowid(HandleOf(m_connectionName)); }
 
 int Database::Execute(const QString& sql, const QVariantList& params) { return Run(sql, params, true); }
 
@@ -460,6 +485,7 @@ void Database::BeginTransaction() {
 
 void Database::CommitTransaction() {
     if (m_depth == 0) throw DatabaseError(QStringLiteral("Commit without a transaction."));
+    if (m_depth == 1) m_prepared.clear();
     if (m_depth == 1)
         Run(QStringLiteral("COMMIT"), {}, false);
     else
@@ -471,6 +497,7 @@ void Database::RollbackTransaction() {
     if (m_depth == 0) throw DatabaseError(QStringLiteral("Rollback without a transaction."));
     --m_depth;
     if (m_depth == 0) {
+        m_prepared.clear();
         Run(QStringLiteral("ROLLBACK"), {}, false);
     } else {
         Run(QStringLiteral("ROLLBACK TO level%1").arg(m_depth), {}, false);

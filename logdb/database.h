@@ -44,6 +44,8 @@
 // the program or of the machine.
 
 #include <QDateTime>
+#include <QHash>
+#include <QSqlQuery>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -133,6 +135,13 @@ public:
 
     // Rows changed by statements on this connection since it was opened.
     qint64 TotalChanges();
+    // The rowid of the last row inserted on this connection.
+    qint64 LastInsertRowid();
+
+    // A query prepared with the statement text. Inside a transaction the prepared statement is
+    // kept and reused until the transaction ends (bulk work prepares each text once); the
+    // caller binds by position, executes and calls finish().
+    QSqlQuery PreparedQuery(const QString& text);
 
     // Page reads of this connection: from the file and from the cache.
     struct ReadCounters {
@@ -166,6 +175,7 @@ private:
     Access m_access;
     QString m_connectionName;
     int m_depth = 0;
+    QHash<QString, QSqlQuery> m_prepared;
 };
 
 // A transaction on a database: rolled back when destroyed without Commit.

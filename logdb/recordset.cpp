@@ -370,18 +370,22 @@ void Recordset::RequireUpdatable() const {
 
 QVector<QVariant> Recordset::ReadRow(qint64 rowid) const {
     const Data& d = *m_data;
-    QSqlQuery q(d.db->Connection());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT * FROM ") + d.baseTable + QStringLiteral(" WHERE rowid = ?"));
-    q.addBindValue(rowid);
-    if (!q.exec() || !q.next())
+    QSqlQuery q = d.db->PreparedQuery(QStringLiteral("SELECT * FROM ") + d.baseTable + QStringLiteral(" WHERE rowid = ?"));
+    q.bindValue(0, rowid);
+    if (!q.exec() || !q.next()) {
+        q.finish();
         throw DatabaseError(QStringLiteral("Record is deleted."), DbErrNumber::RecordDeleted);
+    }
     const QSqlRecord record = q.record();
     QVector<QVariant> row(d.columns.size());
     for (int i = 0; i < d.columns.size(); ++i) {
-        const int j = record.indexOf(d.columns[i]);
+        // "SELECT *" of the base table usually lists the columns in the recordset's order.
+        const int j = i < record.count() && record.fieldName(i).compare(d.columns[i], Qt::CaseInsensitive) == 0
+                          ? i
+                          : record.indexOf(d.columns[i]);
         row[i] = j >= 0 ? q.value(j) : m_buffer.value(i);
     }
+    q.finish();
     return row;
 }
 
@@ -460,7 +464,7 @@ void Recordset::Update() {
                                     marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
                                 values);
         }
-        rowid = d.db->Scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+        rowid = d.db->LastInsertRowid();
         const int oldSize = d.rows.size();
         d.rows << ReadRow(rowid);
         d.rowids << rowid;

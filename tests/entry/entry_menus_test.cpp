@@ -483,7 +483,6 @@ TEST_F(EntryMenusTest, FileItemsFromTheKeyboardReachTheirTargets) {
         return false;
     };
     Record("mnu_FileExportCabrillo");
-    Record("mnu_FileExportToFileByBand");
 
     // File, then Enter on the first item: New.
     Type(w, Qt::Key_F, Qt::AltModifier);
@@ -508,8 +507,12 @@ TEST_F(EntryMenusTest, FileItemsFromTheKeyboardReachTheirTargets) {
     ASSERT_EQ(QApplication::activePopupWidget()->objectName(), "mnu_FileExport");
     Type(w, Qt::Key_Right);
     Type(w, Qt::Key_Down);
+    // The listing by band first offers a rescore; Cancel stops it there.
+    Platform::MsgBoxRecorder::Clear();
+    Platform::MsgBoxRecorder::QueueAnswer(vbCancel);
     Type(w, Qt::Key_Return);
-    EXPECT_EQ(calls.value(1), "mnu_FileExportToFileByBand(0)");
+    ASSERT_EQ(Platform::MsgBoxRecorder::Boxes().size(), 1u);
+    EXPECT_EQ(Platform::MsgBoxRecorder::Boxes()[0].title, "Rescoring information");
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 

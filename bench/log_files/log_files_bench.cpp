@@ -1,0 +1,121 @@
+// The ADIF file of a 10,000-contact CQ WW log: writing it (File > Export ADIF) and reading it
+// back into an empty log (File > Import ADIF, one transaction, the contest reloaded after).
+// Each should take well under 2 s. The median of the repetitions is the figure to quote:
+//
+//     ./build/bin/bench_log_files --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <random>
+
+#include "contest/contest_instance.h"
+#include "contest/log_export.h"
+#include "core/band_plan.h"
+#include "core/globals.h"
+#include "core/program_startup.h"
+#include "core/station.h"
+#include "entry/entry_window.h"
+#include "logdb/adif_import.h"
+#include "logdb/database.h"
+#include "logdb/globals.h"
+#include "logdb/recordset.h"
+#include "platform/msg_box.h"
+
+namespace {
+
+constexpr int kContacts = 10000;
+QString gFile;
+
+const char* const kPrefixes[] = {"DL", "I", "K", "W", "VE", "UA", "VK", "BY", "VU", "N", "G", "F", "EA", "JA", "PY"};
+const double kBands[] = {1810, 3510, 7010, 14010, 21010, 28010};
+
+int LogNr() { return gStation->CurrentContestInstance()->ContestNR(); }
+
+int Rows() {
+    return DBInterface::gLogDatabase->Scalar("select count(*) from ZUZOR where ContestNR = ?", {LogNr()}).toInt();
+}
+
+void FillLog() {
+    std::mt19937 rng(4711);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    auto& db = *DBInterface::gLogDatabase;
+    DBInterface::OneTransaction(db, [&] {
+        for (int i = 0; i < kContacts; ++i) {
+            const QString prefix = kPrefixes[pick(15)];
+            const double kHz = kBands[pick(6)] + pick(40);
+            db.Execute("insert into ZUZOR (TS, Call, Freq, QSXFreq, Band, Mode, CountryPrefix, ZN, ContestNR, Points, "
+                       "SNT, RCV, SentNR, IsMultiplier1, Continent, RadioNr, Exchange1) values "
+                       "(datetime('2024-01-01 00:00:00', ? || ' seconds'), ?, ?, ?, ?, 'CW', ?, ?, ?, 3, '599', '599', "
+                       "?, 1, 'EU', 1, '')",
+                       {QString::number(i * 13), prefix + QString::number(pick(10)) + QString("A%1").arg(i), kHz,
+                        kHz + (i % 9 == 0 ? 2 : 0), TovoLoggerCommon::BandFromFreq(kHz), prefix, 1 + pick(40), LogNr(),
+                        i + 1});
+        }
+    });
+}
+
+void ExportADIF10000(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(gFile);
+        state.ResumeTiming();
+        DBInterface::Recordset rs = DBInterface::gLogDatabase->OpenRecordset(
+            "select * from ZUZOR where ContestNR = ? order by TS", {LogNr()});
+        if (!LogExport::ExportADIFToFile(rs, QString(), gFile)) state.SkipWithError("no file written");
+    }
+    state.counters["contacts"] = kContacts;
+    state.counters["bytes"] = double(QFile(gFile).size());
+}
+BENCHMARK(ExportADIF10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void ImportADIF10000(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        // An empty log: the file's keys (time and call) are unique in the whole database.
+        DBInterface::gLogDatabase->Execute("delete from ZUZOR");
+        TovoLoggerCommon::ResetADIFTimeRule();
+        state.ResumeTiming();
+        TovoLoggerCommon::ImportADIF(gFile);
+        if (Rows() != kContacts) {
+            state.SkipWithError("not every contact was imported");
+            break;
+        }
+    }
+    state.counters["contacts"] = kContacts;
+}
+BENCHMARK(ImportADIF10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("TOVO_TESTING", "1");  // message boxes are recorded, never shown
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    qputenv("TOVO_LOGGER_HOME", dir.path().toUtf8());
+    QDir::setCurrent(dir.path());
+    Platform::MsgBoxRecorder::SetRecording(true);
+    gFile = dir.filePath("log.adi");
+
+    EntryWindowStart::Install();
+    if (!SharedCode::Main()) return 1;
+    gStation->SetMyCall("DL1OWN");
+    gStation->ContestChanged("CQWWCW", 0);
+    FillLog();
+    {
+        // The file the import reads, whichever benchmarks run.
+        DBInterface::Recordset rs = DBInterface::gLogDatabase->OpenRecordset(
+            "select * from ZUZOR where ContestNR = ? order by TS", {LogNr()});
+        if (!LogExport::ExportADIFToFile(rs, QString(), gFile)) return 1;
+    }
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    SharedCode::EndProgram();
+    return 0;
+}

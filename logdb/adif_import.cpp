@@ -1,0 +1,393 @@
+#include "logdb/adif_import.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QStringView>
+#include <memory>
+
+#include "contest/contest.h"
+#include "contest/contest_instance.h"
+#include "core/ansi_text.h"
+#include "core/dialog_helpers.h"
+#include "core/day_number.h"
+#include "core/error_handler.h"
+#include "core/errors.h"
+#include "core/globals.h"
+#include "core/station.h"
+#include "core/status_trace.h"
+#include "core/vb_compat.h"
+#include "logdb/contact.h"
+#include "logdb/database.h"
+#include "logdb/globals.h"
+#include "logdb/recordset.h"
+#include "platform/msg_box.h"
+
+namespace TovoLoggerCommon {
+
+namespace {
+
+const QString kImportTitle = QStringLiteral("ADIF Import");
+const QString kImportErrorTitle = QStringLiteral("ADIF Import Error");
+
+// Persist for the program's run: an import does not reset them.
+QDateTime gLastTimestampRead;
+int gSameSecondCounter = 0;
+
+// The first n characters, blanks around them removed.
+QString Cut(const QString& value, int n) { return VB::Trim(QStringView(value).left(n)); }
+QString Upper(const QString& value, int n) { return Cut(value.toUpper(), n); }
+
+// The value's leading number, rounded into a 16-bit or 32-bit column.
+int Number(const QString& field, const QString& value, bool wide) {
+    const double v = VB::Val(value);
+    try {
+        return wide ? VB::CLng(v) : VB::CInt(v);
+    } catch (const OverflowError&) {
+        throw ADIFFieldError(field, field + QStringLiteral(" '") + value + QStringLiteral("' is too large."));
+    }
+}
+
+// MHz text to kHz, whatever the locale's decimal sign: 14.025 gives 14025, 14.0255 gives
+// 14025.5, 7.1 gives 7100.
+double ParseMHz(const QString& value) {
+    const qsizetype point = value.indexOf(QLatin1Char('.'));
+    if (point < 0) return VB::Val(value) * 1000.0;
+    double kHz = VB::Val(QStringView(value).left(point)) * 1000.0;
+    qsizetype end = point + 1;
+    while (end < value.size() && value.at(end).isDigit()) ++end;
+    const QStringView digits = QStringView(value).mid(point + 1, end - point - 1);
+    if (!digits.isEmpty()) {
+        double fraction = 0;
+        for (const QChar d : digits) fraction = fraction * 10 + d.digitValue();
+        int shift = int(digits.size()) - 3;
+        for (; shift > 0; --shift) fraction /= 10.0;
+        for (; shift < 0; ++shift) fraction *= 10.0;
+        kHz += fraction;
+    }
+    return kHz;
+}
+
+// Frequencies that files use as band names.
+double CorrectBandName(double kHz) {
+    if (kHz == 10000) return 10100;
+    if (kHz == 18000) return 18068;
+    if (kHz == 24000) return 24890;
+    if (kHz == 220000) return 222000;
+    return kHz;
+}
+
+double BandKHz(const QString& band) {
+    static const QHash<QString, double> table = {
+        {QStringLiteral("2190M"), 136},         {QStringLiteral("160M"), 1800},
+        {QStringLiteral("80M"), 3500},          {QStringLiteral("60M"), 5250},
+        {QStringLiteral("40M"), 7000},          {QStringLiteral("30M"), 10100},
+        {QStringLiteral("20M"), 14000},         {QStringLiteral("17M"), 18068},
+        {QStringLiteral("15M"), 21000},         {QStringLiteral("12M"), 24890},
+        {QStringLiteral("10M"), 28000},         {QStringLiteral("6M"), 50000},
+        {QStringLiteral("4M"), 70000},          {QStringLiteral("2M"), 144000},
+        {QStringLiteral("1.25M"), 220000},      {QStringLiteral("70CM"), 432000},
+        {QStringLiteral("33CM"), 902000},       {QStringLiteral("23CM"), 1300000},
+        {QStringLiteral("13CM"), 2300000},      {QStringLiteral("9CM"), 3300000},
+        {QStringLiteral("6CM"), 5660000},       {QStringLiteral("3CM"), 10000000},
+        {QStringLiteral("1.25CM"), 24000000},   {QStringLiteral("6MM"), 47000000},
+        {QStringLiteral("4MM"), 75000000},      {QStringLiteral("2.5MM"), 120000000},
+        {QStringLiteral("2MM"), 142000000},     {QStringLiteral("1MM"), 241000000}};
+    return table.value(band.toUpper(), 0);
+}
+
+bool AllDigits(QStringView s) {
+    for (const QChar c : s)
+        if (!c.isDigit()) return false;
+    return !s.isEmpty();
+}
+
+void AddDate(Contact& c, const QString& field, const QString& value) {
+    const QDate date(VB::Val(QStringView(value).mid(0, 4)), VB::Val(QStringView(value).mid(4, 2)),
+                     VB::Val(QStringView(value).mid(6, 2)));
+    if (value.size() < 8 || !AllDigits(QStringView(value).left(8)) || !date.isValid())
+        throw ADIFFieldError(field, field + QStringLiteral(" '") + value + QStringLiteral("' is not a date."));
+    c.SetTimestamp(c.Timestamp().addDays(DayNumber::Zero().date().daysTo(date)));
+}
+
+void AddTime(Contact& c, const QString& field, const QString& value) {
+    if (value.size() == 4 || value.size() == 6) {
+        const int h = int(VB::Val(QStringView(value).mid(0, 2)));
+        const int m = int(VB::Val(QStringView(value).mid(2, 2)));
+        const int s = value.size() == 6 ? int(VB::Val(QStringView(value).mid(4, 2))) : 0;
+        if (!AllDigits(value) || h > 23 || m > 59 || s > 59)
+            throw ADIFFieldError(field, field + QStringLiteral(" '") + value + QStringLiteral("' is not a time."));
+        c.SetTimestamp(c.Timestamp().addSecs(h * 3600 + m * 60 + s));
+    }
+    // Two records of the same second: the second moves on, so both keep a key of their own.
+    if (c.Timestamp() == gLastTimestampRead) {
+        gSameSecondCounter += 3;
+        c.SetTimestamp(c.Timestamp().addSecs(gSameSecondCounter));
+    } else {
+        gSameSecondCounter = 0;
+    }
+    gLastTimestampRead = c.Timestamp();
+}
+
+void CheckContest(Contact& c, const QString& field, const QString& value) {
+    const Contest* contest = gStation ? gStation->CurrentContest().get() : nullptr;
+    if (!contest) throw ObjectNotSetError();
+    const int n = int(std::max(contest->CabrilloName().size(), contest->name().size()));
+    const QString text = Cut(value, n);
+    c.SetContestName(text);
+    if (contest->name() == QLatin1String("DX") || text == contest->CabrilloName() || text == contest->name()) return;
+    throw ADIFFieldError(field, QStringLiteral("This file must be imported into a contest of type: ") + value);
+}
+
+bool Is(const QString& name, std::initializer_list<const char*> names) {
+    for (const char* n : names)
+        if (name == QLatin1String(n)) return true;
+    return false;
+}
+
+QString CurrentContestName() {
+    const Contest* contest = gStation ? gStation->CurrentContest().get() : nullptr;
+    return contest ? contest->name() : QString();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- source
+
+ADIFFieldError::ADIFFieldError(const QString& field, const QString& message)
+    : std::runtime_error(message.toStdString()), m_field(field), m_message(message) {}
+
+ADIFSource::ADIFSource(QString text, bool skipHeader) : m_text(std::move(text)) {
+    qsizetype start = 0;
+    if (skipHeader) {
+        const qsizetype eoh = m_text.indexOf(QLatin1String("<EOH>"));
+        if (eoh >= 0) start = eoh + 5;
+    }
+    SkipTo(m_text.indexOf(QLatin1Char('<'), start));
+}
+
+void ADIFSource::SkipTo(qsizetype pos) { m_pos = pos; }
+
+int ADIFSource::Line() const {
+    const qsizetype to = m_pos < 0 ? m_text.size() : m_pos;
+    if (to > m_linePos) {
+        m_line += int(QStringView(m_text).mid(m_linePos, to - m_linePos).count(QLatin1Char('\n')));
+        m_linePos = to;
+    }
+    return m_line;
+}
+
+QString ReadADIFField(Contact& c, ADIFSource& s) {
+    if (s.m_pos < 0) return QString();
+    const QString& t = s.m_text;
+    const qsizetype gt = t.size() - s.m_pos < 2 ? -1 : t.indexOf(QLatin1Char('>'), s.m_pos);
+    if (gt < 0) {
+        s.m_pos = -1;
+        return QString();
+    }
+    if (s.m_recordLine == 0) s.m_recordLine = s.Line();
+
+    const QStringView tag = QStringView(t).mid(s.m_pos + 1, gt - s.m_pos - 1);
+    const qsizetype colon = tag.indexOf(QLatin1Char(':'));
+    const QString name = (colon < 0 ? tag : tag.left(colon)).toString().toUpper();
+    qsizetype length = 0;
+    if (colon >= 0) {
+        QStringView number = tag.mid(colon + 1);
+        const qsizetype type = number.indexOf(QLatin1Char(':'));
+        if (type >= 0) number = number.left(type);
+        const double v = VB::Round(VB::Val(number));
+        length = v <= 0 ? 0 : v >= double(t.size()) ? t.size() : qsizetype(v);
+    }
+    const QString value = t.mid(gt + 1, length);
+    // The field is consumed whatever its value turns out to be.
+    s.m_pos = t.indexOf(QLatin1Char('<'), gt + 1 + value.size());
+
+    if (name == QLatin1String("EOR")) {
+        ++s.m_recordNr;
+        s.m_recordLine = 0;
+        s.m_freqRxSeen = false;
+    } else if (name == QLatin1String("CALL")) {
+        c.SetCallSign(Upper(value, 15));
+    } else if (name == QLatin1String("QSO_DATE")) {
+        AddDate(c, name, value);
+    } else if (name == QLatin1String("TIME_ON")) {
+        AddTime(c, name, value);
+    } else if (name == QLatin1String("CONTEST_ID")) {
+        CheckContest(c, name, value);
+    } else if (name == QLatin1String("MODE")) {
+        c.SetMode(Upper(value, 6));
+    } else if (name == QLatin1String("FREQ")) {
+        // The transmit frequency; also the receive one unless the record gives that.
+        const double kHz = CorrectBandName(ParseMHz(value));
+        c.SetXmitFrequency(kHz);
+        if (!s.m_freqRxSeen) c.SetFreq(kHz);
+    } else if (name == QLatin1String("FREQ_RX")) {
+        c.SetFreq(ParseMHz(value));
+        s.m_freqRxSeen = true;
+    } else if (name == QLatin1String("BAND")) {
+        if (c.Freq() == 0) {
+            const double kHz = BandKHz(VB::Trim(value));
+            if (kHz != 0) c.SetFreq(kHz);
+        }
+    } else if (Is(name, {"ARRL_SECT", "SECT", "STATE", "IARU_ZONE", "ITUZ", "SECTION", "NAQSO_SECT", "VE_PROV",
+                         "APP_TOVO_SECT", "APP_TOVO_HQ"})) {
+        c.SetSect(Upper(value, 8));
+    } else if (Is(name, {"APP_TOVO_PREC", "PRECEDENCE"})) {
+        c.SetPrec(Upper(value, 1));
+    } else if (Is(name, {"APP_TOVO_CK", "CHECK"})) {
+        c.SetCK(Number(name, value, false));
+    } else if (name == QLatin1String("COMMENT")) {
+        c.SetComment(Cut(value, 60));
+    } else if (name == QLatin1String("CQZ")) {
+        c.SetZN(Number(name, value, false));
+    } else if (name == QLatin1String("GRIDSQUARE")) {
+        c.SetGridSquare(Upper(value, 6));
+    } else if (name == QLatin1String("NAME")) {
+        c.Setname(Cut(value, 20));
+    } else if (name == QLatin1String("RST_RCVD")) {
+        c.SetRCV(Upper(value, 15));
+    } else if (name == QLatin1String("RST_SENT")) {
+        c.SetSNT(Upper(value, 10));
+    } else if (name == QLatin1String("TX_PWR")) {
+        // The own station's power, not the contact's.
+        const QString power = Upper(value, 15);
+        if (!power.isEmpty() && VB::IsNumeric(power) && gStation) gStation->SetSPowe(power);
+    } else if (name == QLatin1String("RX_PWR")) {
+        c.SetPower(Upper(value, 8));
+    } else if (name == QLatin1String("SRX")) {
+        c.SetNR(Number(name, value, false));
+    } else if (name == QLatin1String("STX")) {
+        c.SetSentNR(Number(name, value, true));
+    } else if (name == QLatin1String("QTH")) {
+        c.SetQTH(Cut(value, 25));
+    } else if (Is(name, {"APP_TOVO_EXCHANGE1", "EXCHANGE1"})) {
+        const QString exchange = Upper(value, 20);
+        c.SetExchange1(exchange);
+        const QString contest = CurrentContestName();
+        if (contest == QLatin1String("RDAC") || contest == QLatin1String("SCCRTTY")) c.SetSect(exchange);
+    } else if (Is(name, {"APP_TOVO_RADIO_NR", "RADIO_NR"})) {
+        c.SetRadioNr(Number(name, value, false));
+    } else if (Is(name, {"APP_TOVO_POINTS", "POINTS"})) {
+        c.SetPoints(Number(name, value, true));
+    } else if (name == QLatin1String("OPERATOR")) {
+        c.SetOperator(Upper(value, 20));
+    } else if (name == QLatin1String("APP_TOVO_MISCTEXT")) {
+        c.SetMiscText(Upper(value, 20));
+    } else if (name == QLatin1String("APP_TOVO_CONTINENT")) {
+        c.SetContinent(Upper(value, 2));
+    } else if (name == QLatin1String("APP_TOVO_CONTACTTYPE")) {
+        c.SetContactType(Upper(value, 1));
+    } else if (name == QLatin1String("APP_TOVO_RUN1RUN2")) {
+        c.SetRun1Run2(Number(name, value, false));
+    } else if (name == QLatin1String("APP_TOVO_RADIOINTERFACED")) {
+        c.SetRadioInterfaced(Number(name, value, false));
+    } else if (name == QLatin1String("APP_TOVO_ROVERQTH")) {
+        c.SetRoverLocation(Upper(value, 10));
+    } else if (name == QLatin1String("APP_TOVO_NETWORKEDCOMPNR")) {
+        c.SetContactNetworkedCompNr(Number(name, value, false));
+    }
+    return name;
+}
+
+bool ReadADIFRecord(Contact& contact, const QString& text) {
+    ADIFSource source(text, text.contains(QLatin1String("<EOH>")));
+    for (;;) {
+        const QString name = ReadADIFField(contact, source);
+        if (name.isEmpty()) return false;
+        if (name == QLatin1String("EOR")) return true;
+    }
+}
+
+void ResetADIFTimeRule() {
+    gLastTimestampRead = QDateTime();
+    gSameSecondCounter = 0;
+}
+
+// ---------------------------------------------------------------- import
+
+void ImportADIF(const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        MsgBox(path + QStringLiteral(" not found."), vbCritical, QStringLiteral("File not found"));
+        return;
+    }
+    const bool done = CommonWithVemb::Guard(nullptr, "ImportADIF", [&] {
+        if (!gStation || !DBInterface::gLogDatabase) throw ObjectNotSetError();
+        const auto contest = gStation->CurrentContest();
+        const auto log = gStation->CurrentContestInstance();
+        if (!contest || !log) throw ObjectNotSetError();
+        const QString contestName = contest->name();
+        const int contestNr = log->ContestNR();
+        auto reload = [&] { gStation->ContestChanged(contestName, contestNr); };
+
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) throw FileError(53, file.errorString());
+        ADIFSource source(Ansi::ToUnicode(file.readAll()));
+        file.close();
+        if (source.AtEnd()) throw TovoError(5, QStringLiteral("No ADIF field in ") + path);
+
+        DBInterface::Database& db = *DBInterface::gLogDatabase;
+        int read = 0;
+        int refused = 0;
+        {
+            ContactStoreBatch batch;
+            DBInterface::Transaction transaction(db);
+            DBInterface::Recordset rs = db.OpenRecordset(QStringLiteral("select * from ZUZOR where 1 = 0"));
+            auto contact = std::make_shared<Contact>();
+            try {
+                while (!source.AtEnd()) {
+                    if (ReadADIFField(*contact, source) != QLatin1String("EOR")) continue;
+                    rs.AddNew();
+                    contact->SetContestName(contestName);
+                    contact->SetContestNR(contestNr);
+                    if (contact->Mode() == QLatin1String("SSB"))
+                        contact->SetMode(contact->Freq() < 14000 ? QStringLiteral("LSB") : QStringLiteral("USB"));
+                    ++read;
+                    if (!contact->ToRow(&rs, false, true, false)) ++refused;
+                    contact = std::make_shared<Contact>();
+                    if (read % 25 == 0) StatusBarMessage(QStringLiteral("Importing contact # ") + QString::number(read));
+                }
+            } catch (const ADIFFieldError& e) {
+                // Nothing of the file is kept: the transaction rolls back, the batch's
+                // journal lines are dropped.
+                StatusBarMessage(QStringLiteral("0 Contacts imported"));
+                MsgBox(e.Message() + QStringLiteral("\r\r") + QStringLiteral("Record ") +
+                           QString::number(source.RecordNr()) + QStringLiteral(", line ") +
+                           QString::number(source.RecordLine()) + QStringLiteral(" of ") + path +
+                           QStringLiteral(". Nothing was imported."),
+                       vbCritical, kImportErrorTitle);
+                return;
+            }
+            transaction.Commit();
+            batch.Flush();
+        }
+
+        StatusBarMessage(QString::number(read) + QStringLiteral(" rows read, ") + QString::number(refused) +
+                         QStringLiteral(" rej/dupes"));
+        if (refused > 0 && refused == read) {
+            MsgBox(QStringLiteral("Every QSO read contains an error.\r\rThis is usually caused by the the user "
+                                  "attempting to import duplicate contacts into the current database or contest.  "
+                                  "\rCreate a new database and import again."),
+                   vbInformation, kImportTitle);
+        } else if (refused > 0) {
+            MsgBox(QString::number(read) + QStringLiteral(" QSOs read with ") + QString::number(refused) +
+                       QStringLiteral(" errors detected.\r\rThe errors can be caused by duplicate contacts already "
+                                      "loaded into this database or incorrect input file.  "),
+                   vbInformation, kImportTitle);
+        }
+        reload();
+    });
+    if (!done)
+        MsgBox(QStringLiteral("The most common cause of errors is that the contacts have already been loaded into this "
+                              "database in this or another contest. Duplicates are caused by duplicate timestamp and "
+                              "call."),
+               vbInformation, kImportTitle);
+}
+
+QString ChooseADIFFile(const QString& fileName, bool save, const QString& title) {
+    return FileDialog(QStringLiteral("ADIF Log Files (*.ADI)|*.ADI|ADIF Log Files (*.ADIF)|*.ADIF|All files (*.*)|*.*"),
+                      fileName, save, title);
+}
+
+}  // namespace TovoLoggerCommon
