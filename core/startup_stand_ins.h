@@ -26,11 +26,6 @@ public:
     bool IsDVKFor(int) override { return false; }
 };
 
-class SpotFilterStandIn : public SpotFilterServices {
-public:
-    void init() override {}
-};
-
 class PacketInterfaceStandIn : public PacketInterfaceServices {};
 
 class AntennaMapStandIn : public AntennaMapServices {

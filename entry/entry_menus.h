@@ -82,9 +82,6 @@ struct EntryMenuTargets {
     std::function<void(const QString& path)> ImportADIF;
     // The highest serial number sent for the radio in the current log.
     std::function<int(int radioNr)> LastQSONrFor;
-    // The spot filter's blacklist option: read, and set (saved and applied to the spot store).
-    std::function<bool()> IsBlacklistSpots;
-    std::function<void(bool)> SetBlacklistSpots;
     // Closes the radio, keying and controller ports (end of the run).
     std::function<void()> ClosePorts;
     // Ends the process at once, without the windows' unload (their settings are not
