@@ -430,6 +430,21 @@ void SaveSpotInDatabase(PacketSpot& spot, const QString& timeText, double f, con
             if (stored.isValid() && given.isValid() && stored > given) return;
             rowid = rs.Field(QStringLiteral("Row")).toLongLong();
         }
+        // A cluster spot is a cache entry the cluster sends again: its row needs no sync of
+        // its own. The next contact's commit makes it durable with everything before it.
+        const bool relax = db.TransactionDepth() == 0;
+        if (relax) db.Execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        struct Restore {
+            DBInterface::Database& db;
+            bool on;
+            ~Restore() {
+                try {
+                    if (on) db.Execute(QStringLiteral("PRAGMA synchronous=FULL"));
+                } catch (...) {
+                    CommonWithVemb::ErrorHandler(QStringLiteral("Packet"), QStringLiteral("SaveSpotInDatabase"));
+                }
+            }
+        } restore{db, relax};
         spot.ToRow(db, rowid);
     } catch (...) {
         CommonWithVemb::ErrorHandler(QStringLiteral("Packet"), QStringLiteral("SaveSpotInDatabase - See problem spot in log"));

@@ -80,7 +80,9 @@ protected:
         const auto& spots = store->Spots();
         QSet<QString> keys;
         for (size_t i = 0; i < spots.size(); ++i) {
-            if (i > 0) ASSERT_LE(spots[i - 1]->Freq(), spots[i]->Freq()) << i;
+            if (i > 0) {
+                ASSERT_LE(spots[i - 1]->Freq(), spots[i]->Freq()) << i;
+            }
             const QString key = PacketSpotManager::KeyFor(spots[i]->CallSign(), spots[i]->Freq());
             ASSERT_FALSE(keys.contains(key)) << key.toStdString();
             keys.insert(key);
@@ -120,6 +122,9 @@ TEST_F(SpotsTest, FixtureLinesGiveTheirClassesSpotsRowsAndEventsInOrder) {
                                         "JA1ABC|14026.0|0.0|CQ TEST again |N0XYZ", "K1ABC|14030.0|14032.0|UP 2 |DL1XX",
                                         "O'BRIEN|21025.0|0.0|quote in call |N0XYZ",
                                         "PY2AA|21030.0|0.0|CQ CONTEST |N0XYZ"}));
+
+    // The spot rows are written without a sync of their own; contacts keep theirs.
+    EXPECT_EQ(db->Scalar("PRAGMA synchronous").toInt(), 2);
 
     QStringList events;
     for (const QList<QVariant>& e : spotted) events << e[0].value<SpotPtr>()->CallSign();
