@@ -40,6 +40,8 @@
 #include "logdb/globals.h"
 #include "logdb/network_record.h"
 #include "network/globals.h"
+#include "network/packet.h"
+#include "network/spot_filter.h"
 #include "platform/data_folder.h"
 #include "platform/instance_lock.h"
 #include "platform/msg_box.h"
@@ -85,7 +87,7 @@ struct ProgramObjects {
     std::unique_ptr<PortManagerServices> portManager;
     std::unique_ptr<RotorFormManagerServices> rotorFormManager;
     std::unique_ptr<RotorWindowStandIn> rotorForms[kRotorFormCount];
-    std::unique_ptr<SpotFilterServices> spotFilter;
+    std::unique_ptr<SpotFilter> spotFilter;
     std::unique_ptr<Mode> mode;
     std::unique_ptr<Station> station;
     std::unique_ptr<PacketInterfaceServices> packetInterface;
@@ -397,6 +399,7 @@ void ReleaseProgramObjects() {
     clear(gRotorFormManager, o.rotorFormManager);
     for (int i = 0; i < kRotorFormCount; ++i)
         if (gRotorForms[i] == o.rotorForms[i].get()) gRotorForms[i] = nullptr;
+    Packet::RemoveSpotRoad();
     clear(gSpotFilter, o.spotFilter);
     clear(gMode, o.mode);
     clear(gStation, o.station);
@@ -475,10 +478,12 @@ void InitializeSteps() {
     Step(QStringLiteral("RotorForms"));
     SetMarker(QStringLiteral("After Rotor Setup"));
 
-    o.spotFilter = std::make_unique<SpotFilterStandIn>();
+    o.spotFilter = std::make_unique<SpotFilter>();
     gSpotFilter = o.spotFilter.get();
     Step(QStringLiteral("SpotFilter"));
     gSpotFilter->init();
+    // Every spot (cluster, network, own) takes one road into the spot store.
+    Packet::InstallSpotRoad();
 
     Step(QStringLiteral("LoadGlobalSettings"));
     LoadGlobalSettings();

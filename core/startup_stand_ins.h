@@ -17,11 +17,6 @@ public:
     QString Checkcallsign(const QString&, const QString&, const QString&) override { return QStringLiteral("OK"); }
 };
 
-class SpotFilterStandIn : public SpotFilterServices {
-public:
-    void init() override {}
-};
-
 class PacketInterfaceStandIn : public PacketInterfaceServices {};
 
 class AntennaMapStandIn : public AntennaMapServices {

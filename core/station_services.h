@@ -78,6 +78,14 @@ public:
     // This computer's CQ frequency as the network shows it.
     virtual void SetMyCQFrequency(double kHz) { (void)kHz; }
     // ---- end logging road ----
+    // ---- spots ----
+    // A spot for the other computers (the time as "yyyy-mm-dd hh:nn:ss").
+    virtual void AddSpot(const QString& call, const QString& timeText, double kHz, const QString& comment,
+                         double qsxKHz, const QString& spotter, bool isWorked) {
+        (void)call, (void)timeText, (void)kHz, (void)comment, (void)qsxKHz, (void)spotter, (void)isWorked;
+    }
+    virtual void SendDeleteSpot(const QString& call, double kHz) { (void)call, (void)kHz; }
+    virtual void SendBlacklist(const QString& call) { (void)call; }
 };
 
 // The UDP broadcaster.
@@ -127,6 +135,8 @@ public:
     virtual void Refresh(bool sort) { (void)sort; }
     // Deletes the spots older than ageMinutes from table and collection.
     virtual void DeleteOldSpots(int ageMinutes, bool keepOwnSpots) { (void)ageMinutes, (void)keepOwnSpots; }
+    // Ages the collection only, a tenth of the way at a time (for a loaded program).
+    virtual void RemoveOldSpots() {}
 };
 
 // Sending of messages (CW through the keying program, voice, digital).
@@ -148,6 +158,8 @@ public:
     virtual QString CallOrSpot() const = 0;
     virtual void SetDupeColor() = 0;
     virtual void SetMultColor() = 0;
+    // The window holds calls stacked by the digital call stack.
+    virtual bool IsCallsStacked() const { return false; }
 };
 
 // The slow windows the scheduler refreshes; each call is made only while that window is open.
@@ -174,14 +186,6 @@ public:
     // The message of the first pattern matching the call for the band and mode; "OK" when
     // none matches; "" when the band or mode has no class.
     virtual QString Checkcallsign(const QString& call, const QString& band, const QString& mode) = 0;
-};
-
-// The cluster-spot filter.
-class SpotFilterServices {
-public:
-    virtual ~SpotFilterServices() = default;
-    // Reads the spot-filter settings.
-    virtual void init() = 0;
 };
 
 // The packet (cluster) interface; start-up only constructs it.

@@ -38,6 +38,7 @@
 #include "logdb/contact.h"
 #include "logdb/contact_persistence.h"
 #include "logdb/country.h"
+#include "network/packet_spot.h"
 #include "platform/msg_box.h"
 #include "radio/radio_interface.h"
 
@@ -230,6 +231,26 @@ void EntryWindow::SetCallFrameCall(const QString& call) {
         }
     }
     CallFrame->setTitle(call);
+}
+
+void EntryWindow::stn_SpotAtFrequency(const std::shared_ptr<PacketSpot>& spot, int radioNr) {
+    if (radioNr != m_radioNr) return;
+    CommonWithVemb::Guard(kEntryWindowName, "stn_SpotAtFrequency", [&] {
+        if (!spot) {
+            SetCallFrameCall(QString());
+            SetTextColor(CallFrame, gColorBlue);
+            return;
+        }
+        if (spot->IsCQ()) {
+            SetTextColor(CallFrame, gColorBlack);
+            SetCallFrameCall(spot->CallSign());
+            return;
+        }
+        if (BearingInfo) BearingInfo->setText(spot->BearingDescription());
+        TovoLoggerCommon::StatusBarMessage(spot->Country().CountryDescription(), false, false, m_radioNr);
+        spot->SetCountryPrefix(spot->Country().CountryPrefix());
+        SetCallFrameColor({spot->CallSign(), spot->IsDupe(), spot->CachedMultCount().value_or(0), spot->IsWorkable()});
+    });
 }
 
 QString EntryWindow::CallFrameCall() const {

@@ -44,6 +44,9 @@
 #include "logdb/lookup_table.h"
 #include "logdb/section_lists.h"
 #include "logdb/settings_table.h"
+#include "network/globals.h"
+#include "network/packet_spot_manager.h"
+#include "network/spot_filter.h"
 #include "platform/data_folder.h"
 #include "platform/msg_box.h"
 #include "radio/radio_interface.h"
@@ -233,12 +236,14 @@ void ConfigResetRx(EntryWindow& w, int) { Invert(Item(w, "mnu_ConfigResetRx")); 
 
 void FilterBlacklistedSpots(EntryWindow& w, int) {
     QAction* item = Item(w, "mnu_FilterBlacklistedSpots");
-    if (!gEntryMenuTargets.IsBlacklistSpots || !gEntryMenuTargets.SetBlacklistSpots) {
+    if (!gSpotFilter) {
         EntryMenus::Skip(w, QStringLiteral("mnu_FilterBlacklistedSpots"));
         return;
     }
-    item->setChecked(!gEntryMenuTargets.IsBlacklistSpots());
-    gEntryMenuTargets.SetBlacklistSpots(item->isChecked());
+    item->setChecked(!gSpotFilter->IsBlacklistSpots());
+    gSpotFilter->SetIsBlacklistSpots(item->isChecked());
+    gSpotFilter->SaveSettings();
+    if (PacketSpotManager* store = PacketSpotManager::Current()) store->DeleteUnusableSpots();
 }
 
 void SendQTCRequestAuto(EntryWindow& w, int) { gQTCRequestAuto = Invert(Item(w, "mnu_SendQTCRequest_Auto")); }
@@ -841,8 +846,7 @@ void OpenConfig(EntryWindow& w) {
     Station* s = EntryMenus::StationOf(w);
     const auto hasType = [](const std::shared_ptr<RadioInterface>& r) { return r && r->RadioInterfaceType() != 0; };
     w.mnu_ConfigSpotAllQs->setEnabled(s && hasType(s->leftradio()) && hasType(s->rightradio()));
-    if (gEntryMenuTargets.IsBlacklistSpots)
-        Item(w, "mnu_FilterBlacklistedSpots")->setChecked(gEntryMenuTargets.IsBlacklistSpots());
+    if (gSpotFilter) Item(w, "mnu_FilterBlacklistedSpots")->setChecked(gSpotFilter->IsBlacklistSpots());
     Item(w, "mnu_ConfigAutoSendThreshold")->setChecked(gAutoSendThreshold != 0);
 }
 

@@ -72,9 +72,6 @@ struct EntryMenuTargets {
     std::function<void()> PacketWindowLoadButtons;
     // The highest serial number sent for the radio in the current log.
     std::function<int(int radioNr)> LastQSONrFor;
-    // The spot filter's blacklist option: read, and set (saved and applied to the spot store).
-    std::function<bool()> IsBlacklistSpots;
-    std::function<void(bool)> SetBlacklistSpots;
     // Ends the process at once, without the windows' unload (their settings are not
     // written). Unset: the log database is closed and the process exits.
     std::function<void()> EndProgramAtOnce;

@@ -32,6 +32,7 @@ class QPushButton;
 class QSpinBox;
 class QAction;
 class Contest;
+class PacketSpot;
 class Contact;
 class Station;
 class RadioInterface;
@@ -117,6 +118,7 @@ public:
     // ---- EntryWindowServices ----
     void SetStatusBarText(const QString& text, const QString& picturePath) override;
     QString CallOrSpot() const override;
+    bool IsCallsStacked() const override { return CallsStacked; }
     // ---- call field and exchange fields (call_field.cpp, exchange_fields.cpp) ----
     void SetDupeColor() override;
     void SetMultColor() override { SetMultColor(false); }
@@ -359,6 +361,8 @@ public:
     void stn_ContactChanged(const std::shared_ptr<Contact>& contact);
     void stn_ContactDeleted(const QString& call, double frequency);
     void stn_RejectedQSONr(int radioNr);
+    // The spot at this window's radio frequency, or none: the call frame shows it.
+    void stn_SpotAtFrequency(const std::shared_ptr<PacketSpot>& spot, int radioNr);
     bool LogFailed = false;
     QDateTime LastLoggedTime;
     int LastReceivedNr = 0;

@@ -17,6 +17,12 @@
 #include "logdb/log_table_model.h"
 #include "logdb/log_window.h"
 #include "logdb/shared_routines.h"
+#include "network/globals.h"
+#include "logdb/contact.h"
+#include "network/packet_spot.h"
+#include "radio/radio_interface.h"
+#include "core/globals.h"
+#include "core/station.h"
 #include "platform/key_codes.h"
 
 #include <QKeyEvent>
@@ -80,6 +86,17 @@ void Install() {
     gEntryKeyTargets.ReserveSerialNr = [](EntryWindow& w) { w.ReserveSerialNr(); };
     gEntryKeyTargets.ShowCallInfoLine = [](EntryWindow& w) { w.ShowCallInfoLine(); };
     gEntryKeyTargets.CallFrameCall = [](EntryWindow& w) { return w.CallFrameCall(); };
+    // The spot of the station at the window radio's frequency pre-fills the exchange.
+    gEntryKeyTargets.SpotAtFrequency = [](EntryWindow& w) -> std::optional<SpotFacts> {
+        Station* stn = gStation;
+        const auto radio = stn ? stn->RadioFor(w.RadioNr()) : nullptr;
+        const auto contact = stn ? stn->CurrentContact(w.RadioNr()) : nullptr;
+        if (!gSpotManager || !radio || !contact) return std::nullopt;
+        const auto spot = gSpotManager->CheckForSpotAtFrequency(radio->Frequency(), contact->CallSign(), false, {});
+        if (!spot) return std::nullopt;
+        return SpotFacts{spot->CallSign(), spot->Sect(),     spot->Exchange1(), spot->GridSquare(),
+                         spot->MiscText(), spot->name(),     spot->Comment(),   spot->NR()};
+    };
     gEntryKeyTargets.RefreshDupeTable = [](const QString& call) { LogWindow::RefreshDupeTableIfLoaded(call); };
 
     // Menu items whose commands live elsewhere in the program.

@@ -134,6 +134,7 @@ void EntryWindow::ConnectLoggingRoad() {
     connect(stn, &Station::ContactChanged, this, &EntryWindow::stn_ContactChanged, Qt::UniqueConnection);
     connect(stn, &Station::ContactDeleted, this, &EntryWindow::stn_ContactDeleted, Qt::UniqueConnection);
     connect(stn, &Station::RejectedQSONr, this, &EntryWindow::stn_RejectedQSONr, Qt::UniqueConnection);
+    connect(stn, &Station::SpotAtFrequency, this, &EntryWindow::stn_SpotAtFrequency, Qt::UniqueConnection);
 }
 
 void EntryWindow::LogIt_Click() {

@@ -4,13 +4,13 @@
 class MultiOpServices;
 class BroadcastServices;
 class SpotStoreServices;
-class SpotFilterServices;
+class SpotFilter;
 class PacketInterfaceServices;
 
 inline MultiOpServices* gMultiOpManager = nullptr;
 inline BroadcastServices* gTovoInterface = nullptr;
 inline SpotStoreServices* gSpotManager = nullptr;
-inline SpotFilterServices* gSpotFilter = nullptr;
+inline SpotFilter* gSpotFilter = nullptr;
 inline PacketInterfaceServices* gPacketInterface = nullptr;
 
 // This computer's station number in the network (17 when it is not in the station list);

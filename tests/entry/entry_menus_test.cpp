@@ -26,6 +26,8 @@
 #include "entry/globals.h"
 #include "logdb/database_init.h"
 #include "logdb/globals.h"
+#include "network/globals.h"
+#include "network/spot_filter.h"
 #include "platform/file_dialog.h"
 #include "platform/ini_file.h"
 #include "platform/msg_box.h"
@@ -569,7 +571,8 @@ TEST_F(EntryMenusTest, OpeningAMenuEnablesAndTicksItsItems) {
     // Config: networked-computer tools only in that mode; the blacklist mark from the filter.
     gMultiOpMode = false;
     gAutoSendThreshold = 3;
-    gEntryMenuTargets.IsBlacklistSpots = [] { return false; };
+    ASSERT_NE(gSpotFilter, nullptr);
+    gSpotFilter->SetIsBlacklistSpots(false);
     emit w->mnu_Config->aboutToShow();
     EXPECT_FALSE(w->MenuItem("mnu_ToolsMultiOp")->isEnabled());
     EXPECT_FALSE(w->MenuItem("mnu_MultiOpMode")->isChecked());
@@ -635,12 +638,13 @@ TEST_F(EntryMenusTest, CheckMarkOptionsInvertSaveAndConfirm) {
     EXPECT_EQ(refreshed, 2);
 
     // The blacklist filter: the mark follows the inverse of the filter's value, which is then set.
-    bool blacklist = true;
-    gEntryMenuTargets.IsBlacklistSpots = [&] { return blacklist; };
-    gEntryMenuTargets.SetBlacklistSpots = [&](bool on) { blacklist = on; };
+    gSpotFilter->SetIsBlacklistSpots(true);
     w->MenuItem("mnu_FilterBlacklistedSpots")->trigger();
-    EXPECT_FALSE(blacklist);
+    EXPECT_FALSE(gSpotFilter->IsBlacklistSpots());
     EXPECT_FALSE(w->MenuItem("mnu_FilterBlacklistedSpots")->isChecked());
+    w->MenuItem("mnu_FilterBlacklistedSpots")->trigger();
+    EXPECT_TRUE(gSpotFilter->IsBlacklistSpots());
+    EXPECT_EQ(CommonWithVemb::GetSetting("Blacklist Spots", "False"), "True");
 
     // An item whose subsystem decides the mark keeps it while that subsystem is missing.
     QAction* tune = w->mnuToolTune;

@@ -1,0 +1,126 @@
+// One DX line from the cluster through the whole road: classified, parsed, filtered, enriched
+// (country, bearing, dupe and multiplier tests against a CQ WW log of 10,000 contacts), put
+// into a store of 2,000 spots and written to table PacketSpots. The median of the
+// repetitions is the figure to quote:
+//
+//     ./build/bin/bench_spots --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <random>
+
+#include "contest/contest.h"
+#include "contest/contest_instance.h"
+#include "core/band_plan.h"
+#include "core/globals.h"
+#include "core/program_startup.h"
+#include "core/scheduler.h"
+#include "core/startup_settings.h"
+#include "core/station.h"
+#include "entry/entry_window.h"
+#include "network/packet.h"
+#include "network/packet_spot_manager.h"
+#include "logdb/contact.h"
+#include "logdb/country_file.h"
+#include "logdb/database.h"
+#include "logdb/globals.h"
+#include "platform/data_folder.h"
+#include "platform/msg_box.h"
+#include "radio/radio_interface.h"
+
+namespace {
+
+EntryWindow* gWindow = nullptr;
+
+const char* const kPrefixes[] = {"DL", "I", "K", "W", "VE", "UA", "VK", "BY", "VU", "N", "G", "F", "EA", "JA", "PY"};
+const double kBands[] = {1810, 3510, 7010, 14010, 21010, 28010};
+
+void FillLog(int contacts) {
+    std::mt19937 rng(4711);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    auto& db = *DBInterface::gLogDatabase;
+    const int contestNr = gStation->CurrentContestInstance()->ContestNR();
+    DBInterface::OneTransaction(db, [&] {
+        for (int i = 0; i < contacts; ++i) {
+            const QString prefix = kPrefixes[pick(15)];
+            const double kHz = kBands[pick(6)];
+            db.Execute("insert into ZUZOR (TS, Call, Freq, Band, Mode, CountryPrefix, ZN, ContestNR, Points, "
+                       "Exchange1) values (datetime('2024-01-01 00:00:00', ? || ' seconds'), ?, ?, ?, 'CW', ?, ?, ?, "
+                       "1, '')",
+                       {QString::number(i * 20), prefix + QString::number(pick(10)) + QString("A%1").arg(i), kHz,
+                        TovoLoggerCommon::BandFromFreq(kHz), prefix, 1 + pick(40), contestNr});
+        }
+    });
+    // A known dupe on 20 m.
+    db.Execute("insert into ZUZOR (TS, Call, Freq, Band, Mode, CountryPrefix, ZN, ContestNR, Points, Exchange1) "
+               "values ('2024-01-02 00:00:00', 'DL1DUPE', 14025, 14, 'CW', 'DL', 14, ?, 1, '')",
+               {contestNr});
+}
+
+// 2,000 spots over the HF bands, through the same road.
+void FillStore(int spots) {
+    std::mt19937 rng(815);
+    for (int i = 0; i < spots; ++i) {
+        const double kHz = kBands[i % 6] + 0.1 * std::uniform_int_distribution<int>(0, 900)(rng);
+        const QString line = QString("DX de N0XYZ:     %1  %2%3 1200Z")
+                                 .arg(kHz, 7, 'f', 1)
+                                 .arg(QString("%1%2AB%3").arg(kPrefixes[i % 15]).arg(i % 10).arg(i).leftJustified(13))
+                                 .arg(QString("CQ TEST").leftJustified(31));
+        Packet::ProcessClusterLine(line);
+    }
+}
+
+void DxLineIntoStoreAndTable(benchmark::State& state) {
+    PacketSpotManager* store = PacketSpotManager::Current();
+    if (!store || store->count() < 1900) state.SkipWithError("the store was not filled");
+    int n = 0;
+    for (auto _ : state) {
+        const double kHz = 14000 + 0.1 * (n % 3000);
+        const QString line = QString("DX de DL1XX:     %1  %2%3 1200Z")
+                                 .arg(kHz, 7, 'f', 1)
+                                 .arg(QString("K%1XYZ").arg(n % 10).leftJustified(13))
+                                 .arg(QString("UP 2").leftJustified(31));
+        benchmark::DoNotOptimize(Packet::ProcessClusterLine(line));
+        ++n;
+    }
+    state.counters["spots"] = store ? store->count() : 0;
+}
+BENCHMARK(DxLineIntoStoreAndTable)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("TOVO_TESTING", "1");  // message boxes are recorded, never shown
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    qputenv("TOVO_LOGGER_HOME", dir.path().toUtf8());
+    QDir::setCurrent(dir.path());
+    Platform::MsgBoxRecorder::SetRecording(true);
+
+    EntryWindowStart::Install();
+    if (!SharedCode::Main()) return 1;
+    gWindow = dynamic_cast<EntryWindow*>(SharedCode::FirstEntryWindow());
+    if (!gWindow) return 1;
+    gStation->leftradio()->SetVFOAFrequency(14025);
+    gStation->leftradio()->SetMode("CW");
+    gStation->ContestChanged("CQWWCW", 0);
+    // The country file, when the shipped one is at hand (the template holds a country list).
+    if (QFile::exists(Platform::DataPath("wl_cty.dat")))
+        CountryFile::ImportInto(*DBInterface::gLogDatabase, Platform::DataPath("wl_cty.dat"));
+    FillLog(10000);
+    gIsRandomizeSpots = false;
+    FillStore(2000);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    SharedCode::EndProgram();
+    return 0;
+}

@@ -1,0 +1,474 @@
+#include "network/packet.h"
+
+#include <QDateTime>
+#include <cmath>
+#include <QStringList>
+
+#include "contest/contest.h"
+#include "core/band_plan.h"
+#include "core/call_sign.h"
+#include "core/date_utils.h"
+#include "core/error_handler.h"
+#include "core/globals.h"
+#include "core/grid_square.h"
+#include "core/mode.h"
+#include "core/region_positions.h"
+#include "core/settings_store.h"
+#include "core/startup_settings.h"
+#include "core/station.h"
+#include "core/status_trace.h"
+#include "core/vb_compat.h"
+#include "logdb/contact.h"
+#include "logdb/contact_logging.h"
+#include "logdb/country.h"
+#include "logdb/database.h"
+#include "logdb/exchange_lookups.h"
+#include "logdb/globals.h"
+#include "network/globals.h"
+#include "network/packet_spot.h"
+#include "network/packet_spot_manager.h"
+#include "network/spot_filter.h"
+#include "radio/cw/cw_timing.h"
+#include "radio/radio_interface.h"
+
+namespace {
+
+// The previous line when it was a propagation table header.
+QString gLastWwvHeader;
+
+QString MyCall() { return gStation ? gStation->MyCall() : QString(); }
+
+// A cluster figure: digits with a "." as decimal mark, nothing else.
+bool ReadNumber(const QString& text, double& value) {
+    bool ok = false;
+    value = text.toDouble(&ok);
+    return ok && std::isfinite(value);
+}
+
+QString FirstWord(const QString& text) { return text.trimmed().section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty); }
+
+QString LastWord(const QString& text) {
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return words.isEmpty() ? QString() : words.last();
+}
+
+// The QSX of a spot line: an offset from f, or a frequency within f's MHz given as kHz.
+double SplitFrequency(const QString& line, const QString& comment, double f) {
+    double q = Packet::ParseQSXOffset(line);
+    if (!comment.toUpper().contains(QLatin1String("QSX"))) {
+        if (q != 0) q = f + q;
+    } else if (q < 1000 && q != 0) {
+        q = double(qint64(f) / 1000 * 1000) + q;
+    }
+    return q;
+}
+
+QDateTime ParseTimeText(const QString& text) {
+    const QString t = text.trimmed();
+    for (const char* format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd H:mm:ss", "yyyy-MM-dd H:mm"}) {
+        QDateTime dt = QDateTime::fromString(t, QLatin1String(format));
+        if (dt.isValid()) {
+            dt.setTimeSpec(Qt::UTC);
+            return dt;
+        }
+    }
+    return {};
+}
+
+// Whole hour boundaries from a to b.
+qint64 HourBoundaries(const QDateTime& a, const QDateTime& b) {
+    auto hours = [](const QDateTime& t) {
+        const qint64 s = t.toSecsSinceEpoch();
+        return s >= 0 ? s / 3600 : (s - 3599) / 3600;
+    };
+    return hours(b) - hours(a);
+}
+
+// The spotted station's position, where the exchange tells more than the country.
+void PlaceSpot(PacketSpot& spot) {
+    double lat = 180, lon = 360;
+    QString grid = spot.GridSquare();
+    const QString prefix = spot.CountryPrefix();
+    const QString sect = spot.Sect();
+    if (!grid.isEmpty() && TovoLoggerCommon::IsValidGridSquare(grid, int(grid.size()))) {
+        lat = TovoLoggerCommon::LatFromGridSquare(grid);
+        lon = TovoLoggerCommon::LongFromGridSquare(grid);
+    } else if (prefix == QLatin1String("K") || prefix == QLatin1String("VE")) {
+        if (!sect.isEmpty() && !VB::IsNumeric(sect)) {
+            lat = TovoLoggerCommon::LatFromSect(sect);
+            lon = TovoLoggerCommon::LongFromSect(sect);
+        }
+    } else if (prefix == QLatin1String("UA") || prefix == QLatin1String("UA9")) {
+        const QString oblast = (sect.isEmpty() ? TovoLoggerCommon::OblastFromCall(spot.CallSign()) : sect).left(2);
+        if (!oblast.isEmpty()) {
+            lat = TovoLoggerCommon::LatFromOblast(oblast);
+            lon = TovoLoggerCommon::LongFromOblast(oblast);
+        }
+    } else if (prefix == QLatin1String("VK")) {
+        const QString state = TovoLoggerCommon::VKStateFromCall(spot.CallSign());
+        if (!state.isEmpty()) {
+            lat = TovoLoggerCommon::LatFromVKState(state);
+            lon = TovoLoggerCommon::LongFromVKState(state);
+        }
+    }
+    if (lat != 180 && lon != 360) {
+        spot.Country().SetLatitude(lat);
+        spot.Country().SetLongitude(lon);
+    }
+}
+
+}  // namespace
+
+namespace TovoLoggerCommon {
+
+void ParseDxDeLine(const QString& line, QString& comment, QString& spotter, QString& frequencyText, QString& call) {
+    comment.clear();
+    spotter.clear();
+    frequencyText.clear();
+    call.clear();
+    const QString head = line.left(39);
+    const qsizetype p = head.indexOf(QLatin1Char(':'), 6);
+    // A line without the spotter's colon has no fields to take.
+    if (p < 6) return;
+    spotter = head.mid(6, p - 6);
+    frequencyText = FirstWord(line.mid(p + 1, 35));
+    call = LastWord(head.mid(p + 1));
+    comment = line.mid(39, 31).trimmed();
+}
+
+double BandTopKHz(double kHz) {
+    const qint64 m = qint64(kHz / 1000);
+    struct Range {
+        qint64 from, to;
+        double top;
+    };
+    static const Range kRanges[] = {{28, 29, 30000},
+                                    {50, 53, 54000},
+                                    {144, 147, 148000},
+                                    {222, 225, 226000},
+                                    {420, 450, 451000},
+                                    {902, 928, 929000},
+                                    {1240, 1300, 1300000},
+                                    {2300, 2450, 2450000},
+                                    {3300, 3500, 3500000},
+                                    {5650, 5925, 5925000},
+                                    {10000, 10500, 10500000},
+                                    {24000, 24250, 24250000},
+                                    {47000, 47200, 47200000},
+                                    {75500, 81000, 81000000},
+                                    {142000, 149000, 149000000},
+                                    {241000, 250000, 250000000}};
+    for (const Range& r : kRanges)
+        if (m >= r.from && m <= r.to) return r.top;
+    return BandKHzFromFreq(kHz) + 1000;
+}
+
+}  // namespace TovoLoggerCommon
+
+namespace Packet {
+
+void ResetLineState() { gLastWwvHeader.clear(); }
+
+QString PacketTimeoutSetting() { return CommonWithVemb::GetSetting(QStringLiteral("Packet Timeout"), QStringLiteral("60")); }
+
+bool IsNumericWithoutSeparators(QString& text) {
+    text.remove(QLatin1Char(',')).remove(QLatin1Char('.'));
+    return VB::IsNumeric(text);
+}
+
+bool IsWwvHeaderLine(const QString& line) {
+    QString t = line.trimmed();
+    t.replace(QStringLiteral("    "), QStringLiteral(" "));
+    t.replace(QStringLiteral("  "), QStringLiteral(" "));
+    t.replace(QStringLiteral("  "), QStringLiteral(" "));
+    const QStringList words = t.split(QLatin1Char(' '));
+    return words.size() >= 5 && words[0] == QLatin1String("Date") && words[1] == QLatin1String("Hour") &&
+           words[2] == QLatin1String("SFI");
+}
+
+int ProcessClusterLine(const QString& line) {
+    if (line.left(2).toUpper() == QLatin1String("DX")) {
+        ProcessDxSpotLine(line);
+        gLastWwvHeader.clear();
+        return kDxSpotLine;
+    }
+    const QString previousHeader = gLastWwvHeader;
+    gLastWwvHeader = IsWwvHeaderLine(line) ? line : QString();
+
+    QString first = FirstWord(line);
+    const double firstValue = VB::Val(first);
+    if (firstValue >= 1000000 || (line.size() >= 25 && line[24] == QLatin1Char('-') && IsNumericWithoutSeparators(first))) {
+        UpdateOldSpot(line);
+        return kOtherLine;
+    }
+    if (line.startsWith(QLatin1String("WWV:")) || line.startsWith(QLatin1String("WCY:")) ||
+        line.contains(QLatin1String("WWV de"))) {
+        if (gStation) emit gStation->WWVArrived(line);
+        return kPropagationLine;
+    }
+    const QString upper = line.toUpper();
+    const bool talkLike = upper.contains(QLatin1String(" DE ")) && line.contains(QLatin1Char(':')) &&
+                          line.right(3) != QLatin1String(">\r\n");
+    const QString myCall = MyCall().toUpper();
+    const qsizetype own = myCall.isEmpty() ? -1 : upper.indexOf(myCall);
+    if ((own == 0 || own == 1) && talkLike) {
+        if (gStation) emit gStation->MessageArrived(line, 16711680u);
+        return kMessageLine;
+    }
+    if (!upper.startsWith(QLatin1String("TO ALL")) && talkLike) {
+        if (gStation) emit gStation->MessageArrived(line, 0u);
+        return kMessageLine;
+    }
+    if (!previousHeader.isEmpty()) {
+        if (gStation) emit gStation->WWVArrived(QStringLiteral("SFI/A/K: ") + line);
+    }
+    return kOtherLine;
+}
+
+void ProcessDxSpotLine(const QString& line) {
+    if (line.size() < 72) return;
+    QString comment, spotter, frequencyText, call;
+    TovoLoggerCommon::ParseDxDeLine(line, comment, spotter, frequencyText, call);
+    double f = 0;
+    // A line whose frequency is no number carries no spot.
+    if (call.isEmpty() || !ReadNumber(frequencyText, f) || f <= 0) return;
+
+    double q = 0;
+    if (!spotter.endsWith(QLatin1Char('#')) && !comment.isEmpty()) {
+        q = SplitFrequency(line, comment, f);
+        if (q != 0 && (q > TovoLoggerCommon::SubBandHighEdge(f, QString()) ||
+                       q < TovoLoggerCommon::SubBandLowEdge(f, QString())))
+            q = 0;
+    }
+    if (call != MyCall()) {
+        QString timeText = TovoLoggerCommon::FormatDateTime(CW::UtcNow());
+        AddRow(call, timeText, f, comment + QStringLiteral(" "), q, spotter, false, false, nullptr);
+        return;
+    }
+    if (!gStation) return;
+    for (const auto& radio : {gStation->leftradio(), gStation->rightradio()}) {
+        if (radio && TovoLoggerCommon::IsOnFrequency(f, radio->TXFreq())) {
+            emit gStation->MessageArrived(call + QStringLiteral(" spotted on ") + frequencyText + QStringLiteral(" by ") +
+                                              spotter + QStringLiteral(" - ") + comment,
+                                          255u);
+            return;
+        }
+    }
+}
+
+double ParseQSXOffset(const QString& text) {
+    const QString upper = text.toUpper();
+    if (upper.contains(QLatin1String("QSX"))) return ParseFreq(upper, QStringLiteral("QSX"));
+    if (upper.contains(QLatin1String(" UP"))) return ParseFreq(upper, QStringLiteral(" UP"));
+    if (upper.contains(QLatin1String(" DOWN"))) return -ParseFreq(upper, QStringLiteral(" DOWN"));
+    if (upper.contains(QLatin1String(" DN"))) return -ParseFreq(upper, QStringLiteral(" DN"));
+    if (upper.contains(QLatin1String(" U"))) return ParseFreq(upper, QStringLiteral(" U"));
+    if (upper.contains(QLatin1String(" D"))) return -ParseFreq(upper, QStringLiteral(" D"));
+    return 0;
+}
+
+double ParseFreq(const QString& text, const QString& keyword) {
+    const qsizetype at = text.indexOf(keyword);
+    if (at < 0) return 0;
+    const QString word = FirstWord(text.mid(at + keyword.size()));
+    double v = 0;
+    if (!ReadNumber(word, v)) return 0;
+    v = std::abs(v);
+    if (word.size() > 4 && word.contains(QLatin1Char('.')) && !word.endsWith(QLatin1String(".5")) &&
+        TovoLoggerCommon::WavelengthFromFreq(1000 * v) > 0)
+        return 1000 * v;
+    return v;
+}
+
+void UpdateOldSpot(const QString& line) {
+    if (line.size() < 72) return;
+    const QString spotterWord = LastWord(line);
+    QString spotter = spotterWord.toUpper();
+    const qsizetype lt = spotter.indexOf(QLatin1Char('<'));
+    const qsizetype gt = spotter.indexOf(QLatin1Char('>'), lt + 1);
+    if (lt >= 0 && gt > lt) spotter = spotter.mid(lt + 1, gt - lt - 1);
+    QString comment = line.mid(39).trimmed();
+    comment = comment.left(std::max<qsizetype>(0, comment.size() - spotterWord.size())).trimmed();
+
+    const QStringList words = line.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.size() < 4) return;
+    double f = 0;
+    if (!ReadNumber(words[0], f) || f <= 0) return;
+    const QString call = words[1];
+    QStringList date = words[2].split(QLatin1Char('-'));
+    const QString time = words[3];
+    if (date.size() < 3 || call == MyCall()) return;
+    if (VB::Val(date[0]) > 32 && date.size() > 3) {
+        const QString year = date[0];
+        date[0] = date[3];
+        date[2] = year;
+    }
+    if (date[0].size() < 2) date[0] = QStringLiteral("0") + date[0];
+    static const QStringList kMonths = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                        "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    const qsizetype month = kMonths.indexOf(date[1].toUpper());
+    if (month >= 0) date[1] = QStringLiteral("%1").arg(month + 1, 2, 10, QLatin1Char('0'));
+    const QString timeText = time.left(2) + QStringLiteral(":") + time.mid(2, 2);
+
+    double q = 0;
+    if (!spotter.endsWith(QLatin1Char('#'))) {
+        q = ParseQSXOffset(line);
+        if (!line.contains(QLatin1String("QSX"))) {
+            if (q != 0) q = f + q;
+        } else if (q < 1000 && q != 0) {
+            q = double(qint64(f) / 1000 * 1000) + q;
+        }
+    }
+    QString stamp = date[2] + QStringLiteral("-") + date[1] + QStringLiteral("-") + date[0] + QStringLiteral(" ") +
+                    timeText;
+    AddRow(call, stamp, f, comment + QStringLiteral(" "), q, spotter, false, false, nullptr);
+}
+
+void AddRow(const QString& call, QString& timeText, double f, const QString& comment, double qsx,
+            const QString& spotter, bool isWorked, bool sendToNetwork, Contact* contact) {
+    TovoLoggerCommon::TraceScope trace(QStringLiteral("Packet AddRow"), TovoLoggerCommon::kTracePerformance);
+    const bool ok = CommonWithVemb::Guard(QStringLiteral("Packet"), "AddRow", [&] {
+        if (call.trimmed().isEmpty()) return;
+        QDateTime time = ParseTimeText(timeText);
+        if (!time.isValid()) return;
+        const QDateTime now = CW::UtcNow();
+        if (now > time.addSecs(qint64(gPacketTimeout) * 60)) return;
+        if (HourBoundaries(now, time) > 1) {
+            time = time.addDays(-1);
+            timeText = TovoLoggerCommon::FormatDateTime(time);
+        }
+
+        auto spot = std::make_shared<PacketSpot>();
+        const QString cutCall = call.trimmed().left(15);
+        spot->SetCallSign(cutCall);
+        if (cutCall.startsWith(QLatin1String("Busy"))) spot->Country().SetCountryPrefix(QStringLiteral("K"));
+        spot->SetWPXPrefix();
+        QString prefix = spot->Country().CountryPrefix();
+        if (prefix.isEmpty()) prefix = spot->WPXPrefix().left(std::max<qsizetype>(0, spot->WPXPrefix().size() - 1));
+        if (prefix.isEmpty()) prefix = QStringLiteral("XX");
+        spot->SetCountryPrefix(prefix);
+
+        if (gSpotFilter && !gSpotFilter->IsUseableSpot(cutCall.toUpper(), f, qsx, spotter, comment)) return;
+
+        spot->SetTimestamp(std::min(time, now));
+        spot->SetFreq(f);
+        spot->SetComment(comment.left(28) + QStringLiteral(" "));
+        double q = qsx;
+        if (qsx == f)
+            q = 0;
+        else if (qsx < 1000 && qsx != 0)
+            q = qsx + 1000 * TovoLoggerCommon::BandFromFreq(f);
+        spot->SetQSXFreq(q);
+        spot->Setspotter((spotter + QStringLiteral(" ")).left(15).trimmed());
+        spot->SetCountryPrefix(spot->CountryPrefix().left(8));
+
+        const Contest* contest = gStation ? gStation->CurrentContest().get() : nullptr;
+        if (!contact) {
+            const bool cq = !contest || contest->ZoneType() == QLatin1String("CQ");
+            spot->SetZN(cq ? spot->Country().CQZone() : spot->Country().IARUZone());
+        } else {
+            spot->SetZN(contact->ZN());
+            spot->SetSect(contact->Sect());
+            spot->SetExchange1(contact->Exchange1());
+            spot->SetGridSquare(contact->GridSquare());
+            spot->SetMiscText(contact->MiscText());
+            spot->SetContinent(contact->Continent());
+            spot->Setname(contact->name());
+            spot->SetNR(contact->NR());
+        }
+        spot->FillInFromLog();
+        if (gCallHistoryLookup) spot->UpdateFromCallHistory();
+        spot->SetComment(comment);
+        if (spot->Sect().isEmpty()) spot->FindSect();
+
+        PlaceSpot(*spot);
+        spot->SetBearing(gStation ? spot->Country().BearingTo(gStation->Latitude(), gStation->Longitude()) : 0);
+        spot->SetSunRise(spot->Country().SunRise());
+        spot->SetSunSet(spot->Country().SunSet());
+
+        if (isWorked) {
+            spot->SetIsDupe(true);
+            spot->SetIsMult(false);
+        } else {
+            spot->SetIsDupe();
+            if (spot->IsDupe()) {
+                spot->SetIsMult(false);
+                if (contest && contest->name().startsWith(QLatin1String("WAE"))) spot->SetIsQTCSR();
+            } else {
+                spot->SetIsMult();
+            }
+        }
+        if (gIsRandomizeSpots) spot->Randomize();
+
+        if (PacketSpotManager* store = PacketSpotManager::Current()) {
+            if (store->Add(spot, true) && !spot->spotter().contains(QLatin1Char('#')))
+                SaveSpotInDatabase(*spot, timeText, f, cutCall);
+        }
+        if (sendToNetwork && gMultiOpMode && gMultiOpManager)
+            gMultiOpManager->AddSpot(call, timeText, f, comment, qsx, spotter, isWorked);
+    }, call);
+    // A spot that cannot be taken is logged and named on the status line; the cluster
+    // keeps streaming, so no box waits for the operator.
+    if (!ok) TovoLoggerCommon::StatusBarMessage(QStringLiteral("Packet/Telnet Error on spot of ") + call, true);
+}
+
+void SaveSpotInDatabase(PacketSpot& spot, const QString& timeText, double f, const QString& call) {
+    if (!DBInterface::gLogDatabase) return;
+    try {
+        if (TovoLoggerCommon::SubBandLowEdge(f, QString()) == 0) return;
+        const double lo = TovoLoggerCommon::BandKHzFromFreq(f);
+        const double hi = TovoLoggerCommon::BandTopKHz(f);
+        DBInterface::Database& db = *DBInterface::gLogDatabase;
+        DBInterface::Recordset rs = db.OpenRecordset(
+            QStringLiteral("select rowid as Row, TS from PacketSpots where Freq >= ? and Freq <= ? and Call = ? "
+                           "order by Freq limit 1"),
+            DBInterface::RecordsetKind::Snapshot, {lo, hi, call});
+        qint64 rowid = 0;
+        if (!(rs.Bof() && rs.Eof())) {
+            const QDateTime stored = DBInterface::SqlToDateTime(rs.Field(QStringLiteral("TS")));
+            const QDateTime given = ParseTimeText(timeText);
+            if (stored.isValid() && given.isValid() && stored > given) return;
+            rowid = rs.Field(QStringLiteral("Row")).toLongLong();
+        }
+        // A cluster spot is a cache entry the cluster sends again: its row needs no sync of
+        // its own. The next contact's commit makes it durable with everything before it.
+        const bool relax = db.TransactionDepth() == 0;
+        if (relax) db.Execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        struct Restore {
+            DBInterface::Database& db;
+            bool on;
+            ~Restore() {
+                try {
+                    if (on) db.Execute(QStringLiteral("PRAGMA synchronous=FULL"));
+                } catch (...) {
+                    CommonWithVemb::ErrorHandler(QStringLiteral("Packet"), QStringLiteral("SaveSpotInDatabase"));
+                }
+            }
+        } restore{db, relax};
+        spot.ToRow(db, rowid);
+    } catch (...) {
+        CommonWithVemb::ErrorHandler(QStringLiteral("Packet"), QStringLiteral("SaveSpotInDatabase - See problem spot in log"));
+        CommonWithVemb::WriteErrorLog(QStringLiteral("Spot: ") + spot.FullDescription());
+    }
+}
+
+// ---------------------------------------------------------------- start-up
+
+void InstallSpotRoad() {
+    gNewPacketSpot = [] { return std::make_shared<PacketSpot>(); };
+    gResetSpotManager = [] { PacketSpotManager::ReplaceCurrent(); };
+    ContactLoggingHooks::AddSpotRow = [](const ContactLoggingHooks::SpotRow& row, Contact& contact) {
+        QString timeText = row.timeText;
+        AddRow(row.call, timeText, row.kHz, row.comment, row.xmitKHz, row.spotter, row.isWorked, row.flag1, &contact);
+    };
+}
+
+void RemoveSpotRoad() {
+    gNewPacketSpot = nullptr;
+    gResetSpotManager = nullptr;
+    ContactLoggingHooks::AddSpotRow = nullptr;
+    PacketSpotManager::ReplaceCurrent(false);
+    gLastWwvHeader.clear();
+}
+
+}  // namespace Packet

@@ -1,0 +1,52 @@
+#pragma once
+// Text received from a DX cluster (telnet node or packet TNC) turned into spots, messages and
+// propagation reports, and the one road by which every spot enters the spot store: cluster
+// spots, spots of other networked computers, the station's own spots and stacked calls.
+
+#include <QString>
+
+class Contact;
+class PacketSpot;
+
+namespace Packet {
+
+// The classes ProcessClusterLine answers, by which the cluster window colours a line.
+enum LineClass { kOtherLine = 0, kDxSpotLine = 1, kPropagationLine = 2, kMessageLine = 4 };
+
+int ProcessClusterLine(const QString& line);
+void ProcessDxSpotLine(const QString& line);
+// A SH/DX listing line.
+void UpdateOldSpot(const QString& line);
+// The split information of a spot line in kHz; negative for down; 0 when none.
+double ParseQSXOffset(const QString& text);
+// The number after the keyword (kHz; a MHz figure on an amateur band is turned into kHz).
+double ParseFreq(const QString& text, const QString& keyword);
+// The central add. timeText ("yyyy-mm-dd hh:nn[:ss]", UTC) is moved back a day when it lies
+// ahead of now by more than an hour boundary. contact: the station's own contact, or none.
+void AddRow(const QString& call, QString& timeText, double kHz, const QString& comment, double qsxKHz,
+            const QString& spotter, bool isWorked, bool sendToNetwork, Contact* contact);
+// Writes the spot's row: a new row, or the band's row of the call unless that one is newer.
+void SaveSpotInDatabase(PacketSpot& spot, const QString& timeText, double kHz, const QString& call);
+QString PacketTimeoutSetting();
+bool IsWwvHeaderLine(const QString& line);
+// Removes "," and "." from the text (in place) and tells whether the rest is a number.
+bool IsNumericWithoutSeparators(QString& text);
+// Forgets the last propagation header (a new cluster session).
+void ResetLineState();
+
+// Puts the spot road in place at start-up: the spot store's maker, the empty spot the
+// station holds, and the road of the station's own spots. RemoveSpotRoad undoes it.
+void InstallSpotRoad();
+void RemoveSpotRoad();
+
+}  // namespace Packet
+
+namespace TovoLoggerCommon {
+
+// Splits a "DX de" line at its fixed columns; outputs stay empty when the line has no ":"
+// after the spotter.
+void ParseDxDeLine(const QString& line, QString& comment, QString& spotter, QString& frequencyText, QString& call);
+// The upper edge of the band of kHz, for the spots table search.
+double BandTopKHz(double kHz);
+
+}  // namespace TovoLoggerCommon
