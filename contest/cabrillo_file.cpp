@@ -69,10 +69,6 @@ ContestInstance& RequireLog(const Station& station) {
     return *log;
 }
 
-void ShowSpecialInstructions(Contest& contest) {
-    const QString text = contest.contestobj()->SpecialInstructions();
-    if (!text.isEmpty()) MsgBox(text, vbExclamation, QStringLiteral("Special Note"));
-}
 
 void OpenFileForEditing(const QString& path) {
     if (OpenInTextEditor) {
@@ -345,7 +341,7 @@ void GenerateCabrilloFile(const QString& path) {
         gSuspendRadioTimeout = true;
         if (!ConfirmCabrilloExport()) return;
         Station& station = RequireStation();
-        Contest& contest = RequireContest(station);
+        RequireContest(station);
         const ContestInstance& log = RequireLog(station);
         if (!DBInterface::gLogDatabase) throw ObjectNotSetError();
         {
@@ -355,7 +351,7 @@ void GenerateCabrilloFile(const QString& path) {
                 QStringLiteral("select * from ZUZOR where ContestNR = ? order by TS"), {log.ContestNR()});
             ExportCabrilloToFile(rs, path);
         }
-        ShowSpecialInstructions(contest);
+        TovoLoggerCommon::ShowSpecialInstructions();
     });
 }
 
@@ -365,6 +361,17 @@ namespace TovoLoggerCommon {
 
 QString ChooseCabrilloFile(const QString& fileName, bool save, const QString& title) {
     return FileDialog(QStringLiteral("LOG (Cabrillo) Files (*.LOG)|*.LOG|All files (*.*)|*.*"), fileName, save, title);
+}
+
+}  // namespace TovoLoggerCommon
+
+namespace TovoLoggerCommon {
+
+void ShowSpecialInstructions() {
+    const auto contest = gStation ? gStation->CurrentContest() : nullptr;
+    if (!contest) return;
+    const QString text = contest->contestobj()->SpecialInstructions();
+    if (!text.isEmpty()) MsgBox(text, vbExclamation, QStringLiteral("Special Note"));
 }
 
 }  // namespace TovoLoggerCommon

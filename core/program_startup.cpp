@@ -518,7 +518,7 @@ void InitializeSteps() {
     o.packetInterface = std::make_unique<PacketInterfaceStandIn>();
     gPacketInterface = o.packetInterface.get();
     Step(QStringLiteral("PacketInterface"));
-    o.scheduler = std::make_unique<Scheduler>();
+    o.scheduler = std::make_unique<Scheduler>(gSchedulerWindows);
     gScheduler = o.scheduler.get();
     Step(QStringLiteral("Scheduler"));
     SetMarker(QStringLiteral("After New Scheduler"));
