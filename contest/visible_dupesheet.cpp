@@ -2,11 +2,13 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QStatusBar>
 #include <QTextCursor>
@@ -135,6 +137,8 @@ VisibleDupesheet::VisibleDupesheet(QWidget* parent) : QWidget(parent, Qt::Tool |
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // The window's height decides how many calls a column holds, down to none.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     MenuBar = new QMenuBar(this);
     mnu_view = new QMenu(QStringLiteral("&View"), this);
     mnu_view->setObjectName(QStringLiteral("mnu_view"));
@@ -157,6 +161,7 @@ VisibleDupesheet::VisibleDupesheet(QWidget* parent) : QWidget(parent, Qt::Tool |
         box->setObjectName(QStringLiteral("Callarea(%1)").arg(digit));
         box->setReadOnly(true);
         box->setLineWrapMode(QTextEdit::NoWrap);
+        box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         box->setContextMenuPolicy(Qt::NoContextMenu);
         box->viewport()->installEventFilter(this);
         Callarea[digit] = box;
@@ -219,8 +224,6 @@ void VisibleDupesheet::FormatBoxes() {
         box->setFont(font);
         box->document()->setDefaultFont(font);
         box->setTextColor(Qt::black);
-        // Prefixes in the first few character cells, suffixes aligned after them.
-        box->setTabStopDistance(QFontMetricsF(font).horizontalAdvance(QStringLiteral("WWWW")));
     }
 }
 
@@ -365,6 +368,11 @@ void VisibleDupesheet::Render(const Dupesheet::Columns& columns) {
     for (int digit = 0; digit < 10; ++digit) {
         QTextEdit* box = Callarea[digit];
         box->clear();
+        // The suffixes line up just after the column's longest prefix.
+        const QFontMetricsF metrics(box->font());
+        qreal widest = 0;
+        for (const Dupesheet::Line& line : columns[digit]) widest = std::max(widest, metrics.horizontalAdvance(line.prefix));
+        box->setTabStopDistance(std::max<qreal>(1, widest + metrics.horizontalAdvance(QLatin1Char(' '))));
         QTextCursor cursor(box->document());
         cursor.beginEditBlock();
         bool first = true;
@@ -388,6 +396,16 @@ void VisibleDupesheet::ShowStatus(const QString& text, bool warning) {
     m_statusWarning = warning;
     if (warning) {
         QPixmap dot(Platform::DataPath(QStringLiteral("reddot.gif")));
+        if (dot.isNull()) {
+            // Without the shipped picture the dot is drawn.
+            dot = QPixmap(12, 12);
+            dot.fill(Qt::transparent);
+            QPainter painter(&dot);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setBrush(QColor(255, 0, 0));
+            painter.setPen(Qt::NoPen);
+            painter.drawEllipse(1, 1, 10, 10);
+        }
         m_statusPicture->setPixmap(dot);
         m_statusPicture->show();
     } else {
