@@ -313,8 +313,10 @@ bool Main() {
 
 void EndProgram() {
     gIsShuttingDown = true;
-    UnloadMainWindow();
+    // The entry window's unload first: it records which tool windows are open, and those
+    // go with the hidden main window.
     if (QWidget* entry = FirstEntryWindowForm().data()) delete entry;
+    UnloadMainWindow();
     TovoLoggerCommon::ReleaseProgramObjects();
     // Closed while the database driver still exists, before the lock says it is free.
     DBInterface::CloseLogDatabaseHandles();

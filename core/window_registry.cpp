@@ -1,6 +1,9 @@
 #include "core/window_registry.h"
 
 #include <QHash>
+#include <QList>
+#include <QPointer>
+#include <utility>
 #include <QWidget>
 
 #include "core/window_persistence.h"
@@ -11,6 +14,11 @@ namespace {
 QHash<QString, Opener>& Openers() {
     static QHash<QString, Opener> openers;
     return openers;
+}
+
+QList<QPointer<QWidget>>& Opened() {
+    static QList<QPointer<QWidget>> opened;
+    return opened;
 }
 
 }  // namespace
@@ -25,7 +33,14 @@ QWidget* Window(const QString& name) {
     if (QWidget* loaded = SharedCode::FindLoadedForm(name, QString())) return loaded;
     const auto it = Openers().constFind(name);
     if (it == Openers().constEnd() || !*it) return nullptr;
-    return (*it)();
+    QWidget* w = (*it)();
+    if (w && !Opened().contains(w)) Opened().append(w);
+    return w;
+}
+
+void UnloadAll() {
+    const QList<QPointer<QWidget>> opened = std::exchange(Opened(), {});
+    for (const QPointer<QWidget>& w : opened) delete w.data();
 }
 
 bool Show(const QString& name) {

@@ -27,6 +27,9 @@ void Clear();
 QWidget* Window(const QString& name);
 // Window(name) shown in normal state; false when there is none.
 bool Show(const QString& name);
+// Unloads every window the openers made that is still loaded (the end of the run: windows
+// restored before the hidden main window existed have no owner to take them along).
+void UnloadAll();
 
 }  // namespace WindowRegistry
 

@@ -985,6 +985,7 @@ void EntryWindow::UnloadWindow1() {
     TovoLoggerCommon::NetworkTraceFileClose();
     Skip(QStringLiteral("CloseSharedMemory"));
     Step(QStringLiteral("Unload windows"));
+    WindowRegistry::UnloadAll();
     if (auto* second = dynamic_cast<EntryWindow*>(gEntryWindow2)) {
         second->Form_Unload();
         delete second;
