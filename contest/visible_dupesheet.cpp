@@ -8,11 +8,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QStatusBar>
-#include <QTextCursor>
-#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -98,6 +98,76 @@ Columns Layout(QVector<Call> calls, int linesPerColumn) {
 
 }  // namespace Dupesheet
 
+// ---------------------------------------------------------------- one column
+
+DupesheetColumn::DupesheetColumn(QWidget* parent) : QAbstractScrollArea(parent) {
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+}
+
+void DupesheetColumn::SetLines(QVector<Dupesheet::Line> lines, const QString& separator) {
+    m_lines = std::move(lines);
+    m_separator = separator;
+    const QFontMetricsF metrics(font());
+    qreal widest = 0;
+    for (const Dupesheet::Line& line : m_lines) widest = std::max(widest, metrics.horizontalAdvance(line.prefix));
+    m_suffixLeft = widest + metrics.horizontalAdvance(QLatin1Char(' '));
+    verticalScrollBar()->setValue(0);
+    UpdateScrollBar();
+    viewport()->update();
+}
+
+void DupesheetColumn::clear() { SetLines({}, m_separator); }
+
+QString DupesheetColumn::toPlainText() const {
+    QStringList texts;
+    for (const Dupesheet::Line& line : m_lines)
+        texts << (line.separator ? m_separator : line.prefix + QLatin1Char('\t') + line.suffix);
+    return texts.join(QLatin1Char('\n'));
+}
+
+void DupesheetColumn::UpdateScrollBar() {
+    const int lineHeight = std::max(1, fontMetrics().lineSpacing());
+    const int visible = std::max(1, viewport()->height() / lineHeight);
+    verticalScrollBar()->setRange(0, std::max(0, int(m_lines.size()) - visible));
+    verticalScrollBar()->setPageStep(visible);
+    verticalScrollBar()->setSingleStep(1);
+}
+
+void DupesheetColumn::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollBar();
+}
+
+void DupesheetColumn::changeEvent(QEvent* event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) UpdateScrollBar();
+}
+
+void DupesheetColumn::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    painter.setFont(font());
+    const QFontMetrics metrics(font());
+    const int lineHeight = std::max(1, metrics.lineSpacing());
+    const int left = 2;
+    int y = metrics.ascent() + 1;
+    const QColor black(0, 0, 0), red(255, 0, 0);
+    for (qsizetype i = verticalScrollBar()->value(); i < m_lines.size() && y - metrics.ascent() < viewport()->height();
+         ++i, y += lineHeight) {
+        const Dupesheet::Line& line = m_lines[i];
+        painter.setPen(black);
+        if (line.separator) {
+            painter.drawText(left, y, m_separator);
+            continue;
+        }
+        painter.drawText(left, y, line.prefix);
+        painter.setPen(red);
+        painter.drawText(QPointF(left + m_suffixLeft, y), line.suffix);
+    }
+}
+
 // ---------------------------------------------------------------- the window
 
 namespace {
@@ -157,12 +227,8 @@ VisibleDupesheet::VisibleDupesheet(QWidget* parent) : QWidget(parent, Qt::Tool |
     // Left to right the digits 1 ... 9, then 0.
     for (int position = 0; position < 10; ++position) {
         const int digit = (position + 1) % 10;
-        auto* box = new QTextEdit(this);
+        auto* box = new DupesheetColumn(this);
         box->setObjectName(QStringLiteral("Callarea(%1)").arg(digit));
-        box->setReadOnly(true);
-        box->setLineWrapMode(QTextEdit::NoWrap);
-        box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        box->setContextMenuPolicy(Qt::NoContextMenu);
         box->viewport()->installEventFilter(this);
         Callarea[digit] = box;
         row->addWidget(box, 1);
@@ -219,11 +285,9 @@ void VisibleDupesheet::Subscribe() {
 
 void VisibleDupesheet::FormatBoxes() {
     const QFont font = SheetFont(IsSmallFont());
-    for (QTextEdit* box : Callarea) {
+    for (DupesheetColumn* box : Callarea) {
         box->clear();
         box->setFont(font);
-        box->document()->setDefaultFont(font);
-        box->setTextColor(Qt::black);
     }
 }
 
@@ -334,7 +398,7 @@ QString VisibleDupesheet::DupesheetSql(QVariantList& params) const {
 
 void VisibleDupesheet::UpdateDupesheet() {
     CommonWithVemb::Guard(this, "UpdateDupesheet", [&] {
-        for (QTextEdit* box : Callarea) box->clear();
+        for (DupesheetColumn* box : Callarea) box->clear();
         m_calls.clear();
         TovoLoggerCommon::CheckEscapeWhileSending();
         if (!DBInterface::gLogDatabase) return;
@@ -362,33 +426,7 @@ void VisibleDupesheet::UpdateDupesheet() {
 
 void VisibleDupesheet::Render(const Dupesheet::Columns& columns) {
     const QString separator = IsSmallFont() ? QStringLiteral("---------") : QStringLiteral("-------");
-    QTextCharFormat black, red;
-    black.setForeground(Qt::black);
-    red.setForeground(QColor(255, 0, 0));
-    for (int digit = 0; digit < 10; ++digit) {
-        QTextEdit* box = Callarea[digit];
-        box->clear();
-        // The suffixes line up just after the column's longest prefix.
-        const QFontMetricsF metrics(box->font());
-        qreal widest = 0;
-        for (const Dupesheet::Line& line : columns[digit]) widest = std::max(widest, metrics.horizontalAdvance(line.prefix));
-        box->setTabStopDistance(std::max<qreal>(1, widest + metrics.horizontalAdvance(QLatin1Char(' '))));
-        QTextCursor cursor(box->document());
-        cursor.beginEditBlock();
-        bool first = true;
-        for (const Dupesheet::Line& line : columns[digit]) {
-            if (!first) cursor.insertText(QStringLiteral("\n"), black);
-            first = false;
-            if (line.separator) {
-                cursor.insertText(separator, black);
-                continue;
-            }
-            cursor.insertText(line.prefix + QLatin1Char('\t'), black);
-            cursor.insertText(line.suffix, red);
-        }
-        cursor.endEditBlock();
-        box->moveCursor(QTextCursor::Start);
-    }
+    for (int digit = 0; digit < 10; ++digit) Callarea[digit]->SetLines(columns[digit], separator);
 }
 
 void VisibleDupesheet::ShowStatus(const QString& text, bool warning) {

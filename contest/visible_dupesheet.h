@@ -5,6 +5,7 @@
 // (red) and sorted by suffix. One window per radio; it follows its radio's band and mode
 // and every logged or deleted contact and contest change.
 
+#include <QAbstractScrollArea>
 #include <QPointer>
 #include <QString>
 #include <QVector>
@@ -17,7 +18,6 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QStatusBar;
-class QTextEdit;
 class QTimer;
 class Contact;
 class Contest;
@@ -52,6 +52,30 @@ int LinesPerColumn(int heightTwips, bool smallFont);
 
 }  // namespace Dupesheet
 
+// One column of the sheet: prefixes in black, suffixes in red after the column's longest
+// prefix, separators in black. Only the lines in view are drawn, so a full sheet is shown at
+// once however long its columns are.
+class DupesheetColumn : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit DupesheetColumn(QWidget* parent = nullptr);
+    void SetLines(QVector<Dupesheet::Line> lines, const QString& separator);
+    void clear();
+    // The lines as text: prefix, TAB and suffix, or the separator; joined by line breaks.
+    QString toPlainText() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void UpdateScrollBar();
+    QVector<Dupesheet::Line> m_lines;
+    QString m_separator;
+    qreal m_suffixLeft = 0;
+};
+
 class VisibleDupesheet : public QWidget {
     Q_OBJECT
 public:
@@ -79,7 +103,7 @@ public:
     // The SQL and values of the query for the radio's band and mode as it stands.
     QString DupesheetSql(QVariantList& params) const;
 
-    std::array<QTextEdit*, 10> Callarea{};
+    std::array<DupesheetColumn*, 10> Callarea{};
     QStatusBar* StatusBar1 = nullptr;
     QTimer* VisbleDupesheetTimer = nullptr;
     QMenuBar* MenuBar = nullptr;

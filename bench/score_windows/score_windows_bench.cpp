@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
-#include <QTextEdit>
 
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
@@ -106,7 +105,7 @@ void BM_DupesheetAfterOneLoggedContact(benchmark::State& state) {
         log.Insert(log.next++ * 6 + 2);  // a 20 m contact
         state.ResumeTiming();
         log.station.RaiseContactLogged(std::make_shared<Contact>());
-        for (QTextEdit* box : sheet->Callarea) box->viewport()->repaint();
+        for (DupesheetColumn* box : sheet->Callarea) box->viewport()->repaint();
     }
     if (sheet->Calls().size() != Dupesheet::kMaxCalls) state.SkipWithError("the sheet is not full");
 }

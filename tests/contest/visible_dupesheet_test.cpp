@@ -9,7 +9,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
-#include <QTextEdit>
 
 #include "contest/visible_dupesheet.h"
 #include "core/mode.h"
@@ -23,7 +22,7 @@ namespace {
 using Dupesheet::Call;
 
 // The text lines of a column.
-QStringList Lines(const QTextEdit* box) {
+QStringList Lines(const DupesheetColumn* box) {
     const QString text = box->toPlainText();
     return text.isEmpty() ? QStringList() : text.split('\n');
 }
@@ -112,7 +111,7 @@ protected:
     // Every call of the ten columns, without the separators.
     static QStringList Shown(const VisibleDupesheet* sheet) {
         QStringList calls;
-        for (const QTextEdit* box : sheet->Callarea)
+        for (const DupesheetColumn* box : sheet->Callarea)
             for (const QString& line : Lines(box))
                 if (!line.startsWith("---")) calls << QString(line).remove('\t');
         calls.sort();

@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QTest>
-#include <QTextEdit>
 
 #include "contest/score_summary_window.h"
 #include "contest/visible_dupesheet.h"
