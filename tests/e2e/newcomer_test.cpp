@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -262,8 +263,12 @@ protected:
         ASSERT_TRUE(ExpectEntryReady(program, "File > New"));
     }
 
-    // Call, Space, the zone, Enter; the zone box is pre-filled and typing replaces it.
+    // Call, Space, the zone, Enter; the zone box is pre-filled and typing replaces it. The
+    // operator's pace: no one logs two contacts within two seconds, and the dupe and multiplier
+    // checks compare a contact with those at least two whole seconds older, so a driver faster
+    // than any hand would see every contact as new.
     void LogContact(ProgramDriver& program, const QString& call, const QString& zone) {
+        KeepPace();
         program.Type(call.toLower());
         program.Key(QStringLiteral("Space"));
         ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return ProgramDriver::FocusName(s) == QLatin1String("CQZoneText"); }))
@@ -272,6 +277,14 @@ protected:
         ASSERT_TRUE(program.WaitFor([&](const QJsonObject& s) { return ProgramDriver::FocusText(s) == zone; }))
             << call.toStdString() << ": the zone box holds " << ProgramDriver::FocusText(program.LastState()).toStdString();
         program.Key(QStringLiteral("Return"));
+    }
+
+    void KeepPace() {
+        if (lastContact.isValid()) {
+            const qint64 wait = 2050 - lastContact.elapsed();
+            if (wait > 0) QThread::msleep(wait);
+        }
+        lastContact.start();
     }
 
     int LoggedRows() {
@@ -289,9 +302,10 @@ protected:
     }
 
     QTemporaryDir home;
+    QElapsedTimer lastContact;
 };
 
-TEST_F(NewcomerTest, DISABLED_FirstContestWithoutARadioFromAnEmptyDataFolder) {
+TEST_F(NewcomerTest, FirstContestWithoutARadioFromAnEmptyDataFolder) {
     int logged = 0;
     {
         ProgramDriver program(home.path());
@@ -341,6 +355,7 @@ TEST_F(NewcomerTest, DISABLED_FirstContestWithoutARadioFromAnEmptyDataFolder) {
                 program.Key(QStringLiteral("End"));
                 program.Key(QStringLiteral("Shift+Home"));
                 program.Type(kContacts[i].zone);
+                KeepPace();
                 program.Key(QStringLiteral("Return"));
             } else {
                 LogContact(program, kContacts[i].call, kContacts[i].zone);
@@ -413,7 +428,8 @@ TEST_F(NewcomerTest, DISABLED_FirstContestWithoutARadioFromAnEmptyDataFolder) {
     for (int i = 0; i < 10; ++i) {
         SCOPED_TRACE(kContacts[i].call);
         const CabrilloQso& q = cabrillo.qsos[i];
-        EXPECT_EQ(q.kHz, 14025);
+        // A contact logged without CAT control is written at its band edge.
+        EXPECT_EQ(q.kHz, 14000);
         EXPECT_EQ(q.mode, QStringLiteral("CW"));
         EXPECT_EQ(q.sentCall, QString::fromLatin1(kOwnCall));
         EXPECT_EQ(q.sentRst, QStringLiteral("599"));
@@ -441,7 +457,7 @@ TEST_F(NewcomerTest, ATerminateSignalEndsTheStartEveryTime) {
     }
 }
 
-TEST_F(NewcomerTest, DISABLED_ATerminateSignalInTheMainLoopAsksNothingAndLogsNothing) {
+TEST_F(NewcomerTest, ATerminateSignalInTheMainLoopAsksNothingAndLogsNothing) {
     // In the main loop, with a call typed: it is not logged and no question is asked.
     ProgramDriver program(home.path());
     const bool importNeeded = StartFresh(program);
