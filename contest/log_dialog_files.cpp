@@ -30,6 +30,7 @@
 #include "core/dialog_helpers.h"
 #include "logdb/call_history.h"
 #include "logdb/contest_table.h"
+#include "logdb/edit_lookup_table.h"
 #include "logdb/globals.h"
 #include "logdb/log_queries.h"
 #include "logdb/section_lists.h"
@@ -118,13 +119,9 @@ void LogTypeSelectionDialog::SectionCombo_Click() {
 
 void LogTypeSelectionDialog::EditSectionList_Click() {
     const QString state = SectionCombo->itemText(SectionCombo->currentIndex());
-    if (!LogDialogs::gLogDialogHooks.ShowEditLookupTable) {
-        TovoLoggerCommon::StatusBarMessage(QStringLiteral("The list editor is not available."));
-        return;
-    }
-    LogDialogs::gLogDialogHooks.ShowEditLookupTable(QStringLiteral("Edit ") + state + QStringLiteral(" QSO Party List"),
-                                                    m_working->ContestName(), QStringLiteral("Abbreviation"),
-                                                    QStringLiteral("Section"), state);
+    TovoLoggerCommon::ShowEditLookupTable(QStringLiteral("Edit ") + state + QStringLiteral(" QSO Party List"),
+                                          m_working->ContestName(), QStringLiteral("Abbreviation"),
+                                          QStringLiteral("Section"), state, false, this);
 }
 
 void LogTypeSelectionDialog::ImportSectionList_Click() {
@@ -292,15 +289,10 @@ void LogTypeSelectionDialog::CallHistClear_Click() {
 // ================================================================ off times, operators, web pages
 
 void LogTypeSelectionDialog::EditOffTimesButton_Click() {
-    if (!LogDialogs::gLogDialogHooks.ShowEditLookupTable) {
-        TovoLoggerCommon::StatusBarMessage(QStringLiteral("The list editor is not available."));
-        return;
-    }
-    LogDialogs::gLogDialogHooks.ShowEditLookupTable(QStringLiteral("Edit Off Times For this Contest (if req'd) "),
-                                                    QStringLiteral("Off Times"),
-                                                    QStringLiteral("Start Time (yyyy-mm-dd hhmm)"),
-                                                    QStringLiteral("Stop Time (yyyy-mm-dd hhmm)"),
-                                                    QString::number(m_working->ContestNR()));
+    TovoLoggerCommon::ShowEditLookupTable(QStringLiteral("Edit Off Times For this Contest (if req'd) "),
+                                          QStringLiteral("Off Times"), QStringLiteral("Start Time (yyyy-mm-dd hhmm)"),
+                                          QStringLiteral("Stop Time (yyyy-mm-dd hhmm)"),
+                                          QString::number(m_working->ContestNR()), false, this);
 }
 
 void LogTypeSelectionDialog::FindOperators_Click() {

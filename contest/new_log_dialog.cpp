@@ -1,4 +1,5 @@
 #include "contest/new_log_dialog.h"
+#include "core/help_pages.h"
 
 #include "core/text_utils.h"
 
@@ -113,6 +114,7 @@ double LeadingNumber(const QString& text) { return VB::Val(text.trimmed()); }
 
 LogTypeSelectionDialog::LogTypeSelectionDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("LogTypeSelectionDialog"));
+    TovoLoggerCommon::SetHelpContext(this, 11);
     setWindowTitle(QStringLiteral("Select a New or Existing Contest Log"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     CreateControls();

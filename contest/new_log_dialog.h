@@ -173,17 +173,6 @@ int DeleteLogRows(int contestNr);
 QString SponsorsListAddress(const QString& contestName, const QString& subtype);
 QString SetupListAddress(const QString& contestName, const QString& subtype);
 
-// Services of the log database's other windows that the dialog's buttons open; a missing one
-// is told on the status line.
-struct LogDialogHooks {
-    // The lookup-table editor on one list: caption, list type, the labels of the abbreviation
-    // and key columns, the SubType shown.
-    std::function<void(const QString& caption, const QString& type, const QString& abbreviationLabel,
-                       const QString& keyLabel, const QString& subtype)>
-        ShowEditLookupTable;
-};
-inline LogDialogHooks gLogDialogHooks;
-
 // Opens a web page in the browser; under test the address is only recorded.
 void OpenWebPage(const QString& address);
 QStringList& OpenedWebPages();

@@ -81,11 +81,14 @@ void ErrorHandler(const ErrorSource& window, const QString& procedureName, const
     // for error 10014.
     WriteErrorLog(line, false);
 
-    if (RefocusHook()) {
-        try {
-            RefocusHook()();
-        } catch (...) {
-        }
+    RefocusEntryWindow();
+}
+
+void RefocusEntryWindow() {
+    if (!RefocusHook()) return;
+    try {
+        RefocusHook()();
+    } catch (...) {
     }
 }
 

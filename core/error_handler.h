@@ -65,6 +65,8 @@ void WriteErrorLog(const QString& text, bool raw = false);
 
 // The entry window installs what gives it the keyboard focus back after a report.
 void SetRefocusEntryWindow(std::function<void()> refocus);
+// Gives the keyboard focus back to the entry window (nothing before one is installed).
+void RefocusEntryWindow();
 
 // Runs body; an exception leaving it is reported under procedureName and Guard returns
 // false. In a development run (IsCompiled false) nothing is caught.

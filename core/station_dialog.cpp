@@ -1,4 +1,5 @@
 #include "core/station_dialog.h"
+#include "core/help_pages.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -85,6 +86,7 @@ bool IsPlaceholderValidated() { return QFileInfo::exists(Platform::DataPath(QStr
 
 StationDialog::StationDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("StationDialog"));
+    TovoLoggerCommon::SetHelpContext(this, 12);
     setWindowTitle(QStringLiteral("Edit Station Information"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     CreateControls();

@@ -50,6 +50,9 @@ public:
     virtual ~KeyingServices() = default;
     virtual void SetCWPort(int port) = 0;
     virtual void SetCWPortAddress(int address) = 0;
+    // For the problem report: the keying program's version and its speed measure.
+    virtual QString Version() { return {}; }
+    virtual int waitUnits() { return 0; }
 };
 
 // The multi-computer network manager.

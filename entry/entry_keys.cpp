@@ -9,6 +9,7 @@
 
 #include "core/error_handler.h"
 #include "core/globals.h"
+#include "core/help_pages.h"
 #include "core/station.h"
 #include "core/text_utils.h"
 #include "entry/enter_sends_message.h"
@@ -474,7 +475,8 @@ void SecondStage(EntryWindow& w, int& KeyCode, int Shift, bool& HandleAll) {
     } else if ((k == VK::F1 + 8 || k == VK::F1 + 10 || k == VK::F1 + 7) && alt && !ctrl && !sh) {
         act(ChordName(k, kAltMask));
     } else if (k == 'H' && alt) {
-        act(QStringLiteral("Alt+H"));
+        TovoLoggerCommon::ShowHelpPage(-1);
+        KeyCode = 0;
     } else if (k == 'G' && ctrl && alt) {
         act(QStringLiteral("Ctrl+Alt+G"));
     } else if (k == 'G' && alt) {

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <cstdlib>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +23,8 @@
 #include "contest/score_summary_sheet.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
+#include "core/help_pages.h"
+#include "core/problem_report.h"
 #include "core/settings_store.h"
 #include "core/startup_settings.h"
 #include "core/station.h"
@@ -364,13 +365,21 @@ template <const char* Role>
 void HelpPage(EntryWindow&, int) {
     OpenPage(Page(Role));
 }
-constexpr char kPageEntryWindow[] = "help/entry-window", kPageIndex[] = "help/index",
-               kPageContests[] = "help/supported-contests", kPageKeys[] = "help/key-assignments",
-               kPageRevisions[] = "revisions", kPageCalendar[] = "contest-calendar", kPageHome[] = "",
+constexpr char kPageIndex[] = "help/index",
+               kPageContests[] = "help/supported-contests",
+               kPageRevisions[] = "revisions", kPageCalendar[] = "contest-calendar",
                kPageManual[] = "download/manual", kPageGroup[] = "discussion", kPageBug[] = "forms/bug-report",
                kPageFeature[] = "forms/feature-request", kPageRepair[] = "help/repairing-a-database",
                kPageMasterDTA[] = "download/master-dta", kPageManualPdf[] = "download/manual-pdf",
                kPageCountryFile[] = "download/country-file";
+
+// Pages of the windows' help context numbers.
+template <int Context>
+void HelpContext(EntryWindow&, int) {
+    TovoLoggerCommon::ShowHelpPage(Context);
+}
+void DownloadLatestVersion(EntryWindow&, int) { CommonWithVemb::DownloadLatestVersion(); }
+void HelpEmailProblemReport(EntryWindow&, int) { TovoLoggerCommon::EmailProblemReport(QString()); }
 
 void Help3830(EntryWindow&, int) { OpenPage(QStringLiteral("https://www.3830scores.com/")); }
 
@@ -406,6 +415,8 @@ void NewLog(EntryWindow& w, int) { LogDbCommands::NewLog(w); }
 void OpenLog(EntryWindow& w, int) { LogDbCommands::OpenLog(w); }
 void OpenDatabase(EntryWindow& w, int) { LogDbCommands::OpenDatabase(w); }
 void PrintScoreSummary(EntryWindow&, int) { DBInterface::PrintScoreSummary(); }
+void NewDatabase(EntryWindow& w, int) { LogDbCommands::NewDatabase(w); }
+void CopyDatabase(EntryWindow& w, int) { LogDbCommands::CopyAndCompactDatabase(w); }
 void ExportLog(EntryWindow& w, int) { LogDbCommands::CopyContestToDatabase(w); }
 void ImportADIF(EntryWindow& w, int) { LogDbCommands::ImportADIF(w); }
 void ImportTransactionLog(EntryWindow& w, int) { LogDbCommands::RecoverTransactionLog(w); }
@@ -434,9 +445,9 @@ const MenuRow kMenuRows[] = {
     {1, "mnuSetLogType", -1, "New", "", 0, NewLog},
     {1, "mnu_FileOpenLog", -1, "Open Log ", "", 0, OpenLog},
     {1, "mnu_FileDash", -1, "-", "", 0, nullptr},
-    {1, "mnu_FileCreate", -1, "New Database...", "", R, nullptr},
+    {1, "mnu_FileCreate", -1, "New Database...", "", R, NewDatabase},
     {1, "mnu_FileOpen", -1, "&Open Database...", "", 0, OpenDatabase},
-    {1, "mnu_FileCopyDatabase", -1, "Copy (and Compact) Database...", "", R, nullptr},
+    {1, "mnu_FileCopyDatabase", -1, "Copy (and Compact) Database...", "", R, CopyDatabase},
     {1, "mnu_ExportLog", -1, "Copy This Contest to Another Database...", "", 0, ExportLog},
     {1, "mnu_RepairCorruptDatabase", -1, "Repairing a corrupted database (Internet)", "", 0, HelpPage<kPageRepair>},
     {1, "mnu_FileDash3", -1, "-", "", 0, nullptr},
@@ -661,26 +672,27 @@ const MenuRow kMenuRows[] = {
     {1, "mnu_VisibleDupesheet", -1, "Visible Dupesheet", "", 0, VisibleDupesheets},
 
     {0, "mnu_Help", -1, "Help", "", 0, nullptr},
-    {1, "mnu_HelpHelp", -1, "EntryWindow Specific Help (Internet)                 Alt+H  ", "", 0, HelpPage<kPageEntryWindow>},
+    {1, "mnu_HelpHelp", -1, "EntryWindow Specific Help (Internet)                 Alt+H  ", "", 0, HelpContext<1>},
     {1, "mnu_HelpDash5", -1, "-", "", 0, nullptr},
     {1, "mnu_HelpManualIndex", -1, "Manual Index (Internet) ", "", 0, HelpPage<kPageIndex>},
     {1, "mnu_HelpSupportedContests", -1, "Supported Contests && Setup (Internet)", "", 0, HelpPage<kPageContests>},
-    {1, "mnu_HelpKeyAssignments", -1, "Key Assignments (Internet)", "", 0, HelpPage<kPageKeys>},
+    {1, "mnu_HelpKeyAssignments", -1, "Key Assignments (Internet)", "", 0, HelpContext<16>},
     {1, "mnu_HelpShowRevisions", -1, "Revision History && Latest Update Download (Internet)", "", 0, HelpPage<kPageRevisions>},
     {1, "mnu_HelpManual", -1, "Tovo Logger Manual (User installed *pdf required)", "", 0, HelpManual},
     {1, "mnu_HelpSearch", -1, "Search Help using Google (Internet)", "", H | R, HelpSearch},
     {1, "mnu_HelpDash4", -1, "-", "", 0, nullptr},
     {1, "mnu_HelpContestRules", -1, "Contest Rules for this Contest (Internet)", "", 0, nullptr},
     {1, "mnu_HelpContestCalendar", -1, "Kalvor Contest Calendar (Internet)", "", 0, HelpPage<kPageCalendar>},
-    {1, "mnu_HelpHomePage", -1, "Tovo Logger Home Page (Internet)", "", H, HelpPage<kPageHome>},
+    {1, "mnu_HelpHomePage", -1, "Tovo Logger Home Page (Internet)", "", H, HelpContext<14>},
     {1, "mnu_HelpDash1", -1, "-", "", 0, nullptr},
-    {1, "mnu_DownloadLatestVersion", -1, "Download latest program version (Internet)", "", H, nullptr},
+    {1, "mnu_DownloadLatestVersion", -1, "Download latest program version (Internet)", "", H, DownloadLatestVersion},
     {1, "mnu_HelpDownloadManual", -1, "Download Manual (Internet)", "", H, HelpPage<kPageManual>},
     {1, "mnu_HelpYahoo", -1, "User Questions && Discussion Group (Internet)", "", 0, HelpPage<kPageGroup>},
     {1, "mnu_HelpBug", -1, "Bug Report Form (Internet)", "", 0, HelpPage<kPageBug>},
     {1, "mnu_HelpFeature", -1, "Feature Request Form (Internet)", "", 0, HelpPage<kPageFeature>},
     {1, "mnu_HelpDash2", -1, "-", "", 0, nullptr},
     {1, "mnu_HelpShowErrorLog", -1, "View Error Log for Debugging", "", 0, HelpShowErrorLog},
+    {1, "mnu_HelpEmailProblemReport", -1, "Email Problem Report...", "", 0, HelpEmailProblemReport},
     {1, "mnu_Help3830", -1, "Report Score to 3830 (Internet)", "", 0, Help3830},
     {1, "mnu_HelpDash3", -1, "-", "", 0, nullptr},
     {1, "mnu_HelpAbout", -1, "&About", "", 0, nullptr},
@@ -905,15 +917,7 @@ bool EntryMenus::CallTarget(EntryWindow& w, const QString& name, int index) {
     return true;
 }
 
-void EntryMenus::Open(const QUrl& url) {
-    if (gEntryMenuTargets.OpenUrl) {
-        gEntryMenuTargets.OpenUrl(url);
-        return;
-    }
-    // Never a browser from a test run.
-    if (Platform::MsgBoxRecorder::IsRecording()) return;
-    QDesktopServices::openUrl(url);
-}
+void EntryMenus::Open(const QUrl& url) { TovoLoggerCommon::ShellOpen(url); }
 
 void EntryMenus::Refocus(EntryWindow& w) {
     w.activateWindow();

@@ -46,10 +46,6 @@ struct EntryMenuTargets {
         std::function<void(const QString& call)> FindNext;
     };
     std::function<LogGrid()> LogWindowGrid;
-    // Opens a web page or a local file with the desktop's viewer. Unset: QDesktopServices,
-    // except under test.
-    std::function<void(const QUrl&)> OpenUrl;
-
     // The log-type selection dialog, modal, with its first (1, new log) or second (2, open
     // a log) option selected; returns whether the operator confirmed it.
     std::function<bool(EntryWindow&, int option)> LogTypeDialog;
@@ -66,9 +62,6 @@ struct EntryMenuTargets {
     std::function<void()> CloseMasterDTA;
     // The contest's function-key files, and the call-history offer when askCallHistory.
     std::function<void(EntryWindow&, bool askCallHistory)> LoadFunctionKeysAndCallHist;
-    // File choice, opening, station data, log-type selection and "Database Name" of another
-    // database; false when the operator cancelled.
-    std::function<bool(EntryWindow&)> OpenOtherDatabase;
     // The QSO-party rules show their one-time notices again.
     std::function<void()> ResetQSOPartyNotices;
     // The packet window's function-key buttons, when that window is loaded.
@@ -121,6 +114,12 @@ void NewLog(EntryWindow& w);
 void OpenLog(EntryWindow& w);
 void OpenRecentLog(EntryWindow& w, int index);
 void OpenDatabase(EntryWindow& w);
+// "New Database...": a compacted copy of the open database without its logs, contacts and
+// spots becomes the log database, with a first DX log and the deleted-contacts log.
+void NewDatabase(EntryWindow& w);
+// "Copy (and Compact) Database...": the path of the copy written, "" when none was. The open
+// database stays current.
+QString CopyAndCompactDatabase(EntryWindow& w);
 void CopyContestToDatabase(EntryWindow& w);
 void ImportADIF(EntryWindow& w);
 void RecoverTransactionLog(EntryWindow& w);

@@ -1,4 +1,5 @@
 #include "entry/entry_window.h"
+#include "core/help_pages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -81,6 +82,7 @@ void SetForeColor(QWidget* w, const QColor& color) {
 
 EntryWindow::EntryWindow(QWidget* parent) : QWidget(parent) {
     setObjectName(kEntryWindowName);
+    TovoLoggerCommon::SetHelpContext(this, 1);
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     setMouseTracking(true);
     CreateControls();

@@ -9,6 +9,7 @@
 #include "core/station_services.h"
 #include "core/version.h"
 #include "core/window_registry.h"
+#include "core/error_handler.h"
 #include "core/program_startup.h"
 #include "core/recent_contests.h"
 #include "core/window_persistence.h"
@@ -20,6 +21,7 @@
 #include "entry/serial_numbers.h"
 #include "logdb/log_table_model.h"
 #include "logdb/log_window.h"
+#include "logdb/shared_routines.h"
 #include "platform/key_codes.h"
 
 #include <QHash>
@@ -118,6 +120,10 @@ void Install() {
     items.insert(QStringLiteral("mnu_ToolsBumpNR"), [](EntryWindow& w, int) { w.mnu_ToolsBumpNR_Click(); });
     items.insert(QStringLiteral("mnu_FileExportCabrillo"), [](EntryWindow&, int) { CabrilloFile::GenerateCabrilloFile(); });
     gEntryMenuTargets.LogTypeDialog = LogTypeDialog;
+    // After another database is opened the operator picks one of its logs (or starts one).
+    DBInterface::gShowLogTypeSelectionHook = [] {
+        if (auto* w = dynamic_cast<EntryWindow*>(gEntryWindow1)) LogTypeDialog(*w, 2);
+    };
     gEntryMenuTargets.AddRecentContest = [](const QString& name, const QDateTime& start, const QString& database,
                                             int contestNr) {
         TovoLoggerCommon::AddRecentContest(name, TovoLoggerCommon::RecentContestDateText(start), database,
@@ -158,12 +164,13 @@ void Install() {
         if (auto* w = dynamic_cast<EntryWindow*>(gEntryWindow1)) w->UpdateContactCounts();
     };
     LogWindowHooks::LoadQSONrsFromLog = [](bool send) { TovoLoggerCommon::LoadQSONrsFromLog(send); };
-    LogWindowHooks::RefocusEntryWindow = [] {
+    CommonWithVemb::SetRefocusEntryWindow([] {
         if (EntryWindow* w = TovoLoggerCommon::FocusEntryWindow()) {
             w->activateWindow();
             (w->LastControl ? w->LastControl : w->CallSign)->setFocus();
         }
-    };
+    });
+    LogWindowHooks::RefocusEntryWindow = [] { CommonWithVemb::RefocusEntryWindow(); };
 
     LogWindow::Install();
 }

@@ -4,7 +4,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDate>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QTime>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -14,6 +17,7 @@
 #include "core/error_handler.h"
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/program_startup.h"
 #include "core/recent_contests.h"
 #include "core/settings_store.h"
 #include "core/station.h"
@@ -26,6 +30,7 @@
 #include "entry/globals.h"
 #include "logdb/contact_persistence.h"
 #include "logdb/contest_table.h"
+#include "logdb/database_files.h"
 #include "logdb/database_init.h"
 #include "logdb/globals.h"
 #include "logdb/log_queries.h"
@@ -123,6 +128,16 @@ void RenumberRecentEntries(const QString& databasePath, int oldNr, int newNr) {
         SaveSetting(RecentKey(n), entry.left(entry.size() - nrText.size()) + QString::number(newNr));
     }
 }
+
+const QString kCr = QStringLiteral("\r");
+
+// The hourglass while a long database step runs.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
 
 QString ErrorText(const std::exception& e) {
     if (const auto* t = dynamic_cast<const TovoError*>(&e))
@@ -268,17 +283,104 @@ void OpenRecentLog(EntryWindow& w, int index) {
 void OpenDatabase(EntryWindow& w) {
     gSuspendRadioTimeout = true;
     if (gEntryMenuTargets.ResetQSOPartyNotices) gEntryMenuTargets.ResetQSOPartyNotices();
-    if (!gEntryMenuTargets.OpenOtherDatabase) {
-        EntryMenus::Skip(w, QStringLiteral("OpenOtherDatabase (not available yet)"));
-        return;
-    }
-    gEntryMenuTargets.OpenOtherDatabase(w);
+    DBInterface::OpenOtherDatabase(&w, QStringLiteral("Open Existing Database"));
     ContestChanged(w, gContestType, CurrentContestNr());
     RestartMultiUserModeIfRunning(w);
     if (gEntryWindowHooks.LoadButtons) gEntryWindowHooks.LoadButtons(w, 0, true);
     if (gEntryMenuTargets.PacketWindowLoadButtons) gEntryMenuTargets.PacketWindowLoadButtons();
     Station* s = EntryMenus::StationOf(w);
     StatusBarMessage(QStringLiteral("This database is for ") + (s ? s->MyCall() : QString()), false, false, 0);
+}
+
+// ================================================================ new database and copy
+
+void NewDatabase(EntryWindow& w) {
+    gSuspendRadioTimeout = true;
+    const QString path =
+        DBInterface::ChooseDatabaseFile(QStringLiteral("Create New Database"), true, DBInterface::kDefaultDatabaseFileName, &w);
+    if (path.isEmpty()) return;
+    if (QFileInfo::exists(path)) {
+        MsgBox(path + QStringLiteral(" already exists. ") + kCr + kCr +
+                   QStringLiteral(" Can not create a new database with the same name."),
+               vbCritical, QStringLiteral("Create New Database Error"), &w);
+        return;
+    }
+    // A working file left by a run that ended on the way (a power cut) may be someone's file.
+    if (QFileInfo::exists(DBInterface::WorkFileFor(path, DBInterface::kNewDatabaseWorkFile))) {
+        MsgBox(QStringLiteral("'hamtemp.db' already exists.  Please rename it before proceeding"), vbCritical,
+               QStringLiteral("Error copying database"), &w);
+        return;
+    }
+    {
+        WaitCursor wait;
+        StatusBarMessage(QStringLiteral("Creating ") + path + QStringLiteral("."), false, false, 0);
+        try {
+            DBInterface::MakeDatabaseWithoutLogs(path);
+            // A file just made is free unless another copy of the program took it meanwhile.
+            if (!SharedCode::HoldDatabaseLock(path))
+                throw DatabaseError(path + QStringLiteral(" is in use by another running copy of the program."));
+        } catch (const std::exception& e) {
+            StatusBarMessage(QString(), false, false, 0);
+            MsgBox(QStringLiteral("The new database ") + path + QStringLiteral(" could not be created: ") +
+                       QString::fromUtf8(e.what()) + kCr + kCr + QStringLiteral("The database ") + gDatabaseName +
+                       QStringLiteral(" stays in use."),
+                   vbCritical, QStringLiteral("Create New Database Error"), &w);
+            return;
+        }
+        StatusBarMessage(path + QStringLiteral(" created."), false, false, 0);
+    }
+    gDatabaseName = path;
+    w.mnuSetLogType->setText(QStringLiteral("New Log in Database: ") + path);
+    w.mnu_FileOpenLog->setText(QStringLiteral("Open Log in Database: ") + path);
+    DBInterface::Database_Initialize();
+    if (gIsShuttingDown) return;
+
+    // The first log: the current log object, now a DX log of no particular date, keeping its
+    // number and categories.
+    Station* s = EntryMenus::StationOf(w);
+    std::shared_ptr<ContestInstance> log = s ? s->CurrentContestInstance() : nullptr;
+    if (!log) {
+        log = std::make_shared<ContestInstance>();
+        log->SetContestNR(DBInterface::NextContestNR());
+        if (s) s->SetCurrentContestInstance(log);
+    }
+    {
+        DBInterface::Recordset rs = DBInterface::gLogDatabase->OpenRecordset(QStringLiteral("select * from ContestInstance"));
+        rs.AddNew();
+        log->SetContestName(QStringLiteral("DX"));
+        log->SetStartDate(QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC));
+        gContestType = QStringLiteral("DX");
+        log->ToRow(&rs);
+        rs.Close();
+    }
+    // Brings back the deleted-contacts log, which went with the other logs.
+    DBInterface::UpgradeDatabaseSchema();
+    ContestChanged(w, QStringLiteral("DX"), log->ContestNR());
+}
+
+QString CopyAndCompactDatabase(EntryWindow& w) {
+    const QString path =
+        DBInterface::ChooseDatabaseFile(QStringLiteral("Database Copy"), true, DBInterface::kDefaultDatabaseFileName, &w);
+    if (path.isEmpty()) return {};
+    if (QFileInfo::exists(path)) {
+        MsgBox(path + QStringLiteral(" already exists.  Choose another name."), vbOKOnly,
+               QStringLiteral("Can 't Copy Database!"), &w);
+        return {};
+    }
+    WaitCursor wait;
+    StatusBarMessage(QStringLiteral("Copying database"), false, false, 0);
+    try {
+        DBInterface::CopyAndCompactTo(path);
+    } catch (const std::exception& e) {
+        StatusBarMessage(QString(), false, false, 0);
+        MsgBox(QStringLiteral("The copy ") + path + QStringLiteral(" could not be written: ") +
+                   QString::fromUtf8(e.what()) + kCr + kCr + QStringLiteral("The database ") + gDatabaseName +
+                   QStringLiteral(" stays in use."),
+               vbCritical, QStringLiteral("Can 't Copy Database!"), &w);
+        return {};
+    }
+    StatusBarMessage(QStringLiteral("DB copied - File/Open to use"), false, false, 0);
+    return path;
 }
 
 // ================================================================ copy the log to another database

@@ -1,4 +1,5 @@
 #include "logdb/log_window.h"
+#include "core/help_pages.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -112,6 +113,7 @@ int ShiftBits(Qt::KeyboardModifiers m) {
 
 Log::Log(QWidget* parent) : QWidget(parent, Qt::Tool) {
     setObjectName(QStringLiteral("Log"));
+    TovoLoggerCommon::SetHelpContext(this, 5);
     setAttribute(Qt::WA_DeleteOnClose);
     CreateControls();
     stn = gStation;

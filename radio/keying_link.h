@@ -138,7 +138,7 @@ public:
 #undef TOVO_LINK_PROPERTY
     int CWPort() { return Get(QStringLiteral("CWPort")).toInt(); }
     void SetCWPort(int port) override;
-    int waitUnits() { return Get(QStringLiteral("waitUnits")).toInt(); }
+    int waitUnits() override { return Get(QStringLiteral("waitUnits")).toInt(); }
 
     // The serial controls of the keying and footswitch ports. They are the logger's own
     // ports; opening one lends it to the keying program.
@@ -159,7 +159,7 @@ public:
     void Tune() { Invoke("Tune"); }
     void TuneStop() { Invoke("TuneStop"); }
     void CloseCommPort();
-    QString Version() { return CallWithResult("Version").toString(); }
+    QString Version() override { return CallWithResult("Version").toString(); }
     qint64 ProcessID() { return CallWithResult("ProcessID").toLongLong(); }
     void StopSending() { Invoke("StopSending"); }
     // The keying program ends about 3 s later.

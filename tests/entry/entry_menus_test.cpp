@@ -16,11 +16,13 @@
 #include <QTest>
 
 #include "core/globals.h"
+#include "core/help_pages.h"
 #include "core/program_startup.h"
 #include "core/settings_store.h"
 #include "core/startup_settings.h"
 #include "core/station.h"
 #include "core/status_trace.h"
+#include "core/version.h"
 #include "entry/globals.h"
 #include "logdb/database_init.h"
 #include "logdb/globals.h"
@@ -291,6 +293,7 @@ const Row kExpectedTree[] = {
     {1, "mnu_HelpFeature", -1, "Feature Request Form (Internet)", ""},
     {1, "mnu_HelpDash2", -1, "-", ""},
     {1, "mnu_HelpShowErrorLog", -1, "View Error Log for Debugging", ""},
+    {1, "mnu_HelpEmailProblemReport", -1, "Email Problem Report...", ""},
     {1, "mnu_Help3830", -1, "Report Score to 3830 (Internet)", ""},
     {1, "mnu_HelpDash3", -1, "-", ""},
     {1, "mnu_HelpAbout", -1, "&About", ""},
@@ -309,6 +312,7 @@ protected:
         SharedCode::gLoadFirstEntryWindowHook = nullptr;
         gEntryWindowHooks = EntryWindowHooks{};
         gEntryMenuTargets = EntryMenuTargets{};
+        TovoLoggerCommon::SetShellOpenRecorder({});
         DBInterface::CloseLogDatabaseHandles();
         DBInterface::ForgetLastInitializedDatabase();
         TovoLoggerCommon::ResetTrace();
@@ -700,7 +704,7 @@ TEST_F(EntryMenusTest, MissingOutsideProgramsAndManualSayWhatIsMissing) {
     EntryWindow* w = Start();
     ASSERT_NE(w, nullptr);
     QStringList opened;
-    gEntryMenuTargets.OpenUrl = [&](const QUrl& url) { opened << url.toString(); };
+    TovoLoggerCommon::SetShellOpenRecorder([&](const QUrl& url) { opened << url.toString(); });
     gEntryMenuTargets.ActivateRotorProgram = [] { return false; };
     EntryMenus::Click(*w, "mnu_WindowGrayLine");
     EntryMenus::Click(*w, "mnu_HelpManual");
@@ -722,6 +726,32 @@ TEST_F(EntryMenusTest, MissingOutsideProgramsAndManualSayWhatIsMissing) {
     MsgBoxRecorder::QueueInput("");
     EntryMenus::Click(*w, "mnu_HelpSearch");
     EXPECT_EQ(opened.size(), 2);
+}
+
+TEST_F(EntryMenusTest, HelpPagesAndTheProblemReportFromTheMenuAndKeys) {
+    EntryWindow* w = Start();
+    ASSERT_NE(w, nullptr);
+    QStringList opened;
+    TovoLoggerCommon::SetShellOpenRecorder([&](const QUrl& url) { opened << url.toString(QUrl::FullyEncoded); });
+    const QString site = CommonWithVemb::kProgramWebSite;
+    EntryMenus::Click(*w, "mnu_HelpHelp");
+    EntryMenus::Click(*w, "mnu_HelpKeyAssignments");
+    EntryMenus::Click(*w, "mnu_HelpHomePage");
+    // Alt+H: the page of the window in front, here the entry window.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w->CallSign, Qt::Key_H, Qt::AltModifier);
+    EXPECT_EQ(opened, (QStringList{site + "help?page=Entry+Window", site + "help?page=Key+Assignments+%28Keyboard+Shortcuts%29",
+                                   site, site + "help?page=Entry+Window"}));
+    EXPECT_TRUE(w->CallSign->text().isEmpty());
+
+    // Help > Email Problem Report...: a cancelled first question ends it quietly.
+    MsgBoxRecorder::Clear();
+    MsgBoxRecorder::QueueInput(QString());
+    EntryMenus::Click(*w, "mnu_HelpEmailProblemReport");
+    ASSERT_EQ(MsgBoxRecorder::Boxes().size(), 1u);
+    EXPECT_EQ(MsgBoxRecorder::Boxes()[0].text, QStringLiteral("Please enter your email address:"));
+    EXPECT_EQ(MsgBoxRecorder::Boxes()[0].title, QStringLiteral("Email Problem Report"));
 }
 
 class FakeSending : public SendingServices {

@@ -1,0 +1,353 @@
+// The section files the program ships in data/, read through the real loaders into a fresh
+// database: every list whole, every value where the contest rules look for it.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
+
+#include "logdb/country.h"
+#include "logdb/country_file.h"
+#include "logdb/lookup_table.h"
+#include "logdb/section_lists.h"
+#include "logdb/shared_routines.h"
+#include "platform/msg_box.h"
+#include "tests/logdb/logdb_fixture.h"
+
+namespace {
+
+using Platform::MsgBoxRecorder;
+
+QString SourceDataDir() { return qEnvironmentVariable("TOVO_SOURCE_DIR") + QStringLiteral("/data"); }
+
+// The section files of data/: the *.sec files (any case) and the ARRL section list.
+QStringList SectionFilesInData() {
+    QStringList files = QDir(SourceDataDir()).entryList({QStringLiteral("*.sec")}, QDir::Files, QDir::Name);
+    if (QFile::exists(SourceDataDir() + QStringLiteral("/ARRL Sections.txt"))) files << QStringLiteral("ARRL Sections.txt");
+    return files;
+}
+
+// What a file should give, read here without the loader: the data lines of each list and
+// group, and the lines the loader would skip or cut without a word.
+struct FileContents {
+    QMap<QPair<QString, QString>, int> rows;  // (Type, SubType) -> data lines
+    QStringList malformed;
+    QStringList header;                       // the apostrophe lines before the first type line
+};
+
+FileContents ReadSectionFile(const QString& path) {
+    FileContents f;
+    const QStringList lines = TovoLoggerCommon::ReadAnsiLines(path);
+    QPair<QString, QString> list;
+    bool inList = false;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        const QString where = QStringLiteral("line %1: ").arg(i + 1) + line;
+        if (!inList) {
+            if (line.startsWith(QLatin1Char('\''))) f.header << line;
+            else if (!line.trimmed().isEmpty() && !line.trimmed().startsWith(QLatin1Char('T'))) f.malformed << where;
+        }
+        if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('\''))) continue;
+        if (line.contains(QStringLiteral("TYPE="), Qt::CaseInsensitive)) {
+            const QString name = line.mid(line.indexOf(QStringLiteral("TYPE="), 0, Qt::CaseInsensitive) + 5).section(' ', 0, 0);
+            if (name.size() > 9 || name.isEmpty() || name.contains(QLatin1Char(','))) f.malformed << where;
+            list = {TovoLoggerCommon::SectionListName(line), TovoLoggerCommon::SectionListGroup(line)};
+            f.rows[list];  // a list without rows shows as 0
+            inList = true;
+            continue;
+        }
+        if (!inList) continue;
+        // A leading blank leaves the abbreviation empty and the line is dropped; an apostrophe
+        // breaks the statement of the documented import.
+        if (line.front().isSpace() || line.contains(QLatin1Char('\''))) {
+            f.malformed << where;
+            continue;
+        }
+        ++f.rows[list];
+    }
+    return f;
+}
+
+class ShippedSectionFiles : public LogDbTest::LogDatabaseTest {
+protected:
+    void SetUp() override {
+        LogDatabaseTest::SetUp();
+        for (const QString& name : SectionFilesInData())
+            ASSERT_TRUE(QFile::copy(SourceDataDir() + '/' + name, DataFile(name))) << name.toStdString();
+    }
+    void LoadAll() {
+        for (const auto& step : DBInterface::SectionListSteps()) {
+            try {
+                DBInterface::RunSectionListStep(step);
+            } catch (const std::exception&) {
+                // a list of another issue's file: the completeness check names it
+            }
+        }
+        DBInterface::LoadARRLSectionsFile();
+    }
+    int RowCount(const QString& type, const QString& group) {
+        return Count(QStringLiteral("select count(*) from Lookup where Type = ? and ifnull(SubType, '') = ?"),
+                     {type, group.isNull() ? QStringLiteral("") : group});
+    }
+    static QString Key(const char* type, const char* abbreviation, const char* group = "") {
+        return DBInterface::ValidateInLookup(QString::fromUtf8(type), QString::fromUtf8(abbreviation), QString::fromUtf8(group));
+    }
+};
+
+TEST_F(ShippedSectionFiles, EveryFileLoadsWholeThroughTheLoaders) {
+    const QStringList files = SectionFilesInData();
+    ASSERT_FALSE(files.isEmpty());
+    LoadAll();
+    EXPECT_TRUE(MsgBoxRecorder::Boxes().empty()) << MsgBoxRecorder::Texts().join('\n').toStdString();
+
+    QSet<QString> shipped;
+    for (const QString& f : files) shipped << f.toUpper();
+    for (const auto& step : DBInterface::SectionListSteps()) {
+        if (*step.file && shipped.contains(QString::fromLatin1(step.file).toUpper())) {
+            EXPECT_TRUE(DBInterface::IsSectionListLoaded(step)) << step.name << ": the check row is missing";
+        }
+    }
+
+    static const QRegularExpression year(QStringLiteral("\\b(19|20)\\d\\d\\b"));
+    QSet<QString> types;
+    for (const QString& name : files) {
+        SCOPED_TRACE(name.toStdString());
+        const FileContents f = ReadSectionFile(DataFile(name));
+        EXPECT_TRUE(f.malformed.isEmpty()) << f.malformed.join('\n').toStdString();
+        EXPECT_FALSE(f.header.isEmpty()) << "no leading apostrophe line";
+        EXPECT_TRUE(f.header.join(' ').contains(year)) << "the header names no source year";
+        ASSERT_FALSE(f.rows.isEmpty()) << "no list";
+        for (auto it = f.rows.begin(); it != f.rows.end(); ++it) {
+            const auto& [type, group] = it.key();
+            types << type;
+            EXPECT_GT(it.value(), 0) << type.toStdString() << "/" << group.toStdString() << " is empty";
+            EXPECT_EQ(RowCount(type, group), it.value()) << type.toStdString() << "/" << group.toStdString();
+        }
+    }
+
+    QStringList repeated, tooLong;
+    for (const QString& type : types) {
+        auto rs = db->OpenRecordset(QStringLiteral("select SubType, Abbreviation, count(*) from Lookup where Type = ? "
+                                                   "group by SubType, Abbreviation having count(*) > 1"),
+                                    DBInterface::RecordsetKind::Snapshot, {type});
+        for (; !rs.Eof(); rs.MoveNext())
+            repeated << type + '/' + rs.Field(0).toString() + ' ' + rs.Field(1).toString() + " x" + rs.Field(2).toString();
+        auto wide = db->OpenRecordset(QStringLiteral("select Abbreviation, Key, SubType from Lookup where Type = ? and "
+                                                     "(length(Type) > 9 or length(SubType) > 9 or length(Key) > 255 "
+                                                     "or Key = '' or Abbreviation = '')"),
+                                      DBInterface::RecordsetKind::Snapshot, {type});
+        for (; !wide.Eof(); wide.MoveNext()) tooLong << type + ' ' + wide.Field(0).toString();
+    }
+    EXPECT_TRUE(repeated.isEmpty()) << repeated.join('\n').toStdString();
+    EXPECT_TRUE(tooLong.isEmpty()) << tooLong.join('\n').toStdString();
+}
+
+// Which issue ships each file of the loader table: the lists of this data set, and the files
+// of the contests whose rules come with their own Parts.
+TEST_F(ShippedSectionFiles, EveryLoaderFindsItsFile) {
+    const QMap<QString, QString> shippedWith = {
+        {"ARI.sec", "Part 6.180"},        {"Anatol.sec", "Part 6.147"},   {"BARTG.SEC", "Part 6.135"},
+        {"BRASIL.SEC", "Part 6.189"},     {"CISDX.sec", "Part 6.117"},    {"CNCW.sec", "Parts 6.183, 13.225"},
+        {"CT.sec", "Part 6.179"},         {"DOK.SEC", "Part 6.155"},      {"ExchPoints.sec", "Part 6.139"},
+        {"HADX.sec", "Part 6.181"},       {"HELVETIA.sec", "Part 6.157"}, {"HOLYLAND.sec", "Part 6.192"},
+        {"IOTA.sec", "Part 6.167"},       {"LZDX.sec", "Part 6.159"},     {"NAUR.sec", "Part 6.133"},
+        {"OKOMDX.sec", "Part 6.158"},     {"ON.SEC", "Part 6.177"},       {"Provincie.sec", "Part 6.175"},
+        {"RDAC.sec", "Part 6.120"},       {"RDACSPLO.sec", "Part 6.127"}, {"REF.sec", "Part 6.176"},
+        {"RSGB.sec", "Part 6.164"},       {"OBLAST.sec", "Part 6.115"},   {"RRTC.sec", "Part 6.119"},
+        {"SAC.sec", "Part 6.193"},        {"Scand.SEC", "Part 6.140"},    {"Years.sec", "Part 6.146"},
+        {"SPProv.sec", "Part 6.178"},     {"UKDX.sec", "Part 6.166"},     {"UKRAINIAN.sec", "Part 6.118"},
+        {"KDAC.sec", "Part 6.122"},       {"WAE.sec", "Part 6.151"},      {"WWPMC.SEC", "Part 6.160"},
+        {"EUAREACDS.sec", "Part 6.131"},  {"YO.sec", "Part 6.191"},       {"YUDX.SEC", "Part 6.182"},
+        {"YV.sec", "Part 6.149"},         {"XE.SEC", "Part 6.145"},       {"0150.sec", "Part 6.187"},
+        {"ARRL Sections.txt", "Parts 6.108-6.111"},
+    };
+    QStringList missing;
+    QSet<QString> seen;
+    QStringList names;
+    for (const auto& step : DBInterface::SectionListSteps())
+        if (*step.file) names << QString::fromLatin1(step.file);
+    names << QStringLiteral("ARRL Sections.txt");
+    for (const QString& name : names) {
+        if (seen.contains(name)) continue;
+        seen << name;
+        if (QFile::exists(SourceDataDir() + '/' + name)) continue;
+        if (shippedWith.contains(name)) missing << name + " (" + shippedWith[name] + ")";
+        else ADD_FAILURE() << name.toStdString() << " is missing from data/";
+    }
+    if (!missing.isEmpty()) GTEST_SKIP() << "Not shipped yet: " << missing.join(", ").toStdString();
+}
+
+TEST_F(ShippedSectionFiles, TheRulesFindTheirValues) {
+    LoadAll();
+    const struct {
+        const char* type;
+        const char* abbreviation;
+        const char* group;
+        const char* key;
+    } cases[] = {
+        // QSO parties: the check row, a county of its party only, one code in two parties
+        {"QSOPARTY", "VER15", "AL", "VER15"},
+        {"QSOPARTY", "VER15", "CA", ""},
+        {"QSOPARTY", "ALAM", "CA", "ALAM"},
+        {"QSOPARTY", "ALAM", "OH", ""},
+        {"QSOPARTY", "LAKE", "CA", "LAKE"},
+        {"QSOPARTY", "LAKE", "OH", "LAKE"},
+        {"QSOPARTY", "DAD", "FL", "DAD"},
+        {"QSOPARTY", "ALL", "PA", "ALL"},
+        {"QSOPARTY", "ALLWPA", "PA", "ALL"},
+        {"QSOPARTY", "BARMA", "NEWE", "BARMA"},
+        {"QSOPARTY", "AZPMA", "7QP", "AZPMA"},
+        {"QSOPARTY", "UTEME", "7QP", "UTEME"},
+        {"QSOPARTY", "AZPMA", "IN7QPNE", "AZPMA"},
+        {"QSOPARTY", "MARI", "IN7QPNE", "MARI"},
+        {"QSOPARTY", "NDCDE", "MAQP", "NDCDE"},
+        {"QSOPARTY", "NJATL", "MARAC", "NJATL"},
+        {"QSOPARTY", "HAL", "MCC", "HAL"},
+        {"QSOPARTY", "VIS", "MCC", "VIS"},
+        // the state and province lists
+        {"50S13P", "VA3", "", "ON"},
+        {"50S13P", "HI", "", "HI"},
+        {"50S13P", "LB", "", "NL"},
+        {"50SDC14P", "NY", "", "NY"},
+        {"50SDC14P", "DC", "", "DC"},
+        {"50SDC14P", "VO2", "", "LB"},
+        {"50S14P", "DC", "", "MD"},
+        {"9P", "VE3", "", "ON"},
+        {"9P", "VE1", "", "MR"},
+        {"9P", "VY1", "", "YT"},
+        {"48S14P", "VE7", "", "BC"},
+        {"48S14P", "HI", "", ""},
+        {"49S8P", "HI", "", ""},
+        {"49S8P", "VE9", "", "MR"},
+        {"50SDC8P", "HI", "", "HI"},
+        {"50S8P", "VY0", "", "NT"},
+        {"50S13PCY0", "CY9", "", "CY9"},
+        {"15S0P", "IN", "", "IN"},
+        {"15S0P", "TX", "", ""},
+        {"50SINInSt", "BARMA", "", "MA"},
+        {"50SNEInSt", "MARI", "", "IN"},
+        {"50S7QINST", "BARMA", "", "MA"},
+        {"71SEC13WB", "VE3", "", "ON"},
+        {"71SEC13WB", "EPA", "", "EPA"},
+        {"ARRL8VE", "VE2", "", "QC"},
+        {"ARRL8VE", "VE3", "", ""},
+        {"50SVER", "Ver23", "", "VER23"},
+        // the exchange lists of the other regional contests
+        {"UBASECT", "BRC", "", "BRC"},
+        {"FYLKE", "OPP", "", "OPP"},
+        {"FYLKE", "JAN", "", "JAN"},
+        {"NRAU", "AA", "", "AA"},
+        {"NRAU", "AB", "SM", "AB"},
+        {"NRAU", "AB", "LA", ""},
+        {"EARTTY", "M", "", "M"},
+        {"EARTTY", "ML", "", "ML"},
+        {"EAPSK", "AB", "", "AB"},
+        {"EAPSK", "XX", "", ""},
+        {"JA", "02", "", "AOMORI"},
+        {"JA", "48", "", "OGASAWARA"},
+        {"JA", "101", "", "SOYA"},
+        {"IARU", "OVSV", "", "OVSV"},
+        {"IARU", "R1", "", "R1"},
+        {"0151", "01", "", "01"},
+        {"0151", "51", "", "51"},
+        {"0151", "52", "", ""},
+        {"0099", "00", "", "00"},
+        {"0099", "ML", "", "ML"},
+        {"RDACUA2", "KA02", "", "KA-02"},
+        {"RDACUA2", "KA-02", "", "KA-02"},
+        {"BFRRChamp", "CT", "", "CT"},
+        {"RCC", "RCC1000", "", "RCC1000"},
+        {"RFC", "001", "", "001"},
+        {"Dresk", "AA1", "", "K1"},
+        {"Dresk", "VA3", "", "VE3"},
+        {"Dresk", "VO1", "", "VO1"},
+        {"Dresk", "7K1", "", "JA1"},
+        {"Dresk", "KL7", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.abbreviation + " " + c.group);
+        EXPECT_EQ(Key(c.type, c.abbreviation, c.group), QString::fromUtf8(c.key));
+    }
+    // A Pennsylvania county tells its ARRL section through its longer form.
+    EXPECT_EQ(DBInterface::ValidateKeyInLookup("QSOPARTY", "ALL", "PA"), "ALLWPA");
+    EXPECT_EQ(DBInterface::ValidateKeyInLookup("QSOPARTY", "YOR", "PA"), "YOREPA");
+    // The Spanish lists count as loaded only while each province maps to itself.
+    for (const char* type : {"EARTTY", "EAPSK"})
+        EXPECT_EQ(Count("select count(*) from Lookup where Type = ? and Key <> Abbreviation", {type}), 0) << type;
+    EXPECT_EQ(Count("select count(*) from Lookup where Type = 'EARTTY'"), 52);
+}
+
+TEST_F(ShippedSectionFiles, TheStatesFileReplacesEveryListItNames) {
+    LoadAll();
+    const int states = Count("select count(*) from Lookup where Type = '50S13P'");
+    DBInterface::ExecuteSQL("insert into Lookup (Type, Key, Abbreviation, SubType) values ('50S13P', 'XX', 'XX', '9')");
+    DBInterface::ExecuteSQL("insert into Lookup (Type, Key, Abbreviation) values ('OWNLIST', 'XX', 'XX')");
+    DBInterface::ExecuteSQL("delete from Lookup where Type = '50SVER'");
+    for (const auto& step : DBInterface::SectionListSteps())
+        if (QLatin1String(step.name) == QLatin1String("LoadStatesAndProvincesSecFile")) DBInterface::RunSectionListStep(step);
+    EXPECT_EQ(Count("select count(*) from Lookup where Type = '50S13P'"), states);
+    EXPECT_EQ(Key("50S13P", "XX"), "");
+    EXPECT_EQ(Key("OWNLIST", "XX"), "XX");
+    EXPECT_EQ(Key("50SVER", "Ver23"), "VER23");
+}
+
+// ---- cross-checks against the country file of Debian's hamradio-files ----
+
+class ShippedListsAgainstCountryFile : public ShippedSectionFiles {
+protected:
+    void SetUp() override {
+        ShippedSectionFiles::SetUp();
+        if (!QFile::exists(QString::fromUtf8(kCountryFile))) GTEST_SKIP() << "hamradio-files is not installed";
+        CountryTables::Invalidate();
+        CountryFile::ImportInto(*db, QString::fromUtf8(kCountryFile));
+        LoadAll();
+    }
+    void TearDown() override {
+        CountryTables::Invalidate();
+        ShippedSectionFiles::TearDown();
+    }
+    static QString CountryOf(const QString& call) {
+        Country c;
+        c.FindCountry(call);
+        return c.CountryPrefix();
+    }
+    static constexpr const char* kCountryFile = "/usr/share/hamradio-files/cty.dat";
+};
+
+TEST_F(ShippedListsAgainstCountryFile, EveryCallAreaPrefixIsOfItsCountry) {
+    // Dresk: each prefix belongs to the country of its call area (VO and VY areas are Canada's).
+    auto rs = db->OpenRecordset("select Abbreviation, Key from Lookup where Type = 'Dresk'",
+                                DBInterface::RecordsetKind::Snapshot);
+    QStringList wrong;
+    int n = 0;
+    for (; !rs.Eof(); rs.MoveNext(), ++n) {
+        const QString prefix = rs.Field(0).toString();
+        QString country = rs.Field(1).toString().chopped(1);
+        if (country == QLatin1String("VO") || country == QLatin1String("VY")) country = QStringLiteral("VE");
+        const QString found = CountryOf(prefix + QStringLiteral("XYZ"));
+        if (found != country) wrong << prefix + " -> " + found + ", listed " + rs.Field(1).toString();
+    }
+    EXPECT_GT(n, 1000);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join('\n').toStdString();
+
+    // The Canadian district prefixes of the state and province lists are Canadian calls.
+    wrong.clear();
+    auto ve = db->OpenRecordset("select distinct Abbreviation from Lookup where Type in ('13P', '50S13P', '50SDC14P', "
+                                "'48S14P', '9P', 'ARRL8VE') and Abbreviation glob '[A-Z][A-Z][0-9]'",
+                                DBInterface::RecordsetKind::Snapshot);
+    n = 0;
+    for (; !ve.Eof(); ve.MoveNext(), ++n) {
+        const QString prefix = ve.Field(0).toString();
+        if (CountryOf(prefix + QStringLiteral("XYZ")) != QLatin1String("VE")) wrong << prefix;
+    }
+    EXPECT_GT(n, 15);
+    // Sable and St. Paul are entities of their own: a list names them on purpose.
+    wrong.removeAll(QStringLiteral("CY0"));
+    wrong.removeAll(QStringLiteral("CY9"));
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join('\n').toStdString();
+}
+
+}  // namespace
