@@ -6,14 +6,23 @@
 #include "contest/contest.h"
 #include "contest/contest_plugin_api.h"
 #include "contest/i_contest.h"
+#include "contests/dx/c_9a_cw.h"
 #include "contests/dx/c_arrl_dx.h"
 #include "contests/dx/c_cq_wpx.h"
+#include "contests/dx/c_cq_mm_dx.h"
+#include "contests/dx/c_cq_sa.h"
 #include "contests/dx/c_cq_ww.h"
 #include "contests/dx/c_dx.h"
+#include "contests/dx/c_hbc.h"
 #include "contests/dx/c_iaru.h"
+#include "contests/dx/c_oceania.h"
 #include "contests/dx/c_wrtc2010.h"
+#include "contests/dx/c_wwih.h"
+#include "core/globals.h"
+#include "core/station.h"
 #include "core/status_trace.h"
 #include "core/text_utils.h"
+#include "logdb/country.h"
 #include "logdb/database_init.h"
 #include "logdb/globals.h"
 #include "logdb/section_lists.h"
@@ -400,6 +409,12 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("CArrlDx"), &Make<CArrlDx>},
         {QStringLiteral("CIaru"), &Make<CIaru>},
         {QStringLiteral("CWRTC2010"), &Make<CWRTC2010>},
+        {QStringLiteral("CCQSA"), &Make<CCQSA>},
+        {QStringLiteral("CHBC"), &Make<CHBC>},
+        {QStringLiteral("CCQMMDX"), &Make<CCQMMDX>},
+        {QStringLiteral("COceania"), &Make<COceania>},
+        {QStringLiteral("C9ACW"), &Make<C9ACW>},
+        {QStringLiteral("CWWIH"), &Make<CWWIH>},
     };
     return creators;
 }
@@ -565,12 +580,23 @@ void InstallHooks() {
     Contest::SetFactory([](const QString& name) { return std::shared_ptr<IContest>(CreateContestObject(name)); });
     DBInterface::gLoadSectionListsHook = [] { LoadSectionLists(); };
     DBInterface::gRegisterBuiltInContestsHook = [] { RegisterBuiltInContests(); };
+    // The country list asks the loaded contest whether WAE countries count and which zones.
+    CountryHooks::UsesWAECountries = [] {
+        const auto contest = gStation ? gStation->CurrentContest() : nullptr;
+        return contest && contest->UsesWAECountries();
+    };
+    CountryHooks::ZoneType = [] {
+        const auto contest = gStation ? gStation->CurrentContest() : nullptr;
+        return contest ? contest->ZoneType() : QStringLiteral("CQ");
+    };
 }
 
 void RemoveHooks() {
     Contest::SetFactory({});
     DBInterface::gLoadSectionListsHook = nullptr;
     DBInterface::gRegisterBuiltInContestsHook = nullptr;
+    CountryHooks::UsesWAECountries = nullptr;
+    CountryHooks::ZoneType = nullptr;
 }
 
 }  // namespace SetupContests

@@ -253,6 +253,7 @@ void EntryWindow::CreateControls() {
     bar->setSpacing(2);
     for (QLabel*& panel : StatusPanels) {
         panel = new QLabel(StatusBar1);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(&panel - StatusPanels.data() + 1));
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
         panel->setFont(smallFont);

@@ -159,9 +159,8 @@ void CCqWw::SpacePressed(Contact& contact, bool, QLineEdit*, QLineEdit* sectionF
     if (!IsRttyContest() || !sectionField) return;
     if (sectionField->text().isEmpty()) {
         sectionField->setText(Api().LogGetColumn(contact.CallSign(), QStringLiteral("Sect")));
-        const auto active = gStation ? gStation->ActiveContact() : nullptr;
-        if (sectionField->text().isEmpty() && gCallHistoryLookup && active) {
-            const QString state = active->CallHist()->State();
+        if (sectionField->text().isEmpty() && gCallHistoryLookup) {
+            const QString state = CallHistoryState(contact);
             if (state != QLatin1String("HI") && state != QLatin1String("AK")) sectionField->setText(state);
         }
         if (sectionField->text().isEmpty() && contact.IsVE()) {
@@ -200,27 +199,9 @@ QString CCqWw::GenericPrintStringHeader() {
 
 QString CCqWw::GenericPrintString(Contact& contact) {
     if (!IsRttyContest()) return QString();
-    const QDateTime ts = contact.Timestamp().toUTC();
     const QString zone = QString::number(contact.Country().CQZone());
-    QString line = ts.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char(' ') + ts.toString(QStringLiteral("HHmm"));
-    line += RightIn(VB::FormatFixed(contact.Freq(), 2), 12);
-    line += RightIn(contact.Mode(), 5);
-    line += QLatin1Char(' ') + LeftIn(Api().MyCall(), 12);
-    line += RightIn(contact.SNT().left(3), 5);
-    line += contact.SentNR() < 1000 ? QLatin1Char(' ') + Zeros(contact.SentNR(), 3) : Zeros(contact.SentNR(), 4);
-    line += RightIn(Api().MyZone(), 3);
-    line += QStringLiteral("  ") + LeftIn(contact.CallSign(), 15);
-    line += RightIn(contact.RCV().left(3), 5);
-    line += QLatin1Char(' ') + zone + QString(qMax(0, 7 - int(zone.left(6).size())), QLatin1Char(' '));
-    line += contact.IsMultiplier1() ? RightIn(contact.CountryPrefix(), 4) : QString(4, QLatin1Char(' '));
-    line += contact.IsMultiplier2() ? RightIn(zone, 3) : QString(3, QLatin1Char(' '));
-    line += contact.IsMultiplier3() ? RightIn(contact.Sect(), 3) : QString(3, QLatin1Char(' '));
-    line += RightIn(QString::number(contact.Points()), 4);
-    if (contact.Points() == 0) line += QStringLiteral(" DUPE");
-    if (Api().IsMultiMulti())
-        line += QLatin1Char(' ') + VB::NumberText(contact.ContactNetworkedCompNr());
-    else if (Api().IsMultiOneOrTwo())
-        line += QLatin1Char(' ') + QString::number(contact.Run1Run2() - 1);
-    line += QLatin1Char(' ') + VB::Trim(contact.Comment());
-    return line;
+    QString mults = contact.IsMultiplier1() ? RightIn(contact.CountryPrefix(), 4) : QString(4, QLatin1Char(' '));
+    mults += contact.IsMultiplier2() ? RightIn(zone, 3) : QString(3, QLatin1Char(' '));
+    mults += contact.IsMultiplier3() ? RightIn(contact.Sect(), 3) : QString(3, QLatin1Char(' '));
+    return ZoneReportPrintLine(Api(), contact, mults);
 }

@@ -64,8 +64,7 @@ CDx::Family CDx::FamilyOf(const QString& contestName) {
 CDx::Family CDx::CurrentFamily() const { return FamilyOf(LoggerAPI()->ContestName()); }
 
 bool CDx::IsUKCountryPrefix(const QString& prefix) {
-    static const QStringList uk = {"G", "GD", "GI", "GJ", "GM", "GM/s", "GU", "GW"};
-    return uk.contains(prefix);
+    return DxRules::UKCountries().contains(prefix);
 }
 
 bool CDx::IsOwnStationUK() const { return IsUKCountryPrefix(LoggerAPI()->MyCountryPrefix()); }

@@ -1,5 +1,6 @@
 #include "contests/dx/rules_kit.h"
 
+#include <QHash>
 #include <QLineEdit>
 #include <QRegularExpression>
 
@@ -8,6 +9,8 @@
 #include "core/call_sign.h"
 #include "core/errors.h"
 #include "core/vb_compat.h"
+#include "logdb/call_history.h"
+#include "logdb/contact.h"
 #include "logdb/contact_fields.h"
 #include "logdb/country.h"
 #include "logdb/database.h"
@@ -31,9 +34,36 @@ int ConvertZone(ContactFields& contact) {
     return 6;
 }
 
-bool IsBARTG(ContactFields& contact) {
-    static const QStringList countries = {"K", "VE", "JA", "VK"};
-    return countries.contains(contact.CountryPrefix());
+bool IsBARTG(ContactFields& contact) { return BARTGCountries().contains(contact.CountryPrefix()); }
+
+const QStringList& BARTGCountries() {
+    static const QStringList countries = {kUSA, kCanada, "JA", "VK"};
+    return countries;
+}
+
+const QStringList& UKCountries() {
+    static const QStringList uk = {"G", "GD", "GI", "GJ", "GM", "GM/s", "GU", "GW"};
+    return uk;
+}
+
+std::vector<FixedPrefixList> FixedCountryPrefixLists() {
+    return {
+        {QStringLiteral("the USA, Canada and Croatia"), {kUSA, kCanada, kCroatia}},
+        {QStringLiteral("IsBARTG"), BARTGCountries()},
+        {QStringLiteral("the UK's countries"), UKCountries()},
+    };
+}
+
+QString CountryFileSpelling(const QString& rulesPrefix) {
+    static const QHash<QString, QString> aliases = {
+        {"RA", "UA"}, {"RA9", "UA9"}, {"R2F", "UA2"}, {"FR/g", "FT/g"}, {"FR/j", "FT/j"}, {"FR/t", "FT/t"},
+    };
+    return aliases.value(rulesPrefix, rulesPrefix);
+}
+
+const QStringList& DeletedEntityPrefixes() {
+    static const QStringList deleted = {"R1MV"};
+    return deleted;
 }
 
 QString GetVeZoneFromCall(const QString& call) {
@@ -71,6 +101,52 @@ QString Equals(const QString& column, int value) { return column + QStringLitera
 
 QString RightIn(const QString& value, int n) { return value.rightJustified(n, QLatin1Char(' ')); }
 QString LeftIn(const QString& value, int n) { return value.leftJustified(n, QLatin1Char(' ')); }
+
+QString ContinentOf(const ContactFields& station) {
+    const ::Country* country = station.CountryObject();
+    return country ? country->Continent() : QString();
+}
+
+int PointsFromBandTable(double kHz, std::initializer_list<BandPoints> table) {
+    for (const BandPoints& row : table)
+        if (kHz >= row.fromKHz && kHz <= row.toKHz) return row.points;
+    return 0;
+}
+
+QString CallHistoryState(const Contact& contact) {
+    const auto history = contact.CallHist();
+    return history ? history->State() : QString();
+}
+
+QString TransmitterText(ContestPlugInAPI& api, Contact& contact, TransmitterTail kind) {
+    if (kind == TransmitterTail::None) return QString();
+    if (kind == TransmitterTail::NetworkedNr && api.IsMultiMulti())
+        return QLatin1Char(' ') + VB::NumberText(contact.ContactNetworkedCompNr());
+    if (!api.IsMultiOneOrTwo()) return QString();
+    const int run = kind == TransmitterTail::Run1Run2 ? contact.Run1Run2() : contact.Run1Run2() - 1;
+    return QLatin1Char(' ') + QString::number(run);
+}
+
+QString ZoneReportPrintLine(ContestPlugInAPI& api, Contact& contact, const QString& multiplierPieces) {
+    const QDateTime ts = contact.Timestamp().toUTC();
+    const QString zone = QString::number(contact.Country().CQZone());
+    QString line = ts.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char(' ') + ts.toString(QStringLiteral("HHmm"));
+    line += RightIn(VB::FormatFixed(contact.Freq(), 2), 12);
+    line += RightIn(contact.Mode(), 5);
+    line += QLatin1Char(' ') + LeftIn(api.MyCall(), 12);
+    line += RightIn(contact.SNT().left(3), 5);
+    line += contact.SentNR() < 1000 ? QLatin1Char(' ') + Zeros(contact.SentNR(), 3) : Zeros(contact.SentNR(), 4);
+    line += RightIn(api.MyZone(), 3);
+    line += QStringLiteral("  ") + LeftIn(contact.CallSign(), 15);
+    line += RightIn(contact.RCV().left(3), 5);
+    line += QLatin1Char(' ') + zone + QString(qMax(0, 7 - int(zone.left(6).size())), QLatin1Char(' '));
+    line += multiplierPieces;
+    line += RightIn(QString::number(contact.Points()), 4);
+    if (contact.Points() == 0) line += QStringLiteral(" DUPE");
+    line += TransmitterText(api, contact, TransmitterTail::NetworkedNr);
+    line += QLatin1Char(' ') + VB::Trim(contact.Comment());
+    return line;
+}
 
 QDateTime WeekendStart(const QDateTime& date, double offsetDays) {
     return ContestRulesBase::SaturdayOfContestWeekend(date).addSecs(qint64(offsetDays * 86400.0));

@@ -9,10 +9,15 @@
 #include <QString>
 #include <functional>
 #include <initializer_list>
+#include <vector>
+
+#include <QStringList>
 
 #include "contest/contest_rules_base.h"
 
+class Contact;
 class ContactFields;
+class ContestPlugInAPI;
 class LogItems;
 class QLineEdit;
 
@@ -33,6 +38,30 @@ int ConvertZone(ContactFields& contact);
 bool IsBARTG(ContactFields& contact);
 // The CQ zone of a Canadian call ("1" ... "5"); "" for other calls and for VE8, VE9, VY0.
 QString GetVeZoneFromCall(const QString& call);
+
+// ---- fixed country prefixes ---------------------------------------------------------------
+
+// The country prefixes the rules compare with by name.
+inline const QString kUSA = QStringLiteral("K");
+inline const QString kCanada = QStringLiteral("VE");
+inline const QString kCroatia = QStringLiteral("9A");
+// The countries whose call areas count apart.
+const QStringList& BARTGCountries();
+// The United Kingdom's countries.
+const QStringList& UKCountries();
+// Every fixed list with its owner ("IsBARTG", "CDx UK", ...), so that one check finds a
+// prefix the country file no longer spells that way.
+struct FixedPrefixList {
+    QString owner;
+    QStringList prefixes;
+};
+std::vector<FixedPrefixList> FixedCountryPrefixLists();
+// A prefix as the rules name it, spelled as the country file spells its master prefix
+// (RA -> UA, RA9 -> UA9, FR/g -> FT/g ...); other prefixes unchanged.
+QString CountryFileSpelling(const QString& rulesPrefix);
+// Prefixes the rules still name whose entity the country file no longer holds (deleted
+// entities); a list that names them does no harm, they simply never match.
+const QStringList& DeletedEntityPrefixes();
 
 // ---- calls and objects --------------------------------------------------------------------
 
@@ -63,12 +92,49 @@ QString Equals(const QString& column, const QString& value);
 // "Column = n".
 QString Equals(const QString& column, int value);
 
+// The continent of the station's country ("" without a country).
+QString ContinentOf(const ContactFields& station);
+
+// ---- points -------------------------------------------------------------------------------
+
+// One row of a points table by frequency: from and to in kHz, both included.
+struct BandPoints {
+    double fromKHz;
+    double toKHz;
+    int points;
+};
+// The points of the first row that holds the frequency; 0 outside every row.
+int PointsFromBandTable(double kHz, std::initializer_list<BandPoints> table);
+
+// ---- the entry window ---------------------------------------------------------------------
+
+// The state of the call-history record of the contact handed in ("" without a record). In
+// SO2R each entry window has its own contact, so a rules class reads the one it is given,
+// never the station's active one.
+QString CallHistoryState(const Contact& contact);
+
 // ---- printed lines ------------------------------------------------------------------------
 
 // The value after blanks up to n characters; a longer value is written whole.
 QString RightIn(const QString& value, int n);
 // The value followed by blanks up to n characters; a longer value is written whole.
 QString LeftIn(const QString& value, int n);
+
+// Which number a multi-operator log writes for the transmitter of a contact.
+enum class TransmitterTail {
+    None,            // nothing
+    Run1Run2Minus1,  // multi-one and multi-two logs: the run (1, 2) less one
+    Run1Run2,        // multi-one and multi-two logs: the run itself
+    NetworkedNr,     // multi-multi logs: the networked computer's number; else Run1Run2Minus1
+};
+// The tail, led by a blank, for the contact; "" where the log's category writes none.
+QString TransmitterText(ContestPlugInAPI& api, Contact& contact, TransmitterTail kind);
+
+// The print line shared by the contests whose exchange is a report and a zone: date, time,
+// frequency, mode, own call, sent report, serial, own zone, call, received report, the zone
+// of the worked country, then the multiplier pieces handed in, the points (" DUPE" for none),
+// the transmitter tail and the comment.
+QString ZoneReportPrintLine(ContestPlugInAPI& api, Contact& contact, const QString& multiplierPieces);
 
 // ---- contest period -----------------------------------------------------------------------
 

@@ -101,7 +101,31 @@ TEST_F(RegistrationTest, OpeningANewDatabaseListsTheGeneralLoggingContests) {
     p.start(tool, {DataFile("ham.db"), "select Name, CabrilloVersion from Contest where Name like '%DX%' order by Name"});
     ASSERT_TRUE(p.waitForFinished(10000));
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
-              (QStringList{"DX|2.0", "DXPEDITION|2.0", "DXSATELLIT|2.0", "DXSERIAL|2.0", "VHFDX|2.0"}));
+              (QStringList{"CQMMDX|3.0", "DX|2.0", "DXPEDITION|2.0", "DXSATELLIT|2.0", "DXSERIAL|2.0", "VHFDX|2.0"}));
+}
+
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheContinentAndBandTableContests) {
+    DBInterface::Database_Initialize();
+    ASSERT_TRUE(DBInterface::gLogDatabase);
+    DBInterface::CloseLogDatabaseHandles();
+    const QString tool = QStandardPaths::findExecutable("sqlite3");
+    ASSERT_FALSE(tool.isEmpty());
+    QProcess p;
+    p.start(tool, {DataFile("ham.db"),
+                   "select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                   "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                   "('CQSASSB', 'HBC', 'CQMMDX', 'OCEANIACW', 'OCEANIASSB', '9ACW', 'WWIH') order by Name"});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+              (QStringList{
+                  "9ACW|9A CW|9A-CW|CW|2|CountryPrefix|N/A|N/A|1|2|2.0",
+                  "CQMMDX|CQ MM DX|CQMMDX|CW|2|WPXPrefix|CountryPrefix|N/A|2|2|3.0",
+                  "CQSASSB|CQ SA SSB|CQSA-SSB|SSB|2|CountryPrefix|Continent|N/A|2|2|3.0",
+                  "HBC|HBC|HBC|Both|3|Sect|N/A|N/A|2|1|3.0",
+                  "OCEANIACW|Oceania DX  CW|Oceania-DX-CW|CW|2|WPXPrefix|N/A|N/A|2|2|2.0",
+                  "OCEANIASSB|Oceania DX SSB|Oceania-DX-SSB|SSB|2|WPXPrefix|N/A|N/A|2|2|2.0",
+                  "WWIH|WW Iron Ham|WW-IH|BOTH|3|CountryPrefix|ZN|N/A|1|3|2.0",
+              }));
 }
 
 TEST_F(RegistrationTest, RegisteringAgainKeepsOneRowPerContest) {

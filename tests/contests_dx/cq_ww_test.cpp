@@ -4,7 +4,9 @@
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
 #include "contests/dx/c_cq_ww.h"
+#include "core/startup_settings.h"
 #include "core/station.h"
+#include "logdb/call_history.h"
 #include "logdb/contact.h"
 #include "tests/contests_dx/rules_harness.h"
 
@@ -145,6 +147,29 @@ qso 00:01 | 14080.5 | RTTY | I1AA | ZN=15 | 2 | 110 |
     log->SetContestName(QStringLiteral("CQWWCW"));
     contest->Setname(QStringLiteral("CQWWCW"));
     EXPECT_EQ(contest->contestobj()->GenericPrintString(*c), QString());
+}
+
+// In SO2R the other window's contact is the station's active one: the state comes from the
+// call history of the contact being entered.
+TEST_F(CqWwTest, RttyStateFromTheCallHistoryOfTheContactHandedIn) {
+    Run(R"(
+contest CQWWRTTY
+me DL1ABC cq=14 itu=28 sent=14 mode=RTTY
+lookup 48S14P CT=CT TX=TX
+)");
+    const bool lookup = gCallHistoryLookup;
+    gCallHistoryLookup = true;
+    auto other = Make(QStringLiteral("W5AA"), QStringLiteral("00:01"), 7080, QStringLiteral("RTTY"));
+    other->CallHist()->SetState(QStringLiteral("TX"));
+    station->SetCurrentContact(1, other);
+    station->SetCurrentContact(2, other);
+    auto c = Make(QStringLiteral("K1XX"), QStringLiteral("00:01"), 14080, QStringLiteral("RTTY"));
+    c->CallHist()->SetState(QStringLiteral("CT"));
+    QLineEdit exchange, section, zone, grid;
+    contest->SpacePressed(*c, false, &exchange, &section, &zone, &grid);
+    gCallHistoryLookup = lookup;
+    EXPECT_EQ(section.text(), QStringLiteral("CT"));
+    EXPECT_EQ(zone.text(), QStringLiteral("5"));
 }
 
 TEST_F(CqWwTest, ContestWeekend) {

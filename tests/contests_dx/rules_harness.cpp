@@ -53,14 +53,10 @@ void RulesHarness::SetUp() {
     log->SetOperatorCategory(QStringLiteral("SINGLE-OP"));
     station->SetCurrentContestInstance(log);
     SetupContests::InstallHooks();
-    CountryHooks::UsesWAECountries = [this] { return contest && contest->UsesWAECountries(); };
-    CountryHooks::ZoneType = [this] { return contest ? contest->ZoneType() : QStringLiteral("CQ"); };
     SetMe(QStringLiteral("DL1ABC"));
 }
 
 void RulesHarness::TearDown() {
-    CountryHooks::UsesWAECountries = nullptr;
-    CountryHooks::ZoneType = nullptr;
     SetupContests::RemoveHooks();
     DBInterface::ResetMultiplierDiagnostics();
     TovoLoggerCommon::SetContestModeSettings(nullptr);

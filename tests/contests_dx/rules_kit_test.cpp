@@ -1,4 +1,6 @@
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QSet>
 #include <gtest/gtest.h>
 
 #include "contest/contest.h"
@@ -11,7 +13,9 @@
 #include "contests/dx/c_iaru.h"
 #include "contests/dx/c_wrtc2010.h"
 #include "contests/dx/rules_kit.h"
+#include "core/cty_lines.h"
 #include "logdb/contact.h"
+#include "logdb/country_file.h"
 #include "tests/contests_dx/rules_harness.h"
 
 namespace DxRulesTest {
@@ -24,6 +28,38 @@ std::shared_ptr<Contact> Call(const char* call) {
     auto c = std::make_shared<Contact>();
     c->SetCallSign(QString::fromLatin1(call));
     return c;
+}
+
+// The prefixes the rules compare with by name must be master prefixes of the country file
+// the program ships, spelled as that file spells them, or a deleted entity named as such.
+TEST(FixedPrefixesTest, EveryFixedPrefixIsAMasterPrefixOfTheInstalledCountryFile) {
+    const QString path = QStringLiteral("/usr/share/hamradio-files/cty.dat");
+    if (!QFileInfo::exists(path)) GTEST_SKIP() << "no " << path.toStdString() << " (package hamradio-files)";
+    CtyRowList rows;
+    CountryFile::LoadCountryLines(CountryFile::ReadLines(path), rows);
+    QSet<QString> masters;
+    for (const CountryRecord& c : rows.countries) masters.insert(c.masterPrefix);
+    ASSERT_GT(masters.size(), 300);
+    for (const FixedPrefixList& list : FixedCountryPrefixLists()) {
+        for (const QString& prefix : list.prefixes) {
+            const QString spelled = CountryFileSpelling(prefix);
+            EXPECT_TRUE(masters.contains(spelled) || DeletedEntityPrefixes().contains(prefix))
+                << list.owner.toStdString() << ": " << prefix.toStdString() << " (" << spelled.toStdString() << ")";
+        }
+    }
+    // The aliases lead to prefixes the file holds.
+    for (const char* alias : {"RA", "RA9", "R2F", "FR/g", "FR/j", "FR/t"})
+        EXPECT_TRUE(masters.contains(CountryFileSpelling(QString::fromLatin1(alias)))) << alias;
+    EXPECT_FALSE(masters.contains(QStringLiteral("R1MV")));
+}
+
+TEST(BandTableTest, BoundsAreIncluded) {
+    const struct {
+        double kHz;
+        int points;
+    } cases[] = {{1599.9, 0}, {1600, 20}, {2000, 20}, {2000.1, 0}, {29999, 3}, {30000, 0}, {10110, 0}};
+    for (const auto& k : cases)
+        EXPECT_EQ(PointsFromBandTable(k.kHz, {{1600, 2000, 20}, {28000, 29999, 3}}), k.points) << k.kHz;
 }
 
 TEST_F(RulesKitTest, PortableCalls) {

@@ -19,7 +19,7 @@
 #include <csignal>
 #include <set>
 
-#include "tests/e2e/program_driver.h"
+#include "tests/support/program_driver.h"
 
 namespace {
 

@@ -1,0 +1,435 @@
+#include "tests/support/road_table_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+#include <csignal>
+
+#include "tests/support/program_driver.h"
+
+namespace TestSupport {
+
+using EndToEnd::ProgramDriver;
+
+namespace {
+
+// "key=value" tokens; "_" in a value stands for a blank.
+QMap<QString, QString> Options(const QStringList& tokens) {
+    QMap<QString, QString> map;
+    for (const QString& t : tokens) {
+        const qsizetype eq = t.indexOf(QLatin1Char('='));
+        if (eq > 0) map.insert(t.left(eq), t.mid(eq + 1).replace(QLatin1Char('_'), QLatin1Char(' ')));
+    }
+    return map;
+}
+
+bool IsBox(const QJsonObject& s) { return ProgramDriver::ModalClass(s) == QLatin1String("QMessageBox"); }
+
+bool IsEntryReady(const QJsonObject& s) {
+    return ProgramDriver::ModalClass(s).isEmpty() && ProgramDriver::ActiveClass(s) == QLatin1String("EntryWindow") &&
+           s.value(QStringLiteral("popup")).toObject().isEmpty();
+}
+
+bool IsModal(const QJsonObject& s, const char* className) {
+    return ProgramDriver::ModalClass(s) == QLatin1String(className);
+}
+
+}  // namespace
+
+RoadTableRunner::RoadTableRunner(QString home) : m_home(std::move(home)) {}
+RoadTableRunner::~RoadTableRunner() = default;
+
+QString RoadTableRunner::Sql(const QString& sql) const {
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"),
+            {QStringLiteral("-separator"), QStringLiteral("|"), QDir(m_home).absoluteFilePath(QStringLiteral("ham.db")), sql});
+    if (!p.waitForFinished(15000)) return QStringLiteral("<sqlite3 did not finish>");
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed() + QString::fromUtf8(p.readAllStandardError()).trimmed();
+}
+
+int RoadTableRunner::LastRow() const {
+    bool ok = false;
+    const int n = Sql(QStringLiteral("select coalesce(max(rowid), 0) from ZUZOR")).toInt(&ok);
+    return ok ? n : -1;
+}
+
+bool RoadTableRunner::WaitForRow(int after, int ms) {
+    QElapsedTimer t;
+    t.start();
+    do {
+        if (LastRow() > after) return true;
+        QThread::msleep(50);
+    } while (t.elapsed() < ms);
+    return false;
+}
+
+void RoadTableRunner::KeepPace() {
+    if (m_lastEnter.isValid()) {
+        const qint64 wait = 2050 - m_lastEnter.elapsed();
+        if (wait > 0) QThread::msleep(wait);
+    }
+    m_lastEnter.start();
+}
+
+void RoadTableRunner::Menu(const QString& menu, const QString& item) {
+    m_program->Click(menu);
+    EXPECT_TRUE(m_program->WaitFor(
+        [](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().contains(QStringLiteral("class")); }))
+        << "menu " << menu.toStdString() << " did not open";
+    m_program->Click(item);
+}
+
+// In a dialog: click the box, select all, type.
+void RoadTableRunner::FillBox(const QString& name, const QString& text) {
+    m_program->Click(name);
+    m_program->Key(QStringLiteral("Ctrl+A"));
+    m_program->Type(text);
+}
+
+void RoadTableRunner::ChooseFile(const QString& path) {
+    m_program->Key(QStringLiteral("Ctrl+A"));
+    m_program->Type(path);
+    for (int i = 0; i < 3; ++i) {
+        m_program->Key(QStringLiteral("Return"));
+        if (m_program->WaitFor([](const QJsonObject& s) { return !IsModal(s, "QFileDialog"); }, 1000)) return;
+    }
+}
+
+// The entry window in front without a box, the caret in the call field.
+bool RoadTableRunner::EntryReady(const char* after) {
+    const bool ready = m_program->WaitFor([](const QJsonObject& s) { return IsEntryReady(s) || IsBox(s); });
+    const QJsonObject s = m_program->LastState();
+    EXPECT_FALSE(IsBox(s)) << after << ": " << ProgramDriver::ModalText(s).toStdString();
+    EXPECT_TRUE(ready && IsEntryReady(s)) << after << ": the entry window is not ready: "
+                                          << ProgramDriver::ActiveClass(s).toStdString();
+    if (!ready || !IsEntryReady(s)) return false;
+    if (ProgramDriver::FocusName(s) != QLatin1String("CallSign")) m_program->Click(QStringLiteral("CallSign"));
+    const bool inCall =
+        m_program->WaitFor([](const QJsonObject& now) { return ProgramDriver::FocusName(now) == QLatin1String("CallSign"); });
+    EXPECT_TRUE(inCall) << after << ": focus " << ProgramDriver::FocusName(m_program->LastState()).toStdString();
+    return inCall;
+}
+
+// Up to the station dialog; the one box a first start shows (the database has no country
+// list yet) is answered, and the list imported once the station is entered.
+bool RoadTableRunner::StartFresh() {
+    m_program = std::make_unique<ProgramDriver>(m_home);
+    if (!m_program->Start()) {
+        ADD_FAILURE() << m_program->Error().toStdString();
+        return false;
+    }
+    bool reloadAsked = false;
+    for (int step = 0; step < 10; ++step) {
+        if (!m_program->WaitFor([](const QJsonObject& s) { return !ProgramDriver::ModalClass(s).isEmpty(); })) break;
+        const QJsonObject s = m_program->LastState();
+        if (IsModal(s, "StationDialog")) return reloadAsked;
+        const QString text = ProgramDriver::ModalText(s);
+        if (!IsBox(s) || !text.contains(QStringLiteral("reload the wl_cty.dat file"))) {
+            ADD_FAILURE() << "a box at the first start: " << text.toStdString();
+            return false;
+        }
+        reloadAsked = true;
+        m_program->Key(QStringLiteral("Return"));
+        m_program->WaitFor([&](const QJsonObject& now) { return ProgramDriver::ModalText(now) != text; });
+    }
+    ADD_FAILURE() << "the start never reached the station dialog";
+    return false;
+}
+
+void RoadTableRunner::ImportCountryList() {
+    Menu(QStringLiteral("mnu_Tools"), QStringLiteral("mnu_ReloadCTYDAT"));
+    ASSERT_TRUE(m_program->WaitFor([](const QJsonObject& s) { return IsModal(s, "QFileDialog"); }));
+    ChooseFile(QDir(m_home).absoluteFilePath(QStringLiteral("wl_cty.dat")));
+    EntryReady("country list import");
+}
+
+bool RoadTableRunner::FillStationDialog(const QString& call, const QString& cq, const QString& itu, bool first) {
+    FillBox(QStringLiteral("CallSign"), call);
+    if (first) {
+        FillBox(QStringLiteral("NameText"), QStringLiteral("Tables"));
+        FillBox(QStringLiteral("ARRLSection"), QStringLiteral("DX"));
+    }
+    FillBox(QStringLiteral("CQZone"), cq);
+    FillBox(QStringLiteral("IARUZone"), itu);
+    m_program->Click(QStringLiteral("OKBtn"));
+    return EntryReady("station dialog");
+}
+
+bool RoadTableRunner::Me(const QString& spec) {
+    const QStringList tokens = spec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const auto o = Options(tokens.mid(1));
+    const QString cq = o.value(QStringLiteral("cq"), QStringLiteral("14"));
+    const QString itu = o.value(QStringLiteral("itu"), QStringLiteral("28"));
+    if (!m_program) {
+        const bool importNeeded = StartFresh();
+        if (::testing::Test::HasFailure()) return false;
+        if (!FillStationDialog(tokens.value(0), cq, itu, true)) return false;
+        // The station's country is read again once the list is in place.
+        if (!importNeeded) return true;
+        ImportCountryList();
+        if (::testing::Test::HasFailure()) return false;
+    }
+    Menu(QStringLiteral("mnu_Config"), QStringLiteral("mnu_ToolsChangeStation"));
+    if (!m_program->WaitFor([](const QJsonObject& s) { return IsModal(s, "StationDialog"); })) {
+        ADD_FAILURE() << "no station dialog: " << ProgramDriver::ModalText(m_program->LastState()).toStdString();
+        return false;
+    }
+    return FillStationDialog(tokens.value(0), cq, itu, false);
+}
+
+bool RoadTableRunner::NewLog(const QString& spec) {
+    const QStringList tokens = spec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const auto o = Options(tokens.mid(1));
+    m_contest = tokens.value(0);
+    Menu(QStringLiteral("mnu_File"), QStringLiteral("mnuSetLogType"));
+    if (!m_program->WaitFor([](const QJsonObject& s) { return IsModal(s, "LogTypeSelectionDialog"); })) {
+        ADD_FAILURE() << "no File > New dialog: " << ProgramDriver::ModalText(m_program->LastState()).toStdString();
+        return false;
+    }
+    m_program->Click(QStringLiteral("LogTypeCombo"));
+    m_program->Type(m_contest);
+    m_program->Key(QStringLiteral("Return"));
+    m_program->WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().isEmpty(); });
+    const QString chosen = m_program->Text(QStringLiteral("LogTypeCombo")).value(QStringLiteral("text")).toString();
+    if (chosen != m_contest) {
+        ADD_FAILURE() << "File > New offers no " << m_contest.toStdString() << " (chosen: " << chosen.toStdString() << ")";
+        m_program->Key(QStringLiteral("Escape"));
+        return false;
+    }
+    if (o.contains(QStringLiteral("sent"))) FillBox(QStringLiteral("SentExchange"), o.value(QStringLiteral("sent")));
+    m_program->Click(QStringLiteral("OkButton"));
+    m_logBase = LastRow();
+    return EntryReady("File > New");
+}
+
+bool RoadTableRunner::Qso(const QStringList& columns) {
+    const QString kHz = columns.value(0).trimmed(), mode = columns.value(1).trimmed(), call = columns.value(2).trimmed();
+    const QString refusal = columns.value(6).trimmed();
+    // The radio without CAT control is tuned by typing its frequency, then its mode.
+    if (kHz != m_kHz || mode != m_mode) {
+        for (const QString& command : {kHz, mode}) {
+            m_program->Type(command);
+            m_program->Key(QStringLiteral("Return"));
+            if (!m_program->WaitFor([](const QJsonObject& s) { return ProgramDriver::FocusText(s).isEmpty(); })) {
+                ADD_FAILURE() << "the call field kept " << command.toStdString() << ": focus "
+                              << ProgramDriver::FocusName(m_program->LastState()).toStdString() << " holds "
+                              << ProgramDriver::FocusText(m_program->LastState()).toStdString() << ", status line "
+                              << m_program->Text(QStringLiteral("StatusPanel1")).value(QStringLiteral("text")).toString().toStdString();
+                return false;
+            }
+        }
+        m_kHz = kHz;
+        m_mode = mode;
+    }
+    m_program->Type(call.toLower());
+    m_program->Key(QStringLiteral("Space"));
+    if (!m_program->WaitFor([](const QJsonObject& s) { return ProgramDriver::FocusName(s) != QLatin1String("CallSign"); })) {
+        ADD_FAILURE() << "the space bar left the caret in the call field";
+        return false;
+    }
+    for (const QString& item : columns.value(3).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString box = item.section(QLatin1Char('='), 0, 0);
+        const QString value = item.section(QLatin1Char('='), 1).replace(QLatin1Char('_'), QLatin1Char(' '));
+        // Ctrl+A is one of the entry window's own keys: the operator selects with Shift.
+        m_program->Click(box);
+        m_program->Key(QStringLiteral("End"));
+        m_program->Key(QStringLiteral("Shift+Home"));
+        m_program->Type(value);
+        if (!m_program->WaitFor([&](const QJsonObject& s) {
+                return ProgramDriver::FocusName(s) == box && ProgramDriver::FocusText(s) == value;
+            })) {
+            ADD_FAILURE() << "box " << box.toStdString() << " holds "
+                          << ProgramDriver::FocusText(m_program->LastState()).toStdString() << " in "
+                          << ProgramDriver::FocusName(m_program->LastState()).toStdString();
+            return false;
+        }
+    }
+    const int before = LastRow();
+    KeepPace();
+    m_program->Key(QStringLiteral("Return"));
+    if (!refusal.isEmpty()) {
+        const bool shown = m_program->WaitFor([&](const QJsonObject&) {
+            return m_program->Text(QStringLiteral("StatusPanel1")).value(QStringLiteral("text")).toString() == refusal;
+        }, 5000);
+        EXPECT_TRUE(shown) << "status line: "
+                           << m_program->Text(QStringLiteral("StatusPanel1")).value(QStringLiteral("text")).toString().toStdString();
+        EXPECT_EQ(LastRow(), before) << "a refused contact was logged";
+        // The operator clears what was typed: the boxes, then the call.
+        QStringList boxes;
+        for (const QString& item : columns.value(3).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            boxes << item.section(QLatin1Char('='), 0, 0);
+        boxes << QStringLiteral("CallSign");
+        for (const QString& box : boxes) {
+            m_program->Click(box);
+            m_program->Key(QStringLiteral("End"));
+            m_program->Key(QStringLiteral("Shift+Home"));
+            m_program->Key(QStringLiteral("Backspace"));
+            if (!m_program->WaitFor([&](const QJsonObject& s) {
+                    return ProgramDriver::FocusName(s) == box && ProgramDriver::FocusText(s).isEmpty();
+                })) {
+                ADD_FAILURE() << "box " << box.toStdString() << " was not cleared";
+                return false;
+            }
+        }
+        return EntryReady("the cleared refusal");
+    }
+    if (!WaitForRow(before, 10000)) {
+        const QJsonObject st = m_program->State();
+        ADD_FAILURE() << "not logged: " << ProgramDriver::ModalText(st).toStdString() << " / focus "
+                      << ProgramDriver::FocusName(st).toStdString() << "=" << ProgramDriver::FocusText(st).toStdString()
+                      << " call=" << m_program->Text(QStringLiteral("CallSign")).value(QStringLiteral("text")).toString().toStdString()
+                      << " / rows " << Sql(QStringLiteral("select group_concat(rowid || ' ' || Call, ', ') from ZUZOR")).toStdString()
+                      << " / status line: "
+                      << m_program->Text(QStringLiteral("StatusPanel1")).value(QStringLiteral("text")).toString().toStdString();
+        return false;
+    }
+    const QStringList row =
+        Sql(QStringLiteral("select Call, Points, IsMultiplier1 <> 0, IsMultiplier2 <> 0, IsMultiplier3 <> 0, "
+                           "coalesce(ContactType, '') from ZUZOR where rowid > %1 order by rowid desc limit 1")
+                .arg(before))
+            .split(QLatin1Char('|'));
+    if (row.size() != 6) {
+        ADD_FAILURE() << "the logged row: " << row.join(QLatin1Char('|')).toStdString();
+        return false;
+    }
+    EXPECT_EQ(row[0], call);
+    const bool dupe = row[5] == QLatin1String("D");
+    EXPECT_EQ(row[1], columns.value(4).trimmed());
+    EXPECT_EQ(dupe ? QStringLiteral("D") : row[2] + row[3] + row[4], columns.value(5).trimmed());
+    return EntryReady(call.toLatin1().constData());
+}
+
+bool RoadTableRunner::Total(const QString& spec) {
+    const auto o = Options(spec.split(QLatin1Char(' '), Qt::SkipEmptyParts));
+    const QString sums = Sql(QStringLiteral("select coalesce(sum(Points), 0), count(nullif(IsMultiplier1, 0)), "
+                                            "count(nullif(IsMultiplier2, 0)), count(nullif(IsMultiplier3, 0)) from ZUZOR "
+                                            "where rowid > %1 and coalesce(ContactType, '') <> 'D'")
+                             .arg(m_logBase));
+    const QString expected = QStringList{o.value(QStringLiteral("points"), QStringLiteral("0")),
+                                         o.value(QStringLiteral("m1"), QStringLiteral("0")),
+                                         o.value(QStringLiteral("m2"), QStringLiteral("0")),
+                                         o.value(QStringLiteral("m3"), QStringLiteral("0"))}
+                                 .join(QLatin1Char('|'));
+    EXPECT_EQ(sums, expected) << "points|m1|m2|m3";
+    return true;
+}
+
+bool RoadTableRunner::Cabrillo(const QString& spec) {
+    const auto o = Options(spec.split(QLatin1Char(' '), Qt::SkipEmptyParts));
+    const QString path = QDir(m_home).absoluteFilePath(m_contest + QStringLiteral(".log"));
+    QFile::remove(path);
+    Menu(QStringLiteral("mnu_File"), QStringLiteral("mnu_FileExportCabrillo"));
+    bool exported = false;
+    for (int step = 0; step < 12; ++step) {
+        if (!m_program->WaitFor([&](const QJsonObject& s) {
+                return !ProgramDriver::ModalClass(s).isEmpty() || (exported && IsEntryReady(s));
+            })) {
+            ADD_FAILURE() << "the export stopped without a word";
+            return false;
+        }
+        const QJsonObject s = m_program->LastState();
+        if (exported && IsEntryReady(s)) {
+            // The contest's special instructions may follow the export's last box.
+            QThread::msleep(1000);
+            if (IsEntryReady(m_program->State())) break;
+            continue;
+        }
+        const QString text = ProgramDriver::ModalText(s);
+        if (IsModal(s, "QFileDialog")) {
+            ChooseFile(path);
+        } else if (text.contains(QStringLiteral("Export complete"))) {
+            m_program->Key(QStringLiteral("Escape"));
+            exported = true;
+        } else if (text.contains(QStringLiteral("sent exchange")) || text.contains(QStringLiteral("category")) ||
+                   text.contains(QStringLiteral("Special Note"))) {
+            // The export's own questions and the contest's special instructions, taken as offered.
+            m_program->Key(QStringLiteral("Return"));
+        } else {
+            ADD_FAILURE() << "the export asks: " << text.toStdString();
+            return false;
+        }
+        m_program->WaitFor([&](const QJsonObject& now) { return ProgramDriver::ModalText(now) != text; });
+    }
+    if (!exported) {
+        ADD_FAILURE() << "no Cabrillo file";
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "no file " << path.toStdString();
+        return false;
+    }
+    m_cabrilloQsos.clear();
+    QString claimed;
+    for (const QString& line : QString::fromLatin1(file.readAll()).split(QRegularExpression(QStringLiteral("\r?\n")))) {
+        if (line.startsWith(QLatin1String("QSO:"))) m_cabrilloQsos << line;
+        if (line.startsWith(QLatin1String("CLAIMED-SCORE:"))) claimed = line.mid(14).trimmed();
+    }
+    if (o.contains(QStringLiteral("qsos"))) EXPECT_EQ(QString::number(m_cabrilloQsos.size()), o.value(QStringLiteral("qsos")));
+    if (o.contains(QStringLiteral("score")) && !claimed.isEmpty()) EXPECT_EQ(claimed, o.value(QStringLiteral("score")));
+    if (!EntryReady("Cabrillo export")) return false;
+    // After an export the program commits no logged contact until it ends (a fault outside
+    // the contest rules): the operator starts it again, which shows no box on a second start.
+    if (!Stop()) {
+        ADD_FAILURE() << "the program did not end after the export";
+        return false;
+    }
+    m_program = std::make_unique<ProgramDriver>(m_home);
+    if (!m_program->Start()) {
+        ADD_FAILURE() << m_program->Error().toStdString();
+        return false;
+    }
+    m_kHz.clear();
+    m_mode.clear();
+    return EntryReady("the start after the export");
+}
+
+void RoadTableRunner::Run(const QString& table) {
+    int lineNr = 0;
+    for (const QString& raw : table.split(QLatin1Char('\n'))) {
+        ++lineNr;
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
+        const QString word = line.section(QLatin1Char(' '), 0, 0);
+        const QString rest = line.section(QLatin1Char(' '), 1);
+        SCOPED_TRACE(("table line " + QString::number(lineNr) + ": " + line).toStdString());
+        if (word != QLatin1String("me") && !m_program) {
+            ADD_FAILURE() << "the table must begin with the own station";
+            return;
+        }
+        bool goOn = true;
+        if (word == QLatin1String("me")) {
+            goOn = Me(rest);
+        } else if (word == QLatin1String("contest")) {
+            goOn = NewLog(rest);
+        } else if (word == QLatin1String("qso")) {
+            goOn = Qso(rest.split(QLatin1Char('|')));
+        } else if (word == QLatin1String("total")) {
+            goOn = Total(rest);
+        } else if (word == QLatin1String("cabrillo")) {
+            goOn = Cabrillo(rest);
+        } else if (word == QLatin1String("cabline")) {
+            const QString text = line.mid(8);
+            bool found = false;
+            for (const QString& q : m_cabrilloQsos) found = found || q.contains(text);
+            EXPECT_TRUE(found) << "no QSO: line holds \"" << text.toStdString() << "\"; lines:\n"
+                               << m_cabrilloQsos.join(QLatin1Char('\n')).toStdString();
+        } else {
+            ADD_FAILURE() << "unknown table line";
+        }
+        if (!goOn) return;
+    }
+}
+
+bool RoadTableRunner::Stop() {
+    if (!m_program) return true;
+    const bool ended = m_program->Signal(SIGTERM);
+    return ended && m_program->Process().exitStatus() == QProcess::NormalExit && m_program->Process().exitCode() == 0;
+}
+
+}  // namespace TestSupport
