@@ -329,7 +329,7 @@ void GenerateCabrilloFile(const QString& path) {
         gSuspendRadioTimeout = true;
         if (!ConfirmCabrilloExport()) return;
         Station& station = RequireStation();
-        Contest& contest = RequireContest(station);
+        RequireContest(station);
         const ContestInstance& log = RequireLog(station);
         if (!DBInterface::gLogDatabase) throw ObjectNotSetError();
         {
@@ -339,7 +339,7 @@ void GenerateCabrilloFile(const QString& path) {
                 QStringLiteral("select * from ZUZOR where ContestNR = ? order by TS"), {log.ContestNR()});
             ExportCabrilloToFile(rs, path);
         }
-        ShowSpecialInstructions(contest);
+        TovoLoggerCommon::ShowSpecialInstructions();
     });
 }
 
@@ -349,6 +349,15 @@ namespace TovoLoggerCommon {
 
 QString ChooseCabrilloFile(const QString& fileName, bool save, const QString& title) {
     return FileDialog(QStringLiteral("LOG (Cabrillo) Files (*.LOG)|*.LOG|All files (*.*)|*.*"), fileName, save, title);
+}
+
+}  // namespace TovoLoggerCommon
+
+namespace TovoLoggerCommon {
+
+void ShowSpecialInstructions() {
+    const auto contest = gStation ? gStation->CurrentContest() : nullptr;
+    if (contest) CabrilloFile::ShowSpecialInstructions(*contest);
 }
 
 }  // namespace TovoLoggerCommon

@@ -60,3 +60,9 @@ namespace TovoLoggerCommon {
 QString ChooseCabrilloFile(const QString& fileName, bool save, const QString& title = {});
 
 }  // namespace TovoLoggerCommon
+
+namespace TovoLoggerCommon {
+// The current contest's special instructions in a warning box "Special Note", when it has
+// any; after the exports and the score summary sheet.
+void ShowSpecialInstructions();
+}  // namespace TovoLoggerCommon

@@ -48,6 +48,9 @@ inline double gRTTYTuningTolerance = 0.3;
 // The station state object and the deferred-refresh scheduler, created at start-up.
 inline Station* gStation = nullptr;
 inline Scheduler* gScheduler = nullptr;
+// The open windows the scheduler refreshes; the program installs them before start-up.
+class SchedulerWindowServices;
+inline SchedulerWindowServices* gSchedulerWindows = nullptr;
 
 // Operation mode: exactly one is true after start-up (two radios; one radio whose two VFOs act
 // as radio 1 and 2; one radio with one VFO).
@@ -62,6 +65,11 @@ inline QString gContestType;
 // The score summary's worked bonus-station calls, printed after "        Callsign(s) : ";
 // emptied at every contest change.
 inline QString gScoreSummaryBonusCalls;
+// The QSO-party bonus figures the score summary sheet prints: the worked bonus-station calls
+// (the same text as gScoreSummaryBonusCalls), the contacts with bonus stations, the points.
+inline QString& gBonusStationCalls = gScoreSummaryBonusCalls;
+inline int gBonusStationQsos = 0;
+inline int gBonusPoints = 0;
 
 // Makers of the objects of subsystems that install them at start-up: the call stack, an
 // empty cluster spot and a fresh spot store. Unset, the station goes without them.

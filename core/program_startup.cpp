@@ -316,8 +316,10 @@ bool Main() {
 
 void EndProgram() {
     gIsShuttingDown = true;
-    UnloadMainWindow();
+    // The entry window's unload first: it records which tool windows are open, and those
+    // go with the hidden main window.
     if (QWidget* entry = FirstEntryWindowForm().data()) delete entry;
+    UnloadMainWindow();
     TovoLoggerCommon::ReleaseProgramObjects();
     // Closed while the database driver still exists, before the lock says it is free.
     DBInterface::CloseLogDatabaseHandles();
@@ -525,7 +527,7 @@ void InitializeSteps() {
     o.packetInterface = std::make_unique<PacketInterfaceStandIn>();
     gPacketInterface = o.packetInterface.get();
     Step(QStringLiteral("PacketInterface"));
-    o.scheduler = std::make_unique<Scheduler>();
+    o.scheduler = std::make_unique<Scheduler>(gSchedulerWindows);
     gScheduler = o.scheduler.get();
     Step(QStringLiteral("Scheduler"));
     SetMarker(QStringLiteral("After New Scheduler"));

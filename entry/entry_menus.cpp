@@ -23,6 +23,7 @@
 #include "contest/edi_file.h"
 #include "contest/log_export.h"
 #include "contest/rate_graph.h"
+#include "contest/score_summary_sheet.h"
 #include "core/about_window.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
@@ -35,6 +36,7 @@
 #include "core/version.h"
 #include "core/window_layouts.h"
 #include "core/window_persistence.h"
+#include "core/window_registry.h"
 #include "entry/call_history_commands.h"
 #include "entry/globals.h"
 #include "logdb/country_file.h"
@@ -100,15 +102,8 @@ void Status(bool on, const char* onText, const char* offText) {
     StatusBarMessage(QString::fromUtf8(on ? onText : offText), false, false, 0);
 }
 
-// A tool window by its name: the target's, else a loaded one, else one the start-up's window
-// hook brings up.
-QWidget* ToolWindow(const QString& name) {
-    if (gEntryMenuTargets.Window) return gEntryMenuTargets.Window(name);
-    if (QWidget* w = SharedCode::FindLoadedForm(name, QString())) return w;
-    if (gEntryWindowHooks.ShowWindow && gEntryWindowHooks.ShowWindow(name))
-        return SharedCode::FindLoadedForm(name, QString());
-    return nullptr;
-}
+// A tool window by its name: a loaded one, else one the window registry makes.
+QWidget* ToolWindow(const QString& name) { return WindowRegistry::Window(name); }
 
 void ShowTool(EntryWindow& w, const QString& name, bool refocus) {
     QWidget* win = ToolWindow(name);
@@ -351,6 +346,16 @@ void ViewScoreSummary(EntryWindow& w, int) {
     summary->move(0, SharedCode::TwipsToPixels(top));
 }
 
+// One sheet per radio: radio 2's first (none with one entry window), then radio 1's.
+void VisibleDupesheets(EntryWindow& w, int) {
+    for (const char* section : {"VisibleDupesheet 2", "VisibleDupesheet 1"}) {
+        const QString name = QString::fromUtf8(section);
+        if (name.endsWith(QLatin1Char('2')) && gSO1V) continue;
+        if (!WindowRegistry::Show(name)) EntryMenus::Skip(w, name);
+    }
+    EntryMenus::Refocus(w);
+}
+
 void WindowGrayLine(EntryWindow& w, int) {
     const QString program = Platform::DataPath(QStringLiteral("GrayLine/GrayLine.exe"));
     if (!QFileInfo::exists(program)) {
@@ -433,6 +438,7 @@ void HelpSearch(EntryWindow& w, int) {
 void NewLog(EntryWindow& w, int) { LogDbCommands::NewLog(w); }
 void OpenLog(EntryWindow& w, int) { LogDbCommands::OpenLog(w); }
 void OpenDatabase(EntryWindow& w, int) { LogDbCommands::OpenDatabase(w); }
+void PrintScoreSummary(EntryWindow&, int) { DBInterface::PrintScoreSummary(); }
 void NewDatabase(EntryWindow& w, int) { LogDbCommands::NewDatabase(w); }
 void CopyDatabase(EntryWindow& w, int) { LogDbCommands::CopyAndCompactDatabase(w); }
 void ExportLog(EntryWindow& w, int) { LogDbCommands::CopyContestToDatabase(w); }
@@ -513,7 +519,7 @@ const MenuRow kMenuRows[] = {
     {3, "mnu_FileExportToFileByTime", -1, "Export to File (Generic), order by QSO Time (normal)...", "", R, ExportGeneric<false>},
     {3, "mnu_FileExportToFileByBand", -1, "Export to File (Generic), order by Band...", "", R, ExportGeneric<true>},
     {2, "mnu_FileExportREG1TESTByBand", -1, "Export EDI to file by band...", "", R, ExportEDI},
-    {2, "mnu_FilePrintScoreSummary", -1, "Print Score Summary to File...", "", R, nullptr},
+    {2, "mnu_FilePrintScoreSummary", -1, "Print Score Summary to File...", "", R, PrintScoreSummary},
     {2, "mnu_FileExportDynamic", 0, "Export Call History...", "", R, CallHistoryCommands::Export},
     {2, "mnu_FileExportDynamic", 1, "Export Packet/Telnet Buttons to file...", "", R, ExportPacketButtons},
     {2, "mnu_FileExportDynamic", 2, "Export Telnet Clusters...", "", R, ExportTelnetClusters},
@@ -708,7 +714,7 @@ const MenuRow kMenuRows[] = {
     {1, "mnu_WindowPacket", -1, "&Packet/Telnet", "", 0, WindowPacket},
     {1, "mnu_WindowRotor", -1, "Rotor", "", 0, WindowRotor},
     {1, "mnu_ViewScoreSummary", -1, "Score Summary", "", 0, ViewScoreSummary},
-    {1, "mnu_VisibleDupesheet", -1, "Visible Dupesheet", "", 0, nullptr},
+    {1, "mnu_VisibleDupesheet", -1, "Visible Dupesheet", "", 0, VisibleDupesheets},
 
     {0, "mnu_Help", -1, "Help", "", 0, nullptr},
     {1, "mnu_HelpHelp", -1, "EntryWindow Specific Help (Internet)                 Alt+H  ", "", 0, HelpContext<1>},

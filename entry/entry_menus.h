@@ -31,10 +31,6 @@ struct EntryMenuTargets {
     // "mnu_EnterSendsMessages", whose mark is inverted before its target runs).
     QHash<QString, std::function<void(EntryWindow&, int index)>> Items;
 
-    // A tool window of that name ("Log", "PacketWindow", "ScoreSummary", "InfoWindow",
-    // "SuperCheckPartial", "AvailableMultsAndQs", "MultsByBand"), created and loaded when
-    // needed; nullptr when not available. Unset: a loaded top-level window of that name.
-    std::function<QWidget*(const QString& name)> Window;
     // Puts the text of a log-check report into the report viewer and shows it; report is
     // the View item's control name ("mnu_ViewMaxRates" ...), fixedFont for the cross-check
     // and unique-calls reports.

@@ -29,6 +29,7 @@
 #include "core/station.h"
 #include "core/status_trace.h"
 #include "core/window_persistence.h"
+#include "core/window_registry.h"
 #include "entry/entry_keys.h"
 #include "entry/globals.h"
 #include "entry/serial_numbers.h"  // logging road
@@ -567,7 +568,7 @@ void EntryWindow::ReopenWindows() {
         if (!SharedCode::WasWindowOpen(section)) return;
         if (gSO1V && section.startsWith(QStringLiteral("VisibleDupesheet"))) return;
         if (section == QStringLiteral("DigitalIo2") && !gTwoWindow) return;
-        if (gEntryWindowHooks.ShowWindow && gEntryWindowHooks.ShowWindow(section))
+        if (WindowRegistry::Show(section))
             Step(QStringLiteral("Reopen ") + section);
         else
             Skip(QStringLiteral("Reopen ") + section);
@@ -1011,10 +1012,14 @@ void EntryWindow::UnloadWindow1() {
             SharedCode::SaveWindowIsOpen(false, QString::fromUtf8(section));
     for (const char* section : {"GraphicalBandMap 1", "GraphicalBandMap 2", "VisibleDupesheet 1", "VisibleDupesheet 2"})
         SharedCode::SaveWindowIsOpen(false, QString::fromUtf8(section));
+    for (const QString radioNr : {QStringLiteral("1"), QStringLiteral("2")})
+        if (SharedCode::IsFormLoadedForRadio(QStringLiteral("VisibleDupesheet"), radioNr))
+            SharedCode::SaveWindowIsOpen(true, QStringLiteral("VisibleDupesheet ") + radioNr);
     TovoLoggerCommon::NetworkTraceFileClose();
     Step(QStringLiteral("CloseSharedMemory"));
     CW::CloseSharedMemory();
     Step(QStringLiteral("Unload windows"));
+    WindowRegistry::UnloadAll();
     if (auto* second = dynamic_cast<EntryWindow*>(gEntryWindow2)) {
         second->Form_Unload();
         delete second;

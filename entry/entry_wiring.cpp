@@ -2,8 +2,16 @@
 
 #include "contest/cabrillo_file.h"
 #include "contest/new_log_dialog.h"
+#include "contest/score_summary_window.h"
 #include "contest/stats_grid.h"
+#include "contest/visible_dupesheet.h"
 #include "core/error_handler.h"
+#include "core/globals.h"
+#include "core/help_pages.h"
+#include "core/scheduler.h"
+#include "core/station_services.h"
+#include "core/version.h"
+#include "core/window_registry.h"
 #include "core/program_startup.h"
 #include "core/recent_contests.h"
 #include "core/window_layouts.h"
@@ -25,7 +33,9 @@
 #include "core/station.h"
 #include "platform/key_codes.h"
 
+#include <QHash>
 #include <QKeyEvent>
+#include <QUrl>
 #include <QLineEdit>
 
 namespace EntryWiring {
@@ -51,7 +61,7 @@ bool LogTypeDialog(EntryWindow& w, int option) {
 class EntryLayoutServices : public WindowLayoutServices {
 public:
     QWidget* LoadWindow(const QString& name) override {
-        QWidget* w = gEntryMenuTargets.Window ? gEntryMenuTargets.Window(name) : nullptr;
+        QWidget* w = WindowRegistry::Window(name);
         return w ? w : WindowLayoutServices::LoadWindow(name);
     }
     void ReloadEntryButtons() override {
@@ -66,9 +76,41 @@ public:
 };
 EntryLayoutServices gLayoutServices;
 
+// The tool windows' way to the entry windows, and the scheduler's to the open windows.
+class ProgramWindows : public ToolWindowServices, public SchedulerWindowServices {
+public:
+    // ---- ToolWindowServices ----
+    void HandleKey(int keyCode, int shift) override {
+        TovoLoggerCommon::HandleKeyInFocusWindow(keyCode, shift, true);
+    }
+    void RefocusEntryWindow() override { CommonWithVemb::RefocusEntryWindow(); }
+    void ShowHelpPage(int helpContext) override { TovoLoggerCommon::ShowHelpPage(helpContext); }
+
+    // ---- SchedulerWindowServices ----
+    bool IsWindowOpen(const QString& windowName) const override { return SharedCode::IsFormLoaded(windowName); }
+    void LogRefreshDupeTable(const QString& call) override { LogWindow::RefreshDupeTableIfLoaded(call); }
+    void LogRefreshLogTable() override { LogWindow::RefreshLogTableIfLoaded(); }
+    void SuperCheckRefreshCalls(const QString&) override {}
+    void ShowNeededMultsForContest() override {}
+    void RefreshScoreSummary() override {
+        if (ScoreSummary* summary = ScoreSummaryWindow::LoadedInstance()) summary->RefreshScoreSummary();
+    }
+    void ShowMults(const std::shared_ptr<Contact>&, bool) override {}
+};
+
+ProgramWindows gProgramWindows;
+
 }  // namespace
 
 void Install() {
+    // Tool windows by name, and their services.
+    WindowRegistry::Register(QStringLiteral("Log"), []() -> QWidget* { return LogWindow::Instance(); });
+    ScoreSummaryWindow::Register();
+    VisibleDupesheets::Register();
+    gToolWindowServices = &gProgramWindows;
+    gSchedulerWindows = &gProgramWindows;
+    if (gScheduler) gScheduler->SetWindows(&gProgramWindows);
+
     // The call and exchange fields reach the keyboard's navigation and hint, the serial numbers
     // and the log window.
     gEntryFieldHooks.SpacePressed = [](EntryWindow& w) { w.SpacePressed(); };
@@ -127,13 +169,6 @@ void Install() {
         grid.ClearBookmarks = [log] { log->ClearBookmarks(); };
         grid.FindNext = [log](const QString& call) { log->FindNext(call); };
         return grid;
-    };
-    gEntryMenuTargets.Window = [](const QString& name) -> QWidget* {
-        if (name == QLatin1String("Log")) return LogWindow::Instance();
-        if (QWidget* w = SharedCode::FindLoadedForm(name, QString())) return w;
-        if (gEntryWindowHooks.ShowWindow && gEntryWindowHooks.ShowWindow(name))
-            return SharedCode::FindLoadedForm(name, QString());
-        return nullptr;
     };
     TovoLoggerCommon::gRecentContestsChangedHook = [] {
         ForEachEntryWindow([](EntryWindow& w) { w.LoadRecentContests(); });

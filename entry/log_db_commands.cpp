@@ -25,6 +25,7 @@
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
 #include "core/window_persistence.h"
+#include "core/window_registry.h"
 #include "entry/call_history_commands.h"
 #include "entry/entry_menus.h"
 #include "entry/globals.h"
@@ -197,7 +198,7 @@ void RunLogDialog(EntryWindow& w) {
         // The check window is opened anew so that it reads the contest's own check-partial file.
         if (SharedCode::WasWindowOpen(QStringLiteral("SuperCheckPartial"))) {
             delete SharedCode::FindLoadedForm(QStringLiteral("SuperCheckPartial"), QString());
-            if (gEntryWindowHooks.ShowWindow) gEntryWindowHooks.ShowWindow(QStringLiteral("SuperCheckPartial"));
+            WindowRegistry::Show(QStringLiteral("SuperCheckPartial"));
         }
     }
     StatusBarMessage(QString(), false, false, w.RadioNr());

@@ -1,0 +1,48 @@
+#pragma once
+// The program's tool windows, found by window name. Each window registers how it is made and
+// loaded (by its settings-section name: "Log", "ScoreSummary", "VisibleDupesheet 1" ...); the
+// menus and the start-up restore ask here, so the entry window never needs to know the
+// window classes. A loaded top-level window of that name is used as it stands.
+//
+// Tool windows reach the entry windows through ToolWindowServices, installed once at start.
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace WindowRegistry {
+
+// Makes and loads the window (or returns the one already loaded); nullptr when it cannot.
+using Opener = std::function<QWidget*()>;
+
+// Registers (or replaces) the window of that name.
+void Register(const QString& name, Opener open);
+bool IsRegistered(const QString& name);
+// The registered names (tests).
+void Clear();
+
+// The window of that name: a loaded top-level window of that object name, else the one its
+// opener makes and loads; nullptr when neither. Not shown.
+QWidget* Window(const QString& name);
+// Window(name) shown in normal state; false when there is none.
+bool Show(const QString& name);
+// Unloads every window the openers made that is still loaded (the end of the run: windows
+// restored before the hidden main window existed have no owner to take them along).
+void UnloadAll();
+
+}  // namespace WindowRegistry
+
+// What the tool windows need of the entry windows.
+class ToolWindowServices {
+public:
+    virtual ~ToolWindowServices() = default;
+    // A key pressed in a tool window, handled by the focus entry window (handle-all true).
+    virtual void HandleKey(int keyCode, int shift) = 0;
+    // The keyboard focus goes back to the focus entry window.
+    virtual void RefocusEntryWindow() = 0;
+    // The help page of that help context number.
+    virtual void ShowHelpPage(int helpContext) = 0;
+};
+// Unset (tests of a window alone): the calls do nothing.
+inline ToolWindowServices* gToolWindowServices = nullptr;
