@@ -18,6 +18,8 @@
 #include "core/station_services.h"
 #include "core/status_trace.h"
 #include "core/version.h"
+#include "logdb/contact.h"
+#include "network/packet_spot_manager.h"
 #include "platform/msg_box.h"
 #include "radio/globals.h"
 
@@ -152,7 +154,8 @@ QStringList ProblemReportPieces(const QString& senderName, const QString& header
     p << QStringLiteral("Operating System: ") + SharedCode::OSVersionName() + kCrLf + kCrLf;
     p << QStringLiteral("RAM: ") + QLocale::c().toString(SharedCode::TotalPhysicalMemory()) + QStringLiteral(" bytes") +
              kCrLf + kCrLf;
-    p << QStringLiteral("Current Contact (ADIF Format): ") + kCrLf + Source(gProblemReportSources.ActiveContactAdif) +
+    const auto active = gStation ? gStation->ActiveContact() : nullptr;
+    p << QStringLiteral("Current Contact (ADIF Format): ") + kCrLf + (active ? active->ADIFString() : QString()) +
              kCrLf + kCrLf;
     p << QStringLiteral("Current Contest (Cabrillo Format): ") + kCrLf + (instance ? instance->CabrilloString() : QString()) +
              kCrLf;
@@ -167,8 +170,9 @@ QStringList ProblemReportPieces(const QString& senderName, const QString& header
     const QString packet = Source(gProblemReportSources.PacketText);
     if (!telnet.isEmpty()) p << QStringLiteral("Telnet Text: ") + telnet + kCrLf + kCrLf;
     if (!packet.isEmpty()) p << QStringLiteral("Packet Text: ") + packet + kCrLf + kCrLf;
+    const PacketSpotManager* spots = PacketSpotManager::Current();
     p << QStringLiteral("Packet Spots in PacketSpotManager: ") + kCrLf +
-             Source(gProblemReportSources.SpotStoreDescription) + kCrLf + kCrLf;
+             (spots ? spots->FullDescription() : QString()) + kCrLf + kCrLf;
     return p;
 }
 

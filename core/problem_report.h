@@ -21,11 +21,9 @@ inline const QString kSupportMailbox = QStringLiteral("support@tovologger.exampl
 // Parts of the report that belong to windows of their own; each answers "" while its window
 // is not there.
 struct ProblemReportSources {
-    std::function<QString()> ActiveContactAdif;     // the current contact as an ADIF record
     std::function<QString()> BandMapDescription[2];  // band maps 1 and 2, "" when closed
     std::function<QString()> TelnetText;            // the packet window's telnet text
     std::function<QString()> PacketText;            // the packet window's packet text
-    std::function<QString()> SpotStoreDescription;  // the stored spots
 };
 inline ProblemReportSources gProblemReportSources;
 
