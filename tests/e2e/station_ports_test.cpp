@@ -13,7 +13,7 @@
 #include <csignal>
 
 #include "platform/ini_file.h"
-#include "tests/e2e/program_driver.h"
+#include "tests/support/program_driver.h"
 #include "tests/support/pty_pair.h"
 
 namespace {

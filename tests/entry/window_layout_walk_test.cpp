@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QEvent>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -35,6 +36,18 @@ namespace {
 
 using Platform::MsgBoxRecorder;
 
+// Notes an About window being shown.
+class SplashWatch : public QObject {
+public:
+    bool shown = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("About")) shown = true;
+        return false;
+    }
+};
+
 class WindowLayoutWalk : public TestSupport::ProgramStateTest {
 protected:
     void SetUp() override {
@@ -42,12 +55,13 @@ protected:
         MsgBoxRecorder::Clear();
         EntryWindowStart::Install();
         EntryWiring::Install();
-        // Keying is set up half-way through the first window's load: the splash shows then.
-        gEntryWindowHooks.SetUpKeying = [this](EntryWindow&) {
-            aboutDuringLoad = SharedCode::IsFormVisible("About");
-            return true;
-        };
-        ASSERT_TRUE(SharedCode::Main());
+        // The splash shows while the first window loads.
+        SplashWatch watch;
+        qApp->installEventFilter(&watch);
+        const bool started = SharedCode::Main();
+        qApp->removeEventFilter(&watch);
+        aboutDuringLoad = watch.shown;
+        ASSERT_TRUE(started);
         w = dynamic_cast<EntryWindow*>(SharedCode::FirstEntryWindow());
         ASSERT_NE(w, nullptr);
         w->show();
