@@ -363,8 +363,9 @@ void ImportADIF(const QString& path) {
             batch.Flush();
         }
 
-        StatusBarMessage(QString::number(read) + QStringLiteral(" rows read, ") + QString::number(refused) +
-                         QStringLiteral(" rej/dupes"));
+        const QString summary = QString::number(read) + QStringLiteral(" rows read, ") + QString::number(refused) +
+                                QStringLiteral(" rej/dupes");
+        StatusBarMessage(summary);
         if (refused > 0 && refused == read) {
             MsgBox(QStringLiteral("Every QSO read contains an error.\r\rThis is usually caused by the the user "
                                   "attempting to import duplicate contacts into the current database or contest.  "
@@ -377,6 +378,8 @@ void ImportADIF(const QString& path) {
                    vbInformation, kImportTitle);
         }
         reload();
+        // The reload reports on the spot store; the import's summary is what the operator reads last.
+        StatusBarMessage(summary);
     });
     if (!done)
         MsgBox(QStringLiteral("The most common cause of errors is that the contacts have already been loaded into this "

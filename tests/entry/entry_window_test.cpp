@@ -104,8 +104,8 @@ TEST_F(EntryWindowTest, StartUpRunsItsStepsInOrderAndShowsTheCurrentContestsFiel
                    "Setting up Keylink", "After Keylink setup", "Before LoadWindows", "LoadWindows",
                    "Show EntryWindow 1", "After LoadWindows", "After CTY.DAT check", "After SetUpMultiOp",
                    "After PlaceWindowControls", "LayoutEntryControls", "MainWindow", "After RotorWinsock.Bind"});
-    // Services that are not in the program are skipped and said so; the keying program runs.
-    EXPECT_TRUE(w->Steps().contains("skip About"));
+    // The About window is the start's splash; the keying program runs.
+    EXPECT_FALSE(w->Steps().contains("skip About"));
     EXPECT_NE(gCWInt, nullptr);
     EXPECT_EQ(gEntryWindow1, static_cast<EntryWindowServices*>(w));
     EXPECT_EQ(w->RadioNr(), 1);
