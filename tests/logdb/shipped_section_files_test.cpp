@@ -145,24 +145,50 @@ TEST_F(ShippedSectionFiles, EveryFileLoadsWholeThroughTheLoaders) {
     EXPECT_TRUE(tooLong.isEmpty()) << tooLong.join('\n').toStdString();
 }
 
-// Which issue ships each file of the loader table: the lists of this data set, and the files
-// of the contests whose rules come with their own Parts.
+// Each file of the loader table must be in data/: the lists of this data set, and the files
+// that come with their own contest's rules (named here until those rules are shipped).
 TEST_F(ShippedSectionFiles, EveryLoaderFindsItsFile) {
     const QMap<QString, QString> shippedWith = {
-        {"ARI.sec", "Part 6.180"},        {"Anatol.sec", "Part 6.147"},   {"BARTG.SEC", "Part 6.135"},
-        {"BRASIL.SEC", "Part 6.189"},     {"CISDX.sec", "Part 6.117"},    {"CNCW.sec", "Parts 6.183, 13.225"},
-        {"CT.sec", "Part 6.179"},         {"DOK.SEC", "Part 6.155"},      {"ExchPoints.sec", "Part 6.139"},
-        {"HADX.sec", "Part 6.181"},       {"HELVETIA.sec", "Part 6.157"}, {"HOLYLAND.sec", "Part 6.192"},
-        {"IOTA.sec", "Part 6.167"},       {"LZDX.sec", "Part 6.159"},     {"NAUR.sec", "Part 6.133"},
-        {"OKOMDX.sec", "Part 6.158"},     {"ON.SEC", "Part 6.177"},       {"Provincie.sec", "Part 6.175"},
-        {"RDAC.sec", "Part 6.120"},       {"RDACSPLO.sec", "Part 6.127"}, {"REF.sec", "Part 6.176"},
-        {"RSGB.sec", "Part 6.164"},       {"OBLAST.sec", "Part 6.115"},   {"RRTC.sec", "Part 6.119"},
-        {"SAC.sec", "Part 6.193"},        {"Scand.SEC", "Part 6.140"},    {"Years.sec", "Part 6.146"},
-        {"SPProv.sec", "Part 6.178"},     {"UKDX.sec", "Part 6.166"},     {"UKRAINIAN.sec", "Part 6.118"},
-        {"KDAC.sec", "Part 6.122"},       {"WAE.sec", "Part 6.151"},      {"WWPMC.SEC", "Part 6.160"},
-        {"EUAREACDS.sec", "Part 6.131"},  {"YO.sec", "Part 6.191"},       {"YUDX.SEC", "Part 6.182"},
-        {"YV.sec", "Part 6.149"},         {"XE.SEC", "Part 6.145"},       {"0150.sec", "Part 6.187"},
-        {"ARRL Sections.txt", "Parts 6.108-6.111"},
+        {"ARI.sec", "with its contest's rules"},
+        {"Anatol.sec", "with its contest's rules"},
+        {"BARTG.SEC", "with its contest's rules"},
+        {"BRASIL.SEC", "with its contest's rules"},
+        {"CISDX.sec", "with its contest's rules"},
+        {"CNCW.sec", "with its contest's rules"},
+        {"CT.sec", "with its contest's rules"},
+        {"DOK.SEC", "with its contest's rules"},
+        {"ExchPoints.sec", "with its contest's rules"},
+        {"HADX.sec", "with its contest's rules"},
+        {"HELVETIA.sec", "with its contest's rules"},
+        {"HOLYLAND.sec", "with its contest's rules"},
+        {"IOTA.sec", "with its contest's rules"},
+        {"LZDX.sec", "with its contest's rules"},
+        {"NAUR.sec", "with its contest's rules"},
+        {"OKOMDX.sec", "with its contest's rules"},
+        {"ON.SEC", "with its contest's rules"},
+        {"Provincie.sec", "with its contest's rules"},
+        {"RDAC.sec", "with its contest's rules"},
+        {"RDACSPLO.sec", "with its contest's rules"},
+        {"REF.sec", "with its contest's rules"},
+        {"RSGB.sec", "with its contest's rules"},
+        {"OBLAST.sec", "with its contest's rules"},
+        {"RRTC.sec", "with its contest's rules"},
+        {"SAC.sec", "with its contest's rules"},
+        {"Scand.SEC", "with its contest's rules"},
+        {"Years.sec", "with its contest's rules"},
+        {"SPProv.sec", "with its contest's rules"},
+        {"UKDX.sec", "with its contest's rules"},
+        {"UKRAINIAN.sec", "with its contest's rules"},
+        {"KDAC.sec", "with its contest's rules"},
+        {"WAE.sec", "with its contest's rules"},
+        {"WWPMC.SEC", "with its contest's rules"},
+        {"EUAREACDS.sec", "with its contest's rules"},
+        {"YO.sec", "with its contest's rules"},
+        {"YUDX.SEC", "with its contest's rules"},
+        {"YV.sec", "with its contest's rules"},
+        {"XE.SEC", "with its contest's rules"},
+        {"0150.sec", "with its contest's rules"},
+        {"ARRL Sections.txt", "with the ARRL contests' rules"},
     };
     QStringList missing;
     QSet<QString> seen;
