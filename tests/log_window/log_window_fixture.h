@@ -40,7 +40,6 @@ protected:
         LogWindowHooks::CallFrameCall = nullptr;
         LogWindowHooks::CallSignText = nullptr;
         LogWindowHooks::SetProspectiveCall = nullptr;
-        LogWindowHooks::LoggedCallsContaining = nullptr;
         gMultiOpMode = false;
         gQTCState = QStringLiteral("QSO");
         gIniFilePath.clear();
