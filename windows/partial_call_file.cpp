@@ -190,15 +190,17 @@ QString ReadMasterDTA(const QString& partialCall, bool useLastPair, int lengthCa
         std::reverse(gathered.begin(), gathered.end());
         const QLatin1String candidate(gathered.data(), static_cast<qsizetype>(gathered.size()));
         bool stop = false;
+        // The limit counts every call of the result, the first one too.
         if (!accepted) {
             if (matcher.IsMatch(candidate)) {
                 result = gathered;
                 accepted = true;
+                stop = ++count >= limit;
             }
         } else if (gathered != previous && matcher.IsMatch(candidate)) {
             result += "\r\n";
             result += gathered;
-            stop = ++count > limit;
+            stop = ++count >= limit;
         }
         previous.swap(gathered);
         gathered.clear();
