@@ -418,7 +418,7 @@ TEST_F(PartialMatches, TheListOfLoggedCallsAnswersAndItsCallsReachTheQueryQuoted
     EXPECT_EQ(Calls(), (QStringList{"Q'XYZ", "W9XYZ"}));
     // Once loaded, the list (not the log) says which calls are logged: a row written behind
     // its back stays out until the list learns of it.
-    Row(QStringLiteral("2026-03-07 10:07:00"), QStringLiteral("N0XYZ"), 1);
+    db->Execute(QStringLiteral("insert into ZUZOR (TS, Call, Band, ContestNR) values ('2026-03-07 10:07:00', 'N0XYZ', 14, 1)"));
     window->RefreshDupeTable(QStringLiteral("XYZ"));
     EXPECT_EQ(Calls().size(), 2);
     DBInterface::AddLoggedCall(QStringLiteral("N0XYZ"));
