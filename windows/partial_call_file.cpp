@@ -4,7 +4,9 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <memory>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "contest/contest.h"
 #include "core/error_handler.h"
@@ -37,6 +39,11 @@ struct Reader {
     qint64 heldBlock = -1;
     qint64 heldBytes = 0;
     char block[kBlockBytes] = {};
+    // The bytes of the last section walked (with its neighbours), read at once: typing on
+    // in the same call mostly walks the same section again.
+    int sectionEntry = -1;
+    qint64 sectionFrom = 0;
+    std::string section;
     bool missingShown = false;
     bool damageLogged = false;
     // The last folder and name looked up, and the path it was found under.
@@ -58,6 +65,8 @@ void Close(Reader& r) {
     r.size = 0;
     r.heldBlock = -1;
     r.heldBytes = 0;
+    r.sectionEntry = -1;
+    r.section.clear();
     r.damageLogged = false;
 }
 
@@ -175,19 +184,39 @@ QString ReadMasterDTA(const QString& partialCall, bool useLastPair, int lengthCa
     }
     CallMatcher& matcher = *gCallMatcher;
 
+    // The walk reads from the byte before the section to two bytes past it.
+    const qint64 from = std::max<qint64>(0, qint64(start) - 1), to = std::min<qint64>(r.size, qint64(end) + 2);
+    if (r.sectionEntry != entry) {
+        r.sectionEntry = -1;
+        r.section.assign(static_cast<size_t>(to - from), '\0');
+        if (!r.file.seek(from) || r.file.read(r.section.data(), to - from) != to - from) {
+            CommonWithVemb::WriteErrorLog(QStringLiteral("ReadMasterDTA: ") + path + QStringLiteral(": ") +
+                                          r.file.errorString());
+            return kNotAvailable;
+        }
+        r.sectionEntry = entry;
+        r.sectionFrom = from;
+    }
     // Backwards from two bytes past the section to the byte before it: a section stored in
-    // descending order gives its calls ascending.
-    std::string result, gathered, previous;
+    // descending order gives its calls ascending. A NUL closes the text gathered since the
+    // last one, which is a candidate; bytes past the end of the file count as NULs.
+    const char* const bytes = r.section.data();
+    const qint64 lo = qint64(start) - 1 - r.sectionFrom;
+    qint64 p = std::min<qint64>(qint64(end) + 1 - r.sectionFrom, static_cast<qint64>(r.section.size()) - 1);
+    std::string result;
+    std::string_view previous;
     bool accepted = false;
     int count = 0;
-    for (qint64 offset = qint64(end) + 1; offset >= qint64(start) - 1; --offset) {
-        const char c = ByteAt(r, offset);
-        if (c != '\0') {
-            gathered.push_back(c);
+    while (p >= lo) {
+        if (bytes[p] == '\0') {  // neighbouring NULs hold no call
+            --p;
             continue;
         }
-        if (gathered.empty()) continue;  // neighbouring NULs hold no call
-        std::reverse(gathered.begin(), gathered.end());
+        const void* nul = memrchr(bytes + lo, '\0', static_cast<size_t>(p - lo + 1));
+        if (!nul) break;  // text that no NUL closes within the walk is no candidate
+        const qint64 q = static_cast<const char*>(nul) - bytes;
+        const std::string_view gathered(bytes + q + 1, static_cast<size_t>(p - q));
+        p = q - 1;
         const QLatin1String candidate(gathered.data(), static_cast<qsizetype>(gathered.size()));
         bool stop = false;
         // The limit counts every call of the result, the first one too.
@@ -202,8 +231,7 @@ QString ReadMasterDTA(const QString& partialCall, bool useLastPair, int lengthCa
             result += gathered;
             stop = ++count >= limit;
         }
-        previous.swap(gathered);
-        gathered.clear();
+        previous = gathered;
         if (stop || static_cast<qint64>(result.size()) > lengthCap) break;
     }
 
