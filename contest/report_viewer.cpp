@@ -69,10 +69,11 @@ public:
     }
 };
 
+// The Log window follows into time order, as the reports read the log; the reports read the
+// log itself, so a Log window not yet filled cannot hide contacts from them.
 DBInterface::Recordset LogWindowInTimeOrder() {
-    LogWindow::Log* log = LogWindow::Instance();
-    log->ForceTS();
-    return log->LogRecordset();
+    if (LogWindow::Log* log = LogWindow::LoadedInstance()) log->ForceTS();
+    return DBInterface::LogInTimeOrder();
 }
 
 }  // namespace
