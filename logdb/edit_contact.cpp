@@ -19,6 +19,7 @@
 #include "core/band_plan.h"
 #include "core/call_checks.h"
 #include "core/date_utils.h"
+#include "core/error_handler.h"
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/grid_square.h"
@@ -522,8 +523,12 @@ void EditContact::closeEvent(QCloseEvent* event) {
     ExitBtn_Click();
 }
 
-void EditContact::PreviousBtn_Click() { Step(-1); }
-void EditContact::NextBtn_Click() { Step(1); }
+void EditContact::PreviousBtn_Click() {
+    CommonWithVemb::Guard(this, "PreviousBtn_Click", [&] { Step(-1); });
+}
+void EditContact::NextBtn_Click() {
+    CommonWithVemb::Guard(this, "NextBtn_Click", [&] { Step(1); });
+}
 
 void EditContact::Step(int direction) {
     if (AskToSave() == vbCancel) return;
@@ -542,7 +547,10 @@ void EditContact::Step(int direction) {
 
 void EditContact::DeleteBtn_Click() {
     if (!m_contact) return;
-    if (!m_contact->DeleteContact()) return;
+    bool deleted = false;
+    CommonWithVemb::Guard(this, "DeleteBtn_Click", [&] { deleted = m_contact->DeleteContact(); });
+    if (!deleted) return;
+    // An emptied call keeps the deleted contact from being placed or sent anywhere.
     m_contact->SetCallSign(QString());
     Unload();
     accept();

@@ -216,6 +216,8 @@ private:
     void mnu_ToolsFindAllContacts_Click();
     void mnu_SetStartInterpolationTime_Click();
     void mnu_SetStopInterpolationTime_Click();
+    void AskInterpolationStart();
+    void AskInterpolationStop();
     void mnu_ToolsRescore_Click();
     void mnu_DeleteCustomColumnWidths_Click();
     void mnu_ToolsSelectAll_Click();

@@ -365,6 +365,10 @@ void Log::mnu_ToolsFindAllContacts_Click() {
 
 void Log::mnu_SetStartInterpolationTime_Click() {
     m_interpolationStartRow = -1;
+    CommonWithVemb::Guard(this, "mnu_SetStartInterpolationTime_Click", [&] { AskInterpolationStart(); });
+}
+
+void Log::AskInterpolationStart() {
     const int row = CurrentRow();
     if (Data_Log->RowCount() == 0 || row < 0) return;
     const QDateTime ts = DBInterface::SqlToDateTime(Data_Log->Value(row, QStringLiteral("TS")));
@@ -382,12 +386,16 @@ void Log::mnu_SetStartInterpolationTime_Click() {
 }
 
 void Log::mnu_SetStopInterpolationTime_Click() {
+    CommonWithVemb::Guard(this, "mnu_SetStopInterpolationTime_Click", [&] { AskInterpolationStop(); });
+}
+
+void Log::AskInterpolationStop() {
     const int stopRow = CurrentRow();
     if (stopRow < m_interpolationStartRow) {
         MsgBox(QStringLiteral("Stopping point must be after starting point"), vbCritical, {}, this);
         return;
     }
-    if (Data_Log->RowCount() == 0 || stopRow < 0) return;
+    if (Data_Log->RowCount() == 0 || stopRow < 0 || m_interpolationStartRow < 0) return;
     const QDateTime ts = DBInterface::SqlToDateTime(Data_Log->Value(stopRow, QStringLiteral("TS")));
     const QString answer = InputBox(kBackupWarning + QStringLiteral("\r\n\r\nEnter stop time for the range of contacts "
                                                                     "to be interpolated"),
@@ -408,9 +416,7 @@ void Log::mnu_SetStopInterpolationTime_Click() {
                    QStringLiteral(" and ") + VB::FormatGeneralDate(stopTime) + QStringLiteral("?"),
                vbYesNo | vbDefaultButton2, QStringLiteral("Please confirm"), this) != vbYes)
         return;
-    CommonWithVemb::Guard(this, "mnu_SetStopInterpolationTime_Click", [&] {
-        InterpolateTimes(m_interpolationStartRow, m_interpolationStartTime, stopRow, stopTime);
-    });
+    InterpolateTimes(m_interpolationStartRow, m_interpolationStartTime, stopRow, stopTime);
     m_interpolationStartRow = -1;
     Refocus();
 }

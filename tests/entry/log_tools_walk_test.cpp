@@ -311,7 +311,7 @@ TEST_F(LogToolsWalk, EditContactChecksAndSavesTheRow) {
             box->setText(QLatin1String(r.text));
             d->UpdateBtn->click();
             EXPECT_EQ(LastBox(), QStringLiteral("Invalid ") + r.word + QStringLiteral(" chosen.  Reenter"));
-            EXPECT_EQ(QApplication::focusWidget(), box) << r.word;
+            EXPECT_EQ(d->focusWidget(), box) << r.word;
             box->setText(was);
         }
         // Exit asks; Cancel keeps the dialog and its edits, so the next Exit asks again.
@@ -391,7 +391,8 @@ TEST_F(LogToolsWalk, NetworkedEditsGoOutWhenSavedAndOthersContactsStayLocked) {
     EXPECT_EQ(network.reEdits, (QStringList{"DL1AAA@-1@10:00", "G4AAA@-1@10:02"}));
     EXPECT_EQ(Sql("select Call, ifnull(Comment, '') from ZUZOR order by TS"),
               (QStringList{"DL1AAA|one", "K1ABC|", "G4AAA|three"}));
-    gMyNetworkedNr = 0;
+    gMultiOpMode = false;
+    gMultiOpManager = nullptr;
 }
 
 }  // namespace
