@@ -369,8 +369,8 @@ bool EditContact::CheckFields() {
     if (qsx != 0 && TovoLoggerCommon::BandFromFreq(qsx) == 0) return refuse(QStringLiteral("QSX frequency"), QSXFreq);
     if (!ModeList().contains(Mode->text())) return refuse(QStringLiteral("mode"), Mode);
     const QString grid = GridSquare->text();
-    if ((grid.size() != 0 && grid.size() != 4 && grid.size() != 6) ||
-        !TovoLoggerCommon::GridSquareError(grid, int(grid.size())).isEmpty())
+    if (!grid.isEmpty() && ((grid.size() != 4 && grid.size() != 6) ||
+                            !TovoLoggerCommon::GridSquareError(grid, int(grid.size())).isEmpty()))
         return refuse(QStringLiteral("Grid"), GridSquare);
     if (VB::Val(NR->text()) > 32767) return refuse(QStringLiteral("Nr Received"), NR);
     if (VB::Val(SentNR->text()) > 2147483647.0) return refuse(QStringLiteral("Sent Nr Received"), SentNR);

@@ -16,6 +16,8 @@
 #include <QTest>
 
 #include "core/band_plan.h"
+#include "entry/entry_fields.h"
+#include "entry/entry_keys.h"
 #include "entry/entry_menus.h"
 #include "entry/entry_wiring.h"
 #include "logdb/edit_contact.h"

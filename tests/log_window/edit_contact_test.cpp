@@ -72,7 +72,7 @@ TEST_F(EditContactTest, BoxesLetThroughOnlyTheirKeys) {
     });
     c.EditData(false);
     ASSERT_TRUE(seen);
-    EXPECT_EQ(c.Comment(), QString(60, QLatin1Char('x')));
+    EXPECT_EQ(c.Comment(), QString(60, QLatin1Char('x'))) << MsgBoxRecorder::Texts().join(" | ").toStdString();
     EXPECT_EQ(c.Sect(), QStringLiteral("CT"));
     EXPECT_EQ(Count(QStringLiteral("select count(*) from ZUZOR")), 0);
 }
