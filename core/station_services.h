@@ -78,6 +78,18 @@ public:
     // This computer's CQ frequency as the network shows it.
     virtual void SetMyCQFrequency(double kHz) { (void)kHz; }
     // ---- end logging road ----
+    // ---- edits ----
+    // The station of that number is working: true for this computer, and for another one
+    // while it is connected. Throws TovoError for a number the network does not know.
+    virtual bool IsStationWorking(int stationNr) {
+        (void)stationNr;
+        return false;
+    }
+    // An edited contact to that station (-1: every station); oldTimestamp is the time stamp
+    // under which the other computers know it.
+    virtual void SendReEditQSO(Contact& contact, int stationNr, const QDateTime& oldTimestamp) {
+        (void)contact, (void)stationNr, (void)oldTimestamp;
+    }
     // ---- spots ----
     // A spot for the other computers (the time as "yyyy-mm-dd hh:nn:ss").
     virtual void AddSpot(const QString& call, const QString& timeText, double kHz, const QString& comment,
