@@ -241,8 +241,8 @@ QString RadioInterface::FullDescription() const {
 QString RadioInterface::StatusDescription() const {
     const QString crlf = QStringLiteral("\r\n");
     return QStringLiteral("Radio # ") + QString::number(m_radioNr) + crlf + Description() + crlf +
-           QStringLiteral("Split: ") + TrueFalse(m_isSplit) + crlf + QStringLiteral("VFOA: ") + QString::number(m_vfoA) +
-           crlf + QStringLiteral("VFOB: ") + QString::number(m_vfoB) + crlf + QStringLiteral("IsVFOA: ") +
+           QStringLiteral("Split: ") + TrueFalse(m_isSplit) + crlf + QStringLiteral("VFOA: ") + QString::number(m_vfoA, 'g', 15) +
+           crlf + QStringLiteral("VFOB: ") + QString::number(m_vfoB, 'g', 15) + crlf + QStringLiteral("IsVFOA: ") +
            TrueFalse(m_isVFOA) + crlf;
 }
 

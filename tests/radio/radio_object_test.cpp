@@ -8,6 +8,7 @@
 #include "core/station.h"
 #include "platform/comm_port.h"
 #include "platform/ini_file.h"
+#include "radio/cw/shared_block.h"
 #include "radio/radio_codes.h"
 #include "radio/radio_interface.h"
 #include "radio/tovo_port.h"
@@ -51,6 +52,7 @@ protected:
         port->SetPortSpeed(speed);
         port->SetDTRFunction("Always On");
         port->SetCommPort(&line);
+        if (line.PortOpen()) line.SetPortOpen(false);
         line.SetDeviceName(pty.SlaveName());
         port->SetPortSettings();
         line.SetPortOpen(true);
@@ -236,13 +238,18 @@ TEST_F(RadioObjectTest, CwSpeedComesFromAndGoesToTheSettings) {
     EXPECT_EQ(Platform::IniFile(gIniFilePath).Read("CW", "CW Speed 2", ""), "33");
 }
 
-TEST_F(RadioObjectTest, MakeActiveRadioSwapsUnlessActive) {
+TEST_F(RadioObjectTest, MakeActiveRadioSwapsUnlessActiveOrSendingCW) {
+    right->MakeActiveRadio();
+    EXPECT_EQ(station.ActiveRadio(), left) << "no keying block: CW counts as being sent";
+    ASSERT_TRUE(CW::OpenSharedMemory());
+    CW::SetCWControlString("Tovo", "", 30, 1, true);
     right->MakeActiveRadio();
     EXPECT_EQ(station.ActiveRadio(), right);
     right->MakeActiveRadio();
     EXPECT_EQ(station.ActiveRadio(), right);
     left->MakeActiveRadio();
     EXPECT_EQ(station.ActiveRadio(), left);
+    CW::CloseSharedMemory();
 }
 
 }  // namespace
