@@ -74,6 +74,7 @@ struct Row {
     QByteArray theirs;  // what rigctl writes; empty: our slot's first command
     Compare compare = Compare::Whole;
     int length = 0;
+    bool reverseCW = false;  // our command with reverse CW on
 };
 
 QByteArray FirstCommand(const HamlibRig& rig, const QByteArray& ours) {
@@ -135,8 +136,9 @@ TEST_F(HamlibCommandsTest, ModePttAndVfoCommandsMatchRigctl) {
         {"FT-857 VFO B", 1022, 225, 0, F::FiveByteBlocks, YaesuBlockAnswers(), {"V", "VFOB"}, &RadioCodeSet::RxVFOBCode},
         {"FT-1000MP USB", 1024, 270, 0, F::FiveByteBlocks, YaesuBlockAnswers(), {"M", "USB", "0"},
          &RadioCodeSet::USBModeCode},
+        // hamlib's CW on the FT-1000MP is the other sideband: our reverse-CW block.
         {"FT-1000MP CW", 1024, 270, 0, F::FiveByteBlocks, YaesuBlockAnswers(), {"M", "CW", "0"},
-         &RadioCodeSet::CWModeCode},
+         &RadioCodeSet::CWModeCode, {}, Compare::Whole, 0, true},
         {"FT-1000MP PTT on", 1024, 270, 0, F::FiveByteBlocks, YaesuBlockAnswers(), {"T", "1"}, &RadioCodeSet::TXCode},
         {"FT-1000MP PTT off", 1024, 270, 0, F::FiveByteBlocks, YaesuBlockAnswers(), {"T", "0"}, &RadioCodeSet::RXCode},
         // Yaesu text commands.
@@ -153,10 +155,8 @@ TEST_F(HamlibCommandsTest, ModePttAndVfoCommandsMatchRigctl) {
         {"IC-7600 PTT on", 3063, 394, 0x7A, F::CIV, {}, {"T", "1"}, &RadioCodeSet::TXCode},
         {"IC-7600 PTT off", 3063, 394, 0x7A, F::CIV, {}, {"T", "0"}, &RadioCodeSet::RXCode},
         {"IC-7600 sub receiver", 3063, 394, 0x7A, F::CIV, {}, {"V", "VFOB"}, &RadioCodeSet::RxVFOBCode},
-        {"IC-706MKIIG USB", 3011, 304, 0x58, F::CIV, {}, {"M", "USB", "0"}, &RadioCodeSet::USBModeCode,
-         civ("FEFE58E00601FD"), Compare::Head, 6},
-        {"IC-706MKIIG CW", 3011, 304, 0x58, F::CIV, {}, {"M", "CW", "0"}, &RadioCodeSet::CWModeCode,
-         civ("FEFE58E00603FD"), Compare::Head, 6},
+        {"IC-706MKIIG USB", 3011, 304, 0x58, F::CIV, {}, {"M", "USB", "0"}, &RadioCodeSet::USBModeCode},
+        {"IC-706MKIIG CW", 3011, 304, 0x58, F::CIV, {}, {"M", "CW", "0"}, &RadioCodeSet::CWModeCode},
         {"IC-706MKIIG VFO B", 3011, 304, 0x58, F::CIV, {}, {"V", "VFOB"}, &RadioCodeSet::RxVFOBCode},
         // Ten-Tec: the Orion sets the main receiver's mode; hamlib follows with a width command.
         {"TT-565 USB", 16008, 500, 0, F::CarriageReturn, TenTecAnswers(), {"M", "USB", "0"}, &RadioCodeSet::USBModeCode},
@@ -181,7 +181,9 @@ TEST_F(HamlibCommandsTest, ModePttAndVfoCommandsMatchRigctl) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         RadioCodes::IcomAddress[1] = row.icomAddress;
+        gIsReverseCW[1] = row.reverseCW;
         RadioCodes::SetUpRadioCodes(row.ourType, 1);
+        gIsReverseCW[1] = false;
         const QByteArray ours = (RadioCodes::Codes(1).*row.slot).Data();
         ASSERT_FALSE(ours.isEmpty());
         HamlibRig rig(row.hamlibModel, row.framing, row.answers);
