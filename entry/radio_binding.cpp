@@ -41,8 +41,9 @@ int EntryWindow::SetUpRadiosAndBandmaps() {
         radio->SetCommPort(port && ports ? ports->Shared(port) : nullptr);
     };
     if (gSO2R) {
-        bind(left, 1, ports ? ports->RadioPortFor(1) : nullptr);
-        bind(right, 1, ports ? ports->RadioPortFor(2) : nullptr);
+        // Only a port of the radio's own: radio 2 does not borrow radio 1's here.
+        bind(left, 1, ports ? ports->BaseRadioPortFor(1) : nullptr);
+        bind(right, 1, ports ? ports->BaseRadioPortFor(2) : nullptr);
     } else {
         TovoPort* port = ports ? ports->RadioPortFor(1) : nullptr;
         bind(left, 2, port);
