@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include "config/configurer.h"
+#include "core/globals.h"
 #include "core/program_startup.h"
 #include "core/settings_store.h"
 #include "core/station.h"

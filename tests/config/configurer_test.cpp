@@ -258,7 +258,7 @@ TEST_F(ConfigurerTest, OtherTabValuesReachTheirGlobalsAndShowAgain) {
     dialog.RevCWModeRadio1->setChecked(true);
     dialog.RevCWModeRadio2->setChecked(false);
     dialog.SSBTuningToleranceText->setText("250");
-    dialog.CWUpDownIncrementText->setText("-0.05");
+    dialog.CWUpDownIncrementText->setText("0.05");
     dialog.PacketTimeoutText->setText("30");
     dialog.IsStartReportingApp->setChecked(false);
     EXPECT_FALSE(dialog.ScoreSumTotalsOnly->isEnabled());
@@ -286,6 +286,8 @@ TEST_F(ConfigurerTest, DigitalModesTabFollowsTheTerminalUnitAndItsEngines) {
     Configurer::DigitalInterfaceControls& one = dialog.Digital[0];
     Configurer::DigitalInterfaceControls& two = dialog.Digital[1];
     EXPECT_EQ(one.TuType->currentText(), "Soundcard");
+    dialog.show();
+    dialog.SSTab1->setCurrentIndex(Configurer::kDigitalModes);
     one.TuType->setCurrentText("Dxp38");
     EXPECT_TRUE(one.BaudRate->isEnabled());
     EXPECT_FALSE(one.MMTTYFrame->isEnabled());
@@ -294,7 +296,7 @@ TEST_F(ConfigurerTest, DigitalModesTabFollowsTheTerminalUnitAndItsEngines) {
     EXPECT_TRUE(one.MMTTYFrame->isEnabled());
     EXPECT_TRUE(one.FldigiFrame->isEnabled());
 
-    QTest::mouseClick(two.MMVARIMode[1], Qt::LeftButton);
+    two.MMVARIMode[1]->click();
     EXPECT_TRUE(two.cmbMMVARIFSKPortType->isEnabled());
     EXPECT_FALSE(one.cmbMMVARIFSKPortType->isEnabled());
     EXPECT_EQ(gMMVARIType2, "FSK");

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSqlTableModel>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -15,6 +16,7 @@
 #include "config/configurer.h"
 #include "core/startup_settings.h"
 #include "entry/enter_sends_message.h"
+#include "entry/entry_menus.h"
 #include "radio/keying_link.h"
 #include "tests/dialogs/dialog_fixture.h"
 
