@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDialog>
 
+#include "config/configuration_targets.h"
 #include "core/globals.h"
 #include "core/program_startup.h"
 #include "core/station_dialog.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     Platform::StartTestControl();
     EntryWindowStart::Install();
     EntryWiring::Install();
+    ConfigWiring::Install();
     // The placeholder own call of a new database opens the station dialog at start.
     DialogCommands::InstallStationDialogHook();
     if (!SharedCode::Main()) {

@@ -390,6 +390,12 @@ void CloseRotorWindow() {
 QString ProgramInitializeMarker() { return Marker(); }
 QStringList ProgramInitializeSteps() { return Steps(); }
 
+void ReplacePortManager(std::unique_ptr<PortManagerServices> manager) {
+    ProgramObjects& o = Objects();
+    gPortManager = manager.get();
+    o.portManager = std::move(manager);
+}
+
 void ReleaseProgramObjects() {
     ProgramObjects& o = Objects();
     SetupContests::RemoveHooks();

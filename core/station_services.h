@@ -204,6 +204,8 @@ public:
 class PacketInterfaceServices {
 public:
     virtual ~PacketInterfaceServices() = default;
+    // Reads "Packet Port" and opens the packet TNC port anew.
+    virtual void Initialize() {}
 };
 
 // The antenna outputs per band.
@@ -237,3 +239,45 @@ public:
     // Draws the bearing line from the compass centre.
     virtual void SetBearingLine(int degrees) = 0;
 };
+
+class QVariant;
+
+// What the configuration dialog's OK changes in the running program, one call per owner in
+// the order the dialog makes them. The program installs its own at start-up; tests install a
+// recording fake. Unset, the dialog uses the program's own.
+class ConfigurationTargets {
+public:
+    virtual ~ConfigurationTargets() = default;
+    // The dialog's edited copy becomes the program's port manager.
+    virtual void ReplacePortManager(std::unique_ptr<PortManagerServices> manager) = 0;
+    // A keying-object member set (a property) or called (a method) with one value.
+    virtual void SetKeyerOption(const QString& member, const QVariant& value) = 0;
+    // The radio's parallel port set up anew from the ports.
+    virtual void InitializeParallelPort(int radioNr) = 0;
+    virtual bool IsPacketWindowLoaded() = 0;
+    // The packet TNC port reopened from the settings.
+    virtual void InitializePacketInterface() = 0;
+    virtual void ClearPTT() = 0;
+    // The first entry window binds the radios and band maps anew; the radios' error, else 0.
+    virtual int SetUpRadiosAndBandmaps() = 0;
+    virtual void DeleteOldSpots(int ageMinutes, bool keepOwnSpots) = 0;
+    virtual void InitAntennaMap() = 0;
+    // The port manager gives every port its line functions again.
+    virtual void SetRTSDTR() = 0;
+    virtual void SpotsRefreshed() = 0;
+    // The companion-program flags and starts; a start does nothing while the program runs.
+    virtual bool IsStartRotorProgram() = 0;
+    virtual void SetIsStartRotorProgram(bool on) = 0;
+    virtual bool IsBroadcastScore() = 0;
+    virtual void SetIsBroadcastScore(bool on) = 0;
+    virtual void StartRotorProgram() = 0;
+    virtual void StartReportingProgram() = 0;
+    // The radio's parallel-port voice keyer has PTT enabled.
+    virtual bool IsDvkRadioPttEnabled(int radioNr) = 0;
+    // The radio's model code; 0 without one.
+    virtual int RadioType(int radioNr) = 0;
+    virtual void ClearCachedMode() = 0;
+    // Every OTRSP controller port closed, set and opened with its serial settings.
+    virtual void ReopenOTRSPPorts() = 0;
+};
+inline ConfigurationTargets* gConfigurationTargets = nullptr;
