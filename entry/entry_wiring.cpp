@@ -203,6 +203,7 @@ void Install() {
     SaveAndRestoreAllWindows::SetServices(&gLayoutServices);
 
     LogWindow::Install();
+    InstallNetworkPartner();
 }
 
 }  // namespace EntryWiring
