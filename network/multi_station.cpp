@@ -366,6 +366,7 @@ void MultiStation::SendData(const QString& text) {
     }
     const QByteArray framed = MultiMessage::Frame(text);
     m_connection->write(framed);
+    m_connection->flush();
     TraceNetworkMessage(QStringLiteral("SendData"), Num(MyStationNr()) + QLatin1Char('>') + Num(m_stationnr) +
                                                         QStringLiteral("   ") + QString::fromLatin1(framed));
 }

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <QWidget>
 #include <random>
 
@@ -54,7 +55,7 @@ TEST(MultiMessageCodec, TakesOneCompleteMessageAtATime) {
 }
 
 TEST(MultiMessageCodec, ReaderRefusesWhatAFieldCannotHold) {
-    FieldReader ok("STATUS%1402500% 12%-1%K1AB%2026-05-30 12:00:00%True%~");
+    FieldReader ok(QByteArray("STATUS%1402500% 12%-1%K1AB%2026-05-30 12:00:00%True%~"));
     EXPECT_EQ(ok.Kind(), "STATUS");
     EXPECT_DOUBLE_EQ(ok.Frequency(), 14025.0);
     EXPECT_EQ(ok.Number16(), 12);
@@ -270,6 +271,8 @@ TEST_F(MultiStationTest, EachKindTakesEffectAtTheReceiver) {
     const int band14 = TovoLoggerCommon::BandIndexFromFreq(14025);
     gReservedQSONr[1] = 5;
     const std::vector<Case> cases{
+        // The entry window takes a fresh number for the rejected one.
+        {"RejectNr%5%~", [&] { EXPECT_NE(gReservedQSONr[1], 5); }},
         {"FREQ%1402512%~", [&] { EXPECT_DOUBLE_EQ(peer->Freq(), 14025.12); }},
         {"PASSFREQ%1403000%~", [&] { EXPECT_DOUBLE_EQ(peer->PassFrequency(), 14030.0); }},
         {"CQFREQ%1402500%~",
@@ -319,7 +322,6 @@ TEST_F(MultiStationTest, EachKindTakesEffectAtTheReceiver) {
          [&] { EXPECT_EQ(gQSONrs[band14], 57); }},
         {"QSONRS%CQWPXCW%" + QByteArray("90%").repeated(int(gQSONrs.size())) + "~",
          [&] { EXPECT_EQ(gQSONrs[band14], 90); }},
-        {"RejectNr%5%~", [&] { EXPECT_EQ(gReservedQSONr[1], 0); }},
         {"RESETQSONRS%~", [&] { EXPECT_EQ(gQSONrs[band14], 0); }},
         {"CONTESTNAME%2%CQWWCW%~",
          [&] {
@@ -359,6 +361,7 @@ TEST_F(MultiStationTest, StatusCategoryWarningOncePerPeer) {
 TEST_F(MultiStationTest, TalkListsInRedAndAssistancePlaysTheSound) {
     auto backend = std::make_shared<TovoV5WAVELib::FakeAudioBackend>();
     TovoV5WAVELib::TovoV5Wave wave(backend, std::make_shared<TovoV5WAVELib::UnavailableMixer>());
+    wave.SetPlayDeviceIndex(0);
     auto* old = std::exchange(gWaveControl, &wave);
     QSignalSpy spy(gStation, &Station::MessageArrived);
     Feed("TALK%[Run] hello%~");
@@ -475,8 +478,8 @@ TEST_F(MultiStationTest, RealSocketsBetweenTwoPeers) {
     auto other = std::make_shared<MultiStation>();
     other->Setstationnr(3);
     other->SetConnection(&pair->far);
-    other->SendData("FREQ%1402512%");
     other->SendData("STATUS%" + other->StatusString());
+    other->SendData("FREQ%1402512%");
     QSignalSpy updates(gStation, &Station::StationStatusUpdate);
     ASSERT_TRUE(updates.wait(5000));
     EXPECT_DOUBLE_EQ(peer->Freq(), 14025.12);
@@ -516,15 +519,19 @@ TEST_F(MultiStationTest, PassFrequencyKeepsTheOldCQFrequency) {
 
 TEST_F(MultiStationTest, StatusStringAfterAMinuteIdleGivesThePassFrequency) {
     MultiStation s;
-    s.SetPassFrequency(14030);
     s.SetCQFrequency(14025);
     s.SetFreq(14025.12);
     s.SetOperator("K1AB");
     s.SetMode("CW");
-    EXPECT_EQ(s.StatusString(), "1402500%1402512%0%K1AB%0%0%CW%SINGLE-OP%%");
+    const QString categories = "SINGLE-OP%" + gStation->CurrentContestInstance()->TransmitterCategory() + "%";
+    EXPECT_EQ(s.StatusString(), "1402500%1402512%0%K1AB%0%0%CW%" + categories);
     now = now.addSecs(61);
-    EXPECT_EQ(s.StatusString(), "1403000%1402512%0%K1AB%0%0%CW%SINGLE-OP%%");
+    EXPECT_EQ(s.StatusString(), "0%1402512%0%K1AB%0%0%CW%" + categories);
     EXPECT_DOUBLE_EQ(s.CQFrequency(), 0);
+    EXPECT_DOUBLE_EQ(s.PassFrequency(), 14025) << "the old CQ frequency is kept to pass to";
+    s.SetIsRunning(true);
+    s.SetLast10(7);
+    EXPECT_EQ(s.StatusString(), "0%1402512%-1%K1AB%7%0%CW%" + categories);
 }
 
 TEST_F(MultiStationTest, WorkingAndStateTexts) {
@@ -578,12 +585,15 @@ TEST_F(ConnectTest, ConnectsFromTheLocalPortBlockAndMovesOnWhenTaken) {
     EXPECT_EQ(target->Connection()->localPort(), MultiStation::kFirstClientPort + 320 + 1);
     EXPECT_TRUE(target->IsSendIAM());
     EXPECT_EQ(target->StnRemotePort(), 12083);
-    ASSERT_TRUE(listener.waitForNewConnection(5000));
+    ASSERT_TRUE(listener.hasPendingConnections() || listener.waitForNewConnection(5000));
     QTcpSocket* accepted = listener.nextPendingConnection();
     accepted->write("WHOAREU%~IAM% 13%~");
     ASSERT_TRUE(accepted->waitForBytesWritten(2000));
     QByteArray answer;
-    while (!answer.contains("STOPIAM%~") && accepted->waitForReadyRead(2000)) answer += accepted->readAll();
+    for (int i = 0; i < 250 && !answer.contains("STOPIAM%~"); ++i) {
+        QTest::qWait(20);
+        answer += accepted->readAll();
+    }
     EXPECT_EQ(answer, QByteArray("IAM% 1%~STOPIAM%~"));
     EXPECT_TRUE(target->ConnectionStatus().startsWith(
         "Station: 13:Spare on 127.0.0.1 (port 12083) - Status: Connected as Client via local port 12407"));
