@@ -12,6 +12,7 @@
 #include "core/date_utils.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
+#include "core/settings_store.h"
 #include "core/station.h"
 #include "core/station_services.h"
 #include "core/status_trace.h"
@@ -301,6 +302,23 @@ void MultiStation::ReceiveXmit(bool transmitting, bool forceStop, const QString&
 
 void MultiStation::ReceiveFreqMode(double kHz, const QString& mode, bool keepLeftActive) {
     if (!gStation) return;
+    // Stations named in the setting (own calls, separated by ",") take the partner's key on
+    // the left radio.
+    const QStringList leftRadioCalls =
+        CommonWithVemb::GetSetting(QStringLiteral("FreqMode Left Radio Calls"), QString())
+            .toUpper()
+            .split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QString myCall = gStation->MyCall().toUpper();
+    for (const QString& call : leftRadioCalls) {
+        if (call.trimmed() != myCall) continue;
+        const auto left = gStation->RadioFor(1);
+        if (!left) return;
+        gStation->MakeRadioActive(1);
+        if (std::llround(left->Frequency() * 100.0) != std::llround(kHz * 100.0))
+            left->SetFrequency(kHz, false, false, false, false);
+        left->SetMode(mode, false, true);
+        return;
+    }
     const auto right = gStation->RadioFor(2);
     if (!right) return;
     const int pttDelay = gNetworkPartner ? gNetworkPartner->PTTDelay(2) : 0;

@@ -17,6 +17,7 @@
 #include "audio-control/tovo_v5_wave.h"
 #include "core/band_plan.h"
 #include "core/network_helpers.h"
+#include "core/settings_store.h"
 #include "core/startup_settings.h"
 #include "network/multi_message.h"
 #include "network/multi_station.h"
@@ -337,6 +338,11 @@ TEST_F(MultiStationTest, EachKindTakesEffectAtTheReceiver) {
         {"PACKETSTRING%SH/DX\r\n%~", [&] { EXPECT_EQ(cluster.output.value(0), "2 SH/DX\r\n"); }},
         {"CLOSEPORT%~", [&] { EXPECT_EQ(cluster.output.value(1), "CLOSEPORT"); }},
         {"FUNCTIONKEY%2%K1ABC%3%~", [&] { EXPECT_EQ(partner.keys.value(0), "2 K1ABC 3"); }},
+        {"FREQMODE%2102500%RTTY%False%~",
+         [&] {
+             EXPECT_DOUBLE_EQ(gStation->RadioFor(2)->RequestedFrequency(), 21025.0);
+             EXPECT_EQ(gStation->RadioFor(2)->Mode(), "RTTY");
+         }},
         {"QSODELETE%K1ABC%2026-05-30 11:00:00%~",
          [&] { EXPECT_EQ(contacts.handled.value(0), "2 QSODELETE K1ABC|2026-05-30 11:00:00"); }},
         {"REQCQFREQ%~", [&] { EXPECT_TRUE(manager.calls.contains("CQFREQ 0")); }},
@@ -349,6 +355,16 @@ TEST_F(MultiStationTest, EachKindTakesEffectAtTheReceiver) {
         c.check();
         EXPECT_EQ(peer->EchoReceived(), now) << "a handled message stamps the echo";
     }
+}
+
+TEST_F(MultiStationTest, FreqModeOnTheLeftRadioForTheListedOwnCalls) {
+    CommonWithVemb::SaveSetting("FreqMode Left Radio Calls", "K3LR,DL0TV");
+    Feed("FREQMODE%2102500%RTTY%True%~");
+    EXPECT_DOUBLE_EQ(gStation->RadioFor(1)->RequestedFrequency(), 21025.0);
+    EXPECT_EQ(gStation->RadioFor(1)->Mode(), "RTTY");
+    EXPECT_EQ(gStation->ActiveRadio(), gStation->RadioFor(1));
+    EXPECT_NE(gStation->RadioFor(2)->RequestedFrequency(), 21025.0);
+    CommonWithVemb::SaveSetting("FreqMode Left Radio Calls", "");
 }
 
 TEST_F(MultiStationTest, StatusCategoryWarningOncePerPeer) {
