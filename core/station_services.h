@@ -9,6 +9,7 @@
 #include <memory>
 
 class Contact;
+class MultiStation;
 class PacketSpot;
 
 // One parallel port's pins (pin 14 is a hardware-inverted control line, pin 3 a data line).
@@ -98,6 +99,27 @@ public:
     }
     virtual void SendDeleteSpot(const QString& call, double kHz) { (void)call, (void)kHz; }
     virtual void SendBlacklist(const QString& call) { (void)call; }
+    // ---- peer computers ----
+    // This computer's station number (-1 while unknown).
+    virtual int MyStationNr() const { return -1; }
+    // The base of the local ports of outgoing connections.
+    virtual int LastPort() const { return 0; }
+    virtual void SetLastPort(int port) { (void)port; }
+    // The address outgoing connections leave from ("" = any).
+    virtual QString LocalAddress() const { return {}; }
+    // The peer object of that station number; nullptr when none.
+    virtual MultiStation* StationForStationNr(int stationNr) { (void)stationNr; return nullptr; }
+    // The message to every peer but this computer.
+    virtual void SendAll(const QString& text) { (void)text; }
+    // "ECHOREQ" to every peer (their EchoSent becomes now).
+    virtual void SendEchoReq() {}
+    // "FREQ" with that frequency to every peer.
+    virtual void SendFreq(double kHz) { (void)kHz; }
+    // "LASTQAT" with the time of this computer's latest contact, to that station.
+    virtual void SendLastQAT(int stationNr) { (void)stationNr; }
+    // "CQFREQ" and "PASSFREQ" with this computer's own frequencies, to every peer.
+    virtual void SendCQFreq(double kHz) { (void)kHz; }
+    virtual void SendPassFreq(double kHz) { (void)kHz; }
 };
 
 // The UDP broadcaster.

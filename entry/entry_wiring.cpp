@@ -205,6 +205,7 @@ void Install() {
 
     LogWindow::Install();
     LogCheck::InstallCallSources();
+    InstallNetworkPartner();
 }
 
 }  // namespace EntryWiring

@@ -16,3 +16,6 @@ inline PacketInterfaceServices* gPacketInterface = nullptr;
 // This computer's station number in the network (17 when it is not in the station list);
 // stamped into every contact taken from a radio.
 inline int gMyNetworkedNr = 0;
+
+// The millisecond tick at which another computer last reported the end of its transmission.
+inline long long gLastTxEndTick = 0;

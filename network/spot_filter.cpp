@@ -206,15 +206,20 @@ QString SpotFilter::Description() const {
 
 namespace TovoLoggerCommon {
 
+void AddBlacklistRow(const QString& call) {
+    if (!DBInterface::gLogDatabase) return;
+    DBInterface::gLogDatabase->ExecuteStrict(
+        QStringLiteral("delete from Lookup where Type = 'BADSPOTS' and Abbreviation = ?"), {call});
+    DBInterface::gLogDatabase->ExecuteStrict(
+        QStringLiteral("insert into Lookup (Type, Abbreviation, Key) values ('BADSPOTS', ?, ?)"),
+        {call, OperatorCall() + QStringLiteral(" ") + FormatDate(CW::UtcNow())});
+}
+
 void BlacklistSpot(const PacketSpot& spot) {
     CommonWithVemb::Guard(QStringLiteral("TovoLoggerCommon"), "BlacklistSpot", [&] {
         if (!DBInterface::gLogDatabase) return;
         const QString call = spot.CallSign();
-        DBInterface::gLogDatabase->ExecuteStrict(
-            QStringLiteral("delete from Lookup where Type = 'BADSPOTS' and Abbreviation = ?"), {call});
-        DBInterface::gLogDatabase->ExecuteStrict(
-            QStringLiteral("insert into Lookup (Type, Abbreviation, Key) values ('BADSPOTS', ?, ?)"),
-            {call, OperatorCall() + QStringLiteral(" ") + FormatDate(CW::UtcNow())});
+        AddBlacklistRow(call);
         if (gMultiOpManager) gMultiOpManager->SendBlacklist(call);
         if (auto* store = PacketSpotManager::Current()) store->DeleteExactSpot(call, spot.Freq());
     });
