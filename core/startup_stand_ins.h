@@ -17,8 +17,6 @@ public:
     QString Checkcallsign(const QString&, const QString&, const QString&) override { return QStringLiteral("OK"); }
 };
 
-class PacketInterfaceStandIn : public PacketInterfaceServices {};
-
 class AntennaMapStandIn : public AntennaMapServices {
 public:
     void init() override {}

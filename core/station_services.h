@@ -86,6 +86,17 @@ public:
     }
     virtual void SendDeleteSpot(const QString& call, double kHz) { (void)call, (void)kHz; }
     virtual void SendBlacklist(const QString& call) { (void)call; }
+    // ---- cluster ----
+    // This computer is station 0, the one that talks to the cluster for all.
+    virtual bool IsMaster() const { return true; }
+    // A received cluster line (ending CR LF) for the other computers (master only).
+    virtual void SendPacketString(const QString& line) { (void)line; }
+    // A cluster command (with its CR LF) for the master to send to its node.
+    virtual void SendPacketMessage(const QString& text) { (void)text; }
+    // Asks the master to close its cluster port.
+    virtual void SendClosePort() {}
+    // The name of a networked station (-1: this computer), as cluster commands are marked.
+    virtual QString StationName(int stationNr) const { (void)stationNr; return {}; }
 };
 
 // The UDP broadcaster.
@@ -188,10 +199,17 @@ public:
     virtual QString Checkcallsign(const QString& call, const QString& band, const QString& mode) = 0;
 };
 
-// The packet (cluster) interface; start-up only constructs it.
+// The packet TNC link on the station port with the packet role.
 class PacketInterfaceServices {
 public:
     virtual ~PacketInterfaceServices() = default;
+    // (Re)opens the packet port with its settings.
+    virtual void Initialize() {}
+    virtual void ClosePort() {}
+    // A serial event of the packet port (fromTimer false), or the cluster window's tick.
+    virtual void OnComm(bool fromTimer) { (void)fromTimer; }
+    // Writes the text to the TNC unchanged.
+    virtual void Output(const QString& text) { (void)text; }
 };
 
 // The antenna outputs per band.
