@@ -37,6 +37,7 @@ void PacketInterface::Initialize() {
         if (control->PortOpen()) control->SetPortOpen(false);
         control->SetInputLen(0);
         control->SetInputMode(Platform::comInputModeText);
+        control->SetRThreshold(1);
         port->SetPortSettings();
         port->OpenPort();
     } catch (const Platform::CommPortError& e) {

@@ -186,6 +186,7 @@ PacketWindow::PacketWindow(QWidget* parent)
     m_waitTimer = new QTimer(this);
     m_waitTimer->setSingleShot(true);
     m_waitTimer->setInterval(5000);
+    m_waitTimer->setObjectName(QStringLiteral("WaitTimer"));
     TelnetClient = new QTcpSocket(this);
     TelnetClient->setObjectName(QStringLiteral("TelnetClient"));
 
