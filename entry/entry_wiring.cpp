@@ -1,4 +1,5 @@
 #include "entry/entry_wiring.h"
+#include "contest/report_viewer.h"
 
 #include "contest/cabrillo_file.h"
 #include "contest/new_log_dialog.h"
@@ -235,6 +236,7 @@ void Install() {
     };
 
     LogWindow::Install();
+    LogCheck::InstallCallSources();
 }
 
 }  // namespace EntryWiring

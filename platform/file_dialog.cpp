@@ -1,4 +1,5 @@
 #include "platform/file_dialog.h"
+#include "platform/active_window.h"
 
 #include <QFileDialog>
 #include <QFontDialog>
@@ -51,6 +52,7 @@ QString ShowFileDialog(const FileDialogRequest& request, QWidget* parent) {
         S().answers.pop_front();
         return a;
     }
+    const KeepActiveWindow keep;
     QFileDialog dlg(parent, request.title);
     dlg.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -73,6 +75,7 @@ std::optional<QFont> ShowFontDialog(const QFont& initial, QWidget* parent) {
         return f;
     }
     bool ok = false;
+    const KeepActiveWindow keep;
     const QFont f = QFontDialog::getFont(&ok, initial, parent);
     if (!ok) return std::nullopt;
     return f;

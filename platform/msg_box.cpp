@@ -1,4 +1,5 @@
 #include "platform/msg_box.h"
+#include "platform/active_window.h"
 
 #include <QApplication>
 #include <QFile>
@@ -105,6 +106,7 @@ int MsgBoxLabelled(const QString& text, int style, const QString& title, const Q
         return answer;
     }
 
+    const Platform::KeepActiveWindow keep;
     QMessageBox box(parent);
     box.setText(text);
     box.setWindowTitle(caption);
@@ -158,6 +160,7 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
         Platform::AppendToBoxLog(s.boxes.back());
         return answer;
     }
+    const Platform::KeepActiveWindow keep;
     bool ok = false;
     const QString text = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, defaultText, &ok);
     return ok ? text : QString("");

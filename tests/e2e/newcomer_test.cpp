@@ -389,6 +389,11 @@ TEST_F(NewcomerTest, FirstContestWithoutARadioFromAnEmptyDataFolder) {
         ASSERT_TRUE(exported);
         ASSERT_TRUE(ExpectEntryReady(program, "Cabrillo export"));
 
+        // Operating goes on after the export, on the same radio and frequency.
+        LogContact(program, QStringLiteral("W1AW"), QStringLiteral("5"));
+        ASSERT_TRUE(WaitForRows(++logged)) << ProgramDriver::ModalText(program.LastState()).toStdString();
+        ASSERT_TRUE(ExpectEntryReady(program, "W1AW"));
+
         // A terminate request ends the run as File > Exit does, without a question.
         ASSERT_TRUE(program.Signal(SIGTERM));
         EXPECT_EQ(program.Process().exitStatus(), QProcess::NormalExit);
@@ -401,6 +406,7 @@ TEST_F(NewcomerTest, FirstContestWithoutARadioFromAnEmptyDataFolder) {
     const QString rows = Sqlite(Database(), QStringLiteral("select Call, Freq, Band, Mode, ZN from ZUZOR order by TS"));
     QStringList expected;
     for (const Worked& c : kContacts) expected << QStringLiteral("%1|14025.0|14.0|CW|%2").arg(c.call, c.zone);
+    expected << QStringLiteral("W1AW|14025.0|14.0|CW|5");
     // The numbers as sqlite3 prints them: Freq and Band are REAL columns.
     QStringList actual = rows.split(QLatin1Char('\n'));
     for (QString& line : actual) {
@@ -414,7 +420,8 @@ TEST_F(NewcomerTest, FirstContestWithoutARadioFromAnEmptyDataFolder) {
     EXPECT_EQ(actual, expected);
 
     const Score score = ExpectedScore();
-    EXPECT_EQ(Sqlite(Database(), QStringLiteral("select sum(Points) from ZUZOR")).toInt(), score.points);
+    // W1AW, logged after the export, is another North American station: 3 points, no new multiplier.
+    EXPECT_EQ(Sqlite(Database(), QStringLiteral("select sum(Points) from ZUZOR")).toInt(), score.points + 3);
     EXPECT_EQ(Sqlite(Database(), QStringLiteral("select count(*) from ZUZOR where IsMultiplier1 <> 0")).toInt(), score.zones);
     EXPECT_EQ(Sqlite(Database(), QStringLiteral("select count(*) from ZUZOR where IsMultiplier2 <> 0")).toInt(),
               score.countries);
