@@ -173,8 +173,21 @@ protected:
         RoadTest::TearDown();
     }
     // Window > Packet/Telnet, the telnet tab and the fake node chosen.
-    PacketWindow* OpenOnNode() {
-        EntryMenus::Click(*w, "mnu_WindowPacket");
+    PacketWindow* OpenOnNode(bool byKeys = false) {
+        if (byKeys) {
+            // As the operator does it: Alt+N, P in the entry window.
+            w->show();
+            w->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+            w->CallSign->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+            QWidget* menu = QApplication::activePopupWidget();
+            EXPECT_NE(menu, nullptr);
+            if (menu) QTest::keyClick(menu, Qt::Key_P);
+            QCoreApplication::processEvents();
+        } else {
+            EntryMenus::Click(*w, "mnu_WindowPacket");
+        }
         PacketWindow* p = PacketWindow::LoadedInstance();
         EXPECT_NE(p, nullptr);
         if (!p) return nullptr;
@@ -214,7 +227,7 @@ protected:
 };
 
 TEST_F(ClusterTest, OperatorLogsOnSpotsArriveRepeatsAreOnlyShownAndAClickTunes) {
-    PacketWindow* p = OpenOnNode();
+    PacketWindow* p = OpenOnNode(true);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(CommonWithVemb::GetSetting("Telnet Port", ""), "Fake node");
     // The log-in button sends the call, byte for byte.
@@ -401,6 +414,48 @@ TEST_F(ClusterTest, TheTncTakesCommandsWithCRAndItsLinesMakeSpots) {
     EXPECT_FALSE(p->PacketText->toPlainText().contains("\r"));
     delete p;
     Platform::CommPort::ClearDeviceMap();
+}
+
+// The network manager as the cluster window and links see it.
+class ClusterNetwork : public MultiOpServices {
+public:
+    void SetXmit(bool, const QString&) override {}
+    bool IsMaster() const override { return master; }
+    void SendPacketString(const QString& line) override { forwarded << line; }
+    void SendPacketMessage(const QString& text) override { messages << text; }
+    void SendClosePort() override { ++closeRequests; }
+    QString StationName(int stationNr) const override { return stationNr < 0 ? "RUN" : "MULT"; }
+    bool master = false;
+    QStringList forwarded, messages;
+    int closeRequests = 0;
+};
+
+TEST_F(ClusterTest, NetworkedComputersGoThroughTheMaster) {
+    ClusterNetwork network;
+    gMultiOpManager = &network;
+    gMultiOpMode = true;
+    PacketWindow* p = OpenOnNode();
+    ASSERT_NE(p, nullptr);
+
+    // Not the master: commands and the port's closing are the master's to do.
+    p->Output("sh/dx", true);
+    p->ClosePort();
+    EXPECT_EQ(network.messages, QStringList{"sh/dx\r\n"});
+    EXPECT_EQ(network.closeRequests, 1);
+    EXPECT_EQ(Lines(p->TelnetText, "[RUN] sh/dx"), 1);
+    EXPECT_EQ(node.peer, nullptr);
+
+    // The master sends for the others and passes every received line on.
+    network.master = true;
+    p->Output("sh/wwv", true, 3);
+    ASSERT_TRUE(node.WaitFor("sh/wwv\r\n"));
+    EXPECT_EQ(Lines(p->TelnetText, "[MULT] sh/wwv"), 1);
+    node.Send(kDxLine);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !network.forwarded.isEmpty(); }, 5000));
+    EXPECT_EQ(network.forwarded, QStringList{QString::fromLatin1(kDxLine)});
+    delete p;
+    gMultiOpMode = false;
+    gMultiOpManager = nullptr;
 }
 
 TEST_F(ClusterTest, SpotTimeoutBoxAcceptsWholeMinutesOfAtLeastOne) {
