@@ -33,6 +33,7 @@
 #include "core/settings_store.h"
 #include "core/startup_settings.h"
 #include "core/startup_stand_ins.h"
+#include "network/packet_interface.h"
 #include "core/station.h"
 #include "core/status_trace.h"
 #include "core/version.h"
@@ -552,7 +553,7 @@ void InitializeSteps() {
         gOperator = stored;
     }
 
-    o.packetInterface = std::make_unique<PacketInterfaceStandIn>();
+    o.packetInterface = std::make_unique<PacketInterface>();
     gPacketInterface = o.packetInterface.get();
     Step(QStringLiteral("PacketInterface"));
     o.scheduler = std::make_unique<Scheduler>(gSchedulerWindows);

@@ -120,6 +120,17 @@ public:
     // "CQFREQ" and "PASSFREQ" with this computer's own frequencies, to every peer.
     virtual void SendCQFreq(double kHz) { (void)kHz; }
     virtual void SendPassFreq(double kHz) { (void)kHz; }
+    // ---- cluster ----
+    // This computer is station 0, the one that talks to the cluster for all.
+    virtual bool IsMaster() const { return true; }
+    // A received cluster line (ending CR LF) for the other computers (master only).
+    virtual void SendPacketString(const QString& line) { (void)line; }
+    // A cluster command (with its CR LF) for the master to send to its node.
+    virtual void SendPacketMessage(const QString& text) { (void)text; }
+    // Asks the master to close its cluster port.
+    virtual void SendClosePort() {}
+    // The name of a networked station (-1: this computer), as cluster commands are marked.
+    virtual QString StationName(int stationNr) const { (void)stationNr; return {}; }
 };
 
 // The UDP broadcaster.
@@ -222,12 +233,17 @@ public:
     virtual QString Checkcallsign(const QString& call, const QString& band, const QString& mode) = 0;
 };
 
-// The packet (cluster) interface; start-up only constructs it.
+// The packet TNC link on the station port with the packet role.
 class PacketInterfaceServices {
 public:
     virtual ~PacketInterfaceServices() = default;
-    // Reads "Packet Port" and opens the packet TNC port anew.
+    // (Re)opens the packet port with its settings.
     virtual void Initialize() {}
+    virtual void ClosePort() {}
+    // A serial event of the packet port (fromTimer false), or the cluster window's tick.
+    virtual void OnComm(bool fromTimer) { (void)fromTimer; }
+    // Writes the text to the TNC unchanged.
+    virtual void Output(const QString& text) { (void)text; }
 };
 
 // The antenna outputs per band.

@@ -43,6 +43,10 @@ public:
     virtual void RefocusEntryWindow() = 0;
     // The help page of that help context number.
     virtual void ShowHelpPage(int helpContext) = 0;
+    // The call goes into the focus entry window's call field.
+    virtual void SetFocusCall(const QString& call) { (void)call; }
+    // The configuration dialog, modal.
+    virtual void ShowConfiguration() {}
 };
 // Unset (tests of a window alone): the calls do nothing.
 inline ToolWindowServices* gToolWindowServices = nullptr;
