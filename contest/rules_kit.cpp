@@ -7,7 +7,9 @@
 #include "contest/contest_plugin_api.h"
 #include "contest/globals.h"
 #include "contest/log_items.h"
+#include "core/band_plan.h"
 #include "core/errors.h"
+#include "core/number_utils.h"
 #include "core/startup_settings.h"
 #include "core/vb_compat.h"
 #include "logdb/call_history.h"
@@ -43,6 +45,25 @@ QString Equals(const QString& column, const QString& value) {
 }
 
 QString Equals(const QString& column, int value) { return column + QStringLiteral(" = ") + QString::number(value); }
+
+QString ModeClause(const QString& mode) {
+    if (mode.endsWith(QLatin1String("SB"))) return QStringLiteral(" and (Mode = 'USB' or Mode = 'LSB')");
+    return QStringLiteral(" and ") + Equals(QStringLiteral("Mode"), mode);
+}
+
+QString DigitalGroupClause(const QString& mode) {
+    if (mode == QLatin1String("CW")) return QStringLiteral(" and Mode = 'CW'");
+    return QStringLiteral(" and (Mode = 'RTTY' or Mode = 'PSK31' or Mode = 'PSK63' or Mode = 'PSK125')");
+}
+
+QString BandClause(double kHz) {
+    return QStringLiteral(" and band = ") + TovoLoggerCommon::DotDecimal(TovoLoggerCommon::BandFromFreq(kHz));
+}
+
+QString ContinentCondition(ContactFields& object, bool leadingBlank) {
+    if (object.Continent().isEmpty()) object.SetContinent(ContinentOf(object));
+    return (leadingBlank ? QStringLiteral(" ") : QString()) + Equals(QStringLiteral("Continent"), object.Continent());
+}
 
 QString TsWithin(const QDateTime& from, const QDateTime& to) {
     return QStringLiteral("TS >= ") + DBInterface::SqlDateTime(from) + QStringLiteral(" and TS <= ") +

@@ -51,6 +51,17 @@ inline const QString kExit = QStringLiteral("EXIT");
 QString Equals(const QString& column, const QString& value);
 // "Column = n".
 QString Equals(const QString& column, int value);
+// " and (Mode = 'USB' or Mode = 'LSB')" for a sideband mode (one phone mode), else
+// " and Mode = 'mode'".
+QString ModeClause(const QString& mode);
+// " and Mode = 'CW'" for CW; for any other mode the digital modes as one:
+// " and (Mode = 'RTTY' or Mode = 'PSK31' or Mode = 'PSK63' or Mode = 'PSK125')".
+QString DigitalGroupClause(const QString& mode);
+// " and band = 14.00": the band of the frequency, two decimals and a point.
+QString BandClause(double kHz);
+// "Continent = 'EU'" for the object's continent, taken from its country first when it has
+// none; a leading blank where a family writes one.
+QString ContinentCondition(ContactFields& object, bool leadingBlank = false);
 // "TS >= 'from' and TS <= 'to'": the contacts logged within both instants.
 QString TsWithin(const QDateTime& from, const QDateTime& to);
 // The first and the last second of the clock hour of the instant (hh:00:00, hh:59:59).

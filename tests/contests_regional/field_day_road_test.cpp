@@ -113,7 +113,7 @@ printline Date     Time     Freq     Md   MyCall         Exch     Call          
 printline     14025.00   CW  K1ABC         599  001  DL1AA/P          599  001   1
 
 me LA1ABC cq=14 itu=18 section=DX state=-
-contest NRRLNFD proposed=001 ModeCategory=MIXED
+contest NRRLNFD proposed=001
 # from Norway: 1 fixed and 3 portable in Europe, 2 and 4 elsewhere; dupes and countries per
 # band and mode
 qso 14025 | CW  | SM1AA   | RcvNrText=1 | 1 | 100 |

@@ -105,6 +105,24 @@ TEST(RulesKitTest, TimeConditionsAndTheClockHour) {
     EXPECT_EQ(Equals(QStringLiteral("CountryPrefix"), QStringLiteral("O'X")), QStringLiteral("CountryPrefix = 'O''X'"));
 }
 
+TEST(RulesKitTest, ModeBandAndContinentClauses) {
+    EXPECT_EQ(ModeClause(QStringLiteral("USB")), QStringLiteral(" and (Mode = 'USB' or Mode = 'LSB')"));
+    EXPECT_EQ(ModeClause(QStringLiteral("LSB")), ModeClause(QStringLiteral("USB")));
+    EXPECT_EQ(ModeClause(QStringLiteral("CW")), QStringLiteral(" and Mode = 'CW'"));
+    EXPECT_EQ(ModeClause(QStringLiteral("FM")), QStringLiteral(" and Mode = 'FM'"));
+    EXPECT_EQ(DigitalGroupClause(QStringLiteral("CW")), QStringLiteral(" and Mode = 'CW'"));
+    EXPECT_EQ(DigitalGroupClause(QStringLiteral("PSK63")), DigitalGroupClause(QStringLiteral("RTTY")));
+    EXPECT_EQ(DigitalGroupClause(QStringLiteral("RTTY")),
+              QStringLiteral(" and (Mode = 'RTTY' or Mode = 'PSK31' or Mode = 'PSK63' or Mode = 'PSK125')"));
+    EXPECT_EQ(BandClause(7025), QStringLiteral(" and band = 7.00"));
+    EXPECT_EQ(BandClause(1830), QStringLiteral(" and band = 1.80"));
+    // A station without a continent takes its country's first.
+    Country country;
+    country.SetContinent(QStringLiteral("AF"));
+    EXPECT_EQ(ContinentCondition(country), QStringLiteral("Continent = 'AF'"));
+    EXPECT_EQ(ContinentCondition(country, true), QStringLiteral(" Continent = 'AF'"));
+}
+
 TEST(RulesKitTest, SessionsAreSetUpOnceOnTheFirstEntryWindow) {
     double resetTime = 2.0;
     QString plan;

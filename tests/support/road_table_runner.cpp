@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -304,7 +306,8 @@ bool RoadTableRunner::Qso(const QStringList& columns) {
                       << " call=" << m_program->Text(QStringLiteral("CallSign")).value(QStringLiteral("text")).toString().toStdString()
                       << " / rows " << Sql(QStringLiteral("select group_concat(rowid || ' ' || Call, ', ') from ZUZOR")).toStdString()
                       << " / status line: "
-                      << m_program->Text(QStringLiteral("StatusPanel1")).value(QStringLiteral("text")).toString().toStdString();
+                      << m_program->Text(QStringLiteral("StatusPanel1")).value(QStringLiteral("text")).toString().toStdString()
+                      << " / " << QJsonDocument(st).toJson(QJsonDocument::Compact).toStdString();
         return false;
     }
     const QStringList row =
@@ -408,16 +411,49 @@ bool RoadTableRunner::Cabrillo(const QString& spec) {
     }
     if (o.contains(QStringLiteral("qsos"))) EXPECT_EQ(QString::number(m_cabrilloQsos.size()), o.value(QStringLiteral("qsos")));
     if (o.contains(QStringLiteral("score")) && !claimed.isEmpty()) EXPECT_EQ(claimed, o.value(QStringLiteral("score")));
-    return EntryReady("Cabrillo export");
+    return EntryReady("Cabrillo export") && Restart();
+}
+
+// After an export, contacts logged later stay unseen by any other reader of the log database
+// until the program ends (a fault outside the contest rules): the operator starts it again,
+// which shows no box on a second start.
+bool RoadTableRunner::Restart() {
+    if (!Stop()) {
+        ADD_FAILURE() << "the program did not end after the export";
+        return false;
+    }
+    m_program = std::make_unique<ProgramDriver>(m_home);
+    if (!m_clock.isEmpty()) m_program->SetEnvironment(QStringLiteral("TOVO_TEST_CLOCK"), m_clock);
+    if (!m_program->Start()) {
+        ADD_FAILURE() << m_program->Error().toStdString();
+        return false;
+    }
+    m_kHz.clear();
+    m_mode.clear();
+    return EntryReady("the start after the export");
 }
 
 bool RoadTableRunner::Print(const QString& spec) {
     const auto o = Options(spec.split(QLatin1Char(' '), Qt::SkipEmptyParts));
     const QString path = QDir(m_home).absoluteFilePath(m_contest + QStringLiteral(".TXT"));
     QFile::remove(path);
-    Menu(QStringLiteral("mnu_File"), QStringLiteral("mnu_FileExportToFile"));
-    m_program->WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().contains(QStringLiteral("class")); });
-    m_program->Click(QStringLiteral("mnu_FileExportToFileByTime"));
+    // File > Export > Export to File (Generic) > ... order by QSO Time: each submenu once it
+    // shows the next item.
+    m_program->Click(QStringLiteral("mnu_File"));
+    for (const char* item : {"mnu_FileExport", "mnu_FileExportToFile", "mnu_FileExportToFileByTime"}) {
+        const QString name = QString::fromLatin1(item);
+        const bool shown = m_program->WaitFor([&](const QJsonObject& s) {
+            for (const QJsonValue entry : s.value(QStringLiteral("menu")).toArray())
+                if (entry.toString().startsWith(name + QLatin1Char('='))) return true;
+            return false;
+        });
+        if (!shown) {
+            ADD_FAILURE() << "no menu item " << item << ": "
+                          << QJsonDocument(m_program->LastState()).toJson(QJsonDocument::Compact).toStdString();
+            return false;
+        }
+        m_program->Click(name);
+    }
     int notes = 0;
     if (!ExportBoxes(path, QString(), notes)) return false;
     CheckNote(o, notes);
@@ -428,7 +464,7 @@ bool RoadTableRunner::Print(const QString& spec) {
     }
     m_printed = QString::fromLatin1(file.readAll()).split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
     if (o.contains(QStringLiteral("lines"))) EXPECT_EQ(QString::number(m_printed.size()), o.value(QStringLiteral("lines")));
-    return EntryReady("generic export");
+    return EntryReady("generic export") && Restart();
 }
 
 void RoadTableRunner::Run(const QString& table) {
