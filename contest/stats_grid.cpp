@@ -27,7 +27,9 @@
 #include "core/window_persistence.h"
 #include "entry/entry_keys.h"
 #include "platform/key_codes.h"
+#include "platform/file_dialog.h"
 #include "platform/msg_box.h"
+#include "printing/text_printer.h"
 
 namespace {
 
@@ -64,6 +66,8 @@ StatsGrid::StatsGrid(QWidget* parent) : QWidget(parent, Qt::Window) {
     menuBar = new QMenuBar(this);
     QMenu* file = menuBar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnu_File"));
+    mnu_Print = file->addAction(QStringLiteral("Print"));
+    mnu_Print->setObjectName(QStringLiteral("mnu_Print"));
     mnu_PrintToFile = file->addAction(QStringLiteral("Print to File"));
     mnu_PrintToFile->setObjectName(QStringLiteral("mnu_PrintToFile"));
 
@@ -94,6 +98,7 @@ StatsGrid::StatsGrid(QWidget* parent) : QWidget(parent, Qt::Window) {
     RefreshBtn->setObjectName(QStringLiteral("RefreshBtn"));
     RefreshBtn->setDefault(true);
 
+    connect(mnu_Print, &QAction::triggered, this, [this] { mnu_Print_Click(); });
     connect(mnu_PrintToFile, &QAction::triggered, this, [this] { mnu_PrintToFile_Click(); });
     connect(RefreshBtn, &QPushButton::clicked, this, [this] { ShowGrid(); });
     connect(RowLabelCB, &QComboBox::activated, this, [this](int) { ShowGrid(); });
@@ -218,6 +223,50 @@ QString StatsGrid::TableText() const {
         out += line + QStringLiteral("\r\n");
     }
     return out;
+}
+
+void StatsGrid::mnu_Print_Click() {
+    // The error handler hears of a printer that fails as well as of a grid that does.
+    CommonWithVemb::Guard(this, "mnu_Print_Click", [&] {
+        const std::optional<QFont> font = Platform::ShowFontDialog(StatGrid->font(), this);
+        if (!font) return;
+        Printing::TextPrinter printer;
+        const std::optional<Printing::PrinterChoice> choice = printer.ShowPrinterDialog(this);
+        if (!choice) return;
+        QFont printFont = *font;
+        printFont.setPointSize(std::max(1, qRound(font->pointSizeF())));
+        printer.SetFont(printFont);
+        if (m_recordCount == 0) {
+            // Nothing has gone to the printer yet: the job is dropped rather than finished.
+            printer.KillDoc();
+            MsgBox(QStringLiteral("Nothing to print"), vbExclamation, QStringLiteral("Statistics Print"), this);
+            return;
+        }
+
+        const QString title = ChoiceTitle();
+        printer.SetCurrentX(printer.ScaleWidth() / 2 - printer.TextWidth(title));
+        printer.Print(title);
+        printer.NewLine();
+        const int pitch = printer.TextWidth(QStringLiteral("WWWWWWWWWW"));
+        for (int copy = 0; copy < choice->copies; ++copy) {
+            for (const QStringList& row : m_cells) {
+                for (int c = 0; c < row.size(); ++c) {
+                    const QString& cell = row[c];
+                    if (c == 0) {
+                        printer.Print(cell);
+                        printer.NextZone();
+                    } else {
+                        // Grid column c + 1 ends at the pitch times c, plus 500 twips.
+                        printer.SetCurrentX(pitch * c + 500 - printer.TextWidth(cell));
+                        printer.Print(cell);
+                    }
+                }
+                printer.NewLine();
+            }
+            TovoLoggerCommon::StatusBarMessage(QStringLiteral("Printed Statistics Summary "));
+        }
+        if (!printer.EndDoc()) throw TovoError(482, printer.Error());
+    });
 }
 
 void StatsGrid::mnu_PrintToFile_Click() {

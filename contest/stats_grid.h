@@ -30,6 +30,7 @@ public:
     QComboBox* ColumnLabelCB;
     QPushButton* RefreshBtn;
     QMenuBar* menuBar;
+    QAction* mnu_Print;
     QAction* mnu_PrintToFile;
 
     // Fills the window for the current choices.
@@ -45,6 +46,7 @@ public:
     // print zones, lines ended by CR LF.
     QString TableText() const;
 
+    void mnu_Print_Click();
     void mnu_PrintToFile_Click();
 
 protected:

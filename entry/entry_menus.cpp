@@ -23,6 +23,7 @@
 #include "contest/edi_file.h"
 #include "contest/log_export.h"
 #include "contest/rate_graph.h"
+#include "contest/report_viewer.h"
 #include "contest/score_summary_sheet.h"
 #include "core/about_window.h"
 #include "core/error_handler.h"
@@ -154,15 +155,16 @@ void EditFind(EntryWindow& w, int) {
 
 // ---------------------------------------------------------------- View
 
-void ViewReport(EntryWindow& w, const QString& name, bool fixedFont) {
-    if (!gEntryMenuTargets.ShowReport) {
-        EntryMenus::Skip(w, name);
-        return;
-    }
+void ViewReport(EntryWindow&, const QString& name, bool fixedFont) {
     // Off Times reports its errors under the Max Rates handler's name, as it always did.
     const QString tag = name == QLatin1String("mnu_ViewOffTimes") ? QStringLiteral("mnu_ViewMaxRates_Click")
                                                                    : name + QStringLiteral("_Click");
-    CommonWithVemb::Guard(kEntryWindowName, tag, [&] { gEntryMenuTargets.ShowReport(w, name, fixedFont); });
+    CommonWithVemb::Guard(kEntryWindowName, tag, [&] {
+        auto* radio1 = dynamic_cast<EntryWindow*>(gEntryWindow1);
+        const bool gridShown = radio1 && radio1->GridSquareText && !radio1->GridSquareText->isHidden();
+        const QString text = LogCheck::ReportText(name, gridShown);
+        LogCheck::ShowReportText(text, fixedFont);
+    });
 }
 template <const char* Name, bool Fixed>
 void Report(EntryWindow& w, int) {

@@ -31,10 +31,6 @@ struct EntryMenuTargets {
     // "mnu_EnterSendsMessages", whose mark is inverted before its target runs).
     QHash<QString, std::function<void(EntryWindow&, int index)>> Items;
 
-    // Puts the text of a log-check report into the report viewer and shows it; report is
-    // the View item's control name ("mnu_ViewMaxRates" ...), fixedFont for the cross-check
-    // and unique-calls reports.
-    std::function<void(EntryWindow&, const QString& report, bool fixedFont)> ShowReport;
     // The Log window's grid as Find/Find Again walks it (rows 0-based). Unset: the item
     // traces "not available yet".
     struct LogGrid {

@@ -1,4 +1,5 @@
 #include "entry/entry_wiring.h"
+#include "contest/report_viewer.h"
 
 #include "contest/cabrillo_file.h"
 #include "contest/new_log_dialog.h"
@@ -203,6 +204,7 @@ void Install() {
     SaveAndRestoreAllWindows::SetServices(&gLayoutServices);
 
     LogWindow::Install();
+    LogCheck::InstallCallSources();
 }
 
 }  // namespace EntryWiring

@@ -15,6 +15,7 @@
 #include <random>
 
 #include "bench/support/random_log.h"
+#include "bench/support/started_program.h"
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
 #include "core/band_plan.h"
@@ -70,27 +71,8 @@ BENCHMARK(KeystrokeToColour)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMilliseco
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("TOVO_TESTING", "1");  // message boxes are recorded, never shown
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    qputenv("TOVO_LOGGER_HOME", dir.path().toUtf8());
-    QDir::setCurrent(dir.path());
-    Platform::MsgBoxRecorder::SetRecording(true);
-
-    EntryWindowStart::Install();
-    if (!SharedCode::Main()) return 1;
-    gWindow = dynamic_cast<EntryWindow*>(SharedCode::FirstEntryWindow());
-    if (!gWindow) return 1;
-    gStation->leftradio()->SetVFOAFrequency(14025);
-    gStation->leftradio()->SetMode("CW");
-    gStation->ContestChanged("CQWWCW", 0);
-    CountryFile::ImportInto(*DBInterface::gLogDatabase, Platform::DataPath("wl_cty.dat"));
-    FillLog(10000);
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    SharedCode::EndProgram();
-    return 0;
+    return BenchSupport::RunOnStartedProgram(argc, argv, [](EntryWindow* window) {
+        gWindow = window;
+        FillLog(10000);
+    });
 }

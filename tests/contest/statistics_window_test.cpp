@@ -5,6 +5,9 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
@@ -13,6 +16,7 @@
 #include "contest/stats_grid.h"
 #include "platform/file_dialog.h"
 #include "platform/msg_box.h"
+#include "printing/text_printer.h"
 #include "tests/contest/score_fixture.h"
 
 namespace {
@@ -31,6 +35,7 @@ protected:
     void TearDown() override {
         delete grid;
         FileDialogRecorder::Clear();
+        Printing::ClearPrinterAnswers();
         ScoreStateTest::TearDown();
     }
 
@@ -158,6 +163,75 @@ TEST_F(StatsGridTest, PrintToFileWritesZonesAndAsksBeforeOverwriting) {
     grid->mnu_PrintToFile->trigger();  // no answer queued: cancelled
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), Golden("statistics_hour_mult1.txt"));
+}
+
+// Print: the font, then the printer; the rows come out as the grid shows them, the title once
+// before the first copy. A PDF file stands in for the printer and pdftotext reads it back.
+TEST_F(StatsGridTest, PrintPutsTheTitleAndEveryRowOnThePage) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    AddLog();
+    grid = new StatsGrid;
+    Choose("Hour", "Mult1");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("stats.pdf");
+    FileDialogRecorder::QueueFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+    Printing::QueuePrinterAnswer(2, pdf);
+    grid->mnu_Print->trigger();
+    EXPECT_TRUE(MsgBoxRecorder::Boxes().empty()) << MsgBoxRecorder::Boxes()[0].text.toStdString();
+
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split('\n');
+    auto words = [](const QString& line) { return line.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts); };
+    EXPECT_EQ(lines.filter("Mult1 by Hour").size(), 1) << lines.join('\n').toStdString();
+    // Every grid row, twice, its cells in order on one line.
+    for (int r = 0; r < grid->Rows(); ++r) {
+        QStringList cells;
+        for (int c = 1; c < grid->ColCount(); ++c) cells << words(grid->TextMatrix(r, c));
+        int found = 0;
+        for (const QString& line : lines) found += words(line) == cells;
+        EXPECT_EQ(found, 2) << cells.join('|').toStdString();
+    }
+
+    // Cancelled at the font or at the printer: nothing printed.
+    const QString other = dir.filePath("other.pdf");
+    FileDialogRecorder::QueueFont(std::nullopt);
+    Printing::QueuePrinterAnswer(1, other);
+    grid->mnu_Print->trigger();
+    Printing::ClearPrinterAnswers();
+    FileDialogRecorder::QueueFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+    Printing::QueuePrinterAnswer(0);
+    grid->mnu_Print->trigger();
+    EXPECT_FALSE(QFileInfo::exists(other));
+
+    // An empty log: the job is dropped.
+    db->Execute("delete from ZUZOR");
+    Choose("Band", "Operator");
+    FileDialogRecorder::QueueFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+    Printing::QueuePrinterAnswer(1, other);
+    grid->mnu_Print->trigger();
+    ASSERT_EQ(MsgBoxRecorder::Boxes().size(), 1u);
+    EXPECT_EQ(MsgBoxRecorder::Boxes()[0].text, "Nothing to print");
+    EXPECT_FALSE(QFileInfo::exists(other));
+}
+
+// A printer that fails after the dialog is reported, not passed over.
+TEST_F(StatsGridTest, APrinterFailureReachesTheErrorHandler) {
+    AddLog();
+    grid = new StatsGrid;
+    QTemporaryDir dir;
+    FileDialogRecorder::QueueFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+    Printing::QueuePrinterAnswer(1, dir.filePath("no/such/folder/stats.pdf"));
+    QFile::remove(QStringLiteral("ErrorLog.txt"));
+    grid->mnu_Print->trigger();
+    QFile log(QStringLiteral("ErrorLog.txt"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(text.contains("mnu_Print_Click") && text.contains("could not be written")) << text.toStdString();
+    log.close();
+    QFile::remove(QStringLiteral("ErrorLog.txt"));
 }
 
 }  // namespace

@@ -1,0 +1,114 @@
+#include "contest/report_viewer.h"
+
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "contest/log_check_reports.h"
+#include "core/window_persistence.h"
+#include "core/window_registry.h"
+#include "logdb/log_window.h"
+#include "logdb/recordset.h"
+
+namespace LogCheck {
+
+namespace {
+
+class ReportWindow : public QWidget {
+public:
+    ReportWindow() : QWidget(nullptr, Qt::Window) {
+        setObjectName(QStringLiteral("MsgForm"));
+        setAttribute(Qt::WA_DeleteOnClose);
+        MsgText = new QPlainTextEdit(this);
+        MsgText->setObjectName(QStringLiteral("MsgText"));
+        MsgText->setReadOnly(true);
+        MsgText->setLineWrapMode(QPlainTextEdit::NoWrap);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(MsgText);
+        resize(640, 480);
+        SharedCode::RestoreWindowPosition(this);
+        SharedCode::RestoreWindowSize(this);
+    }
+    QPlainTextEdit* MsgText;
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        SharedCode::SaveWindowPosition(this);
+        SharedCode::SaveWindowSize(this);
+        QWidget::closeEvent(event);
+    }
+    // Esc closes the report and the operator is back at the entry window.
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape) {
+            close();
+            if (gToolWindowServices) gToolWindowServices->RefocusEntryWindow();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+};
+
+QPointer<ReportWindow>& Window() {
+    static QPointer<ReportWindow> window;
+    return window;
+}
+
+class ProgramCallSources : public DBInterface::LogCheckCallSources {
+public:
+    QStringList PartialMatchCalls() override {
+        QStringList calls;
+        const LogWindow::Log* log = LogWindow::LoadedInstance();
+        if (!log || !log->Data_Dupes) return calls;
+        for (int row = 0; row < log->Data_Dupes->RowCount(); ++row)
+            calls << log->Data_Dupes->Value(row, QStringLiteral("Call")).toString();
+        return calls;
+    }
+};
+
+// The Log window follows into time order, as the reports read the log; the reports read the
+// log itself, so a Log window not yet filled cannot hide contacts from them.
+DBInterface::Recordset LogWindowInTimeOrder() {
+    if (LogWindow::Log* log = LogWindow::LoadedInstance()) log->ForceTS();
+    return DBInterface::LogInTimeOrder();
+}
+
+}  // namespace
+
+QString ReportText(const QString& item, bool gridFieldShown) {
+    using namespace DBInterface;
+    if (item == QLatin1String("mnu_ViewPassedQSOs")) return PassedQSOsReport();
+    Recordset log = LogWindowInTimeOrder();
+    if (item == QLatin1String("mnu_ViewMaxRates")) return MaxRatesReport(log);
+    if (item == QLatin1String("mnu_ViewOffTimes")) return TimeOff(log).text;
+    if (item == QLatin1String("mnu_ViewRuns")) return RunsReport(log);
+    if (item == QLatin1String("mnu_ViewNotes")) return NotesReport(log);
+    if (item == QLatin1String("mnu_ViewSuspectCalls")) return SuspectCallsReport(log);
+    if (item == QLatin1String("mnu_ViewSuspectZones")) return SuspectZonesReport();
+    if (item == QLatin1String("mnu_ViewVaryingZones")) return VaryingZonesReport();
+    if (item == QLatin1String("mnu_ViewCrossCheck")) return CrossCheckReport(gridFieldShown);
+    if (item == QLatin1String("mnu_UniqueCalls")) return UniqueCallsReport();
+    return {};
+}
+
+void InstallCallSources() {
+    static ProgramCallSources sources;
+    DBInterface::SetLogCheckCallSources(&sources);
+}
+
+QWidget* ShowReportText(const QString& text, bool fixedFont) {
+    if (!Window()) Window() = new ReportWindow;
+    ReportWindow* w = Window();
+    QFont font = fixedFont ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QFont();
+    w->MsgText->setFont(font);
+    w->MsgText->setPlainText(text);
+    w->showNormal();
+    w->raise();
+    w->activateWindow();
+    return w;
+}
+
+}  // namespace LogCheck
