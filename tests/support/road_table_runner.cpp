@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -129,6 +130,7 @@ bool RoadTableRunner::StartFresh() {
         ADD_FAILURE() << m_program->Error().toStdString();
         return false;
     }
+    m_clockRunning.start();
     bool reloadAsked = false;
     for (int step = 0; step < 10; ++step) {
         if (!m_program->WaitFor([](const QJsonObject& s) { return !ProgramDriver::ModalClass(s).isEmpty(); })) break;
@@ -423,7 +425,13 @@ bool RoadTableRunner::Restart() {
         return false;
     }
     m_program = std::make_unique<ProgramDriver>(m_home);
-    if (!m_clock.isEmpty()) m_program->SetEnvironment(QStringLiteral("TOVO_TEST_CLOCK"), m_clock);
+    // The clock runs on from where the last run left it: a contact never takes a time of an
+    // earlier run.
+    if (!m_clock.isEmpty()) {
+        const QDateTime start = QDateTime::fromString(m_clock, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        m_program->SetEnvironment(QStringLiteral("TOVO_TEST_CLOCK"),
+                                  start.addMSecs(m_clockRunning.elapsed() + 1000).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    }
     if (!m_program->Start()) {
         ADD_FAILURE() << m_program->Error().toStdString();
         return false;

@@ -102,6 +102,7 @@ private:
     QStringList m_cabrilloQsos;
     QStringList m_printed;
     QString m_clock;
+    QElapsedTimer m_clockRunning;  // since the first start on the table's clock
 };
 
 }  // namespace TestSupport
