@@ -1,9 +1,11 @@
-# Country files shipped with the program, taken from Debian's hamradio-files package:
+# Country files and the partial-call file shipped with the program, taken from Debian's hamradio-files package:
 # "cty.dat.init" is its cty.dat as it stands; "wl_cty.dat.init", the file the country tables
 # are imported from, is the same file followed by the call-area zone entries of the large
 # countries (the "#" entries only this file carries). The package's copyright notice (MIT
-# licence) goes beside them as "cty.dat.copyright". Start-up puts the .init files in place.
-# Without the package the build goes on and ships no country file.
+# licence) goes beside them as "cty.dat.copyright". The partial-call file "master.dta.init" is
+# written by our own writer (tovo_partial_call_writer) from the package's MASTER.SCP, with the
+# package's notice beside it as "master.dta.copyright". Start-up puts the .init files in place.
+# Without the package the build goes on and ships neither.
 #
 # Included by the top-level CMakeLists.txt; also run as a script (cmake -P) to write the files.
 
@@ -51,4 +53,32 @@ if(EXISTS "${TOVO_CTY_SOURCE}")
   add_custom_target(tovo_country_files ALL DEPENDS ${_tovo_cty_out})
 else()
   message(STATUS "No ${TOVO_CTY_SOURCE} (package hamradio-files): the build ships no country file")
+endif()
+
+set(TOVO_SCP_SOURCE "/usr/share/hamradio-files/MASTER.SCP" CACHE FILEPATH "The call list shipped as the partial-call file")
+
+# The writer only needs Qt Core; it is a build tool, kept out of the programs' folder.
+add_executable(tovo_partial_call_writer ${CMAKE_SOURCE_DIR}/cmake/partial_call_writer.cpp
+                                        ${CMAKE_SOURCE_DIR}/windows/partial_call_layout.cpp)
+target_include_directories(tovo_partial_call_writer PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(tovo_partial_call_writer PRIVATE Qt6::Core)
+set_target_properties(tovo_partial_call_writer PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+
+if(EXISTS "${TOVO_SCP_SOURCE}")
+  set(_tovo_scp_notice "")
+  if(EXISTS "${TOVO_CTY_COPYRIGHT}")
+    file(READ "${TOVO_CTY_COPYRIGHT}" _tovo_scp_notice)
+  endif()
+  file(GENERATE OUTPUT ${TOVO_OUTPUT_DIR}/data/master.dta.copyright CONTENT
+       "The partial-call file master.dta.init is written from MASTER.SCP of the Debian package\nhamradio-files.\n\n${_tovo_scp_notice}")
+  add_custom_command(
+    OUTPUT ${TOVO_OUTPUT_DIR}/data/master.dta.init
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${TOVO_OUTPUT_DIR}/data
+    COMMAND tovo_partial_call_writer ${TOVO_SCP_SOURCE} ${TOVO_OUTPUT_DIR}/data/master.dta.init
+    DEPENDS ${TOVO_SCP_SOURCE} tovo_partial_call_writer
+    COMMENT "Writing the partial-call file"
+    VERBATIM)
+  add_custom_target(tovo_partial_call_file ALL DEPENDS ${TOVO_OUTPUT_DIR}/data/master.dta.init)
+else()
+  message(STATUS "No ${TOVO_SCP_SOURCE} (package hamradio-files): the build ships no partial-call file")
 endif()

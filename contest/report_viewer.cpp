@@ -8,10 +8,14 @@
 #include <QWidget>
 
 #include "contest/log_check_reports.h"
+#include "core/station_services.h"
 #include "core/window_persistence.h"
 #include "core/window_registry.h"
 #include "logdb/log_window.h"
 #include "logdb/recordset.h"
+#include "windows/call_matcher.h"
+#include "windows/globals.h"
+#include "windows/partial_call_file.h"
 
 namespace LogCheck {
 
@@ -59,6 +63,18 @@ QPointer<ReportWindow>& Window() {
 
 class ProgramCallSources : public DBInterface::LogCheckCallSources {
 public:
+    QString ReadMasterDTA(const QString& call, bool fromEnd, int maxChars) override {
+        return DBInterface::ReadMasterDTA(call, fromEnd, maxChars);
+    }
+    QString Checkcallsign(const QString& call, double band, const QString& mode) override {
+        return gBustedCallChecker ? gBustedCallChecker->Checkcallsign(call, QString::number(band, 'g', 12), mode)
+                                  : QStringLiteral("OK");
+    }
+    void SetCopiedCall(const QString& call) override {
+        if (!gCallMatcher) gCallMatcher = std::make_shared<CallMatcher>();
+        gCallMatcher->SetCopiedCall(call);
+    }
+    QStringList NearLoggedCalls() override { return DBInterface::AppendNPlus1LoggedCalls({}); }
     QStringList PartialMatchCalls() override {
         QStringList calls;
         const LogWindow::Log* log = LogWindow::LoadedInstance();

@@ -32,6 +32,16 @@ QString RelativeToAppPath(const QString& path) {
     return path;
 }
 
+QString FindFileIgnoringCase(const QString& folder, const QString& name) {
+    if (name.isEmpty() || name.contains(QLatin1Char('/'))) return QString();
+    const QDir dir(folder);
+    const QString exact = dir.filePath(name);
+    if (FileExists(exact)) return exact;
+    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
+    return QString();
+}
+
 void CreateDirectoryTree(QString& path) {
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (path.isEmpty() || QFileInfo(path).isDir()) return;

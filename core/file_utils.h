@@ -21,6 +21,9 @@ void MakeDirectory(const QString& path);
 // Creates the folder with its missing parents, silently; "\" in path become "/" (in the
 // caller's variable).
 void CreateDirectoryTree(QString& path);
+// The path of the file in the folder whose name equals name without regard to letter case
+// (the name as written wins when both spellings exist); "" when there is none.
+QString FindFileIgnoringCase(const QString& folder, const QString& name);
 // Free bytes on the disk of path (all of them, not the caller's quota); 0 when unknown.
 qint64 DiskFreeBytes(const QString& path);
 

@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "core/band_plan.h"
+#include "core/call_checks.h"
 #include "core/call_sign.h"
 #include "core/error_handler.h"
 #include "core/file_utils.h"
@@ -49,6 +50,7 @@
 #include "radio/globals.h"
 #include "radio/keying_link.h"
 #include "radio/tovo_port_manager.h"
+#include "windows/busted_call_checker.h"
 #include "windows/globals.h"
 #include "windows/hidden_main_window.h"
 
@@ -397,6 +399,9 @@ void ReleaseProgramObjects() {
         if (global == owned.get()) global = nullptr;
     };
     clear(gBustedCallChecker, o.bustedCallChecker);
+    TovoLoggerCommon::CallChecks().checkcallsign = nullptr;
+    TovoLoggerCommon::CallChecks().activeContactBand = nullptr;
+    TovoLoggerCommon::CallChecks().focusContactMode = nullptr;
     clear(gPortManager, o.portManager);
     clear(gRotorFormManager, o.rotorFormManager);
     for (int i = 0; i < kRotorFormCount; ++i)
@@ -415,15 +420,32 @@ void ReleaseProgramObjects() {
 
 namespace {
 
+// The call-validity test asks the pattern checker about the active contact's band and the
+// mode the focused entry window would log.
+void InstallCallChecks() {
+    TovoLoggerCommon::CallCheckServices& checks = TovoLoggerCommon::CallChecks();
+    checks.checkcallsign = [](const QString& call, const QString& band, const QString& mode) {
+        return gBustedCallChecker ? gBustedCallChecker->Checkcallsign(call, band, mode) : QStringLiteral("OK");
+    };
+    checks.activeContactBand = [] {
+        const auto contact = gStation ? gStation->ActiveContact() : nullptr;
+        return contact ? contact->Band() : 0.0;
+    };
+    checks.focusContactMode = [] {
+        return gMode && gStation ? gMode->ContactMode(gStation->FocusWindowNr(), -1) : QString();
+    };
+}
+
 void InitializeSteps() {
     ProgramObjects& o = Objects();
     gCountyLine.clear();
     SetMarker(QStringLiteral("After renaming done"));
 
-    o.bustedCallChecker = std::make_unique<BustedCallCheckerStandIn>();
+    o.bustedCallChecker = std::make_unique<BustedCallChecker>();
     gBustedCallChecker = o.bustedCallChecker.get();
     Step(QStringLiteral("BustedCallChecker"));
     gBustedCallChecker->ComPat();
+    InstallCallChecks();
     SetMarker(QStringLiteral("After BCC initialization"));
 
     // The contest factory, the registration of the built-in contests and the section lists

@@ -11,12 +11,6 @@
 
 class QLabel;
 
-class BustedCallCheckerStandIn : public BustedCallCheckerServices {
-public:
-    void ComPat() override {}
-    QString Checkcallsign(const QString&, const QString&, const QString&) override { return QStringLiteral("OK"); }
-};
-
 class PacketInterfaceStandIn : public PacketInterfaceServices {};
 
 class AntennaMapStandIn : public AntennaMapServices {

@@ -54,8 +54,6 @@ struct EntryMenuTargets {
     // Networked-computer mode restarted after a log or database change.
     std::function<void(EntryWindow&)> RestartMultiUserMode;
     std::function<void(EntryWindow&)> ShowSentNr;
-    // Closes the check-partial file (the next look-up opens the contest's own).
-    std::function<void()> CloseMasterDTA;
     // The contest's function-key files, and the call-history offer when askCallHistory.
     std::function<void(EntryWindow&, bool askCallHistory)> LoadFunctionKeysAndCallHist;
     // The QSO-party rules show their one-time notices again.

@@ -36,6 +36,7 @@
 #include "logdb/contact.h"
 #include "logdb/country_file.h"
 #include "logdb/database_init.h"
+#include "logdb/logged_calls.h"
 #include "platform/comm_port_array.h"
 #include "platform/data_folder.h"
 #include "platform/msg_box.h"
@@ -865,7 +866,7 @@ void EntryWindow::stn_ContestChanged(const std::shared_ptr<Contest>& contest, bo
         SetForeColor(BearingInfo, grid ? Qt::blue : Qt::black);
         SetFontSize(BearingInfo, grid ? 10 : 8, grid ? 1 : 0);
         Skip(QStringLiteral("StopRecording"));
-        Skip(QStringLiteral("LoadLoggedCalls"));
+        DBInterface::LoadLoggedCalls();
         if (clearSerialNumbers) {
             if (gEntryWindowHooks.ResetQSONrs)
                 gEntryWindowHooks.ResetQSONrs(true);

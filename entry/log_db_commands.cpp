@@ -37,6 +37,7 @@
 #include "logdb/globals.h"
 #include "logdb/log_queries.h"
 #include "logdb/transaction_log.h"
+#include "windows/partial_call_file.h"
 #include "platform/file_dialog.h"
 #include "platform/msg_box.h"
 #include "radio/radio_interface.h"
@@ -194,7 +195,7 @@ void RunLogDialog(EntryWindow& w) {
     if (gLogDialogAccepted) {
         RestartMultiUserModeIfRunning(w);
         if (gEntryMenuTargets.ShowSentNr) gEntryMenuTargets.ShowSentNr(w);
-        if (gEntryMenuTargets.CloseMasterDTA) gEntryMenuTargets.CloseMasterDTA();
+        DBInterface::CloseMasterDTA();
         // The check window is opened anew so that it reads the contest's own check-partial file.
         if (SharedCode::WasWindowOpen(QStringLiteral("SuperCheckPartial"))) {
             delete SharedCode::FindLoadedForm(QStringLiteral("SuperCheckPartial"), QString());

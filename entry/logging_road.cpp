@@ -31,6 +31,7 @@
 #include "logdb/contact.h"
 #include "logdb/country.h"
 #include "logdb/globals.h"
+#include "logdb/logged_calls.h"
 #include "logdb/log_window.h"
 #include "logdb/network_record.h"
 #include "logdb/recordset.h"
@@ -355,6 +356,7 @@ void EntryWindow::AfterContactLogged(const std::shared_ptr<Contact>& copy, bool 
     if (gQTCState == QStringLiteral("QSO")) gLastLoggedContact[m_radioNr] = copy;
     TovoLoggerCommon::CheckEscapeWhileSending();
     if (gScheduler) gScheduler->RecentlyLoggedQSO = true;
+    DBInterface::AddLoggedCall(copy->CallSign());
     gReservedQSONr[m_radioNr] = 0;
     ExchangeTyped = false;
     UpdateContactCounts();

@@ -15,6 +15,7 @@
 #include "core/version.h"
 #include "logdb/contest_table.h"
 #include "logdb/globals.h"
+#include "logdb/logged_calls.h"
 #include "logdb/lookup_table.h"
 #include "logdb/section_lists.h"
 #include "logdb/shared_routines.h"
@@ -171,7 +172,7 @@ void Database_Initialize() {
         // Steps up to the open: errors go to the error handler.
         bool missing = false;
         const bool ready = CommonWithVemb::Guard(kEntryWindow, "Database_Initialize", [&] {
-            Run(gLoggedCallsNotLoadedHook);
+            MarkLoggedCallsNotLoaded();
             CommonWithVemb::SaveSetting(QStringLiteral("Database Name"), gDatabaseName);
             if (QFileInfo::exists(gDatabaseName)) return;
             if (QFileInfo(gDatabaseName).absoluteFilePath() == QFileInfo(DefaultDatabasePath()).absoluteFilePath())

@@ -56,7 +56,5 @@ QString DefaultDatabasePath();
 inline std::function<void()> gLoadSectionListsHook;
 // Registration of every built-in and user-defined contest.
 inline std::function<void()> gRegisterBuiltInContestsHook;
-// Marks the call-checking aids' list of logged calls as not loaded.
-inline std::function<void()> gLoggedCallsNotLoadedHook;
 
 }  // namespace DBInterface

@@ -33,6 +33,7 @@
 #include "logdb/database.h"
 #include "logdb/globals.h"
 #include "logdb/log_queries.h"
+#include "logdb/logged_calls.h"
 #include "logdb/recordset.h"
 #include "platform/ini_file.h"
 #include "platform/key_codes.h"
@@ -86,18 +87,6 @@ QString ContestFilter() {
     const auto contest = CurrentContest();
     if (!contest) throw ObjectNotSetError();
     return contest->SQLWhereString();
-}
-
-// A text for GLOB that matches itself only.
-QString GlobLiteral(const QString& text) {
-    QString out;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('[') || c == QLatin1Char('*') || c == QLatin1Char('?'))
-            out += QLatin1Char('[') + c + QLatin1Char(']');
-        else
-            out += c;
-    }
-    return out;
 }
 
 int ShiftBits(Qt::KeyboardModifiers m) {
@@ -332,14 +321,18 @@ void Log::RefreshDupeTable(const QString& text) {
         QString pattern = text;
         pattern.replace(QLatin1Char('*'), QLatin1Char('%')).replace(QLatin1Char('?'), QLatin1Char('_'));
         where = QStringLiteral("call like ") + DBInterface::SqlText(pattern) + QStringLiteral(" and ") + ContestFilter();
-    } else if (LogWindowHooks::LoggedCallsContaining) {
-        const QString list = LogWindowHooks::LoggedCallsContaining(text);
-        where = list.isEmpty() ? QStringLiteral("call = '###'")
-                               : QStringLiteral("call in (") + list + QStringLiteral(") and ") + ContestFilter();
     } else {
-        // The calls of this log that contain the text (case counts), found on the log's index.
-        where = QStringLiteral("Call GLOB ") + DBInterface::SqlText(QLatin1Char('*') + GlobLiteral(text) + QLatin1Char('*')) +
-                QStringLiteral(" and ") + ContestFilter();
+        // The in-memory list of logged calls saves a search of the log on every keystroke.
+        const QStringList calls = DBInterface::LoggedCallsContaining(text);
+        if (calls.isEmpty()) {
+            where = QStringLiteral("call = '###'");
+        } else {
+            QStringList quoted;
+            quoted.reserve(calls.size());
+            for (const QString& call : calls) quoted << DBInterface::SqlText(call);
+            where = QStringLiteral("call in (") + quoted.join(QLatin1Char(',')) + QStringLiteral(") and ") +
+                    ContestFilter();
+        }
     }
     const auto contest = CurrentContest();
     if (contest && contest->name().startsWith(QLatin1String("WAE")))

@@ -44,9 +44,6 @@ inline std::function<void(const QString& call)> SetProspectiveCall;
 inline std::function<void()> UpdateContactCounts;
 // Rebuilds the per-band serial numbers from the log (send: tell the other computers).
 inline std::function<void(bool send)> LoadQSONrsFromLog;
-// The logged calls that contain the text, quoted and comma-separated for an IN list; "" for
-// none. Unset: the window asks the log itself.
-inline std::function<QString(const QString& text)> LoggedCallsContaining;
 // The recording file of a logged contact ("" when recordings are off).
 inline std::function<QString(Contact& contact)> ContactMP3Name;
 // The hidden developer mode is on.

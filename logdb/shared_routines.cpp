@@ -1,6 +1,7 @@
 #include "logdb/shared_routines.h"
 
 #include "logdb/globals.h"
+#include "logdb/logged_calls.h"
 
 namespace DBInterface {
 
@@ -29,6 +30,8 @@ void CloseLogDatabaseHandles() {
     gLogDatabaseRef.reset();
     gLogDatabase.reset();
     gCallsDatabase.reset();
+    // The list of logged calls belongs to the log that closes.
+    MarkLoggedCallsNotLoaded();
 }
 
 void ExecuteSQL(const QString& sql, const QVariantList& params) { LogDatabase().Execute(sql, params); }

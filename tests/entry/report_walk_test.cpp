@@ -7,6 +7,7 @@
 #include <QFontInfo>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "contest/log_check_reports.h"
@@ -16,6 +17,7 @@
 #include "entry/entry_menus.h"
 #include "entry/entry_wiring.h"
 #include "logdb/log_window.h"
+#include "platform/data_folder.h"
 #include "tests/entry/logging_road_fixture.h"
 
 namespace {
@@ -118,6 +120,28 @@ TEST_F(ReportWalkTest, EveryViewReportFromTheKeyboard) {
     QFile log("ErrorLog.txt");
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("mnu_ViewSuspectZones_Click"));
+}
+
+// Unique Calls against the real partial-call file made from MASTER.SCP: a call the file knows is
+// not listed, made-up calls logged once are, each with the logged call near it and its count.
+TEST_F(ReportWalkTest, UniqueCallsAgainstTheRealMasterFile) {
+    const QString shipped = Platform::ShippedDataFolder() + "/master.dta.init";
+    if (!QFile::exists(shipped)) GTEST_SKIP() << "no partial-call file shipped (hamradio-files missing)";
+    QFile::remove(DataFile("master.dta"));
+    ASSERT_TRUE(QFile::copy(shipped, DataFile("master.dta")));
+    Contact("k1zm", "1");
+    now = now.addSecs(60);
+    Contact("zz9zzq", "2");
+    now = now.addSecs(60);
+    Contact("zz9zzz", "3");
+    const QString text = View("mnu_UniqueCalls");
+    const QStringList lines = text.split('\n');
+    EXPECT_TRUE(lines.filter(QRegularExpression("^K1ZM ")).isEmpty()) << text.toStdString();
+    // Two made-up calls, one place apart: each is listed with the other from the log.
+    const QStringList made = lines.filter(QRegularExpression("^ZZ9ZZ[QZ]     - "));
+    ASSERT_EQ(made.size(), 2) << text.toStdString();
+    EXPECT_TRUE(made[0].startsWith("ZZ9ZZQ     -   ZZ9ZZZ(1)")) << made[0].toStdString();
+    EXPECT_TRUE(made[1].startsWith("ZZ9ZZZ     -   ZZ9ZZQ(1)")) << made[1].toStdString();
 }
 
 }  // namespace

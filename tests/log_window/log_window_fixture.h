@@ -10,6 +10,7 @@
 #include "core/window_persistence.h"
 #include "entry/globals.h"
 #include "logdb/log_window.h"
+#include "logdb/logged_calls.h"
 #include "platform/ini_file.h"
 #include "tests/logdb/contact_log_fixture.h"
 
@@ -40,20 +41,21 @@ protected:
         LogWindowHooks::CallFrameCall = nullptr;
         LogWindowHooks::CallSignText = nullptr;
         LogWindowHooks::SetProspectiveCall = nullptr;
-        LogWindowHooks::LoggedCallsContaining = nullptr;
         gMultiOpMode = false;
         gQTCState = QStringLiteral("QSO");
         gIniFilePath.clear();
         ContactLogTest::TearDown();
     }
 
-    // A row written straight into the log (no event).
+    // A row written straight into the log (no event); a row of the current log also goes into
+    // the list of logged calls, as logging does.
     void Row(const QString& ts, const QString& call, int contestNr = 1, const QString& name = {},
              const QString& grid = {}, const QString& exchange1 = {}, int mult = 0) {
         db->Execute(QStringLiteral("insert into ZUZOR (TS, Call, Freq, Band, ContestNR, Name, GridSquare, Exchange1, "
                                    "IsMultiplier1, Points) values (?, ?, 14025, 14, ?, ?, ?, ?, ?, 1)"),
                     {ts, call, contestNr, name.isEmpty() ? QVariant() : name,
                      grid.isEmpty() ? QVariant() : grid, exchange1.isEmpty() ? QVariant() : exchange1, mult});
+        if (contestNr == 1) DBInterface::AddLoggedCall(call);
     }
 
     LogWindow::Log* Open() {

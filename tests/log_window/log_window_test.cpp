@@ -12,6 +12,7 @@
 #include "contest/contest_plugin_api.h"
 #include "logdb/contact_persistence.h"
 #include "logdb/log_queries.h"
+#include "logdb/logged_calls.h"
 #include "platform/msg_box.h"
 #include "radio/cw/cw_timing.h"
 #include "tests/log_window/log_window_fixture.h"
@@ -410,14 +411,19 @@ TEST_F(PartialMatches, WaeShowsQsoRowsOrQtcRowsByTheEntryState) {
     EXPECT_EQ(window->Data_Dupes->Value(0, QStringLiteral("Exchange1")).toString(), QStringLiteral("1/10"));
 }
 
-TEST_F(PartialMatches, AnOutsideListOfLoggedCallsIsUsedWhenGiven) {
-    LogWindowHooks::LoggedCallsContaining = [](const QString& text) {
-        return text == QLatin1String("XYZ") ? QStringLiteral("'W9XYZ'") : QString();
-    };
+TEST_F(PartialMatches, TheListOfLoggedCallsAnswersAndItsCallsReachTheQueryQuoted) {
+    // A call as a peer may send it: its apostrophe must not break the query.
+    Row(QStringLiteral("2026-03-07 10:06:00"), QStringLiteral("Q'XYZ"), 1);
     window->RefreshDupeTable(QStringLiteral("XYZ"));
-    EXPECT_EQ(Calls(), (QStringList{"W9XYZ"}));
-    window->RefreshDupeTable(QStringLiteral("ABC"));
-    EXPECT_TRUE(Calls().isEmpty());
+    EXPECT_EQ(Calls(), (QStringList{"Q'XYZ", "W9XYZ"}));
+    // Once loaded, the list (not the log) says which calls are logged: a row written behind
+    // its back stays out until the list learns of it.
+    db->Execute(QStringLiteral("insert into ZUZOR (TS, Call, Band, ContestNR) values ('2026-03-07 10:07:00', 'N0XYZ', 14, 1)"));
+    window->RefreshDupeTable(QStringLiteral("XYZ"));
+    EXPECT_EQ(Calls().size(), 2);
+    DBInterface::AddLoggedCall(QStringLiteral("N0XYZ"));
+    window->RefreshDupeTable(QStringLiteral("XYZ"));
+    EXPECT_EQ(Calls(), (QStringList{"N0XYZ", "Q'XYZ", "W9XYZ"}));
 }
 
 // ------------------------------------------------------------------ splitter

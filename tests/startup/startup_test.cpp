@@ -16,6 +16,7 @@
 #include <QThread>
 #include <QUdpSocket>
 
+#include "core/call_checks.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
 #include "core/mode.h"
@@ -38,7 +39,9 @@
 #include "radio/globals.h"
 #include "tests/support/fake_entry_window.h"
 #include "tests/support/program_state_fixture.h"
+#include "windows/call_matcher.h"
 #include "windows/globals.h"
+#include "windows/partial_call_file.h"
 #include "windows/hidden_main_window.h"
 
 using Platform::MsgBoxRecorder;
@@ -98,6 +101,19 @@ TEST_F(StartupTest, FreshStartPutsFilesInPlaceOpensTheDatabaseAndCreatesTheObjec
         EXPECT_EQ(ReadAll(DataFile("cty.dat")), ReadAll(ShippedFile("cty.dat.init")));
         EXPECT_EQ(ReadAll(DataFile("wl_cty.dat")), ReadAll(ShippedFile("wl_cty.dat.init")));
         EXPECT_FALSE(QFileInfo::exists(DataFile("cty.dat.init")));
+    }
+    // The call-sign aids: the partial-call file the build wrote, and the pattern file loaded
+    // into the checker that the call-validity test asks.
+    EXPECT_TRUE(QFileInfo::exists(DataFile("callsign.pat")));
+    EXPECT_EQ(TovoLoggerCommon::CallChecks().checkcallsign("W1AW2XX", "14", "CW"),
+              "Error - Maybe missing portable, or parts of 2 calls?");
+    if (QFileInfo::exists(ShippedFile("master.dta.init"))) {
+        EXPECT_EQ(ReadAll(DataFile("master.dta")), ReadAll(ShippedFile("master.dta.init")));
+        gCallMatcher = std::make_shared<CallMatcher>();
+        gCallMatcher->SetCopiedCall("W1AW");
+        EXPECT_TRUE(DBInterface::ReadMasterDTA("W1AW", true, 12000).split("\r\n").contains("W1AW"));
+        DBInterface::CloseMasterDTA();
+        gCallMatcher.reset();
     }
     // The database made, opened and held.
     EXPECT_TRUE(QFileInfo(DataFile("ham.db")).isFile());
