@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 
 #include "config/configuration_targets.h"
 #include "core/globals.h"
@@ -9,6 +10,7 @@
 #include "entry/entry_wiring.h"
 #include "platform/terminate_signals.h"
 #include "platform/test_control.h"
+#include "radio/cw/cw_timing.h"
 
 namespace {
 
@@ -36,6 +38,12 @@ int main(int argc, char** argv) {
     // Ctrl-C and terminate requests, each time one arrives.
     Platform::OnTerminateSignals(&app, EndRunOnTerminate);
     Platform::StartTestControl();
+    // A test-driven run may start its clock at a chosen instant; it runs on from there.
+    if (const QDateTime start = Platform::TestClockStart(); start.isValid()) {
+        QElapsedTimer running;
+        running.start();
+        CW::SetUtcNowSource([start, running] { return start.addMSecs(running.elapsed()); });
+    }
     EntryWindowStart::Install();
     EntryWiring::Install();
     ConfigWiring::Install();
