@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <QApplication>
+#include <QTest>
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
 #include "contest/contest_rules_base.h"
@@ -142,6 +144,16 @@ protected:
         Type(call, boxes);
         w->LogContact(false, true);
         return !w->LogFailed;
+    }
+
+    // The operator's keys: the call, Space, the exchange, Enter.
+    void KeyInContact(const QString& call, const QString& exchange) {
+        w->CallSign->setFocus();
+        QTest::keyClicks(w->CallSign, call);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTest::keyClicks(QApplication::focusWidget(), exchange);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
     }
 
     int Rows() const {

@@ -46,14 +46,6 @@ protected:
         gEntryKeyTargets = EntryKeyTargets{};
         RoadTest::TearDown();
     }
-    void Contact(const QString& call, const QString& number) {
-        w->CallSign->setFocus();
-        QTest::keyClicks(w->CallSign, call);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-        QTest::keyClicks(QApplication::focusWidget(), number);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
     // View, then the item, by keyboard; the report window's text afterwards ("" without one).
     QString View(const char* item) {
         w->activateWindow();
@@ -81,11 +73,11 @@ TEST_F(ReportWalkTest, EveryViewReportFromTheKeyboard) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == w; }));
     EXPECT_EQ(Text(), "");
 
-    Contact("dl1abc", "5");
+    KeyInContact("dl1abc", "5");
     now = now.addSecs(600);
-    Contact("k1abc", "17");
+    KeyInContact("k1abc", "17");
     now = now.addSecs(60);
-    Contact("k2abc", "3");
+    KeyInContact("k2abc", "3");
 
     struct Case {
         const char* item;
@@ -129,11 +121,11 @@ TEST_F(ReportWalkTest, UniqueCallsAgainstTheRealMasterFile) {
     if (!QFile::exists(shipped)) GTEST_SKIP() << "no partial-call file shipped (hamradio-files missing)";
     QFile::remove(DataFile("master.dta"));
     ASSERT_TRUE(QFile::copy(shipped, DataFile("master.dta")));
-    Contact("k1zm", "1");
+    KeyInContact("k1zm", "1");
     now = now.addSecs(60);
-    Contact("zz9zzq", "2");
+    KeyInContact("zz9zzq", "2");
     now = now.addSecs(60);
-    Contact("zz9zzz", "3");
+    KeyInContact("zz9zzz", "3");
     const QString text = View("mnu_UniqueCalls");
     const QStringList lines = text.split('\n');
     EXPECT_TRUE(lines.filter(QRegularExpression("^K1ZM ")).isEmpty()) << text.toStdString();

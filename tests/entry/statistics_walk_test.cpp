@@ -51,14 +51,6 @@ protected:
         gEntryKeyTargets = EntryKeyTargets{};
         RoadTest::TearDown();
     }
-    void Contact(const QString& call, const QString& number) {
-        w->CallSign->setFocus();
-        QTest::keyClicks(w->CallSign, call);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-        QTest::keyClicks(QApplication::focusWidget(), number);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
     // Opens a menu of the window by its Alt key and picks the item.
     static void Pick(QWidget* window, Qt::Key alt, QAction* item) {
         QTest::keyClick(window, alt, Qt::AltModifier);
@@ -71,11 +63,11 @@ protected:
 };
 
 TEST_F(StatisticsWalkTest, ViewStatisticsThenPrintToFileAndGraphFromTheLog) {
-    Contact("dl1abc", "5");
+    KeyInContact("dl1abc", "5");
     now = now.addSecs(600);
-    Contact("k1abc", "17");
+    KeyInContact("k1abc", "17");
     now = now.addSecs(3600);
-    Contact("k2abc", "3");
+    KeyInContact("k2abc", "3");
 
     Pick(w, Qt::Key_V, w->MenuItem("mnu_Statistics"));
     auto* stats = qobject_cast<StatsGrid*>(SharedCode::FindLoadedForm("StatsGrid", QString()));
