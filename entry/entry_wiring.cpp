@@ -176,6 +176,13 @@ void Install() {
         return SpotFacts{spot->CallSign(), spot->Sect(),     spot->Exchange1(), spot->GridSquare(),
                          spot->MiscText(), spot->name(),     spot->Comment(),   spot->NR()};
     };
+    // Alt+Y and Alt+Shift+Y step through the check window's list.
+    gEntryKeyTargets.Actions.insert(QStringLiteral("Alt+Y"), [](EntryWindow& w, int&, int) {
+        if (gStation) emit gStation->LoadNextCheckCall(w.CallSign->text(), false);
+    });
+    gEntryKeyTargets.Actions.insert(QStringLiteral("Alt+Shift+Y"), [](EntryWindow& w, int&, int) {
+        if (gStation) emit gStation->LoadNextCheckCall(w.CallSign->text(), true);
+    });
     gEntryKeyTargets.RefreshDupeTable = [](const QString& call) { LogWindow::RefreshDupeTableIfLoaded(call); };
 
     // Menu items whose commands live elsewhere in the program.
