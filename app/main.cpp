@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 
+#include "config/configuration_targets.h"
 #include "core/globals.h"
 #include "core/program_startup.h"
 #include "core/station_dialog.h"
@@ -8,6 +10,7 @@
 #include "entry/entry_wiring.h"
 #include "platform/terminate_signals.h"
 #include "platform/test_control.h"
+#include "radio/cw/cw_timing.h"
 
 namespace {
 
@@ -35,8 +38,15 @@ int main(int argc, char** argv) {
     // Ctrl-C and terminate requests, each time one arrives.
     Platform::OnTerminateSignals(&app, EndRunOnTerminate);
     Platform::StartTestControl();
+    // A test-driven run may start its clock at a chosen instant; it runs on from there.
+    if (const QDateTime start = Platform::TestClockStart(); start.isValid()) {
+        QElapsedTimer running;
+        running.start();
+        CW::SetUtcNowSource([start, running] { return start.addMSecs(running.elapsed()); });
+    }
     EntryWindowStart::Install();
     EntryWiring::Install();
+    ConfigWiring::Install();
     // The placeholder own call of a new database opens the station dialog at start.
     DialogCommands::InstallStationDialogHook();
     if (!SharedCode::Main()) {

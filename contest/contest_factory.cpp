@@ -18,6 +18,7 @@
 #include "contests/dx/c_oceania.h"
 #include "contests/dx/c_wrtc2010.h"
 #include "contests/dx/c_wwih.h"
+#include "contests/regional/c_fd_reg1.h"
 #include "core/globals.h"
 #include "core/station.h"
 #include "core/status_trace.h"
@@ -415,6 +416,7 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("COceania"), &Make<COceania>},
         {QStringLiteral("C9ACW"), &Make<C9ACW>},
         {QStringLiteral("CWWIH"), &Make<CWWIH>},
+        {QStringLiteral("CFdReg1"), &Make<CFdReg1>},
     };
     return creators;
 }

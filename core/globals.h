@@ -57,6 +57,8 @@ inline SchedulerWindowServices* gSchedulerWindows = nullptr;
 inline bool gSO2R = false;
 inline bool gSO2V = false;
 inline bool gSO1V = true;
+// A label that the radios' status text ends with; empty in normal operation.
+inline QString gProgramModeLabel;
 // Multi-computer network mode is on.
 inline bool gMultiOpMode = false;
 // The current contest's short name ("Contest Type" setting).

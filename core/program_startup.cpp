@@ -33,6 +33,7 @@
 #include "core/settings_store.h"
 #include "core/startup_settings.h"
 #include "core/startup_stand_ins.h"
+#include "network/packet_interface.h"
 #include "core/station.h"
 #include "core/status_trace.h"
 #include "core/version.h"
@@ -390,6 +391,12 @@ void CloseRotorWindow() {
 QString ProgramInitializeMarker() { return Marker(); }
 QStringList ProgramInitializeSteps() { return Steps(); }
 
+void ReplacePortManager(std::unique_ptr<PortManagerServices> manager) {
+    ProgramObjects& o = Objects();
+    gPortManager = manager.get();
+    o.portManager = std::move(manager);
+}
+
 void ReleaseProgramObjects() {
     ProgramObjects& o = Objects();
     SetupContests::RemoveHooks();
@@ -546,7 +553,7 @@ void InitializeSteps() {
         gOperator = stored;
     }
 
-    o.packetInterface = std::make_unique<PacketInterfaceStandIn>();
+    o.packetInterface = std::make_unique<PacketInterface>();
     gPacketInterface = o.packetInterface.get();
     Step(QStringLiteral("PacketInterface"));
     o.scheduler = std::make_unique<Scheduler>(gSchedulerWindows);

@@ -14,6 +14,9 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <memory>
+
+class PortManagerServices;
 
 namespace SharedCode {
 
@@ -88,6 +91,10 @@ inline std::function<void()> gStationInitializeHook;
 // they were taken.
 QString ProgramInitializeMarker();
 QStringList ProgramInitializeSteps();
+
+// The configuration dialog's edited port manager becomes the program's (gPortManager); the
+// one before is released.
+void ReplacePortManager(std::unique_ptr<PortManagerServices> manager);
 
 // Deletes the objects that Program_Initialize created, clears their globals and forgets the
 // steps taken.

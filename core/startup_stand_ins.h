@@ -11,7 +11,6 @@
 
 class QLabel;
 
-class PacketInterfaceStandIn : public PacketInterfaceServices {};
 
 class AntennaMapStandIn : public AntennaMapServices {
 public:

@@ -141,7 +141,7 @@ void Station::SwapRadios() {
         }
         if (model == kFT857 || model == kFT897) {
             const int nr = m_activeRadio->RadioNr();
-            m_activeRadio->Output(gSwapVFOCommand[nr == 1 ? 1 : 2]);
+            m_activeRadio->Output(RadioCodes::Codes(nr == 1 ? 1 : 2).SwapVFOsCode);
         }
     }
     const qint64 until = m_clock() + kSwapGuardMs;

@@ -9,6 +9,7 @@
 #include <memory>
 
 class Contact;
+class MultiStation;
 class PacketSpot;
 
 // One parallel port's pins (pin 14 is a hardware-inverted control line, pin 3 a data line).
@@ -78,6 +79,18 @@ public:
     // This computer's CQ frequency as the network shows it.
     virtual void SetMyCQFrequency(double kHz) { (void)kHz; }
     // ---- end logging road ----
+    // ---- edits ----
+    // The station of that number is working: true for this computer, and for another one
+    // while it is connected. Throws TovoError for a number the network does not know.
+    virtual bool IsStationWorking(int stationNr) {
+        (void)stationNr;
+        return false;
+    }
+    // An edited contact to that station (-1: every station); oldTimestamp is the time stamp
+    // under which the other computers know it.
+    virtual void SendReEditQSO(Contact& contact, int stationNr, const QDateTime& oldTimestamp) {
+        (void)contact, (void)stationNr, (void)oldTimestamp;
+    }
     // ---- spots ----
     // A spot for the other computers (the time as "yyyy-mm-dd hh:nn:ss").
     virtual void AddSpot(const QString& call, const QString& timeText, double kHz, const QString& comment,
@@ -86,6 +99,38 @@ public:
     }
     virtual void SendDeleteSpot(const QString& call, double kHz) { (void)call, (void)kHz; }
     virtual void SendBlacklist(const QString& call) { (void)call; }
+    // ---- peer computers ----
+    // This computer's station number (-1 while unknown).
+    virtual int MyStationNr() const { return -1; }
+    // The base of the local ports of outgoing connections.
+    virtual int LastPort() const { return 0; }
+    virtual void SetLastPort(int port) { (void)port; }
+    // The address outgoing connections leave from ("" = any).
+    virtual QString LocalAddress() const { return {}; }
+    // The peer object of that station number; nullptr when none.
+    virtual MultiStation* StationForStationNr(int stationNr) { (void)stationNr; return nullptr; }
+    // The message to every peer but this computer.
+    virtual void SendAll(const QString& text) { (void)text; }
+    // "ECHOREQ" to every peer (their EchoSent becomes now).
+    virtual void SendEchoReq() {}
+    // "FREQ" with that frequency to every peer.
+    virtual void SendFreq(double kHz) { (void)kHz; }
+    // "LASTQAT" with the time of this computer's latest contact, to that station.
+    virtual void SendLastQAT(int stationNr) { (void)stationNr; }
+    // "CQFREQ" and "PASSFREQ" with this computer's own frequencies, to every peer.
+    virtual void SendCQFreq(double kHz) { (void)kHz; }
+    virtual void SendPassFreq(double kHz) { (void)kHz; }
+    // ---- cluster ----
+    // This computer is station 0, the one that talks to the cluster for all.
+    virtual bool IsMaster() const { return true; }
+    // A received cluster line (ending CR LF) for the other computers (master only).
+    virtual void SendPacketString(const QString& line) { (void)line; }
+    // A cluster command (with its CR LF) for the master to send to its node.
+    virtual void SendPacketMessage(const QString& text) { (void)text; }
+    // Asks the master to close its cluster port.
+    virtual void SendClosePort() {}
+    // The name of a networked station (-1: this computer), as cluster commands are marked.
+    virtual QString StationName(int stationNr) const { (void)stationNr; return {}; }
 };
 
 // The UDP broadcaster.
@@ -188,10 +233,17 @@ public:
     virtual QString Checkcallsign(const QString& call, const QString& band, const QString& mode) = 0;
 };
 
-// The packet (cluster) interface; start-up only constructs it.
+// The packet TNC link on the station port with the packet role.
 class PacketInterfaceServices {
 public:
     virtual ~PacketInterfaceServices() = default;
+    // (Re)opens the packet port with its settings.
+    virtual void Initialize() {}
+    virtual void ClosePort() {}
+    // A serial event of the packet port (fromTimer false), or the cluster window's tick.
+    virtual void OnComm(bool fromTimer) { (void)fromTimer; }
+    // Writes the text to the TNC unchanged.
+    virtual void Output(const QString& text) { (void)text; }
 };
 
 // The antenna outputs per band.
@@ -225,3 +277,45 @@ public:
     // Draws the bearing line from the compass centre.
     virtual void SetBearingLine(int degrees) = 0;
 };
+
+class QVariant;
+
+// What the configuration dialog's OK changes in the running program, one call per owner in
+// the order the dialog makes them. The program installs its own at start-up; tests install a
+// recording fake. Unset, the dialog uses the program's own.
+class ConfigurationTargets {
+public:
+    virtual ~ConfigurationTargets() = default;
+    // The dialog's edited copy becomes the program's port manager.
+    virtual void ReplacePortManager(std::unique_ptr<PortManagerServices> manager) = 0;
+    // A keying-object member set (a property) or called (a method) with one value.
+    virtual void SetKeyerOption(const QString& member, const QVariant& value) = 0;
+    // The radio's parallel port set up anew from the ports.
+    virtual void InitializeParallelPort(int radioNr) = 0;
+    virtual bool IsPacketWindowLoaded() = 0;
+    // The packet TNC port reopened from the settings.
+    virtual void InitializePacketInterface() = 0;
+    virtual void ClearPTT() = 0;
+    // The first entry window binds the radios and band maps anew; the radios' error, else 0.
+    virtual int SetUpRadiosAndBandmaps() = 0;
+    virtual void DeleteOldSpots(int ageMinutes, bool keepOwnSpots) = 0;
+    virtual void InitAntennaMap() = 0;
+    // The port manager gives every port its line functions again.
+    virtual void SetRTSDTR() = 0;
+    virtual void SpotsRefreshed() = 0;
+    // The companion-program flags and starts; a start does nothing while the program runs.
+    virtual bool IsStartRotorProgram() = 0;
+    virtual void SetIsStartRotorProgram(bool on) = 0;
+    virtual bool IsBroadcastScore() = 0;
+    virtual void SetIsBroadcastScore(bool on) = 0;
+    virtual void StartRotorProgram() = 0;
+    virtual void StartReportingProgram() = 0;
+    // The radio's parallel-port voice keyer has PTT enabled.
+    virtual bool IsDvkRadioPttEnabled(int radioNr) = 0;
+    // The radio's model code; 0 without one.
+    virtual int RadioType(int radioNr) = 0;
+    virtual void ClearCachedMode() = 0;
+    // Every OTRSP controller port closed, set and opened with its serial settings.
+    virtual void ReopenOTRSPPorts() = 0;
+};
+inline ConfigurationTargets* gConfigurationTargets = nullptr;

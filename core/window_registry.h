@@ -51,6 +51,10 @@ public:
     }
     // Puts listed data into that field of the focus entry window (as its Populate... member does).
     virtual void PopulateEntryField(const QString& field, const QString& data) { (void)field, (void)data; }
+    // The call goes into the focus entry window's call field.
+    virtual void SetFocusCall(const QString& call) { (void)call; }
+    // The configuration dialog, modal.
+    virtual void ShowConfiguration() {}
 };
 // Unset (tests of a window alone): the calls do nothing.
 inline ToolWindowServices* gToolWindowServices = nullptr;

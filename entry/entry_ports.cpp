@@ -13,6 +13,7 @@
 #include "core/station.h"
 #include "entry/entry_window.h"
 #include "entry/serial_numbers.h"
+#include "network/globals.h"
 #include "platform/comm_port.h"
 #include "platform/comm_port_array.h"
 #include "platform/data_folder.h"
@@ -47,6 +48,9 @@ void EntryWindow::CommPortDev_OnComm(int index) {
         // The SO2R controller answers on its own port; the other roles are routed with the
         // radios, the packet interface and the digital windows.
         if (port->IsMK2RPort() && port->IsOtherPort()) port->MK2ROnComm();
+        if (port->IsPacketPort() && gPacketInterface) {
+            CommonWithVemb::Guard(kName, "MSComm2_OnComm", [&] { gPacketInterface->OnComm(false); });
+        }
     });
 }
 

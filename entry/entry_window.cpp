@@ -1015,9 +1015,8 @@ void EntryWindow::UnloadWindow1() {
     Step(QStringLiteral("Transmit off"));
     if (gStation) gStation->SetXmit(false, QString());
     Step(QStringLiteral("ClosePort"));
-    // The active radio's station port (its closing CAT command is the radio's own).
-    if (TovoPortManager* ports = ThePortManager(); ports && gStation && gStation->ActiveRadio())
-        if (TovoPort* port = ports->RadioPortFor(gStation->ActiveRadio()->RadioNr())) port->ClosePort();
+    // The active radio sends its closing command and closes its station port.
+    if (gStation && gStation->ActiveRadio()) gStation->ActiveRadio()->ClosePort();
     Skip(QStringLiteral("StopReportingProgram"));
     Step(QStringLiteral("Open states"));
     for (const char* section : {"Log", "InfoWindow", "SuperCheckPartial", "PacketWindow", "AvailableMultsAndQs",

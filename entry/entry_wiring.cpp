@@ -32,12 +32,17 @@
 #include "network/globals.h"
 #include "logdb/contact.h"
 #include "network/packet_spot.h"
+#include "network/packet_window.h"
+#include "network/spot_comment_dialog.h"
 #include "radio/radio_interface.h"
 #include "core/globals.h"
 #include "core/station.h"
 #include "platform/key_codes.h"
 
+#include <QCursor>
+#include <QMenu>
 #include <QHash>
+#include <cmath>
 #include <QKeyEvent>
 #include <QUrl>
 #include <QLineEdit>
@@ -104,6 +109,13 @@ public:
         else if (field == QLatin1String("MiscText")) w->PopulateMiscBox(data);
         else if (field == QLatin1String("Name")) w->PopulateNameBox(data);
     }
+    void SetFocusCall(const QString& call) override {
+        if (EntryWindow* w = TovoLoggerCommon::FocusEntryWindow()) w->CallSign->setText(call);
+    }
+    void ShowConfiguration() override {
+        if (auto* w = dynamic_cast<EntryWindow*>(gEntryWindow1))
+            EntryMenus::CallTarget(*w, QStringLiteral("mnu_ToolsConfigure"), -1);
+    }
 
     // ---- SchedulerWindowServices ----
     bool IsWindowOpen(const QString& windowName) const override { return SharedCode::IsFormLoaded(windowName); }
@@ -144,6 +156,7 @@ void Install() {
     // The call-validity test asks the master call-sign database.
     TovoLoggerCommon::CallChecks().isMasterCallDatabaseOpen = [] { return DBInterface::IsMasterCallDatabaseOpen(); };
     TovoLoggerCommon::CallChecks().checkCall = [](const QString& call) { return DBInterface::CheckCall(call); };
+    PacketWindow::Register();
     gToolWindowServices = &gProgramWindows;
     gSchedulerWindows = &gProgramWindows;
     if (gScheduler) gScheduler->SetWindows(&gProgramWindows);
@@ -246,8 +259,28 @@ void Install() {
 
     SaveAndRestoreAllWindows::SetServices(&gLayoutServices);
 
+    // The cluster window: its buttons after a database change, its Tools menu from the entry
+    // window, and the logging road's own spots with the operator's comment template.
+    gEntryMenuTargets.PacketWindowLoadButtons = [] {
+        if (PacketWindow* packet = PacketWindow::LoadedInstance()) packet->LoadButtons();
+    };
+    items.insert(QStringLiteral("mnu_ToolsPacketWindow"), [](EntryWindow&, int) {
+        if (PacketWindow* packet = PacketWindow::LoadedInstance()) packet->mnu_Tools->popup(QCursor::pos());
+    });
+    gEntryWindowHooks.SpotToCluster = [](EntryWindow& w, const QString& call, double kHz, const QString& comment) {
+        PacketWindow* packet = PacketWindow::LoadedInstance();
+        if (!packet) return;
+        QString text = comment;
+        const auto contact = gStation ? gStation->CurrentContact(w.RadioNr()) : nullptr;
+        const auto logged = gLastLoggedContact[w.RadioNr() == 2 ? 2 : 1];
+        if (!gSpotCommentTemplate.isEmpty() && (logged || contact))
+            text += QStringLiteral(" ") + TovoLoggerCommon::ExpandSpotComment(gSpotCommentTemplate, logged ? *logged : *contact);
+        packet->spot(call, std::round(kHz * 10) / 10, text.trimmed());
+    };
+
     LogWindow::Install();
     LogCheck::InstallCallSources();
+    InstallNetworkPartner();
 }
 
 }  // namespace EntryWiring

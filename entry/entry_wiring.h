@@ -6,4 +6,6 @@
 
 namespace EntryWiring {
 void Install();
+// The entry windows as the networked computers drive them (call-stack partner keys).
+void InstallNetworkPartner();
 }

@@ -14,6 +14,9 @@ inline bool gTwoWindow = false;
 inline EntryWindowServices* gEntryWindow1 = nullptr;
 inline EntryWindowServices* gEntryWindow2 = nullptr;
 
+// Sent on CW between the his-call and the exchange messages ("CallExchSeparator").
+inline QString gCallExchSeparator = QStringLiteral(" ");
+
 // The counties of a QSO-party rover's county-line logging, comma-separated; empty when off.
 inline QString gCountyLine;
 // Sent to confirm a WAE QTC.

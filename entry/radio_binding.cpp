@@ -13,6 +13,7 @@
 #include "entry/entry_window.h"
 #include "platform/msg_box.h"
 #include "radio/radio_interface.h"
+#include "radio/tovo_port_manager.h"
 
 namespace {
 const QString kName = QStringLiteral("EntryWindow");
@@ -31,9 +32,25 @@ int EntryWindow::SetUpRadiosAndBandmaps() {
     if (!gStation) return 0;
     const auto left = gStation->leftradio();
     const auto right = gStation->rightradio();
-    // No CAT port is bound here: both radios are worked by hand.
-    for (const auto& radio : {left, right})
-        if (radio) radio->SetRadioInterfaceType(0);
+    // Each radio gets its interface type and CAT port: in SO2R each radio with a port of its
+    // own; in SO2V and SO1V both objects are the two VFOs of the radio on radio 1's port.
+    TovoPortManager* ports = ThePortManager();
+    auto bind = [&](const std::shared_ptr<RadioInterface>& radio, int type, TovoPort* port) {
+        if (!radio) return;
+        radio->SetRadioInterfaceType(port ? type : 0);
+        radio->SetCommPort(port && ports ? ports->Shared(port) : nullptr);
+    };
+    if (gSO2R) {
+        // Only a port of the radio's own: radio 2 does not borrow radio 1's here.
+        bind(left, 1, ports ? ports->BaseRadioPortFor(1) : nullptr);
+        bind(right, 1, ports ? ports->BaseRadioPortFor(2) : nullptr);
+    } else {
+        TovoPort* port = ports ? ports->RadioPortFor(1) : nullptr;
+        bind(left, 2, port);
+        bind(right, 3, port);
+    }
+    if (left) left->Initialize(1);
+    if (right) right->Initialize(2);
     if (!m_radiosSetUp) {
         m_radiosSetUp = true;
         struct Saved {

@@ -307,6 +307,31 @@ void ResetADIFTimeRule() {
 
 // ---------------------------------------------------------------- import
 
+ADIFStoreCount StoreADIFRecords(ADIFSource& source, const QString& contestName, int contestNr) {
+    if (!DBInterface::gLogDatabase) throw ObjectNotSetError();
+    DBInterface::Database& db = *DBInterface::gLogDatabase;
+    ADIFStoreCount count;
+    ContactStoreBatch batch;
+    DBInterface::Transaction transaction(db);
+    DBInterface::Recordset rs = db.OpenRecordset(QStringLiteral("select * from ZUZOR where 1 = 0"));
+    auto contact = std::make_shared<Contact>();
+    while (!source.AtEnd()) {
+        if (ReadADIFField(*contact, source) != QLatin1String("EOR")) continue;
+        rs.AddNew();
+        contact->SetContestName(contestName);
+        contact->SetContestNR(contestNr);
+        if (contact->Mode() == QLatin1String("SSB"))
+            contact->SetMode(contact->Freq() < 14000 ? QStringLiteral("LSB") : QStringLiteral("USB"));
+        ++count.read;
+        if (!contact->ToRow(&rs, false, true, false)) ++count.refused;
+        contact = std::make_shared<Contact>();
+        if (count.read % 25 == 0) StatusBarMessage(QStringLiteral("Importing contact # ") + QString::number(count.read));
+    }
+    transaction.Commit();
+    batch.Flush();
+    return count;
+}
+
 void ImportADIF(const QString& path) {
     if (!QFileInfo::exists(path)) {
         MsgBox(path + QStringLiteral(" not found."), vbCritical, QStringLiteral("File not found"));
@@ -327,40 +352,21 @@ void ImportADIF(const QString& path) {
         file.close();
         if (source.AtEnd()) throw TovoError(5, QStringLiteral("No ADIF field in ") + path);
 
-        DBInterface::Database& db = *DBInterface::gLogDatabase;
         int read = 0;
         int refused = 0;
-        {
-            ContactStoreBatch batch;
-            DBInterface::Transaction transaction(db);
-            DBInterface::Recordset rs = db.OpenRecordset(QStringLiteral("select * from ZUZOR where 1 = 0"));
-            auto contact = std::make_shared<Contact>();
-            try {
-                while (!source.AtEnd()) {
-                    if (ReadADIFField(*contact, source) != QLatin1String("EOR")) continue;
-                    rs.AddNew();
-                    contact->SetContestName(contestName);
-                    contact->SetContestNR(contestNr);
-                    if (contact->Mode() == QLatin1String("SSB"))
-                        contact->SetMode(contact->Freq() < 14000 ? QStringLiteral("LSB") : QStringLiteral("USB"));
-                    ++read;
-                    if (!contact->ToRow(&rs, false, true, false)) ++refused;
-                    contact = std::make_shared<Contact>();
-                    if (read % 25 == 0) StatusBarMessage(QStringLiteral("Importing contact # ") + QString::number(read));
-                }
-            } catch (const ADIFFieldError& e) {
-                // Nothing of the file is kept: the transaction rolls back, the batch's
-                // journal lines are dropped.
-                StatusBarMessage(QStringLiteral("0 Contacts imported"));
-                MsgBox(e.Message() + QStringLiteral("\r\r") + QStringLiteral("Record ") +
-                           QString::number(source.RecordNr()) + QStringLiteral(", line ") +
-                           QString::number(source.RecordLine()) + QStringLiteral(" of ") + path +
-                           QStringLiteral(". Nothing was imported."),
-                       vbCritical, kImportErrorTitle);
-                return;
-            }
-            transaction.Commit();
-            batch.Flush();
+        try {
+            const ADIFStoreCount count = StoreADIFRecords(source, contestName, contestNr);
+            read = count.read;
+            refused = count.refused;
+        } catch (const ADIFFieldError& e) {
+            // Nothing of the file is kept: the transaction rolled back, the batch's journal
+            // lines were dropped.
+            StatusBarMessage(QStringLiteral("0 Contacts imported"));
+            MsgBox(e.Message() + QStringLiteral("\r\r") + QStringLiteral("Record ") + QString::number(source.RecordNr()) +
+                       QStringLiteral(", line ") + QString::number(source.RecordLine()) + QStringLiteral(" of ") + path +
+                       QStringLiteral(". Nothing was imported."),
+                   vbCritical, kImportErrorTitle);
+            return;
         }
 
         const QString summary = QString::number(read) + QStringLiteral(" rows read, ") + QString::number(refused) +

@@ -69,6 +69,17 @@ bool ReadADIFRecord(Contact& contact, const QString& text);
 // the same-second counter. Start state again (program start).
 void ResetADIFTimeRule();
 
+// Stores every record of the source as a new row of the current log (that contest name and
+// log number; SSB becomes the sideband of the frequency) as one transaction: every record or
+// none. Rows the log refuses for their key are counted, not stored. Journal lines follow the
+// commit; the score is left to the caller's contest reload. Throws ADIFFieldError for a
+// value the reader cannot take (nothing is kept).
+struct ADIFStoreCount {
+    int read = 0;
+    int refused = 0;
+};
+ADIFStoreCount StoreADIFRecords(ADIFSource& source, const QString& contestName, int contestNr);
+
 // Imports the file into the current log as one transaction: every record or none. A wrong
 // CONTEST_ID or an unreadable value refuses the whole file, the message naming the record
 // and its line; rows the log refuses for their key are counted as "rej/dupes". Journal

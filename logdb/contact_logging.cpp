@@ -14,6 +14,7 @@
 #include "logdb/contact.h"
 #include "logdb/country.h"
 #include "logdb/database.h"
+#include "logdb/edit_contact.h"
 #include "logdb/dupe_mult_queries.h"
 #include "logdb/globals.h"
 #include "logdb/recordset.h"
@@ -77,12 +78,10 @@ void Contact::Edit() {
 void Contact::EditRow(DBInterface::Recordset& rs) {
     FromRow(rs, true);
     m_rs = &rs;
-    if (ContactLoggingHooks::ShowEditContact) ContactLoggingHooks::ShowEditContact(*this, true);
+    ShowEditContact(*this, true);
 }
 
-void Contact::EditData(bool Save) {
-    if (ContactLoggingHooks::ShowEditContact) ContactLoggingHooks::ShowEditContact(*this, Save);
-}
+void Contact::EditData(bool Save) { ShowEditContact(*this, Save); }
 
 bool Contact::DeleteContact() {
     if (gMultiOpMode && m_ContactNetworkedCompNr != MyStationNr()) {

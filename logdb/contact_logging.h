@@ -12,10 +12,6 @@ class Contact;
 
 namespace ContactLoggingHooks {
 
-// The Edit Contact dialog, shown modally on the contact; save: write the changes back to
-// the contact's row. Unset: there is no dialog and nothing happens.
-inline std::function<void(Contact& contact, bool save)> ShowEditContact;
-
 // The network manager tells the other computers that the contact was deleted.
 // Unset: nobody is told.
 inline std::function<void(Contact& contact)> DeleteQSO;

@@ -33,6 +33,8 @@
 #include "logdb/database.h"
 #include "logdb/globals.h"
 #include "logdb/log_queries.h"
+#include "logdb/log_tool_services.h"
+#include "logdb/log_window_internal.h"
 #include "logdb/logged_calls.h"
 #include "logdb/recordset.h"
 #include "platform/ini_file.h"
@@ -42,6 +44,20 @@
 #include "windows/hidden_main_window.h"
 
 namespace LogWindow {
+
+void Refocus() {
+    if (LogWindowHooks::RefocusEntryWindow) LogWindowHooks::RefocusEntryWindow();
+}
+
+bool IsQuickEditing() { return ContactHooks::QuickEditRadioNr && ContactHooks::QuickEditRadioNr() != 0; }
+
+std::shared_ptr<Contest> CurrentContest() { return gStation ? gStation->CurrentContest() : nullptr; }
+
+QString ContestFilter() {
+    const auto contest = CurrentContest();
+    if (!contest) throw ObjectNotSetError();
+    return contest->SQLWhereString();
+}
 
 namespace {
 
@@ -74,20 +90,6 @@ QPointer<Log>& TheInstance() {
 int Twips(int pixels) { return SharedCode::PixelsToTwips(pixels); }
 int Pixels(int twips) { return SharedCode::TwipsToPixels(twips); }
 
-void Refocus() {
-    if (LogWindowHooks::RefocusEntryWindow) LogWindowHooks::RefocusEntryWindow();
-}
-
-bool IsQuickEditing() { return ContactHooks::QuickEditRadioNr && ContactHooks::QuickEditRadioNr() != 0; }
-
-std::shared_ptr<Contest> CurrentContest() { return gStation ? gStation->CurrentContest() : nullptr; }
-
-// The contest's filter of the current log.
-QString ContestFilter() {
-    const auto contest = CurrentContest();
-    if (!contest) throw ObjectNotSetError();
-    return contest->SQLWhereString();
-}
 
 int ShiftBits(Qt::KeyboardModifiers m) {
     int shift = 0;
@@ -175,23 +177,44 @@ void Log::CreateControls() {
     mnu_EditComment = item("mnu_EditComment", QStringLiteral("Edit Contact"));
     mnu_EditDelete = item("mnu_EditDelete", QStringLiteral("Delete Contact"));
     mnu_ToolsPlayContact = item("mnu_ToolsPlayContact", QStringLiteral("Play contact"));
+    mnu_ToolsJumpToFrequency = item("mnu_ToolsJumpToFrequency", QStringLiteral("Jump to this frequency"));
     mnu_ToolsGraphQRates = item("mnu_ToolsGraphQRates", QStringLiteral("Graph Q rates up to this entry"));
+    mnu_ShowQRZ = item("mnu_ShowQRZ", LogTools().CallLookupHost());
     mnu_Tools->addSeparator();
+    mnu_ChangeTime = item("mnu_ChangeTime", QStringLiteral("Change Timestamps of the entire log by a fixed amount"));
+    mnu_ToolsChangeOperator = item("mnu_ToolsChangeOperator", QStringLiteral("Change Operator "));
+    mnu_ToolsChangeMode = item("mnu_ToolsChangeMode", QStringLiteral("Change Mode"));
+    mnu_ToolsChangeFrequency = item("mnu_ToolsChangeFrequency", QStringLiteral("Change Rx & Tx Frequency (and band)"));
+    mnu_ToolsChangeStationNumber = item("mnu_ToolsChangeStationNumber", QStringLiteral("Change Station Number"));
+    mnu_ToolsFindAllContacts = item("mnu_ToolsFindAllContacts", QStringLiteral("Find all contacts with a station"));
+    mnu_Tools->addSeparator();
+    mnu_SetStartInterpolationTime =
+        item("mnu_SetStartInterpolationTime", QStringLiteral("Set Start Interpolation Time & Row"));
+    mnu_SetStopInterpolationTime = item("mnu_SetStopInterpolationTime", QStringLiteral("Set Stop Interpolation Time & Row"));
+    mnu_ToolsRescore = item("mnu_ToolsRescore", QStringLiteral("Rescore from this point on"));
+    mnu_Tools->addSeparator();
+    mnu_DeleteCustomColumnWidths = item("mnu_DeleteCustomColumnWidths", QStringLiteral("Delete custom column widths"));
     mnu_ToolsShowMode = item("mnu_ToolsShowMode", QStringLiteral("Show Mode"));
     mnu_ToolsShowMode->setCheckable(true);
     mnu_ToolsShowDate = item("mnu_ToolsShowDate", QStringLiteral("Show Date"));
     mnu_ToolsShowDate->setCheckable(true);
+    mnu_Tools->addSeparator();
+    mnu_ToolsSelectAll = item("mnu_ToolsSelectAll", QStringLiteral("Select all"));
+    mnu_ToolsCopy = mnu_Tools->addMenu(QStringLiteral("Copy"));
+    mnu_ToolsCopy->setObjectName(QStringLiteral("mnu_ToolsCopy"));
+    mnu_ToolsCopyGenericString = mnu_ToolsCopy->addAction(QStringLiteral("Copy Generic Print String"));
+    mnu_ToolsCopyGenericString->setObjectName(QStringLiteral("mnu_ToolsCopyGenericString"));
+    mnu_ToolsCopyADIFString = mnu_ToolsCopy->addAction(QStringLiteral("Copy ADIF String"));
+    mnu_ToolsCopyADIFString->setObjectName(QStringLiteral("mnu_ToolsCopyADIFString"));
+    mnu_ToolsPasteContacts = item("mnu_ToolsPasteContacts", QStringLiteral("Paste Contacts"));
+    mnu_Tools->addSeparator();
+    mnu_ToolsSetFont = item("mnu_ToolsSetFont", QStringLiteral("Set Font"));
+    mnu_Help = item("mnu_Help", QStringLiteral("Help"));
 
     connect(mnu_QuickEdit, &QAction::triggered, this, [] {
         if (LogWindowHooks::QuickEdit) LogWindowHooks::QuickEdit();
     });
-    connect(mnu_EditComment, &QAction::triggered, this, [] {
-        if (LogWindowHooks::EditContact) LogWindowHooks::EditContact();
-    });
-    connect(mnu_EditDelete, &QAction::triggered, this, [] {
-        if (IsQuickEditing()) return;
-        if (LogWindowHooks::DeleteContact) LogWindowHooks::DeleteContact();
-    });
+    CreateToolItems();
     connect(mnu_ToolsGraphQRates, &QAction::triggered, this, [this] {
         CommonWithVemb::Guard(this, "mnu_ToolsGraphQRates_Click", [&] {
             const int row = CurrentRow();

@@ -8,6 +8,7 @@
 // stand, without running the log's query again. The partial-match grid is asked to follow
 // the call field through RefreshDupeTable (LogWindow::RefreshDupeTableIfLoaded).
 
+#include <QDateTime>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -30,8 +31,8 @@ namespace DBInterface {
 class Recordset;
 }
 
-// What the window needs of the entry windows and of the Tools operations, which are built
-// elsewhere. Each is optional: unset, the step is skipped.
+// What the window needs of the entry windows, which are built elsewhere. Each is optional:
+// unset, the step is skipped.
 namespace LogWindowHooks {
 // Hands a key pressed in the Log window to the focus entry window's HandleKey (key code,
 // shift, handle-all true).
@@ -53,9 +54,6 @@ inline std::function<bool()> DeveloperMode;
 // when it comes from the partial-match grid).
 inline std::function<void()> QuickEdit;
 inline std::function<void()> ActiveWindowQuickEdit;
-// The Tools operations Edit Contact and Delete Contact on the current row.
-inline std::function<void()> EditContact;
-inline std::function<void()> DeleteContact;
 // Gives the keyboard focus back to the focus entry window.
 inline std::function<void()> RefocusEntryWindow;
 }  // namespace LogWindowHooks
@@ -85,6 +83,50 @@ public:
     void stn_GMTTimer();
     // A contact row was written (Station.ContactLogged): placed into the log grid's rows.
     void stn_ContactLogged(const std::shared_ptr<Contact>& contact);
+
+    // ---- the Tools menu (log_window_tools.cpp) ----
+    // Opens the Edit Contact dialog on the current row; returns when it closes.
+    void mnu_EditComment_Click();
+    // Deletes the current row after confirmation (exactly one row selected).
+    void mnu_EditDelete_Click();
+    void EditCurrentContact();
+    // Sets one field of the selected rows (the current row when none is selected), after the
+    // operator confirms: kind 1 Operator, 2 Mode, 3 Freq, QSXFreq and Band, 4 RadioNr. The
+    // rows change together or not at all. The label is not used.
+    void ChangeData(int kind, const QString& value, const QString& label);
+    // Moves every row of the current log by that many whole minutes, all or nothing.
+    void ChangeTimestamps(double minutes);
+    // Rewrites the TS of the rows from the interpolation start row to the stop row so that
+    // they run evenly from the start to the stop time.
+    void InterpolateTimes(int startRow, const QDateTime& startTime, int stopRow, const QDateTime& stopTime);
+    // The grid's selected rows (row ids): those of the selection list in the order they were
+    // picked, then the others in the grid's order.
+    QVector<qint64> SelectedRowids() const;
+    // The selected rows as text: generic print lines or ADIF records, one per line.
+    QString CopySelectedRows(bool adif);
+    // Adds the ADIF records of the text to the current log as one transaction.
+    void PasteContacts(const QString& clipboardText);
+    int InterpolationStartRow() const { return m_interpolationStartRow; }
+
+    QAction* mnu_ToolsJumpToFrequency = nullptr;
+    QAction* mnu_ShowQRZ = nullptr;
+    QAction* mnu_ChangeTime = nullptr;
+    QAction* mnu_ToolsChangeOperator = nullptr;
+    QAction* mnu_ToolsChangeMode = nullptr;
+    QAction* mnu_ToolsChangeFrequency = nullptr;
+    QAction* mnu_ToolsChangeStationNumber = nullptr;
+    QAction* mnu_ToolsFindAllContacts = nullptr;
+    QAction* mnu_SetStartInterpolationTime = nullptr;
+    QAction* mnu_SetStopInterpolationTime = nullptr;
+    QAction* mnu_ToolsRescore = nullptr;
+    QAction* mnu_DeleteCustomColumnWidths = nullptr;
+    QAction* mnu_ToolsSelectAll = nullptr;
+    QMenu* mnu_ToolsCopy = nullptr;
+    QAction* mnu_ToolsCopyGenericString = nullptr;
+    QAction* mnu_ToolsCopyADIFString = nullptr;
+    QAction* mnu_ToolsPasteContacts = nullptr;
+    QAction* mnu_ToolsSetFont = nullptr;
+    QAction* mnu_Help = nullptr;
 
     // ---- state ----
     const QString& SortOrder() const { return m_sortOrder; }
@@ -161,6 +203,26 @@ private:
     QString DateFormat() const;
     LogTableModel::Column ColumnFor(const QString& fieldName, const QString& caption) const;
     QTableView* MakeGrid();
+    // The Tools menu's items after the first five, their handlers, and its enabling rules.
+    void CreateToolItems();
+    void mnu_Tools_Click();
+    void mnu_ToolsPlayContact_Click();
+    void mnu_ToolsJumpToFrequency_Click();
+    void mnu_ShowQRZ_Click();
+    void mnu_ChangeTime_click();
+    void AskChangeData(int kind);
+    void mnu_ToolsFindAllContacts_Click();
+    void mnu_SetStartInterpolationTime_Click();
+    void mnu_SetStopInterpolationTime_Click();
+    void AskInterpolationStart();
+    void AskInterpolationStop();
+    void mnu_ToolsRescore_Click();
+    void mnu_DeleteCustomColumnWidths_Click();
+    void mnu_ToolsSelectAll_Click();
+    void mnu_ToolsCopy_Click(bool adif);
+    void mnu_ToolsSetFont_Click();
+    // The current row's contact (nullptr without a current row).
+    std::shared_ptr<Contact> CurrentRowContact(bool findCountry) const;
 
     QPointer<Station> stn;  // the station whose events the window follows
     QString m_sortOrder = QStringLiteral("TS");
@@ -171,6 +233,7 @@ private:
     int m_pressShift = 0;
     double m_splitRatio = 0.5;
     int m_interpolationStartRow = -1;
+    QDateTime m_interpolationStartTime;
     bool m_dupesGridPressed = false;
     bool m_showDate = true;
     bool m_layingOut = false;

@@ -25,6 +25,10 @@ INSERT INTO Lookup (Type, Key, Abbreviation) VALUES
     ('PACKET', 'SH/USERS', 'SH/USERS'),
     ('PACKET', 'BYE', 'BYE');
 
+-- The cluster nodes: one example node on this computer; the operator adds the real ones.
+INSERT INTO Lookup (Type, Key, Abbreviation) VALUES
+    ('NODE', '127.0.0.1:7300', 'Local node');
+
 -- Test spots: typing LOADSPOTS copies them into the spot table with the current time, so the
 -- band maps and spot lists can be tried without a cluster.
 INSERT INTO PacketSpotTest (Call, TS, Freq, Comment, Spotter) VALUES

@@ -1,6 +1,8 @@
 #pragma once
 // Program-wide objects of spots, the multi-computer network and the broadcasts.
 
+#include <QString>
+
 class MultiOpServices;
 class BroadcastServices;
 class SpotStoreServices;
@@ -16,3 +18,9 @@ inline PacketInterfaceServices* gPacketInterface = nullptr;
 // This computer's station number in the network (17 when it is not in the station list);
 // stamped into every contact taken from a radio.
 inline int gMyNetworkedNr = 0;
+
+// The millisecond tick at which another computer last reported the end of its transmission.
+inline long long gLastTxEndTick = 0;
+// The comment template of the station's own spots, chosen with "Specify Comment for All
+// Spots"; it may hold the macros {EXCH}, {GRID}, {MODE}, {SECT}, {ZONE} and {MISC}.
+inline QString gSpotCommentTemplate;

@@ -233,13 +233,7 @@ void ProcessDxSpotLine(const QString& line) {
     // A line whose frequency is no number carries no spot.
     if (call.isEmpty() || !ReadNumber(frequencyText, f) || f <= 0) return;
 
-    double q = 0;
-    if (!spotter.endsWith(QLatin1Char('#')) && !comment.isEmpty()) {
-        q = SplitFrequency(line, comment, f);
-        if (q != 0 && (q > TovoLoggerCommon::SubBandHighEdge(f, QString()) ||
-                       q < TovoLoggerCommon::SubBandLowEdge(f, QString())))
-            q = 0;
-    }
+    const double q = SpotLineQSX(line, comment, spotter, f);
     if (call != MyCall()) {
         QString timeText = TovoLoggerCommon::FormatDateTime(CW::UtcNow());
         AddRow(call, timeText, f, comment + QStringLiteral(" "), q, spotter, false, false, nullptr);
@@ -254,6 +248,16 @@ void ProcessDxSpotLine(const QString& line) {
             return;
         }
     }
+}
+
+double SpotLineQSX(const QString& line, const QString& comment, const QString& spotter, double kHz) {
+    // Skimmers ("#") report no splits.
+    if (spotter.endsWith(QLatin1Char('#')) || comment.isEmpty()) return 0;
+    const double q = SplitFrequency(line, comment, kHz);
+    if (q != 0 && (q > TovoLoggerCommon::SubBandHighEdge(kHz, QString()) ||
+                   q < TovoLoggerCommon::SubBandLowEdge(kHz, QString())))
+        return 0;
+    return q;
 }
 
 double ParseQSXOffset(const QString& text) {

@@ -17,6 +17,9 @@ int ProcessClusterLine(const QString& line);
 void ProcessDxSpotLine(const QString& line);
 // A SH/DX listing line.
 void UpdateOldSpot(const QString& line);
+// The split (QSX) frequency of a DX spot line of that frequency (kHz) in kHz; 0 when none or
+// off the band.
+double SpotLineQSX(const QString& line, const QString& comment, const QString& spotter, double kHz);
 // The split information of a spot line in kHz; negative for down; 0 when none.
 double ParseQSXOffset(const QString& text);
 // The number after the keyword (kHz; a MHz figure on an amateur band is turned into kHz).

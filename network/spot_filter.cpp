@@ -1,4 +1,6 @@
 #include "network/spot_filter.h"
+#include "network/packet_window.h"
+#include "network/telnet_interface.h"
 
 #include <QAction>
 #include <QWidget>
@@ -198,23 +200,34 @@ QString SpotFilter::Description() const {
     if (m_BlacklistSpotters)
         t += QStringLiteral("Filtering (removing) blacklisted spotters is enabled for:") + n +
              ListAbbreviations(QStringLiteral("BADSPOTTR"));
-    // The telnet link is built elsewhere; until it is connected its filter cannot be shown.
-    t += n + QStringLiteral("Unable to display Telnet filter settings. Connect to the cluster and repeat this spot "
-                            "check.");
+    PacketWindow* packet = PacketWindow::LoadedInstance();
+    if (packet && packet->Telnet() && packet->Telnet()->State() == 7) {
+        t += n + QStringLiteral("Sending a telnet command to the cluster now. See the Telnet window for your cluster "
+                                "filter settings.");
+        packet->Output(QStringLiteral("sh/filter"), true);
+    } else {
+        t += n + QStringLiteral("Unable to display Telnet filter settings. Connect to the cluster and repeat this spot "
+                                "check.");
+    }
     return t;
 }
 
 namespace TovoLoggerCommon {
 
+void AddBlacklistRow(const QString& call) {
+    if (!DBInterface::gLogDatabase) return;
+    DBInterface::gLogDatabase->ExecuteStrict(
+        QStringLiteral("delete from Lookup where Type = 'BADSPOTS' and Abbreviation = ?"), {call});
+    DBInterface::gLogDatabase->ExecuteStrict(
+        QStringLiteral("insert into Lookup (Type, Abbreviation, Key) values ('BADSPOTS', ?, ?)"),
+        {call, OperatorCall() + QStringLiteral(" ") + FormatDate(CW::UtcNow())});
+}
+
 void BlacklistSpot(const PacketSpot& spot) {
     CommonWithVemb::Guard(QStringLiteral("TovoLoggerCommon"), "BlacklistSpot", [&] {
         if (!DBInterface::gLogDatabase) return;
         const QString call = spot.CallSign();
-        DBInterface::gLogDatabase->ExecuteStrict(
-            QStringLiteral("delete from Lookup where Type = 'BADSPOTS' and Abbreviation = ?"), {call});
-        DBInterface::gLogDatabase->ExecuteStrict(
-            QStringLiteral("insert into Lookup (Type, Abbreviation, Key) values ('BADSPOTS', ?, ?)"),
-            {call, OperatorCall() + QStringLiteral(" ") + FormatDate(CW::UtcNow())});
+        AddBlacklistRow(call);
         if (gMultiOpManager) gMultiOpManager->SendBlacklist(call);
         if (auto* store = PacketSpotManager::Current()) store->DeleteExactSpot(call, spot.Freq());
     });

@@ -68,4 +68,7 @@ private:
 namespace TovoLoggerCommon {
 // Puts the spot's call on the blacklist (table Lookup, type BADSPOTS) and removes the spot.
 void BlacklistSpot(const PacketSpot& spot);
+// The blacklist row of the call (replacing an earlier one), keyed by operator and date; the
+// call is a bound value, whoever sent it.
+void AddBlacklistRow(const QString& call);
 }  // namespace TovoLoggerCommon

@@ -16,6 +16,7 @@
 #include <QLocalSocket>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimeZone>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -232,6 +233,13 @@ void StartTestControl() {
     if (path.isEmpty()) return;
     auto* control = new TestControl(qApp);
     if (!control->Listen(path)) qWarning("test control: cannot listen on %s", qPrintable(path));
+}
+
+QDateTime TestClockStart() {
+    if (qEnvironmentVariableIsEmpty("TOVO_TEST_CONTROL")) return {};
+    QDateTime start = QDateTime::fromString(qEnvironmentVariable("TOVO_TEST_CLOCK"), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    start.setTimeZone(QTimeZone::utc());
+    return start;
 }
 
 }  // namespace Platform

@@ -14,9 +14,16 @@
 // Input commands are answered "ok" at once and carried out in order from the event loop, so
 // a key that opens a modal box does not hold up the commands that answer it.
 
+#include <QDateTime>
+
 namespace Platform {
 
 // Starts listening when the environment variable is set; does nothing otherwise.
 void StartTestControl();
+
+// The instant at which a test wants the program's clock to start (TOVO_TEST_CLOCK,
+// "yyyy-MM-dd HH:mm:ss" UTC), honoured only on a test-driven run (TOVO_TEST_CONTROL set);
+// an invalid date-time otherwise.
+QDateTime TestClockStart();
 
 }  // namespace Platform

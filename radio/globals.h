@@ -17,8 +17,6 @@ inline PortManagerServices* gPortManager = nullptr;
 inline SoundServices* gSoundModule = nullptr;
 // The keying program's object of the logger.
 inline KeyingServices* gCWInt = nullptr;
-// Per-radio VFO-swap CAT command (index = radio number), set up with the radio model.
-inline QString gSwapVFOCommand[3];
 
 // The rotor windows: which window shows which rotor, and the 21 windows themselves.
 inline constexpr int kRotorFormCount = 21;

@@ -1,13 +1,35 @@
 #pragma once
-// One radio (or, with one rig worked as two, one VFO). This base class is a radio without
-// CAT control; the radio-control classes derive from it and talk to the rig.
+// One radio (or, with one rig worked as two, one VFO): what the program believes about it
+// (both VFOs, mode, split, RIT/XIT, receive or transmit, filters, antenna), the station port
+// that carries its CAT link and the parallel port that carries its control pins. Two exist
+// for the whole run, radio 1 (left) and radio 2 (right). Initialize sets one up from its
+// port's radio model: command slots, serial link values and the start-up commands. The poll
+// cycle, the reply parsers and the set operations of each make build on the members below.
 
 #include <QObject>
 #include <QString>
 #include <memory>
 
+#include "radio/radio_codes.h"
+
 class ControlPinPort;
 class StationPort;
+class TovoPort;
+class FrequencyManager;
+class RadioCommandManager;
+class QTimer;
+
+// What a radio needs of the digital-mode windows; without them none is open.
+class DigitalWindowState {
+public:
+    virtual ~DigitalWindowState() = default;
+    virtual bool IsAnyOpen() const = 0;
+    // A digital window is inside its transmit-start handling.
+    virtual bool IsStartingTransmit() const = 0;
+    // A digital transmission is running.
+    virtual bool IsTransmitting() const = 0;
+};
+inline DigitalWindowState* gDigitalWindowState = nullptr;
 
 class RadioInterface : public QObject {
     Q_OBJECT
@@ -15,44 +37,161 @@ public:
     explicit RadioInterface(int radioNr = 1, QObject* parent = nullptr);
     ~RadioInterface() override;
 
+    // ---- stored properties ----
     int RadioNr() const { return m_radioNr; }
     void SetRadioNr(int nr) { m_radioNr = nr; }
-
     // 0 manual (no CAT), 1 own port, 2 main VFO of a rig worked as two, 3 its second VFO.
     int RadioInterfaceType() const { return m_interfaceType; }
     void SetRadioInterfaceType(int t) { m_interfaceType = t; }
-    bool IsNoRadio() const { return m_interfaceType == 0; }
 
-    virtual StationPort* CommPort() const { return m_commPort.get(); }
-    void SetCommPort(std::shared_ptr<StationPort> port) { m_commPort = std::move(port); }
-
-    std::shared_ptr<ControlPinPort> RadioControlPort() const { return m_controlPort; }
-    void SetRadioControlPort(std::shared_ptr<ControlPinPort> port) { m_controlPort = std::move(port); }
-
-    // Millisecond clock value until which VFO-swap reports from the rig are ignored.
+    // Millisecond clock values before which frequency reports / VFO-swap reports are ignored.
+    qint64 IgnorePollsUntil() const { return m_ignorePollsUntil; }
+    void SetIgnorePollsUntil(qint64 ms) { m_ignorePollsUntil = ms; }
     qint64 IgnoreSwapsUntil() const { return m_ignoreSwapsUntil; }
     void SetIgnoreSwapsUntil(qint64 ms) { m_ignoreSwapsUntil = ms; }
 
-    virtual double Frequency() const { return m_vfoA; }
-    double VFOAFrequency() const { return m_vfoA; }
-    void SetVFOAFrequency(double kHz) { m_vfoA = kHz; }
-    double VFOBFrequency() const { return m_vfoB; }
-    void SetVFOBFrequency(double kHz) { m_vfoB = kHz; }
-    virtual QString Mode() const { return m_mode; }
-    void SetMode(const QString& mode) { m_mode = mode; }
-    // The frequency last asked of SetFrequency (kHz).
-    double RequestedFrequency() const { return m_requestedFrequency; }
-    // The radio transmits on its other VFO.
+    std::shared_ptr<RadioCommandManager> CmdManager() const { return m_cmdManager; }
+    void SetCmdManager(std::shared_ptr<RadioCommandManager> m) { m_cmdManager = std::move(m); }
+    std::shared_ptr<FrequencyManager> FreqMgr() const { return m_freqMgr; }
+    void SetFreqMgr(std::shared_ptr<FrequencyManager> m) { m_freqMgr = std::move(m); }
+
+    std::shared_ptr<ControlPinPort> RadioControlPort() const { return m_controlPort; }
+    void SetRadioControlPort(std::shared_ptr<ControlPinPort> port) { m_controlPort = std::move(port); }
+    std::shared_ptr<ControlPinPort> AntennaControlPort() const { return m_antennaPort; }
+    void SetAntennaControlPort(std::shared_ptr<ControlPinPort> port) { m_antennaPort = std::move(port); }
+    QString CurrentRotorDesc() const { return m_currentRotorDesc; }
+    void SetCurrentRotorDesc(const QString& d) { m_currentRotorDesc = d; }
+
+    // Words per minute; a 0 is read from the setting "CW Speed <nr>" at the first look, and a
+    // new value is saved there.
+    int CWSpeed();
+    void SetCWSpeed(int wpm);
+    // The radio's own audio codec carries voice and digital audio ("IsRadioCodec <nr>").
+    bool IsRadioCodec() const { return m_isRadioCodec; }
+    void SetIsRadioCodec(bool on);
+    int AntennaCode() const { return m_antennaCode; }
+    void SetAntennaCode(int code) { m_antennaCode = code; }
+    // Least gap between two CAT outputs (ms).
+    int OutputMinDelay() const { return m_outputMinDelay; }
+    void SetOutputMinDelay(int ms) { m_outputMinDelay = ms; }
+    int MicLevel() const { return m_micLevel; }
+    void SetMicLevel(int level);  // 0 is ignored
+    int AFGain() const { return m_afGain; }
+    void SetAFGain(int gain);  // 0 mutes and keeps the gain
+    bool Mute() const { return m_mute; }
+    void SetMute(bool on) { m_mute = on; }
+
     bool IsSplit() const { return m_isSplit; }
     void SetIsSplit(bool split) { m_isSplit = split; }
-    // The transmit frequency: VFO B when split or when this is the second VFO of one rig.
-    virtual double TXFreq() const { return (m_isSplit || m_interfaceType == 3) ? m_vfoB : m_vfoA; }
-
+    bool IsDualReceive() const { return m_isDualReceive; }
+    void SetIsDualReceive(bool on) { m_isDualReceive = on; }
+    bool IsDiversity() const { return m_isDiversity; }
+    void SetIsDiversity(bool on) { m_isDiversity = on; }
+    bool IsVFOA() const { return m_isVFOA; }
+    void SetIsVFOA(bool on) { m_isVFOA = on; }
     bool isRX() const { return m_isRx; }
     void SetisRX(bool rx) { m_isRx = rx; }
-    int CWPortSelection() const { return m_cwPortSelection; }
-    void SetCWPortSelection(int index) { m_cwPortSelection = index; }
+    QString name() const { return m_name; }
+    void Setname(const QString& n) { m_name = n; }
+    bool IsDead() const { return false; }
+    int IcomCnt() const { return m_icomCnt; }
+    void SetIcomCnt(int n) { m_icomCnt = n & 0xFF; }
+    bool ResetRxFreq() const { return m_resetRxFreq; }
+    void SetResetRxFreq(bool on) { m_resetRxFreq = on; }
+    bool IsXITOn() const { return m_isXITOn; }
+    void SetIsXITOn(bool on) { m_isXITOn = on; }
+    bool IsRITOn() const { return m_isRITOn; }
+    void SetIsRITOn(bool on) { m_isRITOn = on; }
+    double RITFrequency() const { return m_ritFrequency; }
+    void SetRITFrequency(double kHz) { m_ritFrequency = kHz; }
+    bool IsBandwidthNarrow() const { return m_isBandwidthNarrow; }
+    void SetIsBandwidthNarrow(bool on) { m_isBandwidthNarrow = on; }
 
+    virtual QString Mode() const { return m_mode; }
+    void SetMode(const QString& mode) { m_mode = mode; }
+    double VFOAFrequency() const { return m_vfoA; }
+    // Also refreshes the band-data and antenna outputs and the rotor windows.
+    void SetVFOAFrequency(double kHz);
+    double VFOBFrequency() const { return m_vfoB; }
+    void SetVFOBFrequency(double kHz) { m_vfoB = kHz; }
+    // Transverter and digital audio offsets between the dial and the logged frequency (kHz).
+    double TrvrOffset() const { return m_trvrOffset; }
+    void SetTrvrOffset(double kHz) { m_trvrOffset = kHz; }
+    double DigiOffset() const { return m_digiOffset; }
+    void SetDigiOffset(double kHz) { m_digiOffset = kHz; }
+    void SaveTrvrOffset();
+
+    virtual StationPort* CommPort() const { return m_commPort.get(); }
+    void SetCommPort(std::shared_ptr<StationPort> port) { m_commPort = std::move(port); }
+    // The CAT port as a station port of the port manager; nullptr when there is none.
+    TovoPort* CatPort() const;
+    // The entry window's poll timer of this radio; nullptr when the radio is not polled.
+    QTimer* timer() const { return m_timer; }
+    void Settimer(QTimer* t) { m_timer = t; }
+
+    // The frequency last asked of SetFrequency (kHz).
+    double RequestedFrequency() const { return m_requestedFrequency; }
+    // Poll interval of a CI-V radio (ms), restored after fast polling.
+    int PollInterval() const { return m_pollInterval; }
+    bool IsNewReplyExpected() const { return m_isNewReplyExpected; }
+    void SetIsNewReplyExpected(bool on) { m_isNewReplyExpected = on; }
+    qint64 LastReplyTime() const { return m_lastReplyTime; }
+    qint64 LastOutputTime() const { return m_lastOutputTime; }
+
+    // ---- derived values ----
+    // The receive frequency.
+    virtual double Frequency() const;
+    // The transmit frequency: VFO B when split or when this is the second VFO of one rig.
+    virtual double TXFreq() const { return (m_isSplit || m_interfaceType == 3) ? m_vfoB : m_vfoA; }
+    // The frequency of the other VFO.
+    double SplitFrequency() const;
+    // The dial frequency with the transverter and digital offsets taken off.
+    double RadioFrequency() const;
+    double Band() const;
+    int MHz() const;
+    std::shared_ptr<RadioInterface> OtherRadio() const;
+    int RadioType() const;
+
+    // ---- predicates ----
+    bool IsNoRadio() const { return m_interfaceType == 0; }
+    bool IsIcom() const;
+    bool IsYaesu() const;
+    bool IsNoPollRadio() const { return RadioType() == 260; }
+    bool IsCWMode() const { return Mode().startsWith(QLatin1String("CW")); }
+    bool IsSSBMode() const { return Mode().endsWith(QLatin1String("SB")); }
+    bool IsActive() const;
+    bool IsWinKey() const;
+    bool IsCQFrequency() const;
+    // The slot holds something to send.
+    bool IsRadioCode(const RadioCodes::CatCode& cmd) const;
+    bool IsDvkRadioPttEnabled() const;
+    bool IsSO2RCwRadio() const;
+
+    // ---- port selections ----
+    TovoPort* CWPort() const;
+    // The CW port's number + 1 (1-11); 0 without one.
+    int CWPortSelection() const;
+    // Stands in for the port manager's answer where the station has none of its own.
+    void SetCWPortSelection(int index) { m_cwPortSelection = index; }
+    int LPTPortSelection() const;
+    int PTTDelay() const;
+
+    // ---- descriptions ----
+    QString Description() const;
+    QString FullDescription() const;
+    QString StatusDescription() const;
+    QString DXSpiderString() const;
+
+    // ---- set-up ----
+    // Sets the object up as radio nr from its interface type and port: command slots, serial
+    // link values, the start-up and dual-receive commands.
+    void Initialize(int nr);
+    // Sends the closing command and closes the serial line.
+    void ClosePort();
+    // Makes this radio the station's active radio unless a transmission must not be cut.
+    void MakeActiveRadio();
+
+    // ---- operations filled in by the make-specific parts ----
     // Tunes the radio. A frequency below 1800 kHz is refused with a status text.
     virtual void SetFrequency(double kHz, bool makeActive, bool leaveSplit, bool switchToVfoB,
                               bool removeQueuedCommands);
@@ -68,7 +207,10 @@ public:
     void SetManualRadioMode(bool forceFrequency);
     // Tells the radio's followers that its frequency, mode or split changed.
     void InitiateInterrupt();
-    virtual void Output(const QString& command);
+    // Writes a command to the radio's CAT port.
+    virtual void Output(const RadioCodes::CatCode& command);
+    // Hands a CI-V command of that command type to the radio's command queue.
+    virtual void QueueIcomCommand(const RadioCodes::CatCode& command, int commandType);
     virtual void SwapVFOFreqs();
     virtual void SetXmit(bool transmitting);
     virtual void setLPTPort(bool forced);
@@ -76,21 +218,68 @@ public:
     virtual void GetFreqWithToggleCmd();
     virtual void BroadcastInfo(bool forced);
 
+    // The serial link values of a radio model (poll interval, InputLen, RThreshold, InputMode,
+    // OutputMinDelay) at a baud rate.
+    struct LinkValues {
+        int pollInterval, inputLen, rThreshold, inputMode, outputMinDelay;
+        bool operator==(const LinkValues&) const = default;
+    };
+    static LinkValues LinkValuesFor(int radioType, int baud);
+
 signals:
     void RadioInterrupt();
+    void UnknownResponse(const QString& text);
     void ModeChange();
+    void RadioDied();
+    void DigitalXmitStopped();
+
+protected:
+    void SetRequestedFrequency(double kHz) { m_requestedFrequency = kHz; }
 
 private:
+    void InitializeBody(int nr);
+    void SendStartupCommand(const RadioCodes::CatCode& command, int icomCommandType);
+
     int m_radioNr;
-    double m_requestedFrequency = 0;
     int m_interfaceType = 0;
+    qint64 m_ignorePollsUntil = 0;
+    qint64 m_ignoreSwapsUntil = 0;
+    std::shared_ptr<RadioCommandManager> m_cmdManager;
+    std::shared_ptr<FrequencyManager> m_freqMgr;
     std::shared_ptr<StationPort> m_commPort;
     std::shared_ptr<ControlPinPort> m_controlPort;
-    qint64 m_ignoreSwapsUntil = 0;
-    double m_vfoA = 0;
-    double m_vfoB = 0;
-    QString m_mode;
+    std::shared_ptr<ControlPinPort> m_antennaPort;
+    QString m_currentRotorDesc;
+    int m_cwSpeed = 0;
+    bool m_isRadioCodec = false;
+    int m_antennaCode = -1;
+    int m_outputMinDelay = 0;
+    int m_micLevel = 0;
+    int m_afGain = 0;
+    bool m_mute = false;
     bool m_isSplit = false;
+    bool m_isDualReceive = false;
+    bool m_isDiversity = false;
+    bool m_isVFOA = true;
     bool m_isRx = true;
+    QString m_name = QStringLiteral("Manual");
+    int m_icomCnt = 0;
+    bool m_resetRxFreq = false;
+    bool m_isXITOn = false;
+    bool m_isRITOn = false;
+    double m_ritFrequency = 0;
+    bool m_isBandwidthNarrow = false;
+    QString m_mode;
+    double m_vfoA = 0;
+    // Frequency fills an unset VFO B from VFO A when it reads it.
+    mutable double m_vfoB = 0;
+    double m_trvrOffset = 0;
+    double m_digiOffset = 0;
+    QTimer* m_timer = nullptr;
+    double m_requestedFrequency = 0;
+    int m_pollInterval = 0;
+    bool m_isNewReplyExpected = false;
+    qint64 m_lastReplyTime = 0;
+    qint64 m_lastOutputTime = 0;
     int m_cwPortSelection = 0;
 };

@@ -14,12 +14,12 @@
 #include "radio/cw/printer_port.h"
 #include "radio/globals.h"
 #include "radio/keying_link.h"
+#include "radio/radio_codes.h"
 #include "radio/radio_interface.h"
 #include "radio/tovo_comm.h"
 
 namespace {
 
-int (*gDefaultIcomAddress)(int) = nullptr;
 
 bool RadioInMode(int radioNr, bool (*test)(const QString&)) {
     if (!gStation) return false;
@@ -380,16 +380,13 @@ void TovoPortManager::CheckSo2v1vRadioNr() const {
             MsgBox(QStringLiteral("For SO1V or SO2V mode, the radio/VFO selector in the Com Port Config must be set to 1."));
 }
 
-void TovoPortManager::SetDefaultIcomAddressLookup(int (*lookup)(int)) { gDefaultIcomAddress = lookup; }
-
 void TovoPortManager::CheckIcomRadioAddr() const {
-    if (!gDefaultIcomAddress) return;
     int icoms = 0;
     for (const PortPtr& p : m_ports) icoms += (p->RadioType() >= 300 && p->RadioType() <= 399) ? 1 : 0;
     if (icoms > 2) return;
     for (const PortPtr& p : m_ports) {
         if (p->RadioType() < 300 || p->RadioType() > 399) continue;
-        const int standard = gDefaultIcomAddress(p->RadioType());
+        const int standard = RadioCodes::DefaultIcomAddress(p->RadioType());
         if (p->IcomCode() == standard) continue;
         MsgBox(QStringLiteral("Icom code for COM") + QString::number(p->PortNumber() + 1) +
                    QStringLiteral(" is not set to the Icom default value of (") +

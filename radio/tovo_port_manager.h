@@ -100,10 +100,6 @@ public:
     // Closes every OTRSP controller port (end of the run).
     void CloseOTRSPPorts();
 
-    // The default CI-V address of a radio model (the radio codes' table); 0 when unknown.
-    // Until the radio codes are in, models are checked only when a lookup is installed.
-    static void SetDefaultIcomAddressLookup(int (*lookup)(int radioType));
-
 private:
     static bool Serves(const TovoPort& port, int radioNr);
 

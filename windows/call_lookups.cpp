@@ -51,7 +51,7 @@ int Buckmaster::LookupCall(const QString& call) {
     }
     constexpr int kReplyLength = 500;
     QByteArray buffer(kReplyLength, ' ');
-    const QByteArray folder = CommonWithVemb::GetSetting(QStringLiteral("Call Database Path"), QStringLiteral("\\CallDB")).toLatin1();
+    const QByteArray folder = CommonWithVemb::GetSetting(QStringLiteral("Call Database Path"), QStringLiteral("./CallDB/")).toLatin1();
     const int result = book.LookupCallSign(folder, call.toLatin1(), kReplyLength, buffer);
     if (result > 0) ParseReply(buffer.left(kReplyLength));
     return result;

@@ -78,44 +78,10 @@ QString GetVeZoneFromCall(const QString& call) {
     return QString();
 }
 
-bool IsMaritimeMobile(const QString& call) { return call.right(3) == QLatin1String("/MM"); }
-bool IsAeroMobile(const QString& call) { return call.right(3) == QLatin1String("/AM"); }
-bool IsSpot(const ContactFields& object) { return object.FieldsKind() != ContactFields::Kind::Contact; }
-
-QString Zeros(double value, int digits) { return VB::FormatZeros(value, digits); }
-
-QString ZerosText(const QString& text, int digits) {
-    if (!VB::IsNumeric(text)) return text;
-    return VB::FormatZeros(VB::CDbl(text), digits);
-}
-
-bool IsNumber(const QString& text) { return VB::IsNumeric(text); }
-
-int WholeVal(const QString& text) { return VB::ValLong(text); }
-
-QString Equals(const QString& column, const QString& value) {
-    return column + QStringLiteral(" = ") + DBInterface::SqlText(value);
-}
-
-QString Equals(const QString& column, int value) { return column + QStringLiteral(" = ") + QString::number(value); }
-
-QString RightIn(const QString& value, int n) { return value.rightJustified(n, QLatin1Char(' ')); }
-QString LeftIn(const QString& value, int n) { return value.leftJustified(n, QLatin1Char(' ')); }
-
-QString ContinentOf(const ContactFields& station) {
-    const ::Country* country = station.CountryObject();
-    return country ? country->Continent() : QString();
-}
-
 int PointsFromBandTable(double kHz, std::initializer_list<BandPoints> table) {
     for (const BandPoints& row : table)
         if (kHz >= row.fromKHz && kHz <= row.toKHz) return row.points;
     return 0;
-}
-
-QString CallHistoryState(const Contact& contact) {
-    const auto history = contact.CallHist();
-    return history ? history->State() : QString();
 }
 
 QString TransmitterText(ContestPlugInAPI& api, Contact& contact, TransmitterTail kind) {
@@ -148,54 +114,9 @@ QString ZoneReportPrintLine(ContestPlugInAPI& api, Contact& contact, const QStri
     return line;
 }
 
-QDateTime WeekendStart(const QDateTime& date, double offsetDays) {
-    return ContestRulesBase::SaturdayOfContestWeekend(date).addSecs(qint64(offsetDays * 86400.0));
-}
-
-void AddColumns(LogItems& items, const QString& columns) {
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    for (const QString& entry : columns.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QStringList parts = entry.trimmed().split(blanks);
-        const int code = parts.size() == 2 ? LogItemCodeOf(parts[0]) : -1;
-        bool ok = false;
-        const int width = parts.size() == 2 ? parts[1].toInt(&ok) : 0;
-        if (code < 0 || !ok) throw TovoError(ErrNumber::TypeMismatch, QStringLiteral("Unknown column: ") + entry);
-        items.Add(code, width);
-    }
-}
-
-bool FillIfEmpty(QLineEdit* box, const QString& text) {
-    if (!box || !box->text().isEmpty()) return false;
-    box->setText(text);
-    return true;
-}
-
-QString BoxText(const QLineEdit* box) { return box ? box->text() : QString(); }
-
-void RegisterRows(ContestPlugInAPI& api, std::initializer_list<ContestRow> rows) {
-    for (const ContestRow& r : rows) {
-        if (r.cabrilloVersion) {
-            api.AddChgContest(r.name, r.displayName, r.cabrilloName, r.mode, r.dupeType, r.multiplier1Name,
-                              r.multiplier2Name, r.multiplier3Name, r.period, r.pointsPerContact,
-                              QString::fromLatin1(r.cabrilloVersion));
-        } else {
-            api.AddChgContest(r.name, r.displayName, r.cabrilloName, r.mode, r.dupeType, r.multiplier1Name,
-                              r.multiplier2Name, r.multiplier3Name, r.period, r.pointsPerContact);
-        }
-    }
-}
-
 }  // namespace DxRules
 
 void DxRulesBase::Initialize(std::shared_ptr<ContestPlugInAPI> api) {
     gTimeInExchange = TimeInExchange();
     ContestRulesBase::Initialize(std::move(api));
 }
-
-ContestPlugInAPI& DxRulesBase::Api() const {
-    const auto api = LoggerAPI();
-    if (!api) throw ObjectNotSetError();
-    return *api;
-}
-
-QString DxRulesBase::ContestName() const { return Api().ContestName(); }

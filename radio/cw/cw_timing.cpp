@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <sched.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -17,20 +18,28 @@ std::function<QDateTime()>& UtcSource() {
     return source;
 }
 
+// Read on the GUI thread and by keying threads alike.
+std::atomic<qint64> gClockOffsetSeconds{0};
+
 }  // namespace
 
 void Wait(int ms) {
     if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+QDateTime SystemUtcNow() { return (UtcSource() ? UtcSource()() : QDateTime::currentDateTimeUtc()).toUTC(); }
+
 QDateTime UtcNow() {
-    QDateTime now = UtcSource() ? UtcSource()() : QDateTime::currentDateTimeUtc();
-    now = now.toUTC();
+    QDateTime now = SystemUtcNow().addSecs(gClockOffsetSeconds.load());
     now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
     return now;
 }
 
 void SetUtcNowSource(std::function<QDateTime()> source) { UtcSource() = std::move(source); }
+
+void SetClockOffset(qint64 seconds) { gClockOffsetSeconds.store(seconds); }
+
+qint64 ClockOffset() { return gClockOffsetSeconds.load(); }
 
 qint64 Milliseconds() {
     using namespace std::chrono;

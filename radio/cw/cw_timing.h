@@ -15,6 +15,12 @@ void Wait(int ms);
 QDateTime UtcNow();
 // Replaces the system clock behind UtcNow (tests); an empty function restores it.
 void SetUtcNowSource(std::function<QDateTime()> source);
+// The clock behind UtcNow without the program's offset.
+QDateTime SystemUtcNow();
+// Seconds UtcNow runs ahead of the system clock: the networked master's time is taken as
+// the program's own without setting the system clock.
+void SetClockOffset(qint64 seconds);
+qint64 ClockOffset();
 
 // Milliseconds of a 64-bit monotonic clock: never wraps, never jumps with the wall clock.
 qint64 Milliseconds();

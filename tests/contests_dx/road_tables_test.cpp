@@ -212,4 +212,53 @@ cabline DL1ABC        599 28     DA0HQ         599 DARC
     EXPECT_TRUE(road.Stop());
 }
 
+// The first contests of the worldwide family, once checked only inside the program, now as an
+// operator types them: the boxes are typed after the space bar, as received.
+TEST_F(RoadTablesTest, ZoneStateAndHeadquartersContests) {
+    TestSupport::RoadTableRunner road(home.path());
+    road.Run(R"(
+me DL1ABC cq=14 itu=28
+contest GACW sent=14
+# South America 5 from outside; another continent 3, the own continent 1
+qso 14025 | CW | PY1AA   | CQZoneText=11 | 5 | 110 |
+qso 14025 | CW | K1XX    | CQZoneText=8  | 3 | 110 |
+qso 14025 | CW | I1AA    | CQZoneText=15 | 1 | 110 |
+# a maritime mobile in a South American zone: 5, its zone new, never a country
+qso 14025 | CW | I2AB/MM | CQZoneText=10 | 5 | 100 |
+total points=14 m1=4 m2=3
+# 14 x (4 + 3)
+cabrillo score=98 qsos=4
+
+contest WRTC sent=28
+# own country 2, another continent 5, own continent 3; headquarters count 2 and as their own
+qso 14025 | CW | DL2XX | SectionText=28   | 2 | 100 |
+qso 14025 | CW | DA0HQ | SectionText=DARC | 2 | 010 |
+qso 7025  | CW | DA0HQ | SectionText=DARC | 2 | 010 |
+# an earlier headquarters contact of the same country does not take the country
+qso 7025  | CW | DL2XX | SectionText=28   | 2 | 100 |
+qso 14025 | CW | UA3AA | SectionText=29   | 3 | 100 |
+qso 14025 | CW | K1XX  |                  | 5 | 100 |
+total points=16 m1=4 m2=2
+# 16 x (4 + 2)
+cabrillo score=96 qsos=6
+
+me W1AW cq=5 itu=8 section=CT state=CT
+contest CQWWRTTY sent=05_CT
+# the own country 1, the own continent 2, elsewhere 3; zones, countries and US states or
+# Canadian provinces count per band
+qso 14080 | RTTY | K2AB    | SectionText=MA                | 1 | 111 |
+qso 14080 | RTTY | W6XX    | SectionText=CA CQZoneText=3   | 1 | 101 |
+# a Canadian's province comes from the call
+qso 14080 | RTTY | VE3AB   |                               | 2 | 111 |
+qso 14080 | RTTY | DL1XX   | CQZoneText=14                 | 3 | 110 |
+qso 14080 | RTTY | I1AA    | CQZoneText=15 SectionText=XX  |   |     | Missing/Invalid Section
+qso 14080 | RTTY | K2ZZ    | SectionText=ZZ                |   |     | Missing/Invalid Section
+qso 14080 | RTTY | ZS6AA   | CQZoneText=38                 | 3 | 110 |
+total points=10 m1=5 m2=4 m3=3
+# 10 x (5 + 4 + 3)
+cabrillo score=120 qsos=5
+)");
+    EXPECT_TRUE(road.Stop());
+}
+
 }  // namespace

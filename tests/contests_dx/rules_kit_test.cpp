@@ -14,6 +14,9 @@
 #include "contests/dx/c_wrtc2010.h"
 #include "contests/dx/rules_kit.h"
 #include "core/cty_lines.h"
+#include "core/startup_settings.h"
+#include "core/station.h"
+#include "logdb/call_history.h"
 #include "logdb/contact.h"
 #include "logdb/country_file.h"
 #include "tests/contests_dx/rules_harness.h"
@@ -170,6 +173,34 @@ TEST_F(RulesKitTest, RegistrationRows) {
     EXPECT_EQ(row("IARU"), "IARU|IARU|IARU-HF|Both|3|Sect|HQ|N/A|2|1|3.0");
     EXPECT_EQ(row("WRTC").section('|', 0, 9), "WRTC|WRTC|IARU-HF|Both|3|Cty|HQ|N/A|2|1");
     EXPECT_EQ(db->Scalar("select count(*) from Contest where Name = 'IARU'").toInt(), 1);
+}
+
+// In SO2R the station's active contact is the other window's: the pre-fill reads the record of
+// the contact handed in, and only into an empty box with the lookup on.
+TEST_F(RulesKitTest, CallHistoryPrefillReadsTheContactHandedIn) {
+    Run("contest CQWWCW\n");
+    const bool lookup = gCallHistoryLookup;
+    auto other = Make(QStringLiteral("W5AA"), QStringLiteral("00:01"), 7025, QStringLiteral("CW"));
+    other->CallHist()->SetSect(QStringLiteral("TX"));
+    station->SetCurrentContact(1, other);
+    station->SetCurrentContact(2, other);
+    auto c = Make(QStringLiteral("K1XX"), QStringLiteral("00:01"), 14025, QStringLiteral("CW"));
+    c->CallHist()->SetSect(QStringLiteral("CT"));
+    const auto sect = [](const CallHistory& h) { return h.Sect(); };
+    QLineEdit box;
+    gCallHistoryLookup = false;
+    EXPECT_FALSE(PrefillFromCallHistory(*c, &box, sect));
+    gCallHistoryLookup = true;
+    EXPECT_TRUE(PrefillFromCallHistory(*c, &box, sect));
+    EXPECT_EQ(box.text(), "CT");
+    box.setText("NH");
+    EXPECT_FALSE(PrefillFromCallHistory(*c, &box, sect));
+    EXPECT_EQ(box.text(), "NH");
+    // An empty value leaves the box empty.
+    box.clear();
+    c->CallHist()->SetSect(QString());
+    EXPECT_FALSE(PrefillFromCallHistory(*c, &box, sect));
+    gCallHistoryLookup = lookup;
 }
 
 TEST_F(RulesKitTest, TimeInExchangeFollowsTheLoadedContest) {

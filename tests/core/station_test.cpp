@@ -44,7 +44,9 @@ struct FakeRadio : RadioInterface {
     void SetFrequency(double kHz, bool, bool, bool, bool) override {
         gLog << QString("r%1.tune=%2").arg(RadioNr()).arg(kHz);
     }
-    void Output(const QString& c) override { gLog << QString("r%1.out=%2").arg(RadioNr()).arg(c); }
+    void Output(const RadioCodes::CatCode& c) override {
+        gLog << QString("r%1.out=%2").arg(RadioNr()).arg(c.ToText());
+    }
     void SwapVFOFreqs() override { gLog << QString("r%1.swapvfo").arg(RadioNr()); }
     void SetXmit(bool tx) override { gLog << QString("r%1.xmit=%2").arg(RadioNr()).arg(tx); }
     void setLPTPort(bool) override { gLog << QString("r%1.lpt").arg(RadioNr()); }
@@ -188,6 +190,7 @@ TEST_F(StationTest, ActiveRadioDrivesPinsAndOutputs) {
 TEST_F(StationTest, SwapRadiosGuardsRetunesAndRaises) {
     left->SetVFOAFrequency(14025);
     right->SetVFOAFrequency(7010);
+    gLog.clear();  // a new VFO A refreshes the band outputs and rotor windows
     QStringList events;
     QObject::connect(&st, &Station::ActiveRadioChanged, [&](auto r) { events << QString::number(r->RadioNr()); });
     st.SwapRadios();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonDocument>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -188,7 +189,8 @@ protected:
         EXPECT_FALSE(IsBox(s)) << after << ": " << ProgramDriver::ModalText(s).toStdString();
         EXPECT_TRUE(ready && EntryReady(s)) << after << ": the entry window is not ready: "
                                             << ProgramDriver::ActiveClass(s).toStdString() << " / "
-                                            << ProgramDriver::FocusName(s).toStdString();
+                                            << ProgramDriver::FocusName(s).toStdString() << " "
+                                            << QJsonDocument(s).toJson(QJsonDocument::Compact).toStdString();
         if (!ready || !EntryReady(s)) return false;
         // The operator puts the caret into the call field where it is not there already.
         if (ProgramDriver::FocusName(s) != QLatin1String("CallSign")) program.Click(QStringLiteral("CallSign"));

@@ -5,17 +5,22 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "contest/contest_plugin_api.h"
+#include "core/vb_compat.h"
 #include "logdb/contact_persistence.h"
+#include "logdb/edit_contact.h"
 #include "logdb/log_queries.h"
 #include "logdb/logged_calls.h"
 #include "platform/msg_box.h"
 #include "radio/cw/cw_timing.h"
 #include "tests/log_window/log_window_fixture.h"
+#include "tests/support/modal_dialog.h"
 
 namespace {
 
@@ -167,28 +172,36 @@ TEST_F(LogWindowRows, MouseClicksPickRowsAndAHeadingClickSorts) {
 TEST_F(LogWindowRows, KeysGoToTheToolsOrToTheEntryWindow) {
     QStringList calls;
     LogWindowHooks::QuickEdit = [&] { calls << "quick"; };
-    LogWindowHooks::EditContact = [&] { calls << "edit"; };
-    LogWindowHooks::DeleteContact = [&] { calls << "delete"; };
     LogWindowHooks::HandleKey = [&](QKeyEvent* e) {
         if (e->key() != Qt::Key_Control) calls << "entry " + QString::number(e->key(), 16);
     };
+    // Edit Contact opens the dialog on the current row; Delete Contact asks first.
+    TestSupport::OnModalDialog<EditContact>([&](EditContact* dialog) {
+        calls << "edit " + dialog->CallSign->text();
+        dialog->ExitBtn->click();
+    });
+    MsgBoxRecorder::QueueAnswer(vbNo);
+    MsgBoxRecorder::QueueAnswer(vbNo);
     QTest::keyClick(window->grd_log, Qt::Key_Return);
     QTest::keyClick(window->grd_log, Qt::Key_T, Qt::ControlModifier);
     QTest::keyClick(window->grd_log, Qt::Key_D, Qt::ControlModifier);
     QTest::keyClick(window->grd_log, Qt::Key_Delete);
     QTest::keyClick(window->grd_Dupes, Qt::Key_A);
     QTest::keyClick(window->grd_log, Qt::Key_Up);
-    EXPECT_EQ(calls, (QStringList{"quick", "edit", "delete", "entry 1000007", "delete", "entry 41", "entry 1000013"}));
+    EXPECT_EQ(calls, (QStringList{"quick", "edit K1ABD", "entry 1000007", "entry 41", "entry 1000013"}));
+    EXPECT_EQ(MsgBoxRecorder::Texts(),
+              (QStringList{"Are you sure you want to move to DELETEDQS this contact with K1ABD at " +
+                               VB::FormatGeneralDate(At("2026-03-07 10:04:00")) + "?",
+                           "Are you sure you want to move to DELETEDQS this contact with K1ABD at " +
+                               VB::FormatGeneralDate(At("2026-03-07 10:04:00")) + "?"}));
     EXPECT_EQ(window->CurrentRow(), 4);  // the grid never saw the arrow key
 
     // Delete does nothing while an entry window is in quick edit.
-    calls.clear();
+    MsgBoxRecorder::Clear();
     ContactHooks::QuickEditRadioNr = [] { return 1; };
     QTest::keyClick(window->grd_log, Qt::Key_D, Qt::ControlModifier);
-    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_TRUE(MsgBoxRecorder::Boxes().empty());
     LogWindowHooks::QuickEdit = nullptr;
-    LogWindowHooks::EditContact = nullptr;
-    LogWindowHooks::DeleteContact = nullptr;
     LogWindowHooks::HandleKey = nullptr;
 }
 

@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+
 #include "contest/contest_plugin_api.h"
 #include "core/globals.h"
 #include "logdb/contact_logging.h"
+#include "logdb/edit_contact.h"
 #include "logdb/recordset.h"
 #include "network/globals.h"
 #include "platform/msg_box.h"
 #include "radio/cw/cw_timing.h"
 #include "radio/radio_interface.h"
 #include "tests/logdb/contact_log_fixture.h"
+#include "tests/support/modal_dialog.h"
 
 namespace {
 
@@ -41,7 +45,6 @@ protected:
         ContestPlugInHooks::gMyStationNr = nullptr;
         ContactLoggingHooks::DeleteQSO = nullptr;
         ContactLoggingHooks::AddSpotRow = nullptr;
-        ContactLoggingHooks::ShowEditContact = nullptr;
         CW::SetUtcNowSource(nullptr);
         MsgBoxRecorder::Clear();
         ContactLogTest::TearDown();
@@ -225,10 +228,11 @@ TEST_F(ContactLoggingTest, EditRowLoadsTheRowAndKeepsTheRecordset) {
     rs.MoveFirst();
     Contact c;
     bool savedFlag = false;
-    ContactLoggingHooks::ShowEditContact = [&](Contact& shown, bool save) {
-        EXPECT_EQ(&shown, &c);
-        savedFlag = save;
-    };
+    TestSupport::OnModalDialog<EditContact>([&](EditContact* dialog) {
+        EXPECT_EQ(dialog->Contact(), &c);
+        savedFlag = dialog->SaveContact();
+        dialog->ExitBtn->click();
+    });
     c.EditRow(rs);
     EXPECT_EQ(c.CallSign(), QStringLiteral("DL1AAA"));
     EXPECT_EQ(c.rs(), &rs);

@@ -14,6 +14,7 @@
 
 #include "core/globals.h"
 #include "logdb/edit_lookup_table.h"
+#include "logdb/shared_routines.h"
 #include "platform/file_dialog.h"
 #include "platform/ini_file.h"
 #include "platform/msg_box.h"
@@ -29,6 +30,8 @@ class EditLookupTableTest : public LogDbTest::LogDatabaseTest {
 protected:
     void SetUp() override {
         LogDatabaseTest::SetUp();
+        // These tests bring their own cluster nodes in place of the shipped example.
+        DBInterface::ExecuteSQL("delete from Lookup where Type = 'NODE'");
         gIniFilePath = DataFile("Tovo Logger.ini");
         MsgBoxRecorder::Clear();
         FileDialogRecorder::Clear();

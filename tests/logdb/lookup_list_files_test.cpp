@@ -34,6 +34,8 @@ class ListFileTest : public LogDbTest::LogDatabaseTest {
 protected:
     void SetUp() override {
         LogDatabaseTest::SetUp();
+        // These tests bring their own cluster nodes in place of the shipped example.
+        DBInterface::ExecuteSQL("delete from Lookup where Type = 'NODE'");
         gStation = &station;
         gEntryWindow1 = &window;
         gOperator = "DL1OP";

@@ -15,6 +15,11 @@ using LogDbTest::LogDatabaseTest;
 
 class LookupTest : public LogDatabaseTest {
 protected:
+    void SetUp() override {
+        LogDatabaseTest::SetUp();
+        // These tests bring their own cluster nodes in place of the shipped example.
+        DBInterface::ExecuteSQL("delete from Lookup where Type = 'NODE'");
+    }
     void AddRow(const QString& type, const QVariant& key, const QString& abbreviation, const QVariant& subtype = {}) {
         DBInterface::ExecuteSQL("insert into Lookup (Type, Key, Abbreviation, SubType) values (?, ?, ?, ?)",
                                 {type, key, abbreviation, subtype});

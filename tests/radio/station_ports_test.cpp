@@ -352,11 +352,8 @@ protected:
     void SetUp() override {
         ProgramStateTest::SetUp();
         Platform::MsgBoxRecorder::Clear();
-        // IC-706MKIIG 0x58, IC-7300 0x94.
-        TovoPortManager::SetDefaultIcomAddressLookup([](int type) { return type == 304 ? 0x58 : type == 373 ? 0x94 : 0; });
     }
     void TearDown() override {
-        TovoPortManager::SetDefaultIcomAddressLookup(nullptr);
         Platform::MsgBoxRecorder::Clear();
         ProgramStateTest::TearDown();
     }
@@ -378,8 +375,9 @@ protected:
 };
 
 TEST_F(ConfigurationChecksTest, IcomAddressesAndTheOneRadioSelector) {
+    // IC-706MKIIG at its standard 58, IC-756PROII (standard 64) at 70.
     Radios({{0, 304, 1, 0x58}, {1, 373, 2, 0x70}})->CheckIcomRadioAddr();
-    EXPECT_EQ(Texts(), QStringList{"Icom code for COM2 is not set to the Icom default value of (94)"});
+    EXPECT_EQ(Texts(), QStringList{"Icom code for COM2 is not set to the Icom default value of (64)"});
     ASSERT_EQ(Platform::MsgBoxRecorder::Boxes().size(), 1u);
     EXPECT_EQ(Platform::MsgBoxRecorder::Boxes()[0].title, "Icom Warning!");
     EXPECT_EQ(Platform::MsgBoxRecorder::Boxes()[0].style, vbExclamation);

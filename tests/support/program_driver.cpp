@@ -26,6 +26,7 @@ bool ProgramDriver::Start() {
     env.remove(QStringLiteral("TOVO_TESTING"));  // the boxes are shown, as to an operator
     env.insert(QStringLiteral("TOVO_LOGGER_HOME"), m_home);
     env.insert(QStringLiteral("TOVO_TEST_CONTROL"), m_controlPath);
+    env.insert(m_environment);
     if (env.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty())
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     m_process.setProcessEnvironment(env);

@@ -15,6 +15,8 @@ public:
     explicit ProgramDriver(QString home);
     ~ProgramDriver();
 
+    // An environment variable given to the program at its next start.
+    void SetEnvironment(const QString& name, const QString& value) { m_environment.insert(name, value); }
     // Starts the program and connects to its control line; false (with Error()) when either fails.
     bool Start();
     bool IsRunning() const { return m_process.state() != QProcess::NotRunning; }
@@ -52,6 +54,7 @@ private:
     QLocalSocket m_socket;
     QJsonObject m_last;
     QString m_error;
+    QProcessEnvironment m_environment;
 };
 
 }  // namespace EndToEnd

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -88,7 +91,10 @@ void RoadTableRunner::Menu(const QString& menu, const QString& item) {
 void RoadTableRunner::FillBox(const QString& name, const QString& text) {
     m_program->Click(name);
     m_program->Key(QStringLiteral("Ctrl+A"));
-    m_program->Type(text);
+    if (text.isEmpty())
+        m_program->Key(QStringLiteral("Backspace"));
+    else
+        m_program->Type(text);
 }
 
 void RoadTableRunner::ChooseFile(const QString& path) {
@@ -119,10 +125,12 @@ bool RoadTableRunner::EntryReady(const char* after) {
 // list yet) is answered, and the list imported once the station is entered.
 bool RoadTableRunner::StartFresh() {
     m_program = std::make_unique<ProgramDriver>(m_home);
+    if (!m_clock.isEmpty()) m_program->SetEnvironment(QStringLiteral("TOVO_TEST_CLOCK"), m_clock);
     if (!m_program->Start()) {
         ADD_FAILURE() << m_program->Error().toStdString();
         return false;
     }
+    m_clockRunning.start();
     bool reloadAsked = false;
     for (int step = 0; step < 10; ++step) {
         if (!m_program->WaitFor([](const QJsonObject& s) { return !ProgramDriver::ModalClass(s).isEmpty(); })) break;
@@ -148,12 +156,12 @@ void RoadTableRunner::ImportCountryList() {
     EntryReady("country list import");
 }
 
-bool RoadTableRunner::FillStationDialog(const QString& call, const QString& cq, const QString& itu, bool first) {
+bool RoadTableRunner::FillStationDialog(const QString& call, const QString& cq, const QString& itu, bool first,
+                                        const QString& section, const QString& state) {
     FillBox(QStringLiteral("CallSign"), call);
-    if (first) {
-        FillBox(QStringLiteral("NameText"), QStringLiteral("Tables"));
-        FillBox(QStringLiteral("ARRLSection"), QStringLiteral("DX"));
-    }
+    if (first) FillBox(QStringLiteral("NameText"), QStringLiteral("Tables"));
+    if (first || !section.isEmpty()) FillBox(QStringLiteral("ARRLSection"), section.isEmpty() ? QStringLiteral("DX") : section);
+    if (!state.isEmpty()) FillBox(QStringLiteral("State"), state == QLatin1String("-") ? QString() : state);
     FillBox(QStringLiteral("CQZone"), cq);
     FillBox(QStringLiteral("IARUZone"), itu);
     m_program->Click(QStringLiteral("OKBtn"));
@@ -165,10 +173,12 @@ bool RoadTableRunner::Me(const QString& spec) {
     const auto o = Options(tokens.mid(1));
     const QString cq = o.value(QStringLiteral("cq"), QStringLiteral("14"));
     const QString itu = o.value(QStringLiteral("itu"), QStringLiteral("28"));
+    const QString section = o.value(QStringLiteral("section"));
+    const QString state = o.value(QStringLiteral("state"));
     if (!m_program) {
         const bool importNeeded = StartFresh();
         if (::testing::Test::HasFailure()) return false;
-        if (!FillStationDialog(tokens.value(0), cq, itu, true)) return false;
+        if (!FillStationDialog(tokens.value(0), cq, itu, true, section, state)) return false;
         // The station's country is read again once the list is in place.
         if (!importNeeded) return true;
         ImportCountryList();
@@ -179,7 +189,7 @@ bool RoadTableRunner::Me(const QString& spec) {
         ADD_FAILURE() << "no station dialog: " << ProgramDriver::ModalText(m_program->LastState()).toStdString();
         return false;
     }
-    return FillStationDialog(tokens.value(0), cq, itu, false);
+    return FillStationDialog(tokens.value(0), cq, itu, false, section, state);
 }
 
 bool RoadTableRunner::NewLog(const QString& spec) {
@@ -201,7 +211,20 @@ bool RoadTableRunner::NewLog(const QString& spec) {
         m_program->Key(QStringLiteral("Escape"));
         return false;
     }
+    if (o.contains(QStringLiteral("proposed")))
+        EXPECT_EQ(m_program->Text(QStringLiteral("SentExchange")).value(QStringLiteral("text")).toString(),
+                  o.value(QStringLiteral("proposed")))
+            << "the offered sent exchange";
     if (o.contains(QStringLiteral("sent"))) FillBox(QStringLiteral("SentExchange"), o.value(QStringLiteral("sent")));
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        if (it.key() == QLatin1String("sent") || it.key() == QLatin1String("proposed")) continue;
+        m_program->Click(it.key());
+        m_program->WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().contains(QStringLiteral("class")); });
+        m_program->Type(it.value());
+        m_program->Key(QStringLiteral("Return"));
+        m_program->WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().isEmpty(); });
+        EXPECT_EQ(m_program->Text(it.key()).value(QStringLiteral("text")).toString(), it.value()) << it.key().toStdString();
+    }
     m_program->Click(QStringLiteral("OkButton"));
     m_logBase = LastRow();
     return EntryReady("File > New");
@@ -285,7 +308,8 @@ bool RoadTableRunner::Qso(const QStringList& columns) {
                       << " call=" << m_program->Text(QStringLiteral("CallSign")).value(QStringLiteral("text")).toString().toStdString()
                       << " / rows " << Sql(QStringLiteral("select group_concat(rowid || ' ' || Call, ', ') from ZUZOR")).toStdString()
                       << " / status line: "
-                      << m_program->Text(QStringLiteral("StatusPanel1")).value(QStringLiteral("text")).toString().toStdString();
+                      << m_program->Text(QStringLiteral("StatusPanel1")).value(QStringLiteral("text")).toString().toStdString()
+                      << " / " << QJsonDocument(st).toJson(QJsonDocument::Compact).toStdString();
         return false;
     }
     const QStringList row =
@@ -319,35 +343,37 @@ bool RoadTableRunner::Total(const QString& spec) {
     return true;
 }
 
-bool RoadTableRunner::Cabrillo(const QString& spec) {
-    const auto o = Options(spec.split(QLatin1Char(' '), Qt::SkipEmptyParts));
-    const QString path = QDir(m_home).absoluteFilePath(m_contest + QStringLiteral(".log"));
-    QFile::remove(path);
-    Menu(QStringLiteral("mnu_File"), QStringLiteral("mnu_FileExportCabrillo"));
-    bool exported = false;
+bool RoadTableRunner::ExportBoxes(const QString& path, const QString& doneText, int& notes) {
+    bool done = false;
     for (int step = 0; step < 12; ++step) {
         if (!m_program->WaitFor([&](const QJsonObject& s) {
-                return !ProgramDriver::ModalClass(s).isEmpty() || (exported && IsEntryReady(s));
+                return !ProgramDriver::ModalClass(s).isEmpty() || (done && IsEntryReady(s));
             })) {
             ADD_FAILURE() << "the export stopped without a word";
             return false;
         }
         const QJsonObject s = m_program->LastState();
-        if (exported && IsEntryReady(s)) {
-            // The contest's special instructions may follow the export's last box.
+        if (done && IsEntryReady(s)) {
+            // The contest's special instructions may follow the export's last step.
             QThread::msleep(1000);
-            if (IsEntryReady(m_program->State())) break;
+            if (IsEntryReady(m_program->State())) return true;
             continue;
         }
         const QString text = ProgramDriver::ModalText(s);
         if (IsModal(s, "QFileDialog")) {
             ChooseFile(path);
-        } else if (text.contains(QStringLiteral("Export complete"))) {
+            // An export that ends on the status line is done once its file is there.
+            if (doneText.isEmpty()) done = true;
+        } else if (!doneText.isEmpty() && text.contains(doneText)) {
             m_program->Key(QStringLiteral("Escape"));
-            exported = true;
-        } else if (text.contains(QStringLiteral("sent exchange")) || text.contains(QStringLiteral("category")) ||
-                   text.contains(QStringLiteral("Special Note"))) {
-            // The export's own questions and the contest's special instructions, taken as offered.
+            done = true;
+        } else if (text.contains(QStringLiteral("Would you like to rescore it?"))) {
+            m_program->Key(QStringLiteral("n"));
+        } else if (text.contains(QStringLiteral("sent exchange")) || text.contains(QStringLiteral("category"))) {
+            // The export's own questions, taken as offered.
+            m_program->Key(QStringLiteral("Return"));
+        } else if (text.startsWith(QLatin1String("Special Note: "))) {
+            ++notes;
             m_program->Key(QStringLiteral("Return"));
         } else {
             ADD_FAILURE() << "the export asks: " << text.toStdString();
@@ -355,10 +381,25 @@ bool RoadTableRunner::Cabrillo(const QString& spec) {
         }
         m_program->WaitFor([&](const QJsonObject& now) { return ProgramDriver::ModalText(now) != text; });
     }
-    if (!exported) {
-        ADD_FAILURE() << "no Cabrillo file";
-        return false;
-    }
+    ADD_FAILURE() << "the export never ended";
+    return false;
+}
+
+// The expected "note=yes|no" against the Special Note boxes seen.
+static void CheckNote(const QMap<QString, QString>& o, int notes) {
+    if (o.contains(QStringLiteral("note")))
+        EXPECT_EQ(notes > 0 ? QStringLiteral("yes") : QStringLiteral("no"), o.value(QStringLiteral("note")))
+            << "the Special Note box";
+}
+
+bool RoadTableRunner::Cabrillo(const QString& spec) {
+    const auto o = Options(spec.split(QLatin1Char(' '), Qt::SkipEmptyParts));
+    const QString path = QDir(m_home).absoluteFilePath(m_contest + QStringLiteral(".log"));
+    QFile::remove(path);
+    Menu(QStringLiteral("mnu_File"), QStringLiteral("mnu_FileExportCabrillo"));
+    int notes = 0;
+    if (!ExportBoxes(path, QStringLiteral("Export complete"), notes)) return false;
+    CheckNote(o, notes);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         ADD_FAILURE() << "no file " << path.toStdString();
@@ -372,14 +413,25 @@ bool RoadTableRunner::Cabrillo(const QString& spec) {
     }
     if (o.contains(QStringLiteral("qsos"))) EXPECT_EQ(QString::number(m_cabrilloQsos.size()), o.value(QStringLiteral("qsos")));
     if (o.contains(QStringLiteral("score")) && !claimed.isEmpty()) EXPECT_EQ(claimed, o.value(QStringLiteral("score")));
-    if (!EntryReady("Cabrillo export")) return false;
-    // After an export the program commits no logged contact until it ends (a fault outside
-    // the contest rules): the operator starts it again, which shows no box on a second start.
+    return EntryReady("Cabrillo export") && Restart();
+}
+
+// After an export, contacts logged later stay unseen by any other reader of the log database
+// until the program ends (a fault outside the contest rules): the operator starts it again,
+// which shows no box on a second start.
+bool RoadTableRunner::Restart() {
     if (!Stop()) {
         ADD_FAILURE() << "the program did not end after the export";
         return false;
     }
     m_program = std::make_unique<ProgramDriver>(m_home);
+    // The clock runs on from where the last run left it: a contact never takes a time of an
+    // earlier run.
+    if (!m_clock.isEmpty()) {
+        const QDateTime start = QDateTime::fromString(m_clock, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        m_program->SetEnvironment(QStringLiteral("TOVO_TEST_CLOCK"),
+                                  start.addMSecs(m_clockRunning.elapsed() + 1000).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    }
     if (!m_program->Start()) {
         ADD_FAILURE() << m_program->Error().toStdString();
         return false;
@@ -387,6 +439,40 @@ bool RoadTableRunner::Cabrillo(const QString& spec) {
     m_kHz.clear();
     m_mode.clear();
     return EntryReady("the start after the export");
+}
+
+bool RoadTableRunner::Print(const QString& spec) {
+    const auto o = Options(spec.split(QLatin1Char(' '), Qt::SkipEmptyParts));
+    const QString path = QDir(m_home).absoluteFilePath(m_contest + QStringLiteral(".TXT"));
+    QFile::remove(path);
+    // File > Export > Export to File (Generic) > ... order by QSO Time: each submenu once it
+    // shows the next item.
+    m_program->Click(QStringLiteral("mnu_File"));
+    for (const char* item : {"mnu_FileExport", "mnu_FileExportToFile", "mnu_FileExportToFileByTime"}) {
+        const QString name = QString::fromLatin1(item);
+        const bool shown = m_program->WaitFor([&](const QJsonObject& s) {
+            for (const QJsonValue entry : s.value(QStringLiteral("menu")).toArray())
+                if (entry.toString().startsWith(name + QLatin1Char('='))) return true;
+            return false;
+        });
+        if (!shown) {
+            ADD_FAILURE() << "no menu item " << item << ": "
+                          << QJsonDocument(m_program->LastState()).toJson(QJsonDocument::Compact).toStdString();
+            return false;
+        }
+        m_program->Click(name);
+    }
+    int notes = 0;
+    if (!ExportBoxes(path, QString(), notes)) return false;
+    CheckNote(o, notes);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "no file " << path.toStdString();
+        return false;
+    }
+    m_printed = QString::fromLatin1(file.readAll()).split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
+    if (o.contains(QStringLiteral("lines"))) EXPECT_EQ(QString::number(m_printed.size()), o.value(QStringLiteral("lines")));
+    return EntryReady("generic export") && Restart();
 }
 
 void RoadTableRunner::Run(const QString& table) {
@@ -398,6 +484,10 @@ void RoadTableRunner::Run(const QString& table) {
         const QString word = line.section(QLatin1Char(' '), 0, 0);
         const QString rest = line.section(QLatin1Char(' '), 1);
         SCOPED_TRACE(("table line " + QString::number(lineNr) + ": " + line).toStdString());
+        if (word == QLatin1String("clock")) {
+            m_clock = rest.trimmed();
+            continue;
+        }
         if (word != QLatin1String("me") && !m_program) {
             ADD_FAILURE() << "the table must begin with the own station";
             return;
@@ -413,6 +503,14 @@ void RoadTableRunner::Run(const QString& table) {
             goOn = Total(rest);
         } else if (word == QLatin1String("cabrillo")) {
             goOn = Cabrillo(rest);
+        } else if (word == QLatin1String("print")) {
+            goOn = Print(rest);
+        } else if (word == QLatin1String("printline")) {
+            const QString text = line.mid(10);
+            bool found = false;
+            for (const QString& l : m_printed) found = found || l.contains(text);
+            EXPECT_TRUE(found) << "no printed line holds \"" << text.toStdString() << "\"; lines:\n"
+                               << m_printed.join(QLatin1Char('\n')).toStdString();
         } else if (word == QLatin1String("cabline")) {
             const QString text = line.mid(8);
             bool found = false;

@@ -124,7 +124,7 @@ TEST_F(CallLookupsTest, LookupGoesThroughTheLibraryOrFallsBackToTheWebPage) {
     SetCallBook(&book);
     MsgBoxRecorder::Clear();
     TovoLoggerCommon::ShowCallBookInfo("W1AW");
-    EXPECT_EQ(book.asked, "\\CallDB|W1AW|500");
+    EXPECT_EQ(book.asked, "./CallDB/|W1AW|500");
     ASSERT_EQ(MsgBoxRecorder::Boxes().size(), 1u);
     EXPECT_EQ(MsgBoxRecorder::Boxes()[0].title, "Buckmaster Information");
     EXPECT_TRUE(MsgBoxRecorder::Boxes()[0].text.startsWith("W1AW - HIRAM  MAXIM\r"));

@@ -1,0 +1,164 @@
+#include "config/configuration_targets.h"
+
+#include <signal.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QSet>
+#include <QVariant>
+
+#include "config/configurer.h"
+#include "core/globals.h"
+#include "core/program_startup.h"
+#include "core/settings_store.h"
+#include "core/station.h"
+#include "core/window_persistence.h"
+#include "entry/entry_menus.h"
+#include "entry/entry_window.h"
+#include "entry/globals.h"
+#include "network/globals.h"
+#include "network/packet_spot_manager.h"
+#include "platform/data_folder.h"
+#include "radio/globals.h"
+#include "radio/keying_link.h"
+#include "radio/tovo_port_manager.h"
+
+namespace {
+
+bool IsRunningProgram(qint64 pid, const QByteArray& name) {
+    if (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) != 0) return false;
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    return comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name;
+}
+
+// Starts the companion program beside the logger; its process id, 0 when it did not start.
+qint64 StartCompanion(const QString& name, const QStringList& arguments) {
+    const QString program = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
+    if (!QFileInfo::exists(program)) return 0;
+    qint64 pid = 0;
+    return QProcess::startDetached(program, arguments, Platform::DataFolder(), &pid) ? pid : 0;
+}
+
+}  // namespace
+
+ProgramConfigurationTargets& ProgramConfigurationTargets::Instance() {
+    static ProgramConfigurationTargets targets;
+    return targets;
+}
+
+void ProgramConfigurationTargets::ReplacePortManager(std::unique_ptr<PortManagerServices> manager) {
+    TovoLoggerCommon::ReplacePortManager(std::move(manager));
+}
+
+void ProgramConfigurationTargets::SetKeyerOption(const QString& member, const QVariant& value) {
+    CWInt* cw = KeyingObject();
+    if (!cw) return;
+    // These are the keying object's calls; the others its properties.
+    static const QSet<QString> kCalls{QStringLiteral("ReversePaddles"), QStringLiteral("LeadTime"),
+                                      QStringLiteral("TailTime"),       QStringLiteral("CharExtension"),
+                                      QStringLiteral("KeyComp"),        QStringLiteral("HangTime")};
+    if (kCalls.contains(member))
+        cw->Invoke(member, {value});
+    else
+        cw->Put(member, value);
+}
+
+void ProgramConfigurationTargets::InitializeParallelPort(int radioNr) {
+    // The radios drive no parallel port of their own yet; the port manager keeps the lines.
+    (void)radioNr;
+}
+
+bool ProgramConfigurationTargets::IsPacketWindowLoaded() { return SharedCode::IsFormLoaded(QStringLiteral("PacketWindow")); }
+
+void ProgramConfigurationTargets::InitializePacketInterface() {
+    if (gPacketInterface) gPacketInterface->Initialize();
+}
+
+void ProgramConfigurationTargets::ClearPTT() {
+    if (gStation) gStation->ClearPTT();
+}
+
+int ProgramConfigurationTargets::SetUpRadiosAndBandmaps() {
+    auto* first = dynamic_cast<EntryWindow*>(gEntryWindow1);
+    return first ? first->SetUpRadiosAndBandmaps() : 0;
+}
+
+void ProgramConfigurationTargets::DeleteOldSpots(int ageMinutes, bool keepOwnSpots) {
+    if (gSpotManager) gSpotManager->DeleteOldSpots(ageMinutes, keepOwnSpots);
+}
+
+void ProgramConfigurationTargets::InitAntennaMap() {
+    if (gAntennaMap) gAntennaMap->init();
+}
+
+void ProgramConfigurationTargets::SetRTSDTR() {
+    if (TovoPortManager* ports = ThePortManager()) ports->SetRTSDTR();
+}
+
+void ProgramConfigurationTargets::SpotsRefreshed() {
+    if (gStation) emit gStation->SpotsRefreshed();
+}
+
+bool ProgramConfigurationTargets::IsStartRotorProgram() {
+    return CommonWithVemb::GetSetting(QStringLiteral("IsStartRotorProgram"), QStringLiteral("False")).toUpper() ==
+           QLatin1String("TRUE");
+}
+
+void ProgramConfigurationTargets::SetIsStartRotorProgram(bool on) {
+    // The flag is the setting, which the dialog stores next.
+    (void)on;
+}
+
+bool ProgramConfigurationTargets::IsBroadcastScore() {
+    if (gTovoInterface) return gTovoInterface->IsBroadcastScore();
+    return CommonWithVemb::GetSetting(QStringLiteral("IsBroadcastScore"), QStringLiteral("False")).toUpper() ==
+           QLatin1String("TRUE");
+}
+
+void ProgramConfigurationTargets::SetIsBroadcastScore(bool on) { (void)on; }
+
+void ProgramConfigurationTargets::StartRotorProgram() {
+    // A running rotor program holds its lock in the data folder.
+    QLockFile lock(Platform::DataPath(QStringLiteral("TovoRotor.lock")));
+    qint64 pid = 0;
+    QString host, application;
+    if (lock.getLockInfo(&pid, &host, &application) && IsRunningProgram(pid, "tovorotor")) return;
+    if (IsRunningProgram(m_rotorPid, "tovorotor")) return;
+    m_rotorPid = StartCompanion(QStringLiteral("tovorotor"), {});
+}
+
+void ProgramConfigurationTargets::StartReportingProgram() {
+    if (IsRunningProgram(m_reporterPid, "tallyfeeder")) return;
+    m_reporterPid = StartCompanion(QStringLiteral("tallyfeeder"), {Platform::DataPath(QStringLiteral("Tallyfeed.ini"))});
+}
+
+bool ProgramConfigurationTargets::IsDvkRadioPttEnabled(int radioNr) {
+    (void)radioNr;
+    return false;
+}
+
+int ProgramConfigurationTargets::RadioType(int radioNr) {
+    TovoPortManager* ports = ThePortManager();
+    TovoPort* port = ports ? ports->RadioPortFor(radioNr) : nullptr;
+    return port ? port->RadioType() : 0;
+}
+
+void ProgramConfigurationTargets::ClearCachedMode() {
+    if (auto* spots = dynamic_cast<PacketSpotManager*>(gSpotManager)) spots->ClearCachedMode();
+}
+
+void ProgramConfigurationTargets::ReopenOTRSPPorts() {
+    if (TovoPortManager* ports = ThePortManager()) ports->ReopenOTRSPPorts();
+}
+
+namespace ConfigWiring {
+
+void Install() {
+    gEntryMenuTargets.Items.insert(QStringLiteral("mnu_ToolsConfigure"),
+                                   [](EntryWindow& w, int) { Configurer::ShowConfigurer(&w); });
+}
+
+}  // namespace ConfigWiring

@@ -1,0 +1,238 @@
+#pragma once
+// The main configuration dialog: nine tabs (ports and station mode, files, function keys,
+// digital modes, other options, Winkey, mode control, antennas, audio), OK, Cancel and Help.
+// It edits a working copy of the port manager and about a hundred settings; OK checks the
+// whole dialog first, then stores everything, hands the keyer options to the keying program
+// and sets the radios, band maps, packet port and spot store up again, in a fixed order, each
+// through its owner (ConfigurationTargets). Cancel stores nothing; only the antenna grid
+// writes the table Antennas as the operator leaves a row.
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QRadioButton;
+class QSqlTableModel;
+class QTabWidget;
+class QTableView;
+class QAction;
+class TovoPortManager;
+class ConfigurationTargets;
+
+class Configurer : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kHelpContext = 13;
+    enum Tab { kHardware, kFiles, kFunctionKeys, kDigitalModes, kOther, kWinkey, kModeControl, kAntennas, kAudio };
+
+    explicit Configurer(QWidget* parent = nullptr);
+    ~Configurer() override;
+
+    // Loads the dialog and shows it modally (the Config menu's "Configure Ports, Mode
+    // Control, Audio, Other" and the packet window's "Configure Ports, Telnet Address, Other").
+    static void ShowConfigurer(QWidget* parent);
+
+    // Runs every check in order; the first that fails shows its box and gives false.
+    bool ValidateConfigControls();
+    void SaveCurrentSettings();
+    void GetCurrentSettings();
+    void EnableControls();
+    // Alt+H opens the active window's help page; true when the key was taken.
+    bool Form_KeyDown(int keyCode, int shift);
+    TovoPortManager& WorkingPortManager() { return *m_ports; }
+    // OK was pressed and its processing ran to the unload.
+    bool IsSaved() const { return m_saved; }
+
+    // ---- frame ----
+    QTabWidget* SSTab1;
+    QPushButton* cmdOk;
+    QPushButton* cmdCancel;
+    QPushButton* HelpBtn;
+    QMenuBar* menuBar;
+    QMenu* mnu_HelpMenu;
+    QAction* mnu_Help;
+
+    // ---- Hardware: station mode (SO2V, SO2R, SO1V) ----
+    QRadioButton* so2r[3];
+
+    // ---- Files ----
+    QLineEdit* CallDatabasePathText;
+    QLineEdit* WavFilePathText;
+    QLineEdit* LettersFilePathText;
+
+    // ---- Function Keys ----
+    QComboBox* CQKeyBox;
+    QComboBox* ExchangeKeyBox;
+    QComboBox* EndofQSOKeyBox;
+    QComboBox* MyCallKeyBox;
+    QComboBox* HisCallKeyBox;
+    QComboBox* QSOB4KeyBox;
+    QComboBox* AgainKeyBox;
+    QComboBox* NextCallKeyBox;
+    QLineEdit* InsKeycodeText;
+    QLineEdit* TULogKeycodeText;
+    QLineEdit* CallExchSeparatorText;
+    QCheckBox* SendCorrectedCallCheckBox;
+    QCheckBox* SendPartialCalls;
+    QCheckBox* SendLeadingZeros;
+    QCheckBox* StopSendingCQ;
+    QCheckBox* FillExchange;
+    QCheckBox* WorkDupes;
+    QCheckBox* ContestSpacing;
+    QCheckBox* CutNumbers;
+    QComboBox* CutNumberStyle;
+
+    // ---- Other ----
+    QLineEdit* PacketTimeoutText;
+    QLineEdit* SSBTuningToleranceText;
+    QLineEdit* CWTuningToleranceText;
+    QLineEdit* RTTYTuningToleranceText;
+    QLineEdit* DefaultNrSpotsText;
+    QLineEdit* RepeatTimeText;
+    QLineEdit* CWWeightText;
+    QLineEdit* SSBUpDownIncrementText;
+    QLineEdit* CWUpDownIncrementText;
+    QLineEdit* PgUpPgDnIncrementText;
+    QLineEdit* CwSpeedKeyIncrement;
+    QLineEdit* CwSpeedKeyIncrement2;
+    QCheckBox* AutoCompletionMode;
+    QCheckBox* DXSpider;
+    QCheckBox* RevCWModeRadio1;
+    QCheckBox* RevCWModeRadio2;
+    QCheckBox* IsKeepTransactionLogCheckbox;
+    QCheckBox* MuteMic;
+    QCheckBox* IsStartReportingApp;
+    QCheckBox* ScoreSumTotalsOnly;
+    QCheckBox* ClearPopulatedExch;
+
+    // ---- Digital Modes: interface 1 at index 0, interface 2 at index 1 ----
+    struct DigitalInterfaceControls {
+        QComboBox* TuType;
+        QComboBox* BaudRate;
+        QComboBox* Parity;
+        QComboBox* DataBits;
+        QComboBox* StopBits;
+        QComboBox* FlowCtrl;
+        QGroupBox* MMTTYFrame;
+        QLabel* MMTTYModeLabel;
+        QLabel* MMTTYPathLabel;
+        QRadioButton* MMTTYMode[2];   // AFSK, FSK
+        QLineEdit* txtMmttyPath;
+        QPushButton* MMTTYSelect;
+        QGroupBox* MMVARIFrame;
+        QRadioButton* MMVARIMode[2];  // AFSK, FSK
+        QComboBox* cmbMMVARIFSKPortType;
+        QLabel* FSKPortLabel;
+        QGroupBox* FldigiFrame;
+        QLabel* FldigiPathLabel;
+        QLineEdit* txtFldigiPath;
+        QPushButton* FldigiSelect;
+    };
+    DigitalInterfaceControls Digital[2];
+    // The four "Select" buttons: MMTTY of interface 1 and 2, fldigi of interface 1 and 2.
+    QPushButton* cbMMTTY1Path[4];
+
+    // ---- Winkey ----
+    QComboBox* WinkeyKeyingMode;
+    QComboBox* WinkeyToneFrequency;
+    QComboBox* WinkeyPin5Function;
+    QComboBox* HangTime;
+    QLineEdit* WinkeyLeadTimeText;
+    QLineEdit* WinkeyTailTimeText;
+    QLineEdit* WinkeyCharExtensionText;
+    QLineEdit* WinkeyKeyComp;
+    QCheckBox* WinkeySidetone;
+    QCheckBox* WinkeyPaddleOnlySidetone;
+    QCheckBox* WinkeyUse2ndOutput;
+    QCheckBox* WinkeyAutospace;
+    QCheckBox* Winkey2PinPot;
+    QCheckBox* ReversePaddles;
+    QCheckBox* IgnoreSpeedPot;
+
+    // ---- Antennas ----
+    QSqlTableModel* AntennaTable;
+    QTableView* AntennaGrid;
+    QCheckBox* DisplayMyRotors;
+    QCheckBox* DisplayNetworkRotors;
+    QCheckBox* StartRotorProgram;
+
+public slots:
+    void cmdOk_Click();
+    void cmdCancel_Click();
+    void HelpBtn_Click();
+    void mnu_Help_Click();
+    // Any mouse button on the tab control (right: the Help pop-up as well).
+    void SSTab1_MouseDown(int button);
+    void RttyTuType_Click(int interfaceIndex);
+    void MMTTYMode_Click(int interfaceIndex, int option);
+    void MMVARIMode_Click(int interfaceIndex, int option);
+    void cbMMTTY1Path_Click(int index);
+    void IsStartReportingApp_Click();
+
+public:
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildFrame();
+    QWidget* BuildHardwareTab();
+    QWidget* BuildFilesTab();
+    QWidget* BuildFunctionKeysTab();
+    QWidget* BuildDigitalModesTab();
+    QWidget* BuildOtherTab();
+    QWidget* BuildWinkeyTab();
+    QWidget* BuildAntennasTab();
+    void Form_Load();
+    // The key-code boxes show the code of the key pressed; true when the event was taken.
+    bool eventFilterKeyCodeBox(QObject* watched, QEvent* event);
+
+    // GetCurrentSettings, one tab each.
+    void GetFilesSettings();
+    void GetFunctionKeySettings();
+    void GetOtherSettings();
+    void GetWinkeySettings();
+    void GetRotorDisplaySettings();
+    void GetDigitalSettings();
+
+    // SaveCurrentSettings parts.
+    void SaveFunctionKeyAndOtherSettings();
+    void SaveDigitalSettings();
+    // OK steps of the tabs (numbers as the OK runs them).
+    void SaveStationMode();         // 4
+    void SaveFilePaths();           // 5
+    void SaveKeyerAndOtherGlobals(); // 6
+    void SaveAudioSettings();       // 7
+    void SaveModeControl();         // 8
+    void SaveRotorDisplayOptions(); // 12
+    void ShowAdviceBoxes();         // 18
+    // The keying object's member, with errors passed on or ignored.
+    void Keyer(const QString& member, const QVariant& value);
+    void KeyerIgnoringErrors(const QString& member, const QVariant& value);
+
+    ConfigurationTargets& Targets();
+    void SetBusy(bool busy);
+    // The file dialog of a "Select" button; the chosen path, or "" when none.
+    QString SelectProgram(const QString& fileName, const QString& filter);
+
+    std::unique_ptr<TovoPortManager> m_ports;
+    // The working copy, also after OK has handed it over.
+    TovoPortManager* m_working = nullptr;
+    bool m_isLoading = false;
+    bool m_audioDeviceChanged = false;
+    bool m_saved = false;
+    bool m_busy = false;
+};

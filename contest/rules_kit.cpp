@@ -1,0 +1,161 @@
+#include "contest/rules_kit.h"
+
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <cmath>
+
+#include "contest/contest_plugin_api.h"
+#include "contest/globals.h"
+#include "contest/log_items.h"
+#include "core/band_plan.h"
+#include "core/errors.h"
+#include "core/number_utils.h"
+#include "core/startup_settings.h"
+#include "core/vb_compat.h"
+#include "logdb/call_history.h"
+#include "logdb/contact.h"
+#include "logdb/contact_fields.h"
+#include "logdb/country.h"
+#include "logdb/database.h"
+
+namespace RulesKit {
+
+bool IsMaritimeMobile(const QString& call) { return call.right(3) == QLatin1String("/MM"); }
+bool IsAeroMobile(const QString& call) { return call.right(3) == QLatin1String("/AM"); }
+bool IsSpot(const ContactFields& object) { return object.FieldsKind() != ContactFields::Kind::Contact; }
+
+QString ContinentOf(const ContactFields& station) {
+    const ::Country* country = station.CountryObject();
+    return country ? country->Continent() : QString();
+}
+
+QString Zeros(double value, int digits) { return VB::FormatZeros(value, digits); }
+
+QString ZerosText(const QString& text, int digits) {
+    if (!VB::IsNumeric(text)) return text;
+    return VB::FormatZeros(VB::CDbl(text), digits);
+}
+
+bool IsNumber(const QString& text) { return VB::IsNumeric(text); }
+
+int WholeVal(const QString& text) { return VB::ValLong(text); }
+
+QString Equals(const QString& column, const QString& value) {
+    return column + QStringLiteral(" = ") + DBInterface::SqlText(value);
+}
+
+QString Equals(const QString& column, int value) { return column + QStringLiteral(" = ") + QString::number(value); }
+
+QString ModeClause(const QString& mode) {
+    if (mode.endsWith(QLatin1String("SB"))) return QStringLiteral(" and (Mode = 'USB' or Mode = 'LSB')");
+    return QStringLiteral(" and ") + Equals(QStringLiteral("Mode"), mode);
+}
+
+QString DigitalGroupClause(const QString& mode) {
+    if (mode == QLatin1String("CW")) return QStringLiteral(" and Mode = 'CW'");
+    return QStringLiteral(" and (Mode = 'RTTY' or Mode = 'PSK31' or Mode = 'PSK63' or Mode = 'PSK125')");
+}
+
+QString BandClause(double kHz) {
+    return QStringLiteral(" and band = ") + TovoLoggerCommon::DotDecimal(TovoLoggerCommon::BandFromFreq(kHz));
+}
+
+QString ContinentCondition(ContactFields& object, bool leadingBlank) {
+    if (object.Continent().isEmpty()) object.SetContinent(ContinentOf(object));
+    return (leadingBlank ? QStringLiteral(" ") : QString()) + Equals(QStringLiteral("Continent"), object.Continent());
+}
+
+QString TsWithin(const QDateTime& from, const QDateTime& to) {
+    return QStringLiteral("TS >= ") + DBInterface::SqlDateTime(from) + QStringLiteral(" and TS <= ") +
+           DBInterface::SqlDateTime(to);
+}
+
+QDateTime ClockHourStart(const QDateTime& at) {
+    const QDateTime utc = at.toUTC();
+    return QDateTime(utc.date(), QTime(utc.time().hour(), 0), Qt::UTC);
+}
+
+QDateTime ClockHourEnd(const QDateTime& at) { return ClockHourStart(at).addSecs(59 * 60 + 59); }
+
+QDateTime WeekdayOnOrBefore(const QDateTime& date, Qt::DayOfWeek weekday, double offsetDays) {
+    const QDate day = date.toUTC().date();
+    const int back = (day.dayOfWeek() - int(weekday) + 7) % 7;
+    return QDateTime(day.addDays(-back), QTime(0, 0), Qt::UTC).addMSecs(std::llround(offsetDays * 86400000.0));
+}
+
+QDateTime WeekendStart(const QDateTime& date, double offsetDays) {
+    return WeekdayOnOrBefore(date, Qt::Saturday, offsetDays);
+}
+
+QDateTime FridayBefore(const QDateTime& date, double offsetDays) {
+    return WeekdayOnOrBefore(date, Qt::Saturday, offsetDays - 1.0);
+}
+
+QString CallHistoryState(const Contact& contact) {
+    const auto history = contact.CallHist();
+    return history ? history->State() : QString();
+}
+
+bool PrefillFromCallHistory(const Contact& contact, QLineEdit* box,
+                            const std::function<QString(const CallHistory&)>& value) {
+    if (!gCallHistoryLookup || !box || !box->text().isEmpty()) return false;
+    const auto history = contact.CallHist();
+    if (!history) return false;
+    const QString text = value(*history);
+    return !text.isEmpty() && FillIfEmpty(box, text);
+}
+
+bool FillIfEmpty(QLineEdit* box, const QString& text) {
+    if (!box || !box->text().isEmpty()) return false;
+    box->setText(text);
+    return true;
+}
+
+QString BoxText(const QLineEdit* box) { return box ? box->text() : QString(); }
+
+bool SetUpSessions(const QString& firstStart, int minutes) {
+    const SessionWindowHooks& window = gSessionWindowHooks;
+    if (!window.resetDupesTime || window.resetDupesTime() != 2.0) return false;
+    if (window.setSNTText) window.setSNTText(firstStart + QLatin1Char('/') + QString::number(minutes));
+    if (window.resetDupes) window.resetDupes();
+    gResetMultsEverySession = true;
+    return true;
+}
+
+QString RightIn(const QString& value, int n) { return value.rightJustified(n, QLatin1Char(' ')); }
+QString LeftIn(const QString& value, int n) { return value.leftJustified(n, QLatin1Char(' ')); }
+
+void AddColumns(LogItems& items, const QString& columns) {
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    for (const QString& entry : columns.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList parts = entry.trimmed().split(blanks);
+        const int code = parts.size() == 2 ? LogItemCodeOf(parts[0]) : -1;
+        bool ok = false;
+        const int width = parts.size() == 2 ? parts[1].toInt(&ok) : 0;
+        if (code < 0 || !ok) throw TovoError(ErrNumber::TypeMismatch, QStringLiteral("Unknown column: ") + entry);
+        items.Add(code, width);
+    }
+}
+
+void RegisterRows(ContestPlugInAPI& api, std::initializer_list<ContestRow> rows) {
+    for (const ContestRow& r : rows) {
+        if (r.cabrilloVersion) {
+            api.AddChgContest(r.name, r.displayName, r.cabrilloName, r.mode, r.dupeType, r.multiplier1Name,
+                              r.multiplier2Name, r.multiplier3Name, r.period, r.pointsPerContact,
+                              QString::fromLatin1(r.cabrilloVersion));
+        } else {
+            api.AddChgContest(r.name, r.displayName, r.cabrilloName, r.mode, r.dupeType, r.multiplier1Name,
+                              r.multiplier2Name, r.multiplier3Name, r.period, r.pointsPerContact);
+        }
+    }
+}
+
+}  // namespace RulesKit
+
+ContestPlugInAPI& KitRulesBase::Api() const {
+    const auto api = LoggerAPI();
+    if (!api) throw ObjectNotSetError();
+    return *api;
+}
+
+QString KitRulesBase::ContestName() const { return Api().ContestName(); }

@@ -1,0 +1,155 @@
+#pragma once
+// What every contest's rules class repeats, whichever family it belongs to: registration rows,
+// multiplier conditions with safely quoted values, number and text shapes, print-line
+// alignment, column lists, box pre-fill from the call history, contest periods counted from a
+// weekday, time conditions and the set-up of contests that run in sessions. The families'
+// own kits (contests/dx/rules_kit.h, contests/regional/regional_rules_base.h) build on it.
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <initializer_list>
+
+#include "contest/contest_rules_base.h"
+
+class CallHistory;
+class Contact;
+class ContactFields;
+class ContestPlugInAPI;
+class LogItems;
+class QLineEdit;
+
+namespace RulesKit {
+
+// ---- calls and objects --------------------------------------------------------------------
+
+// Maritime mobile: the call's last three characters are "/MM" (case-sensitive).
+bool IsMaritimeMobile(const QString& call);
+// Aeronautical mobile: "/AM".
+bool IsAeroMobile(const QString& call);
+// The object handed to a multiplier member is not a contact (a spot or a country).
+bool IsSpot(const ContactFields& object);
+// The continent of the station's country ("" without a country).
+QString ContinentOf(const ContactFields& station);
+
+// ---- numbers and texts --------------------------------------------------------------------
+
+// A whole number with at least `digits` digits ("05" for 5 with 2).
+QString Zeros(double value, int digits);
+// A text formatted with a zeros pattern: a numeric text becomes its number with at least
+// `digits` digits, any other text is returned unchanged ("8" -> "08", "DARC" -> "DARC").
+QString ZerosText(const QString& text, int digits);
+// The text reads as a number.
+bool IsNumber(const QString& text);
+// The numeric value of the text's leading number, as a whole number; never fails.
+int WholeVal(const QString& text);
+
+// ---- conditions ---------------------------------------------------------------------------
+
+inline const QString kExit = QStringLiteral("EXIT");
+// "Column = 'value'", the value quoted safely.
+QString Equals(const QString& column, const QString& value);
+// "Column = n".
+QString Equals(const QString& column, int value);
+// " and (Mode = 'USB' or Mode = 'LSB')" for a sideband mode (one phone mode), else
+// " and Mode = 'mode'".
+QString ModeClause(const QString& mode);
+// " and Mode = 'CW'" for CW; for any other mode the digital modes as one:
+// " and (Mode = 'RTTY' or Mode = 'PSK31' or Mode = 'PSK63' or Mode = 'PSK125')".
+QString DigitalGroupClause(const QString& mode);
+// " and band = 14.00": the band of the frequency, two decimals and a point.
+QString BandClause(double kHz);
+// "Continent = 'EU'" for the object's continent, taken from its country first when it has
+// none; a leading blank where a family writes one.
+QString ContinentCondition(ContactFields& object, bool leadingBlank = false);
+// "TS >= 'from' and TS <= 'to'": the contacts logged within both instants.
+QString TsWithin(const QDateTime& from, const QDateTime& to);
+// The first and the last second of the clock hour of the instant (hh:00:00, hh:59:59).
+QDateTime ClockHourStart(const QDateTime& at);
+QDateTime ClockHourEnd(const QDateTime& at);
+
+// ---- contest period -----------------------------------------------------------------------
+
+// The given weekday on or before the date (its time of day dropped), 00:00 UTC, plus the
+// offset in days (0.5 for 12:00 UTC), rounded to the millisecond.
+QDateTime WeekdayOnOrBefore(const QDateTime& date, Qt::DayOfWeek weekday, double offsetDays = 0);
+// The Saturday on or before the date plus the offset (the usual contest weekend).
+QDateTime WeekendStart(const QDateTime& date, double offsetDays = 0);
+// The Friday before that Saturday plus the offset.
+QDateTime FridayBefore(const QDateTime& date, double offsetDays = 0);
+
+// ---- the entry window ---------------------------------------------------------------------
+
+// The state of the call-history record of the contact handed in ("" without a record). In
+// SO2R each entry window has its own contact, so a rules class reads the one it is given,
+// never the station's active one.
+QString CallHistoryState(const Contact& contact);
+// The space-bar pre-fill from the call history: with the call-history lookup on, an empty box
+// and a record for the contact handed in, the box takes the record's value when that is not
+// empty. True when it wrote.
+bool PrefillFromCallHistory(const Contact& contact, QLineEdit* box,
+                            const std::function<QString(const CallHistory&)>& value);
+// Writes the text into the box when the box exists and is empty; true when it wrote.
+bool FillIfEmpty(QLineEdit* box, const QString& text);
+// The box's text, "" without a box.
+QString BoxText(const QLineEdit* box);
+
+// The first entry window as the contests that run in sessions set it up.
+struct SessionWindowHooks {
+    // The window's session start (2 while none is set).
+    std::function<double()> resetDupesTime;
+    // Writes the sent-report box (which holds the session plan "HHMM/minutes").
+    std::function<void(const QString&)> setSNTText;
+    // Starts the dupe and multiplier sessions from the plan.
+    std::function<void()> resetDupes;
+};
+// Stand-in until the entry window's session handling fills it; empty members do nothing.
+inline SessionWindowHooks gSessionWindowHooks;
+// When the first entry window has no session start yet: writes "HHMM/minutes" (firstStart,
+// then the session length) as its plan, starts the sessions and makes multipliers count anew
+// in each. True when it set up.
+bool SetUpSessions(const QString& firstStart, int minutes);
+
+// ---- printed lines ------------------------------------------------------------------------
+
+// The value after blanks up to n characters; a longer value is written whole.
+QString RightIn(const QString& value, int n);
+// The value followed by blanks up to n characters; a longer value is written whole.
+QString LeftIn(const QString& value, int n);
+
+// ---- windows ------------------------------------------------------------------------------
+
+// Appends the columns of a list written as "TS 1500, Callsign 1200, ...": column names as the
+// log's column table names them, each with its width in twips. An unknown name is a fault of
+// the class and throws.
+void AddColumns(LogItems& items, const QString& columns);
+
+// ---- registration -------------------------------------------------------------------------
+
+struct ContestRow {
+    const char* name;
+    const char* displayName;
+    const char* cabrilloName;
+    const char* mode;
+    int dupeType;
+    QString multiplier1Name;
+    const char* multiplier2Name;
+    const char* multiplier3Name;
+    int period;
+    int pointsPerContact;
+    // nullptr: the registration passes no version.
+    const char* cabrilloVersion;
+};
+// One AddChgContest call per row, in order.
+void RegisterRows(ContestPlugInAPI& api, std::initializer_list<ContestRow> rows);
+
+}  // namespace RulesKit
+
+// A rules class that reads the logger through its api.
+class KitRulesBase : public ContestRulesBase {
+protected:
+    ContestPlugInAPI& Api() const;
+    // The current contest's short name, read anew on every call.
+    QString ContestName() const;
+    bool ContestNameHas(const QString& part) const { return ContestName().contains(part); }
+};

@@ -1,0 +1,113 @@
+#pragma once
+// A settings store on a fresh log database and a recording stand-in for everything the
+// configuration dialog's OK reaches, so a test sees each call in order.
+
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+#include "config/configurer.h"
+#include "core/globals.h"
+#include "core/startup_settings.h"
+#include "core/station_services.h"
+#include "platform/ini_file.h"
+#include "platform/msg_box.h"
+#include "tests/core/settings_fixture.h"
+
+namespace ConfigTest {
+
+class RecordingTargets : public ConfigurationTargets {
+public:
+    QStringList calls;
+    int radioError = 0;
+    bool startRotor = false;
+    bool broadcastScore = false;
+    int leftRadioType = 0;
+    std::unique_ptr<PortManagerServices> ports;
+
+    void ReplacePortManager(std::unique_ptr<PortManagerServices> manager) override {
+        calls << "ReplacePortManager";
+        ports = std::move(manager);
+    }
+    void SetKeyerOption(const QString& member, const QVariant& value) override {
+        calls << member + "=" + value.toString();
+    }
+    void InitializeParallelPort(int radioNr) override { calls << QString("InitializeParallelPort %1").arg(radioNr); }
+    bool IsPacketWindowLoaded() override { return true; }
+    void InitializePacketInterface() override { calls << "InitializePacketInterface"; }
+    void ClearPTT() override { calls << "ClearPTT"; }
+    int SetUpRadiosAndBandmaps() override {
+        calls << "SetUpRadiosAndBandmaps";
+        return radioError;
+    }
+    void DeleteOldSpots(int age, bool keepOwn) override { calls << QString("DeleteOldSpots %1 %2").arg(age).arg(keepOwn); }
+    void InitAntennaMap() override { calls << "InitAntennaMap"; }
+    void SetRTSDTR() override { calls << "SetRTSDTR"; }
+    void SpotsRefreshed() override { calls << "SpotsRefreshed"; }
+    bool IsStartRotorProgram() override { return startRotor; }
+    void SetIsStartRotorProgram(bool on) override {
+        calls << QString("SetIsStartRotorProgram %1").arg(on);
+        startRotor = on;
+    }
+    bool IsBroadcastScore() override { return broadcastScore; }
+    void SetIsBroadcastScore(bool on) override {
+        calls << QString("SetIsBroadcastScore %1").arg(on);
+        broadcastScore = on;
+    }
+    void StartRotorProgram() override { calls << "StartRotorProgram"; }
+    void StartReportingProgram() override { calls << "StartReportingProgram"; }
+    bool IsDvkRadioPttEnabled(int) override { return false; }
+    int RadioType(int radioNr) override { return radioNr == 1 ? leftRadioType : 0; }
+    void ClearCachedMode() override { calls << "ClearCachedMode"; }
+    void ReopenOTRSPPorts() override { calls << "ReopenOTRSPPorts"; }
+
+    // The keyer values handed over, by member (the last of each).
+    QString Keyer(const QString& member) const {
+        QString value = "(none)";
+        for (const QString& c : calls)
+            if (c.startsWith(member + "=")) value = c.mid(member.size() + 1);
+        return value;
+    }
+    // Only the calls that are no keyer value.
+    QStringList Steps() const {
+        QStringList steps;
+        for (const QString& c : calls)
+            if (!c.contains('=')) steps << c;
+        return steps;
+    }
+};
+
+class ConfigurerTest : public SettingsTest::SettingsFixture {
+protected:
+    void SetUp() override {
+        SettingsFixture::SetUp();
+        LoadShippedTable();
+        TovoLoggerCommon::LoadGlobalSettings();
+        gSO1V = gIsNeverShow2ndWindow;
+        gSO2V = !gSO2R && !gSO1V;
+        Platform::MsgBoxRecorder::Clear();
+        gConfigurationTargets = &targets;
+    }
+    void TearDown() override {
+        gConfigurationTargets = nullptr;
+        dialog.reset();
+        Platform::MsgBoxRecorder::Clear();
+        SettingsFixture::TearDown();
+    }
+    Configurer& Open() {
+        dialog = std::make_unique<Configurer>();
+        return *dialog;
+    }
+    QString Ini(const QString& section, const QString& key) const {
+        return Platform::IniFile(gIniFilePath).Read(section, key, "(absent)");
+    }
+    QByteArray IniBytes() const {
+        QFile f(gIniFilePath);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no file)");
+    }
+
+    RecordingTargets targets;
+    std::unique_ptr<Configurer> dialog;
+};
+
+}  // namespace ConfigTest

@@ -1,0 +1,512 @@
+// The cluster window in the running program: a fake telnet node on 127.0.0.1 and a TNC on a
+// pseudo-terminal, the byte filter and line splitting of the telnet link, the spot comment
+// dialog and the window's menu commands.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
+#include <QCheckBox>
+
+#include "core/settings_store.h"
+#include "core/startup_settings.h"
+#include "entry/entry_menus.h"
+#include "entry/entry_wiring.h"
+#include "logdb/lookup_table.h"
+#include "network/packet_interface.h"
+#include "network/packet_spot.h"
+#include "network/packet_spot_manager.h"
+#include "network/packet_window.h"
+#include "network/spot_comment_dialog.h"
+#include "network/telnet_interface.h"
+#include "platform/comm_port.h"
+#include "radio/tovo_port_manager.h"
+#include "tests/core/qstring_print.h"
+#include "tests/entry/logging_road_fixture.h"
+#include "tests/support/pty_pair.h"
+
+namespace {
+
+using LoggingRoadTest::RoadTest;
+using Platform::MsgBoxRecorder;
+
+// ---------------------------------------------------------------- the telnet link alone
+
+TEST(TelnetBytes, NegotiationAndControlBytesGoLineEndsBecomeCR) {
+    struct Case {
+        QByteArray in;
+        QString out;
+    } cases[] = {
+        {"a\r\nb", "a\rb"},                       // CR LF: one CR
+        {"a\nb", "a\rb"},                         // lone LF
+        {"a\n\nb", "a\r\rb"},                     // LF LF: two
+        {"\nb", "\rb"},                           // LF first in the chunk
+        {"\xff\xfb\x01x\xff\xfd\x18", QString("x") + QChar(253) + QChar(24)},  // IAC WILL ECHO, IAC DO TTYPE
+        {"\xfd\xfe", QString(QChar(253)) + QChar(254)},  // 253 and 254 pass
+        {"it's", "it-s"},                         // apostrophe
+        {QByteArray("\x00\x07z\x08", 4), QString("z") + QChar(8)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TelnetInterface::FilterBytes(c.in), c.out) << c.in.toHex().constData();
+}
+
+// A link with its drain timer running, fed as the socket would feed it.
+class TelnetLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        timer.setInterval(1000);
+        timer.start();
+        link.SetTelnetTimer(&timer);
+        QObject::connect(&link, &TelnetInterface::LineArrived, [this](const QString& l) { lines << l; });
+    }
+    void Feed(const QByteArray& bytes) { link.OnComm(int(bytes.size()), {}, &bytes); }
+    // The window's timer ticks until no line is left.
+    void Drain() {
+        for (int i = 0; i < 10; ++i) link.OnComm(0);
+    }
+    QTimer timer;
+    TelnetInterface link;
+    QStringList lines;
+};
+
+TEST_F(TelnetLinkTest, LinesLeaveOneAtATimeAndPromptsWithoutLineEndShow) {
+    Feed("\r\nlogin: ");  // the first call only learns the computer
+    Drain();
+    EXPECT_EQ(lines, QStringList{"login: \r\n"});
+    Feed("Password :");
+    Drain();
+    Feed("Hello DL0TV\r\nsecond\r\n");
+    EXPECT_EQ(lines.size(), 3);  // one line per call
+    Drain();
+    EXPECT_EQ(lines, (QStringList{"login: \r\n", "Password :\r\n", "Hello DL0TV\r\n", "second\r\n"}));
+    Feed("no prompt here");
+    Drain();
+    EXPECT_EQ(lines.size(), 4);
+}
+
+TEST_F(TelnetLinkTest, ALongBufferSwitchesTheTimerToDrainFast) {
+    Feed("x\r");
+    Drain();
+    QByteArray burst;
+    for (int i = 0; i < 5; ++i) burst += "DX de N0XYZ:     14025.0  JA1ABC       CQ TEST                        1130Z\r\n";
+    Feed(burst);
+    EXPECT_EQ(timer.interval(), 1);
+}
+
+// ---------------------------------------------------------------- the running program
+
+// A cluster node on 127.0.0.1 that records every byte it receives.
+class FakeNode {
+public:
+    FakeNode() {
+        server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            peer = server.nextPendingConnection();
+            QObject::connect(peer, &QTcpSocket::readyRead, [this] { received += peer->readAll(); });
+        });
+    }
+    quint16 Port() const { return server.serverPort(); }
+    void Send(const QByteArray& bytes) {
+        ASSERT_NE(peer, nullptr);
+        peer->write(bytes);
+        peer->flush();
+    }
+    bool WaitFor(const QByteArray& bytes) {
+        return QTest::qWaitFor([&] { return received.contains(bytes); }, 5000);
+    }
+    QTcpServer server;
+    QTcpSocket* peer = nullptr;
+    QByteArray received;
+};
+
+// Radio 1 as the cluster clicks tune it.
+class FakeRadio : public RadioInterface {
+public:
+    FakeRadio() : RadioInterface(1) {}
+    void SetFrequency(double kHz, bool makeActive, bool, bool, bool) override {
+        tuned << kHz;
+        active = makeActive;
+        SetVFOAFrequency(kHz);
+    }
+    void SetSplitFrequency(double kHz) override { split << kHz; }
+    void SetSplit(bool on) override { SetIsSplit(on); }
+    QList<double> tuned, split;
+    bool active = false;
+};
+
+const QByteArray kDxLine = "DX de N0XYZ:     14025.0  JA1ABC       QSX 14027.3                    1130Z\r\n";
+
+class ClusterTest : public RoadTest {
+protected:
+    void SetUp() override {
+        RoadTest::SetUp();
+        if (HasFatalFailure()) return;
+        EntryWiring::Install();
+        gIsRandomizeSpots = false;
+        gStation->SetMyCall("DL0TV");
+        OpenLog("CQWPXCW");
+        db->Execute("insert into Lookup (Type, Key, Abbreviation) values ('NODE', ?, 'Fake node')",
+                    {QString("127.0.0.1:%1").arg(node.Port())});
+        DBInterface::SetPacketMyCall("DL0TV");
+        radio = std::make_shared<FakeRadio>();
+        oldRadio = gStation->leftradio();
+        gStation->Setleftradio(radio);
+        MsgBoxRecorder::Clear();
+    }
+    void TearDown() override {
+        delete PacketWindow::LoadedInstance();
+        if (oldRadio) gStation->Setleftradio(oldRadio);
+        gSpotCommentTemplate.clear();
+        SpotCommentDialog::ResetRemembered();
+        gEntryMenuTargets = EntryMenuTargets{};
+        gIsRandomizeSpots = true;
+        RoadTest::TearDown();
+    }
+    // Window > Packet/Telnet, the telnet tab and the fake node chosen.
+    PacketWindow* OpenOnNode(bool byKeys = false) {
+        if (byKeys) {
+            // As the operator does it: Alt+N, P in the entry window.
+            w->show();
+            w->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+            w->CallSign->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+            QWidget* menu = QApplication::activePopupWidget();
+            EXPECT_NE(menu, nullptr);
+            if (menu) QTest::keyClick(menu, Qt::Key_P);
+            QCoreApplication::processEvents();
+        } else {
+            EntryMenus::Click(*w, "mnu_WindowPacket");
+        }
+        PacketWindow* p = PacketWindow::LoadedInstance();
+        EXPECT_NE(p, nullptr);
+        if (!p) return nullptr;
+        EXPECT_TRUE(p->isVisible());
+        p->PacketTab->setCurrentIndex(PacketWindow::kTelnetTab);
+        EXPECT_FALSE(p->TelnetCombo->isHidden());
+        const int index = p->TelnetCombo->findText("Fake node");
+        EXPECT_GE(index, 0);
+        p->TelnetCombo->setCurrentIndex(index);
+        emit p->TelnetCombo->activated(index);
+        return p;
+    }
+    void LogOn(PacketWindow* p) {
+        ASSERT_EQ(p->btn[0]->text(), "DL0TV");
+        QTest::mouseClick(p->btn[0], Qt::LeftButton);
+        ASSERT_TRUE(node.WaitFor("DL0TV\r\n"));
+        node.received.clear();
+    }
+    static QColor ColorOfLine(QTextEdit* text, const QString& start) {
+        for (QTextBlock b = text->document()->begin(); b.isValid(); b = b.next())
+            if (b.text().startsWith(start)) return b.begin().fragment().charFormat().foreground().color();
+        return {};
+    }
+    int Lines(QTextEdit* text, const QString& start) const {
+        int n = 0;
+        for (QTextBlock b = text->document()->begin(); b.isValid(); b = b.next()) n += b.text().startsWith(start);
+        return n;
+    }
+    std::shared_ptr<PacketSpot> Spot(const QString& call, double kHz) const {
+        PacketSpotManager* store = PacketSpotManager::Current();
+        return store ? store->item(PacketSpotManager::KeyFor(call, kHz)) : nullptr;
+    }
+
+    FakeNode node;
+    std::shared_ptr<FakeRadio> radio;
+    std::shared_ptr<RadioInterface> oldRadio;
+};
+
+TEST_F(ClusterTest, OperatorLogsOnSpotsArriveRepeatsAreOnlyShownAndAClickTunes) {
+    PacketWindow* p = OpenOnNode(true);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(CommonWithVemb::GetSetting("Telnet Port", ""), "Fake node");
+    // The log-in button sends the call, byte for byte.
+    QTest::mouseClick(p->btn[0], Qt::LeftButton);
+    ASSERT_TRUE(node.WaitFor("DL0TV\r\n"));
+    EXPECT_EQ(node.received, QByteArray("DL0TV\r\n"));
+    EXPECT_TRUE(p->windowTitle().startsWith("Telnet Window - Host: 127.0.0.1 - Timeout "));
+
+    QSignalSpy repeats(p->Telnet(), &TelnetInterface::RepeatArrived);
+    node.Send("login: ");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Lines(p->TelnetText, "login: ") == 1; }, 5000));
+    node.Send(kDxLine);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Spot("JA1ABC", 14025) != nullptr; }, 5000));
+    EXPECT_EQ(ColorOfLine(p->TelnetText, "DX de N0XYZ"), QColor(0, 0, 255));
+    EXPECT_EQ(Lines(p->TelnetText, "login: "), 1);
+    EXPECT_EQ(db->Scalar("select count(*) from PacketSpots where Call = 'JA1ABC'").toInt(), 1);
+    EXPECT_DOUBLE_EQ(Spot("JA1ABC", 14025)->QSXFreq(), 14027.3);
+
+    // The same line within two minutes is only shown; the own call as spotter always counts.
+    now = now.addSecs(60);
+    node.Send(kDxLine);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return repeats.size() == 1; }, 5000));
+    EXPECT_EQ(Lines(p->TelnetText, "DX de N0XYZ"), 2);
+    node.Send("DX de DL0TV:     14025.0  JA1ABC       QSX 14027.3                    1130Z\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Spot("JA1ABC", 14025)->spotter() == "DL0TV"; }, 5000));
+    EXPECT_EQ(repeats.size(), 1);
+    now = now.addSecs(121);
+    node.Send(kDxLine);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Spot("JA1ABC", 14025)->spotter() == "N0XYZ"; }, 5000));
+    EXPECT_EQ(repeats.size(), 1);
+
+    // A click on the spot line tunes the radio, split from the QSX.
+    const QTextBlock line = p->TelnetText->document()->findBlockByNumber(2);
+    ASSERT_TRUE(line.text().startsWith("DX de N0XYZ")) << line.text().toStdString();
+    QTextCursor at(line);
+    at.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 5);
+    const QPoint point = p->TelnetText->cursorRect(at).center();
+    QTest::mouseClick(p->TelnetText->viewport(), Qt::LeftButton, {}, point);
+    EXPECT_EQ(radio->tuned, QList<double>{14025});
+    EXPECT_TRUE(radio->active);
+    EXPECT_EQ(radio->split, QList<double>{14027.3});
+    // A listing line in MHz reads below 1800 kHz and tunes nothing.
+    p->Telnet_PacketArrived("  7.010  K1ABC        30-May-2026 1200Z  CQ                     <DL1XX>\r\n");
+    p->TuneFromText(p->TelnetText, p->TelnetText->toPlainText().lastIndexOf("7.010") + 2, false);
+    EXPECT_EQ(radio->tuned.size(), 1);
+    EXPECT_TRUE(MsgBoxRecorder::Boxes().empty());
+}
+
+TEST_F(ClusterTest, SpotsKeepAliveAndCommandLineKeysGoToTheNode) {
+    PacketWindow* p = OpenOnNode();
+    ASSERT_NE(p, nullptr);
+    LogOn(p);
+
+    // An S&P contact logged with "Spot all S&P QSO's" goes out with the comment template.
+    UseRules("ROADTEST", std::make_shared<LoggingRoadTest::TestRules>());
+    gSpotCommentTemplate = "TNX {MODE}";
+    w->mnu_ConfigSpotAllQs->setChecked(true);
+    w->RunBox->setChecked(false);
+    Tune(1, 14025, "CW");
+    ASSERT_TRUE(Log("K1ABC", {{w->RcvNrText, "1"}}));
+    ASSERT_TRUE(node.WaitFor("\r\n"));
+    EXPECT_TRUE(node.received.startsWith("dx 14025.00 K1ABC ")) << node.received.constData();
+    EXPECT_TRUE(node.received.endsWith(" TNX CW\r\n")) << node.received.constData();
+    node.received.clear();
+
+    // Nine idle minutes bring a keep-alive, eight do not.
+    for (int i = 0; i < 8; ++i) p->StayAliveTimer_Timer();
+    QTest::qWait(50);
+    EXPECT_TRUE(node.received.isEmpty());
+    p->StayAliveTimer_Timer();
+    ASSERT_TRUE(node.WaitFor("\r\n"));
+    EXPECT_EQ(node.received, QByteArray("\r\n"));
+    node.received.clear();
+
+    // Typed commands, Ctrl+C and Ctrl+Z.
+    p->PacketEntry->setFocus();
+    QTest::keyClicks(p->PacketEntry, "sh/dx");
+    QTest::keyClick(p->PacketEntry, Qt::Key_Return);
+    QTest::keyClick(p->PacketEntry, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(p->PacketEntry, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(node.WaitFor("\x1a\r\n"));
+    EXPECT_EQ(node.received, QByteArray("sh/dx\r\n\x03\r\n\x1a\r\n"));
+    EXPECT_TRUE(p->PacketEntry->text().isEmpty());
+}
+
+TEST_F(ClusterTest, WaitCommandsFollowATimerAndTheWindowKeepsWorking) {
+    PacketWindow* p = OpenOnNode();
+    ASSERT_NE(p, nullptr);
+    LogOn(p);
+    db->Execute("update Lookup set Key = 'SH/DX{wait}SH/WWV' where Type = 'PACKET' and Abbreviation = 'SH/DX'");
+    p->LoadButtons();
+    QTest::mouseClick(p->btn[2], Qt::LeftButton);
+    ASSERT_TRUE(node.WaitFor("SH/DX\r\n"));
+    EXPECT_EQ(p->PendingCommands(), 1);
+    auto* wait = p->findChild<QTimer*>("WaitTimer");
+    ASSERT_NE(wait, nullptr);
+    EXPECT_TRUE(wait->isActive());
+    EXPECT_EQ(wait->interval(), 5000);
+    // Meanwhile the window takes lines as ever.
+    node.Send(kDxLine);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Spot("JA1ABC", 14025) != nullptr; }, 5000));
+    EXPECT_EQ(node.received, QByteArray("SH/DX\r\n"));
+    wait->setInterval(1);
+    ASSERT_TRUE(node.WaitFor("SH/WWV\r\n"));
+    EXPECT_EQ(node.received, QByteArray("SH/DX\r\nSH/WWV\r\n"));
+}
+
+TEST_F(ClusterTest, ABurstOfDxLinesLowersTheCapAndAPauseRestoresIt) {
+    PacketWindow* p = OpenOnNode();
+    ASSERT_NE(p, nullptr);
+    qint64 tick = 1000000;
+    p->SetTickSource([&] { return tick; });
+    const QString line = QString::fromLatin1(kDxLine);
+    p->Telnet_PacketArrived(line);
+    EXPECT_EQ(p->TextCap(), 48000);
+    QList<int> caps;
+    for (int i = 0; i < 41; ++i) {
+        tick += 150;
+        p->Telnet_PacketArrived(line);
+        caps << p->TextCap();
+    }
+    EXPECT_EQ(caps.first(), 47200);
+    EXPECT_EQ(caps[39], 16000);
+    EXPECT_EQ(caps.last(), 16000);
+    tick += 250;
+    p->Telnet_PacketArrived(line);
+    EXPECT_EQ(p->TextCap(), 48000);
+
+    // A minimised window still processes its lines but shows one notice only.
+    p->setWindowState(Qt::WindowMinimized);
+    const int before = p->TelnetText->document()->blockCount();
+    p->Telnet_PacketArrived("DX de N0XYZ:     21025.0  JA2ABC       CQ                             1130Z\r\n");
+    p->Telnet_PacketArrived("DX de N0XYZ:     28025.0  JA3ABC       CQ                             1130Z\r\n");
+    EXPECT_NE(Spot("JA3ABC", 28025), nullptr);
+    EXPECT_EQ(p->TelnetText->document()->blockCount(), before + 1);
+    EXPECT_EQ(Lines(p->TelnetText, "(Telnet messages are suppressed while window is minimized.)"), 1);
+}
+
+TEST_F(ClusterTest, ABadNodeShowsOnTheStatusLineNotInABox) {
+    quint16 closedPort;
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        closedPort = probe.serverPort();
+    }
+    db->Execute("update Lookup set Key = ? where Type = 'NODE' and Abbreviation = 'Fake node'",
+                {QString("127.0.0.1:%1").arg(closedPort)});
+    PacketWindow* p = OpenOnNode();
+    ASSERT_NE(p, nullptr);
+    QTest::mouseClick(p->btn[0], Qt::LeftButton);
+    EXPECT_TRUE(MsgBoxRecorder::Boxes().empty());
+    EXPECT_TRUE(Status().startsWith("Telnet failed! ")) << Status().toStdString();
+    EXPECT_TRUE(StatusIsRed());
+    QFile log(DataFile("ErrorLog.txt"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("A Telnet Communications Error Occurred"));
+}
+
+TEST_F(ClusterTest, TheTncTakesCommandsWithCRAndItsLinesMakeSpots) {
+    TestSupport::PtyPair pty;
+    ASSERT_TRUE(pty.IsOpen());
+    Platform::CommPort::SetDeviceFor(2, pty.SlaveName());
+    TovoPort* port = ThePortManager()->item(2);
+    ASSERT_NE(port, nullptr);
+    port->SetIsPacketPort(true);
+    port->SetPortSpeed("9600");
+    port->SetPortStopBits("1");
+    port->SetRTSFunction("Always On");
+    port->SetDTRFunction("Always On");
+
+    EntryMenus::Click(*w, "mnu_WindowPacket");
+    PacketWindow* p = PacketWindow::LoadedInstance();
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->PacketTab->currentIndex(), PacketWindow::kTncTab);
+    EXPECT_TRUE(p->windowTitle().startsWith("Packet Window - Com2 - Timeout ")) << p->windowTitle().toStdString();
+    QTest::keyClicks(p->PacketEntry, "C DB0XX");
+    QTest::keyClick(p->PacketEntry, Qt::Key_Return);
+    EXPECT_EQ(pty.Read(8), QByteArray("C DB0XX\r"));
+
+    pty.Write("Connected to DB0XX\r\n" + kDxLine);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Spot("JA1ABC", 14025) != nullptr; }, 5000));
+    EXPECT_EQ(Lines(p->PacketText, "Connected to DB0XX"), 1);
+    EXPECT_EQ(ColorOfLine(p->PacketText, "DX de N0XYZ"), QColor(0, 0, 255));
+    EXPECT_FALSE(p->PacketText->toPlainText().contains("\r"));
+    delete p;
+    Platform::CommPort::ClearDeviceMap();
+}
+
+// The network manager as the cluster window and links see it.
+class ClusterNetwork : public MultiOpServices {
+public:
+    void SetXmit(bool, const QString&) override {}
+    bool IsMaster() const override { return master; }
+    void SendPacketString(const QString& line) override { forwarded << line; }
+    void SendPacketMessage(const QString& text) override { messages << text; }
+    void SendClosePort() override { ++closeRequests; }
+    QString StationName(int stationNr) const override { return stationNr < 0 ? "RUN" : "MULT"; }
+    bool master = false;
+    QStringList forwarded, messages;
+    int closeRequests = 0;
+};
+
+TEST_F(ClusterTest, NetworkedComputersGoThroughTheMaster) {
+    ClusterNetwork network;
+    gMultiOpManager = &network;
+    gMultiOpMode = true;
+    PacketWindow* p = OpenOnNode();
+    ASSERT_NE(p, nullptr);
+
+    // Not the master: commands and the port's closing are the master's to do.
+    p->Output("sh/dx", true);
+    p->ClosePort();
+    EXPECT_EQ(network.messages, QStringList{"sh/dx\r\n"});
+    EXPECT_EQ(network.closeRequests, 1);
+    EXPECT_EQ(Lines(p->TelnetText, "[RUN] sh/dx"), 1);
+    EXPECT_EQ(node.peer, nullptr);
+
+    // The master sends for the others and passes every received line on.
+    network.master = true;
+    p->Output("sh/wwv", true, 3);
+    ASSERT_TRUE(node.WaitFor("sh/wwv\r\n"));
+    EXPECT_EQ(Lines(p->TelnetText, "[MULT] sh/wwv"), 1);
+    node.Send(kDxLine);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !network.forwarded.isEmpty(); }, 5000));
+    EXPECT_EQ(network.forwarded, QStringList{QString::fromLatin1(kDxLine)});
+    delete p;
+    gMultiOpMode = false;
+    gMultiOpManager = nullptr;
+}
+
+TEST_F(ClusterTest, SpotTimeoutBoxAcceptsWholeMinutesOfAtLeastOne) {
+    PacketWindow* p = PacketWindow::Instance();
+    struct Case {
+        const char* answer;
+        int timeout;
+    } cases[] = {{"30", 30}, {"0", 30}, {"abc", 30}, {"0.5", 1}, {"-5", 1}, {"99999999", 14400000}};
+    gPacketTimeout = 30;
+    for (const Case& c : cases) {
+        MsgBoxRecorder::QueueInput(c.answer);
+        p->mnu_SpotTimeout_Click();
+        EXPECT_EQ(gPacketTimeout, c.timeout) << c.answer;
+    }
+    EXPECT_EQ(CommonWithVemb::GetSetting("Packet Timeout", 0).toInt(), 14400000);
+}
+
+// ---------------------------------------------------------------- spot comment dialog
+
+TEST_F(ClusterTest, SpotCommentDialogBuildsTheTemplate) {
+    QString text;
+    {
+        SpotCommentDialog d(text);
+        for (QCheckBox* c : d.Check) EXPECT_TRUE(c->text().endsWith("( no QSO data )")) << c->text().toStdString();
+        EXPECT_EQ(d.Text1->text(), SpotCommentDialog::kPlaceholder);
+        d.Check[4]->click();
+        EXPECT_TRUE(d.Text1->text().isEmpty());
+        d.cmdOK_Click();
+    }
+    EXPECT_EQ(text, " {ZONE}");
+    {
+        SpotCommentDialog d(text);
+        EXPECT_TRUE(d.Check[4]->isChecked());
+        d.Text1->setText("0123456789ABCDEFGHIJKLMNO");
+        d.Check[0]->click();
+        d.cmdOK_Click();
+    }
+    EXPECT_EQ(text, "0123456789ABCDEFGHIJ {EXCH} {ZONE}");
+    {
+        SpotCommentDialog d(text);
+        EXPECT_EQ(d.Text1->text(), "0123456789ABCDEFGHIJ");
+        EXPECT_TRUE(d.Check[0]->isChecked());
+        d.cmdCancel_Click();
+    }
+    EXPECT_TRUE(text.isEmpty());
+
+    // The menu item keeps the trimmed result as the template of the station's spots.
+    Contact c;
+    c.SetZN(5);
+    c.SetExchange1("599");
+    EXPECT_EQ(TovoLoggerCommon::ExpandSpotComment("{exch} {ZONE} {zone}", c), "599 5 {zone}");
+}
+
+}  // namespace
