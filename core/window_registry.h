@@ -43,6 +43,14 @@ public:
     virtual void RefocusEntryWindow() = 0;
     // The help page of that help context number.
     virtual void ShowHelpPage(int helpContext) = 0;
+    // The focus entry window's exchange field of that name ("Exchange1", "GridSquare", "Sect",
+    // "MiscText", "Name"): true when the window shows it, with its text.
+    virtual bool EntryFieldShown(const QString& field, QString* text) {
+        (void)field, (void)text;
+        return false;
+    }
+    // Puts listed data into that field of the focus entry window (as its Populate... member does).
+    virtual void PopulateEntryField(const QString& field, const QString& data) { (void)field, (void)data; }
     // The call goes into the focus entry window's call field.
     virtual void SetFocusCall(const QString& call) { (void)call; }
     // The configuration dialog, modal.

@@ -54,6 +54,17 @@ using SharedCode::kTwipsPerPixel;
 
 namespace {
 
+// A call picked in the check window goes into the focus window's call field; that window's
+// change does not refresh the check window that offered the call.
+void ConnectCheckCallPreload(EntryWindow* w, Station* stn) {
+    if (!stn) return;
+    QObject::connect(stn, &Station::CheckCallSelectedForPreload, w, [w](const QString& call) {
+        if (TovoLoggerCommon::FocusEntryWindow() != w) return;
+        w->SkipCheckUpdate = true;
+        w->CallSign->setText(call);
+    });
+}
+
 
 // An on/off setting ("True"/"False", any case).
 bool IsOn(const QString& key) { return GetSetting(key, false).toUpper() == QStringLiteral("TRUE"); }
@@ -315,6 +326,7 @@ void EntryWindow::Form_Initialize() {
             connect(stn, qOverload<const std::shared_ptr<Contest>&, bool>(&Station::ContestChanged), this,
                     &EntryWindow::stn_ContestChanged, Qt::UniqueConnection);
         ConnectLoggingRoad();  // logging road
+        ConnectCheckCallPreload(this, stn);
         Step(QStringLiteral("Station.Initialize"));
         if (TovoLoggerCommon::gStationInitializeHook)
             TovoLoggerCommon::gStationInitializeHook();
@@ -526,6 +538,7 @@ void EntryWindow::SetUpSecondEntryWindow() {
             connect(stn, qOverload<const std::shared_ptr<Contest>&, bool>(&Station::ContestChanged), this,
                     &EntryWindow::stn_ContestChanged, Qt::UniqueConnection);
             ConnectLoggingRoad();  // logging road
+            ConnectCheckCallPreload(this, stn);
             ActiveRadio = stn->ActiveRadio();
             SecondRadio = stn->SecondRadio();
             m_contact = stn->RightContact();

@@ -16,6 +16,9 @@
 #include "core/program_startup.h"
 #include "core/recent_contests.h"
 #include "core/window_layouts.h"
+#include "core/call_checks.h"
+#include "windows/call_lookups.h"
+#include "windows/check_window.h"
 #include "core/window_persistence.h"
 #include "entry/entry_fields.h"
 #include "entry/entry_keys.h"
@@ -91,6 +94,21 @@ public:
     }
     void RefocusEntryWindow() override { CommonWithVemb::RefocusEntryWindow(); }
     void ShowHelpPage(int helpContext) override { TovoLoggerCommon::ShowHelpPage(helpContext); }
+    bool EntryFieldShown(const QString& field, QString* text) override {
+        QLineEdit* box = FieldBox(field);
+        if (!box || box->isHidden()) return false;
+        if (text) *text = box->text();
+        return true;
+    }
+    void PopulateEntryField(const QString& field, const QString& data) override {
+        EntryWindow* w = TovoLoggerCommon::FocusEntryWindow();
+        if (!w) return;
+        if (field == QLatin1String("Exchange1")) w->PopulateExchangeBox(data);
+        else if (field == QLatin1String("GridSquare")) w->PopulateGridSqBox(data);
+        else if (field == QLatin1String("Sect")) w->PopulateSectBox(data);
+        else if (field == QLatin1String("MiscText")) w->PopulateMiscBox(data);
+        else if (field == QLatin1String("Name")) w->PopulateNameBox(data);
+    }
     void SetFocusCall(const QString& call) override {
         if (EntryWindow* w = TovoLoggerCommon::FocusEntryWindow()) w->CallSign->setText(call);
     }
@@ -103,12 +121,26 @@ public:
     bool IsWindowOpen(const QString& windowName) const override { return SharedCode::IsFormLoaded(windowName); }
     void LogRefreshDupeTable(const QString& call) override { LogWindow::RefreshDupeTableIfLoaded(call); }
     void LogRefreshLogTable() override { LogWindow::RefreshLogTableIfLoaded(); }
-    void SuperCheckRefreshCalls(const QString&) override {}
+    void SuperCheckRefreshCalls(const QString& call) override {
+        if (SuperCheckPartial* check = CheckWindow::LoadedInstance()) check->RefreshCalls(call);
+    }
     void ShowNeededMultsForContest() override {}
     void RefreshScoreSummary() override {
         if (ScoreSummary* summary = ScoreSummaryWindow::LoadedInstance()) summary->RefreshScoreSummary();
     }
     void ShowMults(const std::shared_ptr<Contact>&, bool) override {}
+
+private:
+    static QLineEdit* FieldBox(const QString& field) {
+        EntryWindow* w = TovoLoggerCommon::FocusEntryWindow();
+        if (!w) return nullptr;
+        if (field == QLatin1String("Exchange1")) return w->Exchange1Text;
+        if (field == QLatin1String("GridSquare")) return w->GridSquareText;
+        if (field == QLatin1String("Sect")) return w->SectionText;
+        if (field == QLatin1String("MiscText")) return w->MiscText;
+        if (field == QLatin1String("Name")) return w->NameText;
+        return nullptr;
+    }
 };
 
 ProgramWindows gProgramWindows;
@@ -120,6 +152,10 @@ void Install() {
     WindowRegistry::Register(QStringLiteral("Log"), []() -> QWidget* { return LogWindow::Instance(); });
     ScoreSummaryWindow::Register();
     VisibleDupesheets::Register();
+    CheckWindow::Register();
+    // The call-validity test asks the master call-sign database.
+    TovoLoggerCommon::CallChecks().isMasterCallDatabaseOpen = [] { return DBInterface::IsMasterCallDatabaseOpen(); };
+    TovoLoggerCommon::CallChecks().checkCall = [](const QString& call) { return DBInterface::CheckCall(call); };
     PacketWindow::Register();
     gToolWindowServices = &gProgramWindows;
     gSchedulerWindows = &gProgramWindows;
@@ -153,6 +189,13 @@ void Install() {
         return SpotFacts{spot->CallSign(), spot->Sect(),     spot->Exchange1(), spot->GridSquare(),
                          spot->MiscText(), spot->name(),     spot->Comment(),   spot->NR()};
     };
+    // Alt+Y and Alt+Shift+Y step through the check window's list.
+    gEntryKeyTargets.Actions.insert(QStringLiteral("Alt+Y"), [](EntryWindow& w, int&, int) {
+        if (gStation) emit gStation->LoadNextCheckCall(w.CallSign->text(), false);
+    });
+    gEntryKeyTargets.Actions.insert(QStringLiteral("Alt+Shift+Y"), [](EntryWindow& w, int&, int) {
+        if (gStation) emit gStation->LoadNextCheckCall(w.CallSign->text(), true);
+    });
     gEntryKeyTargets.RefreshDupeTable = [](const QString& call) { LogWindow::RefreshDupeTableIfLoaded(call); };
 
     // Menu items whose commands live elsewhere in the program.

@@ -124,7 +124,7 @@ void OpenLogDatabase() {
         if (!isOpen)
             if (const QString fault = LogDatabaseFault(path); !fault.isEmpty()) throw DatabaseError(fault);
         gLogDatabase = Database::Open(path);
-        gCallsDatabasePath = Platform::DataFolder() + QStringLiteral("/Zelmar_Calls.db");
+        gCallsDatabasePath = Platform::DataFolder() + QStringLiteral("/Tovo_Calls.db");
         gCallsDatabase.reset();
         if (QFileInfo(gCallsDatabasePath).isFile())
             gCallsDatabase = Database::Open(gCallsDatabasePath, Database::Access::ReadOnly);

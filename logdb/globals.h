@@ -18,7 +18,7 @@ inline std::shared_ptr<Database> gLogDatabase;
 // The same open database, always set together with gLogDatabase; look-ups and read-only
 // queries use it.
 inline std::shared_ptr<Database> gLogDatabaseRef;
-// The data folder's master call-sign database, "Zelmar_Calls.db".
+// The data folder's master call-sign database, "Tovo_Calls.db".
 inline QString gCallsDatabasePath;
 // The master call-sign database, open only when its file exists.
 inline std::shared_ptr<Database> gCallsDatabase;

@@ -968,6 +968,15 @@ void RefreshDupeTableIfLoaded(const QString& text) {
     if (Log* log = LoadedInstance()) log->RefreshDupeTable(text);
 }
 
+QStringList DupeTableCallsIfLoaded() {
+    QStringList calls;
+    Log* log = LoadedInstance();
+    if (!log || !log->Data_Dupes) return calls;
+    const int n = log->Data_Dupes->RowCount();
+    for (int r = 0; r < n; ++r) calls << log->Data_Dupes->Value(r, QStringLiteral("Call")).toString();
+    return calls;
+}
+
 void RefreshLogTableIfLoaded() {
     if (Log* log = LoadedInstance()) log->RefreshLogTable();
 }

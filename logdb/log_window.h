@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <QWidget>
 #include <functional>
@@ -258,6 +259,8 @@ void UnloadLog();
 // change of it (and with "" from the grid field when the call is empty).
 void RefreshDupeTableIfLoaded(const QString& text);
 void RefreshLogTableIfLoaded();
+// The calls of the partial-match grid, top to bottom; none when the window is not loaded.
+QStringList DupeTableCallsIfLoaded();
 // A contact row that was written without Station.ContactLogged (a logged dupe) is placed into
 // the log grid as a logged one is.
 void ContactWrittenIfLoaded(const std::shared_ptr<Contact>& contact);
