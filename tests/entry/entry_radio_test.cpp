@@ -16,32 +16,13 @@
 #include "platform/msg_box.h"
 #include "radio/radio_codes.h"
 #include "radio/radio_interface.h"
+#include "tests/entry/started_program_fixture.h"
 #include "tests/support/program_state_fixture.h"
 #include "tests/support/pty_pair.h"
 
 namespace {
 
-class EntryRadioTest : public TestSupport::ProgramStateTest {
-protected:
-    void SetUp() override {
-        ProgramStateTest::SetUp();
-        Platform::MsgBoxRecorder::Clear();
-        EntryWindowStart::Install();
-    }
-    void TearDown() override {
-        SharedCode::EndProgram();
-        SharedCode::gLoadFirstEntryWindowHook = nullptr;
-        DBInterface::CloseLogDatabaseHandles();
-        DBInterface::ForgetLastInitializedDatabase();
-        gIniFilePath.clear();
-        Platform::CommPort::ClearDeviceMap();
-        Platform::MsgBoxRecorder::Clear();
-        ProgramStateTest::TearDown();
-    }
-    void SetIni(const QString& section, const QString& key, const QString& value) {
-        Platform::IniFile(DataFile("Tovo Logger.ini")).Write(section, key, value);
-    }
-};
+class EntryRadioTest : public TestSupport::StartedProgramTest {};
 
 TEST_F(EntryRadioTest, TheConfiguredRadioIsSetUpAtStart) {
     TestSupport::PtyPair cat;
