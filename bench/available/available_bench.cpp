@@ -6,7 +6,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QPushButton>
+#include <QTimer>
+
+#include "core/globals.h"
 
 #include "bench/support/started_program.h"
 #include "network/packet_spot.h"

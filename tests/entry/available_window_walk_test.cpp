@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QPushButton>
 #include <QTest>
 
 #include "core/scheduler.h"
+#include "entry/entry_fields.h"
+#include "entry/entry_keys.h"
 #include "entry/entry_menus.h"
+#include "entry/entry_wiring.h"
+#include "logdb/log_window.h"
 #include "tests/core/qstring_print.h"
 #include "tests/entry/logging_road_fixture.h"
 #include "windows/available_window.h"
@@ -33,11 +38,22 @@ class NeededBandsTest : public LoggingRoadTest::RoadTest {
 protected:
     void SetUp() override {
         RoadTest::SetUp();
+        if (HasFatalFailure()) return;
+        EntryWiring::Install();
         UseRules(QStringLiteral("NEEDTEST"), std::make_shared<NeedRules>());
         // A mixed log with the digital modes apart: four mode columns, dupes per band.
         db->Execute(QStringLiteral("update Contest set Mode = 'BOTH', DupeType = 2 where Name = 'NEEDTEST'"));
         db->Execute(QStringLiteral("update ContestInstance set ModeCategory = 'MIXED+DIG' where ContestNR = ?"), {kLogNr});
         gStation->ContestChanged(QStringLiteral("NEEDTEST"), kLogNr);
+    }
+    void TearDown() override {
+        delete AvailableWindow::LoadedInstance();
+        delete CheckWindow::LoadedInstance();
+        LogWindow::UnloadLog();
+        gEntryMenuTargets = EntryMenuTargets{};
+        gEntryFieldHooks = EntryFieldHooks{};
+        gEntryKeyTargets = EntryKeyTargets{};
+        RoadTest::TearDown();
     }
     void Row(const QString& call, double kHz, double band, const QString& comment) {
         db->Execute(QStringLiteral("insert into ZUZOR (TS, Call, Freq, Band, Mode, ContestNR, Comment) "
@@ -55,8 +71,8 @@ TEST_F(NeededBandsTest, TypedCallColoursTheBandButtonsAndTheCheckCaption) {
         Row("F5AA", kHz, band, "M2");  // the second, new on 40 m and the WARC bands
     Row("DL2ZZ", 21025, 21, "");      // the typed station itself, on 15 m
 
-    EntryMenus::Click(*w, QStringLiteral("mnu_WindowAvailableMultsAndQs"));
-    EntryMenus::Click(*w, QStringLiteral("mnu_WindowCheck"));
+    w->MenuItem("mnu_WindowAvailableMultsAndQs")->trigger();
+    w->MenuItem("mnu_WindowCheck")->trigger();
     AvailableMultsAndQs* available = AvailableWindow::LoadedInstance();
     SuperCheckPartial* check = CheckWindow::LoadedInstance();
     ASSERT_NE(available, nullptr);
