@@ -14,6 +14,7 @@
 
 #include "config/globals.h"
 #include "core/error_handler.h"
+#include "core/errors.h"
 #include "core/globals.h"
 #include "core/help_pages.h"
 #include "core/number_utils.h"
@@ -63,14 +64,19 @@ void SelectText(QComboBox* list, const QString& text) {
     if (i >= 0) list->setCurrentIndex(i);
 }
 
-// A hexadecimal box's value when it is a number from 0 to the limit ("" is 0).
+// A hexadecimal box's value when it is a number from 0 to the limit ("" is 0); nothing for
+// any other text, which the box's name then refuses.
 std::optional<int> HexIn(const QLineEdit* box, int limit) {
     const QString text = box->text().trimmed();
-    static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{0,8}$"));
+    static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]*$"));
     if (!hex.match(text).hasMatch()) return std::nullopt;
-    const qint64 value = text.isEmpty() ? 0 : text.toLongLong(nullptr, 16);
-    if (value > limit) return std::nullopt;
-    return static_cast<int>(value);
+    try {
+        const qint32 value = SharedCode::HexToLong(text);
+        if (value > limit) return std::nullopt;
+        return value;
+    } catch (const OverflowError&) {
+        return std::nullopt;
+    }
 }
 
 // The serial devices of this computer, by-id names first.

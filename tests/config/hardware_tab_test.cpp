@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTableView>
 #include <QTimer>
 #include <set>
 
@@ -17,6 +18,7 @@
 #include "config/globals.h"
 #include "config/radio_models.h"
 #include "logdb/database.h"
+#include "logdb/edit_lookup_table.h"
 #include "platform/comm_port.h"
 #include "tests/config/config_fixture.h"
 
@@ -287,6 +289,28 @@ TEST_F(HardwareTabTest, TheStoredNodeIsFoundWhateverItsTextAndOkStoresTheChosenO
     c.TelnetCombo->setCurrentText("ZZ");
     QTest::mouseClick(c.cmdOk, Qt::LeftButton);
     EXPECT_EQ(CommonWithVemb::GetSetting("Telnet Port", ""), "ZZ");
+}
+
+TEST_F(HardwareTabTest, EditOpensTheNodeListAndTheListFollowsItsEdits) {
+    Configurer& c = Open();
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* editor = qobject_cast<EditLookupTable*>(w);
+            if (!editor || !editor->isVisible()) continue;
+            shown = true;
+            EXPECT_EQ(editor->windowTitle(), "Change Telnet Cluster List");
+            EXPECT_EQ(editor->Typ, "NODE");
+            auto* m = editor->grd_LookupTable->model();
+            EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), "Display Name");
+            EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), "IP Address or DNS Name");
+            db->Execute("insert into Lookup (Type, Abbreviation, Key) values ('NODE', 'NEW1', 'new.host:7300')");
+            editor->cmd_Ok_Click();
+        }
+    });
+    QTest::mouseClick(c.EditTelnetList, Qt::LeftButton);
+    ASSERT_TRUE(shown);
+    EXPECT_GE(c.TelnetCombo->findText("NEW1"), 0);
 }
 
 }  // namespace

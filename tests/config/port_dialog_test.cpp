@@ -12,6 +12,7 @@
 
 #include "config/configurer_dialog.h"
 #include "config/globals.h"
+#include "config/radio_models.h"
 #include "core/globals.h"
 #include "platform/msg_box.h"
 #include "radio/tovo_port.h"
@@ -267,6 +268,8 @@ TEST_F(PortDialogTest, RefusalsNameTheProblemAndLeaveThePortAsItWas) {
          "Icom Code (hex) must be a hexadecimal number from 0 to 7FFF.", "Error"},
         {"Icom code not hexadecimal", [](ConfigurerDialog& d) { d.IcomCode->setText("5G"); },
          "Icom Code (hex) must be a hexadecimal number from 0 to 7FFF.", "Error"},
+        {"Icom code past 32 bits", [](ConfigurerDialog& d) { d.IcomCode->setText("1234567890"); },
+         "Icom Code (hex) must be a hexadecimal number from 0 to 7FFF.", "Error"},
         {"port address not hexadecimal", [](ConfigurerDialog& d) { d.PortAddress->setText("3F8h"); },
          "CW/PTT Port Addr must be a hexadecimal number from 0 to FFFF.", "Error"},
     };
@@ -347,6 +350,9 @@ TEST_F(PortDialogTest, AdviceTextOfEachModelFamily) {
         {130, true, "Suggested TS-2000 Kenwood Settings:\r\n38400, N, 8, 2, Handshake, Handshake\r\n\r\nThe radio can not be in Memory or Call mode."},
     };
     for (const auto& c : cases) EXPECT_EQ(ConfigurerDialog::AdviceText(c.type, c.lpt), c.text) << c.type << c.lpt;
+    // Every model of the radio lists has its advice.
+    for (const RadioModel& m : RadioModels())
+        if (m.code != 0) EXPECT_FALSE(ConfigurerDialog::AdviceText(m.code, false).isEmpty()) << m.name;
 }
 
 }  // namespace
