@@ -351,9 +351,6 @@ void SuperCheckPartial::DoUpdate(const QString& call, const QStringList& texts, 
     CallsText->setEnabled(false);
     CallsText->hide();
     const double big = m_baseSize + 2;
-    // The whole list is one edit of the document, laid out once at its end.
-    QTextCursor batch(CallsText->document());
-    batch.beginEditBlock();
 
     // Logged calls that contain what was typed, the typed one first in size.
     for (const QString& c : log.calls) {
@@ -391,7 +388,6 @@ void SuperCheckPartial::DoUpdate(const QString& call, const QStringList& texts, 
     }
 
     if (lookupWanted && lookupReady) ShowReverseLookup(call, texts, typedField);
-    batch.endEditBlock();
 
     if (m_nothingShown && allowed) {
         if (!ListText().contains(QLatin1Char('('))) {
