@@ -1,7 +1,9 @@
 #include "radio/output_scheduler.h"
 
 #include <QTimer>
+#include <algorithm>
 
+#include "core/globals.h"
 #include "core/station.h"
 #include "core/status_trace.h"
 #include "radio/cw/cw_timing.h"
@@ -19,7 +21,7 @@ public:
     }
     void Start(qint64 ms, std::function<void()> fire) override {
         m_fire = std::move(fire);
-        m_timer.start(static_cast<int>(qBound<qint64>(0, ms, 3600000)));
+        m_timer.start(static_cast<int>(std::clamp<qint64>(ms, 0, 3600000)));
     }
     void Stop() override { m_timer.stop(); }
 
