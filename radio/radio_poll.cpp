@@ -150,7 +150,9 @@ void RadioInterface::PollByType(int type) {
 }
 
 void RadioInterface::SendRotated(QChar separator, int& index) {
-    const QString text = RadioCodes::Codes(m_radioNr).PollCode.ToText();
+    const CatCode& poll = RadioCodes::Codes(m_radioNr).PollCode;
+    if (!IsRadioCode(poll)) return;
+    const QString text = poll.ToText();
     const QStringList commands = text.split(separator);
     if (index >= text.count(separator)) index = 0;
     const QString command = commands.value(index);
