@@ -115,7 +115,7 @@ TEST_F(RadioPollWalk, ASilentRadioIsReportedAndTheHandTunedBandMemoriesSurviveAR
         program.Click(QStringLiteral("CallSign"));
         TypeLine(program, QStringLiteral("CW"));
         TypeLine(program, QStringLiteral("7025"));
-        TypeLine(program, QStringLiteral("5000"));  // off every band: kept for this run only
+        TypeLine(program, QStringLiteral("6000"));  // off every band: kept for this run only
         TypeLine(program, QStringLiteral("USB"));
         TypeLine(program, QStringLiteral("14250"));
         ASSERT_TRUE(program.Signal(SIGTERM, 30000));

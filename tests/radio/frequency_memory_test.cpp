@@ -68,7 +68,7 @@ TEST_F(FrequencyMemoryTest, RowsAreWrittenBackPerRadioAndOffBandMemoriesAreDropp
         two.Initialize(2);
         one.AddReplace("USB", 14280);
         one.AddReplace("CW", 7010);
-        one.AddReplace("LSB", 5000);   // off every band
+        one.AddReplace("LSB", 6000);   // off every band
         one.AddReplace("USB", 10050);  // 30 m starts at 10100
         two.AddReplace("CW", 21025);
     }  // released: written back

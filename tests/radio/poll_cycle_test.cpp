@@ -11,6 +11,7 @@
 
 #include "core/status_trace.h"
 #include "platform/msg_box.h"
+#include "radio/cw/shared_block.h"
 #include "radio/globals.h"
 #include "radio/radio_codes.h"
 #include "tests/radio/radio_line_fixture.h"
@@ -142,6 +143,10 @@ TEST_F(PollRotationTest, EachMakePollsItsWay) {
         {145, "IF;", {"IF;", "IF;"}},  // every other make: the poll text whole
     };
     for (const Case& c : cases) {
+        // A radio object keeps its place in a rotation across set-ups: each make gets a new one.
+        left = std::make_shared<RadioInterface>(1);
+        station.Setleftradio(left);
+        station.SetActiveRadio(left);
         BindLeft(c.type);
         Flush();
         RadioCodes::Codes(1).PollCode = CatCode::FromText(QString::fromLatin1(c.poll));
@@ -185,9 +190,13 @@ protected:
         RadioLineFixture::SetUp();
         gRadioSetUp = &setUp;
         Platform::MsgBoxRecorder::Clear();
+        // Without the keying block CW counts as being sent, which keeps restarting the clock.
+        ASSERT_TRUE(CW::OpenSharedMemory());
+        CW::SetCWControlString("Tovo", "", 30, 1, true);
         BindLeft(145);
     }
     void TearDown() override {
+        CW::CloseSharedMemory();
         gRadioSetUp = nullptr;
         Platform::MsgBoxRecorder::Clear();
         RadioLineFixture::TearDown();
