@@ -99,9 +99,11 @@ TEST_F(RadioPollWalk, ASilentRadioIsReportedAndTheHandTunedBandMemoriesSurviveAR
             if (ProgramDriver::ModalText(s).contains(QLatin1String("is not responding"))) break;
         }
         ASSERT_EQ(ProgramDriver::ModalClass(s), "QMessageBox") << heard.toStdString();
-        EXPECT_TRUE(ProgramDriver::ModalText(s).startsWith(
-            "Radio # 1 (TS-2000) on COM1 is not responding.\r\n\r\nRestore the connection and click Retry below, OR "))
-            << ProgramDriver::ModalText(s).toStdString();
+        const QString box = ProgramDriver::ModalText(s);
+        for (const char* part : {"Tovo Logger Lost Communication with Radio 1", "Radio # 1 (TS-2000) on COM1 is not responding.",
+                                 "Restore the connection and click Retry below, OR ",
+                                 "Right-click on that radio's bandmap and choose 'Reset Radios' to restart the connection."})
+            EXPECT_TRUE(box.contains(QLatin1String(part))) << box.toStdString();
         EXPECT_GE(heard.count("IF;"), 3) << "polled while it waited: " << heard.toStdString();
         // While the message waits the program goes on answering (this state came from it).
         EXPECT_TRUE(program.IsRunning());
