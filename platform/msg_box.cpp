@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <deque>
+#include <memory>
 
 namespace Platform {
 
@@ -175,17 +176,21 @@ void MsgBoxAsync(const QString& text, int style, const QString& title, std::func
         });
         return;
     }
+    // The window in use when the box came up gets the keyboard back when it goes.
+    auto keep = std::make_shared<Platform::KeepActiveWindow>();
     auto* box = new QMessageBox(parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::ApplicationModal);
     const std::vector<int> answers = Platform::ButtonsOf(style);
     const std::vector<QPushButton*> buttons = Platform::SetUpBox(*box, text, style, caption, {});
-    QObject::connect(box, &QMessageBox::finished, box, [box, answers, buttons, answered = std::move(answered)](int) {
-        int answer = answers.back();
-        for (size_t i = 0; i < buttons.size(); ++i)
-            if (box->clickedButton() == buttons[i]) answer = answers[i];
-        if (answered) answered(answer);
-    });
+    QObject::connect(box, &QMessageBox::finished, box,
+                     [box, answers, buttons, keep, answered = std::move(answered)](int) mutable {
+                         int answer = answers.back();
+                         for (size_t i = 0; i < buttons.size(); ++i)
+                             if (box->clickedButton() == buttons[i]) answer = answers[i];
+                         keep.reset();
+                         if (answered) answered(answer);
+                     });
     box->show();
 }
 
