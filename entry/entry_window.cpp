@@ -40,7 +40,9 @@
 #include "platform/comm_port_array.h"
 #include "platform/data_folder.h"
 #include "platform/msg_box.h"
+#include "platform/msg_box_async.h"
 #include "radio/cw/shared_block.h"
+#include "radio/frequency_manager.h"
 #include "radio/globals.h"
 #include "radio/radio_interface.h"
 #include "radio/tovo_port.h"
@@ -942,6 +944,9 @@ bool EntryWindow::Form_QueryUnload() {
     if (MsgBox(QStringLiteral("Do you really want to exit ") + CommonWithVemb::kProgramTitle + QStringLiteral("?"),
                vbQuestion | vbYesNo, caption, this) == vbNo)
         return false;
+    // A lost-radio message still up must not outlive the program.
+    CloseMsgBoxes(QStringLiteral("Tovo Logger Lost Communication with Radio 1"));
+    CloseMsgBoxes(QStringLiteral("Tovo Logger Lost Communication with Radio 2"));
     if (gIsShuttingDown) return true;
     gIsShuttingDown = true;
     if (gMultiOpMode) {
@@ -1003,6 +1008,9 @@ void EntryWindow::UnloadWindow1() {
     if (gStation) {
         for (int nr : {1, 2}) {
             const auto radio = gStation->RadioFor(nr);
+            // Each radio's band memories go back to the log database while it is open.
+            if (radio && radio->FreqMgr())
+                CommonWithVemb::Guard(kEntryWindowName, "UnloadWindow1", [&] { radio->FreqMgr()->Release(); });
             // A manual radio that never got a frequency this run keeps the stored one.
             if (!radio || !radio->IsNoRadio() || radio->Frequency() <= 0) continue;
             SaveSetting(QStringLiteral("Radio%1Freq").arg(nr), QString::number(radio->Frequency(), 'g', 12));

@@ -11,6 +11,7 @@
 #include "radio/cw/printer_port.h"
 #include "radio/cw/shared_block.h"
 #include "radio/keying_link.h"
+#include "radio/output_scheduler.h"
 #include "radio/tovo_port_manager.h"
 
 using CommonWithVemb::GetSetting;
@@ -27,6 +28,11 @@ const QString kNone = QStringLiteral("None");
 
 TovoPort::TovoPort(int portNumber) : m_portNumber(portNumber) {}
 TovoPort::~TovoPort() = default;
+
+OutputScheduler& TovoPort::Scheduler() {
+    if (!m_scheduler) m_scheduler = std::make_unique<OutputScheduler>();
+    return *m_scheduler;
+}
 
 QString TovoPort::TwoRadioProtocol() const { return m_twoRadioProtocol.isEmpty() ? kNone : m_twoRadioProtocol; }
 
