@@ -1,4 +1,5 @@
 #include "entry/entry_window.h"
+#include "entry/entry_network.h"
 #include "core/help_pages.h"
 
 #include <QAction>
@@ -338,7 +339,8 @@ void EntryWindow::Form_Initialize() {
             gEntryWindowHooks.LoadButtons(*this, 0, true);
         else
             Skip(QStringLiteral("LoadButtons"));
-        Skip(QStringLiteral("GetMyNetworkedNumber"));
+        Step(QStringLiteral("GetMyNetworkedNumber"));
+        (new EntryNetwork(*this))->GetMyNetworkedNumber();
         Skip(QStringLiteral("LoadFunctionKeysAndCallHist"));
         const auto instance = stn ? stn->CurrentContestInstance() : nullptr;
         Prompt->setText(QStringLiteral("0") + (instance ? QStringLiteral(" ") + instance->SentExchange() : QString()));
@@ -365,6 +367,7 @@ void EntryWindow::SetUpTimers() {
     // Window 1's ticks drive both windows: the station clock, and one deferred refresh.
     connect(GMTTimer, &TovoLoggerCTimer::Timer, this, [this] {
         if (stn) stn->RaiseGMTTimer();
+        if (EntryNetwork* net = EntryNetwork::First()) net->PollNetworkSockets();
     });
     connect(ScheduleTimer, &TovoLoggerCTimer::Timer, this, [] {
         if (gScheduler) gScheduler->TimerPop();
@@ -422,7 +425,7 @@ void EntryWindow::Form_Load() {
 
                 GMTTimer->SetEnabled(true);
                 Skip(QStringLiteral("DeleteSpotTimer"));
-                Skip(QStringLiteral("StatsTimer"));
+                if (EntryNetwork* net = EntryNetwork::First()) net->StartStatsTimer();
                 Marker(QStringLiteral("Before IsShuttingDown Test. IsShutting down = ") +
                        (gIsShuttingDown ? QStringLiteral("True") : QStringLiteral("False")));
                 if (gIsShuttingDown) return;
@@ -482,7 +485,8 @@ void EntryWindow::Form_Load() {
                 mnuToolTune->setChecked(false);
                 gMultiOpMode = GetSetting(QStringLiteral("MultiOp Mode"), QStringLiteral("False")).toUpper() ==
                                QStringLiteral("TRUE");
-                if (gMultiOpMode && !gIsShuttingDown) Skip(QStringLiteral("SetUpMultiOp"));
+                if (gMultiOpMode && !gIsShuttingDown)
+                    if (EntryNetwork* net = EntryNetwork::First()) net->SetUpMultiOp();
                 Marker(QStringLiteral("After SetUpMultiOp"));
                 ScheduleTimer->SetEnabled(true);
                 PlaceWindowControls();
@@ -889,7 +893,7 @@ void EntryWindow::stn_ContestChanged(const std::shared_ptr<Contest>& contest, bo
         if (!(contest && contest->name().contains(QStringLiteral("WAE")))) QTCinfo->hide();
         if (m_radioNr == 1 && instance &&
             (instance->IsMultiTwo() || (instance->IsMultiOne() && contest && contest->name().startsWith("CQWW"))))
-            Skip(QStringLiteral("ChooseRunStation"));
+            if (EntryNetwork* net = EntryNetwork::First()) net->ChooseRunStation();
     });
 }
 
@@ -946,7 +950,7 @@ bool EntryWindow::Form_QueryUnload() {
     gIsShuttingDown = true;
     if (gMultiOpMode) {
         gMultiOpMode = false;
-        Skip(QStringLiteral("MultiOpManager.CloseAll"));
+        if (EntryNetwork* net = EntryNetwork::First()) net->CloseAll();
     }
     return true;
 }

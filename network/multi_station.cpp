@@ -192,6 +192,11 @@ void MultiStation::StnCheckSum(const QDateTime& start, const QDateTime& end) {
 void MultiStation::SetConnection(QTcpSocket* socket) {
     if (m_connection == socket) return;
     if (m_connection) disconnect(m_connection, nullptr, this, nullptr);
+    // A connection attempt on the old socket no longer concerns this peer.
+    if (m_connecting) {
+        m_connecting = false;
+        m_connectTimer->stop();
+    }
     m_connection = socket;
     if (!socket) return;
     connect(socket, &QTcpSocket::readyRead, this, &MultiStation::ReadConnection);
