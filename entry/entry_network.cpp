@@ -71,6 +71,8 @@ void ForBothItems(const char* name, int index, const std::function<void(QAction*
             if (QAction* a = Item(*w, name, index)) f(a);
 }
 
+void CheckCallStackMenus(EntryWindow& w, int stackTargetRadioNr);
+
 bool IsTrue(const QString& key, const char* fallback) {
     return GetSetting(key, QString::fromLatin1(fallback)).toUpper() == QLatin1String("TRUE");
 }
@@ -88,9 +90,11 @@ EntryNetwork::EntryNetwork(EntryWindow& window) : QObject(&window), m_window(win
     connect(server, &QTcpServer::newConnection, this, &EntryNetwork::ServerNewConnection);
     Sockets.clientCreated = [this](QTcpSocket* socket, int index) { WireClient(socket, index); };
     m_statsTimer = new QTimer(this);
+    m_statsTimer->setObjectName(QStringLiteral("StatsTimer"));
     m_statsTimer->setInterval(kStatsIntervalMs);
     connect(m_statsTimer, &QTimer::timeout, this, [this] { StatsTimer_Timer(); });
     m_wipelogTimer = new QTimer(this);
+    m_wipelogTimer->setObjectName(QStringLiteral("WipelogTimer"));
     m_wipelogTimer->setInterval(kWipelogIntervalMs);
     connect(m_wipelogTimer, &QTimer::timeout, this, &EntryNetwork::WipelogTimer_Timer);
     gMultiOpMode = IsTrue(QStringLiteral("MultiOp Mode"), "False");
@@ -101,6 +105,33 @@ EntryNetwork::EntryNetwork(EntryWindow& window) : QObject(&window), m_window(win
     gIsRun2 = IsTrue(QStringLiteral("IsRun2"), "False");
     gWipePartnerCallsign = IsTrue(QStringLiteral("Wipe Partner Callsign"), "False");
     gPartnerLogging = IsTrue(QStringLiteral("Partner Logging"), "True");
+    ShowMenuStates(window);
+}
+
+void EntryNetwork::ShowMenuStates(EntryWindow& w) {
+    w.setProperty("StackTargetRadioNr", GetSetting(QStringLiteral("Stack Target Radio Nr"), QStringLiteral("3")).toInt());
+    CheckCallStackMenus(w, w.property("StackTargetRadioNr").toInt());
+    if (QAction* a = Item(w, "mnu_MultiLogQsAtAllStations")) a->setChecked(gLogQsAtAllStations);
+    const bool flags[] = {gForceStopTransmitting, gBlockOtherTx, gDisableInterlocks};
+    for (int i = 0; i < 3; ++i)
+        if (QAction* a = Item(w, "mnu_ConfigForceStopTransmitting", i)) a->setChecked(flags[i]);
+    if (QAction* a = Item(w, "mnu_MultiTimeSync")) a->setEnabled(false);
+    // Opening the tools names the Run 2 item after the log's category.
+    QAction* tools = Item(w, "mnu_ToolsMultiOp");
+    if (QMenu* menu = tools ? tools->menu() : nullptr) {
+        EntryWindow* window = &w;
+        const QString original = w.mnu_ConfigRun2 ? w.mnu_ConfigRun2->text() : QString();
+        QObject::connect(menu, &QMenu::aboutToShow, window, [window, original] {
+            const auto ci = gStation ? gStation->CurrentContestInstance() : nullptr;
+            if (!window->mnu_ConfigRun2 || !ci) return;
+            if (ci->IsMultiOne())
+                window->mnu_ConfigRun2->setText(QStringLiteral("Is Mult Station"));
+            else if (ci->IsMultiTwo())
+                window->mnu_ConfigRun2->setText(QStringLiteral("Is Run 2 Station"));
+            else
+                window->mnu_ConfigRun2->setText(original);
+        });
+    }
 }
 
 EntryNetwork::~EntryNetwork() {

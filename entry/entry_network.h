@@ -55,6 +55,10 @@ public:
 
     MultiSocketArrays Sockets;
 
+    // The check marks of the networked-computer items as the settings have them (each
+    // entry window at its start).
+    static void ShowMenuStates(EntryWindow& w);
+
     // Installs the menu commands and keys of networked mode; once at start-up.
     static void Install();
 

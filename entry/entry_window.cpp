@@ -304,6 +304,7 @@ void EntryWindow::Form_Initialize() {
         gTwoWindow = true;
         gEntryWindow2 = this;
         Step(QStringLiteral("Form_Initialize 2"));
+        EntryNetwork::ShowMenuStates(*this);
         return;
     }
     gIsStartupComplete = false;

@@ -13,9 +13,11 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <QUdpSocket>
 
 #include "entry/entry_network.h"
+#include "core/startup_settings.h"
 #include "entry/globals.h"
 #include "network/globals.h"
 #include "network/multi_op_manager.h"
@@ -58,6 +60,8 @@ protected:
         gMyNetworkedNr = 0;
         net = EntryNetwork::First();
         ASSERT_NE(net, nullptr);
+        // The test says when a tick comes.
+        net->findChild<QTimer*>(QStringLiteral("StatsTimer"))->stop();
         info = new QWidget;
         info->setObjectName("InfoWindow");
         status = new QLabel(info);
@@ -85,6 +89,8 @@ protected:
     MultiOpManager* Start() {
         gMultiOpMode = true;
         net->SetUpMultiOp();
+        // The frequency is announced already: the peers hear only what the test sends.
+        gLastNetworkFreq = gStation->ActiveRadio()->Frequency();
         return EntryNetwork::Manager();
     }
     int ListenPort() const { return MultiOpManager::kBasePort + EntryNetwork::Manager()->MyStationNr(); }
@@ -187,9 +193,9 @@ TEST_F(NetworkManagerTest, ConnectsOutFromItsPortAndBindsAPeerByItsIAM) {
     EXPECT_EQ(one->Connection()->peerPort(), dial->localPort());
     // The status the operator reads: station 1 connected, station 2 not.
     const QString text = m->ConnectionStatus();
-    EXPECT_TRUE(text.contains("Station: 1:Mult on " + Address(12))) << text;
-    EXPECT_TRUE(text.contains("Status: Connected")) << text;
-    EXPECT_TRUE(text.contains("Station: 0:Run on " + Address(11) + " is this station.")) << text;
+    EXPECT_TRUE(text.contains("Station: 1:Mult on " + Address(12))) << text.toStdString();
+    EXPECT_TRUE(text.contains("Status: Connected")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Station: 0:Run on " + Address(11) + " is this station.")) << text.toStdString();
     // Closed by the peer: shown closed.
     dial->disconnectFromHost();
     ASSERT_TRUE(WaitUntil([&] { return !one->Isconnected(); }));
