@@ -116,6 +116,7 @@ void EntryNetwork::ShowMenuStates(EntryWindow& w) {
     for (int i = 0; i < 3; ++i)
         if (QAction* a = Item(w, "mnu_ConfigForceStopTransmitting", i)) a->setChecked(flags[i]);
     if (QAction* a = Item(w, "mnu_MultiTimeSync")) a->setEnabled(false);
+    if (QAction* a = Item(w, "mnu_MultiTraceMessages")) a->setChecked(!gNetworkTraceFilePath.isEmpty());
     // Opening the tools names the Run 2 item after the log's category.
     QAction* tools = Item(w, "mnu_ToolsMultiOp");
     if (QMenu* menu = tools ? tools->menu() : nullptr) {

@@ -211,10 +211,15 @@ TEST_F(NetworkManagerTest, StrangersAndImpostorsChangeNothing) {
     ASSERT_TRUE(one && two);
 
     // An address outside the list is not greeted and is cut off.
+    QTcpSocket stranger;
+    ASSERT_TRUE(stranger.bind(QHostAddress(Address(99)), 0));
+    stranger.connectToHost(QHostAddress(Address(11)), quint16(ListenPort()));
     QByteArray greeting;
-    auto stranger = Dial(99, &greeting);
+    EXPECT_TRUE(WaitUntil([&] {
+        greeting += stranger.readAll();
+        return stranger.state() == QAbstractSocket::UnconnectedState;
+    }));
     EXPECT_TRUE(greeting.isEmpty()) << greeting.constData();
-    EXPECT_TRUE(WaitUntil([&] { return stranger->state() == QAbstractSocket::UnconnectedState; }));
 
     // Station 2's computer claims to be station 1: not bound, its bytes go nowhere.
     auto impostor = Dial(13);
@@ -285,6 +290,7 @@ TEST_F(NetworkManagerTest, TalkMessagesReachTheirTargets) {
 
 TEST_F(NetworkManagerTest, TheInterlockFollowsTheLogsCategory) {
     ThreeStations();
+    OpenLog("CQWPXCW");
     struct Case {
         const char* what;
         QString operatorCategory, transmitterCategory;
@@ -306,10 +312,10 @@ TEST_F(NetworkManagerTest, TheInterlockFollowsTheLogsCategory) {
         {"multi-one, block only same band and mode: same blocks", "MULTI-ONE", "ONE", true, 14010, "CW", true, 1},
     };
     for (const Case& c : cases) {
-        OpenLog("CQWPXCW", c.operatorCategory);
-        db->Execute(QStringLiteral("update ContestInstance set TransmitterCategory = ? where ContestNR = ?"),
-                    {c.transmitterCategory, kLogNr});
-        gStation->ContestChanged(QStringLiteral("CQWPXCW"), kLogNr);
+        // Both forms of the category (Cabrillo 2 names it in the operator category, 3 in the
+        // transmitter category).
+        gStation->CurrentContestInstance()->SetOperatorCategory(c.operatorCategory);
+        gStation->CurrentContestInstance()->SetTransmitterCategory(c.transmitterCategory);
         Tune(1, 14025, "CW");
         gBlockOtherTx = c.blockOtherTx;
         MultiOpManager m;
