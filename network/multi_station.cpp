@@ -210,7 +210,9 @@ void MultiStation::SetConnection(QTcpSocket* socket) {
     });
     connect(socket, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
         if (!m_connecting) return;
-        if (error == QAbstractSocket::AddressInUseError) {
+        // A local port still bound to an earlier connection to the same peer (its closing
+        // wait) refuses the connection as a port in use.
+        if (error == QAbstractSocket::AddressInUseError || error == QAbstractSocket::SocketAddressNotAvailableError) {
             ConnectError(10048);
             return;
         }

@@ -12,6 +12,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QUdpSocket>
 
 #include "tests/support/networked_programs.h"
 
@@ -36,7 +37,7 @@ protected:
     }
 
     // Every running station in the list lists each other one as connected.
-    void ExpectMesh(NetworkedPrograms& net, const QList<int>& stations, const char* when) {
+    void ExpectMesh(NetworkedPrograms& net, const QList<int>& stations, const char* when, int ms = 90000) {
         for (int n : stations) {
             QString last;
             const bool ok = net.WaitForConnections(
@@ -46,7 +47,7 @@ protected:
                         if (other != n && !IsConnectedTo(text, other)) return false;
                     return true;
                 },
-                90000, &last);
+                ms, &last);
             EXPECT_TRUE(ok) << when << ": station " << n << " shows\n" << last.toStdString();
         }
     }
@@ -86,11 +87,40 @@ TEST_F(NetworkWalk, ThreeComputersConnectLoseOneAndGetItBack) {
     ExpectMesh(net, {0, 1, 2}, "a third joins");
     ASSERT_FALSE(HasFailure());
 
-    // The others trace what they receive.
+    // Stations 0 and 2 trace what they receive.
     const QString trace0 = QDir(net.Home(0)).filePath(QStringLiteral("zero.TRC"));
     const QString trace2 = QDir(net.Home(2)).filePath(QStringLiteral("two.TRC"));
     ASSERT_TRUE(net.StartTrace(0, trace0)) << net.Error().toStdString();
     ASSERT_TRUE(net.StartTrace(2, trace2)) << net.Error().toStdString();
+
+    // A stranger, a listed computer that claims another's number and a wake-up from outside the
+    // list change nothing on station 0.
+    const QString before = NetworkedPrograms::StationLine(net.ShowConnections(0), 1);
+    {
+        QTcpSocket stranger;
+        ASSERT_TRUE(stranger.bind(QHostAddress(net.Address(88)), 0));
+        stranger.connectToHost(QHostAddress(net.Address(0)), 12070);
+        QByteArray greeting;
+        for (int i = 0; i < 50 && stranger.state() != QAbstractSocket::UnconnectedState; ++i) {
+            stranger.waitForReadyRead(100);
+            greeting += stranger.readAll();
+        }
+        EXPECT_EQ(stranger.state(), QAbstractSocket::UnconnectedState);
+        EXPECT_TRUE(greeting.isEmpty()) << greeting.constData();
+        QTcpSocket impostor;
+        ASSERT_TRUE(impostor.bind(QHostAddress(net.Address(2)), 0));
+        impostor.connectToHost(QHostAddress(net.Address(0)), 12070);
+        ASSERT_TRUE(impostor.waitForConnected(5000));
+        impostor.write("IAM% 1%~FREQ%2100000%~");
+        impostor.flush();
+        QUdpSocket wakeUp;
+        ASSERT_TRUE(wakeUp.bind(QHostAddress(net.Address(88)), 0));
+        wakeUp.writeDatagram("1", QHostAddress(net.Address(0)), 12070);
+        QThread::msleep(500);
+        EXPECT_EQ(NetworkedPrograms::StationLine(net.ShowConnections(0), 1), before);
+        EXPECT_FALSE(ReadFile(trace0).contains(">0   FREQ%2100000%")) << "the impostor's bytes were taken";
+        impostor.abort();
+    }
 
     // Station 1 dies: both others show it closed.
     ASSERT_TRUE(net.Kill(1));
@@ -104,7 +134,8 @@ TEST_F(NetworkWalk, ThreeComputersConnectLoseOneAndGetItBack) {
 
     // Restarted on its data folder it finds both again without help.
     ASSERT_TRUE(net.Start(1)) << net.Error().toStdString();
-    ExpectMesh(net, {0, 1, 2}, "after the restart");
+    // The others retry every 20 s; the restarted one connects at its start.
+    ExpectMesh(net, {0, 1, 2}, "after the restart", 150000);
 
     // A frequency typed on station 1 reaches the others.
     net.Program(1).Type(QStringLiteral("14033"));

@@ -538,7 +538,9 @@ TEST_F(MultiStationTest, AnotherComputersReservedNumberRaisesTheTableOrIsAnswere
         std::array<int, TovoLoggerCommon::kBandCount + 1> expected{};
         for (const auto& [band, nr] : c.after) expected[size_t(band)] = nr;
         EXPECT_EQ(gQSONrs, expected) << c.what;
-        EXPECT_EQ(manager.tables, c.answered ? QList<int>{-1} : QList<int>{}) << c.what;
+        // Answered: the table goes to every computer (-1) once.
+        EXPECT_EQ(manager.tables.size(), c.answered ? 1 : 0) << c.what;
+        if (c.answered && !manager.tables.isEmpty()) EXPECT_EQ(manager.tables.first(), -1) << c.what;
     }
 }
 
