@@ -330,7 +330,12 @@ void MultiOpManager::DataArrival(QTcpSocket* socket, const QByteArray& data, int
     MultiStation* peer = nullptr;
     for (const auto& s : m_Collection)
         if (s->Connection() == socket) peer = s.get();
-    if (!peer) peer = stnForRemotePortandIP(socket->peerPort(), address);
+    if (!peer) {
+        // The peer's port and address name it only while its connection lives: a computer that
+        // restarted comes back from the same port on a new connection, which its IAM binds.
+        MultiStation* s = stnForRemotePortandIP(socket->peerPort(), address);
+        if (s && s->Isconnected()) peer = s;
+    }
     if (!peer) {
         // A connection the peer used before a newer one replaced it: still that peer's bytes.
         const auto former = m_formerlyBound.find(socket);
