@@ -158,7 +158,11 @@ namespace ConfigWiring {
 
 void Install() {
     gEntryMenuTargets.Items.insert(QStringLiteral("mnu_ToolsConfigure"),
-                                   [](EntryWindow& w, int) { Configurer::ShowConfigurer(&w); });
+                                   [](EntryWindow& w, int) {
+                                       Configurer::ShowConfigurer(&w);
+                                       // The radios take up the ports as they now stand.
+                                       w.SetUpRadiosAndBandmaps();
+                                   });
 }
 
 }  // namespace ConfigWiring

@@ -3,7 +3,6 @@
 // and the end of keying at unload.
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QLineEdit>
 
 #include "core/error_handler.h"
@@ -55,9 +54,7 @@ void EntryWindow::CommPortDev_OnComm(int index) {
 }
 
 bool EntryWindow::SetUpKeying() {
-    // Each data folder is a station of its own: two stations on one computer key apart.
-    const QByteArray folder = QCryptographicHash::hash(Platform::DataFolder().toUtf8(), QCryptographicHash::Md5);
-    CW::SetSharedMemoryName(QStringLiteral("Tovo-") + QString::fromLatin1(folder.toHex().left(12)));
+    CW::SetSharedMemoryName(CW::StationBlockName(Platform::DataFolder()));
     CW::RemoveStaleSharedMemory();
     CW::OpenSharedMemory();
     Marker(QStringLiteral("Setting up Keylink"));
@@ -129,6 +126,9 @@ void EntryWindow::ExitKeying() {
     }
     if (gCWInt == KeyingObjectOwner().get()) gCWInt = nullptr;
     KeyingObjectOwner().reset();
+    // A keying program that had to be killed could not give the block back; the logger let go
+    // of it before, so nobody else would.
+    CW::RemoveAbandonedBlock(CW::SharedMemoryName());
 }
 
 void EntryWindow::ClosePorts() {

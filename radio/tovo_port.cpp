@@ -103,6 +103,7 @@ std::shared_ptr<TovoPort> TovoPort::copy() const {
     p->SetRadioType(m_radioType);
     p->SetRTSFunction(m_rtsFunction);
     p->SetAssociatedDigWndNr(m_associatedDigWndNr);
+    p->SetPortDevice(m_portDevice);
     // The configuration dialog names the radio again when one is chosen.
     p->SetRadioName(QString());
     return p;
@@ -147,6 +148,7 @@ void TovoPort::GetSettings(bool newVersion) {
     m_rtsFunction = GetSetting(QStringLiteral("RTSFunction") + n, QStringLiteral("Handshake"));
     m_radioName = GetSetting(QStringLiteral("RadioName") + n, QStringLiteral("Manual"));
     m_associatedDigWndNr = Number(GetSetting(QStringLiteral("AssociatedDigWndNr") + n, QStringLiteral("0")));
+    if (IsComport()) m_portDevice = GetSetting(QStringLiteral("PortDevice") + n, QString()).trimmed();
 
     if (!IsComport() || !IsRadioPort() || newVersion) return;
     // Once, for settings files of older versions: hardware and CAT PTT together, the one CAT
@@ -203,6 +205,7 @@ void TovoPort::SaveSettings() {
     SaveSetting(QStringLiteral("RTSFunction") + n, m_rtsFunction);
     SaveSetting(QStringLiteral("RadioName") + n, m_radioName);
     SaveSetting(QStringLiteral("AssociatedDigWndNr") + n, m_associatedDigWndNr);
+    if (IsComport()) SaveSetting(QStringLiteral("PortDevice") + n, m_portDevice);
 }
 
 // ---------------------------------------------------------------- lines

@@ -99,6 +99,9 @@ public:
     void SetTwoRadioProtocol(const QString& protocol);
     int AssociatedDigWndNr() const { return m_associatedDigWndNr; }
     void SetAssociatedDigWndNr(int nr) { m_associatedDigWndNr = nr; }
+    // The device a COM port opens ("/dev/ttyUSB0"); empty for the COM number's own device.
+    QString PortDevice() const { return m_portDevice; }
+    void SetPortDevice(const QString& device) { m_portDevice = device.trimmed(); }
 
     // ---- derived ----
     bool IsRadioPort() const { return m_radioType != 0; }
@@ -197,6 +200,7 @@ private:
     bool m_isMK2RPort = false;
     QString m_twoRadioProtocol;
     int m_associatedDigWndNr = 0;
+    QString m_portDevice;
     bool m_mk2rPTT1 = false;
     bool m_mk2rPTT2 = false;
 };

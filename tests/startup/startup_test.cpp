@@ -363,8 +363,7 @@ TEST_F(StartupTest, TheLoggerRunsOnceOnADataFolder) {
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
     EXPECT_FALSE(QFileInfo::exists(DataFile("Tovo Logger.lock")));
     EXPECT_FALSE(QFileInfo::exists(DataFile("ham.db.lock")));
-    if (first.state() != QProcess::NotRunning) first.kill();
-    first.waitForFinished(5000);
+    TestSupport::KillProgram(first, DataDir());
 
     // The lock of a copy that died is taken over.
     {
@@ -374,8 +373,7 @@ TEST_F(StartupTest, TheLoggerRunsOnceOnADataFolder) {
         ASSERT_TRUE(crashed.waitForStarted(5000));
         t.restart();
         while (t.elapsed() < 30000 && !QFileInfo::exists(DataFile("ham.db.lock"))) QThread::msleep(50);
-        crashed.kill();
-        crashed.waitForFinished(5000);
+        TestSupport::KillProgram(crashed, DataDir());
     }
     EXPECT_TRUE(QFileInfo::exists(DataFile("Tovo Logger.lock")));
     ASSERT_TRUE(SharedCode::Main());
