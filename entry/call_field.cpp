@@ -30,6 +30,7 @@
 #include "core/station.h"
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
+#include "entry/entry_network.h"
 #include "entry/enter_sends_message.h"
 #include "entry/entry_fields.h"
 #include "entry/entry_window.h"
@@ -309,7 +310,7 @@ void EntryWindow::CallSign_Change() {
                               QStringLiteral("Erase Log Validation"), this) == vbYes) {
                 if (gMultiOpMode) {
                     gIsQsoNrExchangeOn = false;
-                    if (gEntryFieldHooks.StartWipelogTimer) gEntryFieldHooks.StartWipelogTimer(*this);
+                    if (EntryNetwork* net = EntryNetwork::First()) net->StartWipelogTimer();
                 }
                 DBInterface::DeleteAllContacts(gMultiOpMode);
                 if (gEntryFieldHooks.ClearSerialNumbers) gEntryFieldHooks.ClearSerialNumbers();

@@ -44,8 +44,6 @@ struct EntryFieldHooks {
     std::function<void(EntryWindow&)> ReserveSerialNr;
     // After a wiped log: last and reserved numbers of both radios 0, numbers per band emptied.
     std::function<void()> ClearSerialNumbers;
-    // Multi-computer mode: networked number exchange off and the window's wipe timer started.
-    std::function<void(EntryWindow&)> StartWipelogTimer;
     // Space in the call field: on to the exchange, filling it in.
     std::function<void(EntryWindow&)> SpacePressed;
     // The exchange pre-fill of Tab.

@@ -1,4 +1,5 @@
 #include "entry/entry_window.h"
+#include "entry/entry_network.h"
 #include "core/help_pages.h"
 
 #include <QAction>
@@ -305,6 +306,7 @@ void EntryWindow::Form_Initialize() {
         gTwoWindow = true;
         gEntryWindow2 = this;
         Step(QStringLiteral("Form_Initialize 2"));
+        EntryNetwork::ShowMenuStates(*this);
         return;
     }
     gIsStartupComplete = false;
@@ -340,7 +342,8 @@ void EntryWindow::Form_Initialize() {
             gEntryWindowHooks.LoadButtons(*this, 0, true);
         else
             Skip(QStringLiteral("LoadButtons"));
-        Skip(QStringLiteral("GetMyNetworkedNumber"));
+        Step(QStringLiteral("GetMyNetworkedNumber"));
+        (new EntryNetwork(*this))->GetMyNetworkedNumber();
         Skip(QStringLiteral("LoadFunctionKeysAndCallHist"));
         const auto instance = stn ? stn->CurrentContestInstance() : nullptr;
         Prompt->setText(QStringLiteral("0") + (instance ? QStringLiteral(" ") + instance->SentExchange() : QString()));
@@ -367,6 +370,7 @@ void EntryWindow::SetUpTimers() {
     // Window 1's ticks drive both windows: the station clock, and one deferred refresh.
     connect(GMTTimer, &TovoLoggerCTimer::Timer, this, [this] {
         if (stn) stn->RaiseGMTTimer();
+        if (EntryNetwork* net = EntryNetwork::First()) net->PollNetworkSockets();
     });
     connect(ScheduleTimer, &TovoLoggerCTimer::Timer, this, [] {
         if (gScheduler) gScheduler->TimerPop();
@@ -424,7 +428,7 @@ void EntryWindow::Form_Load() {
 
                 GMTTimer->SetEnabled(true);
                 Skip(QStringLiteral("DeleteSpotTimer"));
-                Skip(QStringLiteral("StatsTimer"));
+                if (EntryNetwork* net = EntryNetwork::First()) net->StartStatsTimer();
                 Marker(QStringLiteral("Before IsShuttingDown Test. IsShutting down = ") +
                        (gIsShuttingDown ? QStringLiteral("True") : QStringLiteral("False")));
                 if (gIsShuttingDown) return;
@@ -484,7 +488,8 @@ void EntryWindow::Form_Load() {
                 mnuToolTune->setChecked(false);
                 gMultiOpMode = GetSetting(QStringLiteral("MultiOp Mode"), QStringLiteral("False")).toUpper() ==
                                QStringLiteral("TRUE");
-                if (gMultiOpMode && !gIsShuttingDown) Skip(QStringLiteral("SetUpMultiOp"));
+                if (gMultiOpMode && !gIsShuttingDown)
+                    if (EntryNetwork* net = EntryNetwork::First()) net->SetUpMultiOp();
                 Marker(QStringLiteral("After SetUpMultiOp"));
                 ScheduleTimer->SetEnabled(true);
                 PlaceWindowControls();
@@ -891,7 +896,7 @@ void EntryWindow::stn_ContestChanged(const std::shared_ptr<Contest>& contest, bo
         if (!(contest && contest->name().contains(QStringLiteral("WAE")))) QTCinfo->hide();
         if (m_radioNr == 1 && instance &&
             (instance->IsMultiTwo() || (instance->IsMultiOne() && contest && contest->name().startsWith("CQWW"))))
-            Skip(QStringLiteral("ChooseRunStation"));
+            if (EntryNetwork* net = EntryNetwork::First()) net->ChooseRunStation();
     });
 }
 
@@ -951,7 +956,7 @@ bool EntryWindow::Form_QueryUnload() {
     gIsShuttingDown = true;
     if (gMultiOpMode) {
         gMultiOpMode = false;
-        Skip(QStringLiteral("MultiOpManager.CloseAll"));
+        if (EntryNetwork* net = EntryNetwork::First()) net->CloseAll();
     }
     return true;
 }

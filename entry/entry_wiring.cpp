@@ -24,6 +24,7 @@
 #include "entry/entry_fields.h"
 #include "entry/entry_keys.h"
 #include "entry/entry_menus.h"
+#include "entry/entry_network.h"
 #include "entry/entry_window.h"
 #include "entry/globals.h"
 #include "entry/serial_numbers.h"
@@ -285,6 +286,7 @@ void Install() {
     LogWindow::Install();
     LogCheck::InstallCallSources();
     InstallNetworkPartner();
+    EntryNetwork::Install();
 }
 
 }  // namespace EntryWiring

@@ -24,6 +24,8 @@
 #include "entry/entry_menus.h"
 #include "entry/entry_wiring.h"
 #include "logdb/lookup_table.h"
+#include "network/multi_station.h"
+#include "network/multi_station_services.h"
 #include "network/packet_interface.h"
 #include "network/packet_spot.h"
 #include "network/packet_spot_manager.h"
@@ -453,6 +455,37 @@ TEST_F(ClusterTest, NetworkedComputersGoThroughTheMaster) {
     node.Send(kDxLine);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !network.forwarded.isEmpty(); }, 5000));
     EXPECT_EQ(network.forwarded, QStringList{QString::fromLatin1(kDxLine)});
+    delete p;
+    gMultiOpMode = false;
+    gMultiOpManager = nullptr;
+}
+
+TEST_F(ClusterTest, TheOtherComputersMessagesReachTheLinkOfThisOne) {
+    ClusterNetwork network;
+    network.master = true;
+    gMultiOpManager = &network;
+    gMultiOpMode = true;
+    PacketWindow* p = OpenOnNode();
+    ASSERT_NE(p, nullptr);
+    LogOn(p);
+    ASSERT_NE(gClusterLink, nullptr);
+    MultiStation mult;
+    mult.Setstationnr(3);
+    auto feed = [&](const QByteArray& message) {
+        int more = mult.DataArrival(message);
+        while (more != 0) more = mult.DataArrival({});
+    };
+
+    // A line the master passed on is read as if this computer's node had sent it.
+    feed("PACKET%" + kDxLine.chopped(1) + "%~");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Spot("JA1ABC", 14025) != nullptr; }, 5000));
+    // Another computer's command goes to the node, marked with its name.
+    feed("PACKETSTRING%sh/wwv\r\n%~");
+    ASSERT_TRUE(node.WaitFor("sh/wwv\r\n"));
+    EXPECT_EQ(Lines(p->TelnetText, "[MULT] sh/wwv"), 1);
+    // Its request closes this computer's port.
+    feed("CLOSEPORT%~");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return node.peer->state() != QAbstractSocket::ConnectedState; }, 5000));
     delete p;
     gMultiOpMode = false;
     gMultiOpManager = nullptr;

@@ -506,6 +506,44 @@ TEST_F(MultiStationTest, RealSocketsBetweenTwoPeers) {
     other->SetConnection(nullptr);
 }
 
+// ============================================================ serial numbers across computers
+
+TEST_F(MultiStationTest, AnotherComputersReservedNumberRaisesTheTableOrIsAnsweredWithIt) {
+    auto rules = std::make_shared<LoggingRoadTest::TestRules>();
+    UseRules("NETNUMBERS", rules);
+    const int b20 = TovoLoggerCommon::BandIndexFromFreq(14025);
+    const int b40 = TovoLoggerCommon::BandIndexFromFreq(7025);
+    struct Case {
+        const char* what;
+        bool byBand;
+        std::map<int, int> table;  // band index → highest number
+        int reserved;              // ReserveNr on 20 m
+        std::map<int, int> after;
+        bool answered;             // our table goes back to all (QSONRS)
+    };
+    const std::vector<Case> cases{
+        {"whole log: a higher number is taken", false, {{b20, 5}}, 6, {{b20, 6}}, false},
+        {"whole log: higher than all, on another band", false, {{b40, 9}}, 10, {{b40, 9}, {b20, 10}}, false},
+        {"whole log: a number already given elsewhere is answered", false, {{b40, 9}, {b20, 5}}, 7, {{b40, 9}, {b20, 5}}, true},
+        {"whole log: the same number on the same band is no collision", false, {{b20, 7}}, 7, {{b20, 7}}, false},
+        {"by band: only the band counts", true, {{b40, 9}, {b20, 5}}, 6, {{b40, 9}, {b20, 6}}, false},
+        {"by band: a number not above ours is answered", true, {{b20, 6}}, 6, {{b20, 6}}, true},
+    };
+    for (const Case& c : cases) {
+        rules->byBand = c.byBand;
+        gQSONrs.fill(0);
+        for (const auto& [band, nr] : c.table) gQSONrs[size_t(band)] = nr;
+        manager.tables.clear();
+        Feed("ReserveNr%" + QByteArray::number(c.reserved) + "%1402500%~");
+        std::array<int, TovoLoggerCommon::kBandCount + 1> expected{};
+        for (const auto& [band, nr] : c.after) expected[size_t(band)] = nr;
+        EXPECT_EQ(gQSONrs, expected) << c.what;
+        // Answered: the table goes to every computer (-1) once.
+        EXPECT_EQ(manager.tables.size(), c.answered ? 1 : 0) << c.what;
+        if (c.answered && !manager.tables.isEmpty()) EXPECT_EQ(manager.tables.first(), -1) << c.what;
+    }
+}
+
 // ============================================================ the peer's own rules
 
 TEST_F(MultiStationTest, PassFrequencyKeepsTheOldCQFrequency) {

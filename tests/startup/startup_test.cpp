@@ -384,7 +384,11 @@ TEST_F(StartupTest, TheLoggerRunsOnceOnADataFolder) {
 class RecordingMultiOp : public MultiOpServices {
 public:
     void SetXmit(bool, const QString&) override {}
-    void CheckForReConnect(int stationNr) override { reconnects << stationNr; }
+    void CheckForReConnect(int stationNr, const QString& sender) override {
+        reconnects << stationNr;
+        senders << sender;
+    }
+    QStringList senders;
     QList<int> reconnects;
 };
 
@@ -434,11 +438,13 @@ TEST_F(StartupTest, HiddenWindowPlacementNetworkPromptsAndGraphMenu) {
 
     RecordingMultiOp multi;
     gMultiOpManager = &multi;
-    main->MultiUDPDatagramArrived("3");  // networked mode off
+    main->MultiUDPDatagramArrived("3", "127.0.0.12");  // networked mode off
     gMultiOpMode = true;
-    main->MultiUDPDatagramArrived("hello");
-    main->MultiUDPDatagramArrived("3");
+    main->MultiUDPDatagramArrived("hello", "127.0.0.12");
+    main->MultiUDPDatagramArrived("3", "127.0.0.12");
     EXPECT_EQ(multi.reconnects, QList<int>{3});
+    // The sender's address travels with the number.
+    EXPECT_EQ(multi.senders, QStringList{"127.0.0.12"});
 
     const QList<QAction*> items = main->GraphMenuItems();
     ASSERT_EQ(items.size(), 11);
