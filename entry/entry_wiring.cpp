@@ -18,6 +18,7 @@
 #include "core/window_layouts.h"
 #include "core/call_checks.h"
 #include "windows/call_lookups.h"
+#include "windows/available_window.h"
 #include "windows/check_window.h"
 #include "core/window_persistence.h"
 #include "entry/entry_fields.h"
@@ -124,7 +125,9 @@ public:
     void SuperCheckRefreshCalls(const QString& call) override {
         if (SuperCheckPartial* check = CheckWindow::LoadedInstance()) check->RefreshCalls(call);
     }
-    void ShowNeededMultsForContest() override {}
+    void ShowNeededMultsForContest() override {
+        if (AvailableMultsAndQs* available = AvailableWindow::LoadedInstance()) available->ShowNeededMultsForContest();
+    }
     void RefreshScoreSummary() override {
         if (ScoreSummary* summary = ScoreSummaryWindow::LoadedInstance()) summary->RefreshScoreSummary();
     }
@@ -153,6 +156,7 @@ void Install() {
     ScoreSummaryWindow::Register();
     VisibleDupesheets::Register();
     CheckWindow::Register();
+    AvailableWindow::Register();
     // The call-validity test asks the master call-sign database.
     TovoLoggerCommon::CallChecks().isMasterCallDatabaseOpen = [] { return DBInterface::IsMasterCallDatabaseOpen(); };
     TovoLoggerCommon::CallChecks().checkCall = [](const QString& call) { return DBInterface::CheckCall(call); };

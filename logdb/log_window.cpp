@@ -977,6 +977,18 @@ QStringList DupeTableCallsIfLoaded() {
     return calls;
 }
 
+std::optional<QList<DupeRow>> DupeTableRowsIfLoaded() {
+    Log* log = LoadedInstance();
+    if (!log || !log->Data_Dupes) return std::nullopt;
+    QList<DupeRow> rows;
+    const int n = log->Data_Dupes->RowCount();
+    for (int r = 0; r < n; ++r)
+        rows.push_back({log->Data_Dupes->Value(r, QStringLiteral("Call")).toString(),
+                        log->Data_Dupes->Value(r, QStringLiteral("Band")).toDouble(),
+                        log->Data_Dupes->Value(r, QStringLiteral("Mode")).toString()});
+    return rows;
+}
+
 void RefreshLogTableIfLoaded() {
     if (Log* log = LoadedInstance()) log->RefreshLogTable();
 }

@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "logdb/log_table_model.h"
 
@@ -261,6 +262,14 @@ void RefreshDupeTableIfLoaded(const QString& text);
 void RefreshLogTableIfLoaded();
 // The calls of the partial-match grid, top to bottom; none when the window is not loaded.
 QStringList DupeTableCallsIfLoaded();
+// The partial-match grid's rows (call, band in MHz, mode), top to bottom; nullopt when the
+// window is not loaded.
+struct DupeRow {
+    QString call;
+    double band = 0;
+    QString mode;
+};
+std::optional<QList<DupeRow>> DupeTableRowsIfLoaded();
 // A contact row that was written without Station.ContactLogged (a logged dupe) is placed into
 // the log grid as a logged one is.
 void ContactWrittenIfLoaded(const std::shared_ptr<Contact>& contact);
