@@ -199,7 +199,9 @@ bool RoadTableRunner::NewLog(const QString& spec) {
         ADD_FAILURE() << "no File > New dialog: " << ProgramDriver::ModalText(m_program->LastState()).toStdString();
         return false;
     }
+    // The list is filled as the dialog opens: typed into once it shows.
     m_program->Click(QStringLiteral("LogTypeCombo"));
+    m_program->WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().contains(QStringLiteral("class")); });
     m_program->Type(m_contest);
     m_program->Key(QStringLiteral("Return"));
     m_program->WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().isEmpty(); });
