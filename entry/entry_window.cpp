@@ -21,6 +21,7 @@
 
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
+#include "contest/score.h"
 #include "core/about_window.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
@@ -852,10 +853,9 @@ void EntryWindow::stn_ContestChanged(const std::shared_ptr<Contest>& contest, bo
         Step(QStringLiteral("stn_ContestChanged"));
         ResetDupesTime = 2.0;
         Skip(QStringLiteral("CreateCurrentContest"));
-        if (gEntryWindowHooks.RebuildScore)
-            gEntryWindowHooks.RebuildScore();
-        else
-            Skip(QStringLiteral("Score"));
+        // The new log's running score: the one of the log before would go on counting into
+        // its claimed score.
+        ScoreFramework::RebuildScore(true);
         if (m_radioNr == 1) {
             if (gEntryWindowHooks.ResetQSONrs)
                 gEntryWindowHooks.ResetQSONrs(true);

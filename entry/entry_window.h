@@ -63,8 +63,6 @@ struct EntryWindowHooks {
     std::function<void(EntryWindow&)> ChangeStation;
     // Loads the function-key buttons of the current contest (shift, force).
     std::function<void(EntryWindow&, int, bool)> LoadButtons;
-    // Rebuilds the score of the current log.
-    std::function<void()> RebuildScore;
     // Resets the serial numbers (send).
     std::function<void(bool)> ResetQSONrs = TovoLoggerCommon::ResetQSONrs;
     // ---- logging road ----
