@@ -9,11 +9,13 @@
 #include <QLabel>
 #include <QTimer>
 
+#include "core/startup_settings.h"
 #include "entry/entry_menus.h"
 #include "entry/globals.h"
 #include "network/packet_spot.h"
 #include "network/packet_spot_manager.h"
 #include "radio/tovo_port_manager.h"
+#include "timer-library/tovo_logger_timer.h"
 #include "tests/core/qstring_print.h"
 #include "tests/entry/logging_road_fixture.h"
 #include "tests/entry/started_program_fixture.h"
@@ -48,7 +50,7 @@ protected:
 TEST_F(RadioEventsTest, TheCaptionFollowsTheRadioAndSplitShowsAtItsSecondReport) {
     Dial(14026.5);
     EXPECT_EQ(w->windowTitle(), radio->FullDescription());
-    EXPECT_TRUE(w->windowTitle().contains(QString::number(14026.5, 'f', 2).left(5))) << w->windowTitle();
+    EXPECT_TRUE(w->windowTitle().contains(QString::number(14026.5, 'f', 2).left(5))) << w->windowTitle().toStdString();
 
     // A radio with CAT control: the first report of split may be a VFO being switched.
     radio->SetRadioInterfaceType(1);
@@ -163,7 +165,7 @@ TEST_F(RadioEventsTest, TypedFrequencies) {
     // An empty split entry clears the split.
     radio->SetSplitFrequency(14027);
     ASSERT_TRUE(radio->IsSplit());
-    MsgBoxRecorder::QueueInput("");
+    Platform::MsgBoxRecorder::QueueInput("");
     EXPECT_FALSE(w->SetFrequency(true, "", radio).has_value());
     EXPECT_FALSE(radio->IsSplit());
 }

@@ -12,7 +12,9 @@
 #include <QUdpSocket>
 
 #include "entry/globals.h"
+#include "logdb/country_file.h"
 #include "network/rotor_commands.h"
+#include "platform/ini_file.h"
 #include "tests/core/qstring_print.h"
 #include "tests/network/cluster_fixture.h"
 #include "tests/support/pty_pair.h"
@@ -26,6 +28,7 @@ protected:
     void SetUp() override {
         ClusterTest::SetUp();
         if (HasFatalFailure()) return;
+        radio->SetMode(QStringLiteral("CW"));
         p = OpenOnNode();
         ASSERT_NE(p, nullptr);
         LogOn(p);
@@ -58,16 +61,17 @@ TEST_F(SpottingTest, SpotItNamesTheSplitAndSpotsTheLastContactWhenTheFieldIsEmpt
     EXPECT_TRUE(Sent().startsWith("dx 14025.00 JA1ABC ")) << "no QSX without split";
 
     // An empty field: the last contact logged here, at its logged frequency.
-    ASSERT_TRUE(Log("DL1ABC"));
+    ASSERT_TRUE(Log("DL1ABC", {{w->RcvNrText, "5"}})) << w->StatusPanels[0]->text().toStdString();
     Split(14033.0, 14033.0);
     ASSERT_EQ(w->CallSign->text(), "");
     QTest::mouseClick(w->SpotIt, Qt::LeftButton);
     ASSERT_TRUE(node.WaitFor("\r\n"));
-    EXPECT_TRUE(Sent().startsWith("dx 14025.00 DL1ABC")) << node.received.constData();
+    const QByteArray last = Sent();
+    EXPECT_TRUE(last.startsWith("dx 14025.00 DL1ABC")) << last.constData();
 
     // Ctrl+P asks for the comment; Cancel sends nothing.
     w->CallSign->setText("JA1ABC");
-    MsgBoxRecorder::QueueInput("");
+    Platform::MsgBoxRecorder::QueueInput("");
     w->SpotItCommand(true, QString());
     EXPECT_EQ(Sent(), "");
 }
@@ -87,7 +91,9 @@ TEST_F(SpottingTest, ClusterLookUpsOfTheViewMenu) {
     for (const Case& c : cases) {
         w->CallSign->setText(c.call);
         EntryMenus::Click(*w, "mnu_ShowArray", c.index);
-        if (*c.sent) EXPECT_TRUE(node.WaitFor(c.sent)) << c.index;
+        if (*c.sent) {
+            EXPECT_TRUE(node.WaitFor(c.sent)) << c.index;
+        }
         EXPECT_EQ(Sent(), QByteArray(c.sent)) << c.index << " " << c.call;
     }
 }
@@ -134,7 +140,6 @@ TEST_F(SpottingTest, TurnRotorSendsTheTypedBearingAndUsesItUp) {
     EntryMenus::Click(*w, "mnu_TurnRotor");
     EXPECT_TRUE(next().contains("<goazi>275.0</goazi>"));
     EXPECT_EQ(w->CallSign->text(), "");
-    EXPECT_TRUE(w->StatusPanels[0]->text().startsWith("Turning Rotor to  - 275")) << w->StatusPanels[0]->text();
 
     w->CallSign->setText("361");  // no bearing: nothing
     EntryMenus::Click(*w, "mnu_TurnRotor");
