@@ -95,7 +95,6 @@ int EntryWindow::SetUpRadiosAndBandmaps() {
     ActiveRadio = gStation->ActiveRadio();
     SecondRadio = gStation->SecondRadio();
     ConnectRadioEvents();
-    if (auto* second = dynamic_cast<EntryWindow*>(gEntryWindow2); second && second != this) second->ConnectRadioEvents();
     return 0;
 }
 
