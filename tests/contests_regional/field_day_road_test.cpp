@@ -21,7 +21,14 @@ protected:
     QTemporaryDir home;
 };
 
-TEST_F(FieldDayRoadTest, FieldDaysFromTheirOwnCountries) {
+// The contacts were logged at the program's clock, on the field day's Saturday.
+void ExpectSaturdayAndStop(TestSupport::RoadTableRunner& road) {
+    EXPECT_EQ(road.Sql(QStringLiteral("select count(*) from ZUZOR where TS not like '2026-09-05 1%'")), QStringLiteral("0"));
+    EXPECT_TRUE(road.Stop());
+}
+
+// Each group runs on its own data folder, so that the suite can run them side by side.
+TEST_F(FieldDayRoadTest, GermanPortableAndFixedStations) {
     TestSupport::RoadTableRunner road(home.path());
     road.Run(R"(
 clock 2026-09-05 13:00:00
@@ -50,7 +57,14 @@ contest FDREG1 ModeCategory=CW
 qso 14025 | CW | F1ABC/P | RcvNrText=1 | 4 | 100 |
 qso 14025 | CW | F2XX    | RcvNrText=2 | 0 | 000 |
 total points=4 m1=1
+)");
+    ExpectSaturdayAndStop(road);
+}
 
+TEST_F(FieldDayRoadTest, BritishAndIrishStations) {
+    TestSupport::RoadTableRunner road(home.path());
+    road.Run(R"(
+clock 2026-09-05 13:00:00
 me G4ABC cq=14 itu=27
 contest FDREG1 ModeCategory=CW
 # a British CW log has no multipliers; 2 fixed in Europe, doubled from 28000 and up to 2000 kHz
@@ -80,7 +94,14 @@ qso 14025 | CW | DL2AA/MM | RcvNrText=2 | 2 | 000 |
 qso 14025 | CW | K1AA     | RcvNrText=3 | 3 | 000 |
 total points=9
 cabrillo score=9 qsos=3
+)");
+    ExpectSaturdayAndStop(road);
+}
 
+TEST_F(FieldDayRoadTest, BelgianSwissAndUnnamedCountries) {
+    TestSupport::RoadTableRunner road(home.path());
+    road.Run(R"(
+clock 2026-09-05 13:00:00
 me ON4ABC cq=14 itu=27
 contest FDREG1 ModeCategory=CW
 # Belgian stations 10 portable and 1 fixed, any other 4 and 2
@@ -111,7 +132,14 @@ cabrillo score=2 qsos=2 note=yes
 print lines=3
 printline Date     Time     Freq     Md   MyCall         Exch     Call              Exch     Pts
 printline     14025.00   CW  K1ABC         599  001  DL1AA/P          599  001   1
+)");
+    ExpectSaturdayAndStop(road);
+}
 
+TEST_F(FieldDayRoadTest, TheNorwegianFieldDay) {
+    TestSupport::RoadTableRunner road(home.path());
+    road.Run(R"(
+clock 2026-09-05 13:00:00
 me LA1ABC cq=14 itu=18 section=DX state=-
 contest NRRLNFD proposed=001
 # from Norway: 1 fixed and 3 portable in Europe, 2 and 4 elsewhere; dupes and countries per
@@ -132,9 +160,7 @@ cabrillo score=40 qsos=6 note=no
                                       "from Contest where Name in ('FDREG1','NRRLNFD') order by Name desc")),
               QStringLiteral("NRRLNFD|NRRL Fieldday|NRRL-FIELDDAY|Both|3|CountryPrefix|N/A|N/A|1|1|2.0\n"
                              "FDREG1|IARU Reg. 1 Fieldday|FIELDDAY-REGION-1|Both|2|CountryPrefix|N/A|N/A|1|1|2.0"));
-    // The contacts were logged at the program's clock, on the field day's Saturday.
-    EXPECT_EQ(road.Sql(QStringLiteral("select count(*) from ZUZOR where TS not like '2026-09-05 1%'")), QStringLiteral("0"));
-    EXPECT_TRUE(road.Stop());
+    ExpectSaturdayAndStop(road);
 }
 
 }  // namespace
