@@ -79,12 +79,13 @@ struct EntryWindowHooks {
 };
 inline EntryWindowHooks gEntryWindowHooks;
 
-// The poll of a radio at its timer's tick (poll cycle and command queue); none: the radio is
-// not polled.
+// The radios' CAT link: the poll at a timer's tick (poll cycle and command queue) and the
+// receive event of a radio's port. None installed: radios are neither polled nor read.
 class RadioPollServices {
 public:
     virtual ~RadioPollServices() = default;
     virtual void TimerPop(RadioInterface& radio) = 0;
+    virtual void OnComm(RadioInterface& radio) = 0;
 };
 inline RadioPollServices* gRadioPoll = nullptr;
 
@@ -385,6 +386,8 @@ public:
     void RunBox_MouseUp();
     void RunLabel_Click();
     void RunLabel_Change();
+    // Makes the run label clickable (once).
+    void ConnectRunLabel();
     // The automatic Run/S&P decision at each radio event.
     void SetRunBox();
     void ClearCQFrequency();

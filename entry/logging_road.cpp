@@ -136,6 +136,7 @@ void EntryWindow::ConnectLoggingRoad() {
     connect(Buck, &QPushButton::clicked, this, &EntryWindow::Buck_Click, Qt::UniqueConnection);
     connect(SpotIt, &QPushButton::clicked, this, &EntryWindow::SpotIt_Click, Qt::UniqueConnection);
     connect(RunBox, &QCheckBox::clicked, this, &EntryWindow::RunBox_MouseUp, Qt::UniqueConnection);
+    ConnectRunLabel();
     if (!stn) return;
     connect(stn, &Station::ContactLogged, this, &EntryWindow::stn_ContactLogged, Qt::UniqueConnection);
     connect(stn, &Station::LogTableRefreshed, this, &EntryWindow::stn_LogTableRefreshed, Qt::UniqueConnection);

@@ -6,6 +6,7 @@
 #include <QTableView>
 #include <QAction>
 #include <QCheckBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,7 +45,27 @@ QColor SearchAndPounceBack() {
 
 QString UtcStamp() { return CW::UtcNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
+// A click on the run label on the green dot.
+class RunLabelClick : public QObject {
+public:
+    RunLabelClick(EntryWindow* w) : QObject(w->RunLabel), m_window(w) { setObjectName(QStringLiteral("RunLabelClick")); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease) m_window->RunLabel_Click();
+        return false;
+    }
+
+private:
+    EntryWindow* m_window;
+};
+
 }  // namespace
+
+void EntryWindow::ConnectRunLabel() {
+    if (RunLabel->findChild<QObject*>(QStringLiteral("RunLabelClick"))) return;
+    RunLabel->installEventFilter(new RunLabelClick(this));
+}
 
 bool EntryWindow::IsRunning() const { return RunBox && RunBox->isChecked(); }
 
