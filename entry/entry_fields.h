@@ -70,7 +70,11 @@ inline EntryFieldHooks gEntryFieldHooks;
 // A call was typed since the last message was sent (the message senders read it).
 inline bool gCallTypedSinceSend = false;
 
+class QWidget;
+
 namespace EntryFields {
+// Text colour of a control (its text and window text).
+void SetTextColor(QWidget* w, const QColor& color);
 // The one-line sweepstakes exchange rebuilt from the contact's parsed fields.
 QString SweepstakesExchange(const Contact& contact, bool nameForPrecedence);
 }  // namespace EntryFields

@@ -550,6 +550,7 @@ void EntryWindow::SetUpSecondEntryWindow() {
             ActiveRadio = stn->ActiveRadio();
             SecondRadio = stn->SecondRadio();
             m_contact = stn->RightContact();
+            ConnectRadioEvents();
         }
         LastControl = CallSign;
         if (stn)  // exchange fields

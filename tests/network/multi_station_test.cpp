@@ -367,6 +367,39 @@ TEST_F(MultiStationTest, FreqModeOnTheLeftRadioForTheListedOwnCalls) {
     CommonWithVemb::SaveSetting("FreqMode Left Radio Calls", "");
 }
 
+TEST_F(MultiStationTest, ReserveNrRaisesTheTableOrAnswersWithIt) {
+    auto rules = std::make_shared<LoggingRoadTest::TestRules>();
+    db->Execute("delete from ContestInstance where ContestNR = ?", {kLogNr});
+    UseRules("NUMTEST", rules);
+    const int b14 = TovoLoggerCommon::BandIndexFromFreq(14025);
+    const int b7 = TovoLoggerCommon::BandIndexFromFreq(7025);
+    struct Case {
+        bool byBand;
+        int before14, before7, nr;
+        int after14;
+        bool sendsTable;
+    };
+    const std::vector<Case> cases{
+        {false, 0, 10, 11, 11, false},  // above the whole log's highest
+        {false, 0, 10, 10, 0, true},    // taken elsewhere in the log: the table goes out
+        {false, 10, 0, 10, 10, false},  // the same number on the same band: no reject
+        {true, 5, 50, 6, 6, false},     // by band only the band counts
+        {true, 5, 0, 5, 5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.byBand << " " << c.before14 << " " << c.before7 << " " << c.nr);
+        rules->byBand = c.byBand;
+        gQSONrs.fill(0);
+        gQSONrs[b14] = c.before14;
+        gQSONrs[b7] = c.before7;
+        manager.tables.clear();
+        Feed("ReserveNr%" + QByteArray::number(c.nr) + "%1402500%~");
+        EXPECT_EQ(gQSONrs[b14], c.after14);
+        EXPECT_EQ(manager.tables, c.sendsTable ? QList<int>{-1} : QList<int>{});
+    }
+    Contest::SetFactory({});
+}
+
 TEST_F(MultiStationTest, StatusCategoryWarningOncePerPeer) {
     Feed("STATUS%0%0%0%K1AB%0%0%CW%MULTI-OP%ONE%~STATUS%0%0%0%K1AB%0%0%CW%MULTI-OP%ONE%~");
     EXPECT_EQ(Platform::MsgBoxRecorder::Texts(),
