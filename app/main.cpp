@@ -48,8 +48,6 @@ int main(int argc, char** argv) {
     EntryWindowStart::Install();
     EntryWiring::Install();
     ConfigWiring::Install();
-    // Until the entry windows carry poll timers, each radio polls from a timer of its own.
-    gRadioOwnPollTimers = true;
     // The placeholder own call of a new database opens the station dialog at start.
     DialogCommands::InstallStationDialogHook();
     if (!SharedCode::Main()) {

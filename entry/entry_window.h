@@ -77,12 +77,11 @@ struct EntryWindowHooks {
 };
 inline EntryWindowHooks gEntryWindowHooks;
 
-// The radios' CAT link: the poll at a timer's tick (poll cycle and command queue) and the
-// receive event of a radio's port. None installed: radios are neither polled nor read.
+// The receive event of a radio's port: what the radio answered is read there. None installed:
+// the radios are polled but their answers are not read.
 class RadioPollServices {
 public:
     virtual ~RadioPollServices() = default;
-    virtual void TimerPop(RadioInterface& radio) = 0;
     virtual void OnComm(RadioInterface& radio) = 0;
 };
 inline RadioPollServices* gRadioPoll = nullptr;

@@ -81,7 +81,7 @@ void EntryWindow::RadioTimer_Timer(int radioNr) {
     // The timer runs again even when the poll fails; the failure is reported after.
     std::exception_ptr failure;
     try {
-        if (gRadioPoll) gRadioPoll->TimerPop(*radio);
+        radio->TimerPop();
     } catch (...) {
         failure = std::current_exception();
     }

@@ -342,12 +342,11 @@ void RadioInterface::InitializeBody(int nr) {
     }
     if (m_interfaceType == 0) {
         m_isSplit = false;
-        if (m_ownTimer) m_ownTimer->stop();
+        if (m_timer) m_timer->stop();
         return;
     }
 
     port->SetPortSettings();
-    if (m_interfaceType != 3) EnsureOwnPollTimer();
     if (m_timer) m_timer->stop();
     const int type = port->RadioType();
     const int baud = line ? line->Settings().section(QLatin1Char(','), 0, 0).toInt() : port->PortSpeed().toInt();

@@ -294,7 +294,6 @@ private:
     // True when the radio was dropped and polling stops.
     bool ReportLostRadio();
     // The station's own poll timer where no window provides one.
-    void EnsureOwnPollTimer();
 
     int m_radioNr;
     int m_interfaceType = 0;
@@ -355,9 +354,5 @@ private:
     double m_lastFBMHz = 0;
     bool m_queueTickPending = false;
     bool m_lostRadioReportOpen = false;
-    QTimer* m_ownTimer = nullptr;
 };
 
-// Set by the program at start: each radio runs a poll timer of its own unless a window gave
-// it one. Tests leave it off and drive TimerPop themselves.
-inline bool gRadioOwnPollTimers = false;

@@ -89,18 +89,6 @@ void RadioInterface::TimerPop() {
     }
 }
 
-void RadioInterface::EnsureOwnPollTimer() {
-    if (m_timer || !gRadioOwnPollTimers) return;
-    m_ownTimer = new QTimer(this);
-    m_timer = m_ownTimer;
-    connect(m_ownTimer, &QTimer::timeout, this, [this] {
-        m_ownTimer->stop();
-        const QString tag = m_radioNr == 2 ? QStringLiteral("Radio2Timer_Timer") : QStringLiteral("Radio1Timer_Timer");
-        CommonWithVemb::Guard(QStringLiteral("EntryWindow"), tag, [&] { TimerPop(); });
-        if (m_interfaceType == 1 || m_interfaceType == 2) m_ownTimer->start();
-    });
-}
-
 // ================================================================ poll
 
 void RadioInterface::GetInformation() {

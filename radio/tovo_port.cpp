@@ -29,9 +29,14 @@ const QString kNone = QStringLiteral("None");
 TovoPort::TovoPort(int portNumber) : m_portNumber(portNumber) {}
 TovoPort::~TovoPort() = default;
 
+TovoPort::SchedulerSlot::SchedulerSlot() = default;
+TovoPort::SchedulerSlot::~SchedulerSlot() = default;
+TovoPort::SchedulerSlot::SchedulerSlot(const SchedulerSlot&) {}
+TovoPort::SchedulerSlot& TovoPort::SchedulerSlot::operator=(const SchedulerSlot&) { return *this; }
+
 OutputScheduler& TovoPort::Scheduler() {
-    if (!m_scheduler) m_scheduler = std::make_unique<OutputScheduler>();
-    return *m_scheduler;
+    if (!m_scheduler.scheduler) m_scheduler.scheduler = std::make_unique<OutputScheduler>();
+    return *m_scheduler.scheduler;
 }
 
 QString TovoPort::TwoRadioProtocol() const { return m_twoRadioProtocol.isEmpty() ? kNone : m_twoRadioProtocol; }

@@ -171,8 +171,18 @@ private:
     void PushWinkeySettings();
     void ReportOpenFailure(int errorNumber) const;
 
+    // A copy of a port is its settings: the commands still waiting for their gap belong to the
+    // line and stay with the port that owns it, so a copy starts with no scheduler of its own.
+    struct SchedulerSlot {
+        SchedulerSlot();
+        ~SchedulerSlot();
+        SchedulerSlot(const SchedulerSlot&);
+        SchedulerSlot& operator=(const SchedulerSlot&);
+        std::unique_ptr<OutputScheduler> scheduler;
+    };
+
     Platform::CommPort* m_commPort = nullptr;
-    std::unique_ptr<OutputScheduler> m_scheduler;
+    SchedulerSlot m_scheduler;
     int m_portNumber = 0;
     int m_radioType = 0;
     bool m_isPacketPort = false;

@@ -230,11 +230,14 @@ TEST_F(ConfigWalkTest, ARadioPutOnCom3IsStoredAndTheStationTalksToIt) {
     QByteArray heard;
     QElapsedTimer t;
     t.start();
-    while (!heard.contains("cmd=FR1;") && t.elapsed() < 10000) {
+    // The emulation logs each command it takes; it may end on the first poll ("IF;") before
+    // its log of the start-up commands is out, so any command of ours counts.
+    const auto talked = [&] { return heard.contains("cmd=FR1;") || heard.contains("cmd=IF;"); };
+    while (!talked() && t.elapsed() < 10000) {
         QTest::qWait(50);
         heard += rig.readAll();
     }
-    EXPECT_TRUE(heard.contains("cmd=FR1;")) << heard.right(2000).toStdString();
+    EXPECT_TRUE(talked()) << heard.right(2000).toStdString();
     if (!radio->timer()) GTEST_SKIP() << "the station does not poll its radios yet: frequency not checked";
     // hamlib 4.5's rigctlcom ends with a segmentation fault on the TS-2000's "IF;".
     if (rig.state() == QProcess::NotRunning)

@@ -21,7 +21,7 @@ namespace {
 
 using EndToEnd::ProgramDriver;
 
-QString Sqlite(const QString& database, const QString& sql) {
+QString PollWalkSqlite(const QString& database, const QString& sql) {
     QProcess p;
     p.start(QStringLiteral("sqlite3"), {database, sql});
     if (!p.waitForFinished(15000)) return QStringLiteral("<sqlite3 did not finish>");
@@ -68,7 +68,7 @@ protected:
             << text.toStdString();
     }
     QString Memories() {
-        return Sqlite(home.filePath("ham.db"),
+        return PollWalkSqlite(home.filePath("ham.db"),
                       "select RadioNr, Mode, Frequency from BandModeFrequency order by RadioNr, Frequency");
     }
 

@@ -68,10 +68,12 @@ protected:
         MsgBoxRecorder::Clear();  // the start's own notes
     }
     void TearDown() override {
+        // A test's stand-in network is gone with the test's scope: the program's end must not
+        // announce its last transmit state to it.
+        gMultiOpManager = nullptr;
         SharedCode::EndProgram();
         SharedCode::gLoadFirstEntryWindowHook = nullptr;
         gEntryWindowHooks = EntryWindowHooks{};
-        gMultiOpManager = nullptr;
         gSpotManager = nullptr;
         ContactLoggingHooks::AddSpotRow = nullptr;
         gMultiOpMode = false;

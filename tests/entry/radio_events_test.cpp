@@ -203,16 +203,14 @@ TEST_F(RadioBindingTest, SO2RWithOnlyRadio2CabledPollsRadio2) {
     EXPECT_EQ(gStation->rightradio()->timer(), w->Radio2Timer);
     EXPECT_TRUE(w->Radio2Timer->isActive());
 
-    // The timer's tick polls radio 2, and what the rig sends reaches radio 2.
+    // The timer's tick polls radio 2 on its own line, and what the rig sends reaches radio 2.
+    EXPECT_FALSE(cat.Read(1, 3000).isEmpty()) << "radio 2 was not polled";
+    EXPECT_TRUE(w->Radio2Timer->isActive());
     struct Link : RadioPollServices {
-        void TimerPop(RadioInterface& r) override { polled << r.RadioNr(); }
         void OnComm(RadioInterface& r) override { heard << r.RadioNr(); }
-        QList<int> polled, heard;
+        QList<int> heard;
     } link;
     gRadioPoll = &link;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !link.polled.isEmpty(); }, 3000));
-    EXPECT_EQ(link.polled.first(), 2);
-    EXPECT_TRUE(w->Radio2Timer->isActive());
     cat.Write("FA00014025000;");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !link.heard.isEmpty(); }, 3000));
     EXPECT_EQ(link.heard.value(0), 2);

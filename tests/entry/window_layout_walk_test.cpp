@@ -22,6 +22,8 @@
 #include "core/status_trace.h"
 #include "core/version.h"
 #include "core/window_persistence.h"
+#include "entry/entry_fields.h"
+#include "entry/entry_keys.h"
 #include "entry/entry_menus.h"
 #include "entry/entry_window.h"
 #include "entry/entry_wiring.h"
@@ -77,6 +79,8 @@ protected:
         SharedCode::gLoadFirstEntryWindowHook = nullptr;
         gEntryWindowHooks = EntryWindowHooks{};
         gEntryMenuTargets = EntryMenuTargets{};
+        gEntryKeyTargets = EntryKeyTargets{};
+        gEntryFieldHooks = EntryFieldHooks{};
         DBInterface::CloseLogDatabaseHandles();
         DBInterface::ForgetLastInitializedDatabase();
         TovoLoggerCommon::ResetTrace();

@@ -16,6 +16,8 @@
 #include <QTextEdit>
 
 #include "core/startup_settings.h"
+#include "entry/entry_fields.h"
+#include "entry/entry_keys.h"
 #include "entry/entry_menus.h"
 #include "entry/entry_wiring.h"
 #include "logdb/lookup_table.h"
@@ -94,6 +96,8 @@ protected:
         gSpotCommentTemplate.clear();
         SpotCommentDialog::ResetRemembered();
         gEntryMenuTargets = EntryMenuTargets{};
+        gEntryKeyTargets = EntryKeyTargets{};
+        gEntryFieldHooks = EntryFieldHooks{};
         gIsRandomizeSpots = true;
         RoadTest::TearDown();
     }

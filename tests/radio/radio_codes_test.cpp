@@ -239,7 +239,7 @@ TEST_F(RadioCodesTest, DefaultAddressesAndBcdPairs) {
 }
 
 // A port carrying the radio, so that the operator codes know the make.
-std::shared_ptr<TovoPort> PortOf(int type) {
+std::shared_ptr<TovoPort> CodesPortOf(int type) {
     auto port = std::make_shared<TovoPort>(0);
     port->SetRadioType(type);
     return port;
@@ -261,7 +261,7 @@ TEST_F(RadioCodesTest, OperatorCodesParseByMake) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        left->SetCommPort(PortOf(c.type));
+        left->SetCommPort(CodesPortOf(c.type));
         left->SetRadioInterfaceType(1);
         CatCode slot = CatCode::FromText("keep");
         RadioCodes::ParseUserCode(c.text, slot, 1);
@@ -271,10 +271,10 @@ TEST_F(RadioCodesTest, OperatorCodesParseByMake) {
     RadioCodes::ParseUserCode("", slot, 1);
     EXPECT_EQ(slot.ToText(), "keep");
     // Shown for editing: numbers in decimal; an empty CI-V value as one blank.
-    left->SetCommPort(PortOf(394));
+    left->SetCommPort(CodesPortOf(394));
     EXPECT_EQ(RadioCodes::CodeToText(CatCode::FromBytes(QByteArray::fromHex("0601")), 1), "6 1");
     EXPECT_EQ(RadioCodes::CodeToText(CatCode(), 1), " ");
-    left->SetCommPort(PortOf(240));
+    left->SetCommPort(CodesPortOf(240));
     EXPECT_EQ(RadioCodes::CodeToText(CatCode::FromList(QByteArray::fromHex("00008C")), 1), "0 0 140");
     EXPECT_EQ(RadioCodes::CodeToText(CatCode::FromText(" SH007; "), 1), "SH007;");
 }
@@ -282,7 +282,7 @@ TEST_F(RadioCodesTest, OperatorCodesParseByMake) {
 TEST_F(RadioCodesTest, StoredFilterCodeReachesItsSlotAndABlankAnswerRestoresTheDefault) {
     SetMode(Station::SO2R);
     Platform::IniFile(gIniFilePath).Write("Radio", "SSB Narrow - 1", "FL010009;{CR}");
-    left->SetCommPort(PortOf(130));
+    left->SetCommPort(CodesPortOf(130));
     left->SetRadioInterfaceType(1);
     left->Initialize(1);  // the port's line is closed: the radio is manual, its set is the model's
     EXPECT_EQ(left->RadioInterfaceType(), 0);

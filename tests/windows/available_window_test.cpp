@@ -355,7 +355,10 @@ TEST_F(AvailableWindowTest, NeedColoursStepFromLightBlueToPinkToGreen) {
     const QColor face = AvailableMultsAndQs::ButtonFace();
     // A call of digits only leaves the face colour and raises no summary.
     int summaries = 0;
-    QObject::connect(station.get(), &Station::NeededMults, [&](const QString&) { ++summaries; });
+    // Counted on an object of this test's own, so the window's last summary at tear-down finds
+    // no counter gone out of scope.
+    QObject counter;
+    QObject::connect(station.get(), &Station::NeededMults, &counter, [&](const QString&) { ++summaries; });
     station->LeftContact()->SetCallSign("1234");
     Window().ShowNeededMultsForContest();
     EXPECT_EQ(Window().ButtonColour(0), face);
