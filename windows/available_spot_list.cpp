@@ -25,6 +25,7 @@
 #include "core/startup_settings.h"
 #include "core/station.h"
 #include "core/status_trace.h"
+#include "core/window_registry.h"
 #include "logdb/contact.h"
 #include "logdb/country.h"
 #include "network/globals.h"
@@ -439,7 +440,7 @@ void AvailableMultsAndQs::MultList_MouseDown(Qt::MouseButton button, Qt::Keyboar
                 }
                 mnu_BlacklistSpot->setText(QStringLiteral("Blacklist callsign ") + call);
                 mnu_BlacklistSpot->setEnabled(gSpotFilter && gSpotFilter->IsBlacklistSpots());
-                if (!spot) throw TovoError(QStringLiteral("No spot near the row's frequency"));
+                if (!spot) throw TovoError(91, QStringLiteral("No spot near the row's frequency"));
                 mnu_BlacklistSpotter->setText(QStringLiteral("Blacklist all spots from ") +
                                               SpotFilter::SpotterBaseCall(spot->spotter()));
                 mnu_BlacklistSpotter->setEnabled(gSpotFilter && gSpotFilter->IsBlacklistSpotters());
@@ -702,14 +703,14 @@ void AvailableMultsAndQs::ModeEntry_Click(int entry) {
 
 void AvailableMultsAndQs::mnu_DeleteSpot_Click() {
     QTreeWidgetItem* row = SelectedRow();
-    if (!row) throw TovoError(QStringLiteral("No spot selected"));
+    if (!row) throw TovoError(91, QStringLiteral("No spot selected"));
     if (PacketSpotManager* store = PacketSpotManager::Current()) store->DeleteSpot(RowCall(row), RowKHz(row));
     if (gToolWindowServices) gToolWindowServices->RefocusEntryWindow();
 }
 
 void AvailableMultsAndQs::mnu_BlacklistSpot_Click() {
     QTreeWidgetItem* row = SelectedRow();
-    if (!row) throw TovoError(QStringLiteral("No spot selected"));
+    if (!row) throw TovoError(91, QStringLiteral("No spot selected"));
     const QString call = RowCall(row);
     const double kHz = RowKHz(row);
     TovoLoggerCommon::AddBlacklistRow(call);
@@ -720,7 +721,7 @@ void AvailableMultsAndQs::mnu_BlacklistSpot_Click() {
 
 void AvailableMultsAndQs::mnu_BlacklistSpotter_Click() {
     QTreeWidgetItem* row = SelectedRow();
-    if (!row) throw TovoError(QStringLiteral("No spot selected"));
+    if (!row) throw TovoError(91, QStringLiteral("No spot selected"));
     const QString spotter = row->text(kColSpotter).section(QLatin1Char('-'), 0, 0);
     TovoLoggerCommon::AddBlacklistRow(spotter, QStringLiteral("BADSPOTTR"));
     if (PacketSpotManager* store = PacketSpotManager::Current()) store->Refresh(true);
@@ -728,7 +729,7 @@ void AvailableMultsAndQs::mnu_BlacklistSpotter_Click() {
 
 void AvailableMultsAndQs::mnu_TurnRotor_Click() {
     QTreeWidgetItem* row = SelectedRow();
-    if (!row) throw TovoError(QStringLiteral("No spot selected"));
+    if (!row) throw TovoError(91, QStringLiteral("No spot selected"));
     Country country;
     country.FindCountry(row->text(kColCall).trimmed().section(QLatin1Char(' '), 0, 0));
     const int bearing = row->text(kColDir).section(QStringLiteral("°"), 0, 0).toInt();

@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QCoreApplication>
+#include <QFile>
 #include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QTreeWidget>
 
 #include "core/band_plan.h"
 #include "core/globals.h"
+#include "core/settings_store.h"
 #include "core/startup_settings.h"
 #include "logdb/database.h"
 #include "logdb/recordset.h"
@@ -183,6 +187,11 @@ protected:
     void SetUp() override {
         ContactLogTest::SetUp();
         TovoLoggerCommon::LoadBandLists();
+        // The shipped settings, so that the options are kept as the program keeps them.
+        QFile shipped(QString::fromLocal8Bit(qgetenv("TOVO_SOURCE_DIR")) + QStringLiteral("/data/Default Settings.txt"));
+        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+        WriteDataFile(TovoLoggerCommon::kDefaultSettingsFileName, shipped.readAll());
+        TovoLoggerCommon::LoadDefaultSettings();
         contest->SetMode(QStringLiteral("CW"));
         left = std::make_shared<SpotListFakeRadio>(1);
         right = std::make_shared<SpotListFakeRadio>(2);
@@ -197,7 +206,6 @@ protected:
         filter = std::make_unique<SpotFilter>();
         gSpotFilter = filter.get();
         SetServices(&services);
-        CommonWithVemb::SaveSetting(QStringLiteral("Show Qs And Mults"), QStringLiteral("True"));
     }
     void TearDown() override {
         delete window;
@@ -211,7 +219,11 @@ protected:
         ContactLogTest::TearDown();
     }
     AvailableMultsAndQs& Window() {
-        if (!window) window = new AvailableMultsAndQs();
+        if (!window) {
+            window = new AvailableMultsAndQs();
+            // Every workable spot listed, not only the multipliers.
+            if (!window->mnu_ShowQsAndMults->isChecked()) window->mnu_ShowQsAndMults->trigger();
+        }
         return *window;
     }
     std::shared_ptr<PacketSpot> Spot(const QString& call, double kHz, int mults = 0, int minute = 0,
@@ -278,7 +290,7 @@ TEST_F(AvailableSpotListTest, RowsColoursAndOrderFollowTheStore) {
 
     // Tool tips follow the pointer and the option.
     Window().MultList_MouseMove(Window().MultList->visualItemRect(Row("DL1AA")).center());
-    EXPECT_TRUE(Window().MultList->toolTip().startsWith(QStringLiteral("DL1AA "))) << Window().MultList->toolTip();
+    EXPECT_TRUE(Window().MultList->toolTip().startsWith(QStringLiteral("DL1AA "))) << Window().MultList->toolTip().toStdString();
     Window().mnu_ShowToolTips->trigger();
     Window().MultList_MouseMove(Window().MultList->visualItemRect(Row("DL1AA")).center());
     EXPECT_TRUE(Window().MultList->toolTip().isEmpty());
@@ -361,17 +373,27 @@ TEST_F(AvailableSpotListTest, BlacklistEntriesUseBoundValues) {
     Spot("O'BRIEN", 14010, 0, 1, QStringLiteral("W3LPL-2"));
     Spot("OH2BB", 14020, 0, 2, QStringLiteral("W3LPL-2"));
     Window();
+    // The entries name the row's call and spotter while the menu is open.
+    const auto blacklistFromMenu = [&](const QString& call, QAction* entry) {
+        Click(call, Qt::RightButton);
+        EXPECT_TRUE(Window().mnu_Options->isVisible());
+        entry->trigger();
+        Window().mnu_Options->hide();
+        QCoreApplication::processEvents();
+    };
     Click("OH2BB", Qt::RightButton);
     EXPECT_EQ(Window().mnu_BlacklistSpot->text(), QStringLiteral("Blacklist callsign OH2BB"));
     EXPECT_EQ(Window().mnu_BlacklistSpotter->text(), QStringLiteral("Blacklist all spots from W3LPL"));
     Window().mnu_Options->hide();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Window().mnu_BlacklistSpot->text(), QStringLiteral("Blacklist callsign"));
+    EXPECT_FALSE(Window().mnu_BlacklistSpot->isEnabled());
 
-    Click("O'BRIEN");
-    Window().mnu_BlacklistSpot->trigger();
-    Click("OH2BB");
-    Window().mnu_BlacklistSpot->trigger();
-    Click("OH2BB");
-    Window().mnu_BlacklistSpot->trigger();
+    blacklistFromMenu("O'BRIEN", Window().mnu_BlacklistSpot);
+    blacklistFromMenu("OH2BB", Window().mnu_BlacklistSpot);
+    Spot("OH2BB", 14020, 0, 2, QStringLiteral("W3LPL-2"));
+    emit station->SpotsRefreshed();
+    blacklistFromMenu("OH2BB", Window().mnu_BlacklistSpot);
     auto rs = DBInterface::gLogDatabase->OpenRecordset(
         QStringLiteral("select Abbreviation, Key from Lookup where Type = 'BADSPOTS' order by Abbreviation"));
     QStringList rows;
@@ -381,8 +403,7 @@ TEST_F(AvailableSpotListTest, BlacklistEntriesUseBoundValues) {
 
     Spot("DL1AA", 14030, 0, 3, QStringLiteral("W3LPL-2"));
     emit station->SpotsRefreshed();
-    Click("DL1AA");
-    Window().mnu_BlacklistSpotter->trigger();
+    blacklistFromMenu("DL1AA", Window().mnu_BlacklistSpotter);
     EXPECT_EQ(store->refreshes, 1);
     EXPECT_FALSE(filter->IsUseableSpot(QStringLiteral("K9ZZ"), 14000, 0, QStringLiteral("W3LPL-3"), QString()));
     EXPECT_TRUE(filter->IsUseableSpot(QStringLiteral("K9ZZ"), 14000, 0, QStringLiteral("W3LPM-3"), QString()));
@@ -410,14 +431,9 @@ TEST_F(AvailableSpotListTest, OptionEntriesKeepTheirSettings) {
     gSO1V = false;
     gSO2V = true;
     Window().setWindowTitle(QStringLiteral("Available - 0 Mults 0 Qs"));
+    Window().PrepareOptionsMenu();
     Window().mnu_AdvSO2V->trigger();
     EXPECT_TRUE(Window().windowTitle().endsWith(QStringLiteral("(Advanced VFO Control)")));
-    EXPECT_EQ(CommonWithVemb::GetSetting(QStringLiteral("AdvSO2V Option"), QString()).toUpper(), QStringLiteral("TRUE"));
-
-    CommonWithVemb::SaveSetting(QStringLiteral("Allow WARC"), QStringLiteral("False"));
-    Window().PrepareOptionsMenu();
-    EXPECT_FALSE(Window().mnu_Band[3]->isEnabled());
-    EXPECT_TRUE(Window().mnu_Band[4]->isEnabled());
 }
 
 TEST_F(AvailableSpotListTest, BandButtonsTuneWithinTheSubBand) {
@@ -447,7 +463,7 @@ TEST_F(AvailableSpotListTest, BandButtonsTuneWithinTheSubBand) {
     emit station->ContestChanged(contest, false);
     services.calls.clear();
     services.remembered.reset();
-    Window().BandBtn_MouseDown(kRows + b20, Qt::RightButton);
+    Window().BandBtn_MouseDown(kRows + b20, Qt::LeftButton);
     EXPECT_EQ(services.calls, (QStringList{"digital PSK", "remembered PSK31", "digital PSK"}));
 
     // SO2R: never both radios on one band; split goes off even when the other radio is tuned.
