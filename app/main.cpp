@@ -11,6 +11,7 @@
 #include "platform/terminate_signals.h"
 #include "platform/test_control.h"
 #include "radio/cw/cw_timing.h"
+#include "radio/radio_interface.h"
 
 namespace {
 
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
     EntryWindowStart::Install();
     EntryWiring::Install();
     ConfigWiring::Install();
+    // Until the entry windows carry poll timers, each radio polls from a timer of its own.
+    gRadioOwnPollTimers = true;
     // The placeholder own call of a new database opens the station dialog at start.
     DialogCommands::InstallStationDialogHook();
     if (!SharedCode::Main()) {

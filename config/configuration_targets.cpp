@@ -154,11 +154,27 @@ void ProgramConfigurationTargets::ReopenOTRSPPorts() {
     if (TovoPortManager* ports = ThePortManager()) ports->ReopenOTRSPPorts();
 }
 
+namespace {
+
+// A Retry after a lost radio sets the radios up as the dialog's OK does.
+class RadioSetUpThroughEntryWindow : public RadioSetUpServices {
+public:
+    void SetUpRadiosAndBandmaps() override { ProgramConfigurationTargets::Instance().SetUpRadiosAndBandmaps(); }
+};
+
+}  // namespace
+
 namespace ConfigWiring {
 
 void Install() {
+    static RadioSetUpThroughEntryWindow radioSetUp;
+    gRadioSetUp = &radioSetUp;
     gEntryMenuTargets.Items.insert(QStringLiteral("mnu_ToolsConfigure"),
-                                   [](EntryWindow& w, int) { Configurer::ShowConfigurer(&w); });
+                                   [](EntryWindow& w, int) {
+                                       Configurer::ShowConfigurer(&w);
+                                       // The radios take up the ports as they now stand.
+                                       w.SetUpRadiosAndBandmaps();
+                                   });
 }
 
 }  // namespace ConfigWiring

@@ -137,7 +137,8 @@ void Configurer::Form_Load() {
         if (AntennaTable) AntennaTable->select();
         // 2.
         StartRotorProgram->setChecked(Targets().IsStartRotorProgram());
-        // 3, 4 (radio lists, audio devices) belong to the hardware and audio tabs.
+        // 3. (4, the audio devices, belong to the audio tab.)
+        FillRadioLists();
         SSTab1->setCurrentIndex(m_audioDeviceChanged ? kAudio : kHardware);
         // 5: mode control. 6:
         GetCurrentSettings();
@@ -147,13 +148,7 @@ void Configurer::Form_Load() {
         else
             m_ports = std::make_unique<TovoPortManager>();
         m_working = m_ports.get();
-        m_isLoading = true;
-        so2r[0]->setChecked(!gSO2R && !gSO1V);
-        so2r[1]->setChecked(gSO2R && !gSO1V);
-        so2r[2]->setChecked(gSO1V);
-        for (QRadioButton* b : so2r) b->setEnabled(true);
-        m_isLoading = false;
-        EnableControls();
+        LoadPortControls(*m_working);
     });
 }
 
@@ -161,17 +156,13 @@ void Configurer::GetCurrentSettings() {
     // Each step on its own: one that fails (a stored list position the list lacks) is skipped.
     for (void (Configurer::*step)() : {&Configurer::GetFilesSettings, &Configurer::GetFunctionKeySettings,
                                        &Configurer::GetOtherSettings, &Configurer::GetWinkeySettings,
-                                       &Configurer::GetRotorDisplaySettings, &Configurer::GetDigitalSettings}) {
+                                       &Configurer::GetRotorDisplaySettings, &Configurer::GetDigitalSettings,
+                                       &Configurer::GetTelnetSettings}) {
         try {
             (this->*step)();
         } catch (const std::exception&) {
         }
     }
-}
-
-void Configurer::EnableControls() {
-    // The second radio's reverse-CW box means something only with two radios.
-    RevCWModeRadio2->setVisible(so2r[1]->isChecked());
 }
 
 // ---------------------------------------------------------------- validation
@@ -261,6 +252,7 @@ void Configurer::cmdOk_Click() {
         TovoPortManager* ports = m_working;
         targets.ReplacePortManager(std::move(m_ports));
         ports->SaveSettings();
+        ports->ApplyPortDevices();
         ports->CheckIcomRadioAddr();
         // 4-8.
         SaveStationMode();
@@ -324,15 +316,12 @@ void Configurer::ShowAdviceBoxes() {
                               "knob, the program will not track the SUB frequency change.\r\r"
                               "It is recommended that users select SO1V mode."),
                vbInformation, QStringLiteral("IC-775 Radio Limitation"));
-    for (const auto& port : *m_working) {
-        if (!port->IsDigitalPort() || port->AssociatedDigWndNr() != 0) continue;
+    if (HasUnassignedDigitalPort())
         MsgBox(QStringLiteral("One of the configured Digital Ports does not have a Digital Interface associated\r"
                               "with it. This will cause unexpected results when using the Digital Interfaces.  \r"
                               "To correct this, Click Setup for each digital port and select the  \r"
                               "Digital Window Number that this port will be associated with."),
                vbCritical, QStringLiteral("Digital Interface Not Assigned"));
-        break;
-    }
 }
 
 void Configurer::cmdCancel_Click() { reject(); }
@@ -379,6 +368,9 @@ void Configurer::SSTab1_MouseDown(int button) {
 
 bool Configurer::eventFilter(QObject* watched, QEvent* event) {
     if (eventFilterKeyCodeBox(watched, event)) return true;
+    if (event->type() == QEvent::MouseButtonPress)
+        for (int i = 0; i < 3; ++i)
+            if (watched == so2r[i]) so2r_MouseDown(i);
     if (watched == SSTab1->tabBar() && event->type() == QEvent::MouseButtonPress)
         SSTab1_MouseDown(static_cast<QMouseEvent*>(event)->button());
     return QDialog::eventFilter(watched, event);

@@ -62,8 +62,36 @@ public:
     QMenu* mnu_HelpMenu;
     QAction* mnu_Help;
 
-    // ---- Hardware: station mode (SO2V, SO2R, SO1V) ----
+    // ---- Hardware: the port grid, row i the port with port number i (COM1-COM8, LPT1-LPT3) ----
+    static constexpr int kComRows = 8;
+    static constexpr int kRows = 11;
+    QComboBox* RadioCombo[kComRows];
+    // The grid's "Digital" column (the digital interfaces' own controls are Digital[]).
+    QCheckBox* DigitalPort[kComRows];
+    QCheckBox* Packet[kComRows];
+    QCheckBox* Other[kRows];
+    QPushButton* Adv[kRows];
+    QLabel* Description[kRows];
+    QComboBox* TelnetCombo;
+    QPushButton* EditTelnetList;
+
+    // Fills the grid and the station-mode options from a port manager.
+    void LoadPortControls(TovoPortManager& manager);
+    // No port of the working manager has a radio.
+    bool NoRadioPorts() const;
+    // Some digital port feeds no digital window.
+    bool HasUnassignedDigitalPort() const;
+
+    // ---- Hardware: station mode (SO2V, SO2R, SO1V) and the SO2R radio assignment ----
     QRadioButton* so2r[3];
+    QMenu* mnu_SO2R;
+    QAction* mnu_SO2RManualManual;
+    QAction* mnu_SO2RLeftManualRightAuto;
+    QAction* mnu_SO2RLeftAutoRightManual;
+    QAction* mnu_SO2RLeftAuto1RightAuto2;
+    QAction* mnu_SO2RLeftAuto2RightAuto1;
+    // Enables and captions the SO2R menu for the radio ports and applies the current choice.
+    void SetUpSO2RMenu();
 
     // ---- Files ----
     QLineEdit* CallDatabasePathText;
@@ -178,6 +206,15 @@ public slots:
     void MMVARIMode_Click(int interfaceIndex, int option);
     void cbMMTTY1Path_Click(int index);
     void IsStartReportingApp_Click();
+    void RadioCombo_Click(int row);
+    void Digital_Click(int row);
+    void Packet_Click(int row);
+    void Other_Click(int row);
+    void Adv_Click(int row);
+    void EditTelnetList_Click();
+    // A mouse button on a station-mode option, before the option changes.
+    void so2r_MouseDown(int index);
+    void mnu_SO2R_Click(QAction* item);
 
 public:
     void reject() override;
@@ -207,6 +244,8 @@ private:
     void GetWinkeySettings();
     void GetRotorDisplaySettings();
     void GetDigitalSettings();
+    void GetTelnetSettings();
+    void FillTelnetList();
 
     // SaveCurrentSettings parts.
     void SaveFunctionKeyAndOtherSettings();
@@ -227,6 +266,7 @@ private:
     void SetBusy(bool busy);
     // The file dialog of a "Select" button; the chosen path, or "" when none.
     QString SelectProgram(const QString& fileName, const QString& filter);
+    void FillRadioLists();
 
     std::unique_ptr<TovoPortManager> m_ports;
     // The working copy, also after OK has handed it over.

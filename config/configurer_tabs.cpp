@@ -102,28 +102,6 @@ constexpr const char* kNotSet = "Not Set";
 
 // ---------------------------------------------------------------- building the tabs
 
-QWidget* Configurer::BuildHardwareTab() {
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    auto* mode = new QGroupBox(QStringLiteral("Station Mode"), page);
-    auto* row = new QHBoxLayout(mode);
-    const char* captions[] = {"SO2V", "SO2R", "SO1V"};
-    for (int i = 0; i < 3; ++i) {
-        so2r[i] = new QRadioButton(QString::fromLatin1(captions[i]), mode);
-        so2r[i]->setObjectName(QStringLiteral("so2r_%1").arg(i));
-        row->addWidget(so2r[i]);
-        connect(so2r[i], &QRadioButton::toggled, this, [this] {
-            if (!m_isLoading) EnableControls();
-        });
-    }
-    so2r[0]->setToolTip(QStringLiteral("Choose SO2V (Single op, 2 vfos) if you do not have a second radio set up for SO2R."));
-    so2r[1]->setToolTip(QStringLiteral("Choose SO2R (Single op, 2 radio) if you have a second computer-controlled or "
-                                       "manual radio and are set up for SO2R operation."));
-    layout->addWidget(mode);
-    layout->addStretch();
-    return page;
-}
-
 QWidget* Configurer::BuildFilesTab() {
     auto* page = new QWidget;
     auto* form = new QFormLayout(page);
@@ -407,7 +385,7 @@ QWidget* Configurer::BuildAntennasTab() {
 // ---------------------------------------------------------------- load
 
 void Configurer::GetFilesSettings() {
-    CallDatabasePathText->setText(GetSetting(QStringLiteral("Call Database Path"), QStringLiteral("./CallDB/")));
+    CallDatabasePathText->setText(TovoLoggerCommon::CallDatabasePath());
     WavFilePathText->setText(gWavFilePath);
     LettersFilePathText->setText(gLettersFilePath);
 }
@@ -620,6 +598,7 @@ bool Configurer::eventFilterKeyCodeBox(QObject* watched, QEvent* event) {
 void Configurer::SaveCurrentSettings() {
     SaveFunctionKeyAndOtherSettings();
     SaveDigitalSettings();
+    SaveSetting(QStringLiteral("Telnet Port"), TelnetCombo->currentText());
 }
 
 void Configurer::SaveFunctionKeyAndOtherSettings() {

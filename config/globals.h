@@ -11,3 +11,7 @@ inline QString gMMTTYType1 = QStringLiteral("AFSK");
 inline QString gMMTTYType2 = QStringLiteral("AFSK");
 inline QString gMMVARIType1 = QStringLiteral("AFSK");
 inline QString gMMVARIType2 = QStringLiteral("AFSK");
+
+// The configuration dialog's "SO2R" option was selected when the per-port dialog opened; the
+// per-port dialog offers the radio numbers by it.
+inline bool gConfigSO2R = false;

@@ -302,13 +302,13 @@ std::shared_ptr<Score> BuildScore(bool totalOnly) {
     return table;
 }
 
-void RebuildScore() {
+void RebuildScore(bool totalOnly) {
     // Without a current contest and an open log there is no score to keep.
     if (!CurrentContest() || !DBInterface::gLogDatabase) {
         gScore.reset();
         return;
     }
-    gScore = BuildScore(false);
+    gScore = BuildScore(totalOnly);
 }
 
 void InstallScoreHooks() {

@@ -138,8 +138,8 @@ namespace ScoreFramework {
 
 // A new table from the score query of the current log (all rows, or the total row alone).
 std::shared_ptr<Score> BuildScore(bool totalOnly = false);
-// gScore := BuildScore().
-void RebuildScore();
+// gScore := BuildScore(totalOnly); none without a current contest or an open log.
+void RebuildScore(bool totalOnly = false);
 // Lets logged contacts reach the running score (the contact record's score hooks).
 void InstallScoreHooks();
 void RemoveScoreHooks();

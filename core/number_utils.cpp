@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <charconv>
+#include <limits>
 #include <string>
 
 #include "core/errors.h"
@@ -16,6 +17,23 @@ double LocaleVal(const QString& text) {
     QString t = text;
     t.replace(QLatin1Char('.'), mark).replace(QLatin1Char(','), mark);
     return VB::CDbl(t);
+}
+
+int HexDigitValue(QChar character) {
+    const char16_t c = character.unicode();
+    if (c >= u'1' && c <= u'9') return c - u'0';
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    return 0;
+}
+
+qint32 HexToLong(const QString& text) {
+    qint64 value = 0;
+    for (const QChar c : text) {
+        value = value * 16 + HexDigitValue(c);
+        if (value > std::numeric_limits<qint32>::max()) throw OverflowError();
+    }
+    return static_cast<qint32>(value);
 }
 
 }  // namespace SharedCode

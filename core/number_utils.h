@@ -13,6 +13,17 @@ QString DecimalSeparator();
 // grouping mark). Throws TypeMismatchError when the text is no number.
 double LocaleVal(const QString& text);
 
+// A flag as a check box's value: 1 (checked) or 0.
+inline int BoolToCheck(bool value) { return value ? 1 : 0; }
+
+// The worth of one hexadecimal digit: "1"-"9" their value, "A"-"F" (either case) 10-15;
+// any other character, "0" included, 0.
+int HexDigitValue(QChar character);
+
+// Hexadecimal text as a 32-bit number, each character worth HexDigitValue in its place;
+// "" gives 0. Throws OverflowError when the value leaves the 32-bit range.
+qint32 HexToLong(const QString& text);
+
 }  // namespace SharedCode
 
 namespace TovoLoggerCommon {

@@ -234,4 +234,8 @@ void LoadGlobalSettings() {
     gDisableInterlocks = GetSettingFlag("Disable Interlocks", "False");
 }
 
+QString CallDatabasePath() {
+    return CommonWithVemb::GetSetting(QStringLiteral("Call Database Path"), QStringLiteral("./CallDB/"));
+}
+
 }  // namespace TovoLoggerCommon

@@ -158,4 +158,7 @@ namespace TovoLoggerCommon {
 // default (logged), so one bad line in the ini file cannot stop the start-up.
 void LoadGlobalSettings();
 
+// The folder of the call-book look-up data (setting "Call Database Path").
+QString CallDatabasePath();
+
 }  // namespace TovoLoggerCommon

@@ -61,9 +61,15 @@ class MultiOpServices {
 public:
     virtual ~MultiOpServices() = default;
     virtual void SetXmit(bool transmitting, const QString& caption) = 0;
-    // A datagram from that station arrived: a station that is not connected resumes its
-    // reconnection attempts.
-    virtual void CheckForReConnect(int stationNr) { (void)stationNr; }
+    // A wake-up datagram naming that station arrived from senderAddress: the station, when
+    // it sits at that address and is not connected, resumes its reconnection attempts.
+    virtual void CheckForReConnect(int stationNr, const QString& senderAddress) {
+        (void)stationNr, (void)senderAddress;
+    }
+    // The transmit interlock: another computer's transmission forbids this one to send now.
+    virtual bool IsSendingProhibited() { return false; }
+    // A contact deleted here, for the other computers.
+    virtual void DeleteQSO(Contact& contact) { (void)contact; }
     // ---- logging road and serial numbers ----
     // Another computer is this computer's call-stack target.
     virtual bool IsStackingForOtherStations() const { return false; }

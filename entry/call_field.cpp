@@ -30,6 +30,7 @@
 #include "core/station.h"
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
+#include "entry/entry_network.h"
 #include "entry/enter_sends_message.h"
 #include "entry/entry_fields.h"
 #include "entry/entry_window.h"
@@ -58,13 +59,7 @@ bool IsQuickEditOf(int radioNr) {
 
 bool IsAnyQuickEdit() { return ContactHooks::QuickEditRadioNr && ContactHooks::QuickEditRadioNr() != 0; }
 
-void SetTextColor(QWidget* w, const QColor& color) {
-    QPalette p = w->palette();
-    if (p.color(QPalette::Text) == color && p.color(QPalette::WindowText) == color) return;
-    p.setColor(QPalette::Text, color);
-    p.setColor(QPalette::WindowText, color);
-    w->setPalette(p);
-}
+using EntryFields::SetTextColor;
 
 // Routes focus changes of the call field and the boxes to the window's handlers.
 class FieldFocusFilter : public QObject {
@@ -200,6 +195,14 @@ void EntryWindow::CheckDupeAndColor(bool keepColor) {
     if (contact->CallSign().size() < 3 && !keepColor) SetCallColor(gColorBlue);
 }
 
+void EntryFields::SetTextColor(QWidget* w, const QColor& color) {
+    QPalette p = w->palette();
+    if (p.color(QPalette::Text) == color && p.color(QPalette::WindowText) == color) return;
+    p.setColor(QPalette::Text, color);
+    p.setColor(QPalette::WindowText, color);
+    w->setPalette(p);
+}
+
 // ================================================================ call frame
 
 void EntryWindow::SetCallFrameColor(const CallFrameSpot& spot) {
@@ -250,6 +253,7 @@ void EntryWindow::stn_SpotAtFrequency(const std::shared_ptr<PacketSpot>& spot, i
         TovoLoggerCommon::StatusBarMessage(spot->Country().CountryDescription(), false, false, m_radioNr);
         spot->SetCountryPrefix(spot->Country().CountryPrefix());
         SetCallFrameColor({spot->CallSign(), spot->IsDupe(), spot->CachedMultCount().value_or(0), spot->IsWorkable()});
+        SetRunBox();
     });
 }
 
@@ -309,7 +313,7 @@ void EntryWindow::CallSign_Change() {
                               QStringLiteral("Erase Log Validation"), this) == vbYes) {
                 if (gMultiOpMode) {
                     gIsQsoNrExchangeOn = false;
-                    if (gEntryFieldHooks.StartWipelogTimer) gEntryFieldHooks.StartWipelogTimer(*this);
+                    if (EntryNetwork* net = EntryNetwork::First()) net->StartWipelogTimer();
                 }
                 DBInterface::DeleteAllContacts(gMultiOpMode);
                 if (gEntryFieldHooks.ClearSerialNumbers) gEntryFieldHooks.ClearSerialNumbers();

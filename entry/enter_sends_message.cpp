@@ -10,6 +10,8 @@
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/station.h"
+#include "core/station_services.h"
+#include "network/globals.h"
 #include "core/status_trace.h"
 #include "entry/entry_keys.h"
 #include "entry/entry_window.h"
@@ -260,14 +262,14 @@ namespace EnterSendsMessage {
 
 void Enter(EntryWindow& w, int Shift) {
     const EsmSettings& s = Settings(w);
-    if (gMultiOpMode && gEntryKeyTargets.IsStackingForOtherStations && gEntryKeyTargets.IsStackingForOtherStations() &&
+    if (gMultiOpMode && gMultiOpManager && gMultiOpManager->IsStackingForOtherStations() &&
         !s.partnerLogging)
         return;
     if (!w.IsESM()) {
         LogContact(w);
         return;
     }
-    if (gMultiOpMode && Call(gEntryKeyTargets.IsSendingProhibited)) {
+    if (gMultiOpMode && gMultiOpManager && gMultiOpManager->IsSendingProhibited()) {
         TovoLoggerCommon::StatusBarMessage(QStringLiteral("-><-1 Another station is already sending"), true, true,
                                            w.RadioNr());
         w.ReadyGo = true;

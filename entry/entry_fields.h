@@ -44,8 +44,6 @@ struct EntryFieldHooks {
     std::function<void(EntryWindow&)> ReserveSerialNr;
     // After a wiped log: last and reserved numbers of both radios 0, numbers per band emptied.
     std::function<void()> ClearSerialNumbers;
-    // Multi-computer mode: networked number exchange off and the window's wipe timer started.
-    std::function<void(EntryWindow&)> StartWipelogTimer;
     // Space in the call field: on to the exchange, filling it in.
     std::function<void(EntryWindow&)> SpacePressed;
     // The exchange pre-fill of Tab.
@@ -72,7 +70,11 @@ inline EntryFieldHooks gEntryFieldHooks;
 // A call was typed since the last message was sent (the message senders read it).
 inline bool gCallTypedSinceSend = false;
 
+class QWidget;
+
 namespace EntryFields {
+// Text colour of a control (its text and window text).
+void SetTextColor(QWidget* w, const QColor& color);
 // The one-line sweepstakes exchange rebuilt from the contact's parsed fields.
 QString SweepstakesExchange(const Contact& contact, bool nameForPrecedence);
 }  // namespace EntryFields

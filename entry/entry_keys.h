@@ -71,8 +71,6 @@ struct EntryKeyTargets {
 
     // ---- enter-sends-message ----
     // The network: unset when there is no multi-op manager.
-    std::function<bool()> IsStackingForOtherStations;
-    std::function<bool()> IsSendingProhibited;
     // DigitalLoggerIf.RouteGrabCall.
     std::function<void(EntryWindow&, bool insertPressed, bool altDown)> RouteGrabCall;
     // Stores the CQ-frequency self spot of the active radio.

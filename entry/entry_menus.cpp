@@ -1036,8 +1036,6 @@ void EntryWindow::mnu_ViewSetFont_Click() {
 
 void EntryWindow::mnu_WAEQTCMode_Click() { EntryMenus::Click(*this, QStringLiteral("mnu_WAEQTCMode")); }
 void EntryWindow::mnu_WindowCWKey_Click() { EntryMenus::Click(*this, QStringLiteral("mnu_WindowCWKey")); }
-void EntryWindow::mnu_StopRotor_Click() { EntryMenus::Click(*this, QStringLiteral("mnu_StopRotor")); }
-void EntryWindow::TurnRotor() { EntryMenus::Click(*this, QStringLiteral("mnu_TurnRotor")); }
 
 QString EntryWindow::PadToControlWidth(const QString& text, const QWidget* control) const {
     const QFontMetrics metrics(ZUZORFrame->font());

@@ -3,7 +3,6 @@
 // and the end of keying at unload.
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QLineEdit>
 
 #include "core/error_handler.h"
@@ -45,19 +44,34 @@ void EntryWindow::CommPortDev_OnComm(int index) {
         TovoPortManager* manager = ThePortManager();
         TovoPort* port = manager ? manager->item(index + 1) : nullptr;
         if (!port) return;
-        // The SO2R controller answers on its own port; the other roles are routed with the
-        // radios, the packet interface and the digital windows.
-        if (port->IsMK2RPort() && port->IsOtherPort()) port->MK2ROnComm();
-        if (port->IsPacketPort() && gPacketInterface) {
-            CommonWithVemb::Guard(kName, "MSComm2_OnComm", [&] { gPacketInterface->OnComm(false); });
+        // The first role of the port that fits takes the event. The digital windows' ports
+        // are not routed: those windows are not in this program yet.
+        if (port->IsPacketPort()) {
+            if (gPacketInterface)
+                CommonWithVemb::Guard(kName, "MSComm2_OnComm", [&] { gPacketInterface->OnComm(false); });
+            return;
         }
+        if (port->IsMK2RPort() && port->IsOtherPort()) {
+            port->MK2ROnComm();
+            return;
+        }
+        Platform::CommPort* line = port->CommPort();
+        const int event = line ? line->CommEvent() : 0;
+        if (port->IsRadioPort()) {
+            // A receive event goes to the radio the port serves (radio 1 for a shared port).
+            const auto radio = stn ? stn->RadioFor(port->AssociatedRadioNr() == 2 ? 2 : 1) : nullptr;
+            if (event == Platform::comEvReceive && radio && gRadioPoll) gRadioPoll->OnComm(*radio);
+            return;
+        }
+        // A DSR, CD or ring line change on a port open to outside interrupts: the foot switch.
+        if (port->IsAllowExtInterrupts() &&
+            (event == Platform::comEvDSR || event == Platform::comEvCD || event == Platform::comEvRing))
+            stn_PTTEvent();
     });
 }
 
 bool EntryWindow::SetUpKeying() {
-    // Each data folder is a station of its own: two stations on one computer key apart.
-    const QByteArray folder = QCryptographicHash::hash(Platform::DataFolder().toUtf8(), QCryptographicHash::Md5);
-    CW::SetSharedMemoryName(QStringLiteral("Tovo-") + QString::fromLatin1(folder.toHex().left(12)));
+    CW::SetSharedMemoryName(CW::StationBlockName(Platform::DataFolder()));
     CW::RemoveStaleSharedMemory();
     CW::OpenSharedMemory();
     Marker(QStringLiteral("Setting up Keylink"));
@@ -129,6 +143,9 @@ void EntryWindow::ExitKeying() {
     }
     if (gCWInt == KeyingObjectOwner().get()) gCWInt = nullptr;
     KeyingObjectOwner().reset();
+    // A keying program that had to be killed could not give the block back; the logger let go
+    // of it before, so nobody else would.
+    CW::RemoveAbandonedBlock(CW::SharedMemoryName());
 }
 
 void EntryWindow::ClosePorts() {

@@ -1,4 +1,5 @@
 #include "entry/entry_window.h"
+#include "entry/entry_network.h"
 #include "core/help_pages.h"
 
 #include <QAction>
@@ -20,6 +21,7 @@
 
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
+#include "contest/score.h"
 #include "core/about_window.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
@@ -40,7 +42,9 @@
 #include "platform/comm_port_array.h"
 #include "platform/data_folder.h"
 #include "platform/msg_box.h"
+#include "platform/msg_box_async.h"
 #include "radio/cw/shared_block.h"
+#include "radio/frequency_manager.h"
 #include "radio/globals.h"
 #include "radio/radio_interface.h"
 #include "radio/tovo_port.h"
@@ -303,6 +307,7 @@ void EntryWindow::Form_Initialize() {
         gTwoWindow = true;
         gEntryWindow2 = this;
         Step(QStringLiteral("Form_Initialize 2"));
+        EntryNetwork::ShowMenuStates(*this);
         return;
     }
     gIsStartupComplete = false;
@@ -338,7 +343,8 @@ void EntryWindow::Form_Initialize() {
             gEntryWindowHooks.LoadButtons(*this, 0, true);
         else
             Skip(QStringLiteral("LoadButtons"));
-        Skip(QStringLiteral("GetMyNetworkedNumber"));
+        Step(QStringLiteral("GetMyNetworkedNumber"));
+        (new EntryNetwork(*this))->GetMyNetworkedNumber();
         Skip(QStringLiteral("LoadFunctionKeysAndCallHist"));
         const auto instance = stn ? stn->CurrentContestInstance() : nullptr;
         Prompt->setText(QStringLiteral("0") + (instance ? QStringLiteral(" ") + instance->SentExchange() : QString()));
@@ -365,6 +371,7 @@ void EntryWindow::SetUpTimers() {
     // Window 1's ticks drive both windows: the station clock, and one deferred refresh.
     connect(GMTTimer, &TovoLoggerCTimer::Timer, this, [this] {
         if (stn) stn->RaiseGMTTimer();
+        if (EntryNetwork* net = EntryNetwork::First()) net->PollNetworkSockets();
     });
     connect(ScheduleTimer, &TovoLoggerCTimer::Timer, this, [] {
         if (gScheduler) gScheduler->TimerPop();
@@ -422,7 +429,7 @@ void EntryWindow::Form_Load() {
 
                 GMTTimer->SetEnabled(true);
                 Skip(QStringLiteral("DeleteSpotTimer"));
-                Skip(QStringLiteral("StatsTimer"));
+                if (EntryNetwork* net = EntryNetwork::First()) net->StartStatsTimer();
                 Marker(QStringLiteral("Before IsShuttingDown Test. IsShutting down = ") +
                        (gIsShuttingDown ? QStringLiteral("True") : QStringLiteral("False")));
                 if (gIsShuttingDown) return;
@@ -482,7 +489,8 @@ void EntryWindow::Form_Load() {
                 mnuToolTune->setChecked(false);
                 gMultiOpMode = GetSetting(QStringLiteral("MultiOp Mode"), QStringLiteral("False")).toUpper() ==
                                QStringLiteral("TRUE");
-                if (gMultiOpMode && !gIsShuttingDown) Skip(QStringLiteral("SetUpMultiOp"));
+                if (gMultiOpMode && !gIsShuttingDown)
+                    if (EntryNetwork* net = EntryNetwork::First()) net->SetUpMultiOp();
                 Marker(QStringLiteral("After SetUpMultiOp"));
                 ScheduleTimer->SetEnabled(true);
                 PlaceWindowControls();
@@ -542,6 +550,7 @@ void EntryWindow::SetUpSecondEntryWindow() {
             ActiveRadio = stn->ActiveRadio();
             SecondRadio = stn->SecondRadio();
             m_contact = stn->RightContact();
+            ConnectRadioEvents();
         }
         LastControl = CallSign;
         if (stn)  // exchange fields
@@ -845,10 +854,9 @@ void EntryWindow::stn_ContestChanged(const std::shared_ptr<Contest>& contest, bo
         Step(QStringLiteral("stn_ContestChanged"));
         ResetDupesTime = 2.0;
         Skip(QStringLiteral("CreateCurrentContest"));
-        if (gEntryWindowHooks.RebuildScore)
-            gEntryWindowHooks.RebuildScore();
-        else
-            Skip(QStringLiteral("Score"));
+        // The new log's running score: the one of the log before would go on counting into
+        // its claimed score.
+        ScoreFramework::RebuildScore(true);
         if (m_radioNr == 1) {
             if (gEntryWindowHooks.ResetQSONrs)
                 gEntryWindowHooks.ResetQSONrs(true);
@@ -889,7 +897,7 @@ void EntryWindow::stn_ContestChanged(const std::shared_ptr<Contest>& contest, bo
         if (!(contest && contest->name().contains(QStringLiteral("WAE")))) QTCinfo->hide();
         if (m_radioNr == 1 && instance &&
             (instance->IsMultiTwo() || (instance->IsMultiOne() && contest && contest->name().startsWith("CQWW"))))
-            Skip(QStringLiteral("ChooseRunStation"));
+            if (EntryNetwork* net = EntryNetwork::First()) net->ChooseRunStation();
     });
 }
 
@@ -942,11 +950,14 @@ bool EntryWindow::Form_QueryUnload() {
     if (MsgBox(QStringLiteral("Do you really want to exit ") + CommonWithVemb::kProgramTitle + QStringLiteral("?"),
                vbQuestion | vbYesNo, caption, this) == vbNo)
         return false;
+    // A lost-radio message still up must not outlive the program.
+    CloseMsgBoxes(QStringLiteral("Tovo Logger Lost Communication with Radio 1"));
+    CloseMsgBoxes(QStringLiteral("Tovo Logger Lost Communication with Radio 2"));
     if (gIsShuttingDown) return true;
     gIsShuttingDown = true;
     if (gMultiOpMode) {
         gMultiOpMode = false;
-        Skip(QStringLiteral("MultiOpManager.CloseAll"));
+        if (EntryNetwork* net = EntryNetwork::First()) net->CloseAll();
     }
     return true;
 }
@@ -1003,6 +1014,9 @@ void EntryWindow::UnloadWindow1() {
     if (gStation) {
         for (int nr : {1, 2}) {
             const auto radio = gStation->RadioFor(nr);
+            // Each radio's band memories go back to the log database while it is open.
+            if (radio && radio->FreqMgr())
+                CommonWithVemb::Guard(kEntryWindowName, "UnloadWindow1", [&] { radio->FreqMgr()->Release(); });
             // A manual radio that never got a frequency this run keeps the stored one.
             if (!radio || !radio->IsNoRadio() || radio->Frequency() <= 0) continue;
             SaveSetting(QStringLiteral("Radio%1Freq").arg(nr), QString::number(radio->Frequency(), 'g', 12));

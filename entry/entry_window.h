@@ -31,6 +31,7 @@ class QMenuBar;
 class QPushButton;
 class QSpinBox;
 class QAction;
+class QTimer;
 class Contest;
 class PacketSpot;
 class Contact;
@@ -63,8 +64,6 @@ struct EntryWindowHooks {
     std::function<void(EntryWindow&)> ChangeStation;
     // Loads the function-key buttons of the current contest (shift, force).
     std::function<void(EntryWindow&, int, bool)> LoadButtons;
-    // Rebuilds the score of the current log.
-    std::function<void()> RebuildScore;
     // Resets the serial numbers (send).
     std::function<void(bool)> ResetQSONrs = TovoLoggerCommon::ResetQSONrs;
     // ---- logging road ----
@@ -74,11 +73,33 @@ struct EntryWindowHooks {
     // The Log window's recordset of the current log, in which logged contacts are added;
     // unset or nullptr: the road opens its own on the log.
     std::function<DBInterface::Recordset*()> LogRecordset;
-    // Sends a spot of the call to the cluster (call, kHz, comment).
-    std::function<void(EntryWindow&, const QString&, double, const QString&)> SpotToCluster;
     // ---- end logging road ----
 };
 inline EntryWindowHooks gEntryWindowHooks;
+
+// The radios' CAT link: the poll at a timer's tick (poll cycle and command queue) and the
+// receive event of a radio's port. None installed: radios are neither polled nor read.
+class RadioPollServices {
+public:
+    virtual ~RadioPollServices() = default;
+    virtual void TimerPop(RadioInterface& radio) = 0;
+    virtual void OnComm(RadioInterface& radio) = 0;
+};
+inline RadioPollServices* gRadioPoll = nullptr;
+
+// What the radio events ask of windows that are not in this program yet; unset: skipped.
+struct EntryRadioTargets {
+    // Empties the grab list of that entry window's digital window.
+    std::function<void(int radioNr)> RouteClearGrabList;
+    // Shows the contact again in the window's fields.
+    std::function<void(EntryWindow&, Contact&)> ShowContact;
+    // Forgets the remembered received time of the RTTY exchange.
+    std::function<void()> ClearExchangeTime;
+};
+inline EntryRadioTargets gEntryRadioTargets;
+
+// The logging road's wipe of the window for the next contact.
+void WipeEntryWindow(EntryWindow& window);
 
 class EntryWindow : public QWidget, public EntryWindowServices {
     Q_OBJECT
@@ -282,7 +303,6 @@ public:
     void mnu_WAEQTCMode_Click();
     void mnu_WindowCWKey_Click();
     void mnu_StopRotor_Click();
-    void TurnRotor();
     // The text with blanks appended until it is as wide as the control in the frame's font.
     QString PadToControlWidth(const QString& text, const QWidget* control) const;
     // ---- end menus ----
@@ -332,7 +352,63 @@ public:
     bool RunRadioCommand(int Shift);
     // Ctrl+Enter with a number in the call field: the split frequency.
     void SetSplitFromCallField();
+    // The window's reaction to an event of its radio (frequency, mode or split changed).
+    void RadioInterrupt();
+    void ActiveRadio_ModeChange();
+    // The unlogged call is wiped after a QSY in S&P (spotted in the band map first).
+    void WipeOnQSY();
+    // Running and split: the receiver goes back to the transmit frequency after a contact.
+    void ResetRxFreqAfterLog();
+    void stn_PTTEvent();
+    void stn_VFOFreqsSwapped();
+    // The poll ticks of radio 1 and radio 2 (window 1 holds both timers).
+    QTimer* Radio1Timer = nullptr;
+    QTimer* Radio2Timer = nullptr;
+    void RadioTimer_Timer(int radioNr);
+    // Frequencies (kHz) of the window radio at the last event.
+    double LastTXFreq = 0;
+    double LastRxFreq = 0;
+    double LastChangedRadioFreq = 0;
+    double LastRadio1Freq = 0;
+    double LastRadio2Freq = 0;
+    double GrabClearFreq = 0;
+    bool IsVFOBWarningShown = false;
     // ---- end radio binding ----
+
+    // ---- Run and S&P (run_state.cpp) ----
+    // The radio was moved to the run frequency by a key command.
+    bool IsAltQPressed = false;
+    bool IsRunning() const;
+    void RunBox_Click();
+    void RunBox_MouseUpx();
+    void RunBox_MouseUp();
+    void RunLabel_Click();
+    void RunLabel_Change();
+    // Makes the run label clickable (once).
+    void ConnectRunLabel();
+    // The automatic Run/S&P decision at each radio event.
+    void SetRunBox();
+    void ClearCQFrequency();
+    // Stores the band's "CQ-Frequency" pseudo spot at rxKHz with its QSX and comment.
+    void AddCQFrequencySpot(double rxKHz, double txKHz, const QString& comment);
+    // ---- end Run and S&P ----
+
+    // ---- spotting, look-ups and rotor (spotting.cpp) ----
+    // Records a local spot of the call (0 kHz: the window radio's frequencies).
+    void UpdateSpotTable(const QString& call, double freq, double splitFreq, Contact* contact);
+    // Sends a cluster spot of the call in the window, else of the last contact logged here.
+    void SpotItCommand(bool askComment, const QString& text);
+    void SpotIt_Click() { SpotItCommand(false, QString()); }
+    void Store_Click();
+    void Mark_Click();
+    void Buck_Click();
+    // "Show ..." cluster look-ups of the View menu (index 0-5).
+    void mnu_ShowArray_Click(int index);
+    QString SpotOrCQ() const;
+    void TurnRotor(bool isLongPath = false);
+    void stn_SpotSelected(const std::shared_ptr<PacketSpot>& spot, int radioNr, bool makeActive);
+    void stn_SpotsRefreshed();
+    // ---- end spotting ----
 
     // ==== logging road and serial numbers ====
     // Logs the window's contact (a QSO party splits it per county); the caller reads LogFailed.
@@ -413,6 +489,17 @@ private:
     bool m_isUnloaded = false;
     bool m_inResize = false;
     bool m_radiosSetUp = false;
+    // ---- radio events ----
+    void ConnectRadioEvents();
+    void SetRunStateLook(bool running);
+    void ReplaceFreshContact();
+    void WipeWindowForQSY();
+    std::shared_ptr<Contact> m_freshContact;
+    QList<QMetaObject::Connection> m_radioConnections;
+    bool m_lastSplit = false;
+    QString m_lastContactMode;
+    int m_altQCount = 0;
+    QString m_lastRunLabel;
     // ==== logging road ====
     void ConnectLoggingRoad();
     void LogQsoPartyContact(bool force, bool resetRx);

@@ -24,6 +24,7 @@
 #include "entry/entry_fields.h"
 #include "entry/entry_keys.h"
 #include "entry/entry_menus.h"
+#include "entry/entry_network.h"
 #include "entry/entry_window.h"
 #include "entry/globals.h"
 #include "entry/serial_numbers.h"
@@ -271,20 +272,24 @@ void Install() {
     items.insert(QStringLiteral("mnu_ToolsPacketWindow"), [](EntryWindow&, int) {
         if (PacketWindow* packet = PacketWindow::LoadedInstance()) packet->mnu_Tools->popup(QCursor::pos());
     });
-    gEntryWindowHooks.SpotToCluster = [](EntryWindow& w, const QString& call, double kHz, const QString& comment) {
-        PacketWindow* packet = PacketWindow::LoadedInstance();
-        if (!packet) return;
-        QString text = comment;
-        const auto contact = gStation ? gStation->CurrentContact(w.RadioNr()) : nullptr;
-        const auto logged = gLastLoggedContact[w.RadioNr() == 2 ? 2 : 1];
-        if (!gSpotCommentTemplate.isEmpty() && (logged || contact))
-            text += QStringLiteral(" ") + TovoLoggerCommon::ExpandSpotComment(gSpotCommentTemplate, logged ? *logged : *contact);
-        packet->spot(call, std::round(kHz * 10) / 10, text.trimmed());
+    // The spot and look-up commands of the View and Tools menus, and the self spot of a run.
+    items.insert(QStringLiteral("mnu_ShowArray"), [](EntryWindow& w, int index) { w.mnu_ShowArray_Click(index); });
+    items.insert(QStringLiteral("mnu_ViewBuckInternet"),
+                 [](EntryWindow& w, int) { TovoLoggerCommon::ShowCallLookupPage(w.CallForLookup()); });
+    items.insert(QStringLiteral("mnu_ViewGoogle"),
+                 [](EntryWindow& w, int) { TovoLoggerCommon::ShowWebSearch(w.CallForLookup()); });
+    items.insert(QStringLiteral("mnu_ViewShowBuckLocal"), [](EntryWindow& w, int) { w.Buck_Click(); });
+    items.insert(QStringLiteral("mnu_TurnRotor"), [](EntryWindow& w, int) { w.TurnRotor(false); });
+    items.insert(QStringLiteral("mnu_StopRotor"), [](EntryWindow& w, int) { w.mnu_StopRotor_Click(); });
+    gEntryKeyTargets.AddCQFrequencySelfSpot = [](EntryWindow& w) {
+        const auto active = gStation ? gStation->ActiveRadio() : nullptr;
+        if (active) w.AddCQFrequencySpot(active->Frequency(), active->SplitFrequency(), QStringLiteral("Self Spotted"));
     };
 
     LogWindow::Install();
     LogCheck::InstallCallSources();
     InstallNetworkPartner();
+    EntryNetwork::Install();
 }
 
 }  // namespace EntryWiring

@@ -112,13 +112,14 @@ void WipeWindow(EntryWindow& w) {
     }
 }
 
-bool IsRunning(const EntryWindow& w) { return w.RunBox && w.RunBox->isChecked(); }
 
 bool IsDigitalWindowLoaded(int radioNr) {
     return SharedCode::IsFormLoaded(radioNr == 2 ? QStringLiteral("DigitalIo2") : QStringLiteral("DigitalInterface"));
 }
 
 }  // namespace
+
+void WipeEntryWindow(EntryWindow& window) { WipeWindow(window); }
 
 bool LogContactOfWindow(EntryWindow& window, bool resetRX, bool force) {
     window.LogContact(force, resetRX);
@@ -129,6 +130,13 @@ bool LogContactOfWindow(EntryWindow& window, bool resetRX, bool force) {
 
 void EntryWindow::ConnectLoggingRoad() {
     connect(LogIt, &QPushButton::clicked, this, &EntryWindow::LogIt_Click, Qt::UniqueConnection);
+    // The spotting buttons and the Running box.
+    connect(Store, &QPushButton::clicked, this, &EntryWindow::Store_Click, Qt::UniqueConnection);
+    connect(Mark, &QPushButton::clicked, this, &EntryWindow::Mark_Click, Qt::UniqueConnection);
+    connect(Buck, &QPushButton::clicked, this, &EntryWindow::Buck_Click, Qt::UniqueConnection);
+    connect(SpotIt, &QPushButton::clicked, this, &EntryWindow::SpotIt_Click, Qt::UniqueConnection);
+    connect(RunBox, &QCheckBox::clicked, this, &EntryWindow::RunBox_MouseUp, Qt::UniqueConnection);
+    ConnectRunLabel();
     if (!stn) return;
     connect(stn, &Station::ContactLogged, this, &EntryWindow::stn_ContactLogged, Qt::UniqueConnection);
     connect(stn, &Station::LogTableRefreshed, this, &EntryWindow::stn_LogTableRefreshed, Qt::UniqueConnection);
@@ -267,7 +275,7 @@ void EntryWindow::LogContact2(bool force, bool resetRx, const QString& roverQTH,
         }
 
         stage = 11;
-        if (IsRunning(*this) && !CallsStacked && gSpotManager && gLastLoggedContact[m_radioNr])
+        if (IsRunning() && !CallsStacked && gSpotManager && gLastLoggedContact[m_radioNr])
             gSpotManager->DeleteExactSpot(gLastLoggedContact[m_radioNr]->CallSign(), contact->Freq());
 
         stage = 12;
@@ -291,9 +299,7 @@ void EntryWindow::LogContact2(bool force, bool resetRx, const QString& roverQTH,
                    vbCritical, QStringLiteral("Don't work non-mults option selection!"));
             refuse();
         }
-        // The receive-frequency reset of a Running split radio belongs to the radio binding,
-        // which has no such member yet; resetRx is kept for it.
-        Q_UNUSED(resetRx);
+        if (resetRx) ResetRxFreqAfterLog();
 
         stage = 18;
         contact->SetOperator(GetSetting(QStringLiteral("Operator"), QString()));
@@ -362,7 +368,7 @@ void EntryWindow::AfterContactLogged(const std::shared_ptr<Contact>& copy, bool 
     UpdateContactCounts();
     TovoLoggerCommon::CheckEscapeWhileSending();
 
-    const bool running = IsRunning(*this);
+    const bool running = IsRunning();
     if (gMultiOpMode && !gIsShuttingDown && gMultiOpManager) {
         if (IsOn(QStringLiteral("Log Qs at All Stations"), QStringLiteral("True")))
             gMultiOpManager->SendQSO(*copy, -1, QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC));
@@ -392,8 +398,7 @@ void EntryWindow::AfterContactLogged(const std::shared_ptr<Contact>& copy, bool 
         if (!sameCall) {
             const auto contest = stn->CurrentContest();
             const QString comment = contest ? contest->contestobj()->SpotInfo(*copy) : QString();
-            if (gEntryWindowHooks.SpotToCluster)
-                gEntryWindowHooks.SpotToCluster(*this, copy->CallSign(), copy->Freq(), comment);
+            SpotItCommand(false, comment);
             // Only a frequency nobody holds gets the station into the spot store.
             if (!spot) copy->SpotContact(true);
         }
@@ -455,7 +460,7 @@ bool EntryWindow::ConfirmInvalidQSO(const QString& text, const QString& title, b
 // ================================================================ macro entry points
 
 void EntryWindow::LogThenPop() {
-    if (!IsRunning(*this)) {
+    if (!IsRunning()) {
         LogFailed = true;
         return;
     }
@@ -475,7 +480,7 @@ void EntryWindow::LogThenPop() {
 }
 
 void EntryWindow::LogThenGrab() {
-    if (!IsRunning(*this)) {
+    if (!IsRunning()) {
         LogFailed = true;
         return;
     }

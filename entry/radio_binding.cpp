@@ -2,6 +2,7 @@
 // A radio without CAT control is worked by hand: the program keeps its frequency and mode.
 
 #include <QLineEdit>
+#include <QTimer>
 #include <cmath>
 
 #include "core/error_handler.h"
@@ -11,6 +12,8 @@
 #include "core/text_utils.h"
 #include "core/vb_compat.h"
 #include "entry/entry_window.h"
+#include "entry/globals.h"
+#include "radio/keying_link.h"
 #include "platform/msg_box.h"
 #include "radio/radio_interface.h"
 #include "radio/tovo_port_manager.h"
@@ -30,28 +33,48 @@ std::shared_ptr<RadioInterface> EntryWindow::OtherRadio() const {
 
 int EntryWindow::SetUpRadiosAndBandmaps() {
     if (!gStation) return 0;
+    stn = gStation;
     const auto left = gStation->leftradio();
     const auto right = gStation->rightradio();
-    // Each radio gets its interface type and CAT port: in SO2R each radio with a port of its
-    // own; in SO2V and SO1V both objects are the two VFOs of the radio on radio 1's port.
+    for (QTimer** t : {&Radio1Timer, &Radio2Timer}) {
+        if (!*t) {
+            *t = new QTimer(this);
+            const int nr = t == &Radio1Timer ? 1 : 2;
+            connect(*t, &QTimer::timeout, this, [this, nr] { RadioTimer_Timer(nr); });
+        }
+        (*t)->stop();
+    }
+    // The keying program reports the characters it sends only in SO2R.
+    if (CWInt* cw = KeyingObject()) cw->SetIsSendSentCharacter(gSO2R);
+
+    // Each radio gets its interface type, CAT port and poll timer: in SO2R each radio with a
+    // port of its own; in SO2V and SO1V both objects are the two VFOs of the radio on radio
+    // 1's port, polled through radio 1.
     TovoPortManager* ports = ThePortManager();
-    auto bind = [&](const std::shared_ptr<RadioInterface>& radio, int type, TovoPort* port) {
+    auto bind = [&](const std::shared_ptr<RadioInterface>& radio, int type, TovoPort* port, QTimer* timer) {
         if (!radio) return;
         radio->SetRadioInterfaceType(port ? type : 0);
         radio->SetCommPort(port && ports ? ports->Shared(port) : nullptr);
+        radio->Settimer(timer);
     };
     if (gSO2R) {
         // Only a port of the radio's own: radio 2 does not borrow radio 1's here.
-        bind(left, 1, ports ? ports->BaseRadioPortFor(1) : nullptr);
-        bind(right, 1, ports ? ports->BaseRadioPortFor(2) : nullptr);
+        TovoPort* port1 = ports ? ports->BaseRadioPortFor(1) : nullptr;
+        TovoPort* port2 = ports ? ports->BaseRadioPortFor(2) : nullptr;
+        bind(left, 1, port1, port1 || !port2 ? Radio1Timer : nullptr);
+        bind(right, 1, port2, port2 ? Radio2Timer : nullptr);
     } else {
         TovoPort* port = ports ? ports->RadioPortFor(1) : nullptr;
-        bind(left, 2, port);
-        bind(right, 3, port);
+        bind(left, 2, port, Radio1Timer);
+        bind(right, 3, port, nullptr);
     }
+    gSuspendRadioTimeout = true;
     if (left) left->Initialize(1);
     if (right) right->Initialize(2);
-    if (!m_radiosSetUp) {
+    // A radio worked by hand is not polled: the clock tick stands in for its events.
+    for (const auto& radio : {left, right})
+        if (radio && radio->timer() && !radio->IsNoRadio()) radio->timer()->start();
+    if (LastTXFreq == 0 && !m_radiosSetUp) {
         m_radiosSetUp = true;
         struct Saved {
             std::shared_ptr<RadioInterface> radio;
@@ -71,6 +94,7 @@ int EntryWindow::SetUpRadiosAndBandmaps() {
     if (left) gStation->SetActiveRadio(left);
     ActiveRadio = gStation->ActiveRadio();
     SecondRadio = gStation->SecondRadio();
+    ConnectRadioEvents();
     return 0;
 }
 

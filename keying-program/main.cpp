@@ -11,6 +11,7 @@
 #include "keying-program/keylink_main.h"
 #include "keying-program/keylink_server.h"
 #include "platform/msg_box.h"
+#include "platform/terminate_signals.h"
 #include "radio/cw/shared_block.h"
 
 int main(int argc, char** argv) {
@@ -44,6 +45,9 @@ int main(int argc, char** argv) {
     }
     QObject::connect(&form, &Keylink::KeylinkMain::Unloaded, &app, [] { QCoreApplication::exit(0); });
     QObject::connect(&server, &Keylink::KeylinkServer::Disconnected, &app, [] { QCoreApplication::exit(0); });
+    // The logger ends a keying program that is slow to go with a terminate request: the block
+    // is still let go, or the last one out could not remove it.
+    Platform::OnTerminateSignals(&app, [] { QCoreApplication::exit(0); });
     // Ends with its logger, whatever way the logger ended.
     const qint64 parent = parser.value("parent").toLongLong();
     QTimer watch;

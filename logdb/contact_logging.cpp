@@ -19,6 +19,7 @@
 #include "logdb/globals.h"
 #include "logdb/recordset.h"
 #include "network/globals.h"
+#include "core/station_services.h"
 #include "platform/msg_box.h"
 #include "radio/cw/cw_timing.h"
 #include "radio/radio_interface.h"
@@ -99,7 +100,7 @@ bool Contact::DeleteContact() {
                vbYesNo, QStringLiteral("Confirm Contact Delete")) != vbYes)
         return false;
     DeleteContactNoPrompt(false);
-    if (gMultiOpMode && ContactLoggingHooks::DeleteQSO) ContactLoggingHooks::DeleteQSO(*this);
+    if (gMultiOpMode && gMultiOpManager) gMultiOpManager->DeleteQSO(*this);
     return true;
 }
 

@@ -12,10 +12,6 @@ class Contact;
 
 namespace ContactLoggingHooks {
 
-// The network manager tells the other computers that the contact was deleted.
-// Unset: nobody is told.
-inline std::function<void(Contact& contact)> DeleteQSO;
-
 // One spot for the spot list (and the network).
 struct SpotRow {
     QString call;

@@ -1,5 +1,6 @@
 #include "logdb/logged_calls.h"
 
+#include <QHash>
 #include <QSet>
 
 #include "contest/contest.h"
@@ -18,6 +19,11 @@ struct LoggedCallList {
     QStringList calls;
     QSet<QString> members;
     bool loaded = false;
+    // Where each pair of neighbouring characters occurs: the positions in `calls` of the calls
+    // holding it, ascending. Built on first use and brought up to date lazily, so that the
+    // check window's search on every keystroke does not walk the whole log.
+    QHash<quint32, QList<qsizetype>> pairs;
+    qsizetype pairsUpTo = 0;
 };
 
 LoggedCallList& List() {
@@ -34,6 +40,18 @@ void Append(LoggedCallList& list, const QString& call) {
 
 void EnsureLoaded() {
     if (!List().loaded) LoadLoggedCalls();
+}
+
+quint32 PairKey(QChar a, QChar b) { return quint32(a.unicode()) << 16 | b.unicode(); }
+
+void IndexPairs(LoggedCallList& list) {
+    for (; list.pairsUpTo < list.calls.size(); ++list.pairsUpTo) {
+        const QString& call = list.calls[list.pairsUpTo];
+        for (qsizetype i = 0; i + 1 < call.size(); ++i) {
+            QList<qsizetype>& at = list.pairs[PairKey(call[i], call[i + 1])];
+            if (at.isEmpty() || at.last() != list.pairsUpTo) at.append(list.pairsUpTo);
+        }
+    }
 }
 
 }  // namespace
@@ -80,8 +98,19 @@ const QStringList& LoggedCalls() {
 
 QStringList LoggedCallsContaining(const QString& text) {
     QStringList out;
-    for (const QString& call : LoggedCalls())
-        if (call.contains(text, Qt::CaseSensitive)) out << call;
+    const QStringList& calls = LoggedCalls();
+    if (text.size() < 2) {
+        for (const QString& call : calls)
+            if (call.contains(text, Qt::CaseSensitive)) out << call;
+        return out;
+    }
+    // Only the calls that hold the text's first pair can hold the text.
+    LoggedCallList& list = List();
+    IndexPairs(list);
+    const auto it = list.pairs.constFind(PairKey(text[0], text[1]));
+    if (it == list.pairs.cend()) return out;
+    for (const qsizetype i : *it)
+        if (text.size() == 2 || calls[i].contains(text, Qt::CaseSensitive)) out << calls[i];
     return out;
 }
 

@@ -9,6 +9,13 @@ INSERT INTO ContestInstance (ContestName, StartDate, OperatorCategory, BandCateg
                              OverlayCategory, SentExchange, Operators, ContestNR)
 VALUES ('DX', '1900-01-01 00:00:00', 'SINGLE-OP', 'ALL', 'HIGH', 'MIXED', 'N/A', '001', ' ', 0);
 
+-- The contests whose rules do not register them at every start; their rules rewrite these rows
+-- when the contest is loaded (the multiplier follows the own station's side then).
+INSERT INTO Contest (Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name,
+                     Multiplier3Name, Period, PointsPerContact, CabrilloVersion) VALUES
+    ('ARRLDXCW', 'ARRL DX CW', 'ARRL-DX-CW', 'CW', 2, 'Sect', 'N/A', 'N/A', 2, 3, '3.0'),
+    ('ARRLDXSSB', 'ARRL DX SSB', 'ARRL-DX-SSB', 'SSB', 2, 'Sect', 'N/A', 'N/A', 2, 3, '3.0');
+
 -- Antenna outputs 0-15.
 INSERT INTO Antennas (Code, Antenna, Bands) VALUES
     (0, '', ''), (1, '', ''), (2, '', ''), (3, '', ''), (4, '', ''), (5, '', ''), (6, '', ''), (7, '', ''),

@@ -19,6 +19,13 @@ inline PacketInterfaceServices* gPacketInterface = nullptr;
 // stamped into every contact taken from a radio.
 inline int gMyNetworkedNr = 0;
 
+// The call-stack options of networked mode.
+inline bool gWipePartnerCallsign = false;
+inline bool gPartnerLogging = true;
+
+// The active radio's receive frequency last announced to the other computers (kHz).
+inline double gLastNetworkFreq = 0;
+
 // The millisecond tick at which another computer last reported the end of its transmission.
 inline long long gLastTxEndTick = 0;
 // The comment template of the station's own spots, chosen with "Specify Comment for All

@@ -192,6 +192,11 @@ void MultiStation::StnCheckSum(const QDateTime& start, const QDateTime& end) {
 void MultiStation::SetConnection(QTcpSocket* socket) {
     if (m_connection == socket) return;
     if (m_connection) disconnect(m_connection, nullptr, this, nullptr);
+    // A connection attempt on the old socket no longer concerns this peer.
+    if (m_connecting) {
+        m_connecting = false;
+        m_connectTimer->stop();
+    }
     m_connection = socket;
     if (!socket) return;
     connect(socket, &QTcpSocket::readyRead, this, &MultiStation::ReadConnection);
@@ -205,7 +210,9 @@ void MultiStation::SetConnection(QTcpSocket* socket) {
     });
     connect(socket, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
         if (!m_connecting) return;
-        if (error == QAbstractSocket::AddressInUseError) {
+        // A local port still bound to an earlier connection to the same peer (its closing
+        // wait) refuses the connection as a port in use.
+        if (error == QAbstractSocket::AddressInUseError || error == QAbstractSocket::SocketAddressNotAvailableError) {
             ConnectError(10048);
             return;
         }

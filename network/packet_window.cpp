@@ -39,6 +39,8 @@
 #include "logdb/database.h"
 #include "logdb/edit_lookup_table.h"
 #include "logdb/globals.h"
+#include "network/multi_station_services.h"
+#include "network/telnet_interface.h"
 #include "logdb/lookup_list_files.h"
 #include "network/globals.h"
 #include "network/packet.h"
@@ -102,6 +104,25 @@ public:
     }
 };
 WindowServices gWindowServices;
+
+// The cluster link as the other computers of the network reach it: lines the master passes
+// on go into the telnet client's received text, and the commands of the others go out
+// through the cluster window as if typed here.
+class ClusterLink : public ClusterLinkServices {
+public:
+    bool HasTelnetClient() const override { return TelnetInterface::Current() != nullptr; }
+    void AppendTelnetText(const QString& text) override {
+        if (TelnetInterface* telnet = TelnetInterface::Current()) telnet->commstring += text;
+    }
+    bool IsClusterWindowLoaded() const override { return PacketWindow::LoadedInstance() != nullptr; }
+    void Output(const QString& text, int sendingStationNr) override {
+        if (PacketWindow* w = PacketWindow::LoadedInstance()) w->Output(text, false, sendingStationNr);
+    }
+    void ClosePort() override {
+        if (PacketWindow* w = PacketWindow::LoadedInstance()) w->ClosePort();
+    }
+};
+ClusterLink gClusterLinkServices;
 
 // A plain text window for the filter explanation.
 void ShowMessageWindow(QWidget* parent, const QString& text) {
@@ -243,6 +264,7 @@ PacketWindow* PacketWindow::LoadedInstance() { return TheInstance().data(); }
 void PacketWindow::Register() {
     WindowRegistry::Register(kName, []() -> QWidget* { return Instance(); });
     gPacketWindowServices = &gWindowServices;
+    gClusterLink = &gClusterLinkServices;
 }
 
 void PacketWindow::BuildMenu() {

@@ -2,12 +2,34 @@
 #include "platform/active_window.h"
 
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QFontDialog>
+#include <QMimeDatabase>
 #include <deque>
 
 #include "platform/msg_box.h"
 
 namespace Platform {
+
+namespace {
+class FileIconsByName : public QFileIconProvider {
+public:
+    QIcon icon(const QFileInfo& info) const override {
+        return QFileIconProvider::icon(info.isDir() ? QAbstractFileIconProvider::Folder : QAbstractFileIconProvider::File);
+    }
+    QString type(const QFileInfo& info) const override {
+        if (info.isDir()) return QFileIconProvider::type(info);
+        return QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension).comment();
+    }
+};
+
+}  // namespace
+
+QAbstractFileIconProvider& FileDialogIcons() {
+    static FileIconsByName icons;
+    return icons;
+}
 
 namespace {
 struct State {
@@ -54,6 +76,7 @@ QString ShowFileDialog(const FileDialogRequest& request, QWidget* parent) {
     }
     const KeepActiveWindow keep;
     QFileDialog dlg(parent, request.title);
+    dlg.setIconProvider(&FileDialogIcons());
     dlg.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     const QStringList filters = NameFiltersFrom(request.filter);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+class QAbstractFileIconProvider;
 class QWidget;
 
 namespace Platform {
@@ -35,6 +36,13 @@ public:
     static const std::vector<FileDialogRequest>& Requests();
     static void Clear();
 };
+
+// What the file dialog shows of each listed file: icon and type from the name alone. The
+// dialog lists the data folder, where the open log database lives beside its write-ahead log;
+// a file this process opens and closes again gives up every lock the process holds on it, and
+// the database engine relies on those locks to keep other readers from removing the log files
+// it is writing. So the dialog never opens a listed file to guess its type.
+QAbstractFileIconProvider& FileDialogIcons();
 
 // Turns "desc|pattern|desc|pattern" into the name filters of Qt's dialogs.
 QStringList NameFiltersFrom(const QString& filter);

@@ -1,4 +1,5 @@
 #include "platform/msg_box.h"
+#include "platform/msg_box_async.h"
 #include "platform/active_window.h"
 
 #include <QApplication>
@@ -6,7 +7,9 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <deque>
+#include <memory>
 
 namespace Platform {
 
@@ -57,6 +60,58 @@ std::vector<int> ButtonsOf(int style) {
     }
 }
 
+// Text, title, icon and buttons of a box; the buttons in the order of ButtonsOf(style).
+std::vector<QPushButton*> SetUpBox(QMessageBox& box, const QString& text, int style, const QString& caption,
+                                   const QStringList& labels) {
+    box.setText(text);
+    box.setWindowTitle(caption);
+    switch (style & 0x70) {
+        case vbCritical: box.setIcon(QMessageBox::Critical); break;
+        case vbQuestion: box.setIcon(QMessageBox::Question); break;
+        case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+        case vbInformation: box.setIcon(QMessageBox::Information); break;
+        default: break;
+    }
+    const std::vector<int> answers = ButtonsOf(style);
+    std::vector<QPushButton*> buttons;
+    for (int a : answers) {
+        QString label = labels.value(qsizetype(buttons.size()));
+        if (label.isEmpty()) {
+            switch (a) {
+                case vbOK: label = QMessageBox::tr("OK"); break;
+                case vbCancel: label = QMessageBox::tr("Cancel"); break;
+                case vbAbort: label = QMessageBox::tr("&Abort"); break;
+                case vbRetry: label = QMessageBox::tr("&Retry"); break;
+                case vbIgnore: label = QMessageBox::tr("&Ignore"); break;
+                case vbYes: label = QMessageBox::tr("&Yes"); break;
+                default: label = QMessageBox::tr("&No"); break;
+            }
+        }
+        const auto role = (a == vbCancel) ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
+        buttons.push_back(box.addButton(label, role));
+    }
+    const int def = MsgBoxRecorder::DefaultAnswer(style);
+    for (size_t i = 0; i < answers.size(); ++i) {
+        if (answers[i] == def) box.setDefaultButton(buttons[i]);
+        if (answers[i] == vbCancel || (answers.size() == 1)) box.setEscapeButton(buttons[i]);
+    }
+    if (style & vbSystemModal) box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    return buttons;
+}
+
+// A box while recording: kept with its scripted (or default) answer.
+int RecordBox(const QString& text, int style, const QString& caption, const QStringList& labels) {
+    auto& s = State();
+    int answer = MsgBoxRecorder::DefaultAnswer(style);
+    if (!s.answers.empty()) {
+        answer = s.answers.front();
+        s.answers.pop_front();
+    }
+    s.boxes.push_back({text, style, caption, false, {}, answer, labels});
+    AppendToBoxLog(s.boxes.back());
+    return answer;
+}
+
 }  // namespace
 
 bool MsgBoxRecorder::IsRecording() { return State().recording; }
@@ -96,55 +151,53 @@ int MsgBoxLabelled(const QString& text, int style, const QString& title, const Q
     const QString caption = title.isEmpty() ? QCoreApplication::applicationName() : title;
     auto& s = Platform::State();
     if (s.recording) {
-        int answer = MsgBoxRecorder::DefaultAnswer(style);
-        if (!s.answers.empty()) {
-            answer = s.answers.front();
-            s.answers.pop_front();
-        }
-        s.boxes.push_back({text, style, caption, false, {}, answer, labels});
-        Platform::AppendToBoxLog(s.boxes.back());
-        return answer;
+        return Platform::RecordBox(text, style, caption, labels);
     }
 
     const Platform::KeepActiveWindow keep;
     QMessageBox box(parent);
-    box.setText(text);
-    box.setWindowTitle(caption);
-    switch (style & 0x70) {
-        case vbCritical: box.setIcon(QMessageBox::Critical); break;
-        case vbQuestion: box.setIcon(QMessageBox::Question); break;
-        case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-        case vbInformation: box.setIcon(QMessageBox::Information); break;
-        default: break;
-    }
     const std::vector<int> answers = Platform::ButtonsOf(style);
-    std::vector<QPushButton*> buttons;
-    for (int a : answers) {
-        QString label = labels.value(qsizetype(buttons.size()));
-        if (label.isEmpty()) {
-            switch (a) {
-                case vbOK: label = QMessageBox::tr("OK"); break;
-                case vbCancel: label = QMessageBox::tr("Cancel"); break;
-                case vbAbort: label = QMessageBox::tr("&Abort"); break;
-                case vbRetry: label = QMessageBox::tr("&Retry"); break;
-                case vbIgnore: label = QMessageBox::tr("&Ignore"); break;
-                case vbYes: label = QMessageBox::tr("&Yes"); break;
-                default: label = QMessageBox::tr("&No"); break;
-            }
-        }
-        const auto role = (a == vbCancel) ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
-        buttons.push_back(box.addButton(label, role));
-    }
-    const int def = MsgBoxRecorder::DefaultAnswer(style);
-    for (size_t i = 0; i < answers.size(); ++i) {
-        if (answers[i] == def) box.setDefaultButton(buttons[i]);
-        if (answers[i] == vbCancel || (answers.size() == 1)) box.setEscapeButton(buttons[i]);
-    }
-    if (style & vbSystemModal) box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    const std::vector<QPushButton*> buttons = Platform::SetUpBox(box, text, style, caption, labels);
     box.exec();
     for (size_t i = 0; i < buttons.size(); ++i)
         if (box.clickedButton() == buttons[i]) return answers[i];
     return answers.back();
+}
+
+void MsgBoxAsync(const QString& text, int style, const QString& title, std::function<void(int)> answered,
+                 QWidget* parent) {
+    const QString caption = title.isEmpty() ? QCoreApplication::applicationName() : title;
+    auto& s = Platform::State();
+    if (s.recording) {
+        const int answer = Platform::RecordBox(text, style, caption, {});
+        // Answered from the event loop, as a box on screen would be.
+        QTimer::singleShot(0, qApp, [answered = std::move(answered), answer] {
+            if (answered) answered(answer);
+        });
+        return;
+    }
+    // The window in use when the box came up gets the keyboard back when it goes.
+    auto keep = std::make_shared<Platform::KeepActiveWindow>();
+    auto* box = new QMessageBox(parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    const std::vector<int> answers = Platform::ButtonsOf(style);
+    const std::vector<QPushButton*> buttons = Platform::SetUpBox(*box, text, style, caption, {});
+    QObject::connect(box, &QMessageBox::finished, box,
+                     [box, answers, buttons, keep, answered = std::move(answered)](int) mutable {
+                         int answer = answers.back();
+                         for (size_t i = 0; i < buttons.size(); ++i)
+                             if (box->clickedButton() == buttons[i]) answer = answers[i];
+                         keep.reset();
+                         if (answered) answered(answer);
+                     });
+    box->show();
+}
+
+void CloseMsgBoxes(const QString& title) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible() && box->windowTitle() == title)
+            box->reject();
 }
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText, QWidget* parent) {

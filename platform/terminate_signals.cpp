@@ -72,8 +72,7 @@ void OnTerminateSignals(QObject* context, std::function<void()> onTerminate) {
     action.sa_handler = OnTerminate;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) sigaction(signalNumber, &action, nullptr);
 }
 
 void QuitOnTerminateSignals() { OnTerminateSignals(qApp, EndRun); }

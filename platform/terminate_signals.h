@@ -1,6 +1,7 @@
 #pragma once
-// Ctrl-C (SIGINT) and a terminate request (SIGTERM) end a run the ordinary way, so that what a
-// program does at its normal end (locks given back, settings saved) happens then as well.
+// Ctrl-C (SIGINT), a terminate request (SIGTERM) and the loss of the terminal (SIGHUP) end a run
+// the ordinary way, so that what a program does at its normal end (locks and shared blocks given
+// back, settings saved) happens then as well.
 
 #include <functional>
 
@@ -8,7 +9,7 @@ class QObject;
 
 namespace Platform {
 
-// Runs onTerminate on the thread of `context` each time SIGTERM or SIGINT arrives, for as long
+// Runs onTerminate on the thread of `context` each time SIGTERM, SIGINT or SIGHUP arrives, for as long
 // as `context` lives. One handler per process: a later call replaces the earlier one.
 void OnTerminateSignals(QObject* context, std::function<void()> onTerminate);
 

@@ -1,5 +1,7 @@
 #include "platform/test_control.h"
 
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -63,6 +65,8 @@ QString TextOf(QWidget* w) {
     if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->text();
     if (auto* menu = qobject_cast<QMenu*>(w)) return menu->title();
     if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->currentText();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) return plain->toPlainText();
+    if (auto* rich = qobject_cast<QTextEdit*>(w)) return rich->toPlainText();
     return w->windowTitle();
 }
 

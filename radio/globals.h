@@ -26,3 +26,12 @@ inline RotorWindowServices* gRotorForms[kRotorFormCount] = {};
 inline AntennaMapServices* gAntennaMap = nullptr;
 // The program's one audio record/play object; it sits on the hidden main window.
 inline TovoV5WAVELib::TovoV5Wave* gWaveControl = nullptr;
+
+// The entry window's set-up of both radios (types, ports, then Initialize), which the
+// lost-radio message's Retry asks for. Installed at start-up.
+class RadioSetUpServices {
+public:
+    virtual ~RadioSetUpServices() = default;
+    virtual void SetUpRadiosAndBandmaps() = 0;
+};
+inline RadioSetUpServices* gRadioSetUp = nullptr;

@@ -18,7 +18,10 @@
 #include "network/packet_spot_manager.h"
 #include "platform/comm_port.h"
 #include "radio/cw/shared_block.h"
+#include "radio/frequency_manager.h"
 #include "radio/globals.h"
+#include "radio/output_scheduler.h"
+#include "radio/radio_command_manager.h"
 #include "radio/tovo_port.h"
 #include "radio/tovo_port_manager.h"
 
@@ -30,8 +33,6 @@ RadioInterface::~RadioInterface() = default;
 namespace {
 
 QString TrueFalse(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
-
-void TraceRadio(const QString& line) { TovoLoggerCommon::TraceLine(line, TovoLoggerCommon::kTraceRadioControl); }
 
 qint64 Now() { return gStation ? gStation->Milliseconds() : TovoLoggerCommon::TickCount(); }
 
@@ -166,7 +167,7 @@ bool RadioInterface::IsRadioCode(const CatCode& cmd) const {
     try {
         return cmd.HasCommand();
     } catch (...) {
-        TraceRadio(QStringLiteral("Runtime error in IsRadioCode() for radio number: ") + QString::number(m_radioNr));
+        TraceRadioLog(QStringLiteral("Runtime error in IsRadioCode() for radio number: ") + QString::number(m_radioNr));
         return false;
     }
 }
@@ -298,11 +299,16 @@ void RadioInterface::Initialize(int nr) {
 
 void RadioInterface::InitializeBody(int nr) {
     TovoLoggerCommon::TraceScope trace(QStringLiteral("RadioInterface.Initialize"), TovoLoggerCommon::kTraceGeneral);
-    TraceRadio(QStringLiteral("Initialize() Enter"));
+    TraceRadioLog(QStringLiteral("Initialize() Enter"));
     m_radioNr = nr;
+    // The old memories are written back before the new manager reads them.
+    if (m_freqMgr) m_freqMgr->Release();
+    m_freqMgr = std::make_shared<FrequencyManager>();
+    m_freqMgr->Initialize(nr);
     m_isVFOA = true;
     m_isDualReceive = false;
     m_lastReplyTime = Now();
+    IsRadioTimeout(nr, false, false);
     m_isNewReplyExpected = false;
 
     const QString n = QString::number(nr);
@@ -322,7 +328,10 @@ void RadioInterface::InitializeBody(int nr) {
         m_interfaceType = 0;
     }
 
-    if (m_interfaceType == 3 && gStation && gStation->leftradio()) m_cmdManager = gStation->leftradio()->CmdManager();
+    if (m_interfaceType == 1 || m_interfaceType == 2)
+        m_cmdManager = std::make_shared<RadioCommandManager>();
+    else if (m_interfaceType == 3 && gStation && gStation->leftradio())
+        m_cmdManager = gStation->leftradio()->CmdManager();
 
     if (port) {
         RadioCodes::IcomAddress[nr == 1 ? 1 : 2] = port->IcomCode();
@@ -333,10 +342,12 @@ void RadioInterface::InitializeBody(int nr) {
     }
     if (m_interfaceType == 0) {
         m_isSplit = false;
+        if (m_ownTimer) m_ownTimer->stop();
         return;
     }
 
     port->SetPortSettings();
+    if (m_interfaceType != 3) EnsureOwnPollTimer();
     if (m_timer) m_timer->stop();
     const int type = port->RadioType();
     const int baud = line ? line->Settings().section(QLatin1Char(','), 0, 0).toInt() : port->PortSpeed().toInt();
@@ -374,7 +385,7 @@ void RadioInterface::InitializeBody(int nr) {
     }
     setLPTPort(true);
     if (m_timer) m_timer->start();
-    TraceRadio(QStringLiteral("Initialize() Exit"));
+    TraceRadioLog(QStringLiteral("Initialize() Exit"));
 }
 
 void RadioInterface::SendStartupCommand(const CatCode& command, int icomCommandType) {
@@ -388,6 +399,8 @@ void RadioInterface::ClosePort() {
     TovoPort* port = CatPort();
     if (!port) return;
     Output(RadioCodes::Codes(m_radioNr).CloseCode);
+    // What is still held for its gap goes out before the line closes.
+    port->Scheduler().Drain();
     Platform::CommPort* line = port->CommPort();
     if (line && line->PortOpen()) port->ClosePort();
 }
@@ -401,27 +414,12 @@ void RadioInterface::MakeActiveRadio() {
     if (!CW::IsSending()) gStation->SwapRadios();
 }
 
-// ================================================================ output
-
-// Written straight to the serial line; the paced writer of the poll cycle takes this over.
-void RadioInterface::Output(const CatCode& command) {
-    if (!command.HasCommand()) return;
-    TovoPort* port = CatPort();
-    Platform::CommPort* line = port ? port->CommPort() : nullptr;
-    if (!line || !line->PortOpen()) return;
-    line->Output(command.Data());
-    m_lastOutputTime = Now();
-}
-
-// Without a command queue the command goes out at once.
-void RadioInterface::QueueIcomCommand(const CatCode& command, int) { Output(command); }
-
 // ================================================================ manual radio
 
 // The rig classes send the command of their family; this base class is the radio worked by
 // hand, which only remembers what it is told.
 void RadioInterface::SetFrequency(double kHz, bool makeActive, bool leaveSplit, bool, bool) {
-    TraceRadio(QStringLiteral("SetFrequency() Enter, Frequency = ") + QString::number(kHz) +
+    TraceRadioLog(QStringLiteral("SetFrequency() Enter, Frequency = ") + QString::number(kHz) +
                QStringLiteral("  MakeActive = ") + TrueFalse(makeActive) + QStringLiteral("  IsLeaveSplit = ") +
                TrueFalse(leaveSplit));
     m_requestedFrequency = kHz;
@@ -435,11 +433,12 @@ void RadioInterface::SetFrequency(double kHz, bool makeActive, bool leaveSplit, 
     }
     m_vfoA = kHz;
     m_isSplit = false;
+    if (m_freqMgr) m_freqMgr->AddReplace(Mode(), kHz, QString());
     InitiateInterrupt();
 }
 
 void RadioInterface::SetSplitFrequency(double kHz) {
-    TraceRadio(QStringLiteral("SetSplitFrequency() Enter   Frequency = ") + QString::number(kHz));
+    TraceRadioLog(QStringLiteral("SetSplitFrequency() Enter   Frequency = ") + QString::number(kHz));
     if (!TovoLoggerCommon::IsInsideBand(kHz)) {
         TovoLoggerCommon::StatusBarMessage(QString::number(kHz, 'f', 1) + QStringLiteral(" is not within band limits"),
                                            true, true, 0);
@@ -447,11 +446,11 @@ void RadioInterface::SetSplitFrequency(double kHz) {
     }
     m_vfoB = kHz;
     SetSplit(true);
-    TraceRadio(QStringLiteral("SetSplitFrequency() Exit"));
+    TraceRadioLog(QStringLiteral("SetSplitFrequency() Exit"));
 }
 
 QString RadioInterface::SetMode(const QString& mode, bool, bool) {
-    TraceRadio(QStringLiteral("SetMode() Enter, Mode = ") + mode);
+    TraceRadioLog(QStringLiteral("SetMode() Enter, Mode = ") + mode);
     QString text = mode;
     if (text == QLatin1String("SSB")) text = Frequency() < 8000 ? QStringLiteral("LSB") : QStringLiteral("USB");
     m_mode = text.toUpper();
@@ -461,7 +460,7 @@ QString RadioInterface::SetMode(const QString& mode, bool, bool) {
 }
 
 void RadioInterface::SetSplit(bool on) {
-    TraceRadio(QStringLiteral("SetSplit() Enter set Split = ") + TrueFalse(on) + QStringLiteral(" and IsVfoA = True"));
+    TraceRadioLog(QStringLiteral("SetSplit() Enter set Split = ") + TrueFalse(on) + QStringLiteral(" and IsVfoA = True"));
     m_isSplit = on;
     InitiateInterrupt();
 }

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariant>
 #include <memory>
 
 #include "radio/radio_codes.h"
@@ -17,6 +18,7 @@ class StationPort;
 class TovoPort;
 class FrequencyManager;
 class RadioCommandManager;
+class OutputScheduler;
 class QTimer;
 
 // What a radio needs of the digital-mode windows; without them none is open.
@@ -136,7 +138,10 @@ public:
     bool IsNewReplyExpected() const { return m_isNewReplyExpected; }
     void SetIsNewReplyExpected(bool on) { m_isNewReplyExpected = on; }
     qint64 LastReplyTime() const { return m_lastReplyTime; }
+    void SetLastReplyTime(qint64 ms) { m_lastReplyTime = ms; }
     qint64 LastOutputTime() const { return m_lastOutputTime; }
+    // Time of the last CI-V command written, by the queue or by Output.
+    qint64 LastQueueOutputTime() const { return m_lastQueueOutputTime; }
 
     // ---- derived values ----
     // The receive frequency.
@@ -218,6 +223,45 @@ public:
     virtual void GetFreqWithToggleCmd();
     virtual void BroadcastInfo(bool forced);
 
+    // ---- poll cycle ----
+    // One tick of the radio's poll timer: polls, and lets a CI-V radio's queue write one command.
+    void TimerPop();
+    // Polls the radio once (also right after a set operation) and checks the lost-radio clock.
+    void GetInformation();
+    // The CI-V poll: queues the next read of the rotation and the frequency read.
+    void IcomGetInformation();
+    void FT900GetInformation();
+    // Makes a CI-V radio receive on VFO A / VFO B and read its frequency.
+    void GetIcomVFOAFreq();
+    void GetIcomVFOBFreq();
+    // The FTDX-9000 writer: writes the text and sets the gap before the next command by what
+    // it was (a frequency command in a new MHz needs a second).
+    void FTDX9000Output(const QString& text);
+    // Writes the FT-1000 family's 5-byte commands one at a time, spaced like any command.
+    void ParseFT1000Output(const QByteArray& bytes);
+    // Sends the command a macro put in the user CAT slot.
+    void OutputCatCmd();
+    // The lost-radio clock: restarts it (checkTimeout false, or while a suspension lasts) and
+    // returns 200, or returns the milliseconds since it was started. suspendTimeout makes the
+    // next 30 calls restarts.
+    qint64 IsRadioTimeout(int radioNr, bool checkTimeout, bool suspendTimeout);
+    // Suspends the lost-radio check of both station radios (after a long operation).
+    void SuspendRadioTimeout();
+    // Turns the radio into a manual one.
+    void KillRadio();
+    // The lost-radio message is up; the radio is not polled until it is answered.
+    bool IsLostRadioReportOpen() const { return m_lostRadioReportOpen; }
+    // Frequency of a manual radio after a digital engine moved its audio offset.
+    void UpdateNoRadioFrequency();
+    // A radio trace line with the radio's state; "" while tracing is off.
+    QString TraceRadioLog(const QVariant& value) const;
+    QString TraceRadioLog(const RadioCodes::CatCode& value) const;
+    // A value as trace text: numbers in decimal, texts and byte lists as hexadecimal bytes.
+    static QString FormatString(const QVariant& value);
+    static QString FormatString(const RadioCodes::CatCode& value);
+    // The pacing of the radio's CAT port; nullptr without a port.
+    OutputScheduler* Scheduler() const;
+
     // The serial link values of a radio model (poll interval, InputLen, RThreshold, InputMode,
     // OutputMinDelay) at a baud rate.
     struct LinkValues {
@@ -239,6 +283,18 @@ protected:
 private:
     void InitializeBody(int nr);
     void SendStartupCommand(const RadioCodes::CatCode& command, int icomCommandType);
+    void OutputBody(const RadioCodes::CatCode& command);
+    // Writes a command that is due on the line; false when nothing went out.
+    bool WriteNow(const RadioCodes::CatCode& command);
+    void SendPaced(const RadioCodes::CatCode& command);
+    void GetInformationBody();
+    void PollByType(int type);
+    // Sends the next command of a poll text in rotation; the index advances.
+    void SendRotated(QChar separator, int& index);
+    // True when the radio was dropped and polling stops.
+    bool ReportLostRadio();
+    // The station's own poll timer where no window provides one.
+    void EnsureOwnPollTimer();
 
     int m_radioNr;
     int m_interfaceType = 0;
@@ -282,4 +338,26 @@ private:
     qint64 m_lastReplyTime = 0;
     qint64 m_lastOutputTime = 0;
     int m_cwPortSelection = 0;
+
+    // poll cycle
+    qint64 m_lastQueueOutputTime = 0;
+    int m_pollPhase = 0;
+    int m_tenTecPollIndex = 0;
+    int m_ftdx9000PollIndex = 0;
+    int m_fastPollCountdown = 0;
+    bool m_orionVfoAssign = false;
+    int m_suspendCount = 0;
+    bool m_clockStarted = false;
+    qint64 m_clockStart = 0;
+    mutable bool m_traceStarted = false;
+    mutable qint64 m_traceStart = 0;
+    double m_lastFAMHz = 0;
+    double m_lastFBMHz = 0;
+    bool m_queueTickPending = false;
+    bool m_lostRadioReportOpen = false;
+    QTimer* m_ownTimer = nullptr;
 };
+
+// Set by the program at start: each radio runs a poll timer of its own unless a window gave
+// it one. Tests leave it off and drive TimerPop themselves.
+inline bool gRadioOwnPollTimers = false;

@@ -11,6 +11,7 @@
 #include "radio/cw/printer_port.h"
 #include "radio/cw/shared_block.h"
 #include "radio/keying_link.h"
+#include "radio/output_scheduler.h"
 #include "radio/tovo_port_manager.h"
 
 using CommonWithVemb::GetSetting;
@@ -27,6 +28,11 @@ const QString kNone = QStringLiteral("None");
 
 TovoPort::TovoPort(int portNumber) : m_portNumber(portNumber) {}
 TovoPort::~TovoPort() = default;
+
+OutputScheduler& TovoPort::Scheduler() {
+    if (!m_scheduler) m_scheduler = std::make_unique<OutputScheduler>();
+    return *m_scheduler;
+}
 
 QString TovoPort::TwoRadioProtocol() const { return m_twoRadioProtocol.isEmpty() ? kNone : m_twoRadioProtocol; }
 
@@ -103,6 +109,7 @@ std::shared_ptr<TovoPort> TovoPort::copy() const {
     p->SetRadioType(m_radioType);
     p->SetRTSFunction(m_rtsFunction);
     p->SetAssociatedDigWndNr(m_associatedDigWndNr);
+    p->SetPortDevice(m_portDevice);
     // The configuration dialog names the radio again when one is chosen.
     p->SetRadioName(QString());
     return p;
@@ -147,6 +154,7 @@ void TovoPort::GetSettings(bool newVersion) {
     m_rtsFunction = GetSetting(QStringLiteral("RTSFunction") + n, QStringLiteral("Handshake"));
     m_radioName = GetSetting(QStringLiteral("RadioName") + n, QStringLiteral("Manual"));
     m_associatedDigWndNr = Number(GetSetting(QStringLiteral("AssociatedDigWndNr") + n, QStringLiteral("0")));
+    if (IsComport()) m_portDevice = GetSetting(QStringLiteral("PortDevice") + n, QString()).trimmed();
 
     if (!IsComport() || !IsRadioPort() || newVersion) return;
     // Once, for settings files of older versions: hardware and CAT PTT together, the one CAT
@@ -203,6 +211,7 @@ void TovoPort::SaveSettings() {
     SaveSetting(QStringLiteral("RTSFunction") + n, m_rtsFunction);
     SaveSetting(QStringLiteral("RadioName") + n, m_radioName);
     SaveSetting(QStringLiteral("AssociatedDigWndNr") + n, m_associatedDigWndNr);
+    if (IsComport()) SaveSetting(QStringLiteral("PortDevice") + n, m_portDevice);
 }
 
 // ---------------------------------------------------------------- lines

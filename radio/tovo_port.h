@@ -18,6 +18,7 @@
 namespace Platform {
 class CommPort;
 }
+class OutputScheduler;
 
 class TovoPort : public StationPort {
 public:
@@ -29,6 +30,8 @@ public:
     // port, or a link stand-in; nullptr for LPT ports.
     Platform::CommPort* CommPort() const { return m_commPort; }
     void SetCommPort(Platform::CommPort* control) { m_commPort = control; }
+    // Paces the CAT commands written to this port (made at the first use).
+    OutputScheduler& Scheduler();
     int PortNumber() const { return m_portNumber; }
     void SetPortNumber(int n) { m_portNumber = n; }
     int RadioType() const override { return m_radioType; }
@@ -99,6 +102,9 @@ public:
     void SetTwoRadioProtocol(const QString& protocol);
     int AssociatedDigWndNr() const { return m_associatedDigWndNr; }
     void SetAssociatedDigWndNr(int nr) { m_associatedDigWndNr = nr; }
+    // The device a COM port opens ("/dev/ttyUSB0"); empty for the COM number's own device.
+    QString PortDevice() const { return m_portDevice; }
+    void SetPortDevice(const QString& device) { m_portDevice = device.trimmed(); }
 
     // ---- derived ----
     bool IsRadioPort() const { return m_radioType != 0; }
@@ -166,6 +172,7 @@ private:
     void ReportOpenFailure(int errorNumber) const;
 
     Platform::CommPort* m_commPort = nullptr;
+    std::unique_ptr<OutputScheduler> m_scheduler;
     int m_portNumber = 0;
     int m_radioType = 0;
     bool m_isPacketPort = false;
@@ -197,6 +204,7 @@ private:
     bool m_isMK2RPort = false;
     QString m_twoRadioProtocol;
     int m_associatedDigWndNr = 0;
+    QString m_portDevice;
     bool m_mk2rPTT1 = false;
     bool m_mk2rPTT2 = false;
 };

@@ -106,6 +106,18 @@ void TovoPortManager::SaveSettings() {
     for (const PortPtr& p : m_ports) p->SaveSettings();
 }
 
+void TovoPortManager::ApplyPortDevices() {
+    for (const PortPtr& p : m_ports) {
+        if (!p->IsComport()) continue;
+        const int number = p->PortNumber() + 1;
+        const QString before = Platform::CommPort::DeviceFor(number);
+        Platform::CommPort::SetDeviceFor(number, p->PortDevice());
+        if (Platform::CommPort::DeviceFor(number) == before) continue;
+        Platform::CommPort* line = p->CommPort();
+        if (line && line->PortOpen() && line->PortNumber() == number) p->ClosePort();
+    }
+}
+
 void TovoPortManager::CleanUp(const TovoPort& port) {
     for (const PortPtr& p : m_ports) {
         if (p->AssociatedRadioNr() != port.AssociatedRadioNr()) continue;

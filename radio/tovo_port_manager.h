@@ -44,6 +44,9 @@ public:
     // Reads every port; the settings of older versions are migrated once ([PTT] NewVerInitialized).
     void GetSettings();
     void SaveSettings();
+    // Each COM port's device as the ports name it; a port whose line is open on another
+    // device is closed, to be opened again on its new one.
+    void ApplyPortDevices();
     // The port's PTT delay and CW speed go to every port of the same radio.
     void CleanUp(const TovoPort& port);
 

@@ -7,6 +7,7 @@
 #include "core/error_handler.h"
 #include "core/help_pages.h"
 #include "core/settings_store.h"
+#include "core/startup_settings.h"
 #include "core/vb_compat.h"
 #include "logdb/country.h"
 #include "logdb/globals.h"
@@ -51,7 +52,7 @@ int Buckmaster::LookupCall(const QString& call) {
     }
     constexpr int kReplyLength = 500;
     QByteArray buffer(kReplyLength, ' ');
-    const QByteArray folder = CommonWithVemb::GetSetting(QStringLiteral("Call Database Path"), QStringLiteral("./CallDB/")).toLatin1();
+    const QByteArray folder = TovoLoggerCommon::CallDatabasePath().toLatin1();
     const int result = book.LookupCallSign(folder, call.toLatin1(), kReplyLength, buffer);
     if (result > 0) ParseReply(buffer.left(kReplyLength));
     return result;

@@ -4,6 +4,8 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -92,6 +94,8 @@ SuperCheckPartial::SuperCheckPartial(QWidget* parent)
     CallsText = new QTextEdit(this);
     CallsText->setObjectName(QStringLiteral("CallsText"));
     CallsText->setReadOnly(true);
+    // The list is rewritten on every keystroke and never edited: nothing to undo.
+    CallsText->setUndoRedoEnabled(false);
     CallsText->setContextMenuPolicy(Qt::NoContextMenu);
     CallsText->setTabStopDistance(SharedCode::TwipsToPixels(900));
     CallsText->viewport()->installEventFilter(this);
@@ -238,13 +242,15 @@ SuperCheckPartial::LogCalls SuperCheckPartial::QueryLog(const QString& call, con
     const Contest* contest = CurrentContest();
     if (!db || !instance) return result;
     result.opened = true;
-    QStringList quoted;
-    quoted.reserve(others.size() + 1);
-    quoted << DBInterface::SqlText(call);
-    for (const QString& c : others) quoted << DBInterface::SqlText(c);
-    QString sql = QStringLiteral("select distinct Call, Band, Mode from ZUZOR where Call in (") +
-                  quoted.join(QLatin1Char(',')) + QStringLiteral(") and ") + instance->SQLWhereString();
-    QVariantList params;
+    // The calls go in as one bound list: the statement text stays short and the same on every
+    // keystroke, however many calls fit.
+    QJsonArray calls;
+    calls.append(call);
+    for (const QString& c : others) calls.append(c);
+    QString sql = QStringLiteral("select distinct Call, Band, Mode from ZUZOR where Call in "
+                                 "(select value from json_each(?)) and ") +
+                  instance->SQLWhereString();
+    QVariantList params{QString::fromUtf8(QJsonDocument(calls).toJson(QJsonDocument::Compact))};
     if (instance->IsRoverMode()) {
         sql += QStringLiteral(" and RoverLocation = ?");
         params << (gStation ? gStation->RoverQTH() : QString());

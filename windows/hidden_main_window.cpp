@@ -129,13 +129,23 @@ void MainWindow::UDPClient_DataArrival() {
 }
 
 void MainWindow::MultiUDPSock_DataArrival() {
-    for (const QString& text : PendingDatagrams(MultiUDPSock))
-        CommonWithVemb::GuardAlways(this, "MultiUDPSock_DataArrival", [&] { MultiUDPDatagramArrived(text); });
+    while (MultiUDPSock->hasPendingDatagrams()) {
+        const QNetworkDatagram d = MultiUDPSock->receiveDatagram();
+        if (!d.isValid()) continue;
+        QHostAddress sender = d.senderAddress();
+        // An IPv4 sender may come as an IPv4-mapped IPv6 address.
+        bool isV4 = false;
+        const quint32 v4 = sender.toIPv4Address(&isV4);
+        if (isV4) sender = QHostAddress(v4);
+        const QString text = QString::fromLatin1(d.data());
+        CommonWithVemb::GuardAlways(this, "MultiUDPSock_DataArrival",
+                                    [&] { MultiUDPDatagramArrived(text, sender.toString()); });
+    }
 }
 
-void MainWindow::MultiUDPDatagramArrived(const QString& datagram) {
+void MainWindow::MultiUDPDatagramArrived(const QString& datagram, const QString& senderAddress) {
     if (!gMultiOpMode || !gMultiOpManager || !VB::IsNumeric(datagram)) return;
-    gMultiOpManager->CheckForReConnect(VB::CInt(VB::CDbl(datagram)));
+    gMultiOpManager->CheckForReConnect(VB::CInt(VB::CDbl(datagram)), senderAddress);
 }
 
 void MainWindow::RotorWinsock_DataArrival() {

@@ -45,7 +45,8 @@ public:
 
     // What one datagram does, as the socket handlers apply it (tests call these directly).
     void RotorHeadingArrived(const QString& datagram);
-    void MultiUDPDatagramArrived(const QString& datagram);
+    // A wake-up datagram and the address it came from.
+    void MultiUDPDatagramArrived(const QString& datagram, const QString& senderAddress);
 
 protected:
     void changeEvent(QEvent* event) override;

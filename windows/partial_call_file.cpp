@@ -44,6 +44,8 @@ struct Reader {
     int sectionEntry = -1;
     qint64 sectionFrom = 0;
     std::string section;
+    // The index at the head of the file, read once at the opening (shorter when the file is).
+    QByteArray index;
     bool missingShown = false;
     bool damageLogged = false;
     // The last folder and name looked up, and the path it was found under.
@@ -67,6 +69,7 @@ void Close(Reader& r) {
     r.heldBytes = 0;
     r.sectionEntry = -1;
     r.section.clear();
+    r.index.clear();
     r.damageLogged = false;
 }
 
@@ -79,6 +82,7 @@ bool Open(Reader& r, const QString& path) {
     if (!r.file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
     r.path = path;
     r.size = r.file.size();
+    r.index = r.file.read(PartialCallLayout::kIndexBytes);
     return true;
 }
 
@@ -96,8 +100,8 @@ char ByteAt(Reader& r, qint64 offset) {
 }
 
 bool ReadEntry(Reader& r, int entry, qint32& value) {
-    unsigned char bytes[4];
-    if (!r.file.seek(qint64(4) * entry) || r.file.read(reinterpret_cast<char*>(bytes), 4) != 4) return false;
+    if (entry < 0 || qint64(4) * entry + 4 > r.index.size()) return false;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(r.index.constData()) + qint64(4) * entry;
     value = static_cast<qint32>(quint32(bytes[0]) | quint32(bytes[1]) << 8 | quint32(bytes[2]) << 16 |
                                 quint32(bytes[3]) << 24);
     return true;

@@ -1,13 +1,14 @@
 // From a keystroke in the call field to the call's colour being set, on a CQ WW log of
 // 10,000 contacts: the change chain of the call field (dupe test included) and the schedule
 // tick that applies the multiplier colour. Each iteration is one keystroke, a letter typed
-// or taken back. The median of the repetitions is the figure to quote:
+// or taken back. Also one radio event (the window's RadioInterrupt) on the same log. The median of the repetitions is the figure to quote:
 //
 //     ./build/bin/bench_entry --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -67,6 +68,22 @@ void KeystrokeToColour(benchmark::State& state) {
     state.SetLabel(call.toStdString());
 }
 BENCHMARK(KeystrokeToColour)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// One radio event in S&P with a call in the field: the radio steps 0.1 kHz up and down within
+// the tuning tolerance, so the window keeps its call and does the whole of RadioInterrupt.
+void RadioEvent(benchmark::State& state) {
+    const auto radio = gStation->leftradio();
+    gWindow->RunBox->setChecked(false);
+    radio->SetFrequency(14025, false, false, false, true);
+    gWindow->CallSign->setText(QStringLiteral("K1ABC"));
+    bool up = false;
+    for (auto _ : state) {
+        up = !up;
+        radio->SetFrequency(up ? 14025.1 : 14025, false, false, false, true);
+    }
+    if (gWindow->CallSign->text() != QLatin1String("K1ABC")) state.SkipWithError("the call was wiped");
+}
+BENCHMARK(RadioEvent)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -5,7 +5,6 @@
 #include "contest/contest_instance.h"
 #include "contest/contest_plugin_api.h"
 #include "contest/log_items.h"
-#include "core/call_sign.h"
 #include "core/region_tables.h"
 #include "core/startup_settings.h"
 #include "core/globals.h"
@@ -16,7 +15,6 @@
 #include "logdb/contact.h"
 #include "logdb/country.h"
 #include "logdb/dupe_mult_queries.h"
-#include "logdb/lookup_table.h"
 
 using namespace DxRules;
 
@@ -55,7 +53,7 @@ QString CCqWw::DefaultContestExchange(ContestInstance& log) {
     if (!log.ContestName().contains(QLatin1String("RTTY"))) return Api().MyZone();
     const QString state = Api().MyState();
     if (state.isEmpty() || state == QLatin1String("HI") || state == QLatin1String("AK")) return QString();
-    return ZerosText(Api().MyZone(), 2) + QLatin1Char(' ') + state;
+    return PaddedZone(Api().MyZone()) + QLatin1Char(' ') + state;
 }
 
 QString CCqWw::SentExch(Contact&) {
@@ -65,8 +63,8 @@ QString CCqWw::SentExch(Contact&) {
 }
 
 QString CCqWw::RcvdExch(Contact& contact) {
-    if (!IsRttyContest()) return (QStringLiteral("00") + QString::number(contact.ZN())).right(2);
-    const QString zone = Zeros(contact.ZN(), 2);
+    const QString zone = PaddedZone(contact.ZN());
+    if (!IsRttyContest()) return zone;
     return contact.IsUSVE() ? zone + QLatin1Char(' ') + contact.Sect() : zone + QStringLiteral(" DX");
 }
 
@@ -141,10 +139,7 @@ QString CCqWw::MultSqlString3(ContactFields& contact) {
     if (!IsRttyContest()) return kExit;
     const QString country = contact.CountryPrefix();
     if (country != QLatin1String("K") && country != QLatin1String("VE")) return kExit;
-    if (contact.Sect().isEmpty()) {
-        const QString district = TovoLoggerCommon::CanadianPrefix(contact.WPXPrefix());
-        contact.SetSect(DBInterface::ValidateInLookup(kCqWwRttyStates, district, QString()));
-    }
+    if (contact.Sect().isEmpty()) contact.SetSect(ProvinceFromCall(contact, kCqWwRttyStates));
     return Equals(QStringLiteral("sect"), contact.Sect());
 }
 
@@ -163,10 +158,8 @@ void CCqWw::SpacePressed(Contact& contact, bool, QLineEdit*, QLineEdit* sectionF
             const QString state = CallHistoryState(contact);
             if (state != QLatin1String("HI") && state != QLatin1String("AK")) sectionField->setText(state);
         }
-        if (sectionField->text().isEmpty() && contact.IsVE()) {
-            const QString district = TovoLoggerCommon::CanadianPrefix(contact.WPXPrefix());
-            sectionField->setText(DBInterface::ValidateInLookup(kCqWwRttyStates, district, QString()));
-        }
+        if (sectionField->text().isEmpty() && contact.IsVE())
+            sectionField->setText(ProvinceFromCall(contact, kCqWwRttyStates));
     }
     if (sectionField->text().size() >= 2 && contact.IsUS()) {
         const QString key = Api().ValidateViaLookup(kCqWwRttyStates, sectionField->text());

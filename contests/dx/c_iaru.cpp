@@ -25,13 +25,13 @@ void CIaru::UpdateContactInfoFromContact(Contact& contact, QLineEdit* exchangeFi
 }
 
 void CIaru::SpacePressed(Contact& contact, bool, QLineEdit*, QLineEdit* sectionField, QLineEdit*, QLineEdit*) {
-    FillIfEmpty(sectionField, Zeros(ConvertZone(contact), 2));
+    FillIfEmpty(sectionField, PaddedZone(ConvertZone(contact)));
 }
 
 QString CIaru::QsoErrorString(Contact& contact) {
     if (contact.Sect().isEmpty()) return QStringLiteral("Section");
     // A zone typed with one digit is stored with two, so it matches earlier entries.
-    if (contact.Sect().size() == 1 && VB::Val(contact.Sect()) < 10) contact.SetSect(QLatin1Char('0') + contact.Sect());
+    contact.SetSect(PaddedZone(contact.Sect()));
     if (IsZone(contact.Sect()) && VB::Val(contact.Sect()) == 0) return QStringLiteral("Invalid Zone");
     return QString();
 }
@@ -47,7 +47,7 @@ QString CIaru::MultSqlString(ContactFields& contact) {
     const QString sect = contact.Sect();
     if (!sect.isEmpty() && !IsZone(sect)) return kExit;
     if (IsSpot(contact)) {
-        const QString zone = Zeros(ConvertZone(contact), 2);
+        const QString zone = PaddedZone(ConvertZone(contact));
         if (sect.isEmpty()) contact.SetSect(zone);
         return Equals(QStringLiteral("Sect"), zone);
     }

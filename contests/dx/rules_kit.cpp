@@ -14,6 +14,7 @@
 #include "logdb/contact_fields.h"
 #include "logdb/country.h"
 #include "logdb/database.h"
+#include "logdb/lookup_table.h"
 
 namespace DxRules {
 
@@ -76,6 +77,57 @@ QString GetVeZoneFromCall(const QString& call) {
     if (zone4.contains(base)) return QStringLiteral("4");
     if (zone5.contains(base)) return QStringLiteral("5");
     return QString();
+}
+
+QString CqZoneFromCall(ContactFields& contact) {
+    const Country* country = contact.CountryObject();
+    if (contact.CallSign().isEmpty() || !country || country->CQZone() == 0) return QString();
+    if (!country->IsSpecificCQZone() && contact.CountryPrefix() == kUSA) {
+        const QString prefix = TovoLoggerCommon::WPXPrefix(contact.CallSign());
+        if (!prefix.isEmpty()) {
+            const QChar district = prefix.back();
+            if (QStringLiteral("1234").contains(district)) return QStringLiteral("5");
+            if (QStringLiteral("5890").contains(district)) return QStringLiteral("4");
+            return QStringLiteral("3");
+        }
+    }
+    if (!country->IsSpecificCQZone() && contact.CountryPrefix() == kCanada) return GetVeZoneFromCall(contact.CallSign());
+    return QString::number(country->CQZone());
+}
+
+QString PaddedZone(const QString& zone) {
+    if (zone.size() == 1 && VB::Val(zone) < 10) return QLatin1Char('0') + zone;
+    return zone;
+}
+
+QString PaddedZone(int zone) { return Zeros(zone, 2); }
+
+QString ProvinceFromCall(ContactFields& contact, const QString& lookupType) {
+    const QString district = TovoLoggerCommon::CanadianPrefix(contact.WPXPrefix());
+    return district.isEmpty() ? QString() : DBInterface::ValidateInLookup(lookupType, district, QString());
+}
+
+void NumberOrSection(Contact& contact, const QString& text, const QString& lookupType) {
+    const QString value = VB::Trim(text);
+    if (IsNumber(value)) {
+        contact.SetNR(WholeVal(value));
+        contact.SetSect(QString());
+        return;
+    }
+    contact.SetNR(0);
+    contact.SetSect(value.isEmpty() ? QString() : DBInterface::ValidateInLookup(lookupType, value, QString()));
+}
+
+bool PrefillFromLog(ContestPlugInAPI& api, Contact& contact, QLineEdit* box, bool isDupe, const QString& column) {
+    if (!box || !box->text().isEmpty() || contact.CallSign().isEmpty()) return false;
+    const QString value = api.LogGetColumn(contact.CallSign(), column);
+    if (value.isEmpty() || (!isDupe && IsNumber(value))) return false;
+    box->setText(value);
+    return true;
+}
+
+double ScoreTimesContinents(int points, int mult1, int mult2, int continents) {
+    return double(points) * (double(mult1) + double(mult2)) * double(continents);
 }
 
 int PointsFromBandTable(double kHz, std::initializer_list<BandPoints> table) {

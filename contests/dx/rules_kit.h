@@ -40,6 +40,29 @@ int ConvertZone(ContactFields& contact);
 bool IsBARTG(ContactFields& contact);
 // The CQ zone of a Canadian call ("1" ... "5"); "" for other calls and for VE8, VE9, VY0.
 QString GetVeZoneFromCall(const QString& call);
+// The CQ zone the space bar offers for the station: its country's zone; for a USA or Canadian
+// call whose prefix row names no zone of its own, the zone of its call district (USA: 1-4
+// give 5, 5, 8, 9 and 0 give 4, others 3; Canada: GetVeZoneFromCall, possibly ""). "" without
+// a call or when the country has no zone.
+QString CqZoneFromCall(ContactFields& contact);
+
+// ---- exchange pieces ----------------------------------------------------------------------
+
+// A zone as two digits ("8" -> "08", 5 -> "05"). A text of one character whose value is below
+// 10 gets the "0" (a single letter too, its value being 0); longer texts stay as they are.
+QString PaddedZone(const QString& zone);
+QString PaddedZone(int zone);
+// The province of a Canadian call by its call district, as the Lookup list of that type maps
+// the district's prefix ("" when the list has no row for it).
+QString ProvinceFromCall(ContactFields& contact, const QString& lookupType);
+// A received text that is either a serial number or a section: a number goes into NR and
+// empties Sect; any other text is looked up in the list of that type and its key goes into
+// Sect ("" when the list does not hold it) and NR becomes 0.
+void NumberOrSection(Contact& contact, const QString& text, const QString& lookupType);
+// The space bar's offer from the log: with the box empty, the value the log last holds in that
+// column for the call goes into the box when the contact is a dupe or the value is no number
+// (a section is offered again, a serial number is not). True when it wrote.
+bool PrefillFromLog(ContestPlugInAPI& api, Contact& contact, QLineEdit* box, bool isDupe, const QString& column);
 
 // ---- fixed country prefixes ---------------------------------------------------------------
 
@@ -75,6 +98,14 @@ struct BandPoints {
 };
 // The points of the first row that holds the frequency; 0 outside every row.
 int PointsFromBandTable(double kHz, std::initializer_list<BandPoints> table);
+
+// ---- score -------------------------------------------------------------------------------
+
+// Points times the sum of the first two multipliers times the continents (the third count):
+// the contests whose continents multiply the score instead of adding to it.
+double ScoreTimesContinents(int points, int mult1, int mult2, int continents);
+// Its form in the score query; Mults2 is the third count, or 1 while none is counted.
+inline const QString kScoreTimesContinentsSql = QStringLiteral("(m1 + m2) * TotalPoints * Mults2 as TotalScore");
 
 // ---- printed lines ------------------------------------------------------------------------
 

@@ -1,8 +1,19 @@
 #include "radio/cw/shared_block.h"
 
+#include <sys/ipc.h>
+#include <sys/sem.h>
+#include <sys/shm.h>
+#include <unistd.h>
+
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSharedMemory>
 #include <QTextStream>
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -65,6 +76,12 @@ void PutTextAt(char* data, int offset, int max, const QByteArray& text) {
 
 QByteArray Latin(const QString& text) { return text.toLatin1(); }
 
+// A key made from a file's inode can meet another program's: what another living process
+// made or used last is never taken for ours.
+bool OtherLivingProcess(pid_t pid) {
+    return pid > 0 && pid != ::getpid() && (::kill(pid, 0) == 0 || errno == EPERM);
+}
+
 quint32 StopCount(const char* data) {
     quint32 v = 0;
     std::memcpy(&v, data + kStopRequestOffset, sizeof v);
@@ -93,19 +110,31 @@ BlockSide CurrentBlockSide() { return State().side; }
 void SetSharedMemoryName(const QString& name) { State().name = name; }
 QString SharedMemoryName() { return State().name; }
 
+QString StationBlockName(const QString& dataFolder) {
+    const QByteArray folder = QCryptographicHash::hash(QDir::cleanPath(dataFolder).toUtf8(), QCryptographicHash::Md5);
+    return QStringLiteral("Tovo-") + QString::fromLatin1(folder.toHex().left(12));
+}
+
 bool OpenSharedMemory() {
     auto& s = State();
     if (s.memory && s.memory->isAttached()) return true;
     s.memory = std::make_unique<QSharedMemory>(s.name);
-    if (s.memory->create(kBlockSize)) {
-        std::memset(s.memory->data(), 0, kBlockSize);
-        return true;
+    // Attach first: a create that finds the block there already resets its lock and takes it
+    // over, after which the two programs no longer keep each other out.
+    bool attached = s.memory->attach();
+    if (!attached && s.memory->error() == QSharedMemory::NotFound) {
+        if (s.memory->create(kBlockSize)) {
+            std::memset(s.memory->data(), 0, kBlockSize);
+            return true;
+        }
+        // The other program made it in the meantime.
+        attached = s.memory->error() == QSharedMemory::AlreadyExists && s.memory->attach();
     }
-    if (s.memory->error() == QSharedMemory::AlreadyExists && s.memory->attach() && s.memory->size() >= kBlockSize)
-        return true;
+    if (attached && s.memory->size() >= kBlockSize) return true;
     MsgBox(QStringLiteral("CreateFileMapping failed - lastError: %1").arg(static_cast<int>(s.memory->error())) +
                " (" + s.memory->errorString() + ")",
            vbOKOnly);
+    if (s.memory->isAttached()) s.memory->detach();
     s.memory.reset();
     return false;
 }
@@ -121,8 +150,9 @@ bool IsSharedMemoryOpen() { return Data() != nullptr; }
 
 void RemoveStaleSharedMemory() {
     CloseSharedMemory();
-    // A segment whose users all died is removed by its last detach; one still used by a
-    // stale process is left alone and will be cleared when opened.
+    if (RemoveAbandonedBlock(State().name)) return;
+    // Still attached by a process of an earlier run: its contents are cleared, and the block
+    // goes with the last detach.
     QSharedMemory stale(State().name);
     if (stale.attach()) {
         stale.lock();
@@ -130,6 +160,38 @@ void RemoveStaleSharedMemory() {
         stale.unlock();
         stale.detach();
     }
+}
+
+bool RemoveAbandonedBlock(const QString& name) {
+    // The block and its lock are found as the library finds them: by the keys of two files in
+    // the temporary folder, the block's and the lock's, which differ only in their prefix.
+    const QFileInfo blockFile(QSharedMemory(name).nativeKey());
+    QString lockName = blockFile.fileName();
+    lockName.replace(QLatin1String("qipc_sharedmemory_"), QLatin1String("qipc_systemsem_"));
+    const QString lockFile = blockFile.dir().filePath(lockName);
+    constexpr int kKeyProject = 'Q';
+    if (blockFile.exists()) {
+        const key_t key = ::ftok(QFile::encodeName(blockFile.filePath()).constData(), kKeyProject);
+        const int id = key == -1 ? -1 : ::shmget(key, 0, 0);
+        if (id != -1) {
+            shmid_ds info{};
+            if (::shmctl(id, IPC_STAT, &info) != 0 || info.shm_nattch > 0 || OtherLivingProcess(info.shm_cpid))
+                return false;
+            ::shmctl(id, IPC_RMID, nullptr);
+        }
+        QFile::remove(blockFile.filePath());
+    }
+    // No block is left, so the lock is only still in use by a process on its way out.
+    if (QFile::exists(lockFile)) {
+        const key_t key = ::ftok(QFile::encodeName(lockFile).constData(), kKeyProject);
+        const int id = key == -1 ? -1 : ::semget(key, 0, 0);
+        if (id != -1) {
+            if (OtherLivingProcess(::semctl(id, 0, GETPID))) return false;
+            ::semctl(id, 0, IPC_RMID);
+        }
+        QFile::remove(lockFile);
+    }
+    return true;
 }
 
 ControlRecord ParseRecord(const QByteArray& record) {

@@ -32,6 +32,9 @@ BlockSide CurrentBlockSide();
 // The name of the block ("Tovo"); tests and a second station on one machine use others.
 void SetSharedMemoryName(const QString& name);
 QString SharedMemoryName();
+// The block name of the station whose data folder that is: two stations on one computer key
+// apart, and whoever knows the folder can find what a run on it left behind.
+QString StationBlockName(const QString& dataFolder);
 
 // Creates or opens the block and maps it. On failure shows the failure message and returns
 // false; every later operation then works on nothing (reads give empty values).
@@ -40,6 +43,9 @@ void CloseSharedMemory();
 bool IsSharedMemoryOpen();
 // Gets rid of a block left behind by a crashed run (the logger calls this before opening).
 void RemoveStaleSharedMemory();
+// Removes the named block with its lock and key files when no process is attached to it any
+// more, as a killed run leaves it. False, with nothing touched, while a process still uses it.
+bool RemoveAbandonedBlock(const QString& name);
 
 // The control record as fields.
 struct ControlRecord {

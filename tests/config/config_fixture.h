@@ -12,6 +12,8 @@
 #include "core/station_services.h"
 #include "platform/ini_file.h"
 #include "platform/msg_box.h"
+#include "radio/globals.h"
+#include "radio/tovo_port_manager.h"
 #include "tests/core/settings_fixture.h"
 
 namespace ConfigTest {
@@ -108,6 +110,33 @@ protected:
 
     RecordingTargets targets;
     std::unique_ptr<Configurer> dialog;
+};
+
+// The dialog over a station of eleven ports (COM1-COM8, LPT1-LPT3) as the program's manager.
+class PortsTest : public ConfigurerTest {
+protected:
+    void SetUp() override {
+        ConfigurerTest::SetUp();
+        live = std::make_unique<TovoPortManager>();
+        for (int n = 0; n <= 10; ++n) live->Add(std::make_shared<TovoPort>(n));
+        gPortManager = live.get();
+    }
+    void TearDown() override {
+        ConfigurerTest::TearDown();
+        gPortManager = nullptr;
+        live.reset();
+    }
+    TovoPort& Live(int portNumber) { return *live->item(portNumber + 1); }
+    // A port of the dialog's working copy.
+    TovoPort& Working(int portNumber) { return *dialog->WorkingPortManager().item(portNumber + 1); }
+    // Selects the model in the row's radio list, as the operator does.
+    static void ChooseRadio(Configurer& c, int row, const QString& model) {
+        const int entry = c.RadioCombo[row]->findText(model);
+        ASSERT_GE(entry, 0) << model.toStdString();
+        c.RadioCombo[row]->setCurrentIndex(entry);
+    }
+
+    std::unique_ptr<TovoPortManager> live;
 };
 
 }  // namespace ConfigTest

@@ -7,18 +7,26 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QSqlTableModel>
 #include <QStandardPaths>
+#include <QElapsedTimer>
 #include <QTest>
 
 #include "config/configuration_targets.h"
 #include "config/configurer.h"
+#include "config/configurer_dialog.h"
+#include "core/station.h"
 #include "core/startup_settings.h"
 #include "entry/enter_sends_message.h"
 #include "entry/entry_menus.h"
+#include "platform/comm_port.h"
 #include "radio/keying_link.h"
+#include "radio/radio_interface.h"
+#include "radio/tovo_port_manager.h"
 #include "tests/dialogs/dialog_fixture.h"
+#include "tests/support/hamlib_rig.h"
 
 namespace {
 
@@ -162,6 +170,78 @@ TEST_F(ConfigWalkTest, ARotorNameWithAnAngleBracketIsRefusedAndCancelKeepsTheGri
     p.start(sqlite3, {DBInterface::gDatabaseName, "select Antenna, Ports from Antennas where Code = 0"});
     ASSERT_TRUE(p.waitForFinished(10000));
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), "Stack 15m|Tower1");
+}
+
+TEST_F(ConfigWalkTest, ARadioPutOnCom3IsStoredAndTheStationTalksToIt) {
+    if (const QString why = TestSupport::HamlibRig::Unavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    const QString rigctlcom = QStandardPaths::findExecutable("rigctlcom");
+    if (rigctlcom.isEmpty()) GTEST_SKIP() << "hamlib's rigctlcom is not installed (package libhamlib-utils): skipped";
+    // A TS-2000 as hamlib plays it on one end of a pseudo-terminal pair; COM3 gets the other.
+    TestSupport::SocatPtyPair pair;
+    ASSERT_TRUE(pair.IsOpen());
+    QProcess rig;
+    rig.setProcessChannelMode(QProcess::MergedChannels);
+    // At this level of detail the emulation logs each command it takes.
+    rig.start(rigctlcom, {"-m", "1", "-R", pair.EndA(), "-S", "38400", "-vvvv"});
+    ASSERT_TRUE(rig.waitForStarted(5000));
+    const auto stop = qScopeGuard([&] {
+        rig.kill();
+        rig.waitForFinished(2000);
+    });
+
+    FromConfigMenu([&](Configurer& d) {
+        const int ts2000 = d.RadioCombo[2]->findText("TS-2000");
+        ASSERT_GE(ts2000, 0);
+        d.RadioCombo[2]->setCurrentIndex(ts2000);
+        WhenShown<ConfigurerDialog>([&](ConfigurerDialog& port) {
+            EXPECT_EQ(port.windowTitle(), "Com3");
+            EXPECT_TRUE(port.Label1->text().startsWith("Suggested TS-2000 Kenwood Settings:"));
+            port.BaudRate->setCurrentText("38400");
+            port.Parity->setCurrentText("N");
+            port.DataBits->setCurrentText("8");
+            port.StopBits->setCurrentText("2");
+            port.DTR->setCurrentText("Handshake");
+            port.RTS->setCurrentText("Handshake");
+            port.PortDevice->setCurrentText(pair.EndB());
+            QTest::mouseClick(port.cmdOk, Qt::LeftButton);
+        });
+        QTest::mouseClick(d.Adv[2], Qt::LeftButton);
+        EXPECT_EQ(d.Description[2]->text(), "38400,N,8,2,HandshakeTx=1");
+        QTest::mouseClick(d.cmdOk, Qt::LeftButton);
+    });
+    EXPECT_TRUE(Platform::MsgBoxRecorder::Texts().isEmpty()) << Platform::MsgBoxRecorder::Texts().join("|").toStdString();
+    EXPECT_EQ(Crudini("Ports", "RadioType2"), "130");
+    EXPECT_EQ(Crudini("Ports", "RadioName2"), "TS-2000");
+    EXPECT_EQ(Crudini("Ports", "PortSpeed2"), "38400");
+    EXPECT_EQ(Crudini("Ports", "PortDevice2"), pair.EndB());
+    // Values equal to their defaults stay out of the file.
+    EXPECT_EQ(Crudini("Ports", "PortStopBits2"), "(absent)");
+
+    // The station has taken the port up: radio 1 is the TS-2000 on COM3's device.
+    ASSERT_NE(gStation, nullptr);
+    const auto radio = gStation->leftradio();
+    EXPECT_EQ(radio->Description(), "TS-2000");
+    TovoPort* com3 = ThePortManager()->item(3);
+    ASSERT_NE(com3, nullptr);
+    ASSERT_NE(com3->CommPort(), nullptr);
+    EXPECT_TRUE(com3->CommPort()->PortOpen());
+    EXPECT_EQ(com3->CommPort()->DeviceName(), pair.EndB());
+    // The radio's start-up commands reach the emulation.
+    QByteArray heard;
+    QElapsedTimer t;
+    t.start();
+    while (!heard.contains("cmd=FR1;") && t.elapsed() < 10000) {
+        QTest::qWait(50);
+        heard += rig.readAll();
+    }
+    EXPECT_TRUE(heard.contains("cmd=FR1;")) << heard.right(2000).toStdString();
+    if (!radio->timer()) GTEST_SKIP() << "the station does not poll its radios yet: frequency not checked";
+    // hamlib 4.5's rigctlcom ends with a segmentation fault on the TS-2000's "IF;".
+    if (rig.state() == QProcess::NotRunning)
+        GTEST_SKIP() << "rigctlcom ended on the radio's IF command (hamlib 4.5 fault): frequency not checked";
+    // hamlib's dummy radio starts on 145 MHz.
+    while (radio->Frequency() != 145000 && t.elapsed() < 10000) QTest::qWait(50);
+    EXPECT_EQ(radio->Frequency(), 145000);
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ TEST_F(RegistrationTest, OpeningANewDatabaseListsTheGeneralLoggingContests) {
     p.start(tool, {DataFile("ham.db"), "select Name, CabrilloVersion from Contest where Name like '%DX%' order by Name"});
     ASSERT_TRUE(p.waitForFinished(10000));
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
-              (QStringList{"CQMMDX|3.0", "DX|2.0", "DXPEDITION|2.0", "DXSATELLIT|2.0", "DXSERIAL|2.0", "VHFDX|2.0"}));
+              (QStringList{"ARRLDXCW|3.0", "ARRLDXSSB|3.0", "CQMMDX|3.0", "DX|2.0", "DXPEDITION|2.0", "DXSATELLIT|2.0", "DXSERIAL|2.0", "VHFDX|2.0"}));
 }
 
 TEST_F(RegistrationTest, ANewDatabaseHoldsTheContinentAndBandTableContests) {
@@ -126,6 +126,24 @@ TEST_F(RegistrationTest, ANewDatabaseHoldsTheContinentAndBandTableContests) {
                   "OCEANIASSB|Oceania DX SSB|Oceania-DX-SSB|SSB|2|WPXPrefix|N/A|N/A|2|2|2.0",
                   "WWIH|WW Iron Ham|WW-IH|BOTH|3|CountryPrefix|ZN|N/A|1|3|2.0",
               }));
+}
+
+// File > New lists the Contest rows: every contest the program has rules for is there from the
+// first start, also those whose rules write their rows only when the contest is loaded.
+TEST_F(RegistrationTest, ANewDatabaseOffersEveryContestThatHasRules) {
+    DBInterface::Database_Initialize();
+    ASSERT_TRUE(DBInterface::gLogDatabase);
+    QStringList missing;
+    int built = 0;
+    for (const SetupContests::FactoryKey& k : SetupContests::FactoryKeys()) {
+        if (!SetupContests::IsClassBuilt(QString::fromLatin1(k.className))) continue;
+        ++built;
+        if (DBInterface::gLogDatabase->Scalar("select count(*) from Contest where Name = ?", {QString::fromLatin1(k.key)})
+                .toInt() != 1)
+            missing << QString::fromLatin1(k.key);
+    }
+    EXPECT_GE(built, 20);
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(' ').toStdString();
 }
 
 TEST_F(RegistrationTest, RegisteringAgainKeepsOneRowPerContest) {

@@ -261,4 +261,43 @@ cabrillo score=120 qsos=5
     EXPECT_TRUE(road.Stop());
 }
 
+// Both sides of the ARRL DX contest from a new database: File > New offers it at once, the
+// states and provinces are there, and the side follows the own station.
+TEST_F(RoadTablesTest, ArrlDxFromBothSides) {
+    TestSupport::RoadTableRunner road(home.path());
+    road.Run(R"(
+me DL1ABC cq=14 itu=28
+contest ARRLDXCW proposed=KW
+# the DX side works the USA and Canada for 3 points; states and provinces count per band
+qso 14025 | CW | K1AA  | SectionText=MA | 3 | 100 |
+qso 14025 | CW | W1AB  | SectionText=MA | 3 | 000 |
+qso 7025  | CW | W1AC  | SectionText=MA | 3 | 100 |
+qso 14025 | CW | K3AA  | SectionText=DC | 3 | 100 |
+# the space bar puts in the province of a Canadian call area
+qso 14025 | CW | VE3AA |                | 3 | 100 |
+qso 14025 | CW | VA3AB |                | 3 | 000 |
+qso 14025 | CW | DL2AA | SectionText=MA |   |     | Missing/Invalid Country
+qso 14025 | CW | K2AA  | SectionText=XX |   |     | Missing/Invalid Section
+# Hawaii and Alaska are countries of their own, no states of this contest
+qso 14025 | CW | KH6AA | SectionText=HI |   |     | Missing/Invalid Section
+total points=18 m1=4
+# 18 x 4
+cabrillo score=72 qsos=6
+# a contact after the export reaches the log at once
+qso 21025 | CW | N5AA  | SectionText=TX | 3 | 100 |
+
+me W1AW cq=5 itu=8 section=CT state=CT
+contest ARRLDXSSB proposed=CT
+# the W/VE side: countries per band, the received power
+qso 14200 | USB | DL1AA | PowerText=100 | 3 | 100 |
+qso 14200 | USB | DL2BB | PowerText=KW  | 3 | 000 |
+qso 14200 | USB | G3AA  | PowerText=1K  | 3 | 100 |
+qso 21200 | USB | DL1AA | PowerText=100 | 3 | 100 |
+qso 21200 | USB | JA1AA |               |   |     | Missing/Invalid Power
+total points=12 m1=3
+cabrillo score=36 qsos=4
+)");
+    EXPECT_TRUE(road.Stop());
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 #include <QFileInfo>
+#include <QHash>
 #include <QLineEdit>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -93,6 +94,78 @@ TEST_F(RulesKitTest, CallAreaCountriesAndCanadianZones) {
     EXPECT_EQ(GetVeZoneFromCall("VE7AB"), "3");
     EXPECT_EQ(GetVeZoneFromCall("VE9XYZ"), "");
     EXPECT_EQ(GetVeZoneFromCall("DL1ABC"), "");
+}
+
+TEST_F(RulesKitTest, CqZoneOfferedForACall) {
+    const struct {
+        const char* call;
+        const char* zone;
+    } cases[] = {// USA by call district, unless the prefix row names a zone of its own
+                 {"N4ABC", "5"}, {"K0ABC", "4"}, {"W9XYZ", "4"}, {"W6ABC", "3"}, {"K1ZZ", "4"},
+                 // Canada by call area, none for VE9
+                 {"VA3XYZ", "4"}, {"VE9XYZ", ""},
+                 // other countries: the country's zone
+                 {"DL1ABC", "14"}, {"I1AA", "15"}, {"KG4AB", "8"}, {"", ""}};
+    for (const auto& c : cases) EXPECT_EQ(CqZoneFromCall(*Call(c.call)), c.zone) << c.call;
+}
+
+TEST_F(RulesKitTest, ExchangePiecesZonesProvincesNumbersAndSections) {
+    for (const auto& [in, out] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"8", "08"}, {"0", "00"}, {"A", "0A"}, {"28", "28"}, {"DARC", "DARC"}, {"", ""}})
+        EXPECT_EQ(PaddedZone(QString::fromLatin1(in)), out) << in;
+    EXPECT_EQ(PaddedZone(5), "05");
+    EXPECT_EQ(PaddedZone(40), "40");
+
+    Run("contest CQWWCW\n"
+        "lookup 48SDC14P VE3=ON VE7=BC MA=MA MASS=MA\n");
+    EXPECT_EQ(ProvinceFromCall(*Call("VA3XYZ"), "48SDC14P"), "ON");
+    EXPECT_EQ(ProvinceFromCall(*Call("VE7AB"), "48SDC14P"), "BC");
+    EXPECT_EQ(ProvinceFromCall(*Call("VE9AB"), "48SDC14P"), "");
+    EXPECT_EQ(ProvinceFromCall(*Call("DL1ABC"), "48SDC14P"), "");
+
+    const struct {
+        const char* text;
+        int nr;
+        const char* sect;
+    } received[] = {{"123", 123, ""}, {" 7 ", 7, ""}, {"mass", 0, "MA"}, {"MA", 0, "MA"}, {"XX", 0, ""}, {"O'B", 0, ""}};
+    for (const auto& r : received) {
+        auto c = Call("W1AW");
+        c->SetNR(99);
+        c->SetSect(QStringLiteral("NH"));
+        NumberOrSection(*c, QString::fromLatin1(r.text), QStringLiteral("48SDC14P"));
+        EXPECT_EQ(c->NR(), r.nr) << r.text;
+        EXPECT_EQ(c->Sect(), r.sect) << r.text;
+    }
+}
+
+TEST_F(RulesKitTest, LogPrefillOffersASectionAgainButNoSerialNumber) {
+    Run("contest CQWWCW\n");
+    QHash<QString, QString> lastExchange{{"SP1AA", "K"}, {"SP2BB", "123"}};
+    ContestPlugInHooks::gLogGetColumn = [&](const QString& call, const QString& column) {
+        return column == QLatin1String("Exchange1") ? lastExchange.value(call) : QString();
+    };
+    ContestPlugInAPI api;
+    const struct {
+        const char* call;
+        bool dupe;
+        const char* before;
+        const char* after;
+    } cases[] = {{"SP1AA", false, "", "K"},     {"SP2BB", false, "", ""}, {"SP2BB", true, "", "123"},
+                 {"SP1AA", false, "L", "L"},    {"SP9ZZ", true, "", ""}};
+    for (const auto& k : cases) {
+        QLineEdit box(QString::fromLatin1(k.before));
+        PrefillFromLog(api, *Call(k.call), &box, k.dupe, QStringLiteral("Exchange1"));
+        EXPECT_EQ(box.text(), k.after) << k.call << (k.dupe ? " dupe" : "");
+    }
+    EXPECT_FALSE(PrefillFromLog(api, *Call("SP1AA"), nullptr, false, QStringLiteral("Exchange1")));
+    ContestPlugInHooks::gLogGetColumn = nullptr;
+}
+
+TEST(ScoreTest, ContinentsMultiplyTheScore) {
+    EXPECT_EQ(ScoreTimesContinents(10, 3, 2, 4), 200.0);
+    EXPECT_EQ(ScoreTimesContinents(10, 3, 2, 0), 0.0);
+    // Large logs stay exact beyond the 32-bit range.
+    EXPECT_EQ(ScoreTimesContinents(100000, 30000, 20000, 6), 30000000000.0);
 }
 
 TEST_F(RulesKitTest, NumbersTextsAndPrintFields) {

@@ -107,6 +107,21 @@ TEST(DateTexts, SameHourAndClock) {
     EXPECT_EQ(UtcTimeOfDay().time().msec(), 0);
 }
 
+TEST(HexText, DigitsByPlaceOtherCharactersWorthZeroAndOverflowPastThirtyTwoBits) {
+    const struct {
+        const char* text;
+        qint32 value;
+    } cases[] = {{"", 0},        {"0", 0},          {"E800", 0xE800},          {"e800", 0xE800},
+                 {"7fff", 32767}, {"1G", 16},       {"G1", 1},                 {"7FFFFFFF", 2147483647},
+                 {"0010", 16},   {"ABCDEF", 0xABCDEF}};
+    for (const auto& c : cases) EXPECT_EQ(SharedCode::HexToLong(c.text), c.value) << c.text;
+    EXPECT_THROW(SharedCode::HexToLong("80000000"), OverflowError);
+    EXPECT_THROW(SharedCode::HexToLong("FFFFFFFFFFFFFFFFFFFF"), OverflowError);
+    EXPECT_EQ(SharedCode::HexDigitValue(QChar('9')), 9);
+    EXPECT_EQ(SharedCode::HexDigitValue(QChar('f')), 15);
+    EXPECT_EQ(SharedCode::HexDigitValue(QChar('x')), 0);
+}
+
 TEST(RecentContests, EntriesWithAndWithoutNumberAndColonsInPaths) {
     struct Case {
         const char* entry;

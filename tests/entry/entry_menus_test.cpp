@@ -529,10 +529,8 @@ TEST_F(EntryMenusTest, ItemsWithoutTheirSubsystemTraceAndDoNothing) {
     EXPECT_EQ(calls, QStringList{"mnu_ShowArray(3)"});
     // The public members that other parts call by name go through the same items.
     Record("mnu_WindowCWKey");
-    Record("mnu_StopRotor");
     w->mnu_WindowCWKey_Click();
-    w->mnu_StopRotor_Click();
-    EXPECT_EQ(calls.mid(1), (QStringList{"mnu_WindowCWKey(0)", "mnu_StopRotor(0)"}));
+    EXPECT_EQ(calls.mid(1), (QStringList{"mnu_WindowCWKey(0)"}));
     // Enter Sends Message hands the already inverted mark to its subsystem.
     Record("mnu_EnterSendsMessages");
     const bool esm = w->mnu_EnterSendsMessages->isChecked();

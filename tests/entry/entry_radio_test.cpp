@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 #include "core/globals.h"
 #include "core/program_startup.h"
 #include "core/station.h"
@@ -24,6 +27,23 @@ namespace {
 
 class EntryRadioTest : public TestSupport::StartedProgramTest {};
 
+// What the radio hears until its line has been quiet a while; commands held for their gap
+// leave meanwhile, as they do in the running program.
+QByteArray Heard(TestSupport::PtyPair& cat) {
+    QByteArray got;
+    QElapsedTimer quiet;
+    quiet.start();
+    while (quiet.elapsed() < 300) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const QByteArray more = cat.Read(1, 5);
+        if (!more.isEmpty()) {
+            got += more;
+            quiet.restart();
+        }
+    }
+    return got;
+}
+
 TEST_F(EntryRadioTest, TheConfiguredRadioIsSetUpAtStart) {
     TestSupport::PtyPair cat;
     ASSERT_TRUE(cat.IsOpen());
@@ -36,7 +56,7 @@ TEST_F(EntryRadioTest, TheConfiguredRadioIsSetUpAtStart) {
     ASSERT_NE(gStation, nullptr);
     ASSERT_TRUE(gSO2R);
 
-    const QByteArray atStart = cat.Read(15) + cat.Read(100000, 200);
+    const QByteArray atStart = Heard(cat);
     EXPECT_TRUE(atStart.startsWith("FR1;IF;FR0;AI0;")) << atStart.toStdString();
     const auto radio1 = gStation->leftradio();
     EXPECT_EQ(radio1->RadioInterfaceType(), 1);
@@ -68,7 +88,7 @@ TEST_F(EntryRadioTest, OneRigWorkedAsTwoSharesItsPort) {
     EXPECT_EQ(RadioCodes::Codes(1).USBModeCode.ToText(), "MD2;MD2;");
     EXPECT_EQ(RadioCodes::Codes(2).USBModeCode.ToText(), "MD$2;MD$2;");
     EXPECT_TRUE(RadioCodes::IsSO2VDualRx);
-    const QByteArray atStart = cat.Read(22) + cat.Read(100000, 200);
+    const QByteArray atStart = Heard(cat);
     EXPECT_TRUE(atStart.startsWith("AI0;K31;IF;SB0;AI0;K31;IF;")) << atStart.toStdString();
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QTabWidget>
+
+#include "network/packet_window.h"
+
 #include <QCheckBox>
 #include <QPushButton>
 
@@ -258,29 +262,37 @@ public:
 TEST_F(RoadTest, AnSAndPContactIsSpottedOnceARunningOneNever) {
     auto rules = std::make_shared<TestRules>();
     UseRules("ROADTEST", rules);
-    QWidget packetWindow;
-    packetWindow.setObjectName("PacketWindow");
+    // The cluster window on its TNC tab, the TNC recording what goes out.
+    struct RecordingTnc : PacketInterfaceServices {
+        void Output(const QString& text) override {
+            if (text.startsWith("dx ")) sent << text;
+        }
+        QStringList sent;
+    } tnc;
+    PacketInterfaceServices* const oldTnc = gPacketInterface;
+    gPacketInterface = &tnc;
+    std::unique_ptr<PacketWindow> packet(PacketWindow::Instance());
+    packet->PacketTab->setCurrentIndex(PacketWindow::kTncTab);
+    const QStringList& toCluster = tnc.sent;
     FakeSpots spots;
     gSpotManager = &spots;
-    QStringList toCluster, stored;
-    gEntryWindowHooks.SpotToCluster = [&](EntryWindow&, const QString& call, double kHz, const QString&) {
-        EXPECT_EQ(kHz, 14025);
-        toCluster << call;
-    };
+    QStringList stored;
     ContactLoggingHooks::AddSpotRow = [&](const ContactLoggingHooks::SpotRow& spot, Contact&) { stored << spot.call; };
     w->mnu_ConfigSpotAllQs->setChecked(true);
 
     w->RunBox->setChecked(false);
     EXPECT_TRUE(Log("DL1ABC", {{w->RcvNrText, "1"}}));
-    EXPECT_EQ(toCluster, QStringList{"DL1ABC"});
+    ASSERT_EQ(toCluster.size(), 1);
+    EXPECT_TRUE(toCluster[0].startsWith("dx 14025.00 DL1ABC")) << toCluster[0].toStdString();
     EXPECT_EQ(stored, QStringList{"DL1ABC"});
 
     w->RunBox->setChecked(true);
     now = now.addSecs(20);
     EXPECT_TRUE(Log("DL2ABC", {{w->RcvNrText, "2"}}));
-    EXPECT_EQ(toCluster, QStringList{"DL1ABC"});
+    EXPECT_EQ(toCluster.size(), 1);
     EXPECT_EQ(stored, QStringList{"DL1ABC"});
     EXPECT_EQ(spots.worked, (QStringList{"DL1ABC", "DL2ABC"}));
+    gPacketInterface = oldTnc;
 }
 
 // ---------------------------------------------------------------- QSO-party county splitting

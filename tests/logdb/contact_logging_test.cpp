@@ -6,6 +6,7 @@
 
 #include "contest/contest_plugin_api.h"
 #include "core/globals.h"
+#include "core/station_services.h"
 #include "logdb/contact_logging.h"
 #include "logdb/edit_contact.h"
 #include "logdb/recordset.h"
@@ -43,7 +44,7 @@ protected:
         gMultiOpMode = false;
         gMyNetworkedNr = 0;
         ContestPlugInHooks::gMyStationNr = nullptr;
-        ContactLoggingHooks::DeleteQSO = nullptr;
+        gMultiOpManager = nullptr;
         ContactLoggingHooks::AddSpotRow = nullptr;
         CW::SetUtcNowSource(nullptr);
         MsgBoxRecorder::Clear();
@@ -126,9 +127,18 @@ TEST_F(ContactLoggingTest, DeleteMovesToDeletedContactsThenPurges) {
     EXPECT_EQ(Rows(QStringLiteral("Call = 'DL1AAA'")), 1);
 }
 
-TEST_F(ContactLoggingTest, NetworkedDeleteOfAnotherStationsContactIsRefused) {
+// The network as a deleted contact reaches it.
+class DeleteRecorder : public MultiOpServices {
+public:
+    void SetXmit(bool, const QString&) override {}
+    void DeleteQSO(Contact& c) override { told << c.CallSign(); }
     QStringList told;
-    ContactLoggingHooks::DeleteQSO = [&](Contact& c) { told << c.CallSign(); };
+};
+
+TEST_F(ContactLoggingTest, NetworkedDeleteOfAnotherStationsContactIsRefused) {
+    DeleteRecorder network;
+    QStringList& told = network.told;
+    gMultiOpManager = &network;
     gMultiOpMode = true;
     auto c = Make(QStringLiteral("DL1AAA"), QStringLiteral("2026-03-07 10:00:00"));
     c->SetContactNetworkedCompNr(3);

@@ -102,7 +102,8 @@ TEST_F(DatabaseInitTest, EmptyDataFolderGetsANewUpToDateDatabase) {
     EXPECT_EQ(Count("select count(*) from Lookup where Type = 'CWBANDS'"), 26);
     EXPECT_EQ(Count("select count(*) from Lookup where Type = 'SSBBANDS'"), 26);
     EXPECT_EQ(Count("select count(*) from Antennas"), 16);
-    EXPECT_EQ(Count("select count(*) from Contest where CWMessages = 'CW Default Messages.mc'"), 2);
+    // DX, DELETEDQS and the two ARRL DX rows the new database brings.
+    EXPECT_EQ(Count("select count(*) from Contest where CWMessages = 'CW Default Messages.mc'"), 4);
     EXPECT_EQ(TableVersion(), "140");  // the settings table was loaded
     EXPECT_EQ(registrations, 1);
     EXPECT_EQ(DBInterface::LastInitializedDatabase(), DataFile("ham.db"));
@@ -373,7 +374,9 @@ TEST_F(DatabaseInitTest, ANewDatabaseHoldsTheCountryListOfTheDataFolder) {
 
 TEST_F(DatabaseInitTest, UpgradeRepairsListsAntennasAndMultiplierNames) {
     DBInterface::CreateTemplateDatabase(DBInterface::gDatabaseName);
+    // An older database: none of the rows a new one brings.
     Prepare({"DROP TABLE Antennas", "DROP TABLE CallHist", "DROP TABLE Settings", "delete from Lookup",
+             "delete from Contest",
              "insert into Contest (Name, Mode, Multiplier1Name, Multiplier2Name) values "
              "('AAA', 'CW', 'Section', 'Country'), ('IARU', 'CW', 'IARUZone', 'CQZone')",
              "insert into Contest (Name, Mode, Multiplier3Name) values ('BBB', 'SSB', 'N/A'), ('CCC', 'SSB', 'Zone')"});

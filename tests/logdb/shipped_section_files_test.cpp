@@ -245,6 +245,11 @@ TEST_F(ShippedSectionFiles, TheRulesFindTheirValues) {
         {"9P", "VE1", "", "MR"},
         {"9P", "VY1", "", "YT"},
         {"48S14P", "VE7", "", "BC"},
+        {"48SDC14P", "DC", "", "DC"},
+        {"48SDC14P", "VA3", "", "ON"},
+        {"48SDC14P", "VO2", "", "LB"},
+        {"48SDC14P", "HI", "", ""},
+        {"48SDC14P", "AK", "", ""},
         {"48S14P", "HI", "", ""},
         {"49S8P", "HI", "", ""},
         {"49S8P", "VE9", "", "MR"},
@@ -362,7 +367,7 @@ TEST_F(ShippedListsAgainstCountryFile, EveryCallAreaPrefixIsOfItsCountry) {
     // The Canadian district prefixes of the state and province lists are Canadian calls.
     wrong.clear();
     auto ve = db->OpenRecordset("select distinct Abbreviation from Lookup where Type in ('13P', '50S13P', '50SDC14P', "
-                                "'48S14P', '9P', 'ARRL8VE') and Abbreviation glob '[A-Z][A-Z][0-9]'",
+                                "'48S14P', '48SDC14P', '9P', 'ARRL8VE') and Abbreviation glob '[A-Z][A-Z][0-9]'",
                                 DBInterface::RecordsetKind::Snapshot);
     n = 0;
     for (; !ve.Eof(); ve.MoveNext(), ++n) {

@@ -24,6 +24,8 @@
 #include "entry/entry_menus.h"
 #include "entry/entry_wiring.h"
 #include "logdb/lookup_table.h"
+#include "network/multi_station.h"
+#include "network/multi_station_services.h"
 #include "network/packet_interface.h"
 #include "network/packet_spot.h"
 #include "network/packet_spot_manager.h"
@@ -34,6 +36,7 @@
 #include "radio/tovo_port_manager.h"
 #include "tests/core/qstring_print.h"
 #include "tests/entry/logging_road_fixture.h"
+#include "tests/network/cluster_fixture.h"
 #include "tests/support/pty_pair.h"
 
 namespace {
@@ -105,126 +108,9 @@ TEST_F(TelnetLinkTest, ALongBufferSwitchesTheTimerToDrainFast) {
 
 // ---------------------------------------------------------------- the running program
 
-// A cluster node on 127.0.0.1 that records every byte it receives.
-class FakeNode {
-public:
-    FakeNode() {
-        server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server, &QTcpServer::newConnection, [this] {
-            peer = server.nextPendingConnection();
-            QObject::connect(peer, &QTcpSocket::readyRead, [this] { received += peer->readAll(); });
-        });
-    }
-    quint16 Port() const { return server.serverPort(); }
-    void Send(const QByteArray& bytes) {
-        ASSERT_NE(peer, nullptr);
-        peer->write(bytes);
-        peer->flush();
-    }
-    bool WaitFor(const QByteArray& bytes) {
-        return QTest::qWaitFor([&] { return received.contains(bytes); }, 5000);
-    }
-    QTcpServer server;
-    QTcpSocket* peer = nullptr;
-    QByteArray received;
-};
-
-// Radio 1 as the cluster clicks tune it.
-class FakeRadio : public RadioInterface {
-public:
-    FakeRadio() : RadioInterface(1) {}
-    void SetFrequency(double kHz, bool makeActive, bool, bool, bool) override {
-        tuned << kHz;
-        active = makeActive;
-        SetVFOAFrequency(kHz);
-    }
-    void SetSplitFrequency(double kHz) override { split << kHz; }
-    void SetSplit(bool on) override { SetIsSplit(on); }
-    QList<double> tuned, split;
-    bool active = false;
-};
-
-const QByteArray kDxLine = "DX de N0XYZ:     14025.0  JA1ABC       QSX 14027.3                    1130Z\r\n";
-
-class ClusterTest : public RoadTest {
-protected:
-    void SetUp() override {
-        RoadTest::SetUp();
-        if (HasFatalFailure()) return;
-        EntryWiring::Install();
-        gIsRandomizeSpots = false;
-        gStation->SetMyCall("DL0TV");
-        OpenLog("CQWPXCW");
-        db->Execute("insert into Lookup (Type, Key, Abbreviation) values ('NODE', ?, 'Fake node')",
-                    {QString("127.0.0.1:%1").arg(node.Port())});
-        DBInterface::SetPacketMyCall("DL0TV");
-        radio = std::make_shared<FakeRadio>();
-        oldRadio = gStation->leftradio();
-        gStation->Setleftradio(radio);
-        MsgBoxRecorder::Clear();
-    }
-    void TearDown() override {
-        delete PacketWindow::LoadedInstance();
-        if (oldRadio) gStation->Setleftradio(oldRadio);
-        gSpotCommentTemplate.clear();
-        SpotCommentDialog::ResetRemembered();
-        gEntryMenuTargets = EntryMenuTargets{};
-        gIsRandomizeSpots = true;
-        RoadTest::TearDown();
-    }
-    // Window > Packet/Telnet, the telnet tab and the fake node chosen.
-    PacketWindow* OpenOnNode(bool byKeys = false) {
-        if (byKeys) {
-            // As the operator does it: Alt+N, P in the entry window.
-            w->show();
-            w->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-            w->CallSign->setFocus();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
-            QWidget* menu = QApplication::activePopupWidget();
-            EXPECT_NE(menu, nullptr);
-            if (menu) QTest::keyClick(menu, Qt::Key_P);
-            QCoreApplication::processEvents();
-        } else {
-            EntryMenus::Click(*w, "mnu_WindowPacket");
-        }
-        PacketWindow* p = PacketWindow::LoadedInstance();
-        EXPECT_NE(p, nullptr);
-        if (!p) return nullptr;
-        EXPECT_TRUE(p->isVisible());
-        p->PacketTab->setCurrentIndex(PacketWindow::kTelnetTab);
-        EXPECT_FALSE(p->TelnetCombo->isHidden());
-        const int index = p->TelnetCombo->findText("Fake node");
-        EXPECT_GE(index, 0);
-        p->TelnetCombo->setCurrentIndex(index);
-        emit p->TelnetCombo->activated(index);
-        return p;
-    }
-    void LogOn(PacketWindow* p) {
-        ASSERT_EQ(p->btn[0]->text(), "DL0TV");
-        QTest::mouseClick(p->btn[0], Qt::LeftButton);
-        ASSERT_TRUE(node.WaitFor("DL0TV\r\n"));
-        node.received.clear();
-    }
-    static QColor ColorOfLine(QTextEdit* text, const QString& start) {
-        for (QTextBlock b = text->document()->begin(); b.isValid(); b = b.next())
-            if (b.text().startsWith(start)) return b.begin().fragment().charFormat().foreground().color();
-        return {};
-    }
-    int Lines(QTextEdit* text, const QString& start) const {
-        int n = 0;
-        for (QTextBlock b = text->document()->begin(); b.isValid(); b = b.next()) n += b.text().startsWith(start);
-        return n;
-    }
-    std::shared_ptr<PacketSpot> Spot(const QString& call, double kHz) const {
-        PacketSpotManager* store = PacketSpotManager::Current();
-        return store ? store->item(PacketSpotManager::KeyFor(call, kHz)) : nullptr;
-    }
-
-    FakeNode node;
-    std::shared_ptr<FakeRadio> radio;
-    std::shared_ptr<RadioInterface> oldRadio;
-};
+using ClusterFixture::ClusterTest;
+using ClusterFixture::FakeRadio;
+using ClusterFixture::kDxLine;
 
 TEST_F(ClusterTest, OperatorLogsOnSpotsArriveRepeatsAreOnlyShownAndAClickTunes) {
     PacketWindow* p = OpenOnNode(true);
@@ -453,6 +339,37 @@ TEST_F(ClusterTest, NetworkedComputersGoThroughTheMaster) {
     node.Send(kDxLine);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !network.forwarded.isEmpty(); }, 5000));
     EXPECT_EQ(network.forwarded, QStringList{QString::fromLatin1(kDxLine)});
+    delete p;
+    gMultiOpMode = false;
+    gMultiOpManager = nullptr;
+}
+
+TEST_F(ClusterTest, TheOtherComputersMessagesReachTheLinkOfThisOne) {
+    ClusterNetwork network;
+    network.master = true;
+    gMultiOpManager = &network;
+    gMultiOpMode = true;
+    PacketWindow* p = OpenOnNode();
+    ASSERT_NE(p, nullptr);
+    LogOn(p);
+    ASSERT_NE(gClusterLink, nullptr);
+    MultiStation mult;
+    mult.Setstationnr(3);
+    auto feed = [&](const QByteArray& message) {
+        int more = mult.DataArrival(message);
+        while (more != 0) more = mult.DataArrival({});
+    };
+
+    // A line the master passed on is read as if this computer's node had sent it.
+    feed("PACKET%" + kDxLine.chopped(1) + "%~");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Spot("JA1ABC", 14025) != nullptr; }, 5000));
+    // Another computer's command goes to the node, marked with its name.
+    feed("PACKETSTRING%sh/wwv\r\n%~");
+    ASSERT_TRUE(node.WaitFor("sh/wwv\r\n"));
+    EXPECT_EQ(Lines(p->TelnetText, "[MULT] sh/wwv"), 1);
+    // Its request closes this computer's port.
+    feed("CLOSEPORT%~");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return node.peer->state() != QAbstractSocket::ConnectedState; }, 5000));
     delete p;
     gMultiOpMode = false;
     gMultiOpManager = nullptr;

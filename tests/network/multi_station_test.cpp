@@ -367,6 +367,39 @@ TEST_F(MultiStationTest, FreqModeOnTheLeftRadioForTheListedOwnCalls) {
     CommonWithVemb::SaveSetting("FreqMode Left Radio Calls", "");
 }
 
+TEST_F(MultiStationTest, ReserveNrRaisesTheTableOrAnswersWithIt) {
+    auto rules = std::make_shared<LoggingRoadTest::TestRules>();
+    db->Execute("delete from ContestInstance where ContestNR = ?", {kLogNr});
+    UseRules("NUMTEST", rules);
+    const int b14 = TovoLoggerCommon::BandIndexFromFreq(14025);
+    const int b7 = TovoLoggerCommon::BandIndexFromFreq(7025);
+    struct Case {
+        bool byBand;
+        int before14, before7, nr;
+        int after14;
+        bool sendsTable;
+    };
+    const std::vector<Case> cases{
+        {false, 0, 10, 11, 11, false},  // above the whole log's highest
+        {false, 0, 10, 10, 0, true},    // taken elsewhere in the log: the table goes out
+        {false, 10, 0, 10, 10, false},  // the same number on the same band: no reject
+        {true, 5, 50, 6, 6, false},     // by band only the band counts
+        {true, 5, 0, 5, 5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.byBand << " " << c.before14 << " " << c.before7 << " " << c.nr);
+        rules->byBand = c.byBand;
+        gQSONrs.fill(0);
+        gQSONrs[b14] = c.before14;
+        gQSONrs[b7] = c.before7;
+        manager.tables.clear();
+        Feed("ReserveNr%" + QByteArray::number(c.nr) + "%1402500%~");
+        EXPECT_EQ(gQSONrs[b14], c.after14);
+        EXPECT_EQ(manager.tables, c.sendsTable ? QList<int>{-1} : QList<int>{});
+    }
+    Contest::SetFactory({});
+}
+
 TEST_F(MultiStationTest, StatusCategoryWarningOncePerPeer) {
     Feed("STATUS%0%0%0%K1AB%0%0%CW%MULTI-OP%ONE%~STATUS%0%0%0%K1AB%0%0%CW%MULTI-OP%ONE%~");
     EXPECT_EQ(Platform::MsgBoxRecorder::Texts(),
@@ -504,6 +537,44 @@ TEST_F(MultiStationTest, RealSocketsBetweenTwoPeers) {
     EXPECT_EQ(other->EchoReceived(), now);
     EXPECT_EQ(peer->Operator(), "") << "STATUS carried an empty operator";
     other->SetConnection(nullptr);
+}
+
+// ============================================================ serial numbers across computers
+
+TEST_F(MultiStationTest, AnotherComputersReservedNumberRaisesTheTableOrIsAnsweredWithIt) {
+    auto rules = std::make_shared<LoggingRoadTest::TestRules>();
+    UseRules("NETNUMBERS", rules);
+    const int b20 = TovoLoggerCommon::BandIndexFromFreq(14025);
+    const int b40 = TovoLoggerCommon::BandIndexFromFreq(7025);
+    struct Case {
+        const char* what;
+        bool byBand;
+        std::map<int, int> table;  // band index → highest number
+        int reserved;              // ReserveNr on 20 m
+        std::map<int, int> after;
+        bool answered;             // our table goes back to all (QSONRS)
+    };
+    const std::vector<Case> cases{
+        {"whole log: a higher number is taken", false, {{b20, 5}}, 6, {{b20, 6}}, false},
+        {"whole log: higher than all, on another band", false, {{b40, 9}}, 10, {{b40, 9}, {b20, 10}}, false},
+        {"whole log: a number already given elsewhere is answered", false, {{b40, 9}, {b20, 5}}, 7, {{b40, 9}, {b20, 5}}, true},
+        {"whole log: the same number on the same band is no collision", false, {{b20, 7}}, 7, {{b20, 7}}, false},
+        {"by band: only the band counts", true, {{b40, 9}, {b20, 5}}, 6, {{b40, 9}, {b20, 6}}, false},
+        {"by band: a number not above ours is answered", true, {{b20, 6}}, 6, {{b20, 6}}, true},
+    };
+    for (const Case& c : cases) {
+        rules->byBand = c.byBand;
+        gQSONrs.fill(0);
+        for (const auto& [band, nr] : c.table) gQSONrs[size_t(band)] = nr;
+        manager.tables.clear();
+        Feed("ReserveNr%" + QByteArray::number(c.reserved) + "%1402500%~");
+        std::array<int, TovoLoggerCommon::kBandCount + 1> expected{};
+        for (const auto& [band, nr] : c.after) expected[size_t(band)] = nr;
+        EXPECT_EQ(gQSONrs, expected) << c.what;
+        // Answered: the table goes to every computer (-1) once.
+        EXPECT_EQ(manager.tables.size(), c.answered ? 1 : 0) << c.what;
+        if (c.answered && !manager.tables.isEmpty()) EXPECT_EQ(manager.tables.first(), -1) << c.what;
+    }
 }
 
 // ============================================================ the peer's own rules

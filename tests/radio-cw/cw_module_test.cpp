@@ -193,6 +193,35 @@ TEST(SharedBlockChild, Stress) {
     CW::CloseSharedMemory();
 }
 
+TEST(SharedBlockChild, OpenAndNumber) {
+    const QByteArray name = qgetenv("TOVO_OPENING_BLOCK");
+    if (name.isEmpty()) GTEST_SKIP() << "run by SharedBlockTest.OpeningTheBlockWaitsForTheOtherProgramsLock";
+    CW::SetBlockSide(CW::BlockSide::KeyingProgram);
+    CW::SetSharedMemoryName(QString::fromLatin1(name));
+    ASSERT_TRUE(CW::OpenSharedMemory());
+    CW::UpdateRecord([](CW::ControlRecord& r) { r.number = 99; });
+    CW::CloseSharedMemory();
+}
+
+// The second program to open the block joins the first one's lock instead of taking it over:
+// while the logger holds it, the keying program cannot even open the block.
+TEST_F(SharedBlockTest, OpeningTheBlockWaitsForTheOtherProgramsLock) {
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TOVO_OPENING_BLOCK", CW::SharedMemoryName());
+    child.setProcessEnvironment(env);
+    bool childWaited = false;
+    CW::UpdateRecord([&](CW::ControlRecord& r) {
+        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SharedBlockChild.OpenAndNumber"});
+        childWaited = child.waitForStarted() && !child.waitForFinished(1500);
+        r.number = 7;
+    });
+    EXPECT_TRUE(childWaited);
+    ASSERT_TRUE(child.state() == QProcess::NotRunning || child.waitForFinished(60000));
+    EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
+    EXPECT_EQ(CW::Record().number, 99);  // written after the logger's change, not lost under it
+}
+
 TEST_F(SharedBlockTest, TwoProcessesLoseNoUpdate) {
     CW::SetCWControlString("Tovo", "K1ABC", 30, 0, true);
     QProcess child;

@@ -10,10 +10,10 @@
 #include "platform/ini_file.h"
 #include "radio/cw/shared_block.h"
 #include "radio/radio_codes.h"
+#include "radio/radio_command_manager.h"
 #include "radio/radio_interface.h"
 #include "radio/tovo_port.h"
-#include "tests/core/settings_fixture.h"
-#include "tests/support/pty_pair.h"
+#include "tests/radio/radio_line_fixture.h"
 
 namespace {
 
@@ -21,50 +21,8 @@ using Link = RadioInterface::LinkValues;
 constexpr int kText = Platform::comInputModeText;
 constexpr int kBytes = Platform::comInputModeBinary;
 
-class RadioObjectTest : public SettingsTest::SettingsFixture {
-protected:
-    void SetUp() override {
-        SettingsFixture::SetUp();
-        LoadShippedTable();
-        left = std::make_shared<RadioInterface>(1);
-        right = std::make_shared<RadioInterface>(2);
-        station.Setleftradio(left);
-        station.Setrightradio(right);
-        station.SetActiveRadio(left);
-        station.SetSecondRadio(right);
-        gStation = &station;
-        gSO2R = true;
-        gSO2V = gSO1V = false;
-    }
-    void TearDown() override {
-        if (line.PortOpen()) line.SetPortOpen(false);
-        gStation = nullptr;
-        gDualRx = false;
-        gSO2R = gSO2V = false;
-        gSO1V = true;
-        SettingsFixture::TearDown();
-    }
-    // Radio 1 on a port with that model whose line is open on the pty.
-    std::shared_ptr<TovoPort> OpenPort(int type, const QString& speed = "9600") {
-        auto port = std::make_shared<TovoPort>(0);
-        port->SetRadioType(type);
-        port->SetRadioName("Rig");
-        port->SetPortSpeed(speed);
-        port->SetDTRFunction("Always On");
-        port->SetCommPort(&line);
-        if (line.PortOpen()) line.SetPortOpen(false);
-        line.SetDeviceName(pty.SlaveName());
-        port->SetPortSettings();
-        line.SetPortOpen(true);
-        return port;
-    }
-    QByteArray Sent() { return pty.Read(1, 300) + pty.Read(100000, 100); }
-
-    TestSupport::PtyPair pty;
-    Platform::CommPort line;
-    ::Station station;
-    std::shared_ptr<RadioInterface> left, right;
-};
+// Sent() lets held commands go out while it reads.
+class RadioObjectTest : public TestSupport::RadioLineFixture {};
 
 TEST_F(RadioObjectTest, LinkValuesPerModel) {
     struct Case {
@@ -125,7 +83,13 @@ TEST_F(RadioObjectTest, InitializeSetsTheLineUpAndSendsTheStartCommands) {
     left->SetCommPort(icom);
     left->SetRadioInterfaceType(1);
     left->Initialize(1);
-    EXPECT_EQ(Sent().toHex(' '), "fe fe 7a e0 0f 00 fd fe fe 7a e0 07 c0 fd");
+    // Nothing goes on the shared bus directly: the start commands wait in the queue.
+    ASSERT_TRUE(left->CmdManager());
+    ASSERT_EQ(left->CmdManager()->count(), 2);
+    EXPECT_EQ(left->CmdManager()->item(1)->CommandType, 15);
+    EXPECT_EQ(left->CmdManager()->item(1)->CommandString.toHex(' '), "fe fe 7a e0 0f 00 fd");
+    EXPECT_EQ(left->CmdManager()->item(2)->CommandType, 7);
+    EXPECT_EQ(left->CmdManager()->item(2)->CommandString.toHex(' '), "fe fe 7a e0 07 c0 fd");
     EXPECT_EQ(line.InputLen(), 1);
     EXPECT_EQ(left->OutputMinDelay(), 60);
     EXPECT_EQ(left->PollInterval(), 250);

@@ -37,7 +37,7 @@ protected:
         // The request to end is handled once the start is through.
         logger.terminate();
         EXPECT_TRUE(logger.waitForFinished(60000));
-        if (logger.state() != QProcess::NotRunning) logger.kill();
+        TestSupport::KillProgram(logger, DataDir());
     }
     QString Sql(const QString& statement) {
         QProcess p;

@@ -20,6 +20,7 @@
 
 #include "logdb/template_database.h"
 #include "platform/msg_box.h"
+#include "tests/support/program_process.h"
 #include "tests/support/program_state_fixture.h"
 
 namespace {
@@ -75,10 +76,7 @@ protected:
         ProcessRun run;
         if (!p.waitForStarted(5000)) return run;
         run.ended = p.waitForFinished(30000);
-        if (!run.ended) {
-            p.kill();
-            p.waitForFinished(5000);
-        }
+        TestSupport::KillProgram(p, home);
         run.status = p.exitStatus();
         run.code = p.exitCode();
         run.boxes = Boxes();
@@ -129,10 +127,7 @@ TEST_F(StartProcessTest, AFreshStartHoldsTheShippedCountryListAndOffersANewerFil
         p.terminate();
         EXPECT_TRUE(p.waitForFinished(10000));
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-        if (p.state() != QProcess::NotRunning) {
-            p.kill();
-            p.waitForFinished(5000);
-        }
+        TestSupport::KillProgram(p, home);
         return Boxes();
     };
     auto hasBox = [&](const QString& title) {
@@ -263,10 +258,7 @@ TEST_F(StartProcessTest, TheUpgradeQuestionEndsTheStartOrUpgradesWhole) {
         p.terminate();
         EXPECT_TRUE(p.waitForFinished(10000));
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << p.readAllStandardError().toStdString();
-        if (p.state() != QProcess::NotRunning) {
-            p.kill();
-            p.waitForFinished(5000);
-        }
+        TestSupport::KillProgram(p, home);
         EXPECT_EQ(query("select count(*) from pragma_table_info('ZUZOR') where name = 'ContestNR'"), "0");
         EXPECT_FALSE(QFileInfo::exists(home + "/Tovo Logger.lock"));
     }
@@ -290,10 +282,7 @@ TEST_F(StartProcessTest, TheUpgradeQuestionEndsTheStartOrUpgradesWhole) {
     p.terminate();
     EXPECT_TRUE(p.waitForFinished(10000));
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    if (p.state() != QProcess::NotRunning) {
-        p.kill();
-        p.waitForFinished(5000);
-    }
+    TestSupport::KillProgram(p, home);
     EXPECT_EQ(query("select count(*) from pragma_table_info('ZUZOR') where name = 'ContestNR'"), "1");
     EXPECT_EQ(query("select ContestNR from ContestInstance where ContestName = 'CQWW'"), "1");
 }

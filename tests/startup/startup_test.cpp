@@ -363,8 +363,7 @@ TEST_F(StartupTest, TheLoggerRunsOnceOnADataFolder) {
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
     EXPECT_FALSE(QFileInfo::exists(DataFile("Tovo Logger.lock")));
     EXPECT_FALSE(QFileInfo::exists(DataFile("ham.db.lock")));
-    if (first.state() != QProcess::NotRunning) first.kill();
-    first.waitForFinished(5000);
+    TestSupport::KillProgram(first, DataDir());
 
     // The lock of a copy that died is taken over.
     {
@@ -374,8 +373,7 @@ TEST_F(StartupTest, TheLoggerRunsOnceOnADataFolder) {
         ASSERT_TRUE(crashed.waitForStarted(5000));
         t.restart();
         while (t.elapsed() < 30000 && !QFileInfo::exists(DataFile("ham.db.lock"))) QThread::msleep(50);
-        crashed.kill();
-        crashed.waitForFinished(5000);
+        TestSupport::KillProgram(crashed, DataDir());
     }
     EXPECT_TRUE(QFileInfo::exists(DataFile("Tovo Logger.lock")));
     ASSERT_TRUE(SharedCode::Main());
@@ -386,7 +384,11 @@ TEST_F(StartupTest, TheLoggerRunsOnceOnADataFolder) {
 class RecordingMultiOp : public MultiOpServices {
 public:
     void SetXmit(bool, const QString&) override {}
-    void CheckForReConnect(int stationNr) override { reconnects << stationNr; }
+    void CheckForReConnect(int stationNr, const QString& sender) override {
+        reconnects << stationNr;
+        senders << sender;
+    }
+    QStringList senders;
     QList<int> reconnects;
 };
 
@@ -436,11 +438,13 @@ TEST_F(StartupTest, HiddenWindowPlacementNetworkPromptsAndGraphMenu) {
 
     RecordingMultiOp multi;
     gMultiOpManager = &multi;
-    main->MultiUDPDatagramArrived("3");  // networked mode off
+    main->MultiUDPDatagramArrived("3", "127.0.0.12");  // networked mode off
     gMultiOpMode = true;
-    main->MultiUDPDatagramArrived("hello");
-    main->MultiUDPDatagramArrived("3");
+    main->MultiUDPDatagramArrived("hello", "127.0.0.12");
+    main->MultiUDPDatagramArrived("3", "127.0.0.12");
     EXPECT_EQ(multi.reconnects, QList<int>{3});
+    // The sender's address travels with the number.
+    EXPECT_EQ(multi.senders, QStringList{"127.0.0.12"});
 
     const QList<QAction*> items = main->GraphMenuItems();
     ASSERT_EQ(items.size(), 11);

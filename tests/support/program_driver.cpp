@@ -7,6 +7,8 @@
 #include <QThread>
 #include <csignal>
 
+#include "tests/support/program_process.h"
+
 namespace EndToEnd {
 
 ProgramDriver::ProgramDriver(QString home) : m_home(std::move(home)) {
@@ -15,10 +17,7 @@ ProgramDriver::ProgramDriver(QString home) : m_home(std::move(home)) {
 
 ProgramDriver::~ProgramDriver() {
     m_socket.abort();
-    if (m_process.state() != QProcess::NotRunning) {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
+    TestSupport::KillProgram(m_process, m_home);
 }
 
 bool ProgramDriver::Start() {
@@ -101,7 +100,9 @@ QString ProgramDriver::FocusText(const QJsonObject& s) {
 
 bool ProgramDriver::Signal(int signalNumber, int ms) {
     ::kill(pid_t(m_process.processId()), signalNumber);
-    return m_process.waitForFinished(ms);
+    const bool ended = m_process.waitForFinished(ms);
+    TestSupport::RemoveBlockIfKilled(m_process, m_home);
+    return ended;
 }
 
 }  // namespace EndToEnd

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -130,7 +129,6 @@ bool RoadTableRunner::StartFresh() {
         ADD_FAILURE() << m_program->Error().toStdString();
         return false;
     }
-    m_clockRunning.start();
     bool reloadAsked = false;
     for (int step = 0; step < 10; ++step) {
         if (!m_program->WaitFor([](const QJsonObject& s) { return !ProgramDriver::ModalClass(s).isEmpty(); })) break;
@@ -201,7 +199,9 @@ bool RoadTableRunner::NewLog(const QString& spec) {
         ADD_FAILURE() << "no File > New dialog: " << ProgramDriver::ModalText(m_program->LastState()).toStdString();
         return false;
     }
+    // The list is filled as the dialog opens: typed into once it shows.
     m_program->Click(QStringLiteral("LogTypeCombo"));
+    m_program->WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().contains(QStringLiteral("class")); });
     m_program->Type(m_contest);
     m_program->Key(QStringLiteral("Return"));
     m_program->WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().isEmpty(); });
@@ -413,32 +413,7 @@ bool RoadTableRunner::Cabrillo(const QString& spec) {
     }
     if (o.contains(QStringLiteral("qsos"))) EXPECT_EQ(QString::number(m_cabrilloQsos.size()), o.value(QStringLiteral("qsos")));
     if (o.contains(QStringLiteral("score")) && !claimed.isEmpty()) EXPECT_EQ(claimed, o.value(QStringLiteral("score")));
-    return EntryReady("Cabrillo export") && Restart();
-}
-
-// After an export, contacts logged later stay unseen by any other reader of the log database
-// until the program ends (a fault outside the contest rules): the operator starts it again,
-// which shows no box on a second start.
-bool RoadTableRunner::Restart() {
-    if (!Stop()) {
-        ADD_FAILURE() << "the program did not end after the export";
-        return false;
-    }
-    m_program = std::make_unique<ProgramDriver>(m_home);
-    // The clock runs on from where the last run left it: a contact never takes a time of an
-    // earlier run.
-    if (!m_clock.isEmpty()) {
-        const QDateTime start = QDateTime::fromString(m_clock, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        m_program->SetEnvironment(QStringLiteral("TOVO_TEST_CLOCK"),
-                                  start.addMSecs(m_clockRunning.elapsed() + 1000).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    }
-    if (!m_program->Start()) {
-        ADD_FAILURE() << m_program->Error().toStdString();
-        return false;
-    }
-    m_kHz.clear();
-    m_mode.clear();
-    return EntryReady("the start after the export");
+    return EntryReady("Cabrillo export");
 }
 
 bool RoadTableRunner::Print(const QString& spec) {
@@ -472,7 +447,7 @@ bool RoadTableRunner::Print(const QString& spec) {
     }
     m_printed = QString::fromLatin1(file.readAll()).split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
     if (o.contains(QStringLiteral("lines"))) EXPECT_EQ(QString::number(m_printed.size()), o.value(QStringLiteral("lines")));
-    return EntryReady("generic export") && Restart();
+    return EntryReady("generic export");
 }
 
 void RoadTableRunner::Run(const QString& table) {

@@ -72,8 +72,6 @@ private:
     bool Total(const QString& spec);
     bool Cabrillo(const QString& spec);
     bool Print(const QString& spec);
-    // Ends the program and starts it again on the same data folder and clock.
-    bool Restart();
     // Answers the boxes of an export until the entry window is back; false when the export
     // stopped otherwise. `notes` counts the "Special Note" boxes.
     bool ExportBoxes(const QString& path, const QString& doneText, int& notes);
@@ -102,7 +100,6 @@ private:
     QStringList m_cabrilloQsos;
     QStringList m_printed;
     QString m_clock;
-    QElapsedTimer m_clockRunning;  // since the first start on the table's clock
 };
 
 }  // namespace TestSupport

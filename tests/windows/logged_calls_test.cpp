@@ -66,10 +66,17 @@ TEST_F(LoggedCallsTest, TheListHoldsTheCurrentLogsCallsOnce) {
     EXPECT_EQ(DBInterface::LoggedCallsContaining("1A"), QStringList{"K1ABC"});
     EXPECT_TRUE(DBInterface::LoggedCallsContaining("xyz").isEmpty());  // letter case counts
 
-    // It grows past its first room of 1,001 calls.
+    // It grows past its first room of 1,001 calls; a search sees the calls added since the last.
     for (int i = 0; i < 1500; ++i) DBInterface::AddLoggedCall(QStringLiteral("Q%1X").arg(i));
     EXPECT_EQ(DBInterface::LoggedCalls().size(), 1503);
     EXPECT_TRUE(DBInterface::IsLoggedCall("Q1499X"));
+    EXPECT_EQ(DBInterface::LoggedCallsContaining("99X"), (QStringList{"Q99X", "Q199X", "Q299X", "Q399X", "Q499X",
+                                                                     "Q599X", "Q699X", "Q799X", "Q899X", "Q999X",
+                                                                     "Q1099X", "Q1199X", "Q1299X", "Q1399X", "Q1499X"}));
+    DBInterface::AddLoggedCall("K1AAA1A");  // the pair twice: listed once
+    EXPECT_EQ(DBInterface::LoggedCallsContaining("1A"), (QStringList{"K1ABC", "K1AAA1A"}));
+    EXPECT_EQ(DBInterface::LoggedCallsContaining("A1A"), QStringList{"K1AAA1A"});
+    EXPECT_EQ(DBInterface::LoggedCallsContaining("N").size(), 1);  // one character: N0NE
 
     // Forgotten (a new database, another contest), the next user reads the log again.
     DBInterface::MarkLoggedCallsNotLoaded();

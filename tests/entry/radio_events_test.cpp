@@ -1,0 +1,239 @@
+// The entry window follows its radio: caption, split label, serial numbers per band, the wipe
+// of an unlogged call on a QSY, the Run/S&P switching on the run frequency, the typed
+// frequency entry, and the binding of the radios to ports and poll timers.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+
+#include "core/startup_settings.h"
+#include "entry/entry_menus.h"
+#include "entry/globals.h"
+#include "network/packet_spot.h"
+#include "network/packet_spot_manager.h"
+#include "radio/tovo_port_manager.h"
+#include "timer-library/tovo_logger_timer.h"
+#include "tests/core/qstring_print.h"
+#include "tests/entry/logging_road_fixture.h"
+#include "tests/entry/started_program_fixture.h"
+#include "tests/support/pty_pair.h"
+
+namespace {
+
+using LoggingRoadTest::RoadTest;
+using LoggingRoadTest::TestRules;
+
+class RadioEventsTest : public RoadTest {
+protected:
+    void SetUp() override {
+        RoadTest::SetUp();
+        if (HasFatalFailure()) return;
+        radio = gStation->leftradio();
+        w->RunBox->setChecked(false);
+    }
+    void TearDown() override {
+        gIsRunSPAutoToggleOff = false;
+        RoadTest::TearDown();
+    }
+    // The operator turns the dial: the radio reports the new frequency.
+    void Dial(double kHz) { radio->SetFrequency(kHz, false, false, false, true); }
+    std::shared_ptr<PacketSpot> RunSpot(double kHz) const {
+        PacketSpotManager* spots = PacketSpotManager::Current();
+        return spots ? spots->FindspotOnThisBand("CQ-Frequency", kHz) : nullptr;
+    }
+    std::shared_ptr<RadioInterface> radio;
+};
+
+TEST_F(RadioEventsTest, TheCaptionFollowsTheRadioAndSplitShowsAtItsSecondReport) {
+    Dial(14026.5);
+    EXPECT_EQ(w->windowTitle(), radio->FullDescription());
+    EXPECT_TRUE(w->windowTitle().contains(QString::number(14026.5, 'f', 2).left(5))) << w->windowTitle().toStdString();
+
+    // A radio with CAT control: the first report of split may be a VFO being switched.
+    radio->SetRadioInterfaceType(1);
+    radio->SetSplitFrequency(14027.3);
+    EXPECT_TRUE(w->lbl_Split->isHidden());
+    radio->InitiateInterrupt();
+    EXPECT_FALSE(w->lbl_Split->isHidden());
+    EXPECT_EQ(gStation->ContactFor(1)->XmitFrequency(), 14027.3);
+    radio->SetSplit(false);
+    radio->InitiateInterrupt();
+    EXPECT_TRUE(w->lbl_Split->isHidden());
+}
+
+TEST_F(RadioEventsTest, SerialNumbersPerBandStartAgainOnANewBand) {
+    auto rules = std::make_shared<TestRules>();
+    rules->byBand = true;
+    UseRules("ROADTEST", rules);
+    int resets = 0;
+    gEntryWindowHooks.ResetQSONrs = [&](bool) { ++resets; };
+    Dial(14030);
+    Dial(14035);
+    EXPECT_EQ(resets, 0);
+    Dial(21030);
+    EXPECT_EQ(resets, 1);
+    rules->byBand = false;
+    Dial(7030);
+    EXPECT_EQ(resets, 1);
+}
+
+TEST_F(RadioEventsTest, AnUnloggedCallIsWipedWhenTheRadioLeavesItInSearchAndPounce) {
+    ASSERT_TRUE(gSpotAllCallsLocally);
+    Dial(14025);
+    w->CallSign->setText("DL1ABC");
+    ASSERT_EQ(w->SpotLocalCallFreq, 14025);
+    Dial(14025.1);  // within the tuning tolerance
+    EXPECT_EQ(w->CallSign->text(), "DL1ABC");
+    Dial(14026.6);
+    EXPECT_EQ(w->CallSign->text(), "");
+    EXPECT_EQ(w->StatusPanels[0]->text(), "DL1ABC was NOT logged!");
+
+    // Running, the call stays whatever the dial does.
+    w->RunBox->setChecked(true);
+    gIsRunSPAutoToggleOff = true;
+    w->CallSign->setText("DL2ABC");
+    Dial(14030);
+    EXPECT_EQ(w->CallSign->text(), "DL2ABC");
+}
+
+TEST_F(RadioEventsTest, RunningFollowsTheRunFrequency) {
+    Dial(14025);
+    w->RunBox->click();  // the operator ticks Running
+    ASSERT_TRUE(w->RunBox->isChecked());
+    const auto spot = RunSpot(14025);
+    ASSERT_NE(spot, nullptr);
+    EXPECT_EQ(spot->Freq(), 14025);
+    EXPECT_EQ(spot->spotter(), gStation->MyCall());
+    EXPECT_EQ(w->CallFrame->title(), "CQ-Frequency");
+    EXPECT_EQ(w->RunLabel->text(), "Ru");
+
+    w->RepeatTimer->SetEnabled(true);
+    Dial(14030);
+    EXPECT_FALSE(w->RunBox->isChecked());
+    EXPECT_EQ(w->RunLabel->text(), "SP");
+    EXPECT_EQ(w->CallFrame->title(), "");
+    EXPECT_FALSE(w->RepeatTimer->Enabled());
+    EXPECT_NE(RunSpot(14025), nullptr) << "leaving the run frequency keeps it for the way back";
+
+    Dial(14025);
+    EXPECT_TRUE(w->RunBox->isChecked());
+    EXPECT_EQ(w->RunLabel->text(), "Ru");
+
+    // "Dont Run CQ": back on the run frequency the window stays in S&P.
+    w->mnu_ConfigDoNotRunCq->setChecked(true);
+    Dial(14030);
+    Dial(14025);
+    EXPECT_FALSE(w->RunBox->isChecked());
+
+    // Unticked on the run frequency in S&P, the pseudo spot goes.
+    w->mnu_ConfigDoNotRunCq->setChecked(false);
+    Dial(14025);
+    ASSERT_TRUE(w->RunBox->isChecked());
+    w->RunBox->click();
+    EXPECT_EQ(RunSpot(14025), nullptr);
+}
+
+TEST_F(RadioEventsTest, ARunningSplitWindowTakesItsSplitIntoTheRunSpot) {
+    radio->SetRadioInterfaceType(1);
+    Dial(14025);
+    radio->SetSplitFrequency(14027.3);
+    w->RunBox->click();
+    const auto spot = RunSpot(14025);
+    ASSERT_NE(spot, nullptr);
+    EXPECT_EQ(spot->QSXFreq(), 14027.3);
+    EXPECT_EQ(spot->Comment().trimmed(), "QSX 14027.3");
+}
+
+TEST_F(RadioEventsTest, TypedFrequencies) {
+    struct Case {
+        double from;
+        const char* typed;
+        double tuned;
+    } cases[] = {
+        {14012, "025", 14025}, {3512, "3025", 3525}, {1830, "1825", 1825}, {1830, "1025", 1825}, {14025, "+1.5", 14026.5},
+    };
+    for (const Case& c : cases) {
+        Dial(c.from);
+        const auto result = w->SetFrequency(false, c.typed, radio);
+        ASSERT_TRUE(result.has_value()) << c.typed;
+        EXPECT_EQ(*result, c.tuned) << c.typed;
+        EXPECT_EQ(radio->Frequency(), c.tuned) << c.typed;
+    }
+    // An empty split entry clears the split.
+    radio->SetSplitFrequency(14027);
+    ASSERT_TRUE(radio->IsSplit());
+    Platform::MsgBoxRecorder::QueueInput("");
+    EXPECT_FALSE(w->SetFrequency(true, "", radio).has_value());
+    EXPECT_FALSE(radio->IsSplit());
+}
+
+// ---------------------------------------------------------------- binding at start
+
+class RadioBindingTest : public TestSupport::StartedProgramTest {};
+
+TEST_F(RadioBindingTest, ManualRadiosStartAtTheirSavedFrequencies) {
+    ASSERT_TRUE(SharedCode::Main());
+    auto* w = dynamic_cast<EntryWindow*>(SharedCode::FirstEntryWindow());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(gStation->leftradio()->Frequency(), 14200);
+    EXPECT_EQ(gStation->leftradio()->Mode(), "USB");
+    EXPECT_EQ(gStation->rightradio()->Frequency(), 21200);
+    EXPECT_EQ(gStation->rightradio()->RadioInterfaceType(), 0);
+    EXPECT_EQ(gStation->leftradio()->timer(), w->Radio1Timer);
+    EXPECT_FALSE(w->Radio1Timer->isActive()) << "a radio worked by hand is not polled";
+}
+
+TEST_F(RadioBindingTest, SO2RWithOnlyRadio2CabledPollsRadio2) {
+    TestSupport::PtyPair cat;
+    ASSERT_TRUE(cat.IsOpen());
+    SetIni("Ports", "RadioType0", "130");
+    SetIni("Ports", "RadioName0", "TS-2000");
+    SetIni("Ports", "PortDevice0", cat.SlaveName());
+    SetIni("Ports", "AssociatedRadioNr0", "2");
+    ASSERT_TRUE(SharedCode::Main());
+    auto* w = dynamic_cast<EntryWindow*>(SharedCode::FirstEntryWindow());
+    ASSERT_TRUE(gSO2R);
+    EXPECT_EQ(gStation->leftradio()->RadioInterfaceType(), 0);
+    EXPECT_EQ(gStation->leftradio()->timer(), nullptr);
+    EXPECT_EQ(gStation->rightradio()->RadioInterfaceType(), 1);
+    EXPECT_EQ(gStation->rightradio()->timer(), w->Radio2Timer);
+    EXPECT_TRUE(w->Radio2Timer->isActive());
+
+    // The timer's tick polls radio 2, and what the rig sends reaches radio 2.
+    struct Link : RadioPollServices {
+        void TimerPop(RadioInterface& r) override { polled << r.RadioNr(); }
+        void OnComm(RadioInterface& r) override { heard << r.RadioNr(); }
+        QList<int> polled, heard;
+    } link;
+    gRadioPoll = &link;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !link.polled.isEmpty(); }, 3000));
+    EXPECT_EQ(link.polled.first(), 2);
+    EXPECT_TRUE(w->Radio2Timer->isActive());
+    cat.Write("FA00014025000;");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !link.heard.isEmpty(); }, 3000));
+    EXPECT_EQ(link.heard.value(0), 2);
+    gRadioPoll = nullptr;
+}
+
+TEST_F(RadioBindingTest, SO2VRadio2IsTheSecondVfoOnRadio1sPortWithoutATimer) {
+    TestSupport::PtyPair cat;
+    ASSERT_TRUE(cat.IsOpen());
+    SetIni("Configurer", "SO2R", "False");
+    SetIni("Configurer", "IsNeverShow2ndWindow", "False");
+    SetIni("Ports", "RadioType0", "130");
+    SetIni("Ports", "PortDevice0", cat.SlaveName());
+    ASSERT_TRUE(SharedCode::Main());
+    auto* w = dynamic_cast<EntryWindow*>(SharedCode::FirstEntryWindow());
+    const auto right = gStation->rightradio();
+    EXPECT_EQ(gStation->leftradio()->RadioInterfaceType(), 2);
+    EXPECT_EQ(right->RadioInterfaceType(), 3);
+    EXPECT_EQ(right->CommPort(), gStation->leftradio()->CommPort());
+    EXPECT_EQ(right->timer(), nullptr);
+    EXPECT_EQ(gStation->leftradio()->timer(), w->Radio1Timer);
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+#pragma once
+// Several real tovo-logger processes as the computers of one networked station: each has its
+// own data folder and its own loop-back address (the last part 11 for station 0, 12 for
+// station 1 ...), the same StationIP list ("0:Run", "1:Mult", "2:Spare" ...) and networked-
+// computer mode on. They run offscreen and are driven through their test control lines.
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
+#include "tests/support/program_driver.h"
+
+namespace TestSupport {
+
+class NetworkedPrograms {
+public:
+    // count computers; names are given in station order.
+    explicit NetworkedPrograms(int count, QStringList names = {"Run", "Mult", "Spare"});
+    ~NetworkedPrograms();
+
+    int Count() const { return int(m_computers.size()); }
+    // The loop-back address of station n: 127.<a number of this run>.0.<11 + n>, so runs side
+    // by side on one machine never meet.
+    QString Address(int n) const;
+    QString Name(int n) const { return m_names.value(n); }
+    QString Home(int n) const { return m_computers[size_t(n)].home->path(); }
+    EndToEnd::ProgramDriver& Program(int n) { return *m_computers[size_t(n)].program; }
+
+    // The data folder of station n made ready: a first run of the program made its files,
+    // then the station list and networked-computer mode went in. False (with Error()) on failure.
+    bool Prepare(int n);
+    // Starts station n (on its prepared folder) and waits for its entry window, taking every
+    // box of the start with Enter (their texts are kept in Boxes()).
+    bool Start(int n);
+    // Ends station n at once (SIGKILL).
+    bool Kill(int n);
+    // Ends station n as an operator's terminate signal does.
+    bool Stop(int n);
+    QString Error() const { return m_error; }
+    QStringList Boxes(int n) const { return m_computers[size_t(n)].boxes; }
+
+    // Config > Networked-Computer Tools > Show Connections on station n: the message window's
+    // text (the window is closed again).
+    QString ShowConnections(int n);
+    // Waits until station n's connection list holds every line of the test.
+    bool WaitForConnections(int n, const std::function<bool(const QString&)>& test, int ms, QString* last = nullptr);
+    // The line of station `other` in a connection list ("" when none).
+    static QString StationLine(const QString& connections, int other);
+
+    // Config > Networked-Computer Tools > Trace Networked-Computer Messages on station n, the
+    // trace going to path.
+    bool StartTrace(int n, const QString& path);
+    // Waits for the entry window of station n to be ready (no box, no menu).
+    bool WaitForEntryWindow(int n, int ms = 20000);
+
+private:
+    struct Computer {
+        std::unique_ptr<QTemporaryDir> home;
+        std::unique_ptr<EndToEnd::ProgramDriver> program;
+        QStringList boxes;
+    };
+    bool Launch(int n);
+    void OpenNetworkTools(int n);
+    std::vector<Computer> m_computers;
+    QStringList m_names;
+    int m_run = 0;
+    QString m_error;
+};
+
+}  // namespace TestSupport
