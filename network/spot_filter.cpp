@@ -214,13 +214,13 @@ QString SpotFilter::Description() const {
 
 namespace TovoLoggerCommon {
 
-void AddBlacklistRow(const QString& call) {
+void AddBlacklistRow(const QString& call, const QString& type) {
     if (!DBInterface::gLogDatabase) return;
     DBInterface::gLogDatabase->ExecuteStrict(
-        QStringLiteral("delete from Lookup where Type = 'BADSPOTS' and Abbreviation = ?"), {call});
+        QStringLiteral("delete from Lookup where Type = ? and Abbreviation = ?"), {type, call});
     DBInterface::gLogDatabase->ExecuteStrict(
-        QStringLiteral("insert into Lookup (Type, Abbreviation, Key) values ('BADSPOTS', ?, ?)"),
-        {call, OperatorCall() + QStringLiteral(" ") + FormatDate(CW::UtcNow())});
+        QStringLiteral("insert into Lookup (Type, Abbreviation, Key) values (?, ?, ?)"),
+        {type, call, OperatorCall() + QStringLiteral(" ") + FormatDate(CW::UtcNow())});
 }
 
 void BlacklistSpot(const PacketSpot& spot) {

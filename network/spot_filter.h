@@ -69,6 +69,7 @@ namespace TovoLoggerCommon {
 // Puts the spot's call on the blacklist (table Lookup, type BADSPOTS) and removes the spot.
 void BlacklistSpot(const PacketSpot& spot);
 // The blacklist row of the call (replacing an earlier one), keyed by operator and date; the
-// call is a bound value, whoever sent it.
-void AddBlacklistRow(const QString& call);
+// call is a bound value, whoever sent it. type: "BADSPOTS" (spotted calls) or "BADSPOTTR"
+// (spotters).
+void AddBlacklistRow(const QString& call, const QString& type = QStringLiteral("BADSPOTS"));
 }  // namespace TovoLoggerCommon

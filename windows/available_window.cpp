@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
 #include <QTimer>
@@ -39,6 +41,12 @@
 #include "network/spot_filter.h"
 #include "platform/key_codes.h"
 #include "radio/radio_interface.h"
+#include "core/call_sign.h"
+#include "core/date_utils.h"
+#include "logdb/country.h"
+#include "radio/cw/cw_timing.h"
+#include "radio/cw/shared_block.h"
+#include "windows/available_services.h"
 #include "windows/hidden_main_window.h"
 
 using namespace AvailableWindow;
@@ -175,7 +183,24 @@ AvailableMultsAndQs::AvailableMultsAndQs(QWidget* parent)
     MultList->setHeaderLabels({QStringLiteral("Call"), QStringLiteral("Freq"), QStringLiteral("Dir"),
                                QStringLiteral("Mode"), QStringLiteral("TS v"), QString(), QStringLiteral("S/N"),
                                QStringLiteral("Mult?"), QStringLiteral("Spotter")});
-    MultList->header()->hideSection(5);
+    MultList->header()->hideSection(kColFreqKey);
+    MultList->header()->setSectionsClickable(true);
+    MultList->setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(MultList->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+        CommonWithVemb::Guard(this, "MultList_ColumnClick", [&] { MultList_ColumnClick(column); });
+    });
+    MultList->viewport()->setMouseTracking(true);
+    MultList->viewport()->installEventFilter(this);
+    for (QPushButton* b : BandBtn) b->installEventFilter(this);
+    BuildOptionsMenu();
+    PopupTimer = new QTimer(this);
+    PopupTimer->setObjectName(QStringLiteral("PopupTimer"));
+    PopupTimer->setSingleShot(true);
+    PopupTimer->setInterval(1);
+    connect(PopupTimer, &QTimer::timeout, this, [this] {
+        PopupTimer->stop();
+        CommonWithVemb::Guard(this, "PopupTimer_Timer", [&] { CurrentServices().ShowPacketToolsMenu(); });
+    });
 
     UpdateTimer = new QTimer(this);
     UpdateTimer->setObjectName(QStringLiteral("UpdateTimer"));
@@ -204,7 +229,17 @@ void AvailableMultsAndQs::Form_Load() {
             connect(stn, &Station::SpotsRefreshed, this, &AvailableMultsAndQs::stn_SpotsRefreshed);
             connect(stn, &Station::SpotsCleared, this, &AvailableMultsAndQs::stn_SpotsRefreshed);
             connect(stn, &Station::WindowFocusSwapped, this, [this](int) { stn_WindowFocusSwapped(); });
+            connect(stn, &Station::StationSpotted, this, &AvailableMultsAndQs::stn_StationSpotted);
+            connect(stn, &Station::SpotDeleted, this, [this](const std::shared_ptr<PacketSpot>& spot) {
+                if (spot) DeleteMult(spot->CallSign(), spot->Freq());
+            });
+            connect(stn, &Station::ContactLogged, this, [this](const std::shared_ptr<Contact>& contact) {
+                if (contact) DeleteMult(contact->CallSign(), contact->Freq());
+            });
+            connect(stn, &Station::ContactDeleted, this, [this] { ReShowAll(); });
+            connect(stn, &Station::MultWorked, this, [this] { RemoveNonMults(); });
         }
+        LoadOptions();
         FollowRadios();
         stn_ContestChanged();
         SharedCode::RestoreWindowPosition(this);
@@ -213,12 +248,6 @@ void AvailableMultsAndQs::Form_Load() {
         SharedCode::RestoreWindowState(this);
         SharedCode::SaveWindowIsOpen(true, kName);
         ReShowAll();
-        const auto on = [](const char* key) {
-            return CommonWithVemb::GetSetting(QString::fromLatin1(key), QStringLiteral("False")).toUpper() ==
-                   QLatin1String("TRUE");
-        };
-        m_advancedSO2V = on("AdvSO2V Option");
-        m_so2rFollowSpot = on("IsSO2RFollowSpot Option");
     });
 }
 
@@ -265,12 +294,11 @@ void AvailableMultsAndQs::FollowRadios() {
     m_nonFocusRadio = stn ? stn->NonFocusRadio().get() : nullptr;
     if (m_focusRadio)
         connect(m_focusRadio, &RadioInterface::RadioInterrupt, this, [this] {
-            CommonWithVemb::Guard(this, "FocusRadio_RadioInterrupt", [&] { MarkCurrentBand(); });
+            CommonWithVemb::Guard(this, "FocusRadio_RadioInterrupt", [&] { RadioInterrupt(true); });
         });
     if (m_nonFocusRadio && m_nonFocusRadio != m_focusRadio)
         connect(m_nonFocusRadio, &RadioInterface::RadioInterrupt, this, [this] {
-            if (gSO1V) return;
-            CommonWithVemb::Guard(this, "NonFocusRadio_RadioInterrupt", [&] { MarkCurrentBand(); });
+            CommonWithVemb::Guard(this, "NonFocusRadio_RadioInterrupt", [&] { RadioInterrupt(false); });
         });
 }
 
@@ -282,6 +310,7 @@ void AvailableMultsAndQs::stn_ContestChanged() {
         SetBandTags();
         m_bandMenuCaptions.clear();
         for (const BandRow& row : BandRows(m_kind)) m_bandMenuCaptions << QString::fromLatin1(row.menuCaption);
+        for (int r = 0; r < kRows; ++r) mnu_Band[size_t(r)]->setText(m_bandMenuCaptions.value(r));
         ReShowAll();
     });
 }
@@ -289,7 +318,9 @@ void AvailableMultsAndQs::stn_ContestChanged() {
 void AvailableMultsAndQs::stn_SpotsRefreshed() {
     CommonWithVemb::Guard(this, "stn_SpotsRefreshed", [&] {
         MarkCurrentBand();
+        const auto first = FirstVisibleSpot();
         ReShowAll();
+        if (first) ScrollToSpot(*first);
     });
 }
 
@@ -305,10 +336,7 @@ void AvailableMultsAndQs::stn_WindowFocusSwapped() {
     });
 }
 
-void AvailableMultsAndQs::ReShowAll() {
-    // The listing of the store's usable spots fills the emptied list.
-    MultList->clear();
-}
+
 
 // ---- layout ----
 

@@ -14,9 +14,14 @@
 #include <memory>
 
 #include "windows/available_counts.h"
+#include "windows/available_list.h"
 
+class QAction;
 class QLabel;
+class QMenu;
 class QPushButton;
+class QTreeWidgetItem;
+class PacketSpot;
 class QTimer;
 class QTreeWidget;
 class RadioInterface;
@@ -68,6 +73,53 @@ public:
     bool IsSO2RFollowSpot() const { return m_so2rFollowSpot; }
     void SetIsSO2RFollowSpot(bool on) { m_so2rFollowSpot = on; }
 
+    // ---- spot list ----
+    // The spot of a row: the store's spot of the row's call and band; nullptr when none.
+    std::shared_ptr<PacketSpot> SpotForRow(const QTreeWidgetItem* row) const;
+    // The selected row; nullptr when none.
+    QTreeWidgetItem* SelectedRow() const;
+    // The list's sort column and order (Qt::DescendingOrder at first, on "TS").
+    int SortColumn() const { return m_sortColumn; }
+    Qt::SortOrder SortOrder() const { return m_sortOrder; }
+    void MultList_ColumnClick(int column);
+    // The list's mouse handlers (pos in the list's viewport).
+    void MultList_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint& pos);
+    void MultList_DblClick();
+    void MultList_MouseMove(const QPoint& pos);
+    // The radio number the last left click on the list tuned (0: none yet).
+    int TargetRadioNr() const { return m_targetRadioNr; }
+    bool IsToolTipsOn() const { return m_showToolTips; }
+
+    // ---- band buttons ----
+    void BandBtn_MouseDown(int index, Qt::MouseButton button);
+    // Takes the radio to the button's band and mode.
+    void TuneRadioToBand(int index, RadioInterface& radio);
+
+    // ---- options menu ----
+    // Enables and checks the entries for the station mode and the WARC filter.
+    void PrepareOptionsMenu();
+    // Pops the options menu up (not waiting for it).
+    void PopupOptionsMenu();
+    QMenu* mnu_Options = nullptr;
+    QAction* mnu_DeleteSpot = nullptr;
+    QAction* mnu_BlacklistSpot = nullptr;
+    QAction* mnu_BlacklistSpotter = nullptr;
+    QAction* mnu_AdvSO2V = nullptr;
+    QAction* mnu_RightClickQSY = nullptr;
+    QAction* mnu_SO2RFollowSpot = nullptr;
+    QAction* mnu_TurnRotor = nullptr;
+    QAction* mnu_ShowToolTips = nullptr;
+    QAction* mnu_ShowQsAndMults = nullptr;
+    QAction* mnu_ShowFocus = nullptr;
+    QAction* mnu_ShowNonFocus = nullptr;
+    QAction* mnu_ShowAllBands = nullptr;
+    std::array<QAction*, AvailableWindow::kRows> mnu_Band{};
+    // "All Modes", "CW Mode", "SSB Mode", "RTTY Mode", "PSK Mode", "Radio Mode", "Contest Mode Category".
+    std::array<QAction*, 7> mnu_Mode{};
+    QAction* mnu_PacketTools = nullptr;
+    QAction* mnu_Help = nullptr;
+    QTimer* PopupTimer = nullptr;
+
     // ---- controls (design names) ----
     std::array<QPushButton*, AvailableWindow::kButtons> BandBtn{};
     std::array<QLabel*, AvailableWindow::kRows> Multlbl{};
@@ -81,6 +133,10 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -95,6 +151,29 @@ private:
     void ArrangeColumns(int columns, int innerWidthTwips);
     // Empties and refills the spot list.
     void ReShowAll();
+    void AddToMultList(const std::shared_ptr<PacketSpot>& spot);
+    void AddToList(const std::shared_ptr<PacketSpot>& spot);
+    void DeleteMult(const QString& call, double kHz);
+    void RemoveNonMults();
+    void RemoveRowForSpot(const PacketSpot& spot);
+    void RemoveRow(QTreeWidgetItem* row);
+    std::shared_ptr<PacketSpot> FirstVisibleSpot() const;
+    void ScrollToSpot(const PacketSpot& spot);
+    void UpdateWarcFilter();
+    void SelectRowAt(const QPoint& pos);
+    void SetSorted(bool on);
+    void stn_StationSpotted(const std::shared_ptr<PacketSpot>& spot);
+    void RadioInterrupt(bool focus);
+    void BuildOptionsMenu();
+    void LoadOptions();
+    void ModeEntry_Click(int entry);
+    void BandEntry_Click(int bit, QAction* entry);
+    void mnu_DeleteSpot_Click();
+    void mnu_BlacklistSpot_Click();
+    void mnu_BlacklistSpotter_Click();
+    void mnu_TurnRotor_Click();
+    void RestoreBlacklistCaptions();
+    static const char* const kModeEntries[7];
 
     void ShowNeededMults(QString condition);
     void ShowNeededMults2(const QString& condition, int multNr);
@@ -123,6 +202,15 @@ private:
     bool m_advancedSO2V = false;
     bool m_so2rFollowSpot = false;
     bool m_unloaded = false;
+    bool m_showQsAndMults = true;
+    bool m_rightClickQSY = false;
+    bool m_showToolTips = true;
+    bool m_warcFiltered = false;
+    bool m_sorted = true;
+    int m_sortColumn = AvailableWindow::kColTS;
+    Qt::SortOrder m_sortOrder = Qt::DescendingOrder;
+    int m_targetRadioNr = 0;
+    QString m_lastRadioMode;
 };
 
 namespace AvailableWindow {

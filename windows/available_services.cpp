@@ -1,0 +1,54 @@
+#include "windows/available_services.h"
+
+#include <QCursor>
+#include <QMenu>
+
+#include "core/globals.h"
+#include "core/station.h"
+#include "core/window_persistence.h"
+#include "network/packet_spot.h"
+#include "network/packet_window.h"
+#include "radio/radio_interface.h"
+
+namespace AvailableWindow {
+
+namespace {
+Services* gInstalled = nullptr;
+}  // namespace
+
+void Services::QsyMainReceiver(RadioInterface& radio, const std::shared_ptr<PacketSpot>& spot, bool makeActive) {
+    if (!spot) return;
+    radio.SetFrequency(spot->Freq(), makeActive, false, false, true);
+    if (!spot->Mode().isEmpty()) radio.SetMode(spot->Mode(), false, true);
+    if (spot->QSXFreq() > 0) radio.SetSplitFrequency(spot->QSXFreq());
+    if (gStation) gStation->SetSelectedSpot(spot);
+}
+
+std::optional<BandModeFrequency> Services::BandModeFrequencyFor(RadioInterface& radio, double kHz,
+                                                                const QString& mode) {
+    (void)radio, (void)kHz, (void)mode;
+    return std::nullopt;
+}
+
+void Services::ReInitializeDigitalPortorLoad(int windowNr, const QString& mode) { (void)windowNr, (void)mode; }
+
+void Services::CloseDigitalPortforModeChange(int windowNr) { (void)windowNr; }
+
+void Services::RotorCommand(const QString& prefix, const QString& command, int radioNr) {
+    (void)prefix, (void)command, (void)radioNr;
+}
+
+void Services::ShowPacketToolsMenu() {
+    if (!SharedCode::WasWindowOpen(QStringLiteral("PacketWindow"))) return;
+    if (PacketWindow* packet = PacketWindow::LoadedInstance(); packet && packet->mnu_Tools)
+        packet->mnu_Tools->popup(QCursor::pos());
+}
+
+Services& CurrentServices() {
+    static Services defaults;
+    return gInstalled ? *gInstalled : defaults;
+}
+
+void SetServices(Services* services) { gInstalled = services; }
+
+}  // namespace AvailableWindow
