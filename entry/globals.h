@@ -40,6 +40,9 @@ inline int gUnsentQTCCount = 0;
 // The WAE QTC entry state shared by both entry windows: "QSO", "SQTC" or "RQTC".
 inline QString gQTCState = QStringLiteral("QSO");
 
+// The active radio's receive frequency last announced to the networked computers (kHz).
+inline double gLastNetworkFreq = 0;
+
 // gLastNetworkFreq (the frequency last announced to the networked computers) lives in
 // network/globals.h.
 // Advanced SO2R moves the focus on a radio event only after this time (ms since the epoch).
