@@ -206,15 +206,11 @@ TEST_F(RadioBindingTest, SO2RWithOnlyRadio2CabledPollsRadio2) {
     // The timer's tick polls radio 2 on its own line, and what the rig sends reaches radio 2.
     EXPECT_FALSE(cat.Read(1, 3000).isEmpty()) << "radio 2 was not polled";
     EXPECT_TRUE(w->Radio2Timer->isActive());
-    struct Link : RadioPollServices {
-        void OnComm(RadioInterface& r) override { heard << r.RadioNr(); }
-        QList<int> heard;
-    } link;
-    gRadioPoll = &link;
-    cat.Write("FA00014025000;");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !link.heard.isEmpty(); }, 3000));
-    EXPECT_EQ(link.heard.value(0), 2);
-    gRadioPoll = nullptr;
+    // Half a reply waits in radio 2's buffer for the rest.
+    cat.Write("FA0001402");
+    const auto right = gStation->rightradio();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return right->ReceiveBuffer().endsWith("FA0001402"); }, 3000));
+    EXPECT_TRUE(gStation->leftradio()->ReceiveBuffer().isEmpty());
 }
 
 TEST_F(RadioBindingTest, SO2VRadio2IsTheSecondVfoOnRadio1sPortWithoutATimer) {
