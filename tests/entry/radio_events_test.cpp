@@ -15,12 +15,16 @@
 #include "entry/globals.h"
 #include "network/packet_spot.h"
 #include "network/packet_spot_manager.h"
+#include "platform/comm_port.h"
+#include "radio/radio_interface.h"
+#include "radio/tovo_port.h"
 #include "radio/tovo_port_manager.h"
 #include "timer-library/tovo_logger_timer.h"
 #include "tests/core/qstring_print.h"
 #include "tests/entry/logging_road_fixture.h"
 #include "tests/entry/started_program_fixture.h"
 #include "tests/support/pty_pair.h"
+#include "tests/support/ts2000_emulation.h"
 
 namespace {
 
@@ -169,6 +173,102 @@ TEST_F(RadioEventsTest, TypedFrequencies) {
     Platform::MsgBoxRecorder::QueueInput("");
     EXPECT_FALSE(w->SetFrequency(true, "", radio).has_value());
     EXPECT_FALSE(radio->IsSplit());
+}
+
+// ---------------------------------------------------------------- on a real peer
+
+// Radio 1 on hamlib's TS-2000 emulation, polled by the window's timer: the operator turns the
+// dummy's dial with rigctl and the window follows.
+class Ts2000WalkTest : public RadioEventsTest {
+protected:
+    void SetUp() override {
+        if (const QString why = TestSupport::Ts2000Emulation::Unavailable(); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+        RadioEventsTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(rig.Start(14025, "CW")) << rig.Error().toStdString();
+        auto port = std::make_shared<TovoPort>(0);
+        port->SetRadioType(130);
+        port->SetRadioName("TS-2000");
+        port->SetPortSpeed("9600");
+        line = new Platform::CommPort(w);
+        line->SetDeviceName(rig.RadioDevice());
+        port->SetCommPort(line);
+        port->SetPortSettings();
+        line->SetPortOpen(true);
+        ASSERT_TRUE(line->PortOpen());
+        QObject::connect(line, &Platform::CommPort::OnComm, radio.get(), [r = radio] { r->OnComm(); });
+        radio->SetCommPort(port);
+        radio->SetRadioInterfaceType(1);
+        radio->Initialize(1);
+        ASSERT_NE(radio->timer(), nullptr);
+        ASSERT_TRUE(Follows(14025)) << radio->Frequency();
+    }
+    void TearDown() override {
+        if (radio && line) {
+            if (radio->timer()) radio->timer()->stop();
+            radio->SetCommPort(nullptr);
+            radio->SetRadioInterfaceType(0);
+            delete line;
+        }
+        RadioEventsTest::TearDown();
+    }
+    // The dummy's dial moved to kHz and the radio has reported it twice since.
+    bool Follows(double kHz) {
+        if (!QTest::qWaitFor([&] { return radio->Frequency() == kHz; }, 8000)) return false;
+        int events = 0;
+        const auto c = QObject::connect(radio.get(), &RadioInterface::RadioInterrupt, [&] { ++events; });
+        const bool settled = QTest::qWaitFor([&] { return events >= 2; }, 5000);
+        QObject::disconnect(c);
+        return settled;
+    }
+    bool Dial(double kHz) { return rig.Dummy({"F", QString::number(qRound64(kHz * 1000))}) && Follows(kHz); }
+
+    TestSupport::Ts2000Emulation rig;
+    Platform::CommPort* line = nullptr;
+};
+
+TEST_F(Ts2000WalkTest, CaptionSplitLabelAndSerialNumbersFollowTheDial) {
+    auto rules = std::make_shared<TestRules>();
+    rules->byBand = true;
+    UseRules("ROADTEST", rules);
+    int resets = 0;
+    gEntryWindowHooks.ResetQSONrs = [&](bool) { ++resets; };
+
+    ASSERT_TRUE(Dial(14026.5));
+    EXPECT_TRUE(w->windowTitle().startsWith("14026.50 CW TS-2000")) << w->windowTitle().toStdString();
+    EXPECT_EQ(resets, 0);
+
+    // Split on the rig: the label shows from the second report of it on.
+    QList<bool> labelAtSplitReports;
+    const auto c = QObject::connect(radio.get(), &RadioInterface::RadioInterrupt, [&] {
+        if (radio->IsSplit()) labelAtSplitReports << !w->lbl_Split->isHidden();
+    });
+    ASSERT_TRUE(rig.Dummy({"I", "14027300"}));
+    ASSERT_TRUE(rig.Dummy({"S", "1", "VFOB"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return labelAtSplitReports.size() >= 3; }, 8000));
+    QObject::disconnect(c);
+    ASSERT_FALSE(labelAtSplitReports.isEmpty()) << "the emulation did not report split";
+    EXPECT_FALSE(labelAtSplitReports.first());
+    EXPECT_TRUE(labelAtSplitReports.last());
+    ASSERT_TRUE(rig.Dummy({"S", "0", "VFOA"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->lbl_Split->isHidden(); }, 8000));
+
+    // A new band in a contest that numbers per band starts the numbers again, once.
+    ASSERT_TRUE(Dial(21025));
+    EXPECT_EQ(resets, 1);
+    EXPECT_TRUE(w->windowTitle().startsWith("21025.00 CW TS-2000")) << w->windowTitle().toStdString();
+}
+
+TEST_F(Ts2000WalkTest, AnUnloggedCallIsWipedWhenTheDialLeavesIt) {
+    ASSERT_TRUE(gSpotAllCallsLocally);
+    QTest::keyClicks(w->CallSign, "DL1ABC");
+    ASSERT_EQ(w->SpotLocalCallFreq, 14025);
+    ASSERT_TRUE(Dial(14025.1));  // within the tuning tolerance
+    EXPECT_EQ(w->CallSign->text(), "DL1ABC");
+    ASSERT_TRUE(Dial(14026.6));
+    EXPECT_EQ(w->CallSign->text(), "");
+    EXPECT_EQ(w->StatusPanels[0]->text(), "DL1ABC was NOT logged!");
 }
 
 // ---------------------------------------------------------------- binding at start

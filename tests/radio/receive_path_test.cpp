@@ -12,6 +12,7 @@
 
 #include "core/globals.h"
 #include "core/station.h"
+#include "entry/globals.h"
 #include "platform/comm_port.h"
 #include "platform/msg_box.h"
 #include "radio/radio_interface.h"
