@@ -175,6 +175,48 @@ TEST_F(RadioEventsTest, TypedFrequencies) {
     EXPECT_FALSE(radio->IsSplit());
 }
 
+// A serial control whose modem lines the test sets: pseudo-terminals carry none.
+class RadioEventsLineStandIn : public Platform::CommPort {
+public:
+    bool PortOpen() const override { return true; }
+    void Change(int newLines) {
+        lines = newLines;
+        PollLines();
+    }
+
+protected:
+    int ReadLines() const override { return lines; }
+
+private:
+    int lines = 0;
+};
+
+TEST_F(RadioEventsTest, AFootSwitchOnAPortOpenToOutsideInterruptsStopsSending) {
+    struct Sending : SendingServices {
+        bool IsSending() const override { return true; }
+        void StopSending(bool keepRepeat) override { stops << keepRepeat; }
+        QList<bool> stops;
+    } sending;
+    gSending = &sending;
+    TovoPort* com2 = ThePortManager()->item(2);
+    ASSERT_NE(com2, nullptr);
+    Platform::CommPort* before = com2->CommPort();
+    RadioEventsLineStandIn line;
+    com2->SetCommPort(&line);
+    QObject::connect(&line, &Platform::CommPort::OnComm, w, [this] { w->CommPortDev_OnComm(1); });
+
+    line.Change(Platform::LineDSR);  // closed to outside interrupts: nothing
+    EXPECT_TRUE(sending.stops.isEmpty());
+    com2->SetIsAllowExtInterrupts(true);
+    line.Change(0);
+    line.Change(Platform::LineCD);
+    line.Change(Platform::LineCD | Platform::LineCTS);  // CTS is no foot switch
+    EXPECT_EQ(sending.stops, QList<bool>({false, false})) << "DSR falling and CD rising stop it; CTS does not";
+    com2->SetIsAllowExtInterrupts(false);
+    com2->SetCommPort(before);
+    gSending = nullptr;
+}
+
 // ---------------------------------------------------------------- on a real peer
 
 // Radio 1 on hamlib's TS-2000 emulation, polled by the window's timer: the operator turns the
