@@ -139,6 +139,14 @@ void RadioInterface::OnCommBody() {
         RxAlincoComm();
     }
     // Any other type has no assembler: its receive events are ignored.
+
+    // What is left never grows beyond the cap: the oldest bytes go (whole bytes of a CI-V
+    // buffer, two hex digits each).
+    if (m_rxBuffer.size() > kReceiveBufferCap) {
+        qsizetype drop = m_rxBuffer.size() - kReceiveBufferCap;
+        if (type >= 300 && type <= 399 && drop % 2) ++drop;
+        m_rxBuffer.remove(0, drop);
+    }
 }
 
 void RadioInterface::ReportReadError() {
@@ -164,10 +172,7 @@ int RadioInterface::PortInputCount() {
     return line && line->PortOpen() ? line->InBufferCount() : 0;
 }
 
-void RadioInterface::AppendReceived(const QByteArray& bytes) {
-    m_rxBuffer += bytes;
-    if (m_rxBuffer.size() > kReceiveBufferCap) m_rxBuffer.remove(0, m_rxBuffer.size() - kReceiveBufferCap);
-}
+void RadioInterface::AppendReceived(const QByteArray& bytes) { m_rxBuffer += bytes; }
 
 void RadioInterface::FlushPortLater(bool readAll, const QString& traceLead) {
     TovoPort* port = CatPort();
@@ -377,11 +382,6 @@ void RadioInterface::RxIcomComm() {
                 m_rxBuffer += kHexDigits[b >> 4];
                 m_rxBuffer += kHexDigits[b & 0xF];
                 frameEnd = b == 0xFD && m_rxBuffer.size() > 11;
-            }
-            if (m_rxBuffer.size() > kReceiveBufferCap) {
-                // Whole bytes only: two digits each.
-                const qsizetype drop = m_rxBuffer.size() - kReceiveBufferCap;
-                m_rxBuffer.remove(0, drop + (drop % 2));
             }
             if (frameEnd) break;
         }
