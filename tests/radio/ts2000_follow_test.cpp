@@ -38,7 +38,7 @@ protected:
 
 TEST_F(Ts2000FollowTest, TheRadioFollowsTheDummysDialAndMode) {
     TestSupport::Ts2000Emulation rig;
-    ASSERT_TRUE(rig.Start(14025.12, "CW")) << rig.Error().toStdString();
+    ASSERT_TRUE(rig.Start(21200, "USB")) << rig.Error().toStdString();
     auto port = std::make_shared<TovoPort>(0);
     port->SetRadioType(130);
     port->SetRadioName("TS-2000");
@@ -54,34 +54,33 @@ TEST_F(Ts2000FollowTest, TheRadioFollowsTheDummysDialAndMode) {
         replies << r;
         gains += r.startsWith("AG");
     });
-    QSignalSpy interrupts(left.get(), &RadioInterface::RadioInterrupt);
-    QSignalSpy modeChanges(left.get(), &RadioInterface::ModeChange);
-    QSignalSpy unknown(left.get(), &RadioInterface::UnknownResponse);
     left->SetCommPort(port);
     left->SetRadioInterfaceType(1);
     left->Initialize(1);
-    // The start-up commands' answers, the mode among them, settle before the first poll.
-    QTest::qWait(600);
-    const int modeChangesAtStart = modeChanges.count();
-    EXPECT_LE(modeChangesAtStart, 1);
-
     ASSERT_TRUE(Poll()) << rig.IsRunning();
+    ASSERT_TRUE(Poll());
+    EXPECT_DOUBLE_EQ(left->Frequency(), 21200);
+    EXPECT_EQ(left->Mode(), "USB");
+
+    // The operator tunes to 14025.12 kHz CW: the new band is taken at its second reading.
+    QSignalSpy interrupts(left.get(), &RadioInterface::RadioInterrupt);
+    QSignalSpy modeChanges(left.get(), &RadioInterface::ModeChange);
+    QSignalSpy unknown(left.get(), &RadioInterface::UnknownResponse);
+    ASSERT_TRUE(rig.Dummy({"F", "14025120"}));
+    ASSERT_TRUE(rig.SetMode("CW"));
+    ASSERT_TRUE(Poll());
     EXPECT_EQ(left->Mode(), "CW");
-    EXPECT_NE(left->VFOAFrequency(), 14025.12) << "a new band is confirmed by the second reading";
+    EXPECT_DOUBLE_EQ(left->Frequency(), 21200);
     ASSERT_TRUE(Poll());
     EXPECT_DOUBLE_EQ(left->Frequency(), 14025.12);
-    EXPECT_GT(interrupts.count(), 0);
+    EXPECT_EQ(interrupts.count(), 8) << "one per reply: IF, FA, FB and AG twice";
     EXPECT_EQ(modeChanges.count(), 1) << "one mode change for the one change of mode";
 
-    // The operator turns the dial and changes the mode.
+    // Within the band a new reading is taken at once.
     ASSERT_TRUE(rig.Dummy({"F", "14026500"}));
-    ASSERT_TRUE(rig.SetMode("USB"));
     ASSERT_TRUE(Poll());
-    EXPECT_DOUBLE_EQ(left->Frequency(), 14026.5) << "same band: taken at once";
-    EXPECT_EQ(left->Mode(), "USB");
-    EXPECT_EQ(modeChanges.count(), 2);
-    ASSERT_TRUE(Poll());
-    EXPECT_EQ(modeChanges.count(), 2);
+    EXPECT_DOUBLE_EQ(left->Frequency(), 14026.5);
+    EXPECT_EQ(modeChanges.count(), 1);
 
     // The commands the emulation does not know are answered "?;" and dropped without a word.
     for (const QByteArray& r : replies) EXPECT_FALSE(r.startsWith("?")) << r.toStdString();

@@ -60,10 +60,14 @@ bool Ts2000Emulation::Start(double kHz, const QString& mode) {
     t.start();
     bool up = false;
     while (!up && t.elapsed() < 8000) {
-        up = Dummy({QStringLiteral("F"), QString::number(qRound64(kHz * 1000))});
+        up = Dummy({QStringLiteral("V"), QStringLiteral("VFOA")});
         if (!up) QThread::msleep(50);
     }
-    if (!up || !SetMode(mode)) {
+    // Every VFO gets the narrow passband: the TS-2000's start-up commands select VFO B for a
+    // moment, and a split reads the other VFO too. VFO A is the current one at the end.
+    for (const char* vfo : {"VFOB", "Sub", "Main", "VFOA"})
+        up = up && Dummy({QStringLiteral("V"), QString::fromLatin1(vfo), QStringLiteral("M"), mode, QStringLiteral("500")});
+    if (!up || !Dummy({QStringLiteral("F"), QString::number(qRound64(kHz * 1000))})) {
         m_error = QStringLiteral("rigctld does not answer: ") + QString::fromLocal8Bit(m_daemon.readAll());
         return false;
     }

@@ -6,8 +6,9 @@
 //
 // Hamlib 4.5's rigctlcom answers "IF;" only when the dummy reports its PTT (rigctld -P RIG),
 // and it ends with a memory fault on "IF;" while the dummy's passband is wider than about
-// 2.4 kHz (its FM start-up mode has 15 kHz): Start() therefore puts the dummy in a mode with a
-// 500 Hz passband before rigctlcom runs, and every mode change here names a narrow passband.
+// 2.4 kHz (its FM start-up mode has 15 kHz) on the VFO it reads, which after the TS-2000's
+// start-up commands may be VFO B: Start() therefore puts every VFO of the dummy in a mode with
+// a 500 Hz passband before rigctlcom runs, and every mode change here names a narrow passband.
 
 #include <QProcess>
 #include <QString>
