@@ -29,6 +29,8 @@ protected:
         left->TimerPop();
         return QTest::qWaitFor([&] { return gains > before; }, 5000);
     }
+    // rigctlcom answers from hamlib's cache of the dummy's state, which may be half a second old.
+    static void Settle() { QTest::qWait(1000); }
     QString ErrorLog() const {
         QFile f(DataFile("ErrorLog.txt"));
         return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
@@ -68,6 +70,7 @@ TEST_F(Ts2000FollowTest, TheRadioFollowsTheDummysDialAndMode) {
     QSignalSpy unknown(left.get(), &RadioInterface::UnknownResponse);
     ASSERT_TRUE(rig.Dummy({"F", "14025120"}));
     ASSERT_TRUE(rig.SetMode("CW"));
+    Settle();
     ASSERT_TRUE(Poll());
     EXPECT_EQ(left->Mode(), "CW");
     EXPECT_DOUBLE_EQ(left->Frequency(), 21200);
@@ -78,6 +81,7 @@ TEST_F(Ts2000FollowTest, TheRadioFollowsTheDummysDialAndMode) {
 
     // Within the band a new reading is taken at once.
     ASSERT_TRUE(rig.Dummy({"F", "14026500"}));
+    Settle();
     ASSERT_TRUE(Poll());
     EXPECT_DOUBLE_EQ(left->Frequency(), 14026.5);
     EXPECT_EQ(modeChanges.count(), 1);
