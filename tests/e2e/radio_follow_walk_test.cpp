@@ -65,7 +65,9 @@ protected:
         const QStringList tables =
             FollowWalkSqlite(db, "select m.name from sqlite_master m where m.type = 'table' and exists "
                                  "(select 1 from pragma_table_info(m.name) where name = 'Freq') and exists "
-                                 "(select 1 from pragma_table_info(m.name) where name = 'Call')")
+                                 "(select 1 from pragma_table_info(m.name) where name = 'Call') and exists "
+                                 "(select 1 from pragma_table_info(m.name) where name = 'Band') and exists "
+                                 "(select 1 from pragma_table_info(m.name) where name = 'Mode')")
                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QString rows;
         for (const QString& table : tables)
@@ -110,7 +112,7 @@ TEST_F(RadioFollowWalk, TheCaptionFollowsTheDialAndAContactIsLoggedWithTheRadios
         if (!ProgramDriver::ModalClass(s).isEmpty()) program.Key(QStringLiteral("Return"));
         rows = Contacts();
     }
-    EXPECT_EQ(rows, "DL1ABC|21250.0|21.0|USB");
+    EXPECT_EQ(rows.toStdString(), "DL1ABC|21250.0|21.0|USB");
     EXPECT_TRUE(rig.IsRunning());
     ASSERT_TRUE(program.Signal(SIGTERM, 30000));
 }
