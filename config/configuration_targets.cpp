@@ -24,6 +24,8 @@
 #include "platform/data_folder.h"
 #include "radio/globals.h"
 #include "radio/keying_link.h"
+#include "radio/radio_codes.h"
+#include "radio/radio_interface.h"
 #include "radio/tovo_port_manager.h"
 
 namespace {
@@ -144,6 +146,21 @@ int ProgramConfigurationTargets::RadioType(int radioNr) {
     TovoPortManager* ports = ThePortManager();
     TovoPort* port = ports ? ports->RadioPortFor(radioNr) : nullptr;
     return port ? port->RadioType() : 0;
+}
+
+bool ProgramConfigurationTargets::IsRadioModeAvailable(int radioNr, const QString& mode) {
+    const auto radio = gStation ? gStation->RadioFor(radioNr) : nullptr;
+    const auto slot = RadioCodes::DigitalModeSlot(mode);
+    return radio && slot && !radio->IsNoRadio() && radio->IsRadioCode(RadioCodes::Codes(radioNr).*slot);
+}
+
+bool ProgramConfigurationTargets::IsRadioCodec(int radioNr) {
+    const auto radio = gStation ? gStation->RadioFor(radioNr) : nullptr;
+    return radio && radio->IsRadioCodec();
+}
+
+void ProgramConfigurationTargets::SetIsRadioCodec(int radioNr, bool on) {
+    if (const auto radio = gStation ? gStation->RadioFor(radioNr) : nullptr) radio->SetIsRadioCodec(on);
 }
 
 void ProgramConfigurationTargets::ClearCachedMode() {
