@@ -151,7 +151,11 @@ int ProgramConfigurationTargets::RadioType(int radioNr) {
 bool ProgramConfigurationTargets::IsRadioModeAvailable(int radioNr, const QString& mode) {
     const auto radio = gStation ? gStation->RadioFor(radioNr) : nullptr;
     const auto slot = RadioCodes::DigitalModeSlot(mode);
-    return radio && slot && !radio->IsNoRadio() && radio->IsRadioCode(RadioCodes::Codes(radioNr).*slot);
+    if (!radio || !slot) return false;
+    // OK sets the radios up before it opens the new ports, and they take their CAT links once
+    // the dialog has closed; a radio bound to a CAT port counts as the CAT radio it becomes.
+    const bool cat = !radio->IsNoRadio() || radio->CatPort();
+    return cat && radio->IsRadioCode(RadioCodes::Codes(radioNr).*slot);
 }
 
 bool ProgramConfigurationTargets::IsRadioCodec(int radioNr) {

@@ -140,12 +140,12 @@ RadioCodeSet ModelCodes(int radioType, int radioNr) {
 }
 
 CatCode RadioCodeSet::*DigitalModeSlot(const QString& mode) {
-    static const QHash<QString, CatCode RadioCodeSet::*> slots = {
+    static const QHash<QString, CatCode RadioCodeSet::*> kModeSlots = {
         {QStringLiteral("RTTY"), &RadioCodeSet::RTTYModeCode}, {QStringLiteral("RTTY-R"), &RadioCodeSet::RTTYRModeCode},
         {QStringLiteral("PSK"), &RadioCodeSet::PSKModeCode},   {QStringLiteral("PSK-R"), &RadioCodeSet::PSKRModeCode},
         {QStringLiteral("AFSK"), &RadioCodeSet::AFSKModeCode}, {QStringLiteral("AFSK-R"), &RadioCodeSet::AFSKRModeCode},
     };
-    return slots.value(mode, nullptr);
+    return kModeSlots.value(mode, nullptr);
 }
 
 const QStringList& DigitalRadioModes() {

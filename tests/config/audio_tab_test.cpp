@@ -231,6 +231,7 @@ TEST_F(AudioTabTest, OkStoresThePositionsAndTheRecordingLengthWithinFiveTo120) {
 
 TEST_F(AudioTabTest, TheSO2RAudioOptionSteersTheReceiveFrameAndTheSecondRadio) {
     gSO2R = true;
+    gSO2ROption = 4;
     targets.codec[2] = true;
     const struct {
         int option;

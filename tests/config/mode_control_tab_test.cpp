@@ -54,12 +54,12 @@ protected:
         return modes;
     }
     static QList<QByteArray> Snapshot(int radioNr) {
-        QList<QByteArray> slots;
+        QList<QByteArray> codes;
         for (const RadioCodes::SlotInfo& s : RadioCodes::Slots()) {
             const RadioCodes::CatCode& c = RadioCodes::Codes(radioNr).*s.slot;
-            slots << QByteArray::number(c.kind()) + ":" + c.Data();
+            codes << QByteArray::number(c.kind()) + ":" + c.Data();
         }
-        return slots;
+        return codes;
     }
     void SetModes(Configurer& c, const QString& rtty1, const QString& psk1, const QString& rtty2, const QString& psk2) {
         c.RadioModeCombo1->setCurrentText(rtty1);
