@@ -137,11 +137,17 @@ void Configurer::RadioModeCombo_DropDown(int list) {
 bool Configurer::AreRadioModesInvalid() {
     if (NoRadioPorts()) return false;
     ConfigurationTargets& targets = Targets();
-    const auto invalid = [&](int radioNr, const QString& mode) {
+    // The modes as OK left them in the mode object (a list without a choice kept its mode).
+    const auto chosen = [](QComboBox* list, bool rtty, int radioNr) {
+        if (!gMode) return list->currentText();
+        return rtty ? gMode->RTTYRadioMode(radioNr) : gMode->PSKRadioMode(radioNr);
+    };
+    const auto invalid = [&](QComboBox* list, bool rtty, int radioNr) {
+        const QString mode = chosen(list, rtty, radioNr);
         return IsDigitalRadioMode(mode) && !targets.IsRadioModeAvailable(radioNr, mode);
     };
-    return invalid(1, RadioModeCombo1->currentText()) || (!gSO1V && invalid(2, RadioModeCombo3->currentText())) ||
-           invalid(1, RadioModeCombo2->currentText()) || (!gSO1V && invalid(2, RadioModeCombo4->currentText()));
+    return invalid(RadioModeCombo1, true, 1) || (!gSO1V && invalid(RadioModeCombo3, true, 2)) ||
+           invalid(RadioModeCombo2, false, 1) || (!gSO1V && invalid(RadioModeCombo4, false, 2));
 }
 
 void Configurer::SaveModeControl() {

@@ -222,6 +222,19 @@ TEST_F(ModeControlTabTest, AdviceAfterOkWhenTheRadiosAsSetUpCannotTakeAChosenMod
                 }
         }
     }
+
+    // A stored AFSK-R that the opened list no longer offers is kept, and advised again.
+    WriteIni("[Radio]\nRTTY Radio Mode1=AFSK-R\n");
+    mode.Initialize([](const QString& key, const QString& fallback) { return CommonWithVemb::GetSetting(key, fallback); });
+    targets.liveRadioTypes = {{1, 120}, {2, 120}};
+    MsgBoxRecorder::Clear();
+    Configurer& c = Open();
+    EXPECT_EQ(c.RadioModeCombo1->currentText(), "AFSK-R");
+    Offered(c.RadioModeCombo1);
+    EXPECT_EQ(c.RadioModeCombo1->currentIndex(), -1);
+    c.cmdOk->click();
+    EXPECT_EQ(mode.RTTYRadioMode(1), "AFSK-R");
+    EXPECT_EQ(AdviceCount(), 1);
 }
 
 }  // namespace
