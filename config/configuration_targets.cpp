@@ -24,6 +24,8 @@
 #include "platform/data_folder.h"
 #include "radio/globals.h"
 #include "radio/keying_link.h"
+#include "radio/radio_codes.h"
+#include "radio/radio_interface.h"
 #include "radio/tovo_port_manager.h"
 
 namespace {
@@ -144,6 +146,25 @@ int ProgramConfigurationTargets::RadioType(int radioNr) {
     TovoPortManager* ports = ThePortManager();
     TovoPort* port = ports ? ports->RadioPortFor(radioNr) : nullptr;
     return port ? port->RadioType() : 0;
+}
+
+bool ProgramConfigurationTargets::IsRadioModeAvailable(int radioNr, const QString& mode) {
+    const auto radio = gStation ? gStation->RadioFor(radioNr) : nullptr;
+    const auto slot = RadioCodes::DigitalModeSlot(mode);
+    if (!radio || !slot) return false;
+    // OK sets the radios up before it opens the new ports, and they take their CAT links once
+    // the dialog has closed; a radio bound to a CAT port counts as the CAT radio it becomes.
+    const bool cat = !radio->IsNoRadio() || radio->CatPort();
+    return cat && radio->IsRadioCode(RadioCodes::Codes(radioNr).*slot);
+}
+
+bool ProgramConfigurationTargets::IsRadioCodec(int radioNr) {
+    const auto radio = gStation ? gStation->RadioFor(radioNr) : nullptr;
+    return radio && radio->IsRadioCodec();
+}
+
+void ProgramConfigurationTargets::SetIsRadioCodec(int radioNr, bool on) {
+    if (const auto radio = gStation ? gStation->RadioFor(radioNr) : nullptr) radio->SetIsRadioCodec(on);
 }
 
 void ProgramConfigurationTargets::ClearCachedMode() {

@@ -27,6 +27,9 @@ public:
     void StartReportingProgram() override;
     bool IsDvkRadioPttEnabled(int radioNr) override;
     int RadioType(int radioNr) override;
+    bool IsRadioModeAvailable(int radioNr, const QString& mode) override;
+    bool IsRadioCodec(int radioNr) override;
+    void SetIsRadioCodec(int radioNr, bool on) override;
     void ClearCachedMode() override;
     void ReopenOTRSPPorts() override;
 

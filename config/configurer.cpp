@@ -103,10 +103,9 @@ void Configurer::BuildFrame() {
     SSTab1->addTab(BuildDigitalModesTab(), QStringLiteral("Digital Modes"));
     SSTab1->addTab(BuildOtherTab(), QStringLiteral("Other"));
     SSTab1->addTab(BuildWinkeyTab(), QStringLiteral("Winkey"));
-    // Mode control and audio are filled in by their own tabs' code.
-    SSTab1->addTab(new QWidget, QStringLiteral("Mode Control"));
+    SSTab1->addTab(BuildModeControlTab(), QStringLiteral("Mode Control"));
     SSTab1->addTab(BuildAntennasTab(), QStringLiteral("Antennas"));
-    SSTab1->addTab(new QWidget, QStringLiteral("Audio"));
+    SSTab1->addTab(BuildAudioTab(), QStringLiteral("Audio"));
     SSTab1->tabBar()->installEventFilter(this);
     layout->addWidget(SSTab1);
 
@@ -137,12 +136,18 @@ void Configurer::Form_Load() {
         if (AntennaTable) AntennaTable->select();
         // 2.
         StartRotorProgram->setChecked(Targets().IsStartRotorProgram());
-        // 3. (4, the audio devices, belong to the audio tab.)
+        // 3.
         FillRadioLists();
+        // 4. A sound device that is gone opens the dialog where it is chosen.
+        SetUpSO2R();
         SSTab1->setCurrentIndex(m_audioDeviceChanged ? kAudio : kHardware);
-        // 5: mode control. 6:
+        // 5.
+        GetModeControlSettings();
+        // 6.
         GetCurrentSettings();
-        // 7: audio. 8: the working port manager and the station mode.
+        // 7.
+        EnableRadio2Output();
+        // 8. The working port manager and the station mode.
         if (TovoPortManager* live = ThePortManager())
             m_ports = TovoPortManager::CopyFrom(*live);
         else
@@ -157,7 +162,7 @@ void Configurer::GetCurrentSettings() {
     for (void (Configurer::*step)() : {&Configurer::GetFilesSettings, &Configurer::GetFunctionKeySettings,
                                        &Configurer::GetOtherSettings, &Configurer::GetWinkeySettings,
                                        &Configurer::GetRotorDisplaySettings, &Configurer::GetDigitalSettings,
-                                       &Configurer::GetTelnetSettings}) {
+                                       &Configurer::GetTelnetSettings, &Configurer::GetAudioSettings}) {
         try {
             (this->*step)();
         } catch (const std::exception&) {
@@ -309,7 +314,13 @@ void Configurer::ShowAdviceBoxes() {
                               "DVK message ends, it does not activate PTT even though it is configured.  \r"
                               "It is not necessary to disable PTT, in SSB mode when a DVK is selected."),
                vbInformation, QStringLiteral("Configuration Information"));
-    // (The radio-mode advice belongs to the mode-control tab.)
+    if (AreRadioModesInvalid())
+        MsgBox(QStringLiteral("The Configurer, Mode tab, RTTY & PSK radio mode selections are not valid for "
+                              "the selected radio(s). To correct, re-visit the Configurer Mode tab and "
+                              "select one of the available radio modes for RTTY & PSK.\r\r"
+                              "To disable the radio mode change, choose  'No Change' in the dropdown "
+                              "selector boxes."),
+               vbInformation, QStringLiteral("Invalid RTTY or PSK Radio Modes Selected"));
     if (gSO2V && targets.RadioType(1) == 390)
         MsgBox(QStringLiteral("The IC-775 firmware lacks basic radio control to implement SO2V correctly. "
                               "The radio does not send the Sub frequency to the program. If you tune with the Sub VFO "

@@ -26,8 +26,10 @@ class QSqlTableModel;
 class QTabWidget;
 class QTableView;
 class QAction;
+class TovoPort;
 class TovoPortManager;
 class ConfigurationTargets;
+class DropDownComboBox;
 
 class Configurer : public QDialog {
     Q_OBJECT
@@ -194,6 +196,43 @@ public:
     QCheckBox* DisplayNetworkRotors;
     QCheckBox* StartRotorProgram;
 
+    // ---- Mode Control: the mode a contact is logged in, and the mode each radio is put in ----
+    QRadioButton* LogMode[5];
+    QComboBox* LogModeCombo;
+    DropDownComboBox* RadioModeCombo1;  // RTTY, radio 1 / VFO A
+    DropDownComboBox* RadioModeCombo2;  // PSK, radio 1 / VFO A
+    DropDownComboBox* RadioModeCombo3;  // RTTY, radio 2 / VFO B
+    DropDownComboBox* RadioModeCombo4;  // PSK, radio 2 / VFO B
+    // A chosen digital radio mode that a radio, as set up by OK, has no command for.
+    bool AreRadioModesInvalid();
+
+    // ---- Audio: sound devices and lines of the voice keyer and recorder, SO2R audio ----
+    QComboBox* FiveDollarSO2R;
+    QComboBox* OutputDeviceCombo;
+    QComboBox* PlaybackMutingCombo;
+    QComboBox* OutputDeviceComboRadio2;
+    QComboBox* PlaybackMutingComboRadio2;
+    QLabel* Radio2OutputLabel;
+    QLabel* Radio2MuteLabel;
+    QComboBox* MessageRecordingCombo;
+    QComboBox* MessageRecordingPortCombo;
+    QComboBox* QSORecordingCombo;
+    QComboBox* QSORecordingPortCombo;
+    QComboBox* RecordChannels;
+    QComboBox* RecordSamplesPerSecond;
+    QComboBox* RecordBitsPerSample;
+    QLineEdit* MaxRecordingLength;
+    QCheckBox* RadioCodecCheck1;
+    QCheckBox* RadioCodecCheck2;
+    QGroupBox* RxFrame;
+    QComboBox* RxDeviceCombo;
+    QComboBox* LeftPortCombo;
+    QComboBox* RightPortCombo;
+    // Fills the device lists from the audio control and selects the stored devices; a stored
+    // device that is gone gives one message and marks the dialog to open on this tab.
+    void SetUpSO2R();
+    bool IsAudioDeviceChanged() const { return m_audioDeviceChanged; }
+
 public slots:
     void cmdOk_Click();
     void cmdCancel_Click();
@@ -215,6 +254,10 @@ public slots:
     // A mouse button on a station-mode option, before the option changes.
     void so2r_MouseDown(int index);
     void mnu_SO2R_Click(QAction* item);
+    // The list (1-4) is about to open: it offers the modes the dialog's radio model has.
+    void RadioModeCombo_DropDown(int list);
+    // The SO2R audio option's rule.
+    void FiveDollarSO2R_Click();
 
 public:
     void reject() override;
@@ -233,6 +276,8 @@ private:
     QWidget* BuildOtherTab();
     QWidget* BuildWinkeyTab();
     QWidget* BuildAntennasTab();
+    QWidget* BuildModeControlTab();
+    QWidget* BuildAudioTab();
     void Form_Load();
     // The key-code boxes show the code of the key pressed; true when the event was taken.
     bool eventFilterKeyCodeBox(QObject* watched, QEvent* event);
@@ -245,6 +290,15 @@ private:
     void GetRotorDisplaySettings();
     void GetDigitalSettings();
     void GetTelnetSettings();
+    void GetModeControlSettings();
+    void GetAudioSettings();
+    // The radio-2 output group follows the SO2R audio option.
+    void EnableRadio2Output();
+    // The line lists of a device list's selected device.
+    void FillLineLists(QComboBox* deviceList);
+    // The port whose radio model a mode list or codec box stands for (nullptr for none) and
+    // the radio number it serves there.
+    TovoPort* ModelPortFor(int radioNr, int* modelRadioNr) const;
     void FillTelnetList();
 
     // SaveCurrentSettings parts.

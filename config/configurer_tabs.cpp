@@ -788,10 +788,6 @@ void Configurer::SaveKeyerAndOtherGlobals() {
     }
 }
 
-void Configurer::SaveAudioSettings() {}
-
-void Configurer::SaveModeControl() {}
-
 void Configurer::SaveRotorDisplayOptions() {
     SaveCheckSetting(DisplayMyRotors, gDisplayMyRotors, QStringLiteral("Display My Rotors"));
     SaveCheckSetting(DisplayNetworkRotors, gDisplayAllRotors, QStringLiteral("Display All Rotors"));

@@ -19,6 +19,7 @@
 
 #include "config/configurer.h"
 #include "config/configurer_dialog.h"
+#include "config/drop_down_combo_box.h"
 #include "config/globals.h"
 #include "config/radio_models.h"
 #include "core/globals.h"
@@ -173,6 +174,9 @@ void Configurer::LoadPortControls(TovoPortManager& manager) {
 void Configurer::EnableControls() {
     // The second radio's reverse-CW box means something only with two radios.
     RevCWModeRadio2->setVisible(so2r[1]->isChecked());
+    // With one VFO there is no radio 2 to put in a mode.
+    RadioModeCombo3->setEnabled(!so2r[2]->isChecked());
+    RadioModeCombo4->setEnabled(!so2r[2]->isChecked());
     if (!m_working) return;
     const int radios = m_working->RadioCount();
     const int digitals = m_working->DigitalCount();

@@ -329,6 +329,12 @@ public:
     virtual bool IsDvkRadioPttEnabled(int radioNr) = 0;
     // The radio's model code; 0 without one.
     virtual int RadioType(int radioNr) = 0;
+    // The radio (1 left, 2 right) as now set up is under CAT control and has a command for
+    // the radio mode ("RTTY", "PSK-R" ...).
+    virtual bool IsRadioModeAvailable(int radioNr, const QString& mode) = 0;
+    // The radio's own USB codec carries its audio.
+    virtual bool IsRadioCodec(int radioNr) = 0;
+    virtual void SetIsRadioCodec(int radioNr, bool on) = 0;
     virtual void ClearCachedMode() = 0;
     // Every OTRSP controller port closed, set and opened with its serial settings.
     virtual void ReopenOTRSPPorts() = 0;

@@ -3,6 +3,7 @@
 
 #include "radio/radio_codes.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
@@ -120,6 +121,37 @@ void SetUpRadioCodes(int radioType, int radioNr) {
                    QStringLiteral(" stored in the *.INI file.\r\nClick OK, then reselect this radio in Configurer."),
                vbExclamation, QStringLiteral("Set Up Radio Codes"));
     SetKenwoodCodes(100, radioNr);
+}
+
+RadioCodeSet ModelCodes(int radioType, int radioNr) {
+    RadioCodeSet set;
+    set.PollCode = CatCode::MakeUnset();
+    // The builders note a dual-receive model for the station; a model asked about is no radio of it.
+    const bool dualRx = IsSO2VDualRx;
+    SetKenwoodCodes(set, radioType, radioNr);
+    SetYaesuCodes(set, radioType, radioNr);
+    SetIcomCodes(set, radioType, radioNr);
+    SetTenTecCodes(set, radioType, radioNr);
+    SetAlincoFlexCodes(set, radioType, radioNr);
+    // A model without a builder is worked as a Kenwood, as the radio's own set-up does.
+    if (set.PollCode.IsUnset()) SetKenwoodCodes(set, 100, radioNr);
+    IsSO2VDualRx = dualRx;
+    return set;
+}
+
+CatCode RadioCodeSet::*DigitalModeSlot(const QString& mode) {
+    static const QHash<QString, CatCode RadioCodeSet::*> kModeSlots = {
+        {QStringLiteral("RTTY"), &RadioCodeSet::RTTYModeCode}, {QStringLiteral("RTTY-R"), &RadioCodeSet::RTTYRModeCode},
+        {QStringLiteral("PSK"), &RadioCodeSet::PSKModeCode},   {QStringLiteral("PSK-R"), &RadioCodeSet::PSKRModeCode},
+        {QStringLiteral("AFSK"), &RadioCodeSet::AFSKModeCode}, {QStringLiteral("AFSK-R"), &RadioCodeSet::AFSKRModeCode},
+    };
+    return kModeSlots.value(mode, nullptr);
+}
+
+const QStringList& DigitalRadioModes() {
+    static const QStringList modes = {QStringLiteral("RTTY"), QStringLiteral("RTTY-R"), QStringLiteral("PSK"),
+                                      QStringLiteral("PSK-R"), QStringLiteral("AFSK"), QStringLiteral("AFSK-R")};
+    return modes;
 }
 
 void ClearRadioCodes(int radioNr) {

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace RadioCodes {
@@ -83,6 +84,23 @@ void SetYaesuCodes(int radioType, int radioNr);
 void SetIcomCodes(int radioType, int radioNr);
 void SetTenTecCodes(int radioType, int radioNr);
 void SetAlincoFlexCodes(int radioType, int radioNr);
+// The same builders into a set of the caller's.
+void SetKenwoodCodes(RadioCodeSet& c, int radioType, int radioNr);
+void SetYaesuCodes(RadioCodeSet& c, int radioType, int radioNr);
+void SetIcomCodes(RadioCodeSet& c, int radioType, int radioNr);
+void SetTenTecCodes(RadioCodeSet& c, int radioType, int radioNr);
+void SetAlincoFlexCodes(RadioCodeSet& c, int radioType, int radioNr);
+
+// The slots a model would have as that radio number, built apart from the radios' own sets:
+// asking what a model offers (the configuration dialog does, while the radios keep polling)
+// never changes what a running radio sends. The operator's filter commands are not laid over.
+RadioCodeSet ModelCodes(int radioType, int radioNr);
+
+// The mode-command slot of "RTTY", "RTTY-R", "PSK", "PSK-R", "AFSK" or "AFSK-R"; nullptr for
+// any other mode.
+CatCode RadioCodeSet::*DigitalModeSlot(const QString& mode);
+// Those six modes in list order.
+const QStringList& DigitalRadioModes();
 
 // ---- the operator's filter commands ----
 // Lays the stored filter commands over the filter slots.

@@ -438,9 +438,8 @@ QByteArray Frame(int address, const char* body) {
 
 }  // namespace
 
-void SetKenwoodCodes(int radioType, int radioNr) {
+void SetKenwoodCodes(RadioCodeSet& c, int radioType, int radioNr) {
     if (!In(radioType, {0, 100, 101, 118, 120, 130, 140, 145, 180, 181, 182})) return;
-    RadioCodeSet& c = Codes(radioNr);
     const Variant v = VariantFor(radioNr);
     if (radioType == 181 || radioType == 182) {
         SetElecraftCodes(c, radioType, v);
@@ -534,8 +533,7 @@ void SetKenwoodCodes(int radioType, int radioNr) {
     }
 }
 
-void SetYaesuCodes(int radioType, int radioNr) {
-    RadioCodeSet& c = Codes(radioNr);
+void SetYaesuCodes(RadioCodeSet& c, int radioType, int radioNr) {
     const Variant v = VariantFor(radioNr);
     if (In(radioType, {200, 204, 205, 210, 220, 230, 235, 280}))
         SetOlderYaesuCodes(c, radioType, v);
@@ -545,9 +543,8 @@ void SetYaesuCodes(int radioType, int radioNr) {
         SetTextYaesuCodes(c, radioType, v);
 }
 
-void SetIcomCodes(int radioType, int radioNr) {
+void SetIcomCodes(RadioCodeSet& c, int radioType, int radioNr) {
     if (radioType < 300 || radioType > 399) return;
-    RadioCodeSet& c = Codes(radioNr);
     const Variant v = VariantFor(radioNr);
     const int address = IcomAddress[radioNr == 1 ? 1 : 2];
     auto F = [&](const char* body) { return CatCode::FromBytes(Frame(address, body)); };
@@ -715,9 +712,8 @@ void SetIcomCodes(int radioType, int radioNr) {
     }
 }
 
-void SetTenTecCodes(int radioType, int radioNr) {
+void SetTenTecCodes(RadioCodeSet& c, int radioType, int radioNr) {
     if (!In(radioType, {399, 500, 510, 520, 525, 540})) return;
-    RadioCodeSet& c = Codes(radioNr);
     const Variant v = VariantFor(radioNr);
     if (radioType == 399) {  // Omni VI: over the generic CI-V set
         const int address = IcomAddress[radioNr == 1 ? 1 : 2];
@@ -817,8 +813,7 @@ void SetTenTecCodes(int radioType, int radioNr) {
     c.SplitOffCode = omni7 ? L("2A 4E 00 0D") : L("2A 4F 00 0D");
 }
 
-void SetAlincoFlexCodes(int radioType, int radioNr) {
-    RadioCodeSet& c = Codes(radioNr);
+void SetAlincoFlexCodes(RadioCodeSet& c, int radioType, int radioNr) {
     const Variant v = VariantFor(radioNr);
     if (radioType >= 610 && radioType <= 625) {
         SetFlexCodes(c, radioType, v);
@@ -839,5 +834,11 @@ void SetAlincoFlexCodes(int radioType, int radioNr) {
     c.SplitOnCode = CR({"AL2F1"});
     c.SplitOffCode = CR({"AL2F0"});
 }
+
+void SetKenwoodCodes(int radioType, int radioNr) { SetKenwoodCodes(Codes(radioNr), radioType, radioNr); }
+void SetYaesuCodes(int radioType, int radioNr) { SetYaesuCodes(Codes(radioNr), radioType, radioNr); }
+void SetIcomCodes(int radioType, int radioNr) { SetIcomCodes(Codes(radioNr), radioType, radioNr); }
+void SetTenTecCodes(int radioType, int radioNr) { SetTenTecCodes(Codes(radioNr), radioType, radioNr); }
+void SetAlincoFlexCodes(int radioType, int radioNr) { SetAlincoFlexCodes(Codes(radioNr), radioType, radioNr); }
 
 }  // namespace RadioCodes

@@ -2,6 +2,7 @@
 // A settings store on a fresh log database and a recording stand-in for everything the
 // configuration dialog's OK reaches, so a test sees each call in order.
 
+#include <QMap>
 #include <QStringList>
 #include <QVariant>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "platform/ini_file.h"
 #include "platform/msg_box.h"
 #include "radio/globals.h"
+#include "radio/radio_codes.h"
 #include "radio/tovo_port_manager.h"
 #include "tests/core/settings_fixture.h"
 
@@ -60,6 +62,17 @@ public:
     void StartReportingProgram() override { calls << "StartReportingProgram"; }
     bool IsDvkRadioPttEnabled(int) override { return false; }
     int RadioType(int radioNr) override { return radioNr == 1 ? leftRadioType : 0; }
+    // The radios as the station set them up: the model of each radio under CAT control, by
+    // radio number, with the model's real command table.
+    QMap<int, int> liveRadioTypes;
+    bool codec[3] = {false, false, false};
+    bool IsRadioModeAvailable(int radioNr, const QString& mode) override {
+        const auto slot = RadioCodes::DigitalModeSlot(mode);
+        return liveRadioTypes.contains(radioNr) && slot &&
+               (RadioCodes::ModelCodes(liveRadioTypes[radioNr], radioNr).*slot).HasCommand();
+    }
+    bool IsRadioCodec(int radioNr) override { return codec[radioNr == 1 ? 1 : 2]; }
+    void SetIsRadioCodec(int radioNr, bool on) override { codec[radioNr == 1 ? 1 : 2] = on; }
     void ClearCachedMode() override { calls << "ClearCachedMode"; }
     void ReopenOTRSPPorts() override { calls << "ReopenOTRSPPorts"; }
 

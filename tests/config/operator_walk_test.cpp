@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QSqlTableModel>
 #include <QStandardPaths>
 #include <QElapsedTimer>
@@ -17,6 +19,9 @@
 #include "config/configuration_targets.h"
 #include "config/configurer.h"
 #include "config/configurer_dialog.h"
+#include "config/drop_down_combo_box.h"
+#include "core/globals.h"
+#include "core/mode.h"
 #include "core/station.h"
 #include "core/startup_settings.h"
 #include "entry/enter_sends_message.h"
@@ -28,6 +33,7 @@
 #include "radio/tovo_port_manager.h"
 #include "tests/dialogs/dialog_fixture.h"
 #include "tests/support/hamlib_rig.h"
+#include "tests/support/pty_pair.h"
 
 namespace {
 
@@ -208,6 +214,8 @@ TEST_F(ConfigWalkTest, ARadioPutOnCom3IsStoredAndTheStationTalksToIt) {
         });
         QTest::mouseClick(d.Adv[2], Qt::LeftButton);
         EXPECT_EQ(d.Description[2]->text(), "38400,N,8,2,HandshakeTx=1");
+        // The right radio stays manual, which no radio mode can be set on.
+        d.RadioModeCombo3->setCurrentText("No Change");
         QTest::mouseClick(d.cmdOk, Qt::LeftButton);
     });
     EXPECT_TRUE(Platform::MsgBoxRecorder::Texts().isEmpty()) << Platform::MsgBoxRecorder::Texts().join("|").toStdString();
@@ -247,6 +255,72 @@ TEST_F(ConfigWalkTest, ARadioPutOnCom3IsStoredAndTheStationTalksToIt) {
     if (radio->Frequency() != 145000 && rig.state() == QProcess::NotRunning)
         GTEST_SKIP() << "rigctlcom ended on the radio's IF command (hamlib 4.5 fault): frequency not checked";
     EXPECT_EQ(radio->Frequency(), 145000);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConfigWalkTest, ModeControlAndAudioStoredAndAModeTheRadioLacksAdvised) {
+    // No radio yet: the lists offer what needs no command, and no stored mode is a fault.
+    FromConfigMenu([](Configurer& d) {
+        d.SSTab1->setCurrentIndex(Configurer::kModeControl);
+        EXPECT_EQ(d.RadioModeCombo1->count(), 9);
+        d.LogMode[4]->click();
+        d.LogModeCombo->setCurrentText("PSK31");
+        d.RadioModeCombo1->setCurrentText("AFSK-R");
+        d.RadioModeCombo2->setCurrentText("LSB");
+        d.RadioModeCombo3->setCurrentText("No Change");
+        d.RadioModeCombo2->showPopup();
+        d.RadioModeCombo2->hidePopup();
+        EXPECT_EQ(d.RadioModeCombo2->count(), 3);
+        EXPECT_EQ(d.RadioModeCombo2->currentText(), "LSB");
+        d.SSTab1->setCurrentIndex(Configurer::kAudio);
+        d.MaxRecordingLength->setText("500");
+        d.FiveDollarSO2R->setCurrentIndex(1);
+        QTest::mouseClick(d.cmdOk, Qt::LeftButton);
+    });
+    EXPECT_TRUE(Platform::MsgBoxRecorder::Texts().isEmpty()) << Platform::MsgBoxRecorder::Texts().join("|").toStdString();
+    EXPECT_EQ(Crudini("Radio", "Log Mode Rule"), "4");
+    EXPECT_EQ(Crudini("Radio", "Forced Log Mode"), "PSK31");
+    EXPECT_EQ(Crudini("Radio", "RTTY Radio Mode1"), "AFSK-R");
+    EXPECT_EQ(Crudini("Radio", "PSK Radio Mode1"), "LSB");
+    EXPECT_EQ(Crudini("Radio", "RTTY Radio Mode2"), "No Change");
+    EXPECT_EQ(Crudini("Other", "DVK RecordLength"), "120");
+    EXPECT_EQ(Crudini("Radio", "SO2R Option"), "2");
+    ASSERT_NE(gMode, nullptr);
+    EXPECT_EQ(gMode->LogModeRule(), 4);
+    EXPECT_EQ(gMode->RTTYRadioMode(1), "AFSK-R");
+    EXPECT_EQ(gDVKRecordLength, 120);
+
+    // A TS-590 on COM3: the lists offer its RTTY commands, and the stored AFSK-R, which it
+    // has none for, is advised once OK has set the radio up.
+    TestSupport::PtyPair pty;
+    ASSERT_TRUE(pty.IsOpen());
+    Platform::MsgBoxRecorder::Clear();
+    FromConfigMenu([&](Configurer& d) {
+        EXPECT_EQ(d.LogModeCombo->currentText(), "PSK31");
+        EXPECT_EQ(d.MaxRecordingLength->text(), "120");
+        d.RadioCombo[2]->setCurrentIndex(d.RadioCombo[2]->findText("TS-590"));
+        WhenShown<ConfigurerDialog>([&](ConfigurerDialog& port) {
+            port.PortDevice->setCurrentText(pty.SlaveName());
+            QTest::mouseClick(port.cmdOk, Qt::LeftButton);
+        });
+        QTest::mouseClick(d.Adv[2], Qt::LeftButton);
+        d.SSTab1->setCurrentIndex(Configurer::kModeControl);
+        d.RadioModeCombo2->showPopup();
+        d.RadioModeCombo2->hidePopup();
+        QStringList offered;
+        for (int i = 0; i < d.RadioModeCombo2->count(); ++i) offered << d.RadioModeCombo2->itemText(i);
+        EXPECT_EQ(offered, QStringList({"No Change", "LSB", "USB", "RTTY", "RTTY-R"}));
+        EXPECT_EQ(d.RadioModeCombo1->currentText(), "AFSK-R");
+        QTest::mouseClick(d.cmdOk, Qt::LeftButton);
+    });
+    EXPECT_EQ(gStation->leftradio()->RadioType(), 120);
+    bool advised = false;
+    for (const auto& box : Platform::MsgBoxRecorder::Boxes())
+        advised |= box.title == "Invalid RTTY or PSK Radio Modes Selected";
+    EXPECT_TRUE(advised) << Platform::MsgBoxRecorder::Texts().join("|").toStdString();
 }
 
 }  // namespace

@@ -308,3 +308,38 @@ TEST_F(RadioCodesTest, StoredFilterCodeReachesItsSlotAndABlankAnswerRestoresTheD
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RadioCodesTest, AModelsTableIsBuiltApartFromTheRadiosOwnSets) {
+    SetMode(Station::SO2V);
+    SecondVfo(true);
+    for (int radioNr : {1, 2}) {
+        for (int type = 0; type < 700; ++type) {
+            RadioCodes::SetUpRadioCodes(type, radioNr);
+            const RadioCodeSet built = RadioCodes::Codes(radioNr);
+            // The running radio is another model, with its own dual-receive note.
+            RadioCodes::SetUpRadioCodes(radioNr == 1 ? 120 : 394, radioNr);
+            const RadioCodeSet running = RadioCodes::Codes(radioNr);
+            const bool dualRx = RadioCodes::IsSO2VDualRx;
+            Platform::MsgBoxRecorder::Clear();
+            const RadioCodeSet model = RadioCodes::ModelCodes(type, radioNr);
+            for (const RadioCodes::SlotInfo& s : RadioCodes::Slots()) {
+                ASSERT_EQ(model.*s.slot, built.*s.slot) << type << " " << radioNr << " " << s.name;
+                ASSERT_EQ(RadioCodes::Codes(radioNr).*s.slot, running.*s.slot) << type << " " << s.name;
+            }
+            ASSERT_EQ(RadioCodes::IsSO2VDualRx, dualRx) << type;
+            ASSERT_TRUE(Platform::MsgBoxRecorder::Boxes().empty()) << type;
+        }
+    }
+    // The six digital modes and their slots.
+    const RadioCodeSet k2 = RadioCodes::ModelCodes(180, 1);
+    QStringList offered;
+    for (const QString& mode : RadioCodes::DigitalRadioModes())
+        if ((k2.*RadioCodes::DigitalModeSlot(mode)).HasCommand()) offered << mode + "=" + Shown(k2.*RadioCodes::DigitalModeSlot(mode));
+    EXPECT_EQ(offered, QStringList({"AFSK=MD6;", "AFSK-R=MD9;"}));
+    EXPECT_EQ(RadioCodes::DigitalModeSlot("USB"), nullptr);
+    EXPECT_EQ(RadioCodes::DigitalModeSlot("No Change"), nullptr);
+}
+
+}  // namespace
