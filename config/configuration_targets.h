@@ -29,10 +29,6 @@ public:
     int RadioType(int radioNr) override;
     void ClearCachedMode() override;
     void ReopenOTRSPPorts() override;
-
-private:
-    qint64 m_rotorPid = 0;
-    qint64 m_reporterPid = 0;
 };
 
 namespace ConfigWiring {
