@@ -265,7 +265,7 @@ void PacketWindow::BuildMenu() {
     };
     add(mnu_Tools, mnu_ShowFilters, "mnu_ShowFilters", "Why don't I see spots? (Show packet filters)", false, [this] {
         gSuspendRadioTimeout = true;
-        TovoLoggerCommon::ShowSpotFilterDescription(this);
+        TovoLoggerCommon::ShowSpotFilterDescription();
     });
     add(mnu_Tools, mnu_Configure, "mnu_Configure", "Configure Ports, Telnet Address, Other", false, [] {
         if (gToolWindowServices) gToolWindowServices->ShowConfiguration();

@@ -1,10 +1,8 @@
 #include "network/rotor_commands.h"
 
-#include <QDialog>
 #include <QStringList>
-#include <QTextEdit>
-#include <QVBoxLayout>
 
+#include "contest/report_viewer.h"
 #include "contest/score_document.h"
 #include "core/error_handler.h"
 #include "core/errors.h"
@@ -114,20 +112,10 @@ QString ClusterLookupCommand() {
                : QStringLiteral("sh/buck ");
 }
 
-void ShowSpotFilterDescription(QWidget* parent) {
+void ShowSpotFilterDescription() {
     if (!gSpotFilter) return;
-    auto* dialog = new QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    dialog->setObjectName(QStringLiteral("MsgForm"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(CommonWithVemb::kProgramTitle);
-    auto* box = new QTextEdit(dialog);
-    box->setObjectName(QStringLiteral("MessageText"));
-    box->setReadOnly(true);
-    box->setPlainText(gSpotFilter->Description().replace(kCrLf, QStringLiteral("\n")).replace(QChar(13), QChar(10)));
-    auto* layout = new QVBoxLayout(dialog);
-    layout->addWidget(box);
-    dialog->resize(600, 500);
-    dialog->show();
+    QString text = gSpotFilter->Description();
+    LogCheck::ShowReportText(text.replace(kCrLf, QStringLiteral("\n")).replace(QChar(13), QChar(10)), false);
 }
 
 }  // namespace TovoLoggerCommon

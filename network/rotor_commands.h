@@ -7,8 +7,6 @@
 
 #include <QString>
 
-class QWidget;
-
 namespace TovoLoggerCommon {
 
 // Turns the rotor of the radio's antenna: a number 0-360 is a bearing, a call of three or
@@ -23,8 +21,8 @@ void SendRotorProgramCommand(const QString& command, int radioNr);
 void RotorProgramCommand(const QString& command, int radioNr);
 // The cluster command that asks the node for a call's address data.
 QString ClusterLookupCommand();
-// Shows the spot filter's description in a message window.
-void ShowSpotFilterDescription(QWidget* parent = nullptr);
+// Shows the spot filter's description in the message window.
+void ShowSpotFilterDescription();
 
 // "<name>value</name>", the value escaped for XML.
 QString XmlElement(const QString& name, const QString& value);

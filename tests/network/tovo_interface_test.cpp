@@ -10,6 +10,7 @@
 #include <QHostInfo>
 #include <QLocale>
 #include <QNetworkDatagram>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUdpSocket>
@@ -17,10 +18,13 @@
 
 #include "core/error_handler.h"
 #include "core/settings_store.h"
+#include "core/window_persistence.h"
 #include "entry/entry_menus.h"
+#include "entry/entry_network.h"
 #include "logdb/country_file.h"
 #include "logdb/network_record.h"
 #include "network/rotor_commands.h"
+#include "network/spot_filter.h"
 #include "network/tovo_interface.h"
 #include "platform/ini_file.h"
 #include "radio/globals.h"
@@ -299,6 +303,14 @@ TEST_F(TovoInterfaceTest, TheCompanionProgramsRunWhileTheirLocksAreHeld) {
     EXPECT_EQ(rotor.Take(), QList<QByteArray>{hwnd});
     udp->StartRotorProgram();
     EXPECT_EQ(ErrorLogText().count("StartRotorProgram"), 1);
+    // The first stats tick registers the focus window when the rotor program runs with this one.
+    udp->SetIsStartRotorProgram(true);
+    ASSERT_NE(EntryNetwork::First(), nullptr);
+    EntryNetwork::First()->StatsTimer_Timer();
+    EXPECT_EQ(rotor.Take(), QList<QByteArray>{hwnd});
+    EntryNetwork::First()->StatsTimer_Timer();
+    EXPECT_TRUE(rotor.Take(50).isEmpty()) << "only the first tick";
+    udp->SetIsStartRotorProgram(false);
     udp->StopRotorProgram(16);
     EXPECT_EQ(rotor.Take(), QList<QByteArray>{"<TovoRotor><stopprogram></stopprogram></TovoRotor>"});
 
@@ -315,10 +327,20 @@ TEST_F(TovoInterfaceTest, TheCompanionProgramsRunWhileTheirLocksAreHeld) {
     EXPECT_EQ(MsgBoxRecorder::Boxes()[0].title, "Tovo Logger");
 }
 
-TEST_F(TovoInterfaceTest, TheClusterLookUpFollowsTheNodeKind) {
+TEST_F(TovoInterfaceTest, TheClusterHelpersLookUpByNodeKindAndShowTheFilters) {
     EXPECT_EQ(TovoLoggerCommon::ClusterLookupCommand(), "sh/buck ");
     CommonWithVemb::SaveSetting("DXSpider", true);
     EXPECT_EQ(TovoLoggerCommon::ClusterLookupCommand(), "sh/qrz ");
+
+    ASSERT_NE(gSpotFilter, nullptr);
+    TovoLoggerCommon::ShowSpotFilterDescription();
+    QWidget* form = SharedCode::FindLoadedForm("MsgForm", QString());
+    ASSERT_NE(form, nullptr);
+    auto* text = form->findChild<QPlainTextEdit*>("MsgText");
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(text->toPlainText(), gSpotFilter->Description().replace("\r\n", "\n"));
+    delete form;
 }
 
 }  // namespace
