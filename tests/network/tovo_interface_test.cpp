@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUdpSocket>
 #include <map>
 
@@ -20,7 +21,10 @@
 #include "core/settings_store.h"
 #include "core/window_persistence.h"
 #include "entry/entry_menus.h"
+#include "entry/entry_fields.h"
+#include "entry/entry_keys.h"
 #include "entry/entry_network.h"
+#include "entry/entry_wiring.h"
 #include "logdb/country_file.h"
 #include "logdb/network_record.h"
 #include "network/rotor_commands.h"
@@ -90,6 +94,9 @@ protected:
     void TearDown() override {
         gAntennaMap = savedMap;
         TovoLoggerCommon::SetCompanionProgramFolder({});
+        gEntryMenuTargets = EntryMenuTargets{};
+        gEntryFieldHooks = EntryFieldHooks{};
+        gEntryKeyTargets = EntryKeyTargets{};
         QLocale::setDefault(savedLocale);
         LoggingRoadTest::RoadTest::TearDown();
     }
@@ -267,6 +274,22 @@ TEST_F(TovoInterfaceTest, TurnRotorReadsBearingsAndCalls) {
         }
         EXPECT_EQ(w->StatusPanels[0]->text(), c.status) << c.text;
     }
+
+    // From the keyboard: Alt+L by the long path, Ctrl+Alt+J stops.
+    EntryWiring::Install();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->CallSign->setFocus();
+    w->CallSign->setText("JA1ABC");
+    QTest::keyClick(w->CallSign, Qt::Key_L, Qt::AltModifier);
+    QList<QByteArray> got = rotor.Take(2000);
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_TRUE(got[0].contains("<goazi>" + QByteArray::number(longPath) + ".0</goazi>")) << got[0].constData();
+    QTest::keyClick(w->CallSign, Qt::Key_J, Qt::AltModifier | Qt::ControlModifier);
+    got = rotor.Take(2000);
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_TRUE(got[0].startsWith("<TovoRotor><stop>")) << got[0].constData();
 }
 
 TEST_F(TovoInterfaceTest, TheCompanionProgramsRunWhileTheirLocksAreHeld) {
