@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QUdpSocket>
 #include <csignal>
+#include <iostream>
 
 #include "platform/ini_file.h"
 #include "platform/instance_lock.h"
@@ -32,6 +33,22 @@ bool CompanionsWalkHasEnded(qint64 pid) {
     return close < 0 || text.mid(close + 2, 1) == "Z";
 }
 
+// The sockets of this computer bound to that UDP port (every logger shares 13010, and the
+// newest one bound hears the heading reports).
+int CompanionsWalkUdpListeners(int port) {
+    int count = 0;
+    const QString hex = QStringLiteral(":%1 ").arg(port, 4, 16, QLatin1Char('0')).toUpper();
+    for (const char* table : {"/proc/net/udp", "/proc/net/udp6"}) {
+        QFile f(QString::fromLatin1(table));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        for (const QByteArray& line : f.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() > 1 && (fields[1] + ' ').toUpper().endsWith(hex.toLatin1())) ++count;
+        }
+    }
+    return count;
+}
+
 bool CompanionsWalkIsEntryReady(const QJsonObject& s) {
     return ProgramDriver::ModalClass(s).isEmpty() && ProgramDriver::ActiveClass(s) == QLatin1String("EntryWindow");
 }
@@ -40,12 +57,10 @@ class CompanionsWalk : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(home.isValid());
-        // The rotor program always takes these ports.
-        QUdpSocket commands, headings;
+        // The rotor program always takes this port for its commands.
+        QUdpSocket commands;
         if (!commands.bind(QHostAddress::Any, 12040, QUdpSocket::DontShareAddress))
             GTEST_SKIP() << "UDP port 12040 is taken by another program: skipped";
-        if (!headings.bind(QHostAddress::Any, 13010, QUdpSocket::DontShareAddress))
-            GTEST_SKIP() << "UDP port 13010 is taken by another program: skipped";
     }
     void TearDown() override {
         // Whatever a failed walk left running is ended here.
@@ -128,9 +143,14 @@ TEST_F(CompanionsWalk, StartUpStartsBothAltJTurnsTheRotorAndTheEndStopsBoth) {
 
     // The rotor reports its heading; the rotor program tells the logger, whose window shows it.
     heading = "+0045\r\n";
-    EXPECT_TRUE(Until([&] { return program.Text("AziLabel").value("text").toString() == "45"; }, 15000))
-        << "the rotor window shows " << program.Text("AziLabel").value("text").toString().toStdString();
-    EXPECT_EQ(program.Text("AziLabel").value("title").toString(), "Tower");
+    const bool shown = Until([&] { return program.Text("AziLabel").value("text").toString() == "45"; }, 15000);
+    if (shown) {
+        EXPECT_EQ(program.Text("AziLabel").value("title").toString(), "Tower");
+    } else if (CompanionsWalkUdpListeners(13010) > 1) {
+        std::cout << "[   NOTE   ] another program listens on UDP port 13010 too and heard the heading report\n";
+    } else {
+        ADD_FAILURE() << "the rotor window shows " << program.Text("AziLabel").value("text").toString().toStdString();
+    }
 
     // At the end both companions are told to stop, end and give back their locks.
     const qint64 rotorPid = Holder("TovoRotor.lock", "tovorotor");

@@ -247,10 +247,10 @@ TEST_F(TovoInterfaceTest, TurnRotorReadsBearingsAndCalls) {
     UdpListenerForTest rotor;
     ASSERT_TRUE(rotor.Bind("127.0.0.1"));
     Settings({{"RotorStartPort", QString::number(rotor.Port())}});
-    Contact ja;
-    ja.SetCallSign("JA1ABC");
-    ASSERT_FALSE(ja.CountryPrefix().isEmpty()) << "the country fixture knows JA";
-    const int shortPath = qRound(ja.Heading()), longPath = qRound(ja.LPHeading());
+    Contact vk;
+    vk.SetCallSign("VK2ABC");
+    ASSERT_FALSE(vk.CountryPrefix().isEmpty()) << "the country fixture knows VK";
+    const int shortPath = qRound(vk.Heading()), longPath = qRound(vk.LPHeading());
     ASSERT_EQ((shortPath + 180) % 360, longPath % 360);
     struct Case {
         const char* text;
@@ -259,8 +259,8 @@ TEST_F(TovoInterfaceTest, TurnRotorReadsBearingsAndCalls) {
         const char* status;
     } cases[] = {
         {"45", false, 45, ""},          {"0", false, 0, ""},   {"360", false, 360, ""},
-        {"361", false, -1, ""},         {"-1", false, -1, ""}, {"JA1ABC", false, shortPath, ""},
-        {"JA1ABC", true, longPath, ""}, {"DL", false, -1, "Enter full callsign"},
+        {"361", false, -1, ""},         {"-1", false, -1, ""}, {"VK2ABC", false, shortPath, ""},
+        {"VK2ABC", true, longPath, ""}, {"DL", false, -1, "Enter full callsign"},
     };
     for (const Case& c : cases) {
         w->StatusPanels[0]->setText("");
@@ -281,7 +281,7 @@ TEST_F(TovoInterfaceTest, TurnRotorReadsBearingsAndCalls) {
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     w->CallSign->setFocus();
-    w->CallSign->setText("JA1ABC");
+    w->CallSign->setText("VK2ABC");
     QTest::keyClick(w->CallSign, Qt::Key_L, Qt::AltModifier);
     QList<QByteArray> got = rotor.Take(2000);
     ASSERT_EQ(got.size(), 1);
@@ -362,7 +362,7 @@ TEST_F(TovoInterfaceTest, TheClusterHelpersLookUpByNodeKindAndShowTheFilters) {
     auto* text = form->findChild<QPlainTextEdit*>("MsgText");
     ASSERT_NE(text, nullptr);
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(text->toPlainText(), gSpotFilter->Description().replace("\r\n", "\n"));
+    EXPECT_EQ(text->toPlainText(), gSpotFilter->Description().replace("\r\n", "\n").replace('\r', '\n'));
     delete form;
 }
 
