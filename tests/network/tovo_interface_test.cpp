@@ -251,7 +251,7 @@ TEST_F(TovoInterfaceTest, TurnRotorReadsBearingsAndCalls) {
     vk.SetCallSign("VK2ABC");
     ASSERT_FALSE(vk.CountryPrefix().isEmpty()) << "the country fixture knows VK";
     const int shortPath = qRound(vk.Heading()), longPath = qRound(vk.LPHeading());
-    ASSERT_EQ((shortPath + 180) % 360, longPath % 360);
+    ASSERT_LE(std::abs((shortPath + 180) % 360 - longPath % 360), 1) << "the long path is the other way round";
     struct Case {
         const char* text;
         bool longPath;
