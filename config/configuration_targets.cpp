@@ -1,12 +1,5 @@
 #include "config/configuration_targets.h"
 
-#include <signal.h>
-
-#include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
-#include <QLockFile>
-#include <QProcess>
 #include <QSet>
 #include <QVariant>
 
@@ -15,36 +8,18 @@
 #include "core/program_startup.h"
 #include "core/settings_store.h"
 #include "core/station.h"
+#include "core/station_services.h"
 #include "core/window_persistence.h"
 #include "entry/entry_menus.h"
 #include "entry/entry_window.h"
 #include "entry/globals.h"
 #include "network/globals.h"
 #include "network/packet_spot_manager.h"
-#include "platform/data_folder.h"
 #include "radio/globals.h"
 #include "radio/keying_link.h"
 #include "radio/radio_codes.h"
 #include "radio/radio_interface.h"
 #include "radio/tovo_port_manager.h"
-
-namespace {
-
-bool IsRunningProgram(qint64 pid, const QByteArray& name) {
-    if (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) != 0) return false;
-    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
-    return comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name;
-}
-
-// Starts the companion program beside the logger; its process id, 0 when it did not start.
-qint64 StartCompanion(const QString& name, const QStringList& arguments) {
-    const QString program = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
-    if (!QFileInfo::exists(program)) return 0;
-    qint64 pid = 0;
-    return QProcess::startDetached(program, arguments, Platform::DataFolder(), &pid) ? pid : 0;
-}
-
-}  // namespace
 
 ProgramConfigurationTargets& ProgramConfigurationTargets::Instance() {
     static ProgramConfigurationTargets targets;
@@ -104,14 +79,15 @@ void ProgramConfigurationTargets::SpotsRefreshed() {
     if (gStation) emit gStation->SpotsRefreshed();
 }
 
+// The flags are the broadcaster's, read from the settings that the dialog stores.
 bool ProgramConfigurationTargets::IsStartRotorProgram() {
+    if (gTovoInterface) return gTovoInterface->IsStartRotorProgram();
     return CommonWithVemb::GetSetting(QStringLiteral("IsStartRotorProgram"), QStringLiteral("False")).toUpper() ==
            QLatin1String("TRUE");
 }
 
 void ProgramConfigurationTargets::SetIsStartRotorProgram(bool on) {
-    // The flag is the setting, which the dialog stores next.
-    (void)on;
+    if (gTovoInterface) gTovoInterface->SetIsStartRotorProgram(on);
 }
 
 bool ProgramConfigurationTargets::IsBroadcastScore() {
@@ -120,21 +96,16 @@ bool ProgramConfigurationTargets::IsBroadcastScore() {
            QLatin1String("TRUE");
 }
 
-void ProgramConfigurationTargets::SetIsBroadcastScore(bool on) { (void)on; }
+void ProgramConfigurationTargets::SetIsBroadcastScore(bool on) {
+    if (gTovoInterface) gTovoInterface->SetIsBroadcastScore(on);
+}
 
 void ProgramConfigurationTargets::StartRotorProgram() {
-    // A running rotor program holds its lock in the data folder.
-    QLockFile lock(Platform::DataPath(QStringLiteral("TovoRotor.lock")));
-    qint64 pid = 0;
-    QString host, application;
-    if (lock.getLockInfo(&pid, &host, &application) && IsRunningProgram(pid, "tovorotor")) return;
-    if (IsRunningProgram(m_rotorPid, "tovorotor")) return;
-    m_rotorPid = StartCompanion(QStringLiteral("tovorotor"), {});
+    if (gTovoInterface) gTovoInterface->StartRotorProgram();
 }
 
 void ProgramConfigurationTargets::StartReportingProgram() {
-    if (IsRunningProgram(m_reporterPid, "tallyfeeder")) return;
-    m_reporterPid = StartCompanion(QStringLiteral("tallyfeeder"), {Platform::DataPath(QStringLiteral("Tallyfeed.ini"))});
+    if (gTovoInterface) gTovoInterface->StartReportingProgram();
 }
 
 bool ProgramConfigurationTargets::IsDvkRadioPttEnabled(int radioNr) {

@@ -32,10 +32,6 @@ public:
     void SetIsRadioCodec(int radioNr, bool on) override;
     void ClearCachedMode() override;
     void ReopenOTRSPPorts() override;
-
-private:
-    qint64 m_rotorPid = 0;
-    qint64 m_reporterPid = 0;
 };
 
 namespace ConfigWiring {

@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLockFile>
 #include <QMainWindow>
 #include <QPalette>
 #include <QPointer>
@@ -96,6 +95,7 @@ struct ProgramObjects {
     std::unique_ptr<PacketInterfaceServices> packetInterface;
     std::unique_ptr<Scheduler> scheduler;
     std::unique_ptr<AntennaMapServices> antennaMap;
+    std::unique_ptr<BroadcastServices> tovoInterface;
 };
 
 ProgramObjects& Objects() {
@@ -152,11 +152,6 @@ void PutInPlace(const QString& oldName, const QString& newName) {
     }
     const QString shipped = ShippedFolder() + QLatin1Char('/') + oldName;
     if (QFileInfo(shipped).isFile()) CopyWithTime(shipped, target);
-}
-
-bool IsProcessNamed(qint64 pid, const QByteArray& name) {
-    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
-    return comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name;
 }
 
 // A plain window that shows where the log is, so a start without an entry window is seen
@@ -379,11 +374,8 @@ void PutShippedFilesInPlace() {
 void CloseKeylinkWindow() { CWInt::EndStaleKeyingProgram(); }
 
 void CloseRotorWindow() {
-    QLockFile lock(Platform::DataPath(QStringLiteral("TovoRotor.lock")));
-    qint64 pid = 0;
-    QString host, application;
-    if (!lock.getLockInfo(&pid, &host, &application) || pid <= 0) return;
-    if (pid == QCoreApplication::applicationPid() || !IsProcessNamed(pid, "tovorotor")) return;
+    const qint64 pid = Platform::InstanceLock::Holder(Platform::DataPath(QStringLiteral("TovoRotor.lock")), "tovorotor");
+    if (pid <= 0 || pid == QCoreApplication::applicationPid()) return;
     ::kill(static_cast<pid_t>(pid), SIGTERM);
     CW::Wait(200);
 }
@@ -395,6 +387,12 @@ void ReplacePortManager(std::unique_ptr<PortManagerServices> manager) {
     ProgramObjects& o = Objects();
     gPortManager = manager.get();
     o.portManager = std::move(manager);
+}
+
+void InstallTovoInterface(std::unique_ptr<BroadcastServices> broadcaster) {
+    ProgramObjects& o = Objects();
+    gTovoInterface = broadcaster.get();
+    o.tovoInterface = std::move(broadcaster);
 }
 
 void ReleaseProgramObjects() {
@@ -420,6 +418,7 @@ void ReleaseProgramObjects() {
     clear(gPacketInterface, o.packetInterface);
     clear(gScheduler, o.scheduler);
     clear(gAntennaMap, o.antennaMap);
+    clear(gTovoInterface, o.tovoInterface);
     o = ProgramObjects{};
     Steps().clear();
     Marker().clear();

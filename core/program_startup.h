@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+class BroadcastServices;
 class PortManagerServices;
 
 namespace SharedCode {
@@ -95,6 +96,9 @@ QStringList ProgramInitializeSteps();
 // The configuration dialog's edited port manager becomes the program's (gPortManager); the
 // one before is released.
 void ReplacePortManager(std::unique_ptr<PortManagerServices> manager);
+// The broadcaster made by the first entry window's load becomes the program's
+// (gTovoInterface) until the program objects are released.
+void InstallTovoInterface(std::unique_ptr<BroadcastServices> broadcaster);
 
 // Deletes the objects that Program_Initialize created, clears their globals and forgets the
 // steps taken.

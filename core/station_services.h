@@ -148,24 +148,50 @@ inline std::optional<int> RunningNetworkStationNr() {
     return gMultiOpManager->MyStationNr();
 }
 
-// The UDP broadcaster.
+// The UDP broadcaster: documents for outside programs, and the two companion programs (the
+// rotor program and the score reporter) that it starts, steers and stops.
 class BroadcastServices {
 public:
     virtual ~BroadcastServices() = default;
+    // ---- the settings of the same names, read when the broadcaster is initialised ----
     virtual bool IsBroadcastRadio() const = 0;
-    // Sends a contactinfo document to the configured listeners.
-    virtual void BroadcastContact(const QString& document) { (void)document; }
     // Score broadcasting is on (setting "IsBroadcastScore").
     virtual bool IsBroadcastScore() const { return false; }
-    // Sends the score document to the score target.
-    virtual void BroadcastScore(const QString& document) { (void)document; }
+    virtual void SetIsBroadcastScore(bool on) { (void)on; }
     // App-info broadcasting is on (setting "IsBroadcastAppInfo").
     virtual bool IsBroadcastAppInfo() const { return false; }
-    // Sends the appinfo document (the open database and log) to the app-info targets.
-    virtual void BroadcastApp(const QString& document) { (void)document; }
     // ---- logging road ----
     // Contact broadcasting is on.
     virtual bool IsBroadcastContact() const { return false; }
+    // With contact broadcasting, the master also sends the other computers' contacts.
+    virtual bool IsBroadcastAllQsos() const { return false; }
+    // The rotor program is started with this program (setting "IsStartRotorProgram").
+    virtual bool IsStartRotorProgram() const { return false; }
+    virtual void SetIsStartRotorProgram(bool on) { (void)on; }
+    // ---- documents, each one datagram per configured target ----
+    // To each default address at the default port.
+    virtual void Broadcast(const QString& document) { (void)document; }
+    // The radio-state document to the radio targets.
+    virtual void BroadcastRadio(const QString& document) { (void)document; }
+    // Sends the appinfo document (the open database and log) to the app-info targets.
+    virtual void BroadcastApp(const QString& document) { (void)document; }
+    // Sends a contactinfo document to the configured listeners.
+    virtual void BroadcastContact(const QString& document) { (void)document; }
+    // Sends the score document to the score target.
+    virtual void BroadcastScore(const QString& document) { (void)document; }
+    // ---- the rotor program ----
+    // Turns the named rotor ("*": the one selected in the rotor program) to the bearing.
+    virtual void NewGoAzi(double bearing, const QString& rotor, double offset, bool bidirectional, double band) {
+        (void)bearing, (void)rotor, (void)offset, (void)bidirectional, (void)band;
+    }
+    virtual void NewStopRotor(const QString& rotor, double band) { (void)rotor, (void)band; }
+    // Tells a running rotor program which entry window (of that radio) has the focus.
+    virtual void RegisterEntryWindow(int radioNr) { (void)radioNr; }
+    virtual void StartRotorProgram() {}
+    virtual void StopRotorProgram(int radioNr) { (void)radioNr; }
+    // ---- the score reporter ----
+    virtual void StartReportingProgram() {}
+    virtual void StopReportingProgram() {}
 };
 
 // The spot store.
@@ -267,6 +293,13 @@ public:
     virtual ~AntennaMapServices() = default;
     // Loads table Antennas.
     virtual void init() = 0;
+    // The rotor names of the antenna with that code, comma-separated ("" when it has none);
+    // for a negative code (no antenna) the code itself ("-1").
+    virtual QString PortFor(int code) const { return code < 0 ? QString::number(code) : QString(); }
+    // The antenna's heading offset in degrees, as decimal text; "0" for a negative code.
+    virtual QString OffsetFor(int code) const { (void)code; return QStringLiteral("0"); }
+    // The antenna radiates both ways; false for a negative code.
+    virtual bool BidirectionalFor(int code) const { (void)code; return false; }
 };
 
 // Which of the 21 rotor windows shows which rotor (by the rotor's description).

@@ -14,7 +14,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QPushButton>
 #include <QUrlQuery>
 
@@ -50,6 +49,7 @@
 #include "network/globals.h"
 #include "network/packet_spot_manager.h"
 #include "network/spot_filter.h"
+#include "network/tovo_interface.h"
 #include "platform/data_folder.h"
 #include "platform/msg_box.h"
 #include "radio/radio_interface.h"
@@ -364,20 +364,19 @@ void WindowGrayLine(EntryWindow& w, int) {
         MsgBox(QStringLiteral("Gray Line program is not installed"), vbInformation, QStringLiteral("Tovo Logger"), &w);
         return;
     }
-    if (gEntryMenuTargets.StartProgram) gEntryMenuTargets.StartProgram(program);
-    else QProcess::startDetached(program, {});
+    TovoLoggerCommon::StartOutsideProgram(program);
 }
 
+// A running rotor program comes to the front; otherwise it is started.
 void WindowRotor(EntryWindow& w, int) {
-    if (gEntryMenuTargets.ActivateRotorProgram && gEntryMenuTargets.ActivateRotorProgram()) return;
-    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/tovorotor");
+    if (TovoLoggerCommon::ActivateRotorProgram()) return;
+    const QString program = TovoLoggerCommon::RotorProgramPath();
     if (!QFileInfo::exists(program)) {
         MsgBox(QStringLiteral("The Tovo Rotor program is not installed"), vbInformation, QStringLiteral("Tovo Logger"),
                &w);
         return;
     }
-    if (gEntryMenuTargets.StartProgram) gEntryMenuTargets.StartProgram(program);
-    else QProcess::startDetached(program, {});
+    TovoLoggerCommon::StartOutsideProgram(program);
 }
 
 // ---------------------------------------------------------------- Help

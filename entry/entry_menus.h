@@ -65,10 +65,6 @@ struct EntryMenuTargets {
     // Ends the process at once, without the windows' unload (their settings are not
     // written). Unset: the log database is closed and the process exits.
     std::function<void()> EndProgramAtOnce;
-    // The running rotor program brought to the foreground; false when none runs.
-    std::function<bool()> ActivateRotorProgram;
-    // Starts an outside program in a normal window.
-    std::function<bool(const QString& path)> StartProgram;
 };
 inline EntryMenuTargets gEntryMenuTargets;
 

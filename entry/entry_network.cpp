@@ -381,6 +381,9 @@ void EntryNetwork::StartStatsTimer() { m_statsTimer->start(); }
 bool EntryNetwork::StatsTimer_Timer() {
     bool reconnected = false;
     const bool ok = CommonWithVemb::GuardAlways(&m_window, "StatsTimer_Timer", [&] {
+        // The rotor program started with this one learns which entry window has the focus.
+        if (m_firstStatsTick && gTovoInterface && gTovoInterface->IsStartRotorProgram() && gStation)
+            gTovoInterface->RegisterEntryWindow(gStation->FocusWindowNr());
         m_firstStatsTick = false;
         if (gTovoInterface && gTovoInterface->IsBroadcastRadio()) {
             if (const auto radio = gStation ? gStation->RadioFor(m_window.RadioNr()) : nullptr) radio->BroadcastInfo(true);

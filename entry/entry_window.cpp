@@ -39,6 +39,8 @@
 #include "logdb/country_file.h"
 #include "logdb/database_init.h"
 #include "logdb/logged_calls.h"
+#include "network/globals.h"
+#include "network/tovo_interface.h"
 #include "platform/comm_port_array.h"
 #include "platform/data_folder.h"
 #include "platform/msg_box.h"
@@ -415,7 +417,10 @@ void EntryWindow::Form_Load() {
                 mnu_ConfigDoNotRunCq->setChecked(IsOn(QStringLiteral("Dont Run CQ")));
                 InitializeMenuArrays();
                 mnu_ConfigDontWorkNonMults->setChecked(IsOn(QStringLiteral("DontWorkNonMults")));
-                if (m_radioNr == 1) Skip(QStringLiteral("TovoInterface"));
+                if (m_radioNr == 1 && !gTovoInterface) {
+                    TovoLoggerCommon::InstallTovoInterface(std::make_unique<TovoInterface>());
+                    Step(QStringLiteral("TovoInterface"));
+                }
                 SetFontSize(Reddot, 18);
                 SetFontSize(Greendot, 18);
                 SetFontSize(RepeatMode, 7, 1);
@@ -507,6 +512,12 @@ void EntryWindow::Form_Load() {
             gIsStartupComplete = true;
             Step(QStringLiteral("MainWindow"));
             MainWindow* mainWindow = LoadMainWindow();
+            // The broadcasts leave through the hidden window's socket; this may start the
+            // rotor program and the score reporter.
+            if (auto* broadcaster = dynamic_cast<TovoInterface*>(gTovoInterface)) {
+                broadcaster->Initialize(mainWindow ? mainWindow->UDPClient : nullptr);
+                Step(QStringLiteral("TovoInterface.Initialize"));
+            }
             if (mainWindow) mainWindow->BindRotorListener(13010);
             Marker(QStringLiteral("After RotorWinsock.Bind"));
             if (gPortManager && stn && stn->ActiveRadio()) gPortManager->SetActiveRadio(stn->ActiveRadio()->RadioNr());
@@ -1007,7 +1018,8 @@ void EntryWindow::UnloadWindow1() {
         gSending->StopSending(false);
     else
         Skip(QStringLiteral("StopSending"));
-    Skip(QStringLiteral("StopStartedRotorProgram"));
+    Step(QStringLiteral("StopStartedRotorProgram"));
+    if (gTovoInterface && gTovoInterface->IsStartRotorProgram()) gTovoInterface->StopRotorProgram(16);
     Step(QStringLiteral("OTRSP ports"));
     if (TovoPortManager* ports = ThePortManager()) ports->CloseOTRSPPorts();
     Step(QStringLiteral("Save radios"));
@@ -1031,7 +1043,8 @@ void EntryWindow::UnloadWindow1() {
     Step(QStringLiteral("ClosePort"));
     // The active radio sends its closing command and closes its station port.
     if (gStation && gStation->ActiveRadio()) gStation->ActiveRadio()->ClosePort();
-    Skip(QStringLiteral("StopReportingProgram"));
+    Step(QStringLiteral("StopReportingProgram"));
+    if (gTovoInterface) gTovoInterface->StopReportingProgram();
     Step(QStringLiteral("Open states"));
     for (const char* section : {"Log", "InfoWindow", "SuperCheckPartial", "PacketWindow", "AvailableMultsAndQs",
                                 "ScoreSummary", "DigitalInterface", "DigitalIo2", "MultsByBand"})

@@ -281,6 +281,10 @@ void Install() {
     items.insert(QStringLiteral("mnu_ViewShowBuckLocal"), [](EntryWindow& w, int) { w.Buck_Click(); });
     items.insert(QStringLiteral("mnu_TurnRotor"), [](EntryWindow& w, int) { w.TurnRotor(false); });
     items.insert(QStringLiteral("mnu_StopRotor"), [](EntryWindow& w, int) { w.mnu_StopRotor_Click(); });
+    // Alt+J turns the rotor, Alt+L by the long path, Ctrl+Alt+J stops it.
+    gEntryKeyTargets.Actions.insert(QStringLiteral("Alt+J"), [](EntryWindow& w, int&, int) { w.TurnRotor(false); });
+    gEntryKeyTargets.Actions.insert(QStringLiteral("Alt+L"), [](EntryWindow& w, int&, int) { w.TurnRotor(true); });
+    gEntryKeyTargets.Actions.insert(QStringLiteral("Ctrl+Alt+J"), [](EntryWindow& w, int&, int) { w.mnu_StopRotor_Click(); });
     gEntryKeyTargets.AddCQFrequencySelfSpot = [](EntryWindow& w) {
         const auto active = gStation ? gStation->ActiveRadio() : nullptr;
         if (active) w.AddCQFrequencySpot(active->Frequency(), active->SplitFrequency(), QStringLiteral("Self Spotted"));

@@ -46,6 +46,7 @@
 #include "network/packet.h"
 #include "network/packet_interface.h"
 #include "network/packet_spot_manager.h"
+#include "network/rotor_commands.h"
 #include "network/spot_comment_dialog.h"
 #include "network/spot_filter.h"
 #include "network/telnet_interface.h"
@@ -123,22 +124,6 @@ public:
     }
 };
 ClusterLink gClusterLinkServices;
-
-// A plain text window for the filter explanation.
-void ShowMessageWindow(QWidget* parent, const QString& text) {
-    auto* dialog = new QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    dialog->setObjectName(QStringLiteral("MsgForm"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(CommonWithVemb::kProgramTitle);
-    auto* box = new QTextEdit(dialog);
-    box->setObjectName(QStringLiteral("MessageText"));
-    box->setReadOnly(true);
-    box->setPlainText(QString(text).replace(kCrLf, QStringLiteral("\n")).replace(QChar(13), QChar(10)));
-    auto* layout = new QVBoxLayout(dialog);
-    layout->addWidget(box);
-    dialog->resize(600, 500);
-    dialog->show();
-}
 
 }  // namespace
 
@@ -280,7 +265,7 @@ void PacketWindow::BuildMenu() {
     };
     add(mnu_Tools, mnu_ShowFilters, "mnu_ShowFilters", "Why don't I see spots? (Show packet filters)", false, [this] {
         gSuspendRadioTimeout = true;
-        if (gSpotFilter) ShowMessageWindow(this, gSpotFilter->Description());
+        TovoLoggerCommon::ShowSpotFilterDescription();
     });
     add(mnu_Tools, mnu_Configure, "mnu_Configure", "Configure Ports, Telnet Address, Other", false, [] {
         if (gToolWindowServices) gToolWindowServices->ShowConfiguration();

@@ -1,91 +1,87 @@
 #include "network/rotor_commands.h"
 
-#include <QHostAddress>
 #include <QStringList>
-#include <QUdpSocket>
 
+#include "contest/report_viewer.h"
+#include "contest/score_document.h"
 #include "core/error_handler.h"
+#include "core/errors.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/station.h"
+#include "core/station_services.h"
 #include "core/status_trace.h"
+#include "core/text_utils.h"
 #include "core/vb_compat.h"
 #include "logdb/contact.h"
-#include "platform/msg_box.h"
+#include "network/globals.h"
+#include "network/spot_filter.h"
+#include "radio/globals.h"
 #include "radio/radio_interface.h"
 
 namespace TovoLoggerCommon {
 
 namespace {
 
-QString Element(const QString& name, const QString& value) {
-    return QLatin1Char('<') + name + QLatin1Char('>') + value + QStringLiteral("</") + name + QLatin1Char('>');
-}
-
+// Numbers as the rotor program reads them on any machine: a decimal point, one decimal.
 QString OneDecimal(double value) { return QString::number(value, 'f', 1); }
 
-// The rotor targets: "address:port" entries, or the default addresses at the rotor port.
-// A malformed entry ends the sending with its message; the entries before it were served.
-void SendToRotorTargets(const QString& document) {
-    const QStringList targets = CommonWithVemb::GetSetting(QStringLiteral("BroadcastRotorAddr"), QStringLiteral("Use_Default"))
-                                    .split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    QUdpSocket socket;
-    const QByteArray bytes = document.toLatin1();
-    if (targets.isEmpty() || targets.first() == QLatin1String("Use_Default")) {
-        const quint16 port = quint16(CommonWithVemb::GetSetting(QStringLiteral("RotorStartPort"), 12040).toInt());
-        for (const QString& ip : CommonWithVemb::GetSetting(QStringLiteral("DestinationIPs"), QStringLiteral("127.0.0.1"))
-                                     .split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            socket.writeDatagram(bytes, QHostAddress(ip), port);
-        return;
-    }
-    for (const QString& target : targets) {
-        const QStringList parts = target.split(QLatin1Char(':'));
-        if (parts.size() != 2) {
-            MsgBox(QStringLiteral("BroadcastRotorAddr must be in the format IP_Address:PortNumber, such as 192.168.1.2:12040"),
-                   vbCritical, QStringLiteral("Tovo Logger.ini Error"));
-            return;
-        }
-        socket.writeDatagram(bytes, QHostAddress(parts[0]), quint16(parts[1].toInt()));
-    }
-}
+QString Bearing3(double value) { return QStringLiteral("%1").arg(qRound(value), 3, 10, QLatin1Char('0')); }
 
 }  // namespace
 
+QString XmlElement(const QString& name, const QString& value) {
+    return QLatin1Char('<') + name + QLatin1Char('>') + XmlEscaped(value) + QStringLiteral("</") + name +
+           QLatin1Char('>');
+}
+
 QString GoAziDocument(double bearing, const QString& rotor, double offset, bool bidirectional, double band) {
-    return QStringLiteral("<TovoRotor>") + Element(QStringLiteral("rotor"), rotor) +
-           Element(QStringLiteral("goazi"), OneDecimal(bearing)) + Element(QStringLiteral("offset"), OneDecimal(offset)) +
-           Element(QStringLiteral("bidirectional"), bidirectional ? QStringLiteral("-1") : QStringLiteral("0")) +
-           Element(QStringLiteral("freqband"), OneDecimal(band)) + QStringLiteral("</TovoRotor>");
+    return QStringLiteral("<TovoRotor>") + XmlElement(QStringLiteral("rotor"), rotor) +
+           XmlElement(QStringLiteral("goazi"), OneDecimal(bearing)) + XmlElement(QStringLiteral("offset"), OneDecimal(offset)) +
+           XmlElement(QStringLiteral("bidirectional"), bidirectional ? QStringLiteral("-1") : QStringLiteral("0")) +
+           XmlElement(QStringLiteral("freqband"), OneDecimal(band)) + QStringLiteral("</TovoRotor>");
 }
 
 QString StopRotorDocument(const QString& rotor, double band) {
-    return QStringLiteral("<TovoRotor><stop>") + Element(QStringLiteral("rotor"), rotor) +
-           Element(QStringLiteral("freqband"), OneDecimal(band)) + QStringLiteral("</stop></TovoRotor>");
+    return QStringLiteral("<TovoRotor><stop>") + XmlElement(QStringLiteral("rotor"), rotor) +
+           XmlElement(QStringLiteral("freqband"), OneDecimal(band)) + QStringLiteral("</stop></TovoRotor>");
 }
 
 void SendRotorProgramCommand(const QString& command, int radioNr) {
+    if (!gTovoInterface) throw ObjectNotSetError();
     const auto radio = gStation ? gStation->RadioFor(radioNr) : nullptr;
+    const int antenna = radio ? radio->AntennaCode() : -1;
     const double band = radio ? radio->Band() : 0;
-    // The antenna map names no rotors yet: the program's selected rotor turns.
-    const QStringList rotors = {QStringLiteral("*")};
+    QStringList rotors;
+    double offset = 0;
+    bool bidirectional = false;
+    if (gAntennaMap) {
+        for (const QString& name : gAntennaMap->PortFor(antenna).split(QLatin1Char(','), Qt::SkipEmptyParts))
+            if (!name.trimmed().isEmpty()) rotors << name.trimmed();
+        offset = VB::Val(gAntennaMap->OffsetFor(antenna));
+        bidirectional = gAntennaMap->BidirectionalFor(antenna);
+    }
+    // An antenna without rotors turns the one selected in the rotor program.
+    if (rotors.isEmpty() || rotors.first() == QLatin1String("-1")) rotors = QStringList{QStringLiteral("*")};
     for (const QString& rotor : rotors) {
         if (command == QLatin1String("AR:0"))
-            SendToRotorTargets(StopRotorDocument(rotor, band));
+            gTovoInterface->NewStopRotor(rotor, band);
         else
-            SendToRotorTargets(GoAziDocument(VB::Val(command.mid(3)), rotor, 0, false, band));
+            gTovoInterface->NewGoAzi(VB::Val(command.mid(3)), rotor, offset, bidirectional, band);
     }
 }
 
+void RotorProgramCommand(const QString& command, int radioNr) {
+    CommonWithVemb::Guard(QStringLiteral("TovoLoggerCommon"), "TovoRotor",
+                          [&] { SendRotorProgramCommand(command, radioNr); });
+}
+
 void RotorCommand(const QString& countryPrefix, const QString& command, int radioNr) {
+    (void)countryPrefix;  // named only on the status line of an outside rotor program's turn
     CommonWithVemb::Guard(QStringLiteral("TovoLoggerCommon"), "RotorCommand", [&] {
-        CommonWithVemb::Guard(QStringLiteral("TovoLoggerCommon"), "TovoRotor",
-                              [&] { SendRotorProgramCommand(command, radioNr); });
-        if (command == QLatin1String("AR:0"))
-            StatusBarMessage(QStringLiteral("Stopped Rotor"), false, false, radioNr);
-        else
-            StatusBarMessage(QStringLiteral("Turning Rotor to ") + countryPrefix + QStringLiteral(" - ") +
-                                 QString::number(qRound(VB::Val(command.mid(3)))) + QChar(0xB0),
-                             false, false, radioNr);
+        RotorProgramCommand(command, radioNr);
+        // The outside rotor programs driven by a conversation with their windows do not exist
+        // on this system: the command has reached the rotor program, and that is all.
     });
 }
 
@@ -95,12 +91,11 @@ void mnu_TurnRotorClick(const QString& text, int radioNr, bool longPath) {
         if (VB::IsNumeric(text)) {
             const double bearing = VB::Val(text);
             if (bearing > 360 || bearing < 0) return;
-            command = QStringLiteral("GA:") + QStringLiteral("%1").arg(qRound(bearing), 3, 10, QLatin1Char('0'));
+            command = QStringLiteral("GA:") + Bearing3(bearing);
         } else if (text.size() > 2) {
             Contact contact;
             contact.SetCallSign(text);
-            const float heading = longPath ? contact.LPHeading() : contact.Heading();
-            command = QStringLiteral("GA:") + QStringLiteral("%1").arg(qRound(heading), 3, 10, QLatin1Char('0'));
+            command = QStringLiteral("GA:") + Bearing3(longPath ? contact.LPHeading() : contact.Heading());
             prefix = contact.CountryPrefix();
         } else {
             StatusBarMessage(QStringLiteral("Enter full callsign"), false, false, radioNr);
@@ -115,6 +110,12 @@ QString ClusterLookupCommand() {
                    QLatin1String("TRUE")
                ? QStringLiteral("sh/qrz ")
                : QStringLiteral("sh/buck ");
+}
+
+void ShowSpotFilterDescription() {
+    if (!gSpotFilter) return;
+    QString text = gSpotFilter->Description();
+    LogCheck::ShowReportText(text.replace(kCrLf, QStringLiteral("\n")).replace(QChar(13), QChar(10)), false);
 }
 
 }  // namespace TovoLoggerCommon

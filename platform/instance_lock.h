@@ -2,6 +2,7 @@
 // Exclusive locks held for the life of a process: one for the program, one per open
 // database file. A lock left by a crashed process is taken over.
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
 
@@ -27,6 +28,9 @@ public:
 
     // The lock file that guards a given file (a database): "<file>.lock".
     static QString LockPathFor(const QString& file);
+    // The process id of the live program of that name (as the system names the process)
+    // that holds the lock at lockPath; 0 when none does. The lock file is only read.
+    static qint64 Holder(const QString& lockPath, const QByteArray& programName);
 
 private:
     std::unique_ptr<QLockFile> m_lock;

@@ -3,6 +3,7 @@
 #include <QNetworkProxyFactory>
 
 #include "platform/data_folder.h"
+#include "platform/instance_lock.h"
 #include "platform/terminate_signals.h"
 #include "score-reporter/tovo_scores_form.h"
 
@@ -12,6 +13,9 @@ int main(int argc, char** argv) {
     // Without a proxy of its own the reporter goes out the way the desktop is set up to.
     QNetworkProxyFactory::setUseSystemConfiguration(true);
     Platform::EnsureDataFolder();
+    // The logger finds a running score reporter by this lock.
+    Platform::InstanceLock running;
+    running.TryLock(Platform::DataPath("Tallyfeeder.lock"));
     Platform::QuitOnTerminateSignals();
     // The command line is one text: a settings path with blanks may come in several pieces.
     const QString commandLine = app.arguments().mid(1).join(' ');

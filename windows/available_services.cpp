@@ -8,6 +8,7 @@
 #include "core/window_persistence.h"
 #include "network/packet_spot.h"
 #include "network/packet_window.h"
+#include "network/rotor_commands.h"
 #include "radio/radio_interface.h"
 
 namespace AvailableWindow {
@@ -35,7 +36,7 @@ void Services::ReInitializeDigitalPortorLoad(int windowNr, const QString& mode) 
 void Services::CloseDigitalPortforModeChange(int windowNr) { (void)windowNr; }
 
 void Services::RotorCommand(const QString& prefix, const QString& command, int radioNr) {
-    (void)prefix, (void)command, (void)radioNr;
+    TovoLoggerCommon::RotorCommand(prefix, command, radioNr);
 }
 
 void Services::ShowPacketToolsMenu() {

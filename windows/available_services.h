@@ -32,7 +32,7 @@ public:
     // engine of the mode ("RTTY" or "PSK"); closes its port for a mode change.
     virtual void ReInitializeDigitalPortorLoad(int windowNr, const QString& mode);
     virtual void CloseDigitalPortforModeChange(int windowNr);
-    // Points the rotor of that radio ("GA:" and the heading); no rotor link answers nothing.
+    // Points the rotor of that radio ("GA:" and the heading) through the rotor program.
     virtual void RotorCommand(const QString& prefix, const QString& command, int radioNr);
     // Opens the cluster window's "Tools" menu when that window was left open.
     virtual void ShowPacketToolsMenu();

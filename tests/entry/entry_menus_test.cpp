@@ -711,7 +711,6 @@ TEST_F(EntryMenusTest, MissingOutsideProgramsAndManualSayWhatIsMissing) {
     ASSERT_NE(w, nullptr);
     QStringList opened;
     TovoLoggerCommon::SetShellOpenRecorder([&](const QUrl& url) { opened << url.toString(); });
-    gEntryMenuTargets.ActivateRotorProgram = [] { return false; };
     EntryMenus::Click(*w, "mnu_WindowGrayLine");
     EntryMenus::Click(*w, "mnu_HelpManual");
     ASSERT_EQ(MsgBoxRecorder::Boxes().size(), 2u);

@@ -13,7 +13,9 @@
 
 #include "entry/globals.h"
 #include "logdb/country_file.h"
+#include "network/globals.h"
 #include "network/rotor_commands.h"
+#include "network/tovo_interface.h"
 #include "platform/ini_file.h"
 #include "tests/core/qstring_print.h"
 #include "tests/network/cluster_fixture.h"
@@ -132,6 +134,7 @@ TEST_F(SpottingTest, TurnRotorSendsTheTypedBearingAndUsesItUp) {
     ASSERT_TRUE(rotor.bind(QHostAddress::LocalHost, 0));
     gStation->leftradio()->SetVFOAFrequency(14025);
     Platform::IniFile(DataFile("Tovo Logger.ini")).Write("Network", "RotorStartPort", QString::number(rotor.localPort()));
+    dynamic_cast<TovoInterface&>(*gTovoInterface).Initialize(nullptr);
     auto next = [&]() -> QString {
         if (!rotor.hasPendingDatagrams() && !rotor.waitForReadyRead(2000)) return {};
         return QString::fromLatin1(rotor.receiveDatagram().data());
@@ -148,7 +151,8 @@ TEST_F(SpottingTest, TurnRotorSendsTheTypedBearingAndUsesItUp) {
     EXPECT_EQ(w->StatusPanels[0]->text(), "Enter full callsign");
     EntryMenus::Click(*w, "mnu_StopRotor");
     EXPECT_TRUE(next().startsWith("<TovoRotor><stop>"));
-    EXPECT_EQ(w->StatusPanels[0]->text(), "Stopped Rotor");
+    // Only an outside rotor program's conversation would be told on the status line.
+    EXPECT_EQ(w->StatusPanels[0]->text(), "Enter full callsign");
 }
 
 }  // namespace
