@@ -287,6 +287,7 @@ void Install() {
     };
 
     LogWindow::Install();
+    InstallWipeAndStack();
     LogCheck::InstallCallSources();
     InstallNetworkPartner();
     EntryNetwork::Install();
