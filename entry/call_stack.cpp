@@ -55,7 +55,11 @@ bool IsPseudoFrame(const QString& frame, const QString& myCall) {
 void EntryWindow::SOCallStack(bool reportError, bool executeInSP) {
     CommonWithVemb::Guard(kEntryWindowName, "SOCallStack", [&] {
         const QString typed = CallSign->text().trimmed();
-        if (typed.isEmpty() && SpotOrCQ().isEmpty()) return;
+        if (typed.isEmpty() && SpotOrCQ().isEmpty()) {
+            // Nothing waits: a caller that asks is told so.
+            if (reportError) NoCallPopped = true;
+            return;
+        }
         if (SharedCode::IsPlainNumber(typed)) return;
         if (!IsRunning() && !executeInSP) return;
         const auto radio = WindowRadio();

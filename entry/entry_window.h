@@ -456,6 +456,8 @@ public:
     void mnu_EditQuickEditFwd_Click();
     // Ends a quick edit: the held contact is the window's again.
     void RestoreHeldContact();
+    // Enter in quick edit: writes the edited contact back into its row and ends the edit.
+    void SaveQuickEdit();
     void ShowContactInFields(Contact& contact);
     void RefreshFieldsFromContact(Contact& contact);
     void mnu_EditLastContact_Click();

@@ -25,6 +25,10 @@
 #include "entry/serial_numbers.h"
 #include "logdb/contact.h"
 #include "logdb/globals.h"
+#include "logdb/logged_calls.h"
+#include "logdb/database.h"
+#include "platform/msg_box.h"
+#include "core/settings_store.h"
 #include "logdb/log_table_model.h"
 #include "logdb/log_window.h"
 #include "logdb/recordset.h"
@@ -313,6 +317,46 @@ void EntryWindow::RestoreHeldContact() {
             stn->RaiseSpotAtFrequency(spot, m_radioNr);
 }
 
+// Enter in quick edit: the edited contact goes back into its row, and the contact in progress
+// comes back (a wipe first would empty it).
+void EntryWindow::SaveQuickEdit() {
+    const auto contact = stn ? stn->CurrentContact(m_radioNr) : m_contact;
+    if (!contact || !m_quickEditRs || gQuickEditRadioNr != m_radioNr) return;
+    const QString badField = contact->ErrorCheckData();
+    if (!badField.isEmpty()) {
+        MsgBox(QStringLiteral("This contact cannot be logged because the ") + badField +
+                   QStringLiteral(" field contains an error. "),
+               vbCritical, QStringLiteral("Contact Data Error"));
+        return;
+    }
+    const bool isMult = contact->IsMultiplier1() != 0 || contact->IsMultiplier2() != 0 || contact->IsMultiplier3() != 0;
+    const QString oldCall = m_quickEditRs->Field(QStringLiteral("Call")).toString();
+    const double oldFreq = m_quickEditRs->Field(QStringLiteral("Freq")).toDouble();
+    const QDateTime oldTime = DBInterface::SqlToDateTime(m_quickEditRs->Field(QStringLiteral("TS")));
+    if (gSpotManager) gSpotManager->DeleteExactSpot(oldCall, oldFreq);
+    contact->Edit();
+    // A row the log cannot take stays in quick edit for correction.
+    if (!contact->ToRow(m_quickEditRs.get(), true, false, true)) return;
+    LogWindow::ContactWrittenIfLoaded(contact);
+    DBInterface::AddLoggedCall(contact->CallSign());
+    contact->SpotContact(true);
+    if (gMultiOpMode && !gIsShuttingDown && gMultiOpManager &&
+        CommonWithVemb::GetSetting(QStringLiteral("Log Qs at All Stations"), QStringLiteral("True")).toUpper() ==
+            QLatin1String("TRUE"))
+        gMultiOpManager->SendReEditQSO(*contact, -1, oldTime);
+    if (isMult) emit stn->ContactDeleted(QStringLiteral("XYZZY$"), contact->Freq());
+    if (gSpotManager) gSpotManager->StationWorked(*contact);
+    auto& last = gLastLoggedContact[m_radioNr == 2 ? 2 : 1];
+    if (!last) last = std::make_shared<Contact>();
+    last->SetCallSign(contact->CallSign());
+    if (!WipedContact) WipedContact = std::make_shared<Contact>();
+    WipedContact->CopyFrom(*contact);
+    RestoreHeldContact();
+    CallFrame->setTitle(QString());
+    EditBtn->setEnabled(true);
+    if (LogWindow::Log* log = LoadedLog()) log->ClearBookmarks();
+}
+
 // ================================================================ the Edit Contact dialog
 
 void EntryWindow::mnu_EditLastContact_Click() {
@@ -388,6 +432,10 @@ void InstallWipeAndStack() {
         if (EntryWindow* w = TovoLoggerCommon::FocusEntryWindow()) w->SetProspectiveCall(call, false);
     };
 
+    // Enter in quick edit saves the edited contact.
+    if (!gEntryKeyTargets.Actions.value(QStringLiteral("Enter (quick edit)")))
+        gEntryKeyTargets.Actions.insert(QStringLiteral("Enter (quick edit)"),
+                                        [](EntryWindow& w, int&, int) { w.SaveQuickEdit(); });
     // The keys of the call stack and of the other window's wipe.
     gEntryKeyTargets.Actions.insert(QStringLiteral("Ctrl+Alt+G"), [](EntryWindow& w, int&, int) { w.StackAnother(); });
     gEntryKeyTargets.Actions.insert(QStringLiteral("Ctrl+Shift+W"), [](EntryWindow& w, int&, int) {

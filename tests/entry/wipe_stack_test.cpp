@@ -133,6 +133,26 @@ TEST_F(WipeStackTest, WipeUndoAndQuickEditWalk) {
     EXPECT_EQ(LogBySqlite(), logBefore);
 }
 
+TEST_F(WipeStackTest, EnterInQuickEditRewritesTheRowAndGivesBackTheContactInProgress) {
+    LogAt("DL1AAA", "1");
+    LogAt("DL2BBB", "2");
+    const QString ts = db->Scalar("select TS from ZUZOR where Call = 'DL1AAA'").toString();
+    w->CallSign->setFocus();
+    Keys("G4XYZ");
+    Key(Qt::Key_Q, Qt::ControlModifier);
+    Key(Qt::Key_Q, Qt::ControlModifier);
+    ASSERT_EQ(w->CallSign->text(), "DL1AAA");
+    w->RcvNrText->setText("77");
+    w->CallSign->setFocus();
+    Key(Qt::Key_Return);
+    EXPECT_EQ(gQuickEditRadioNr, 0);
+    EXPECT_EQ(Rows(), 2);
+    EXPECT_EQ(db->Scalar("select NR from ZUZOR where Call = 'DL1AAA'").toInt(), 77);
+    EXPECT_EQ(db->Scalar("select TS from ZUZOR where Call = 'DL1AAA'").toString(), ts) << "the time stamp stays";
+    EXPECT_EQ(w->CallSign->text(), "G4XYZ");
+    EXPECT_NE(w->CallFrame->title(), "QuickEdit");
+}
+
 TEST_F(WipeStackTest, QuickEditSkipsOtherComputersAndNeedsOwnContacts) {
     // An empty log: nothing happens.
     w->mnu_EditQuickEditBack_Click();
