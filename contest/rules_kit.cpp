@@ -114,10 +114,10 @@ bool FillIfEmpty(QLineEdit* box, const QString& text) {
 QString BoxText(const QLineEdit* box) { return box ? box->text() : QString(); }
 
 bool SetUpSessions(const QString& firstStart, int minutes) {
-    const SessionWindowHooks& window = gSessionWindowHooks;
-    if (!window.resetDupesTime || window.resetDupesTime() != 2.0) return false;
-    if (window.setSNTText) window.setSNTText(firstStart + QLatin1Char('/') + QString::number(minutes));
-    if (window.resetDupes) window.resetDupes();
+    SessionWindowServices* window = gSessionWindow;
+    if (!window || window->ResetDupesTime() != 2.0) return false;
+    window->SetSNTText(firstStart + QLatin1Char('/') + QString::number(minutes));
+    window->ResetDupes();
     gResetMultsEverySession = true;
     return true;
 }

@@ -95,16 +95,18 @@ bool FillIfEmpty(QLineEdit* box, const QString& text);
 QString BoxText(const QLineEdit* box);
 
 // The first entry window as the contests that run in sessions set it up.
-struct SessionWindowHooks {
-    // The window's session start (2 while none is set).
-    std::function<double()> resetDupesTime;
+class SessionWindowServices {
+public:
+    virtual ~SessionWindowServices() = default;
+    // The window's session start as a day number (2 while none is set).
+    virtual double ResetDupesTime() const = 0;
     // Writes the sent-report box (which holds the session plan "HHMM/minutes").
-    std::function<void(const QString&)> setSNTText;
+    virtual void SetSNTText(const QString& text) = 0;
     // Starts the dupe and multiplier sessions from the plan.
-    std::function<void()> resetDupes;
+    virtual void ResetDupes() = 0;
 };
-// Stand-in until the entry window's session handling fills it; empty members do nothing.
-inline SessionWindowHooks gSessionWindowHooks;
+// Installed by the entry windows at start; nullptr: no window to set up.
+inline SessionWindowServices* gSessionWindow = nullptr;
 // When the first entry window has no session start yet: writes "HHMM/minutes" (firstStart,
 // then the session length) as its plan, starts the sessions and makes multipliers count anew
 // in each. True when it set up.

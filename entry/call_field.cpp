@@ -348,7 +348,7 @@ void EntryWindow::CallSign_Change() {
             gEntryFieldHooks.KeyingCallChanged)
             gEntryFieldHooks.KeyingCallChanged(*this, call);
 
-        if (call.size() <= 2 && gEntryFieldHooks.SetProspectiveCall) gEntryFieldHooks.SetProspectiveCall(*this, true);
+        if (call.size() <= 2) SetProspectiveCall(call, true);
 
         SpotLocalCallFreq = radio ? radio->Frequency() : 0;
         contact->SetCallSign(call);

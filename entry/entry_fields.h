@@ -48,8 +48,6 @@ struct EntryFieldHooks {
     std::function<void(EntryWindow&)> SpacePressed;
     // The exchange pre-fill of Tab.
     std::function<void(EntryWindow&)> TabPressed;
-    // Completion of a short call from the spots and stack (changed flag).
-    std::function<void(EntryWindow&, bool changed)> SetProspectiveCall;
     // The Log window's partial-call table, while it is loaded.
     std::function<void(const QString& call)> LogRefreshDupeTable;
     // The network's call stack targets, when another computer is this one's stack target.

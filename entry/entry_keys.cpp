@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -172,6 +173,15 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
         if (m_pending.cancelled) {
             key->accept();
             return true;
+        }
+        // A menu key of the window beats a text box's own use of it (Ctrl+A, Ctrl+Y).
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
+            const QKeySequence chord(key->keyCombination());
+            for (const QAction* action : m_window->findChildren<QAction*>())
+                if (action->isEnabled() && action->shortcut() == chord) {
+                    key->ignore();
+                    return true;
+                }
         }
         return false;
     }
@@ -484,7 +494,12 @@ void SecondStage(EntryWindow& w, int& KeyCode, int Shift, bool& HandleAll) {
     } else if (k == 'T' && alt) {
         act(QStringLiteral("Alt+T"));
     } else if (k == VK::Return && IsCallFieldCommand(w.CallSign->text())) {
-        if (!w.RunRadioCommand(Shift)) act(QStringLiteral("Enter (command)"));
+        if (w.CallSign->text() == QLatin1String("TOUR")) {
+            w.ResetDupes();
+            w.CallSign->clear();
+        } else if (!w.RunRadioCommand(Shift)) {
+            act(QStringLiteral("Enter (command)"));
+        }
     } else if (k == VK::Return && (gQTCState == QStringLiteral("RQTC") ||
                                    (gQTCState == QStringLiteral("SQTC") && gQuickEditRadioNr != w.RadioNr()))) {
         act(QStringLiteral("Enter (QTC)"));
@@ -502,7 +517,7 @@ void SecondStage(EntryWindow& w, int& KeyCode, int Shift, bool& HandleAll) {
         } else if (EnterSendsMessage::Insert(w, k, Shift)) {
         } else if (k == VK::Escape && !sh) {
             if (w.mnuToolTune->isChecked() && gEntryKeyTargets.ToolTuneClick) gEntryKeyTargets.ToolTuneClick(w);
-            if (gEntryKeyTargets.StopClick) gEntryKeyTargets.StopClick(w);
+            w.btn_stop_Click();
         } else if (k == VK::Up || k == VK::Down) {
             act(ChordName(k, Shift));
         } else if (k == VK::Pause && !so1v) {

@@ -52,7 +52,7 @@ struct EntryKeyTargets {
     std::function<bool(EntryWindow&, int keyCode)> CheckForRecordMessage;
     // Starts or ends the voice-keyer recording of message 1-4.
     std::function<void(EntryWindow&, int messageNr)> RecDVKPulse;
-    // btn_stop.Click: stops sending, leaves a quick edit.
+    // The end of btn_stop.Click (after it left a quick edit): stops all sending.
     std::function<void(EntryWindow&)> StopClick;
     // mnuToolTune.Click.
     std::function<void(EntryWindow&)> ToolTuneClick;
@@ -80,10 +80,10 @@ struct EntryKeyTargets {
 
     // ---- Space pre-fill ----
     std::function<void(EntryWindow&)> ReserveSerialNr;
-    // The station's call stack: empty?, pop the first call (its call), SOCallStack.
+    // The network's call stack (calls a partner passed to this computer): empty?, pop the
+    // first call (its call). Unset: empty.
     std::function<bool()> IsStackEmpty;
     std::function<QString(EntryWindow&)> PopStackedCall;
-    std::function<void(EntryWindow&, bool, bool)> SOCallStack;
     // Log.RefreshDupeTable.
     std::function<void(const QString& call)> RefreshDupeTable;
     // Log window's partial-match list: the "Call" and "Power" of its current row.

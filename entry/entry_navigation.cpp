@@ -142,7 +142,7 @@ void EntryWindow::TabPressed() {
         const bool stackEmpty = !t.IsStackEmpty || t.IsStackEmpty();
         if (stackEmpty) {
             if (running && CallsStacked) {
-                if (t.SOCallStack) t.SOCallStack(*this, false, false);
+                SOCallStack(false, false);
             } else if (!running) {
                 CallSign->setText((t.CallFrameCall ? t.CallFrameCall(*this) : caption).trimmed());
             }
@@ -151,7 +151,7 @@ void EntryWindow::TabPressed() {
             CallSign->setCursorPosition(int(CallSign->text().size()));
         }
     } else if (CallSign->text().isEmpty() && caption == QStringLiteral("CQ-Frequency") && CallsStacked) {
-        if (t.SOCallStack) t.SOCallStack(*this, false, false);
+        SOCallStack(false, false);
     }
 
     const QString call = CallSign->text();

@@ -34,6 +34,7 @@
 #include "core/window_registry.h"
 #include "entry/entry_keys.h"
 #include "entry/globals.h"
+#include "entry/notes_sessions.h"
 #include "entry/serial_numbers.h"  // logging road
 #include "logdb/contact.h"
 #include "logdb/country_file.h"
@@ -59,18 +60,6 @@ using CommonWithVemb::SaveSetting;
 using SharedCode::kTwipsPerPixel;
 
 namespace {
-
-// A call picked in the check window goes into the focus window's call field; that window's
-// change does not refresh the check window that offered the call.
-void ConnectCheckCallPreload(EntryWindow* w, Station* stn) {
-    if (!stn) return;
-    QObject::connect(stn, &Station::CheckCallSelectedForPreload, w, [w](const QString& call) {
-        if (TovoLoggerCommon::FocusEntryWindow() != w) return;
-        w->SkipCheckUpdate = true;
-        w->CallSign->setText(call);
-    });
-}
-
 
 // An on/off setting ("True"/"False", any case).
 bool IsOn(const QString& key) { return GetSetting(key, false).toUpper() == QStringLiteral("TRUE"); }
@@ -333,7 +322,7 @@ void EntryWindow::Form_Initialize() {
             connect(stn, qOverload<const std::shared_ptr<Contest>&, bool>(&Station::ContestChanged), this,
                     &EntryWindow::stn_ContestChanged, Qt::UniqueConnection);
         ConnectLoggingRoad();  // logging road
-        ConnectCheckCallPreload(this, stn);
+        ConnectWipeAndStack();
         Step(QStringLiteral("Station.Initialize"));
         if (TovoLoggerCommon::gStationInitializeHook)
             TovoLoggerCommon::gStationInitializeHook();
@@ -557,8 +546,8 @@ void EntryWindow::SetUpSecondEntryWindow() {
             connect(stn, qOverload<const std::shared_ptr<Contest>&, bool>(&Station::ContestChanged), this,
                     &EntryWindow::stn_ContestChanged, Qt::UniqueConnection);
             ConnectLoggingRoad();  // logging road
-            ConnectCheckCallPreload(this, stn);
-            ActiveRadio = stn->ActiveRadio();
+            ConnectWipeAndStack();
+                ActiveRadio = stn->ActiveRadio();
             SecondRadio = stn->SecondRadio();
             m_contact = stn->RightContact();
             ConnectRadioEvents();
@@ -1121,6 +1110,7 @@ void Install() {
     SharedCode::gLoadFirstEntryWindowHook = LoadFirstEntryWindow;
     // logging road: the contact record asks which window edits a logged contact
     ContactHooks::QuickEditRadioNr = [] { return gQuickEditRadioNr; };
+    NotesSessions::Install();
 }
 
 }  // namespace EntryWindowStart

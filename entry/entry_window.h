@@ -67,9 +67,6 @@ struct EntryWindowHooks {
     // Resets the serial numbers (send).
     std::function<void(bool)> ResetQSONrs = TovoLoggerCommon::ResetQSONrs;
     // ---- logging road ----
-    // Wipes the window for the next contact (Edit > Wipe); unset: the road clears the call,
-    // the exchange boxes and the contact itself.
-    std::function<void(EntryWindow&)> Wipe;
     // The Log window's recordset of the current log, in which logged contacts are added;
     // unset or nullptr: the road opens its own on the log.
     std::function<DBInterface::Recordset*()> LogRecordset;
@@ -87,9 +84,6 @@ struct EntryRadioTargets {
     std::function<void()> ClearExchangeTime;
 };
 inline EntryRadioTargets gEntryRadioTargets;
-
-// The logging road's wipe of the window for the next contact.
-void WipeEntryWindow(EntryWindow& window);
 
 class EntryWindow : public QWidget, public EntryWindowServices {
     Q_OBJECT
@@ -439,6 +433,52 @@ public:
     QString ConfirmedError;
     // ==== end logging road ====
 
+    // ---- wipe, undo and quick edit (wipe_undo.cpp) ----
+    // Edit > Wipe: clears the window for the next contact (also after every logged one).
+    void mnu_EditWipe_Click();
+    // The Wipe button: on an empty window with no calls stacked it brings the last wiped
+    // contact back, otherwise it keeps a copy and wipes.
+    void Wipe_Click();
+    void ClearEntryFields();
+    // Shows the Log window's current row (the last own contact when at the end) for editing
+    // in this window, with the contact in progress held aside.
+    void QuickEdit();
+    void mnu_EditQuickEditBack_Click();
+    void mnu_EditQuickEditFwd_Click();
+    // Ends a quick edit: the held contact is the window's again.
+    void RestoreHeldContact();
+    // Enter in quick edit: writes the edited contact back into its row and ends the edit.
+    void SaveQuickEdit();
+    void ShowContactInFields(Contact& contact);
+    void RefreshFieldsFromContact(Contact& contact);
+    void mnu_EditLastContact_Click();
+    void mnu_EditCurrentContact_Click();
+    // "Esc: Stop": leaves a quick edit, ends a recording, then stops all sending.
+    void btn_stop_Click();
+    std::shared_ptr<Contact> HoldCurrentContact;
+    std::shared_ptr<Contact> WipedContact;
+    // ---- call stack and preload (call_stack.cpp) ----
+    // Pops the call waiting at the run frequency into the call field, or swaps it with the
+    // typed one, or (nothing framed) stacks the typed call.
+    void SOCallStack(bool reportError, bool executeInSP);
+    // Stacks the typed call at the run frequency (Running only).
+    void StackAnother();
+    void MarkCQFrequency();
+    void DropOwnFrameSpot();
+    bool IsCallAtFrequency();
+    // Completes the typed call with a prospective one ("Auto Completion Mode").
+    void SetProspectiveCall(const QString& text, bool callChanged);
+    void stn_CallStacked(const std::shared_ptr<Contact>& contact);
+    void stn_CallSelectedForPreload(const QString& call);
+    void stn_CheckCallSelectedForPreload(const QString& call);
+    void stn_SpotSelectedForPreload(const std::shared_ptr<PacketSpot>& spot, int radioNr);
+    int ProspectLen = 0;
+    // ---- notes and session dupes (notes_sessions.cpp) ----
+    void mnu_EditNote_Click();
+    // Sets the session start and length from "start/duration" typed in SNTText.
+    void ResetDupes();
+    // ---- end wipe, call stack, notes ----
+
 signals:
     void Closed(int radioNr);
 
@@ -490,6 +530,9 @@ private:
     QString m_lastContactMode;
     int m_altQCount = 0;
     QString m_lastRunLabel;
+    // wipe, quick edit, call stack
+    void ConnectWipeAndStack();
+    std::shared_ptr<DBInterface::Recordset> m_quickEditRs;
     // ==== logging road ====
     void ConnectLoggingRoad();
     void LogQsoPartyContact(bool force, bool resetRx);

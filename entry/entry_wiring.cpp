@@ -291,6 +291,7 @@ void Install() {
     };
 
     LogWindow::Install();
+    InstallWipeAndStack();
     LogCheck::InstallCallSources();
     InstallNetworkPartner();
     EntryNetwork::Install();

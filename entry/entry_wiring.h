@@ -8,4 +8,6 @@ namespace EntryWiring {
 void Install();
 // The entry windows as the networked computers drive them (call-stack partner keys).
 void InstallNetworkPartner();
+// Wipe, quick edit, notes and the call stack from the menus, keys and the Log window.
+void InstallWipeAndStack();
 }

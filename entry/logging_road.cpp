@@ -93,33 +93,12 @@ void ContactFromFields(EntryWindow& w, Contact& c) {
         if (const auto radio = gStation->RadioFor(w.RadioNr())) c.UpdateContactInfoOn(*radio);
 }
 
-// Clears the window for the next contact.
-void WipeWindow(EntryWindow& w) {
-    if (gEntryWindowHooks.Wipe) {
-        gEntryWindowHooks.Wipe(w);
-        return;
-    }
-    w.CallSign->clear();
-    for (const QString& name : EntryWindow::ExchangeFieldNames())
-        if (QLineEdit* box = w.ExchangeField(name)) box->clear();
-    if (const auto c = gStation ? gStation->ContactFor(w.RadioNr()) : nullptr) c->ClearFields();
-    w.ExchangeTyped = false;
-    w.ShowSentNr();
-    // The next call is typed at once; a window without the focus leaves it where it is.
-    if (w.CallSign->isEnabled() && (!gStation || gStation->FocusWindowNr() == w.RadioNr())) {
-        w.CallSign->setFocus();
-        w.LastControl = w.CallSign;
-    }
-}
-
 
 bool IsDigitalWindowLoaded(int radioNr) {
     return SharedCode::IsFormLoaded(radioNr == 2 ? QStringLiteral("DigitalIo2") : QStringLiteral("DigitalInterface"));
 }
 
 }  // namespace
-
-void WipeEntryWindow(EntryWindow& window) { WipeWindow(window); }
 
 bool LogContactOfWindow(EntryWindow& window, bool resetRX, bool force) {
     window.LogContact(force, resetRX);
@@ -385,7 +364,7 @@ void EntryWindow::AfterContactLogged(const std::shared_ptr<Contact>& copy, bool 
             caption = QStringLiteral("Name   CK   St/Pr/Dx");
         ZUZORFrame->setTitle(caption);
     }
-    WipeWindow(*this);
+    mnu_EditWipe_Click();
     TovoLoggerCommon::CheckEscapeWhileSending();
     if (gScheduler) gScheduler->SetLogContactGroup(isMult);
 
@@ -466,8 +445,7 @@ void EntryWindow::LogThenPop() {
     }
     LogContact(false, false);
     if (LogFailed) return;
-    // Without a call stack no call can be popped.
-    NoCallPopped = true;
+    SOCallStack(true, false);
     PoppedEsmKey = NoCallPopped ? GetSetting(QStringLiteral("TUButton"), QStringLiteral("2")).toInt()
                                 : GetSetting(QStringLiteral("ExchangeButton"), QStringLiteral("1")).toInt();
     const auto contact = stn->ContactFor(m_radioNr);
@@ -476,7 +454,8 @@ void EntryWindow::LogThenPop() {
         contact->MiscText().isEmpty() && CallSign->text().length() > 2)
         contact->SetMiscText(contest->SetSentTimeForContact(*contact));
     if (IsOn(QStringLiteral("Enter Mode"), QStringLiteral("False"))) IsExchangeAlreadySent = true;
-    CallsStacked = false;
+    CallsStacked = IsCallAtFrequency();
+    if (IsDigitalWindowLoaded(m_radioNr) && !CallSign->text().isEmpty()) SpacePressed();
 }
 
 void EntryWindow::LogThenGrab() {

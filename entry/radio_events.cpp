@@ -265,8 +265,7 @@ void EntryWindow::WipeOnQSY() {
 }
 
 void EntryWindow::WipeWindowForQSY() {
-    // Edit > Wipe where its subsystem is in the program, else the logging road's own wipe.
-    if (!EntryMenus::CallTarget(*this, QStringLiteral("mnu_EditWipe"), -1)) WipeEntryWindow(*this);
+    mnu_EditWipe_Click();
 }
 
 void EntryWindow::ResetRxFreqAfterLog() {

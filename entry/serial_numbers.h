@@ -24,6 +24,8 @@ inline std::shared_ptr<Contact> gLastLoggedContact[3];
 // The radio number of the entry window editing a logged contact; 0 = none. While set, that
 // window neither re-stamps its contact nor reserves numbers.
 inline int gQuickEditRadioNr = 0;
+// The SentNR of the contact being quick-edited (the serial-number macro sends it then).
+inline int gQuickEditSentNr = 0;
 // Follow-on contacts of a QSO-party county split take new sent and received numbers.
 inline bool gCountyLineIncrementNrs = false;
 

@@ -124,10 +124,18 @@ TEST(RulesKitTest, ModeBandAndContinentClauses) {
 }
 
 TEST(RulesKitTest, SessionsAreSetUpOnceOnTheFirstEntryWindow) {
-    double resetTime = 2.0;
-    QString plan;
-    int resets = 0;
-    gSessionWindowHooks = {[&] { return resetTime; }, [&](const QString& text) { plan = text; }, [&] { ++resets; }};
+    struct RecordingSessionWindow : SessionWindowServices {
+        double resetTime = 2.0;
+        QString plan;
+        int resets = 0;
+        double ResetDupesTime() const override { return resetTime; }
+        void SetSNTText(const QString& text) override { plan = text; }
+        void ResetDupes() override { ++resets; }
+    } window;
+    double& resetTime = window.resetTime;
+    const QString& plan = window.plan;
+    const int& resets = window.resets;
+    gSessionWindow = &window;
     gResetMultsEverySession = false;
     EXPECT_TRUE(SetUpSessions(QStringLiteral("0000"), 60));
     EXPECT_EQ(plan, QStringLiteral("0000/60"));
@@ -138,7 +146,7 @@ TEST(RulesKitTest, SessionsAreSetUpOnceOnTheFirstEntryWindow) {
     EXPECT_FALSE(SetUpSessions(QStringLiteral("1200"), 30));
     EXPECT_EQ(plan, QStringLiteral("0000/60"));
     EXPECT_EQ(resets, 1);
-    gSessionWindowHooks = {};
+    gSessionWindow = nullptr;
     EXPECT_FALSE(SetUpSessions(QStringLiteral("0000"), 60));
 }
 
