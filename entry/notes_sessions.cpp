@@ -52,10 +52,9 @@ public:
 };
 FirstWindowSessions gFirstWindowSessions;
 
-// "HHMM", "HMM" or "MM" as hours and minutes.
+// "HHMM", "HMM" or "MM" as hours and minutes: a session length "200" is two hours, as the
+// session contests write it.
 int Minutes(int hhmm) { return hhmm / 100 * 60 + hhmm % 100; }
-// A session length: two or three digits are minutes ("120" is two hours), four are HHMM.
-int SessionMinutes(const QString& part, int value) { return part.size() >= 4 ? Minutes(value) : value; }
 
 }  // namespace
 
@@ -197,7 +196,7 @@ void EntryWindow::ResetDupes() {
                 red(QStringLiteral("Value is too high (> 2400) or < 10 - ") + durationPart);
                 return;
             }
-            length = SessionMinutes(durationPart, hhmm);
+            length = Minutes(hhmm);
         }
         // Sessions of no length cannot be counted off: the session stays as it was.
         if (length <= 0) {

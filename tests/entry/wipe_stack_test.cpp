@@ -393,7 +393,10 @@ TEST_F(WipeStackTest, ResetDupesSessions) {
         const char* began;   // the session start afterwards, "" for none
         int minutes;
     } cases[] = {
-        {"10:30:00", "0800/120", "This session began at 10:00:00. Session duration = 120 minutes.", "10:00:00", 120},
+        // the length as minutes, hours and minutes, or HHMM: "120" is 1 h 20, "200" two hours
+        {"10:30:00", "0800/120", "This session began at 9:20:00. Session duration = 80 minutes.", "09:20:00", 80},
+        {"10:30:00", "0100/200", "This session began at 9:00:00. Session duration = 120 minutes.", "09:00:00", 120},
+        {"10:30:00", "1700/0400", "This session began at 9:00:00. Session duration = 240 minutes.", "09:00:00", 240},
         {"10:30:20", "/60", "This session began at 9:31:00. Session duration = 60 minutes.", "09:31:00", 60},
         {"10:30:20", "1000/05", "Value is too high (> 2400) or < 10 - 05", "09:31:00", 60},
         {"10:30:20", "2500/60", "Value is too high (> 2400) - 2500", "09:31:00", 60},
@@ -436,7 +439,7 @@ TEST_F(WipeStackTest, SessionWithoutLengthIsRefusedAndTourCommandAndRulesReachTh
     EXPECT_EQ(w->TourDurationMin, 0);
 
     // "TOUR" typed in the call field and Enter.
-    w->SNTText->setText("0800/120");
+    w->SNTText->setText("0800/200");
     w->CallSign->setFocus();
     Keys("TOUR");
     Key(Qt::Key_Return);
