@@ -225,7 +225,7 @@ TEST_F(InfoStationListTest, DoublingCheckLetsTheLowerNumberGoOn) {
         QSignalSpy ticked(info->ChekForDoubling, &QTimer::timeout);
         ASSERT_TRUE(ticked.wait(2000));
         EXPECT_FALSE(info->ChekForDoubling->isActive());
-        EXPECT_EQ(Status() == "Another station is already sending", c.givesWay) << c.what << ": " << Status();
+        EXPECT_EQ(Status() == "Another station is already sending", c.givesWay) << c.what << ": " << Status().toStdString();
         EXPECT_EQ(first->ReadyGo, c.givesWay) << c.what;
         EXPECT_EQ(sending.stops, c.givesWay ? QList<bool>{true} : QList<bool>{}) << c.what;
         if (c.givesWay) EXPECT_TRUE(StatusIsRed());

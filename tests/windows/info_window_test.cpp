@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +36,13 @@ protected:
         radio1->SetVFOAFrequency(14025);
         radio1->SetMode(QStringLiteral("CW"));
         station->SetLeftContact(std::make_shared<Contact>());
+        // The shipped settings, so that the View items are kept as the program keeps them.
+        QFile shipped(qEnvironmentVariable("TOVO_SOURCE_DIR") + QStringLiteral("/data/Default Settings.txt"));
+        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+        WriteDataFile(TovoLoggerCommon::kDefaultSettingsFileName, shipped.readAll());
+        TovoLoggerCommon::LoadDefaultSettings();
+        savedIni = gIniFilePath;
+        gIniFilePath = DataFile("Tovo Logger.ini");
         // 2026-05-30 is a Saturday: contest day 1.
         SetNow("2026-05-30 13:29:30");
         CW::SetUtcNowSource([this] { return now; });
@@ -43,6 +51,7 @@ protected:
         delete window;
         CW::SetUtcNowSource({});
         gLastQSONr[1] = 0;
+        gIniFilePath = savedIni;
         ContactLogTest::TearDown();
     }
     void SetNow(const QString& text) { now = At(text); }
@@ -65,6 +74,7 @@ protected:
     std::shared_ptr<RadioInterface> radio1;
     InfoWindow* window = nullptr;
     QDateTime now;
+    QString savedIni;
 };
 
 TEST_F(InfoWindowTest, LastTenRateFollowsBreaksAndTheOneMinuteFloor) {
@@ -76,10 +86,10 @@ TEST_F(InfoWindowTest, LastTenRateFollowsBreaksAndTheOneMinuteFloor) {
     // Ten contacts in the last five minutes, nine of them in the last four: the ninth-last is
     // 230 s ago.
     const std::vector<Case> cases{
+        {"empty log", {}, 0},
         {"last contact beyond the off time", {31 * 60}, 0},
         {"one contact 10 s ago", {10}, 120},
         {"ten within five minutes", {10, 40, 70, 100, 130, 160, 190, 200, 230, 290}, 10 * 3600.0 / 230},
-        {"empty log", {}, 0},
     };
     for (const Case& c : cases) {
         db->Execute(QStringLiteral("delete from ZUZOR"));
@@ -149,8 +159,8 @@ TEST_F(InfoWindowTest, CaptionCarriesTheNextSerial) {
     for (const auto& [last, tail] : std::vector<std::pair<int, QString>>{{41, "0042"}, {4, "005"}, {122, "0123"}}) {
         gLastQSONr[1] = last;
         Window().UpdateCaption();
-        EXPECT_TRUE(Window().windowTitle().startsWith("Info - DL1OWN - Exch: ")) << Window().windowTitle();
-        EXPECT_TRUE(Window().windowTitle().endsWith(" " + tail)) << Window().windowTitle();
+        EXPECT_TRUE(Window().windowTitle().startsWith("Info - DL1OWN - Exch: ")) << Window().windowTitle().toStdString();
+        EXPECT_TRUE(Window().windowTitle().endsWith(" " + tail)) << Window().windowTitle().toStdString();
     }
     log->SetSentExchange(QStringLiteral("DL"));
     Window().UpdateCaption();
@@ -220,7 +230,7 @@ TEST_F(InfoWindowTest, MessageListRules) {
     const int length = int(w.MessageText().size());
     EXPECT_LE(length, 37000);
     EXPECT_GT(length, 36000);
-    EXPECT_TRUE(w.MessageText().endsWith(chunk));
+    EXPECT_TRUE(w.MessageText().endsWith(chunk + "\n"));
     w.mnu_ClearMessages->trigger();
     EXPECT_EQ(w.MessageText(), "");
 }
