@@ -233,6 +233,8 @@ TEST_F(InfoStationListTest, DoublingCheckLetsTheLowerNumberGoOn) {
 
     // Waiting: the window resumes once the other computer's transmission ends, and the CQ
     // repeat runs at once.
+    first->ReadyGo = true;
+    gStation->RaiseIsTx(0, true, QStringLiteral("CQ TEST K1ZZ"));
     QSignalSpy repeat(first->RepeatTimer, &TovoLoggerCTimer::Timer);
     EntryNetwork::ResumeAfterOtherStation(*first);
     EXPECT_TRUE(first->ReadyGo);
