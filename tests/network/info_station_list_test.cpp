@@ -177,11 +177,14 @@ TEST_F(InfoStationListTest, RowsShowStateFrequencyAndTransmission) {
     emit gStation->RadioFor(1)->RadioInterrupt();
     EXPECT_EQ(Colour(row0->StationFreq), QColor(0, 0, 0));
 
-    // The peer transmits: its operator cell turns red with the message's caption.
+    // The peer transmits: its operator cell turns red with the message's caption, and the
+    // doubling check is armed.
+    QSignalSpy checked(info->ChekForDoubling, &QTimer::timeout);
     zero->write("XMIT%-1%0%CQ TEST K1ZZ%0%~");
     ASSERT_TRUE(InfoWaitUntil([&] { return Colour(row0->StationOperator) == QColor(255, 0, 0); }));
     EXPECT_EQ(row0->StationOperator->text(), "CQ TEST K1ZZ");
     EXPECT_TRUE(gStation->IsStationTransmitting(0));
+    EXPECT_TRUE(checked.count() > 0 || checked.wait(2000));
     zero->write("XMIT%0%0%%0%~");
     ASSERT_TRUE(InfoWaitUntil([&] { return Colour(row0->StationOperator) == QColor(0, 0, 0); }));
     EXPECT_EQ(row0->StationOperator->text(), "K1ZZ");
