@@ -277,7 +277,7 @@ TEST_F(EntryWindowTest, ShutDownRunsInOrderSavesTheWindowAndARestartRestoresIt) 
     EXPECT_EQ(gMainWindow, nullptr);
     EXPECT_EQ(w->GMTTimer, nullptr);
     EXPECT_EQ(Ini("Configurer", "TwoWindow"), "True");  // closed with window 2 open
-    EXPECT_EQ(Ini("InfoWindow", "IsOpen"), "False");
+    EXPECT_EQ(Ini("InfoWindow", "IsOpen"), "True");  // reopened at the start and open at the end
     EXPECT_EQ(Ini("GraphicalBandMap 1", "IsOpen"), "False");
     EXPECT_EQ(CommonWithVemb::GetSetting("Radio1Freq", "").toDouble(), 14025.5);
     EXPECT_EQ(CommonWithVemb::GetSetting("Radio1Mode", ""), "CW");
