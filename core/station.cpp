@@ -256,7 +256,13 @@ void Station::SelectCheckCallAndPreload(const QString& call) { emit CheckCallSel
 void Station::RaiseContactLogged(const ContactPtr& contact) { emit ContactLogged(contact); }
 void Station::RaiseGMTTimer() { emit GMTTimer(); }
 void Station::RaiseIsTx(int stationNr, bool transmitting, const QString& caption) {
+    m_transmitStates[stationNr] = TransmitState{transmitting, caption};
     emit IsTx(stationNr, transmitting, caption);
+}
+
+Station::TransmitState Station::TransmitStateOf(int stationNr) const {
+    const auto it = m_transmitStates.find(stationNr);
+    return it == m_transmitStates.end() ? TransmitState{} : it->second;
 }
 void Station::RaiseLookupChanged() { emit LookupChanged(); }
 void Station::RaiseMultClicked(const QString& text) { emit MultClicked(text); }

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "core/station_services.h"
@@ -176,6 +177,15 @@ public:
     void RaiseContactLogged(const ContactPtr& contact);
     void RaiseGMTTimer();
     void RaiseIsTx(int stationNr, bool transmitting, const QString& caption);
+    // What the last IsTx event said of a networked station: whether it transmits, and the
+    // caption of the message it sends. Windows that show or wait on a peer's transmission
+    // read this, never the colour of a cell that shows it.
+    struct TransmitState {
+        bool transmitting = false;
+        QString caption;
+    };
+    TransmitState TransmitStateOf(int stationNr) const;
+    bool IsStationTransmitting(int stationNr) const { return TransmitStateOf(stationNr).transmitting; }
     void RaiseLookupChanged();
     void RaiseMultClicked(const QString& text);
     void RaiseDigitalEvent(const QString& text);
@@ -253,6 +263,7 @@ private:
     SpotPtr m_selectedSpot;
     int m_focusWindowNr = 1;
     int m_lastFocusWindowNr = 0;
+    std::map<int, TransmitState> m_transmitStates;
     ContactPtr m_leftContact, m_rightContact;
     QString m_name, m_MyCall, m_PacketNode, m_LicenseClass;
     double m_Longitude = 0;

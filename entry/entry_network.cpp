@@ -43,6 +43,7 @@
 #include "platform/msg_box.h"
 #include "radio/cw/cw_timing.h"
 #include "radio/radio_interface.h"
+#include "timer-library/tovo_logger_timer.h"
 #include "windows/hidden_main_window.h"
 
 using CommonWithVemb::GetSetting;
@@ -375,6 +376,15 @@ void EntryNetwork::AnnounceFrequency() {
 }
 
 // ============================================================ timers
+
+void EntryNetwork::ResumeAfterOtherStation(EntryWindow& w) {
+    if (!w.ReadyGo || !gMultiOpMode || !gStation) return;
+    MultiOpManager* net = Manager();
+    if (net && gStation->IsStationTransmitting(net->OtherStationNr())) return;
+    StatusBarMessage(QString(), false, false, w.RadioNr());
+    w.ReadyGo = false;
+    if (gCQRepeat && w.RepeatTimer) emit w.RepeatTimer->Timer();
+}
 
 void EntryNetwork::StartStatsTimer() { m_statsTimer->start(); }
 

@@ -46,6 +46,10 @@ public:
     void StartWipelogTimer();
     void WipelogTimer_Timer();
     bool IsWipelogTimerRunning() const;
+    // A window that gave way to another computer's transmission (ReadyGo) resumes once that
+    // computer has stopped: status line cleared, the flag cleared, the CQ repeat run at once
+    // when it is on. Each second.
+    static void ResumeAfterOtherStation(EntryWindow& w);
     // Contest changed: in a multi-two or multi-one log, asks which station this is.
     void ChooseRunStation();
 

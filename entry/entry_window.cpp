@@ -363,6 +363,8 @@ void EntryWindow::SetUpTimers() {
     connect(GMTTimer, &TovoLoggerCTimer::Timer, this, [this] {
         if (stn) stn->RaiseGMTTimer();
         if (EntryNetwork* net = EntryNetwork::First()) net->PollNetworkSockets();
+        for (EntryWindowServices* s : {gEntryWindow1, gEntryWindow2})
+            if (auto* w = dynamic_cast<EntryWindow*>(s)) EntryNetwork::ResumeAfterOtherStation(*w);
     });
     connect(ScheduleTimer, &TovoLoggerCTimer::Timer, this, [] {
         if (gScheduler) gScheduler->TimerPop();

@@ -20,6 +20,7 @@
 #include "windows/call_lookups.h"
 #include "windows/available_window.h"
 #include "windows/check_window.h"
+#include "windows/info_window.h"
 #include "core/window_persistence.h"
 #include "entry/entry_fields.h"
 #include "entry/entry_keys.h"
@@ -158,6 +159,7 @@ void Install() {
     VisibleDupesheets::Register();
     CheckWindow::Register();
     AvailableWindow::Register();
+    InfoWindowRegistry::Register();
     // The call-validity test asks the master call-sign database.
     TovoLoggerCommon::CallChecks().isMasterCallDatabaseOpen = [] { return DBInterface::IsMasterCallDatabaseOpen(); };
     TovoLoggerCommon::CallChecks().checkCall = [](const QString& call) { return DBInterface::CheckCall(call); };

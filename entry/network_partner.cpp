@@ -7,9 +7,11 @@
 #include "entry/entry_window.h"
 #include "entry/entry_wiring.h"
 #include "network/multi_station_services.h"
+#include "windows/info_window.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace {
 
@@ -25,6 +27,9 @@ public:
         w->CallSign->setFocus();
         w->CallFrame->setTitle(call);
         if (gEntryFieldHooks.SendInfo) gEntryFieldHooks.SendInfo(*w, keyIndex, QString());
+    }
+    void ArmDoublingCheck() override {
+        if (InfoWindow* info = InfoWindowRegistry::Instance()) info->ChekForDoubling->start(InfoWindow::kDoublingCheckMs);
     }
 };
 

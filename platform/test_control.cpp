@@ -1,5 +1,6 @@
 #include "platform/test_control.h"
 
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QAbstractButton>
@@ -77,6 +78,7 @@ QJsonObject Describe(QWidget* w) {
     o.insert(QStringLiteral("name"), w->objectName());
     o.insert(QStringLiteral("title"), w->window()->windowTitle());
     o.insert(QStringLiteral("text"), TextOf(w));
+    o.insert(QStringLiteral("color"), w->palette().color(QPalette::WindowText).name());
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         o.insert(QStringLiteral("selected"), edit->selectedText());
         o.insert(QStringLiteral("cursor"), edit->cursorPosition());

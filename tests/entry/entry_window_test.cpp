@@ -26,6 +26,7 @@
 #include "platform/msg_box.h"
 #include "radio/globals.h"
 #include "radio/radio_interface.h"
+#include "core/window_persistence.h"
 #include "tests/support/program_state_fixture.h"
 #include "timer-library/tovo_logger_timer.h"
 #include "windows/hidden_main_window.h"
@@ -266,6 +267,7 @@ TEST_F(EntryWindowTest, ShutDownRunsInOrderSavesTheWindowAndARestartRestoresIt) 
     w->resize(620, 330);
     QCoreApplication::processEvents();
     const QSize size = w->size();
+    const bool infoOpen = SharedCode::IsFormVisible("InfoWindow");
     w->ClearSteps();
     MsgBoxRecorder::QueueAnswer(vbYes);
     ASSERT_TRUE(w->close());
@@ -277,7 +279,8 @@ TEST_F(EntryWindowTest, ShutDownRunsInOrderSavesTheWindowAndARestartRestoresIt) 
     EXPECT_EQ(gMainWindow, nullptr);
     EXPECT_EQ(w->GMTTimer, nullptr);
     EXPECT_EQ(Ini("Configurer", "TwoWindow"), "True");  // closed with window 2 open
-    EXPECT_EQ(Ini("InfoWindow", "IsOpen"), "False");
+    // Marked open only when the start reopened it (the window is registered) and it is still open.
+    EXPECT_EQ(Ini("InfoWindow", "IsOpen"), infoOpen ? "True" : "False");
     EXPECT_EQ(Ini("GraphicalBandMap 1", "IsOpen"), "False");
     EXPECT_EQ(CommonWithVemb::GetSetting("Radio1Freq", "").toDouble(), 14025.5);
     EXPECT_EQ(CommonWithVemb::GetSetting("Radio1Mode", ""), "CW");
