@@ -1,0 +1,304 @@
+// The expander over a started program: station, a CQ WW log with a logged contact, serial
+// numbers and two radios. Text macros, the pass structure, rotation, the size guard, bad
+// macros and the action macros that work on the log and the windows.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "core/status_trace.h"
+#include "messages/cat_macro_queue.h"
+#include "messages/globals.h"
+#include "messages/macro_expander.h"
+#include "messages/macro_parser.h"
+#include "messages/macro_services.h"
+#include "tests/entry/logging_road_fixture.h"
+
+namespace {
+
+using LoggingRoadTest::RoadTest;
+
+// The network's contact broadcast as the QSO-replay macro uses it.
+class ExpansionBroadcasts : public BroadcastServices {
+public:
+    bool IsBroadcastRadio() const override { return false; }
+    bool IsBroadcastContact() const override { return on; }
+    void BroadcastContact(const QString& document) override { sent << document; }
+    bool on = true;
+    QStringList sent;
+};
+
+class ExpansionSending : public SendingServices {
+public:
+    bool IsSending() const override { return false; }
+    void StopSending(bool keepRepeat) override { stops << keepRepeat; }
+    QList<bool> stops;
+};
+
+class ExpansionWindows : public MacroWindowOperations {
+public:
+    void EditNote(const QString& note) override { notes << note; }
+    QStringList notes;
+};
+
+class ExpansionTest : public RoadTest {
+protected:
+    void SetUp() override {
+        RoadTest::SetUp();
+        OpenLog("CQWWCW");
+        gStation->SetMyCall("DL1ABC");
+        gStation->SetGridSquare("JO62");
+        gStation->SetPacketNode("DB0ABC");
+        gSO2R = true;
+        gSO1V = gSO2V = false;
+        Tune(2, 7005.0, "CW");
+        // One contact logged from radio 1, the next one being typed.
+        EXPECT_TRUE(Log("K1ABC", {{w->ExchangeField(ZoneBox()), "5"}}));
+        Tune(1, 14025.5, "CW");
+        gStation->CurrentContestInstance()->SetSentExchange("001 MA");
+        Macros::SetWindowOperations(&windows);
+        gTovoInterface = &broadcasts;
+        gSending = &sending;
+        MsgBoxRecorder::Clear();
+    }
+    void TearDown() override {
+        Macros::CatMacroQueue::Instance().Clear();
+        Macros::SetWindowOperations(nullptr);
+        gTovoInterface = nullptr;
+        gSending = nullptr;
+        gFollowOnText.clear();
+        gRadiosSwappedForMessage = false;
+        gVaryMsgCount1 = gVaryMsgCount2 = 0;
+        gQsoReplayOffsetMs = 0;
+        gOtherRadioFKeyIndex = -1;
+        gRunModeRequested = false;
+        gLeadingZeroFilled = false;
+        gSO2R = false;
+        gSO1V = true;
+        RoadTest::TearDown();
+    }
+    // The exchange box that takes the zone in this log.
+    QString ZoneBox() const {
+        for (const QString& name : EntryWindow::ExchangeFieldNames())
+            if (QLineEdit* box = w->ExchangeField(name); box && !box->isHidden()) return name;
+        return {};
+    }
+    static QString Expand(const QString& text, const QStringList& keys = {}) {
+        return TovoLoggerCommon::StringSubstitutions(text, keys);
+    }
+
+    ExpansionWindows windows;
+    ExpansionBroadcasts broadcasts;
+    ExpansionSending sending;
+};
+
+TEST_F(ExpansionTest, TextMacrosGiveTheStationsContactsRadiosAndClock) {
+    w->CallSign->setText("W1AW");
+    const auto contact = gStation->ContactFor(1);
+    ASSERT_NE(contact, nullptr);
+    contact->SetCallSign("W1AW");
+    contact->Setname("HIRAM");
+    contact->SetSNT("599");
+    contact->SetGridSquare("FN31");
+    struct Row {
+        const char* in;
+        const char* out;
+    };
+    const Row rows[] = {
+        {"", ""},
+        {"5NN #", "5NN #"},                       // CW: the keying program fills in the number
+        {"CQ * TEST", "CQ * TEST"},               // "*" only while a macro is left
+        {"CQ * {MYCALL}", "CQ DL1ABC DL1ABC"},
+        {"{mycall}{GRID} via {CLUSTER}", "DL1ABCJO62 via DB0ABC"},
+        {"{H0D0A}", "\r\n"},
+        {"{h0d0a}", "{h0d0a}"},
+        {"{H0d0a}", "{H0d0a}"},
+        {"{EXCH}", "# MA"},
+        {"TU {exch}", "TU # MA"},
+        {"TU {NAMEX}", "TU {NAMEX}"},             // no macro: kept as written
+        {"{FREQ}", "14025R5"},
+        {"{OTHERFREQ}", "7005R0"},
+        {"{OTHERFREQCUT}", "05"},
+        {"{OTHERMHZ} {OTHERBAND}", "7 40"},
+        {"{LRMHZ}/{RRMHZ}", "14/7"},
+        {"{CALL} {NAMEANDSPACE}{SENTRSTCUT}", "W1AW HIRAM 5NN"},
+        {"{SENTRST} {NAME}", "599 HIRAM"},
+        {"{LASTCALL} {PREVNR}", "K1ABC 001"},
+        {"{GRIDSQUARE} {KMGRIDDISTANCE}", "FN31 6073"},
+        {"{CTRL-A}{ENTERLF}{ESC}", "\x01\r\n\x1b"},
+        {"{TIMEGMT} {TIME2}", "12:00:00 1200"},
+        {"A{TOGGLE}B", "AB"},
+        {"{ROVERQTH}{COUNTYLINE}X", "X"},
+    };
+    for (const Row& row : rows) EXPECT_EQ(Expand(QString::fromLatin1(row.in)), QString::fromLatin1(row.out)) << row.in;
+
+    contact->SetSNT("579");
+    contact->Setname("");
+    EXPECT_EQ(Expand("{NAMEANDSPACE}{SENTRSTCUT}"), "57N");
+    gCountyLine = "WAS,,KIN";
+    EXPECT_EQ(Expand("{ROVERQTH}{COUNTYLINE}"), "WAS/KIN");
+    Tune(2, 144300.0, "CW");
+    EXPECT_EQ(Expand("{OTHERFREQCUT}"), "300");
+    // Another radio's call field empty: {CALL} falls back to the last logged call.
+    w->CallSign->clear();
+    contact->SetCallSign("");
+    EXPECT_EQ(Expand("{CALL}"), "K1ABC");
+}
+
+TEST_F(ExpansionTest, TheSerialNumberIsFilledInOnlyOutsideCWAndPhone) {
+    w->CallSign->setText("W1AW");
+    gReservedQSONr[1] = 7;
+    Tune(1, 14085.0, "RTTY");
+    gLeadingZeroFilled = true;
+    EXPECT_EQ(Expand("5NN #"), "5NN 007");
+    EXPECT_EQ(Expand("{EXCH}"), "007 MA");  // 001 MA became # MA, then the number
+    gLeadingZeroFilled = false;
+    EXPECT_EQ(Expand("5NN #"), "5NN 7");
+    // An empty call field: the number last sent.
+    w->CallSign->clear();
+    EXPECT_EQ(Expand("#"), "1");
+}
+
+TEST_F(ExpansionTest, EndSplitsPassesRepeatAndTheSizeGuardEndsSelfInclusion) {
+    gFollowOnText = "EARLIER";
+    EXPECT_EQ(Expand("TU"), "TU");
+    EXPECT_EQ(gFollowOnText, "EARLIER");
+    EXPECT_EQ(Expand("{END}ABC"), "");
+    EXPECT_EQ(gFollowOnText, "ABC");
+    EXPECT_EQ(Expand("A{end}B{END}C"), "A");
+    EXPECT_EQ(gFollowOnText, "B");
+    EXPECT_EQ(Expand("A{END}{CONDJUMP}X"), "A");
+    EXPECT_EQ(gFollowOnText, "");
+    gRadiosSwappedForMessage = true;
+    Expand("A{END}{CONDJUMP}X");
+    EXPECT_EQ(gFollowOnText, "{CONDJUMP}X");
+
+    // {F1} pulls in F2's message, whose macro is expanded in the next pass.
+    const QStringList keys = {"CQ {F2}", "TEST {MYCALL}"};
+    EXPECT_EQ(Expand("{F1}", keys), "CQ TEST DL1ABC");
+    // A message that includes itself grows past 1024 characters, loses its braces and, in CW,
+    // is cut to 255 characters.
+    const QString grown = Expand("{F1}", {"X{F1}"});
+    EXPECT_EQ(grown, QString(255, QLatin1Char('X')));
+    Tune(1, 14230.0, "USB");
+    const QString phone = Expand("{F1}", {"X{F1}"});
+    EXPECT_GT(phone.size(), 1024);
+    EXPECT_FALSE(phone.contains(QLatin1Char('{')));
+}
+
+TEST_F(ExpansionTest, RotationCountsPerNameAndReportsBadForms) {
+    QStringList sent;
+    for (int i = 0; i < 6; ++i) sent << Expand("{VARYMSG1&CQ {MYCALL}&TEST&2&}");
+    EXPECT_EQ(sent, QStringList({"CQ DL1ABC", "TEST", "CQ DL1ABC", "TEST", "CQ DL1ABC", "TEST"}));
+    EXPECT_EQ(gVaryMsgCount1, 6);
+    struct Row {
+        int modulus;
+        const char* firstFour;
+    };
+    for (const Row& row : {Row{0, "AAAA"}, Row{1, "BBBB"}, Row{3, "AABA"}}) {
+        gVaryMsgCount2 = 0;
+        QString got;
+        for (int i = 0; i < 4; ++i) got += Expand(QStringLiteral("{VARYMSG2&A&B&%1&}").arg(row.modulus));
+        EXPECT_EQ(got, row.firstFour) << row.modulus;
+    }
+    // Each name its own counter, whichever stands first.
+    gVaryMsgCount1 = 1;
+    gVaryMsgCount2 = 0;
+    EXPECT_EQ(Expand("{VARYMSG2&a&b&2&} {VARYMSG1&c&d&2&}"), "a d");
+    gVaryMsgCount1 = 2147483647;
+    Expand("{VARYMSG1&a&b&2&}");
+    EXPECT_EQ(gVaryMsgCount1, 2147483647);
+}
+
+TEST_F(ExpansionTest, BadMacrosGiveTheirResultAStatusLineAndTheParsersPlace) {
+    struct Row {
+        const char* in;
+        const char* out;
+        const char* status;  // "" none
+        bool red;
+        qsizetype problemAt;  // -1 none
+    };
+    const Row rows[] = {
+        {"CQ {CAT1ASC FA;", "", "Error: CatAsc macro command end terminator missing.", true, 3},
+        {"{CAT2HEX FE", "", "Error: CatHex macro command end terminator missing.", true, 0},
+        {"{CAT1HEX FEF} TEST", " TEST",
+         "Error: Cat macro command does not contain an even number of hex characters when spaces are removed.", true, 0},
+        {"{OTRSP RX1", "", "Error: OTRSP macro command end terminator missing.", true, 0},
+        {"{CATDELAY 2", "", "Error: CatDelay macro command end terminator missing.", true, 0},
+        {"{PGUP}{PGDELAY 2", "", "Error: PgDelay macro command end terminator missing.", true, 6},
+        {"{CATA2ASC X;", "", "Error: CATA2 macro command end terminator not found.", true, 0},
+        {"{VARYMSG1&CQ TEST&TEST&7&}", "CQ TEST", "Modulo value must be 0 - 5", false, 0},
+        {"{VARYMSG1&A&B&}", "", "Wrong number of macro fields", false, 0},
+        {"{VARYMSG1&A&B&2", "VARYMSG1&A&B&2", "Improper macro format", false, 0},
+        {"{CTRLF} X", "{CTRLF} X", "", false, 0},
+        {"TU {NAMEX}", "TU {NAMEX}", "", false, 3},
+        {"{CATDELAY x}OK", "OK", "", false, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.in);
+        w->StatusPanels[0]->clear();
+        QFile::remove("ErrorLog.txt");
+        EXPECT_EQ(Expand(QString::fromLatin1(row.in)), QString::fromLatin1(row.out));
+        EXPECT_EQ(Status(), QString::fromLatin1(row.status));
+        if (*row.status) EXPECT_EQ(StatusIsRed(), row.red);
+        // The errors of CAT, OTRSP and delay macros go to the error log as well.
+        QFile log("ErrorLog.txt");
+        EXPECT_EQ(row.red && log.open(QIODevice::ReadOnly) && log.readAll().contains(row.status), row.red);
+        const QList<Macros::MacroProblem> problems = Macros::CheckMacros(QString::fromLatin1(row.in));
+        if (row.problemAt < 0) {
+            EXPECT_TRUE(problems.isEmpty());
+        } else {
+            ASSERT_FALSE(problems.isEmpty());
+            EXPECT_EQ(problems.first().position, row.problemAt);
+        }
+    }
+    EXPECT_TRUE(MsgBoxRecorder::Texts().isEmpty()) << MsgBoxRecorder::Texts().join("|").toStdString();
+}
+
+TEST_F(ExpansionTest, ActionMacrosWorkOnTheLogAndTheWindows) {
+    // {LOGTHENPOP} twice logs the contact once.
+    const int before = Rows();
+    Type("K2XYZ", {{w->ExchangeField(ZoneBox()), "5"}});
+    EXPECT_EQ(Expand("TU{LOGTHENPOP} {LOGTHENPOP}"), "TU ");
+    EXPECT_EQ(Rows(), before + 1);
+
+    struct CtrlRow {
+        const char* in;
+        const char* out;
+        int index;
+    };
+    for (const CtrlRow& row : {CtrlRow{"{CTRLF3}", "", 2}, CtrlRow{"{CTRLF11}", "", 10},
+                               CtrlRow{"{CTRLF15}x", "x", 11}, CtrlRow{"{CTRLF}", "{CTRLF}", -1}}) {
+        gOtherRadioFKeyIndex = -1;
+        EXPECT_EQ(Expand(row.in), row.out);
+        EXPECT_EQ(gOtherRadioFKeyIndex, row.index) << row.in;
+    }
+
+    // QSO replay on the contact broadcast.
+    EXPECT_EQ(Expand("{BACKUP 5000}"), "");
+    EXPECT_EQ(Expand("{backup 5000}"), "");
+    EXPECT_EQ(broadcasts.sent, QStringList({"QSOREPLAY:5000", "QSOREPLAY:10000"}));
+    EXPECT_EQ(Status(), "Playing 10000 msec behind");
+    Expand("{BACKUP STOP}");
+    EXPECT_EQ(broadcasts.sent.last(), "QSOREPLAY:STOP");
+    EXPECT_EQ(Status(), "Playing realtime");
+    broadcasts.on = false;
+    EXPECT_EQ(Expand("{BACKUP 5000}"), "{BACKUP 5000}");
+
+    // The note ends the message; what follows "{COMMENT}" is not sent.
+    EXPECT_EQ(Expand("TU{COMMENT} {MYCALL} was loud"), "TU");
+    EXPECT_EQ(windows.notes, QStringList({" {MYCALL} was loud"}));
+
+    w->CallSign->setText("W9XYZ");
+    EXPECT_EQ(Expand("{STOPTX}{WIPE}{RUN}{ENABLEAFC}!"), "!");
+    EXPECT_EQ(sending.stops, QList<bool>({false}));
+    EXPECT_TRUE(w->CallSign->text().isEmpty());
+    EXPECT_TRUE(gRunModeRequested);
+
+    // Multi-computer macros only in multi-computer mode; then the text is upper case.
+    EXPECT_EQ(Expand("qrv {PASS 2}"), "qrv {PASS 2}");
+    gMultiOpMode = true;
+    EXPECT_EQ(Expand("qrv {pass 2}"), "QRV ");
+}
+
+}  // namespace
