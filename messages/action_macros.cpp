@@ -2,6 +2,7 @@
 // self spots, notes, rotor, QTC mode, digital-engine options, passing a station to another
 // networked computer, QSO replay) and leave the text.
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/date_utils.h"

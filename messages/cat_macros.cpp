@@ -1,6 +1,8 @@
 // CAT and station-hardware macros: raw commands for the radios, pauses between them, OTRSP
 // commands for the SO2R controller, tuning steps, transmit, RIT, stereo, antennas and audio.
 
+#include <algorithm>
+#include <cmath>
 #include <QApplication>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -12,6 +14,7 @@
 #include "core/station_services.h"
 #include "entry/entry_window.h"
 #include "entry/serial_numbers.h"
+#include "logdb/contact.h"
 #include "messages/cat_macro_queue.h"
 #include "messages/globals.h"
 #include "messages/macro_expander.h"
@@ -234,6 +237,8 @@ void PageSteps(QString& text) {
         if (Has(text, "{PGDELAY")) {
             const int delay = DelayMacro(text, text.indexOf(QLatin1String("{PGDELAY"), 0, Qt::CaseInsensitive), 8,
                                          QStringLiteral("PgDelay"));
+            // A delay without its "}" refused the whole message: no step either.
+            if (text.isEmpty()) return;
             if (delay > 0) CW::Wait(delay * 50);
         }
         if (const auto radio = ActiveRadio())
@@ -249,7 +254,7 @@ void Transmit(QString& text) {
 void JumpRx(QString& text) {
     if (Take(text, "{JUMPRX}")) WindowOperations().FocusOtherEntryWindow();
     if (Take(text, "{JUMPRXTX}")) {
-        SecondEntryWindow();
+        TovoLoggerCommon::SecondEntryWindow();
         if (gStation) gStation->SwapRadios();
         if (auto* w = dynamic_cast<QWidget*>(WindowFor(ActiveRadioNr()))) w->setFocus();
     }

@@ -1,5 +1,6 @@
 #include "messages/macro_expander.h"
 
+#include <algorithm>
 #include <QDateTime>
 #include <QLineEdit>
 #include <QRegularExpression>

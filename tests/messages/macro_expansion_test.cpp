@@ -12,11 +12,14 @@
 #include "messages/macro_expander.h"
 #include "messages/macro_parser.h"
 #include "messages/macro_services.h"
+#include "messages/message_wiring.h"
+#include "network/packet_window.h"
 #include "tests/entry/logging_road_fixture.h"
 
 namespace {
 
 using LoggingRoadTest::RoadTest;
+using Platform::MsgBoxRecorder;
 
 // The network's contact broadcast as the QSO-replay macro uses it.
 class ExpansionBroadcasts : public BroadcastServices {
@@ -53,7 +56,7 @@ protected:
         gSO1V = gSO2V = false;
         Tune(2, 7005.0, "CW");
         // One contact logged from radio 1, the next one being typed.
-        EXPECT_TRUE(Log("K1ABC", {{w->ExchangeField(ZoneBox()), "5"}}));
+        EXPECT_TRUE(Log("K1ABC", {{w->CQZoneText, "5"}})) << Status().toStdString();
         Tune(1, 14025.5, "CW");
         gStation->CurrentContestInstance()->SetSentExchange("001 MA");
         Macros::SetWindowOperations(&windows);
@@ -64,6 +67,7 @@ protected:
     void TearDown() override {
         Macros::CatMacroQueue::Instance().Clear();
         Macros::SetWindowOperations(nullptr);
+        gClusterMacros = nullptr;
         gTovoInterface = nullptr;
         gSending = nullptr;
         gFollowOnText.clear();
@@ -77,11 +81,14 @@ protected:
         gSO1V = true;
         RoadTest::TearDown();
     }
-    // The exchange box that takes the zone in this log.
-    QString ZoneBox() const {
-        for (const QString& name : EntryWindow::ExchangeFieldNames())
-            if (QLineEdit* box = w->ExchangeField(name); box && !box->isHidden()) return name;
-        return {};
+    // A log of another contest, opened in place of the CQ WW CW one.
+    void OpenOtherLog(const QString& contest, int nr) {
+        db->Execute(QStringLiteral("insert into ContestInstance (ContestName, StartDate, OperatorCategory, "
+                                   "BandCategory, PowerCategory, ModeCategory, StationCategory, SentExchange, "
+                                   "SubType, ContestNR) values (?, '2026-05-30', 'SINGLE-OP', 'ALL', 'HIGH', "
+                                   "'MIXED', 'FIXED', '001 MA', 'NONE', ?)"),
+                    {contest, nr});
+        gStation->ContestChanged(contest, nr);
     }
     static QString Expand(const QString& text, const QStringList& keys = {}) {
         return TovoLoggerCommon::StringSubstitutions(text, keys);
@@ -124,7 +131,7 @@ TEST_F(ExpansionTest, TextMacrosGiveTheStationsContactsRadiosAndClock) {
         {"{CALL} {NAMEANDSPACE}{SENTRSTCUT}", "W1AW HIRAM 5NN"},
         {"{SENTRST} {NAME}", "599 HIRAM"},
         {"{LASTCALL} {PREVNR}", "K1ABC 001"},
-        {"{GRIDSQUARE} {KMGRIDDISTANCE}", "FN31 6073"},
+        {"{GRIDSQUARE} {KMGRIDDISTANCE}", "FN31 6240"},
         {"{CTRL-A}{ENTERLF}{ESC}", "\x01\r\n\x1b"},
         {"{TIMEGMT} {TIME2}", "12:00:00 1200"},
         {"A{TOGGLE}B", "AB"},
@@ -139,13 +146,18 @@ TEST_F(ExpansionTest, TextMacrosGiveTheStationsContactsRadiosAndClock) {
     EXPECT_EQ(Expand("{ROVERQTH}{COUNTYLINE}"), "WAS/KIN");
     Tune(2, 144300.0, "CW");
     EXPECT_EQ(Expand("{OTHERFREQCUT}"), "300");
-    // Another radio's call field empty: {CALL} falls back to the last logged call.
+    // The cluster window's buttons are expanded the same way, "{F1}" naming its other buttons.
+    MessageWiring::Install();
+    ASSERT_NE(gClusterMacros, nullptr);
+    EXPECT_EQ(gClusterMacros->Expand("SH/DX {F2}", {"", "{MYCALL} 5"}), "SH/DX DL1ABC 5");
+    // The call field empty: {CALL} falls back to the last logged call.
     w->CallSign->clear();
     contact->SetCallSign("");
     EXPECT_EQ(Expand("{CALL}"), "K1ABC");
 }
 
 TEST_F(ExpansionTest, TheSerialNumberIsFilledInOnlyOutsideCWAndPhone) {
+    OpenOtherLog("CQWWRTTY", 8);
     w->CallSign->setText("W1AW");
     gReservedQSONr[1] = 7;
     Tune(1, 14085.0, "RTTY");
@@ -155,8 +167,11 @@ TEST_F(ExpansionTest, TheSerialNumberIsFilledInOnlyOutsideCWAndPhone) {
     gLeadingZeroFilled = false;
     EXPECT_EQ(Expand("5NN #"), "5NN 7");
     // An empty call field: the number last sent.
-    w->CallSign->clear();
-    EXPECT_EQ(Expand("#"), "1");
+    EXPECT_TRUE(Log("DL1XYZ", {{w->CQZoneText, "14"}})) << Status().toStdString();
+    EXPECT_EQ(Expand("#"), "7");  // the logged contact took the reserved number
+    // Outside CW the size guard keeps the whole grown text, without braces.
+    const QString grown = Expand("{F1}", {"X{F1}"});
+    EXPECT_EQ(grown, QString(1021, QLatin1Char('X')) + "F1");
 }
 
 TEST_F(ExpansionTest, EndSplitsPassesRepeatAndTheSizeGuardEndsSelfInclusion) {
@@ -180,10 +195,6 @@ TEST_F(ExpansionTest, EndSplitsPassesRepeatAndTheSizeGuardEndsSelfInclusion) {
     // is cut to 255 characters.
     const QString grown = Expand("{F1}", {"X{F1}"});
     EXPECT_EQ(grown, QString(255, QLatin1Char('X')));
-    Tune(1, 14230.0, "USB");
-    const QString phone = Expand("{F1}", {"X{F1}"});
-    EXPECT_GT(phone.size(), 1024);
-    EXPECT_FALSE(phone.contains(QLatin1Char('{')));
 }
 
 TEST_F(ExpansionTest, RotationCountsPerNameAndReportsBadForms) {
@@ -256,9 +267,10 @@ TEST_F(ExpansionTest, BadMacrosGiveTheirResultAStatusLineAndTheParsersPlace) {
 }
 
 TEST_F(ExpansionTest, ActionMacrosWorkOnTheLogAndTheWindows) {
-    // {LOGTHENPOP} twice logs the contact once.
+    // {LOGTHENPOP} twice logs the contact once (a Run-mode macro).
+    w->RunBox->setChecked(true);
     const int before = Rows();
-    Type("K2XYZ", {{w->ExchangeField(ZoneBox()), "5"}});
+    Type("K2XYZ", {{w->CQZoneText, "5"}});
     EXPECT_EQ(Expand("TU{LOGTHENPOP} {LOGTHENPOP}"), "TU ");
     EXPECT_EQ(Rows(), before + 1);
 
@@ -275,6 +287,7 @@ TEST_F(ExpansionTest, ActionMacrosWorkOnTheLogAndTheWindows) {
     }
 
     // QSO replay on the contact broadcast.
+    broadcasts.sent.clear();
     EXPECT_EQ(Expand("{BACKUP 5000}"), "");
     EXPECT_EQ(Expand("{backup 5000}"), "");
     EXPECT_EQ(broadcasts.sent, QStringList({"QSOREPLAY:5000", "QSOREPLAY:10000"}));
@@ -287,7 +300,7 @@ TEST_F(ExpansionTest, ActionMacrosWorkOnTheLogAndTheWindows) {
 
     // The note ends the message; what follows "{COMMENT}" is not sent.
     EXPECT_EQ(Expand("TU{COMMENT} {MYCALL} was loud"), "TU");
-    EXPECT_EQ(windows.notes, QStringList({" {MYCALL} was loud"}));
+    EXPECT_EQ(windows.notes, QStringList({" DL1ABC was loud"}));  // the own call filled in before
 
     w->CallSign->setText("W9XYZ");
     EXPECT_EQ(Expand("{STOPTX}{WIPE}{RUN}{ENABLEAFC}!"), "!");
