@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 
 #include "core/status_trace.h"
 #include "messages/cat_macro_queue.h"
@@ -14,7 +16,10 @@
 #include "messages/macro_services.h"
 #include "messages/message_wiring.h"
 #include "network/packet_window.h"
+#include "platform/comm_port.h"
+#include "radio/tovo_port.h"
 #include "tests/entry/logging_road_fixture.h"
+#include "tests/support/pty_pair.h"
 
 namespace {
 
@@ -312,6 +317,56 @@ TEST_F(ExpansionTest, ActionMacrosWorkOnTheLogAndTheWindows) {
     EXPECT_EQ(Expand("qrv {PASS 2}"), "qrv {PASS 2}");
     gMultiOpMode = true;
     EXPECT_EQ(Expand("qrv {pass 2}"), "QRV ");
+}
+
+TEST_F(ExpansionTest, AKeyingTextTakesOnlyTheCallsLettersDigitsAndSlashes) {
+    // Radio 1 a TS-2000 on a pseudo-terminal.
+    TestSupport::PtyPair pty;
+    Platform::CommPort line;
+    auto port = std::make_shared<TovoPort>(0);
+    port->SetRadioType(130);
+    port->SetPortSpeed("9600");
+    port->SetCommPort(&line);
+    line.SetDeviceName(pty.SlaveName());
+    port->SetPortSettings();
+    line.SetPortOpen(true);
+    const auto radio = gStation->leftradio();
+    radio->SetCommPort(port);
+    radio->SetRadioInterfaceType(1);
+    const auto restore = qScopeGuard([&] {
+        radio->SetRadioInterfaceType(0);
+        radio->SetCommPort(nullptr);
+        line.SetPortOpen(false);
+    });
+    const auto sent = [&] {
+        QByteArray got;
+        QElapsedTimer quiet;
+        quiet.start();
+        while (quiet.elapsed() < 250) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (const QByteArray more = pty.Read(1, 5); !more.isEmpty()) {
+                got += more;
+                quiet.restart();
+            }
+        }
+        return got;
+    };
+    // A ";" typed into the call field must not add commands of its own.
+    w->CallSign->setText("k1abc/p;FA1;");
+    gReservedQSONr[1] = 12;
+    EXPECT_EQ(Expand("{CAT1ASC KY # !;}"), "");
+    // (The "/" kept from the call separates commands as anywhere in the argument: the two
+    // halves go out back to back, still one keying command on the line.)
+    EXPECT_EQ(sent(), "KY 12 K1ABCPFA1;");
+    // An empty call field: no call, and the number last sent.
+    w->CallSign->clear();
+    EXPECT_EQ(Expand("{CAT1ASC KY # !;}"), "");
+    EXPECT_EQ(sent(), "KY 1 ;");
+    // Outside CW the marks stay as written.
+    Tune(1, 14230, "USB");
+    OpenOtherLog("CQWWSSB", 9);
+    EXPECT_EQ(Expand("{CAT1ASC KY !;}"), "");
+    EXPECT_EQ(sent(), "KY !;");
 }
 
 }  // namespace
