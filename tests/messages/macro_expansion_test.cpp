@@ -319,6 +319,26 @@ TEST_F(ExpansionTest, ActionMacrosWorkOnTheLogAndTheWindows) {
     EXPECT_EQ(Expand("qrv {pass 2}"), "QRV ");
 }
 
+TEST_F(ExpansionTest, CaptionsPageStepsAndRadioOperationsThatAreNotThereYet) {
+    EXPECT_EQ(TovoLoggerCommon::CaptionSubstitution("CQ {MYCALL}"), "CQ DL1ABC");
+    EXPECT_EQ(TovoLoggerCommon::CaptionSubstitution("{CALL} {exch}"), "{CALL} # MA");
+    EXPECT_EQ(TovoLoggerCommon::CaptionSubstitution(""), "");
+
+    // Two "{PGUP}" go at once: one step down; "{PGDN}" steps up.
+    Tune(1, 14025, "CW");
+    EXPECT_EQ(Expand("{PGUP}{pgup}"), "");
+    EXPECT_DOUBLE_EQ(gStation->leftradio()->Frequency(), 14025 - gPageStepKHz);
+    EXPECT_EQ(Expand("{PGDN}"), "");
+    EXPECT_DOUBLE_EQ(gStation->leftradio()->Frequency(), 14025);
+
+    // Operations whose radio or window part is missing are traced and the macro goes.
+    EXPECT_EQ(Expand("{CLEARRIT}{ANTRX2TOGGLE}{ACTIVEAUDIOOFF}{JUMPRX}{STACKANOTHER}x"), "x");
+    EXPECT_EQ(Expand("{ADVSO2RON}"), "");
+    EXPECT_TRUE(gAdvancedSO2R);
+    EXPECT_EQ(Expand("{ADVSO2ROFF}"), "");
+    EXPECT_FALSE(gAdvancedSO2R);
+}
+
 TEST_F(ExpansionTest, AKeyingTextTakesOnlyTheCallsLettersDigitsAndSlashes) {
     // Radio 1 a TS-2000 on a pseudo-terminal.
     TestSupport::PtyPair pty;
