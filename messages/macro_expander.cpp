@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <cmath>
 
 #include "contest/contest_instance.h"
@@ -24,7 +25,9 @@
 #include "logdb/call_history.h"
 #include "logdb/contact.h"
 #include "logdb/log_queries.h"
+#include "messages/cat_macro_queue.h"
 #include "messages/globals.h"
+#include "messages/macro_parser.h"
 #include "messages/macro_steps.h"
 #include "radio/cw/cw_timing.h"
 #include "radio/globals.h"
@@ -49,9 +52,22 @@ QString FocusCallField() {
 QString ContactModeOf(int radioNr) { return gMode ? gMode->ContactMode(radioNr, -1) : QString(); }
 bool IsCWOrSideband(const QString& mode) { return mode == QLatin1String("CW") || mode.endsWith(QLatin1String("SB")); }
 bool IsDigitalWindowLoaded() { return gDigitalWindowState && gDigitalWindowState->IsAnyOpen(); }
+namespace {
+// The message being expanded (outermost expansion), for the error log's detail.
+QString gExpandingMessage;
+int gExpansionDepth = 0;
+}  // namespace
+
 void ReportMacroError(const QString& text) {
     TovoLoggerCommon::StatusBarMessage(text, true, false, 0);
-    CommonWithVemb::WriteErrorLog(text);
+    // The log also tells where the message went wrong, as the message editor shows it.
+    QString detail;
+    const QList<Macros::MacroProblem> problems = Macros::CheckMacros(gExpandingMessage);
+    if (!problems.isEmpty())
+        detail = QStringLiteral(" (message \"") + gExpandingMessage + QStringLiteral("\", character ") +
+                 QString::number(problems.first().position + 1) + QStringLiteral(": ") + problems.first().message +
+                 QLatin1Char(')');
+    CommonWithVemb::WriteErrorLog(text + detail);
 }
 bool Has(const QString& text, const char* macro) {
     return text.contains(QLatin1String(macro), Qt::CaseInsensitive);
@@ -63,6 +79,10 @@ bool Take(QString& text, const char* macro) {
 }
 
 }  // namespace Macros::Steps
+
+namespace Macros {
+bool IsExpansionBusy() { return Steps::gExpansionDepth > 0 || CatMacroQueue::Instance().IsBusy(); }
+}  // namespace Macros
 
 using namespace Macros::Steps;
 
@@ -306,6 +326,9 @@ void MacroSteps(QString& text, const QStringList& functionKeyTexts) {
 QString StringSubstitutions(const QString& input, const QStringList& functionKeyTexts) {
     if (input.isEmpty()) return {};
     QString text = input;
+    if (gExpansionDepth == 0) gExpandingMessage = input;
+    ++gExpansionDepth;
+    const auto leave = qScopeGuard([] { --gExpansionDepth; });
     try {
         static const QRegularExpression end(QStringLiteral("\\{END\\}"), QRegularExpression::CaseInsensitiveOption);
         const QStringList parts = text.split(end);
@@ -340,7 +363,7 @@ QString DecimalPointToR(QString text) {
 
 QString FrequencyText(const RadioInterface* radio, bool cut) {
     const double kHz = radio ? radio->Frequency() : 0;
-    if (IsDigitalWindowLoaded()) return DecimalPointToR(QString::number(kHz, 'f', 2));
+    if (IsDigitalWindowLoaded()) return QString::number(kHz, 'f', 2);
     QString text = QString::number(kHz, 'f', 1);
     if (cut) {
         const double band = radio ? radio->Band() : 0;

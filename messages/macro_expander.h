@@ -50,3 +50,11 @@ QString TrimMessageEnd(const QString& text);
 void BackupMacro(QString& text, qsizetype argumentPosition);
 
 }  // namespace TovoLoggerCommon
+
+namespace Macros {
+
+// An expansion is running, or CAT commands of one still wait behind a "{CATDELAY" pause: a
+// sender asked to send now waits until this is false, so messages never interleave.
+bool IsExpansionBusy();
+
+}  // namespace Macros

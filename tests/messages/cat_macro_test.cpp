@@ -93,6 +93,7 @@ TEST_F(CatMacroTest, ADelayPutsHalfASecondBetweenCommandsWhileTheWindowKeepsAnsw
     EXPECT_LT(clock.elapsed(), 200);
     EXPECT_EQ(pty.Read(2, 300), "A;");
     const qint64 first = clock.elapsed();
+    EXPECT_TRUE(Macros::IsExpansionBusy());  // a sender waits for the pause
     // Another message meanwhile queues behind the pause.
     EXPECT_EQ(Expand("{CAT1ASC C;}"), "");
     QByteArray rest;
@@ -104,7 +105,7 @@ TEST_F(CatMacroTest, ADelayPutsHalfASecondBetweenCommandsWhileTheWindowKeepsAnsw
     EXPECT_EQ(rest, "B;C;");
     EXPECT_GE(second - first, 400);
     EXPECT_GE(ticks, 25);  // the 10 ms timer kept running during the pause
-    EXPECT_FALSE(Macros::CatMacroQueue::Instance().IsBusy());
+    EXPECT_FALSE(Macros::IsExpansionBusy());
 }
 
 TEST_F(CatMacroTest, OtrspAndStereoMacrosReachTheController) {

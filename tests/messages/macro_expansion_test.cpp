@@ -259,7 +259,11 @@ TEST_F(ExpansionTest, BadMacrosGiveTheirResultAStatusLineAndTheParsersPlace) {
         if (*row.status) EXPECT_EQ(StatusIsRed(), row.red);
         // The errors of CAT, OTRSP and delay macros go to the error log as well.
         QFile log("ErrorLog.txt");
-        EXPECT_EQ(row.red && log.open(QIODevice::ReadOnly) && log.readAll().contains(row.status), row.red);
+        const QByteArray logged = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+        EXPECT_EQ(row.red && logged.contains(row.status), row.red);
+        // with the place the message went wrong
+        if (row.red && row.problemAt >= 0)
+            EXPECT_TRUE(logged.contains(QStringLiteral("character %1: ").arg(row.problemAt + 1).toLatin1())) << logged.constData();
         const QList<Macros::MacroProblem> problems = Macros::CheckMacros(QString::fromLatin1(row.in));
         if (row.problemAt < 0) {
             EXPECT_TRUE(problems.isEmpty());
