@@ -199,7 +199,9 @@ TEST_F(CatMacroTest, AMacroTunesHamlibsDummyRadioThroughTheTS2000Emulation) {
     // takes "MD" without passing it on (the dummy stays in FM); a later one sets the mode.
     EXPECT_TRUE(heard.contains("MD3;")) << heard.right(2000).toStdString();
     const QString mode = rigctlSays("m");
-    if (mode != "FM") EXPECT_EQ(mode, "CW");
+    if (mode != "FM") {
+        EXPECT_EQ(mode, "CW");
+    }
 }
 
 

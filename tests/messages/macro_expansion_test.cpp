@@ -256,14 +256,18 @@ TEST_F(ExpansionTest, BadMacrosGiveTheirResultAStatusLineAndTheParsersPlace) {
         QFile::remove("ErrorLog.txt");
         EXPECT_EQ(Expand(QString::fromLatin1(row.in)), QString::fromLatin1(row.out));
         EXPECT_EQ(Status(), QString::fromLatin1(row.status));
-        if (*row.status) EXPECT_EQ(StatusIsRed(), row.red);
+        if (*row.status) {
+            EXPECT_EQ(StatusIsRed(), row.red);
+        }
         // The errors of CAT, OTRSP and delay macros go to the error log as well.
         QFile log("ErrorLog.txt");
         const QByteArray logged = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
         EXPECT_EQ(row.red && logged.contains(row.status), row.red);
         // with the place the message went wrong
-        if (row.red && row.problemAt >= 0)
-            EXPECT_TRUE(logged.contains(QStringLiteral("character %1: ").arg(row.problemAt + 1).toLatin1())) << logged.constData();
+        if (row.red && row.problemAt >= 0) {
+            EXPECT_TRUE(logged.contains(QStringLiteral("character %1: ").arg(row.problemAt + 1).toLatin1()))
+                << logged.constData();
+        }
         const QList<Macros::MacroProblem> problems = Macros::CheckMacros(QString::fromLatin1(row.in));
         if (row.problemAt < 0) {
             EXPECT_TRUE(problems.isEmpty());
@@ -304,6 +308,13 @@ TEST_F(ExpansionTest, ActionMacrosWorkOnTheLogAndTheWindows) {
     Expand("{BACKUP STOP}");
     EXPECT_EQ(broadcasts.sent.last(), "QSOREPLAY:STOP");
     EXPECT_EQ(Status(), "Playing realtime");
+    // The time since the last transmission ended, on a clock that never wraps.
+    Expand("{BACKUP SETTX}");
+    EXPECT_EQ(broadcasts.sent.last(), "QSOREPLAY:0");
+    Expand("{BACKUP LASTTX}");
+    const qint64 sinceTx = broadcasts.sent.last().mid(10).toLongLong();
+    EXPECT_GE(sinceTx, 60);
+    EXPECT_LT(sinceTx, 60 + 5000);
     broadcasts.on = false;
     EXPECT_EQ(Expand("{BACKUP 5000}"), "{BACKUP 5000}");
 
