@@ -8,6 +8,7 @@
 #include "core/station_dialog.h"
 #include "entry/entry_window.h"
 #include "entry/entry_wiring.h"
+#include "messages/message_wiring.h"
 #include "platform/terminate_signals.h"
 #include "platform/test_control.h"
 #include "radio/cw/cw_timing.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     EntryWindowStart::Install();
     EntryWiring::Install();
     ConfigWiring::Install();
+    MessageWiring::Install();
     // The placeholder own call of a new database opens the station dialog at start.
     DialogCommands::InstallStationDialogHook();
     if (!SharedCode::Main()) {

@@ -1,0 +1,36 @@
+#pragma once
+// Program-wide state of the function-key messages and their macros, declared once.
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+// What followed the first "{END}" of the last expanded message; the senders expand and send
+// it after the message itself and then clear it.
+inline QString gFollowOnText;
+// The function key (0-based) that "{CTRLF" asks the other entry window to send; -1 none.
+inline int gOtherRadioFKeyIndex = -1;
+// "{RUN}" asked for Run mode; the sender switches and clears it.
+inline bool gRunModeRequested = false;
+// Rotation counters of "{VARYMSG1" and "{VARYMSG2"; they count for the whole run.
+inline std::int32_t gVaryMsgCount1 = 0;
+inline std::int32_t gVaryMsgCount2 = 0;
+// QSO-replay offset of "{BACKUP" (ms).
+inline std::int32_t gQsoReplayOffsetMs = 0;
+// The millisecond tick at which the last transmission ended (64-bit: never wraps).
+inline std::int64_t gLastTxEndMs = 0;
+// The sender swapped the radios to send the current message.
+inline bool gRadiosSwappedForMessage = false;
+// The last stereo request of "{STEREOON}"/"{STEREOOFF}".
+inline bool gStereoOn = false;
+// The sent number of the logged contact being edited in the entry window of gQuickEditRadioNr.
+inline int gQuickEditSentNr = 0;
+// The sent time the contest rules stored per window (hhmm; index 0 unused).
+inline int gSentTimeHHMM[3] = {0, 0, 0};
+// The digital windows' signal frequencies (kHz) and the first window's 24 macro buttons; the
+// digital windows fill them.
+inline double gDigitalFreq1 = 0;
+inline double gDigitalFreq2 = 0;
+inline std::array<QString, 24> gDigitalMacroText;
+// The digital window that owns transmit (1 or 2; 0 none).
+inline int gTransmittingDI = 0;
