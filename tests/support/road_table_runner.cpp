@@ -470,6 +470,9 @@ void RoadTableRunner::Run(const QString& table) {
         bool goOn = true;
         if (word == QLatin1String("me")) {
             goOn = Me(rest);
+            // The operator tunes again after changing the station: the runner does not know
+            // which window has the focus once the dialog has closed.
+            m_kHz.clear();
         } else if (word == QLatin1String("contest")) {
             goOn = NewLog(rest);
         } else if (word == QLatin1String("qso")) {
