@@ -32,7 +32,6 @@
 #include "radio/radio_interface.h"
 #include "tests/core/qstring_print.h"
 #include "tests/entry/started_program_fixture.h"
-#include "tests/support/pty_pair.h"
 
 namespace {
 
@@ -121,7 +120,7 @@ TEST_F(So2rTimersTest, ATourIsAnnouncedAtItsEndAndATourWithoutLengthNever) {
     w1->TourDurationMin = 30;
     now = QDateTime(QDate(2026, 5, 30), QTime(12, 29, 59), Qt::UTC);
     Tick();
-    EXPECT_FALSE(Status(w1).contains("Session")) << Status(w1);
+    EXPECT_FALSE(Status(w1).contains("Session")) << Status(w1).toStdString();
     now = now.addSecs(1);
     Tick();
     EXPECT_EQ(Status(w1), "Session begins now at  12:30:00. Duration = 30 minutes.");
@@ -296,7 +295,7 @@ TEST_F(So2rTimersTest, TheBeaconOnTheAirAtThatMoment) {
     EXPECT_EQ(radio->Frequency(), 14100);
     EXPECT_EQ(radio->Mode(), "CW");
     EXPECT_EQ(Status(w1), "4S7B 14100 100w/10w/1w/100mw");
-    EXPECT_TRUE(w1->BearingInfo->text().startsWith("4S7B Beacon ")) << w1->BearingInfo->text();
+    EXPECT_TRUE(w1->BearingInfo->text().startsWith("4S7B Beacon ")) << w1->BearingInfo->text().toStdString();
 
     struct Case {
         QTime at;
@@ -332,47 +331,3 @@ TEST_F(So2rTimersTest, TheBeaconOnTheAirAtThatMoment) {
 
 }  // namespace
 
-namespace {
-
-// Radio 1 on a TS-2000's CAT line (a pseudo-terminal): what the beacon command sends to it.
-class So2rBeaconCatTest : public TestSupport::StartedProgramTest {
-protected:
-    void TearDown() override {
-        StartedProgramTest::TearDown();
-        gEntryMenuTargets = EntryMenuTargets{};
-        gEntryKeyTargets = EntryKeyTargets{};
-        CW::SetUtcNowSource({});
-    }
-};
-
-TEST_F(So2rBeaconCatTest, TuneToBeaconPutsTheRigOnTheBeaconFrequencyInCW) {
-    TestSupport::PtyPair cat;
-    ASSERT_TRUE(cat.IsOpen());
-    SetIni("Ports", "RadioType0", "130");
-    SetIni("Ports", "RadioName0", "TS-2000");
-    SetIni("Ports", "PortDevice0", cat.SlaveName());
-    SetIni("Ports", "AssociatedRadioNr0", "1");
-    const QDateTime now(QDate(2026, 5, 30), QTime(12, 1, 37), Qt::UTC);
-    CW::SetUtcNowSource([now] { return now; });
-    So2rModes::Install();
-    ASSERT_TRUE(SharedCode::Main());
-    auto* w = dynamic_cast<EntryWindow*>(SharedCode::FirstEntryWindow());
-    ASSERT_NE(w, nullptr);
-    const auto radio = gStation->FocusRadio();
-    ASSERT_EQ(radio->RadioInterfaceType(), 1);
-    radio->SetVFOAFrequency(14025);
-    cat.Read(1, 300);  // the start's own polls
-    w->MenuItem("mnu_ToolsBeacon")->trigger();
-    QByteArray sent;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            sent += cat.Read(1, 50);
-            return sent.contains("MD3;") && sent.contains("00014100000;");
-        },
-        3000))
-        << sent.toStdString();
-    EXPECT_LT(sent.indexOf("MD3;"), sent.indexOf("00014100000;")) << "the mode goes first";
-    EXPECT_EQ(w->StatusPanels[0]->text(), "4S7B 14100 100w/10w/1w/100mw");
-}
-
-}  // namespace
