@@ -14,6 +14,7 @@
 #include "logdb/country.h"
 #include "logdb/lookup_table.h"
 #include "logdb/shared_routines.h"
+#include "core/station_services.h"
 
 namespace {
 
@@ -140,8 +141,7 @@ QString ContestPlugInAPI::VEBasePrefix(const QString& prefix) { return TovoLogge
 QString ContestPlugInAPI::ContestOperatorCategory() { return OperatorCategory(); }
 
 QString ContestPlugInAPI::MyStationNr() {
-    if (!ContestPlugInHooks::gMyStationNr) return QString();
-    const std::optional<int> nr = ContestPlugInHooks::gMyStationNr();
+    const std::optional<int> nr = RunningNetworkStationNr();
     return nr ? QString::number(*nr) : QString();
 }
 

@@ -79,15 +79,12 @@ public:
 };
 
 // Where the subsystems that own the facts plug them in (the log window, the network manager,
-// the entry window). Until they do: no earlier column value, an empty last contact, no
-// network manager, Run 1.
+// the entry window). Until they do: no earlier column value, an empty last contact, Run 1.
 namespace ContestPlugInHooks {
 // Log.GetColumn (call, column name).
 inline std::function<QString(const QString& call, const QString& columnName)> gLogGetColumn;
 // Log.LastContact.
 inline std::function<std::shared_ptr<Contact>()> gLogLastContact;
-// This computer's number in the network; nullopt when no network manager exists.
-inline std::function<std::optional<int>()> gMyStationNr;
 // 2 when the entry window's Run 2 option is on, else 1.
 inline std::function<int()> gRun1Run2Val;
 }  // namespace ContestPlugInHooks

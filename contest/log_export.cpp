@@ -28,6 +28,7 @@
 #include "logdb/recordset.h"
 #include "platform/msg_box.h"
 #include "radio/cw/cw_timing.h"
+#include "core/station_services.h"
 
 namespace LogExport {
 
@@ -213,8 +214,8 @@ void ExportADIFByStationNumber(const QString& path) {
     CommonWithVemb::Guard("EntryWindow", "mnu_FileExportADIFByMultiUserNumber_Click", [&] {
         gSuspendRadioTimeout = true;
         int mine = 1;
-        if (gMultiOpMode && ContestPlugInHooks::gMyStationNr)
-            if (const auto nr = ContestPlugInHooks::gMyStationNr()) mine = *nr;
+        if (gMultiOpMode)
+            if (const auto nr = RunningNetworkStationNr()) mine = *nr;
         const QString answer = InputBox(QStringLiteral("Enter the MultiUser Station Number for for the export.") +
                                             kCrLf + kCrLf,
                                         QStringLiteral("Export by Station Number"), QString::number(mine));

@@ -25,6 +25,7 @@
 #include "platform/msg_box.h"
 #include "radio/cw/cw_timing.h"
 #include "windows/hidden_main_window.h"
+#include "core/station_services.h"
 
 namespace Graphing {
 
@@ -150,8 +151,7 @@ QDateTime GraphUpdateGraph(QObject* object, int goal, const QDateTime& end) {
         QString sql;
         QVariantList params;
         const QString times = QStringLiteral(" and TS > ? and TS <= ?");
-        const std::optional<int> stationNr =
-            ContestPlugInHooks::gMyStationNr ? ContestPlugInHooks::gMyStationNr() : std::nullopt;
+        const std::optional<int> stationNr = RunningNetworkStationNr();
         if (gMultiOpMode) {
             sql = QStringLiteral("select TS, 1 as RadioNr FROM ZUZOR WHERE ") + contest.SQLWhereString() + times +
                   QStringLiteral(" and NetworkedCompNr = ?");

@@ -7,6 +7,9 @@
 #include <QDateTime>
 #include <QString>
 #include <memory>
+#include <optional>
+
+#include "network/globals.h"
 
 class Contact;
 class MultiStation;
@@ -138,6 +141,12 @@ public:
     // The name of a networked station (-1: this computer), as cluster commands are marked.
     virtual QString StationName(int stationNr) const { (void)stationNr; return {}; }
 };
+
+// This computer's number from the running network manager; none while no manager runs.
+inline std::optional<int> RunningNetworkStationNr() {
+    if (!gMultiOpManager) return std::nullopt;
+    return gMultiOpManager->MyStationNr();
+}
 
 // The UDP broadcaster.
 class BroadcastServices {

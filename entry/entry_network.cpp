@@ -639,11 +639,6 @@ void EntryNetwork::Install() {
         if (EntryNetwork* net = First()) net->RestartMultiUserMode();
     };
 
-    // The contest rules and the log ask for this computer's number while the network runs.
-    ContestPlugInHooks::gMyStationNr = []() -> std::optional<int> {
-        if (!gMultiOpManager) return std::nullopt;
-        return gMultiOpManager->MyStationNr();
-    };
 
     auto& keys = gEntryKeyTargets.Actions;
     keys.insert(QStringLiteral("Alt+Z"), [](EntryWindow& w, int&, int) { SetPassFrequency(w); });

@@ -33,9 +33,7 @@ std::shared_ptr<ContestInstance> CurrentLog() {
 
 // This computer's number in the network; 0 (the master) when no network manager says otherwise.
 int MyStationNr() {
-    if (ContestPlugInHooks::gMyStationNr)
-        if (const auto nr = ContestPlugInHooks::gMyStationNr()) return *nr;
-    return 0;
+    return RunningNetworkStationNr().value_or(0);
 }
 
 }  // namespace

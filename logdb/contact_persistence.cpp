@@ -17,6 +17,7 @@
 #include "logdb/globals.h"
 #include "platform/msg_box.h"
 #include "radio/cw/cw_timing.h"
+#include "core/station_services.h"
 
 namespace DBInterface {
 
@@ -41,9 +42,7 @@ QString CurrentContestName() {
 }
 
 int MyStationNr() {
-    if (ContestPlugInHooks::gMyStationNr)
-        if (const auto nr = ContestPlugInHooks::gMyStationNr()) return *nr;
-    return 0;
+    return RunningNetworkStationNr().value_or(0);
 }
 
 QString StationCondition(bool networkFlag) {

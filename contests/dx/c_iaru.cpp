@@ -5,7 +5,6 @@
 #include "contest/contest_plugin_api.h"
 #include "core/call_checks.h"
 #include "core/text_utils.h"
-#include "core/vb_compat.h"
 #include "logdb/contact.h"
 
 using namespace DxRules;
@@ -29,11 +28,7 @@ void CIaru::SpacePressed(Contact& contact, bool, QLineEdit*, QLineEdit* sectionF
 }
 
 QString CIaru::QsoErrorString(Contact& contact) {
-    if (contact.Sect().isEmpty()) return QStringLiteral("Section");
-    // A zone typed with one digit is stored with two, so it matches earlier entries.
-    contact.SetSect(PaddedZone(contact.Sect()));
-    if (IsZone(contact.Sect()) && VB::Val(contact.Sect()) == 0) return QStringLiteral("Invalid Zone");
-    return QString();
+    return ZoneOrIdentifierError(contact);
 }
 
 int CIaru::ComputePoints(Contact& contact) {

@@ -39,6 +39,4 @@ protected:
         int headquarters, ownZone, ownContinent, elsewhere;
     };
     virtual Points PointsTable() const { return {1, 1, 3, 5}; }
-    // The received exchange is a zone number (not a headquarters designator).
-    static bool IsZone(const QString& sect) { return DxRules::IsNumber(sect); }
 };

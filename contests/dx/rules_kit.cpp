@@ -102,6 +102,24 @@ QString PaddedZone(const QString& zone) {
 
 QString PaddedZone(int zone) { return Zeros(zone, 2); }
 
+bool IsZone(const QString& sect) { return IsNumber(sect); }
+
+QString ZoneOrIdentifierError(Contact& contact, int identifierLength) {
+    if (contact.Sect().isEmpty()) return QStringLiteral("Section");
+    // A zone typed with one digit is stored with two, so it matches earlier entries.
+    contact.SetSect(PaddedZone(contact.Sect()));
+    const QString sect = contact.Sect();
+    if (IsZone(sect)) return VB::Val(sect) == 0 ? QStringLiteral("Invalid Zone") : QString();
+    if (identifierLength > 0 && sect.size() != identifierLength)
+        return QStringLiteral("Invalid %1 letter ID").arg(identifierLength);
+    return QString();
+}
+
+QString CallAreaFromLookup(ContactFields& contact, const QString& lookupType) {
+    const QString prefix = contact.WPXPrefix();
+    return prefix.isEmpty() ? QString() : DBInterface::ValidateInLookup(lookupType, prefix, QString());
+}
+
 QString ProvinceFromCall(ContactFields& contact, const QString& lookupType) {
     const QString district = TovoLoggerCommon::CanadianPrefix(contact.WPXPrefix());
     return district.isEmpty() ? QString() : DBInterface::ValidateInLookup(lookupType, district, QString());

@@ -52,6 +52,16 @@ QString CqZoneFromCall(ContactFields& contact);
 // 10 gets the "0" (a single letter too, its value being 0); longer texts stay as they are.
 QString PaddedZone(const QString& zone);
 QString PaddedZone(int zone);
+// A received Sect that is a zone (a number) rather than an identifier (a society, a letter code).
+bool IsZone(const QString& sect);
+// The checks of an exchange that is either a zone or an identifier, kept in Sect: empty gives
+// "Section"; a one-character value is padded first (PaddedZone); zone 0 gives "Invalid Zone";
+// with identifierLength above 0, an identifier of another length gives "Invalid 3 letter ID"
+// (the length's digit in front). "" when the exchange passes.
+QString ZoneOrIdentifierError(Contact& contact, int identifierLength = 0);
+// The call area of a station whose country's areas count apart, as the Lookup list of that type
+// maps its WPX prefix ("" when the list has no row for the prefix or the station has none).
+QString CallAreaFromLookup(ContactFields& contact, const QString& lookupType);
 // The province of a Canadian call by its call district, as the Lookup list of that type maps
 // the district's prefix ("" when the list has no row for it).
 QString ProvinceFromCall(ContactFields& contact, const QString& lookupType);

@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "logdb/country.h"
 #include "tests/contest/contest_fixture.h"
+#include "core/station_services.h"
 
 using namespace ContestTest;
 
@@ -32,7 +33,7 @@ protected:
         log->SetSubType(QStringLiteral("ON"));
     }
     void TearDown() override {
-        ContestPlugInHooks::gMyStationNr = {};
+        gMultiOpManager = nullptr;
         ContestPlugInHooks::gRun1Run2Val = {};
         ContestStateTest::TearDown();
     }
@@ -104,7 +105,11 @@ TEST_F(PlugInApiTest, WithoutALogMembersFail) {
 
 TEST_F(PlugInApiTest, NetworkAndRunDefaults) {
     EXPECT_EQ(api.MyStationNr(), QString());
-    ContestPlugInHooks::gMyStationNr = [] { return std::optional<int>(0); };
+    struct : MultiOpServices {
+        void SetXmit(bool, const QString&) override {}
+        int MyStationNr() const override { return 0; }
+    } network;
+    gMultiOpManager = &network;
     EXPECT_EQ(api.MyStationNr(), "0");
     EXPECT_EQ(api.Run1Run2Val(), 1);
     ContestPlugInHooks::gRun1Run2Val = [] { return 2; };

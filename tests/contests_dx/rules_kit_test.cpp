@@ -138,6 +138,35 @@ TEST_F(RulesKitTest, ExchangePiecesZonesProvincesNumbersAndSections) {
     }
 }
 
+// A zone or an identifier in one box: the society names of IARU are any length, the identifiers
+// of a three-letter list are checked for their length.
+TEST_F(RulesKitTest, ZoneOrIdentifierAndCallAreas) {
+    const struct {
+        const char* sect;
+        int length;
+        const char* error;
+        const char* stored;
+    } cases[] = {{"", 0, "Section", ""},           {"5", 3, "", "05"},      {"0", 0, "Invalid Zone", "00"},
+                 {"00", 3, "Invalid Zone", "00"},  {"29", 3, "", "29"},     {"DARC", 0, "", "DARC"},
+                 {"AB", 3, "Invalid 3 letter ID", "AB"}, {"A", 3, "Invalid 3 letter ID", "0A"},
+                 {"ABC", 3, "", "ABC"}};
+    for (const auto& k : cases) {
+        auto c = Call("UA3AA");
+        c->SetSect(QString::fromLatin1(k.sect));
+        EXPECT_EQ(ZoneOrIdentifierError(*c, k.length), k.error) << k.sect << " " << k.length;
+        EXPECT_EQ(c->Sect(), k.stored) << k.sect;
+    }
+
+    Run("contest CQWWCW\n"
+        "lookup BARTG W1=1 K6=6 JA1=1 VE3=3\n");
+    EXPECT_EQ(CallAreaFromLookup(*Call("W1AW"), "BARTG"), "1");
+    EXPECT_EQ(CallAreaFromLookup(*Call("K6XX"), "BARTG"), "6");
+    EXPECT_EQ(CallAreaFromLookup(*Call("VE3AB"), "BARTG"), "3");
+    // a prefix the list does not name, and a station without a prefix
+    EXPECT_EQ(CallAreaFromLookup(*Call("N7AA"), "BARTG"), "");
+    EXPECT_EQ(CallAreaFromLookup(*Call(""), "BARTG"), "");
+}
+
 TEST_F(RulesKitTest, LogPrefillOffersASectionAgainButNoSerialNumber) {
     Run("contest CQWWCW\n");
     QHash<QString, QString> lastExchange{{"SP1AA", "K"}, {"SP2BB", "123"}};

@@ -43,7 +43,6 @@ protected:
     void TearDown() override {
         gMultiOpMode = false;
         gMyNetworkedNr = 0;
-        ContestPlugInHooks::gMyStationNr = nullptr;
         gMultiOpManager = nullptr;
         ContactLoggingHooks::AddSpotRow = nullptr;
         CW::SetUtcNowSource(nullptr);
@@ -132,7 +131,9 @@ class DeleteRecorder : public MultiOpServices {
 public:
     void SetXmit(bool, const QString&) override {}
     void DeleteQSO(Contact& c) override { told << c.CallSign(); }
+    int MyStationNr() const override { return stationNr; }
     QStringList told;
+    int stationNr = 0;
 };
 
 TEST_F(ContactLoggingTest, NetworkedDeleteOfAnotherStationsContactIsRefused) {
@@ -144,7 +145,7 @@ TEST_F(ContactLoggingTest, NetworkedDeleteOfAnotherStationsContactIsRefused) {
     c->SetContactNetworkedCompNr(3);
     Log(*c);
 
-    ContestPlugInHooks::gMyStationNr = [] { return std::optional<int>(1); };
+    network.stationNr = 1;
     EXPECT_FALSE(c->DeleteContact());
     ASSERT_EQ(MsgBoxRecorder::Boxes().size(), 1u);
     EXPECT_EQ(MsgBoxRecorder::Boxes()[0].text,
@@ -154,7 +155,7 @@ TEST_F(ContactLoggingTest, NetworkedDeleteOfAnotherStationsContactIsRefused) {
     EXPECT_EQ(Rows(QStringLiteral("ContestNR = 1")), 1);
     EXPECT_TRUE(told.isEmpty());
 
-    ContestPlugInHooks::gMyStationNr = [] { return std::optional<int>(3); };
+    network.stationNr = 3;
     MsgBoxRecorder::QueueAnswer(vbYes);
     EXPECT_TRUE(c->DeleteContact());
     EXPECT_EQ(Rows(QStringLiteral("ContestNR = -1")), 1);

@@ -14,6 +14,7 @@
 #include "platform/msg_box.h"
 #include "radio/cw/cw_timing.h"
 #include "tests/logdb/contact_log_fixture.h"
+#include "core/station_services.h"
 
 namespace {
 
@@ -28,6 +29,14 @@ public:
     void SetMultColor() override {}
 };
 
+// A running network manager as far as the log asks it: this computer's number.
+class PersistenceNetwork : public MultiOpServices {
+public:
+    void SetXmit(bool, const QString&) override {}
+    int MyStationNr() const override { return stationNr; }
+    int stationNr = 0;
+};
+
 class ContactPersistenceTest : public ContactTest::ContactLogTest {
 protected:
     void SetUp() override {
@@ -39,7 +48,7 @@ protected:
     void TearDown() override {
         gEntryWindow1 = nullptr;
         gMultiOpMode = false;
-        ContestPlugInHooks::gMyStationNr = nullptr;
+        gMultiOpManager = nullptr;
         LogNetworkHooks::RefreshLogTable = nullptr;
         LogNetworkHooks::SendReSyncQSO = nullptr;
         LogNetworkHooks::DeleteQsForStation = nullptr;
@@ -162,7 +171,9 @@ TEST_F(ContactPersistenceTest, WipeMovesTheCurrentLogToTheDeletedContacts) {
 }
 
 TEST_F(ContactPersistenceTest, LastContactTimeOfAStation) {
-    ContestPlugInHooks::gMyStationNr = [] { return std::optional<int>(2); };
+    PersistenceNetwork network;
+    network.stationNr = 2;
+    gMultiOpManager = &network;
     EXPECT_EQ(DBInterface::LastContactTime(2, true), At("2026-03-05 09:00:00"));
     EXPECT_EQ(DBInterface::LastContactTime(3, true), At("2026-03-07 09:00:00"));
     auto c = Make(QStringLiteral("DL1AAA"), QStringLiteral("2026-03-07 10:00:00"));
@@ -218,7 +229,9 @@ TEST_F(ContactPersistenceTest, SameSliceGivesTheSameChecksumOnEveryComputer) {
 }
 
 TEST_F(ContactPersistenceTest, SendResyncSendsTheOwnContactsOfTheSlice) {
-    ContestPlugInHooks::gMyStationNr = [] { return std::optional<int>(1); };
+    PersistenceNetwork network;
+    network.stationNr = 1;
+    gMultiOpManager = &network;
     QStringList calls;
     QList<int> deleteAsked;
     LogNetworkHooks::DeleteQsForStation = [&](const QDateTime&, int nr) { deleteAsked << nr; };
