@@ -68,7 +68,10 @@ TEST(So2rWalk, OptionsByKeyboardAndTheBeaconFromTheToolsMenu) {
 
     // Radio 1 is worked by hand on 20 m: Tools > Tune to beacon names the beacon on 14100.
     program.Click(QStringLiteral("Tools"));
-    program.Click(QStringLiteral("Tune to beacon for this band  (20m - 10m)"));
+    ASSERT_TRUE(program.WaitFor(
+        [](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().contains(QStringLiteral("class")); }))
+        << "the Tools menu did not open";
+    program.Click(QStringLiteral("mnu_ToolsBeacon"));
     EXPECT_TRUE(program.WaitFor([&](const QJsonObject&) {
         return program.Text(QStringLiteral("StatusPanel1"))
             .value(QStringLiteral("text"))

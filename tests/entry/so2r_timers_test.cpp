@@ -26,6 +26,8 @@
 #include "logdb/contact.h"
 #include "logdb/log_window.h"
 #include "network/globals.h"
+#include "network/packet_spot.h"
+#include "network/packet_spot_manager.h"
 #include "radio/cw/cw_timing.h"
 #include "radio/cw/shared_block.h"
 #include "radio/keying_link.h"
@@ -182,6 +184,39 @@ TEST_F(So2rTimersTest, SpotsAgeOnlyAtMinutesEndingInZeroOrFiveUnlessTheyLiveFour
     gSpotManager = real;
 }
 
+TEST_F(So2rTimersTest, ALateCpuMeasurementShedsSpotsOnlyAboveFiveHundred) {
+    PacketSpotManager* spots = PacketSpotManager::Current();
+    ASSERT_NE(spots, nullptr);
+    spots->SetIsAllowingSpots(true);
+    const auto fill = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            auto spot = std::make_shared<PacketSpot>();
+            spot->SetCallSign(QString("K%1AB").arg(i));
+            spot->SetFreq(14000 + i);
+            spot->SetTimestamp(now.addSecs(-3600 + 6 * i));
+            spots->Add(spot, false);
+        }
+        spots->SetOldestSpotTS(now.addSecs(-3600));
+    };
+    // One measurement spans four ticks after the first.
+    const auto measure = [&](int tickMs) {
+        for (int i = 0; i < 4; ++i) {
+            ms += tickMs;
+            w1->CPULoadTimer_Timer();
+        }
+    };
+    fill(600);
+    w1->CPULoadTimer_Timer();
+    measure(2500);
+    EXPECT_EQ(spots->count(), 600) << "on time";
+    measure(3000);
+    EXPECT_EQ(spots->count(), 540) << "late: the oldest tenth of the hour goes";
+    for (int i = spots->count(); i >= 1; --i) spots->Remove(i);
+    fill(400);
+    measure(3000);
+    EXPECT_EQ(spots->count(), 400) << "late, but few spots";
+}
+
 TEST_F(So2rTimersTest, TheRedDotFollowsTheActiveRadioAndTheGreenDotTheFocus) {
     const auto radio2 = gStation->RadioFor(2);
     radio2->SetCWSpeed(33);
@@ -284,6 +319,14 @@ TEST_F(So2rTimersTest, OneWindowOrOneRadio) {
     EXPECT_EQ(gStation->FocusWindowNr(), 1);
     EXPECT_EQ(gEntryWindow2, nullptr);
     gSO1V = false;
+
+    // The first focus move to the other window makes it again.
+    TovoLoggerCommon::FocusOtherEntryWindow();
+    EXPECT_TRUE(gTwoWindow);
+    auto* second = dynamic_cast<EntryWindow*>(gEntryWindow2);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->RadioNr(), 2);
+    EXPECT_TRUE(second->isVisible());
 }
 
 TEST_F(So2rTimersTest, TheBeaconOnTheAirAtThatMoment) {
