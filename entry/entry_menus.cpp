@@ -994,6 +994,7 @@ void EntryWindow::InitializeMenusAndOptions() {
         MenuItem(QStringLiteral("mnu_ConfigSpotAllCallsLocally"))->setChecked(gSpotAllCallsLocally);
         MenuItem(QStringLiteral("mnu_ConfigDualRx"))->setChecked(gDualRx);
         MenuItem(QStringLiteral("mnu_ConfigCQRepeat"))->setChecked(gCQRepeat);
+        ShowSO2ROptions();
         MenuItem(QStringLiteral("mnu_SendQTCRequest_Auto"))->setChecked(gQTCRequestAuto);
         Graphing::GraphApplyOptions();
         SharedCode::RestoreFont(CallSign, kEntryWindowName);

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "contest/contest.h"
@@ -49,6 +50,7 @@
 #include "radio/cw/shared_block.h"
 #include "radio/frequency_manager.h"
 #include "radio/globals.h"
+#include "radio/keying_link.h"
 #include "radio/radio_interface.h"
 #include "radio/tovo_port.h"
 #include "radio/tovo_port_manager.h"
@@ -342,7 +344,10 @@ void EntryWindow::Form_Initialize() {
         Step(QStringLiteral("mnu_EditWipe"));
         CallSign->clear();
         for (QLineEdit* f : m_fields) f->clear();
-        Skip(QStringLiteral("CPULoadTimer"));
+        CPULoadTimer = new QTimer(this);
+        CPULoadTimer->setInterval(2500);
+        connect(CPULoadTimer, &QTimer::timeout, this, &EntryWindow::CPULoadTimer_Timer);
+        CPULoadTimer->start();
     });
 }
 
@@ -358,17 +363,15 @@ void EntryWindow::SetUpTimers() {
     GMTTimer->SetInterval(1000);
     ScheduleTimer = new TovoLoggerCTimer(this);
     ScheduleTimer->SetInterval(60);
+    ConnectFocusEvents();
     if (m_radioNr == 2) return;
-    // Window 1's ticks drive both windows: the station clock, and one deferred refresh.
-    connect(GMTTimer, &TovoLoggerCTimer::Timer, this, [this] {
-        if (stn) stn->RaiseGMTTimer();
-        if (EntryNetwork* net = EntryNetwork::First()) net->PollNetworkSockets();
-        for (EntryWindowServices* s : {gEntryWindow1, gEntryWindow2})
-            if (auto* w = dynamic_cast<EntryWindow*>(s)) EntryNetwork::ResumeAfterOtherStation(*w);
-    });
-    connect(ScheduleTimer, &TovoLoggerCTimer::Timer, this, [] {
-        if (gScheduler) gScheduler->TimerPop();
-    });
+    // Window 1's ticks drive both windows.
+    connect(GMTTimer, &TovoLoggerCTimer::Timer, this, &EntryWindow::GMTTimer_Timer);
+    connect(ScheduleTimer, &TovoLoggerCTimer::Timer, this, &EntryWindow::ScheduleTimer_Timer);
+    CommPortEventTimer = new QTimer(this);
+    CommPortEventTimer->setInterval(1);
+    CommPortEventTimer->setSingleShot(true);
+    connect(CommPortEventTimer, &QTimer::timeout, this, &EntryWindow::CommPortEventTimer_Timer);
 }
 
 void EntryWindow::ReleaseTimers() {
@@ -378,6 +381,8 @@ void EntryWindow::ReleaseTimers() {
         delete *t;
         *t = nullptr;
     }
+    for (QTimer* t : {CPULoadTimer, DeleteSpotTimer, CommPortEventTimer})
+        if (t) t->stop();
     TimerGlobal.reset();
 }
 
@@ -424,7 +429,12 @@ void EntryWindow::Form_Load() {
                 }
 
                 GMTTimer->SetEnabled(true);
-                Skip(QStringLiteral("DeleteSpotTimer"));
+                if (!DeleteSpotTimer) {
+                    DeleteSpotTimer = new QTimer(this);
+                    DeleteSpotTimer->setInterval(59950);
+                    connect(DeleteSpotTimer, &QTimer::timeout, this, &EntryWindow::DeleteSpotTimer_Timer);
+                }
+                DeleteSpotTimer->start();
                 if (EntryNetwork* net = EntryNetwork::First()) net->StartStatsTimer();
                 Marker(QStringLiteral("Before IsShuttingDown Test. IsShutting down = ") +
                        (gIsShuttingDown ? QStringLiteral("True") : QStringLiteral("False")));
@@ -460,6 +470,8 @@ void EntryWindow::Form_Load() {
                     second->Form_Load();
                 }
                 InitializeKeying();
+                if (CWInt* cw = KeyingObject())
+                    connect(cw, &CWInt::OnComm, this, &EntryWindow::CWPrt_OnComm, Qt::UniqueConnection);
                 Marker(QStringLiteral("Before LoadWindows"));
                 LoadWindows();
                 Marker(QStringLiteral("After LoadWindows"));
@@ -499,6 +511,10 @@ void EntryWindow::Form_Load() {
                 }
                 LayoutEntryControls();
                 Step(QStringLiteral("LayoutEntryControls"));
+                // The red dot shows on the active radio's window from the start.
+                SetDotColors(false);
+                if (auto* second = dynamic_cast<EntryWindow*>(gEntryWindow2); second && second != this)
+                    second->SetDotColors(false);
             }
             gIsStartupComplete = true;
             Step(QStringLiteral("MainWindow"));

@@ -394,6 +394,58 @@ public:
     void stn_SpotsRefreshed();
     // ---- end spotting ----
 
+    // ---- timers (entry_timers.cpp) ----
+    // The one-second clock: window 1's tick also runs window 2's.
+    void GMTTimer_Timer();
+    // Announces the next tour when the current one has run its length.
+    void CheckTourStart();
+    void ScheduleTimer_Timer();
+    // Sheds spots when the program falls behind with more than 500 of them stored.
+    void CPULoadTimer_Timer();
+    void DeleteSpotTimer_Timer();
+    // A serial event of a port the keying program owns: handled on the next 1 ms tick.
+    void CWPrt_OnComm(int index);
+    void CommPortEventTimer_Timer();
+    QTimer* CPULoadTimer = nullptr;
+    QTimer* DeleteSpotTimer = nullptr;
+    QTimer* CommPortEventTimer = nullptr;
+    // Millisecond-clock values of the last clock and scheduler ticks that ran.
+    qint64 LastClockTick = 0;
+    qint64 LastScheduleTick = 0;
+    bool HasClockTicked = false;
+    bool HasScheduleTicked = false;
+    QString LastSentText;
+    int LastFocusLine = 0;
+    QString LastRadioCaption;
+    bool WasMinimized = false;
+    qint64 CPULoadTime = 0;
+    int CPULoadCount = 0;
+    int CommPortEventIndex = -1;
+    // The window's caption for its radio (rover and county-line suffixes included).
+    QString RadioCaption() const;
+    // ---- two-radio focus (two_radio_focus.cpp) ----
+    void SwapFocus();
+    void stn_WindowFocusSwapped(int radioNr);
+    void stn_ActiveRadioChanged(const std::shared_ptr<RadioInterface>& radio);
+    void SetDotColors(bool greenDot);
+    // ---- SO2R operating modes (so2r_modes.cpp) ----
+    void mnu_DuelingCQs_Click(int index);
+    void SetDuelingCQTime();
+    void mnu_ARFF_Click();
+    void mnu_ConfigARFF_AB_Click();
+    void mnu_ConfigFocusOther_Click();
+    void mnu_FocusOtherAlwaysSwap_Click();
+    void mnu_ConfigDualRx_Click();
+    void mnu_ConfigToggleSO2RMode_Click();
+    // The SO2R menu's check marks from the options (window load).
+    void ShowSO2ROptions();
+    bool FocusOtherBeforeDueling = false;
+    // ---- beacons (beacons.cpp) ----
+    void mnu_ToolsBeacon_Click();
+    // Names the beacon on a beacon frequency (kHz; 0: the focus radio's, at slot starts only).
+    void ShowBeacon(double kHz);
+    // ---- end timers, focus, SO2R modes, beacons ----
+
     // ==== logging road and serial numbers ====
     // Logs the window's contact (a QSO party splits it per county); the caller reads LogFailed.
     void LogContact(bool force, bool resetRx);
@@ -504,6 +556,8 @@ private:
     void UnloadWindow2();
     void SetUpTimers();
     void ReleaseTimers();
+    // The station's focus and active-radio events (two_radio_focus.cpp).
+    void ConnectFocusEvents();
 
     friend class EntryMenus;  // menus
     QHash<QString, QAction*> m_menuItems;  // menus
@@ -543,6 +597,13 @@ private:
 namespace TovoLoggerCommon {
 // The second entry window: created (radio 2) and shown when absent; returned.
 EntryWindow* SecondEntryWindow();
+// The keyboard focus to the other entry window (window 2 made when needed); errors ignored.
+void FocusOtherEntryWindow();
+// 2 for radio 1, else 1.
+int OtherRadioNr(int radioNr);
+// The bearing label of that radio's entry window (0: the focus window); click asks for the
+// speaker click.
+void SetBearingInfo(const QString& text, bool click, int radioNr);
 }
 
 namespace EntryWindowStart {

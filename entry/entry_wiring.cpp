@@ -29,6 +29,7 @@
 #include "entry/entry_window.h"
 #include "entry/globals.h"
 #include "entry/serial_numbers.h"
+#include "entry/so2r_modes.h"
 #include "logdb/log_table_model.h"
 #include "logdb/log_window.h"
 #include "logdb/shared_routines.h"
@@ -292,6 +293,7 @@ void Install() {
         if (active) w.AddCQFrequencySpot(active->Frequency(), active->SplitFrequency(), QStringLiteral("Self Spotted"));
     };
 
+    So2rModes::Install();  // the SO2R options, focus swaps, dots and beacon tuning
     LogWindow::Install();
     InstallWipeAndStack();
     LogCheck::InstallCallSources();

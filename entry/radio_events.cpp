@@ -106,14 +106,7 @@ void EntryWindow::RadioInterrupt() {
             if (gEntryWindowHooks.ResetQSONrs) gEntryWindowHooks.ResetQSONrs(true);
         }
 
-        QString caption = r->FullDescription();
-        const auto instance = stn->CurrentContestInstance();
-        if (instance && instance->IsRoverMode()) {
-            if (!gCountyLine.isEmpty())
-                caption += QStringLiteral("   County Line: ") + gCountyLine;
-            else
-                caption += QStringLiteral("   Rover QTH: ") + stn->RoverQTH();
-        }
+        const QString caption = RadioCaption();
         if (windowTitle() != caption) setWindowTitle(caption);
 
         if (gSO2R && !r->IsVFOA()) {
@@ -212,8 +205,7 @@ void EntryWindow::RadioInterrupt() {
                 EntryMenus::Click(*this, QStringLiteral("mnu_DuelingCQs"), 0);
         }
 
-        QAction* arff = MenuItem(QStringLiteral("mnu_ARFF"));
-        if (arff && arff->isChecked() && stn->AreBothCallsBlank() && QDateTime::currentMSecsSinceEpoch() > gARFFNotBefore &&
+        if (gARFF && stn->AreBothCallsBlank() && QDateTime::currentMSecsSinceEpoch() > gARFFNotBefore &&
             std::abs(rx - LastRxFreq) > 0.02) {
             const auto other = stn->ContactFor(m_radioNr == 2 ? 1 : 2);
             auto* own = dynamic_cast<EntryWindow*>(stn->EntryWindowFor(m_radioNr));

@@ -28,3 +28,8 @@ inline long long gLastTxEndTick = 0;
 // The comment template of the station's own spots, chosen with "Specify Comment for All
 // Spots"; it may hold the macros {EXCH}, {GRID}, {MODE}, {SECT}, {ZONE} and {MISC}.
 inline QString gSpotCommentTemplate;
+
+// The smallest pending telnet buffer length seen since the last CPU-load check (characters);
+// kTelnetBacklogNone when none was seen.
+inline constexpr int kTelnetBacklogNone = 1000000000;
+inline int gTelnetBacklogMinimum = kTelnetBacklogNone;

@@ -5,6 +5,7 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 #include "core/error_handler.h"
@@ -214,6 +215,7 @@ int TelnetInterface::OnComm(int bytesTotal, const QString& message, const QByteA
             PacketArrived(line);
         }
         const int remaining = int(commstring.size());
+        gTelnetBacklogMinimum = std::min(gTelnetBacklogMinimum, remaining);
         if (remaining > 82 && IsTimerRunning() && m_timer->interval() != 1) m_timer->setInterval(1);
         return remaining;
     } catch (const std::exception& e) {

@@ -1,0 +1,29 @@
+#pragma once
+// Program-wide state of the two-radio operating modes (Dueling CQs, Advanced SO2R, Focus on
+// Other Radio, the sound-card routing mode) and the receive-audio routing they ask for.
+
+#include <QtGlobal>
+
+// Advanced SO2R waits this long (ms) after a transmission before it moves the focus.
+inline qint64 gARFFDelay = 0;
+// The sound-card SO2R routing: 0 Manual, 1 Auto, 2 One-Rig Auto.
+inline int gSO2RSoundMode = 0;
+// The end of a digital transmission does not restart dueling CQs while set.
+inline bool gSuspendDigitalDueling = false;
+// Both ears hear both radios (the SO2R controller's stereo request).
+inline bool gStereo = false;
+
+// Routes the receive audio for the focused window through the sound card. The default routes
+// nothing: the station's sound module is not part of this program yet.
+class SO2RAudioRouting {
+public:
+    virtual ~SO2RAudioRouting() = default;
+    virtual void SetSO2RAudioRouting(int radioNr) { (void)radioNr; }
+};
+inline SO2RAudioRouting gDefaultSO2RAudioRouting;
+inline SO2RAudioRouting* gSO2RAudio = &gDefaultSO2RAudioRouting;
+
+namespace So2rModes {
+// Connects the SO2R menu items and their keyboard commands (program start).
+void Install();
+}

@@ -1,0 +1,177 @@
+// Two radios, two entry windows: the focus window (where the operator types and listens,
+// green dot) and the active radio (the one that transmits, red dot) move independently.
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "core/error_handler.h"
+#include "core/globals.h"
+#include "core/station.h"
+#include "core/station_services.h"
+#include "entry/entry_fields.h"
+#include "entry/entry_keys.h"
+#include "entry/entry_window.h"
+#include "entry/globals.h"
+#include "entry/serial_numbers.h"
+#include "entry/so2r_modes.h"
+#include "network/globals.h"
+#include "network/packet_spot.h"
+#include "radio/cw/shared_block.h"
+#include "radio/keying_link.h"
+#include "radio/radio_interface.h"
+
+namespace {
+
+EntryWindow* Window(EntryWindowServices* w) { return dynamic_cast<EntryWindow*>(w); }
+
+// Focus moves are best effort: a window that cannot take the focus does not get it.
+template <typename F>
+void Quietly(F&& f) {
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
+void GiveFocus(EntryWindow* w) {
+    if (!w) return;
+    w->activateWindow();
+    (w->LastControl ? w->LastControl : w->CallSign)->setFocus();
+}
+
+const QColor kDarkRed(192, 0, 0);
+const QColor kRed(255, 0, 0);
+
+void SetDotColor(QLabel* dot, bool receiving) {
+    QPalette p = dot->palette();
+    p.setColor(QPalette::WindowText, receiving ? kDarkRed : kRed);
+    dot->setPalette(p);
+}
+
+void SetLabelColor(QLabel* label, const QColor& color) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, color);
+    label->setPalette(p);
+}
+
+}  // namespace
+
+namespace TovoLoggerCommon {
+
+void FocusOtherEntryWindow() {
+    Quietly([] {
+        Station* stn = gStation;
+        if (!stn) return;
+        if (stn->FocusWindowNr() == 1) {
+            GiveFocus(SecondEntryWindow());
+        } else {
+            GiveFocus(Window(gEntryWindow1));
+        }
+    });
+}
+
+int OtherRadioNr(int radioNr) { return radioNr == 1 ? 2 : 1; }
+
+}  // namespace TovoLoggerCommon
+
+void EntryWindow::ConnectFocusEvents() {
+    Station* station = gStation;
+    if (!station) return;
+    connect(station, &Station::WindowFocusSwapped, this, &EntryWindow::stn_WindowFocusSwapped, Qt::UniqueConnection);
+    connect(station, &Station::ActiveRadioChanged, this, &EntryWindow::stn_ActiveRadioChanged, Qt::UniqueConnection);
+}
+
+void EntryWindow::SwapFocus() {
+    if (gSO1V) return;
+    if (!stn) stn = gStation;
+    if (!stn) return;
+    const bool fromFirst = m_radioNr != 2;
+    Quietly([&] { stn->SetFocusWindowNr(fromFirst ? 2 : 1); });
+    Quietly([&] { GiveFocus(fromFirst ? TovoLoggerCommon::SecondEntryWindow() : Window(gEntryWindow1)); });
+    // The sub-receiver's audio of an SO2V radio follows the focus where the radio's command
+    // set switches it (not part of the radio control here yet).
+    Quietly([&] {
+        const int nr = fromFirst ? 2 : 1;
+        if (const auto radio = stn->RadioFor(nr)) stn->CheckForSpotAtFrequency(radio->Frequency(), nr);
+    });
+}
+
+void EntryWindow::stn_WindowFocusSwapped(int radioNr) {
+    CommonWithVemb::Guard(kEntryWindowName, "stn_WindowFocusSwapped", [&] {
+        gSO2RAudio->SetSO2RAudioRouting(m_radioNr);
+        if (radioNr != m_radioNr || !stn) return;
+        // The rotor program turns the antenna of the window that has the focus.
+        if (gTovoInterface) gTovoInterface->RegisterEntryWindow(m_radioNr);
+        const auto r = WindowRadio();
+        if (!r || !gSpotManager) return;
+        const QString call = CallSign->text().isEmpty() ? CallFrameCall() : CallSign->text();
+        const auto spot = gSpotManager->CheckForSpotAtFrequency(r->Frequency(), call, false, QString());
+        if (spot) {
+            if (spot->IsCQ())
+                SetCallFrameCall(spot->CallSign());
+            else
+                SetCallFrameColor({spot->CallSign(), spot->IsDupe(), spot->CachedMultCount().value_or(0),
+                                   spot->IsWorkable()});
+        } else if (!CallSign->text().isEmpty() && gSchedulerWindows) {
+            gSchedulerWindows->ShowNeededMultsForContest();
+        }
+    });
+}
+
+void EntryWindow::stn_ActiveRadioChanged(const std::shared_ptr<RadioInterface>& radio) {
+    CommonWithVemb::Guard(kEntryWindowName, "ActiveRadioChanged", [&] {
+        if (!stn) stn = gStation;
+        if (!stn) return;
+        ActiveRadio = stn->ActiveRadio();
+        SecondRadio = stn->SecondRadio();
+        CommonWithVemb::RefocusEntryWindow();
+        if (CallSign->text().isEmpty() && CallSign->isVisible() && isEnabled() && stn->FocusWindowNr() == m_radioNr)
+            CallSign->setFocus();
+        // The keying program keys the active radio at its speed.
+        CWInt* cw = KeyingObject();
+        if (cw && radio && cw->RadioNr() != radio->RadioNr()) {
+            const int speed = radio->CWSpeed();
+            CW::SetCWControlString(stn->MyCall(), CallSign->text(), speed, gReservedQSONr[m_radioNr == 2 ? 2 : 1]);
+            cw->SetRadioNr(radio->RadioNr());
+            if (radio->IsWinKey()) {
+                cw->WinKeyObj()->SetPinAndBufWPM(speed);
+                cw->WinKeyObj()->SetWPM(speed);
+            }
+        }
+        if (gEntryWindowHooks.LoadButtons) gEntryWindowHooks.LoadButtons(*this, 0, false);
+        SetDotColors(false);
+    });
+}
+
+void EntryWindow::SetDotColors(bool greenDot) {
+    if (!stn) stn = gStation;
+    if (!stn) return;
+    const auto active = stn->ActiveRadio();
+    const auto own = WindowRadio();
+    const int focus = stn->FocusWindowNr();
+    EntryWindow* second = gTwoWindow ? Window(gEntryWindow2) : nullptr;
+    if (CW::IsSending()) {
+        SetDotColor(Reddot, false);
+    } else if (focus == 2 && second) {
+        SetDotColor(second->Reddot, active ? active->isRX() : true);
+    } else {
+        SetDotColor(Reddot, own ? own->isRX() : true);
+    }
+    Reddot->setVisible(own && own == active);
+    if (!greenDot) return;
+    Greendot->show();
+    SetLabelColor(RunLabel, Qt::white);
+    EntryWindow* other = focus == 1 ? second : (gTwoWindow ? Window(gEntryWindow1) : nullptr);
+    if (other && other != this) {
+        other->Greendot->hide();
+        SetLabelColor(other->RunLabel, Qt::black);
+    }
+    if (gEntryKeyTargets.SetTransmittingDI && active) {
+        const auto loaded = [](const std::function<bool()>& f) { return f && f(); };
+        const bool one = loaded(gEntryKeyTargets.IsDigitalWindowLoaded);
+        const bool two = loaded(gEntryKeyTargets.IsDigitalIo2Loaded);
+        if ((focus == 1 && one && gTwoWindow) || (focus == 2 && (one || two)))
+            gEntryKeyTargets.SetTransmittingDI(active->RadioNr());
+    }
+}
