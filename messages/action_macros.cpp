@@ -64,7 +64,7 @@ void StopTx(QString& text) {
 
 void Wipe(QString& text) {
     if (!Take(text, "{WIPE}")) return;
-    if (EntryWindow* w = FocusWindow()) WipeEntryWindow(*w);
+    if (EntryWindow* w = FocusWindow()) w->mnu_EditWipe_Click();
 }
 
 void DigitalAndQtc(QString& text) {

@@ -23,8 +23,6 @@ inline std::int64_t gLastTxEndMs = 0;
 inline bool gRadiosSwappedForMessage = false;
 // The last stereo request of "{STEREOON}"/"{STEREOOFF}".
 inline bool gStereoOn = false;
-// The sent number of the logged contact being edited in the entry window of gQuickEditRadioNr.
-inline int gQuickEditSentNr = 0;
 // The sent time the contest rules stored per window (hhmm; index 0 unused).
 inline int gSentTimeHHMM[3] = {0, 0, 0};
 // The digital windows' signal frequencies (kHz) and the first window's 24 macro buttons; the

@@ -1,6 +1,9 @@
 #include "messages/macro_services.h"
 
 #include "core/status_trace.h"
+#include "entry/entry_window.h"
+#include "entry/notes_sessions.h"
+#include "windows/info_window.h"
 
 namespace {
 MacroRadioOperations gDefaultRadioOperations;
@@ -33,13 +36,17 @@ void MacroRadioOperations::QsyMainReceiver(RadioInterface&, const std::shared_pt
     Macros::NotAvailable(QStringLiteral("QsyMainReceiver"));
 }
 
-void MacroWindowOperations::FocusOtherEntryWindow() { Macros::NotAvailable(QStringLiteral("FocusOtherEntryWindow")); }
-void MacroWindowOperations::StackAnother(EntryWindow&) { Macros::NotAvailable(QStringLiteral("StackAnother")); }
-void MacroWindowOperations::SOCallStack(EntryWindow&) { Macros::NotAvailable(QStringLiteral("SOCallStack")); }
-void MacroWindowOperations::EditNote(const QString&) { Macros::NotAvailable(QStringLiteral("EditNote")); }
+void MacroWindowOperations::FocusOtherEntryWindow() { TovoLoggerCommon::FocusOtherEntryWindow(); }
+void MacroWindowOperations::StackAnother(EntryWindow& window) { window.StackAnother(); }
+// Reports an empty stack through the window's NoCallPopped, which the sender reads.
+void MacroWindowOperations::SOCallStack(EntryWindow& window) { window.SOCallStack(true, false); }
+void MacroWindowOperations::EditNote(const QString& note) {
+    QString text = note;
+    TovoLoggerCommon::EditNote(text);
+}
 void MacroWindowOperations::RouteClearRX() { Macros::NotAvailable(QStringLiteral("RouteClearRX")); }
 void MacroWindowOperations::SetAFCStatus(int, int) { Macros::NotAvailable(QStringLiteral("SetAFCStatus")); }
 void MacroWindowOperations::SetNetStatus(int, int) { Macros::NotAvailable(QStringLiteral("SetNetStatus")); }
-void MacroWindowOperations::PassCurrentLastQSO(MultiStation*) {
-    Macros::NotAvailable(QStringLiteral("PassCurrentLastQSO"));
+void MacroWindowOperations::PassCurrentLastQSO(MultiStation* station) {
+    if (InfoWindow* info = InfoWindowRegistry::Instance()) info->PassCurrentLastQSO(station);
 }

@@ -346,8 +346,8 @@ TEST_F(ExpansionTest, CaptionsPageStepsAndRadioOperationsThatAreNotThereYet) {
     EXPECT_EQ(Expand("{PGDN}"), "");
     EXPECT_DOUBLE_EQ(gStation->leftradio()->Frequency(), 14025);
 
-    // Operations whose radio or window part is missing are traced and the macro goes.
-    EXPECT_EQ(Expand("{CLEARRIT}{ANTRX2TOGGLE}{ACTIVEAUDIOOFF}{JUMPRX}{STACKANOTHER}x"), "x");
+    // Operations whose radio part is missing are traced and the macro goes.
+    EXPECT_EQ(Expand("{CLEARRIT}{ANTRX2TOGGLE}{ACTIVEAUDIOOFF}x"), "x");
     EXPECT_EQ(Expand("{ADVSO2RON}"), "");
     EXPECT_TRUE(gAdvancedSO2R);
     EXPECT_EQ(Expand("{ADVSO2ROFF}"), "");
