@@ -317,6 +317,8 @@ void EndProgram() {
     // The entry window's unload first: it records which tool windows are open, and those
     // go with the hidden main window.
     if (QWidget* entry = FirstEntryWindowForm().data()) delete entry;
+    // The radio-2 window has no parent: it goes with the program, not with window 1.
+    if (auto* second = dynamic_cast<QWidget*>(gEntryWindow2)) delete second;
     UnloadMainWindow();
     TovoLoggerCommon::ReleaseProgramObjects();
     // Closed while the database driver still exists, before the lock says it is free.
