@@ -256,7 +256,8 @@ TEST_F(InfoStationListTest, PassingAContactSpotsItAndTellsThePeer) {
     // No pass frequency: only the complaint goes out.
     w->CallSign->setText(QStringLiteral("OK1AB"));
     info->Row(0)->StationPassFreq->click();
-    EXPECT_EQ(Received(*zero), QByteArray("TALK%[Mult] 2 I wanted to pass a station, but your pass freq is 0.%~"));
+    // The window's clock may announce its serial numbers in between: only the talk line counts.
+    EXPECT_TRUE(Received(*zero).contains("TALK%[Mult] 2 I wanted to pass a station, but your pass freq is 0.%~"));
     EXPECT_EQ(db->Scalar(QStringLiteral("select count(*) from PacketSpots")).toInt(), 0);
 
     run->SetPassFrequency(14012.5);
