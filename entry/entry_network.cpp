@@ -39,6 +39,7 @@
 #include "logdb/globals.h"
 #include "network/globals.h"
 #include "network/multi_station.h"
+#include "network/network_contacts.h"
 #include "platform/file_dialog.h"
 #include "platform/msg_box.h"
 #include "radio/cw/cw_timing.h"
@@ -600,6 +601,8 @@ void EntryNetwork::Install() {
         if (gMultiOpMode && Manager()) Manager()->ResetQSONrs();
     });
     items.insert(QStringLiteral("mnu_MultiTraceMessages"), [](EntryWindow& w, int) { TraceMessages(w); });
+    items.insert(QStringLiteral("mnu_MultiResyncByDate"), [](EntryWindow& w, int) { NetworkContacts::ResyncLogsByDate(&w); });
+    items.insert(QStringLiteral("mnu_MultiResyncLastHours"), [](EntryWindow& w, int) { NetworkContacts::ResyncLastHours(&w); });
     items.insert(QStringLiteral("mnu_ConfigForceStopTransmitting"), [](EntryWindow&, int index) {
         if (index == 0)
             FlipSetting(gForceStopTransmitting, QStringLiteral("Force Stop Transmitting"),
