@@ -16,6 +16,7 @@
 #include "logdb/contact.h"
 #include "core/scheduler.h"
 #include "logdb/database.h"
+#include "logdb/globals.h"
 #include "logdb/log_window.h"
 #include "logdb/logged_calls.h"
 #include "logdb/recordset.h"

@@ -16,9 +16,11 @@
 #include "core/vb_compat.h"
 #include "entry/entry_keys.h"
 #include "entry/entry_window.h"
+#include "entry/globals.h"
 #include "logdb/contact.h"
 #include "logdb/contact_persistence.h"
 #include "logdb/database.h"
+#include "logdb/globals.h"
 #include "logdb/network_record.h"
 #include "logdb/recordset.h"
 #include "network/globals.h"
@@ -99,7 +101,7 @@ void WipeForPartner(const Contact& c) {
     auto* first = dynamic_cast<EntryWindow*>(gEntryWindow1);
     if (!first || !first->CallSign || first->CallSign->text() != c.CallSign()) return;
     if (!gMultiOpManager->IsStackingForOtherStations()) return;
-    EntryWindow* focus = FocusEntryWindow();
+    EntryWindow* focus = TovoLoggerCommon::FocusEntryWindow();
     if (!focus) focus = first;
     if (QAction* wipe = focus->MenuItem(QStringLiteral("mnu_EditWipe"))) wipe->trigger();
 }

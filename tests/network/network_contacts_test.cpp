@@ -5,6 +5,7 @@
 
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
+#include "core/date_utils.h"
 #include "core/station.h"
 #include "logdb/contact.h"
 #include "logdb/database.h"
