@@ -322,11 +322,13 @@ void NetworkContacts::ResyncLastHours(QWidget* parent) {
 void NetworkContacts::Install() {
     static NetworkContacts instance;
     gNetworkContacts = &instance;
-    // The log's side of a resync reaches the peers through the running manager.
-    LogNetworkHooks::DeleteQsForStation = [](const QDateTime& start, int stationNr) {
-        if (auto* manager = Manager()) manager->DeleteQsForStation(start, stationNr);
-    };
-    LogNetworkHooks::SendReSyncQSO = [](Contact& contact, int stationNr, const QDateTime& old) {
-        if (auto* manager = Manager()) manager->SendReSyncQSO(contact, stationNr, old);
-    };
+    gLogResync = &instance;
+}
+
+void NetworkContacts::DeleteQsForStation(const QDateTime& sliceStart, int stationNr) {
+    if (auto* manager = Manager()) manager->DeleteQsForStation(sliceStart, stationNr);
+}
+
+void NetworkContacts::SendReSyncQSO(Contact& contact, int stationNr, const QDateTime& oldTimestamp) {
+    if (auto* manager = Manager()) manager->SendReSyncQSO(contact, stationNr, oldTimestamp);
 }

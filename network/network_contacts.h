@@ -11,17 +11,20 @@
 #include <memory>
 #include <optional>
 
+#include "logdb/contact_persistence.h"
 #include "network/multi_station_services.h"
 
 class Contact;
 class QWidget;
 
-class NetworkContacts : public NetworkContactServices {
+class NetworkContacts : public NetworkContactServices, public LogResyncServices {
 public:
     // Logs started before this day carry no networked numbers that a resync could trust.
     static QDateTime FirstResyncableDay();
 
     void ContactMessage(MultiStation& sender, const QString& kind, MultiMessage::FieldReader& fields) override;
+    void DeleteQsForStation(const QDateTime& sliceStart, int stationNr) override;
+    void SendReSyncQSO(Contact& contact, int stationNr, const QDateTime& oldTimestamp) override;
 
     // Applies a network record (old time stamp, "%", the 38 fields) from that station with the
     // flags of its message kind, and does what a contact from the network does besides the
