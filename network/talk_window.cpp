@@ -77,7 +77,7 @@ Talk* Talk::ShowTalk(QWidget* parent) {
 void Talk::Prefill(const QString& text, int caret) {
     txtMessage->setPlainText(text);
     QTextCursor cursor = txtMessage->textCursor();
-    cursor.setPosition(std::min<int>(caret - 1, int(text.size())));
+    cursor.setPosition(std::min<int>(caret, int(text.size())));
     txtMessage->setTextCursor(cursor);
 }
 

@@ -39,7 +39,7 @@ TEST_F(TalkWindowTest, TheTargetIsKeptAndAMessageToThisComputerStays) {
     Send(*talk, QStringLiteral("3 hello"));
     EXPECT_EQ(gLastTalkTarget, QStringLiteral("3 "));
     EXPECT_EQ(talk->txtMessage->toPlainText(), QStringLiteral("3  "));
-    EXPECT_EQ(talk->txtMessage->textCursor().position(), 2);
+    EXPECT_EQ(talk->txtMessage->textCursor().position(), 3);
 
     Send(*talk, QStringLiteral("* ok"));
     EXPECT_EQ(talk->txtMessage->toPlainText(), QStringLiteral("*  "));
