@@ -259,7 +259,8 @@ void NetworkContacts::ReceiveLastQAT(MultiStation& sender, FieldReader& fields) 
     const int n = sender.stationnr();
     const QDateTime mine = DBInterface::LastContactTime(n, true);
     if (mine >= theirs) return;
-    if (!gLogHasScore) {
+    // The score is read now: the score window may never have asked for it.
+    if (!(gScore && gScore->score() > 0)) {
         Message(QStringLiteral("Auto Re-Sync suppressed because this log is empty.  Re-sync may be needed with Stn#: ") +
                     Num(n),
                 255u);
