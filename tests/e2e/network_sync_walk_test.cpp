@@ -169,6 +169,25 @@ TEST_F(NetworkSyncWalk, ContactsReachEveryLogAndADeadComputerCatchesUp) {
     for (int n = 0; n < 3; ++n) EXPECT_EQ(Doubled(n), 0) << "station " << n;
     EXPECT_EQ(Rows(1), Rows(0));
     EXPECT_EQ(Rows(2), Rows(0));
+
+    // Station 2's log loses two of station 0's contacts behind its back; "Resync Last n
+    // Hours" (the proposed 4) brings them back.
+    const QString full = Rows(0);
+    SyncSqlite(Db(2), QStringLiteral("delete from ZUZOR where Call in ('DL3AA', 'DL9AA')"));
+    ASSERT_EQ(RowCount(2), 31);
+    ASSERT_TRUE(net.WaitForEntryWindow(2));
+    Menu(2, QStringLiteral("mnu_Config"), QStringLiteral("mnu_ToolsMultiOp"));
+    net.Program(2).WaitFor([](const QJsonObject& s) {
+        return s.value(QStringLiteral("popup")).toObject().value(QStringLiteral("name")).toString() ==
+               QLatin1String("mnu_ToolsMultiOp");
+    }, 5000);
+    net.Program(2).Click(QStringLiteral("mnu_MultiResyncLastHours"));
+    ASSERT_TRUE(net.Program(2).WaitFor([](const QJsonObject& s) { return !ProgramDriver::ModalClass(s).isEmpty(); }));
+    EXPECT_TRUE(ProgramDriver::ModalText(net.Program(2).LastState()).contains(QStringLiteral("Enter number of hours to resync")));
+    ASSERT_TRUE(net.WaitForEntryWindow(2));
+    EXPECT_TRUE(WaitForRows({2}, 33, 60000)) << "station 2 holds " << RowCount(2);
+    EXPECT_EQ(Rows(2), full);
+    EXPECT_EQ(Doubled(2), 0);
 }
 
 }  // namespace networksync
