@@ -58,9 +58,10 @@ void EntryWindow::CommPortDev_OnComm(int index) {
         Platform::CommPort* line = port->CommPort();
         const int event = line ? line->CommEvent() : 0;
         if (port->IsRadioPort()) {
-            // A receive event goes to the radio the port serves (radio 1 for a shared port).
+            // What arrived, or the driver's read error, goes to the radio the port serves
+            // (radio 1 for a shared port, which hands its replies on to the second VFO).
             const auto radio = stn ? stn->RadioFor(port->AssociatedRadioNr() == 2 ? 2 : 1) : nullptr;
-            if (event == Platform::comEvReceive && radio && gRadioPoll) gRadioPoll->OnComm(*radio);
+            if ((event == Platform::comEvReceive || event == Platform::comReadError) && radio) radio->OnComm();
             return;
         }
         // A DSR, CD or ring line change on a port open to outside interrupts: the foot switch.

@@ -77,15 +77,6 @@ struct EntryWindowHooks {
 };
 inline EntryWindowHooks gEntryWindowHooks;
 
-// The receive event of a radio's port: what the radio answered is read there. None installed:
-// the radios are polled but their answers are not read.
-class RadioPollServices {
-public:
-    virtual ~RadioPollServices() = default;
-    virtual void OnComm(RadioInterface& radio) = 0;
-};
-inline RadioPollServices* gRadioPoll = nullptr;
-
 // What the radio events ask of windows that are not in this program yet; unset: skipped.
 struct EntryRadioTargets {
     // Empties the grab list of that entry window's digital window.

@@ -262,6 +262,47 @@ public:
     // The pacing of the radio's CAT port; nullptr without a port.
     OutputScheduler* Scheduler() const;
 
+    // ---- receive path (radio_receive.cpp) ----
+    // The serial event of the radio's CAT port: a receive event runs the reply assembler of
+    // the radio's family, which cuts whole replies out of what arrived and hands each on.
+    void OnComm();
+    // One whole reply: the text of a ";" family with its ";", the text of a carriage-return
+    // family without the CR, the bytes of a binary reply, or a CI-V frame as hex text (two
+    // upper-case digits per byte). Parses it, records the frequency memory, hands it to the
+    // second VFO in SO2V and tells the followers.
+    void InterpretResponse(const QByteArray& reply);
+    // A VFO reading is taken once its band is confirmed: a reading on another band than the
+    // previous one only when it comes again. Below 100 kHz never.
+    bool CheckVFOAFreq(double kHz);
+    bool CheckVFOBFreq(double kHz);
+    double LastVFOAReading() const { return m_lastVFOAReading; }
+    void SetLastVFOAReading(double kHz) { m_lastVFOAReading = kHz; }
+    double LastVFOBReading() const { return m_lastVFOBReading; }
+    void SetLastVFOBReading(double kHz) { m_lastVFOBReading = kHz; }
+    // Skips exactly one reply after a VFO swap: true (and forgets the swap) while one is marked.
+    bool IsIgnoringSwap();
+    // With one rig worked as two, makes the radio object of the VFO selected on the rig active.
+    void FollowRadioVFO();
+    // Writes the decimal codes of the text's characters, each followed by a blank, to the error log.
+    static void LogCharCodes(const QString& text);
+    // Serial read errors seen on this radio's port since start.
+    int ComReadErrorCount() const { return m_comReadErrorCount; }
+    // What the assembler holds of a reply not yet complete.
+    QByteArray ReceiveBuffer() const { return m_rxBuffer; }
+    // Receive buffers never grow beyond this: the oldest bytes go first.
+    static constexpr int kReceiveBufferCap = 4096;
+
+    // ---- Kenwood, Elecraft and Flex replies (kenwood_replies.cpp) ----
+    void InterpretKenwoodResponse(const QString& reply);
+    void KenwoodIFResponse(const QString& reply);
+    void InterpretK3Response(const QByteArray& reply);
+    void InterpretFlexResponse(const QString& reply);
+    // With one dual-receiver rig worked as two radios: the rig's split flag s turned into this
+    // object's split and selected VFO, by its diversity and dual-receive state, the focus
+    // window and the active radio. isVFOA and isSplit come in as the current values and stay
+    // where the rule leaves them unchanged.
+    void ResolveSO2VSplit(bool s, bool& isVFOA, bool& isSplit) const;
+
     // The serial link values of a radio model (poll interval, InputLen, RThreshold, InputMode,
     // OutputMinDelay) at a baud rate.
     struct LinkValues {
@@ -271,6 +312,8 @@ public:
     static LinkValues LinkValuesFor(int radioType, int baud);
 
 signals:
+    // Each whole reply the assembler cut out, before it is parsed (radio monitors, traces).
+    void ReplyFramed(const QByteArray& reply);
     void RadioInterrupt();
     void UnknownResponse(const QString& text);
     void ModeChange();
@@ -281,6 +324,34 @@ protected:
     void SetRequestedFrequency(double kHz) { m_requestedFrequency = kHz; }
 
 private:
+    // ---- receive path ----
+    void OnCommBody();
+    void ReportReadError();
+    // What the port holds now (all of it, or InputLen bytes); empty without an open port.
+    QByteArray ReadInput();
+    int PortInputCount();
+    // Appends to the receive buffer, dropping the oldest bytes beyond the cap.
+    void AppendReceived(const QByteArray& bytes);
+    // Waits 200 ms without blocking, then reads and drops what the port holds.
+    void FlushPortLater(bool readAll, const QString& traceLead);
+    void RxCodedText(int codeLength);
+    void RxYaesuComm();
+    void RxK3Comm();
+    void RxFt100Comm();
+    void RxFt80cComm();
+    void RxOneReadBinary(int length);
+    void RxShortBinary(int length);
+    void RxFT990Comm();
+    void RxFT1000Bin(int type);
+    void RxIcomComm();
+    void RxTenTecComm();
+    void RxJupiter();
+    void RxAlincoComm();
+    void InterpretResponseBody(const QByteArray& reply);
+    void InterpretK3ResponseBody(const QByteArray& reply);
+    // The offsets between dial and logged frequency (kHz).
+    double Offsets() const { return m_trvrOffset + m_digiOffset; }
+
     void InitializeBody(int nr);
     void SendStartupCommand(const RadioCodes::CatCode& command, int icomCommandType);
     void OutputBody(const RadioCodes::CatCode& command);
@@ -354,5 +425,18 @@ private:
     double m_lastFBMHz = 0;
     bool m_queueTickPending = false;
     bool m_lostRadioReportOpen = false;
+
+    // receive path
+    QByteArray m_rxBuffer;
+    double m_lastVFOAReading = 0;
+    double m_lastVFOBReading = 0;
+    int m_comReadErrorCount = 0;
+    bool m_flushing = false;
+    QString m_lastIFReply;
+    int m_k3DataSubMode = 0;
+    QString m_flexLastMode;
+    bool m_flexSY = false;
+    bool m_flexSW = false;
+    bool m_flexRS = false;
 };
 

@@ -240,13 +240,12 @@ TEST_F(ConfigWalkTest, ARadioPutOnCom3IsStoredAndTheStationTalksToIt) {
     }
     EXPECT_TRUE(talked()) << heard.right(2000).toStdString();
     if (!radio->timer()) GTEST_SKIP() << "the station does not poll its radios yet: frequency not checked";
-    // hamlib 4.5's rigctlcom ends with a segmentation fault on the TS-2000's "IF;".
-    if (rig.state() == QProcess::NotRunning)
+    // hamlib's dummy radio starts on 145 MHz in FM with a 15 kHz passband, and hamlib 4.5's
+    // rigctlcom ends on the TS-2000's "IF;" when the passband is wider than about 2.4 kHz.
+    while (radio->Frequency() != 145000 && rig.state() != QProcess::NotRunning && t.elapsed() < 10000)
+        QTest::qWait(50);
+    if (radio->Frequency() != 145000 && rig.state() == QProcess::NotRunning)
         GTEST_SKIP() << "rigctlcom ended on the radio's IF command (hamlib 4.5 fault): frequency not checked";
-    // hamlib's dummy radio starts on 145 MHz.
-    while (radio->Frequency() != 145000 && t.elapsed() < 10000) QTest::qWait(50);
-    if (radio->Frequency() != 145000 && !gRadioPoll)
-        GTEST_SKIP() << "the station polls but does not read its radios' answers yet: frequency not checked";
     EXPECT_EQ(radio->Frequency(), 145000);
 }
 

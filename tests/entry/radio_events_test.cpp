@@ -15,12 +15,16 @@
 #include "entry/globals.h"
 #include "network/packet_spot.h"
 #include "network/packet_spot_manager.h"
+#include "platform/comm_port.h"
+#include "radio/radio_interface.h"
+#include "radio/tovo_port.h"
 #include "radio/tovo_port_manager.h"
 #include "timer-library/tovo_logger_timer.h"
 #include "tests/core/qstring_print.h"
 #include "tests/entry/logging_road_fixture.h"
 #include "tests/entry/started_program_fixture.h"
 #include "tests/support/pty_pair.h"
+#include "tests/support/ts2000_emulation.h"
 
 namespace {
 
@@ -171,6 +175,144 @@ TEST_F(RadioEventsTest, TypedFrequencies) {
     EXPECT_FALSE(radio->IsSplit());
 }
 
+// A serial control whose modem lines the test sets: pseudo-terminals carry none.
+class RadioEventsLineStandIn : public Platform::CommPort {
+public:
+    bool PortOpen() const override { return true; }
+    void Change(int newLines) {
+        lines = newLines;
+        PollLines();
+    }
+
+protected:
+    int ReadLines() const override { return lines; }
+
+private:
+    int lines = 0;
+};
+
+TEST_F(RadioEventsTest, AFootSwitchOnAPortOpenToOutsideInterruptsStopsSending) {
+    struct Sending : SendingServices {
+        bool IsSending() const override { return true; }
+        void StopSending(bool keepRepeat) override { stops << keepRepeat; }
+        QList<bool> stops;
+    } sending;
+    gSending = &sending;
+    TovoPort* com2 = ThePortManager()->item(2);
+    ASSERT_NE(com2, nullptr);
+    Platform::CommPort* before = com2->CommPort();
+    RadioEventsLineStandIn line;
+    com2->SetCommPort(&line);
+    QObject::connect(&line, &Platform::CommPort::OnComm, w, [this] { w->CommPortDev_OnComm(1); });
+
+    line.Change(Platform::LineDSR);  // closed to outside interrupts: nothing
+    EXPECT_TRUE(sending.stops.isEmpty());
+    com2->SetIsAllowExtInterrupts(true);
+    line.Change(0);
+    line.Change(Platform::LineCD);
+    line.Change(Platform::LineCD | Platform::LineCTS);  // CTS is no foot switch
+    EXPECT_EQ(sending.stops, QList<bool>({false, false})) << "DSR falling and CD rising stop it; CTS does not";
+    com2->SetIsAllowExtInterrupts(false);
+    com2->SetCommPort(before);
+    gSending = nullptr;
+}
+
+// ---------------------------------------------------------------- on a real peer
+
+// Radio 1 on hamlib's TS-2000 emulation, polled by the window's timer: the operator turns the
+// dummy's dial with rigctl and the window follows.
+class Ts2000WalkTest : public RadioEventsTest {
+protected:
+    void SetUp() override {
+        if (const QString why = TestSupport::Ts2000Emulation::Unavailable(); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+        RadioEventsTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(rig.Start(14025, "CW")) << rig.Error().toStdString();
+        auto port = std::make_shared<TovoPort>(0);
+        port->SetRadioType(130);
+        port->SetRadioName("TS-2000");
+        port->SetPortSpeed("9600");
+        line = new Platform::CommPort(w);
+        line->SetDeviceName(rig.RadioDevice());
+        port->SetCommPort(line);
+        port->SetPortSettings();
+        line->SetPortOpen(true);
+        ASSERT_TRUE(line->PortOpen());
+        QObject::connect(line, &Platform::CommPort::OnComm, radio.get(), [r = radio] { r->OnComm(); });
+        radio->SetCommPort(port);
+        radio->SetRadioInterfaceType(1);
+        radio->Initialize(1);
+        ASSERT_NE(radio->timer(), nullptr);
+        ASSERT_TRUE(Follows(14025)) << radio->Frequency();
+    }
+    void TearDown() override {
+        if (radio && line) {
+            if (radio->timer()) radio->timer()->stop();
+            radio->SetCommPort(nullptr);
+            radio->SetRadioInterfaceType(0);
+            delete line;
+        }
+        RadioEventsTest::TearDown();
+    }
+    // The dummy's dial moved to kHz and the radio has reported it twice since.
+    bool Follows(double kHz) {
+        if (!QTest::qWaitFor([&] { return radio->Frequency() == kHz; }, 8000)) return false;
+        int events = 0;
+        const auto c = QObject::connect(radio.get(), &RadioInterface::RadioInterrupt, [&] { ++events; });
+        const bool settled = QTest::qWaitFor([&] { return events >= 2; }, 5000);
+        QObject::disconnect(c);
+        return settled;
+    }
+    bool Dial(double kHz) { return rig.Dummy({"F", QString::number(qRound64(kHz * 1000))}) && Follows(kHz); }
+
+    TestSupport::Ts2000Emulation rig;
+    Platform::CommPort* line = nullptr;
+};
+
+TEST_F(Ts2000WalkTest, CaptionSplitLabelAndSerialNumbersFollowTheDial) {
+    auto rules = std::make_shared<TestRules>();
+    rules->byBand = true;
+    UseRules("ROADTEST", rules);
+    int resets = 0;
+    gEntryWindowHooks.ResetQSONrs = [&](bool) { ++resets; };
+
+    ASSERT_TRUE(Dial(14026.5));
+    EXPECT_TRUE(w->windowTitle().startsWith("14026.50 CW TS-2000")) << w->windowTitle().toStdString();
+    EXPECT_EQ(resets, 0);
+
+    // Split on the rig: the label shows from the second report of it on.
+    QList<bool> labelAtSplitReports;
+    const auto c = QObject::connect(radio.get(), &RadioInterface::RadioInterrupt, [&] {
+        if (radio->IsSplit()) labelAtSplitReports << !w->lbl_Split->isHidden();
+    });
+    ASSERT_TRUE(rig.Dummy({"I", "14027300"}));
+    ASSERT_TRUE(rig.Dummy({"S", "1", "VFOB"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return labelAtSplitReports.size() >= 3; }, 8000));
+    QObject::disconnect(c);
+    ASSERT_FALSE(labelAtSplitReports.isEmpty()) << "the emulation did not report split";
+    EXPECT_FALSE(labelAtSplitReports.first());
+    EXPECT_TRUE(labelAtSplitReports.last());
+    ASSERT_TRUE(rig.Dummy({"S", "0", "VFOA"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->lbl_Split->isHidden(); }, 8000));
+
+    // A new band in a contest that numbers per band starts the numbers again, once.
+    ASSERT_TRUE(Dial(21025));
+    EXPECT_EQ(resets, 1);
+    EXPECT_TRUE(w->windowTitle().startsWith("21025.00 CW TS-2000")) << w->windowTitle().toStdString();
+}
+
+TEST_F(Ts2000WalkTest, AnUnloggedCallIsWipedWhenTheDialLeavesIt) {
+    ASSERT_TRUE(gSpotAllCallsLocally);
+    QTest::keyClicks(w->CallSign, "DL1ABC");
+    ASSERT_EQ(w->SpotLocalCallFreq, 14025);
+    ASSERT_TRUE(Dial(14025.1));  // within the tuning tolerance
+    EXPECT_EQ(w->CallSign->text(), "DL1ABC");
+    ASSERT_TRUE(Dial(14026.6));
+    EXPECT_EQ(w->CallSign->text(), "");
+    EXPECT_EQ(w->StatusPanels[0]->text(), "DL1ABC was NOT logged!");
+}
+
 // ---------------------------------------------------------------- binding at start
 
 class RadioBindingTest : public TestSupport::StartedProgramTest {};
@@ -206,15 +348,11 @@ TEST_F(RadioBindingTest, SO2RWithOnlyRadio2CabledPollsRadio2) {
     // The timer's tick polls radio 2 on its own line, and what the rig sends reaches radio 2.
     EXPECT_FALSE(cat.Read(1, 3000).isEmpty()) << "radio 2 was not polled";
     EXPECT_TRUE(w->Radio2Timer->isActive());
-    struct Link : RadioPollServices {
-        void OnComm(RadioInterface& r) override { heard << r.RadioNr(); }
-        QList<int> heard;
-    } link;
-    gRadioPoll = &link;
-    cat.Write("FA00014025000;");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !link.heard.isEmpty(); }, 3000));
-    EXPECT_EQ(link.heard.value(0), 2);
-    gRadioPoll = nullptr;
+    // Half a reply waits in radio 2's buffer for the rest.
+    cat.Write("FA0001402");
+    const auto right = gStation->rightradio();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return right->ReceiveBuffer().endsWith("FA0001402"); }, 3000));
+    EXPECT_TRUE(gStation->leftradio()->ReceiveBuffer().isEmpty());
 }
 
 TEST_F(RadioBindingTest, SO2VRadio2IsTheSecondVfoOnRadio1sPortWithoutATimer) {

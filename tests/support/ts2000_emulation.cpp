@@ -1,0 +1,114 @@
+#include "tests/support/ts2000_emulation.h"
+
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QThread>
+
+#include "tests/support/hamlib_rig.h"
+
+namespace TestSupport {
+
+namespace {
+
+QString Program(const char* name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
+
+void Stop(QProcess& p) {
+    if (p.state() == QProcess::NotRunning) return;
+    p.terminate();
+    if (!p.waitForFinished(2000)) p.kill();
+    p.waitForFinished(2000);
+}
+
+}  // namespace
+
+Ts2000Emulation::Ts2000Emulation() = default;
+
+Ts2000Emulation::~Ts2000Emulation() {
+    Stop(m_com);
+    Stop(m_daemon);
+}
+
+QString Ts2000Emulation::Unavailable() {
+    for (const char* name : {"rigctld", "rigctlcom", "rigctl"})
+        if (Program(name).isEmpty())
+            return QStringLiteral("hamlib's %1 is not installed (package libhamlib-utils): skipped").arg(QLatin1String(name));
+    if (SocatPtyPair::Socat().isEmpty()) return QStringLiteral("socat is not installed: skipped");
+    return {};
+}
+
+bool Ts2000Emulation::Start(double kHz, const QString& mode) {
+    {
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::LocalHost, 0)) {
+            m_error = QStringLiteral("no free loopback port");
+            return false;
+        }
+        m_port = probe.serverPort();
+    }
+    m_daemon.setProcessChannelMode(QProcess::MergedChannels);
+    m_daemon.start(Program("rigctld"), {QStringLiteral("-m"), QStringLiteral("1"), QStringLiteral("-T"),
+                                        QStringLiteral("127.0.0.1"), QStringLiteral("-t"), QString::number(m_port),
+                                        QStringLiteral("-P"), QStringLiteral("RIG")});
+    if (!m_daemon.waitForStarted(5000)) {
+        m_error = QStringLiteral("rigctld did not start");
+        return false;
+    }
+    // The daemon answers once it listens.
+    QElapsedTimer t;
+    t.start();
+    bool up = false;
+    while (!up && t.elapsed() < 8000) {
+        up = Dummy({QStringLiteral("V"), QStringLiteral("VFOA")});
+        if (!up) QThread::msleep(50);
+    }
+    // Every VFO gets the narrow passband: the TS-2000's start-up commands select VFO B for a
+    // moment, and a split reads the other VFO too. VFO A is the current one at the end.
+    for (const char* vfo : {"VFOB", "Sub", "Main", "VFOA"})
+        up = up && Dummy({QStringLiteral("V"), QString::fromLatin1(vfo), QStringLiteral("M"), mode, QStringLiteral("500")});
+    if (!up || !Dummy({QStringLiteral("F"), QString::number(qRound64(kHz * 1000))})) {
+        m_error = QStringLiteral("rigctld does not answer: ") + QString::fromLocal8Bit(m_daemon.readAll());
+        return false;
+    }
+    m_pair = std::make_unique<SocatPtyPair>();
+    if (!m_pair->IsOpen()) {
+        m_error = QStringLiteral("socat did not make the pseudo-terminal pair");
+        return false;
+    }
+    m_com.setProcessChannelMode(QProcess::MergedChannels);
+    m_com.start(Program("rigctlcom"), {QStringLiteral("-m"), QStringLiteral("2"), QStringLiteral("-r"),
+                                       QStringLiteral("127.0.0.1:") + QString::number(m_port), QStringLiteral("-R"),
+                                       m_pair->EndA(), QStringLiteral("-S"), QStringLiteral("9600")});
+    if (!m_com.waitForStarted(5000)) {
+        m_error = QStringLiteral("rigctlcom did not start");
+        return false;
+    }
+    // rigctlcom opens its end after it has connected to the daemon.
+    QThread::msleep(500);
+    if (m_com.state() == QProcess::NotRunning) {
+        m_error = QStringLiteral("rigctlcom ended: ") + QString::fromLocal8Bit(m_com.readAll());
+        return false;
+    }
+    return true;
+}
+
+bool Ts2000Emulation::Dummy(const QStringList& arguments) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(Program("rigctl"),
+            QStringList{QStringLiteral("-m"), QStringLiteral("2"), QStringLiteral("-r"),
+                        QStringLiteral("127.0.0.1:") + QString::number(m_port)} + arguments);
+    if (!p.waitForFinished(8000)) {
+        p.kill();
+        p.waitForFinished(1000);
+        return false;
+    }
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+QString Ts2000Emulation::RadioDevice() const { return m_pair ? m_pair->EndB() : QString(); }
+
+bool Ts2000Emulation::IsRunning() const { return m_com.state() != QProcess::NotRunning; }
+
+}  // namespace TestSupport
