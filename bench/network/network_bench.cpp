@@ -76,18 +76,31 @@ void BM_ContactReachesThePeer(benchmark::State& state) {
         return;
     }
     std::vector<double> ms;
+    Clock::time_point lastEnter{};
     for (auto _ : state) {
         for (int i = 0; i < contacts; ++i) {
             const int before = LiveRows(peer);
+            // The operator types the next call once the window is wiped for it.
+            a.WaitFor([](const QJsonObject& s) {
+                return ProgramDriver::FocusName(s) == QLatin1String("CallSign") && ProgramDriver::FocusText(s).isEmpty();
+            }, 5000);
             a.Type(QStringLiteral("k%1ab").arg(i));
             a.Key(QStringLiteral("Space"));
             a.Type(QStringLiteral("5"));
             a.WaitFor([](const QJsonObject& s) { return ProgramDriver::FocusText(s) == QLatin1String("5"); }, 5000);
+            // A contact's key holds its second: one contact per second at most.
+            while (lastEnter.time_since_epoch().count() != 0 && Clock::now() - lastEnter < std::chrono::milliseconds(1050))
+                QThread::msleep(5);
             const auto enter = Clock::now();
+            lastEnter = enter;
             a.Key(QStringLiteral("Return"));
             while (LiveRows(peer) <= before) {
                 if (Clock::now() - enter > std::chrono::seconds(10)) {
-                    state.SkipWithError("a contact did not reach the peer");
+                    const std::string why = "contact " + std::to_string(i) + " did not reach the peer (it holds " +
+                                            std::to_string(LiveRows(peer)) + "); A shows " +
+                                            ProgramDriver::ModalText(a.State()).toStdString() + " focus " +
+                                            ProgramDriver::FocusName(a.LastState()).toStdString();
+                    state.SkipWithError(why.c_str());
                     return;
                 }
             }
