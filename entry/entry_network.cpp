@@ -39,6 +39,9 @@
 #include "logdb/globals.h"
 #include "network/globals.h"
 #include "network/multi_station.h"
+#include "network/network_contacts.h"
+#include "network/stack_manager.h"
+#include "network/talk_window.h"
 #include "platform/file_dialog.h"
 #include "platform/msg_box.h"
 #include "radio/cw/cw_timing.h"
@@ -613,6 +616,16 @@ void EntryNetwork::Install() {
         if (gMultiOpMode && Manager()) Manager()->ResetQSONrs();
     });
     items.insert(QStringLiteral("mnu_MultiTraceMessages"), [](EntryWindow& w, int) { TraceMessages(w); });
+    items.insert(QStringLiteral("mnu_MultiTalk"), [](EntryWindow& w, int) { Talk::ShowTalk(&w); });
+    gEntryKeyTargets.StackDisplayCall = [] {
+        const auto stack = gStation ? gStation->Stack() : nullptr;
+        return stack ? stack->DisplayCall() : QString();
+    };
+    gEntryFieldHooks.StackCall = [](EntryWindow&, Contact& contact) {
+        if (MultiOpManager* manager = Manager()) manager->StackCall(contact);
+    };
+    items.insert(QStringLiteral("mnu_MultiResyncByDate"), [](EntryWindow& w, int) { NetworkContacts::ResyncLogsByDate(&w); });
+    items.insert(QStringLiteral("mnu_MultiResyncLastHours"), [](EntryWindow& w, int) { NetworkContacts::ResyncLastHours(&w); });
     items.insert(QStringLiteral("mnu_ConfigForceStopTransmitting"), [](EntryWindow&, int index) {
         if (index == 0)
             FlipSetting(gForceStopTransmitting, QStringLiteral("Force Stop Transmitting"),

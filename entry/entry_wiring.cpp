@@ -26,6 +26,8 @@
 #include "entry/entry_keys.h"
 #include "entry/entry_menus.h"
 #include "entry/entry_network.h"
+#include "network/network_contacts.h"
+#include "network/stack_manager.h"
 #include "entry/entry_window.h"
 #include "entry/globals.h"
 #include "entry/serial_numbers.h"
@@ -299,6 +301,8 @@ void Install() {
     LogCheck::InstallCallSources();
     InstallNetworkPartner();
     EntryNetwork::Install();
+    NetworkContacts::Install();
+    StackManager::Install();
 }
 
 }  // namespace EntryWiring

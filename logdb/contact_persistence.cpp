@@ -198,7 +198,6 @@ void DeleteAllContacts(bool networkFlag) {
             }
         });
     }
-    if (gMultiOpMode && LogNetworkHooks::ReopenLogRecordset) LogNetworkHooks::ReopenLogRecordset();
 }
 
 QDateTime LastContactTime(int stationNr, bool networkFlag) {
@@ -260,14 +259,13 @@ std::int32_t ComputeLogChecksum(const QDateTime& sliceStart, int stationNr, bool
 
 void SendResyncQSOs(const QDateTime& sliceStart, int otherStationNr, bool networkFlag) {
     Recordset rs = OpenLogSlice(sliceStart, MyStationNr(), networkFlag);
-    if (otherStationNr > 0 && LogNetworkHooks::DeleteQsForStation)
-        LogNetworkHooks::DeleteQsForStation(sliceStart, otherStationNr);
+    if (otherStationNr > 0 && gLogResync) gLogResync->DeleteQsForStation(sliceStart, otherStationNr);
     if (rs.Bof() && rs.Eof()) return;
     const QDateTime none = DayNumber::ToDateTime(2);
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         Contact c;
         c.FromRow(rs, true);
-        if (LogNetworkHooks::SendReSyncQSO) LogNetworkHooks::SendReSyncQSO(c, otherStationNr, none);
+        if (gLogResync) gLogResync->SendReSyncQSO(c, otherStationNr, none);
     }
 }
 

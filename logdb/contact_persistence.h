@@ -20,15 +20,21 @@ class Contact;
 class Contest;
 class ContestInstance;
 
-// What these procedures need of the network manager and of the log window.
+// What the log's side of a resync needs of the running network; installed once at start-up
+// by the networked contacts. Without one nothing is sent.
+class LogResyncServices {
+public:
+    virtual ~LogResyncServices() = default;
+    // Asks that station to delete its copies of this computer's contacts of the slice.
+    virtual void DeleteQsForStation(const QDateTime& sliceStart, int stationNr) = 0;
+    // Sends one contact to that station as a resync record; oldTimestamp 1900-01-01 00:00:00
+    // stands for none.
+    virtual void SendReSyncQSO(Contact& contact, int stationNr, const QDateTime& oldTimestamp) = 0;
+};
+inline LogResyncServices* gLogResync = nullptr;
+
+// What these procedures need of the log window.
 namespace LogNetworkHooks {
-// Asks that station to delete its copies of this computer's contacts of the slice.
-inline std::function<void(const QDateTime& sliceStart, int stationNr)> DeleteQsForStation;
-// Sends one contact to that station as a resync record; oldTimestamp 1900-01-01 00:00:00
-// stands for none.
-inline std::function<void(Contact& contact, int stationNr, const QDateTime& oldTimestamp)> SendReSyncQSO;
-// The network manager opens its recordset on the current log anew.
-inline std::function<void()> ReopenLogRecordset;
 // The log window reloads its rows.
 inline std::function<void()> RefreshLogTable;
 }  // namespace LogNetworkHooks

@@ -14,7 +14,11 @@
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
 #include "logdb/contact.h"
+#include "core/scheduler.h"
 #include "logdb/database.h"
+#include "logdb/globals.h"
+#include "logdb/log_window.h"
+#include "logdb/logged_calls.h"
 #include "logdb/recordset.h"
 #include "logdb/transaction_log.h"
 #include "network/globals.h"
@@ -24,6 +28,9 @@ namespace TovoLoggerCommon {
 namespace {
 
 const QString kNoOldTimestamp = QStringLiteral("1900-01-01 00:00:00");
+
+// A row that ToRow refused (and reported): the record's changes are undone.
+struct RowNotStored {};
 
 QString Whole(double value) { return QString::number(static_cast<qint64>(value)); }
 
@@ -247,24 +254,23 @@ void BroadcastContact(const Contact& contact) {
     gTovoInterface->BroadcastContact(ContactInfoDocument(contact, gStation ? gStation->MyCall() : QString()));
 }
 
-void ApplyQSOString(const QString& record, DBInterface::Recordset& view, int station, bool reEdit, bool bulk,
-                    bool byNetworkedNr) {
+std::shared_ptr<Contact> ApplyQSOString(const QString& record, DBInterface::Recordset& view, int station, bool reEdit,
+                                        bool bulk, bool byNetworkedNr) {
+    const bool logWasOnLast = [] {
+        const LogWindow::Log* log = LogWindow::LoadedInstance();
+        return log && log->PositionedOnLast();
+    }();
+    // The whole record is read and judged before the log changes: a record that cannot be
+    // read, or one of another contest, leaves every row as it was.
     const qsizetype sep = record.indexOf(QLatin1Char('%'));
     const QString oldText = sep < 0 ? record : record.left(sep);
     std::shared_ptr<Contact> c = ParseQSOString(sep < 0 ? QString() : record.mid(sep + 1));
-
     const QString oldTrimmed = oldText.trimmed();
+    QDateTime old;
     if (oldTrimmed != kNoOldTimestamp) {
-        QDateTime old = QDateTime::fromString(oldTrimmed, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        old = QDateTime::fromString(oldTrimmed, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         if (!old.isValid()) throw TypeMismatchError(QStringLiteral("Type mismatch: \"") + oldText + QLatin1Char('"'));
         old.setTimeSpec(Qt::UTC);
-        QString criteria = QStringLiteral("TS = ") + DBInterface::SqlDateTime(old);
-        if (station != -1) {
-            criteria += reEdit && byNetworkedNr
-                            ? QStringLiteral(" and NetworkedCompNr = ") + Whole(c->ContactNetworkedCompNr())
-                            : QStringLiteral(" and RadioNr = ") + QString::number(station);
-        }
-        if (view.FindFirst(criteria)) view.Delete();
     }
 
     const auto contest = gStation ? gStation->CurrentContest() : nullptr;
@@ -272,33 +278,62 @@ void ApplyQSOString(const QString& record, DBInterface::Recordset& view, int sta
     if (c->ContestName() != currentName) {
         StatusBarMessage(QStringLiteral("Stn ") + QString::number(station) + QStringLiteral(" qso for ") +
                          c->ContestName() + QStringLiteral(" - ignored."));
-        return;
+        return nullptr;
     }
 
-    const QString own = QStringLiteral("TS = ") + DBInterface::SqlDateTime(c->Timestamp()) +
-                        (byNetworkedNr ? QStringLiteral(" and NetworkedCompNr = ") + Whole(c->ContactNetworkedCompNr())
-                                       : QStringLiteral(" and RadioNr = ") + QString::number(station));
-    bool edit = false;
-    if (view.FindFirst(own)) {
-        const int rowStation =
-            view.Field(byNetworkedNr ? QStringLiteral("NetworkedCompNr") : QStringLiteral("RadioNr")).toInt();
-        edit = station == -1 || rowStation == station;
+    // The old row goes and the new one comes in one step: a failed write keeps the old row.
+    bool stored = false;
+    auto apply = [&] {
+        if (old.isValid()) {
+            QString criteria = QStringLiteral("TS = ") + DBInterface::SqlDateTime(old);
+            if (station != -1) {
+                criteria += reEdit && byNetworkedNr
+                                ? QStringLiteral(" and NetworkedCompNr = ") + Whole(c->ContactNetworkedCompNr())
+                                : QStringLiteral(" and RadioNr = ") + QString::number(station);
+            }
+            if (view.FindFirst(criteria)) view.Delete();
+        }
+        const QString own =
+            QStringLiteral("TS = ") + DBInterface::SqlDateTime(c->Timestamp()) +
+            (byNetworkedNr ? QStringLiteral(" and NetworkedCompNr = ") + Whole(c->ContactNetworkedCompNr())
+                           : QStringLiteral(" and RadioNr = ") + QString::number(station));
+        bool edit = false;
+        if (view.FindFirst(own)) {
+            const int rowStation =
+                view.Field(byNetworkedNr ? QStringLiteral("NetworkedCompNr") : QStringLiteral("RadioNr")).toInt();
+            edit = station == -1 || rowStation == station;
+        }
+        if (edit)
+            view.Edit();
+        else
+            view.AddNew();
+
+        if (bulk)
+            stored = c->ToRow(&view, false, true, false);
+        else if (reEdit && byNetworkedNr)
+            stored = c->ToRow(&view, true, false, true);
+        else
+            stored = c->ToRow(&view, true, true, false);
+        if (!stored) throw RowNotStored();
+    };
+    try {
+        if (DBInterface::gLogDatabase)
+            DBInterface::OneTransaction(*DBInterface::gLogDatabase, apply);
+        else
+            apply();
+    } catch (const RowNotStored&) {
+        // ToRow has told the operator already; the rows are as they were.
+        return nullptr;
     }
-    if (edit)
-        view.Edit();
-    else
-        view.AddNew();
 
-    bool stored;
-    if (bulk)
-        stored = c->ToRow(&view, false, true, false);
-    else if (reEdit && byNetworkedNr)
-        stored = c->ToRow(&view, true, false, true);
-    else
-        stored = c->ToRow(&view, true, true, false);
-
-    if (stored && station != -1) view.SetBookmark(view.LastModified());
+    DBInterface::AddLoggedCall(c->CallSign());
+    if (station != -1) view.SetBookmark(view.LastModified());
+    if (logWasOnLast) {
+        LogWindow::RefreshLogTableIfLoaded();
+        if (gScheduler) gScheduler->IsFullLogRefreshScheduled = true;
+    }
     if (reEdit && gStation) emit gStation->ContactChanged(c);
+    return c;
 }
 
 void InstallContactRecordHooks() {

@@ -34,11 +34,13 @@ QString ContactInfoDocument(const Contact& contact, const QString& myCall);
 void BroadcastContact(const Contact& contact);
 
 // Applies a record carried after its message word: the old time stamp, "%", then the 38
-// fields. Removes the row of the old time stamp (unless it is 1900-01-01 00:00:00), skips a
-// record of another contest, then finds or adds the contact's row in the view and stores
-// the contact there. station is the sender's number, -1 for a file.
-void ApplyQSOString(const QString& record, DBInterface::Recordset& view, int station, bool reEdit, bool bulk,
-                    bool byNetworkedNr);
+// fields. The record is read whole and a record of another contest is skipped (status text)
+// before anything changes; then, in one transaction, the row of the old time stamp (unless
+// it is 1900-01-01 00:00:00) goes and the contact's row is found or added in the view and
+// written. station is the sender's number, -1 for a file. The contact written; nullptr when
+// the record was skipped or its row could not be written.
+std::shared_ptr<Contact> ApplyQSOString(const QString& record, DBInterface::Recordset& view, int station,
+                                        bool reEdit, bool bulk, bool byNetworkedNr);
 
 // Lets a stored contact write its line into the transaction log.
 void InstallContactRecordHooks();

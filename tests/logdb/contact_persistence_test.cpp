@@ -37,6 +37,19 @@ public:
     int stationNr = 0;
 };
 
+// What a resync sends to the peers.
+class PersistenceResync : public LogResyncServices {
+public:
+    void DeleteQsForStation(const QDateTime&, int nr) override { deleteAsked << nr; }
+    void SendReSyncQSO(Contact& c, int nr, const QDateTime& old) override {
+        resent << c.CallSign() + QLatin1Char('>') + QString::number(nr);
+        resentOld << old;
+    }
+    QList<int> deleteAsked;
+    QStringList resent;
+    QList<QDateTime> resentOld;
+};
+
 class ContactPersistenceTest : public ContactTest::ContactLogTest {
 protected:
     void SetUp() override {
@@ -50,8 +63,7 @@ protected:
         gMultiOpMode = false;
         gMultiOpManager = nullptr;
         LogNetworkHooks::RefreshLogTable = nullptr;
-        LogNetworkHooks::SendReSyncQSO = nullptr;
-        LogNetworkHooks::DeleteQsForStation = nullptr;
+        gLogResync = nullptr;
         CW::SetUtcNowSource(nullptr);
         QLocale::setDefault(QLocale::c());
         MsgBoxRecorder::Clear();
@@ -232,21 +244,17 @@ TEST_F(ContactPersistenceTest, SendResyncSendsTheOwnContactsOfTheSlice) {
     PersistenceNetwork network;
     network.stationNr = 1;
     gMultiOpManager = &network;
-    QStringList calls;
-    QList<int> deleteAsked;
-    LogNetworkHooks::DeleteQsForStation = [&](const QDateTime&, int nr) { deleteAsked << nr; };
-    LogNetworkHooks::SendReSyncQSO = [&](Contact& c, int nr, const QDateTime& old) {
-        calls << c.CallSign() + QLatin1Char('>') + QString::number(nr);
-        EXPECT_EQ(old, At("1900-01-01 00:00:00"));
-    };
+    PersistenceResync resync;
+    gLogResync = &resync;
     for (const auto& [call, ts] : {std::pair{"DL1AAA", "2026-03-07 10:01:00"}, std::pair{"I1ABC", "2026-03-07 10:02:00"}}) {
         auto c = Make(QLatin1String(call), QLatin1String(ts));
         c->SetContactNetworkedCompNr(1);
         Log(*c);
     }
     DBInterface::SendResyncQSOs(At("2026-03-07 10:00:00"), 4, true);
-    EXPECT_EQ(deleteAsked, QList<int>{4});
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("DL1AAA>4"), QStringLiteral("I1ABC>4")}));
+    EXPECT_EQ(resync.deleteAsked, QList<int>{4});
+    EXPECT_EQ(resync.resent, (QStringList{QStringLiteral("DL1AAA>4"), QStringLiteral("I1ABC>4")}));
+    EXPECT_EQ(resync.resentOld, (QList<QDateTime>{At("1900-01-01 00:00:00"), At("1900-01-01 00:00:00")}));
 }
 
 class DeleteQsForTest : public ContactPersistenceTest {

@@ -1,0 +1,159 @@
+// Contacts from the other computers in this computer's log: applied once, re-keyed by an
+// edit, deleted on the sender's word, and a re-sent slice taken as a whole or not at all.
+
+#include <gtest/gtest.h>
+
+#include "contest/contest.h"
+#include "contest/contest_instance.h"
+#include "core/date_utils.h"
+#include "core/station.h"
+#include "logdb/contact.h"
+#include "logdb/database.h"
+#include "logdb/network_record.h"
+#include "network/multi_message.h"
+#include "network/multi_station.h"
+#include "network/network_contacts.h"
+#include "network/stack_manager.h"
+#include "tests/entry/logging_road_fixture.h"
+
+namespace {
+
+class NetworkContactsTest : public LoggingRoadTest::RoadTest {
+protected:
+    void SetUp() override {
+        RoadTest::SetUp();
+        if (HasFatalFailure()) return;
+        peer.Setstationnr(2);
+    }
+
+    static QDateTime At(const char* text) {
+        QDateTime t = QDateTime::fromString(QLatin1String(text), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        t.setTimeSpec(Qt::UTC);
+        return t;
+    }
+
+    // A record of station 2's contact as the network carries it.
+    QString Record(const QString& call, const char* ts, const char* old = "1900-01-01 00:00:00",
+                   const QString& contestName = {}) {
+        Contact c;
+        c.SetTimestamp(At(ts));
+        c.SetCallSign(call);
+        c.SetFreq(14025);
+        c.SetBand(14);
+        c.SetMode(QStringLiteral("CW"));
+        c.SetContestName(contestName.isEmpty() ? gStation->CurrentContest()->name() : contestName);
+        c.SetContestNR(gStation->CurrentContestInstance()->ContestNR());
+        c.SetPoints(3);
+        c.SetIsMultiplier1(1);
+        c.SetContactNetworkedCompNr(2);
+        return QLatin1String(old) + QLatin1Char('%') + TovoLoggerCommon::QSOString(c);
+    }
+
+    void Receive(const QString& kind, const QString& fields) {
+        MultiMessage::FieldReader reader(kind + QLatin1Char('%') + fields);
+        contacts.ContactMessage(peer, reader.Kind(), reader);
+    }
+
+    // Rows of the current log (call@time), by time.
+    QStringList Rows(const char* where = "1 = 1") {
+        QStringList rows;
+        auto rs = db->OpenRecordset(QStringLiteral("select Call, TS, Points, IsMultiplier1 from ZUZOR where ContestNR <> -1 "
+                                                   "and ") +
+                                        QLatin1String(where) + QStringLiteral(" order by TS"),
+                                    DBInterface::RecordsetKind::Snapshot);
+        if (rs.Bof() && rs.Eof()) return rows;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            rows << rs.Field(0).toString() + QLatin1Char('@') +
+                        TovoLoggerCommon::FormatDateTime(DBInterface::SqlToDateTime(rs.Field(1))) + QLatin1Char('/') +
+                        rs.Field(2).toString() + QLatin1Char('/') + rs.Field(3).toString();
+        return rows;
+    }
+
+    NetworkContacts contacts;
+    MultiStation peer;
+};
+
+TEST_F(NetworkContactsTest, AContactIsWrittenOnceKeepsTheSendersScoreAndAnEditReKeysIt) {
+    Receive(QStringLiteral("QSO"), Record(QStringLiteral("DL1AAA"), "2026-05-30 10:01:00"));
+    Receive(QStringLiteral("QSO"), Record(QStringLiteral("DL1AAA"), "2026-05-30 10:01:00"));
+    EXPECT_EQ(Rows(), QStringList{QStringLiteral("DL1AAA@2026-05-30 10:01:00/3/1")});
+
+    Receive(QStringLiteral("ReEditQSO"),
+            Record(QStringLiteral("DL1AAA"), "2026-05-30 10:03:30", "2026-05-30 10:01:00"));
+    const QStringList rows = Rows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(rows[0].startsWith(QStringLiteral("DL1AAA@2026-05-30 10:03:30"))) << rows[0].toStdString();
+
+    Receive(QStringLiteral("QSODELETE"), QStringLiteral("DL1AAA%2026-05-30 10:03:30%"));
+    EXPECT_TRUE(Rows().isEmpty());
+    EXPECT_EQ(db->Scalar(QStringLiteral("select count(*) from ZUZOR where Call = 'DL1AAA' and ContestNR = -1")).toInt(), 1);
+}
+
+TEST_F(NetworkContactsTest, ARecordOfAnotherContestOrAnUnreadableOneChangesNothing) {
+    Receive(QStringLiteral("QSO"), Record(QStringLiteral("DL1AAA"), "2026-05-30 10:01:00"));
+    const QStringList before = Rows();
+    // Its old time stamp names the row above: still nothing goes.
+    Receive(QStringLiteral("ReEditQSO"), Record(QStringLiteral("DL1AAA"), "2026-05-30 10:02:00", "2026-05-30 10:01:00",
+                                                QStringLiteral("OTHERTEST")));
+    EXPECT_EQ(Rows(), before);
+    QString broken = Record(QStringLiteral("DL1AAA"), "2026-05-30 10:02:00", "2026-05-30 10:01:00");
+    broken.replace(QStringLiteral("%3%1%"), QStringLiteral("%3x%1%"));
+    EXPECT_THROW(Receive(QStringLiteral("ReEditQSO"), broken), MultiMessage::MessageError);
+    EXPECT_EQ(Rows(), before);
+}
+
+TEST_F(NetworkContactsTest, ASliceIsReplacedOnlyWhenItsSenderConfirmsIt) {
+    for (const char* ts : {"2026-05-30 10:01:00", "2026-05-30 10:04:00"})
+        Receive(QStringLiteral("QSO"), Record(QStringLiteral("OK1ABC"), ts));
+    Receive(QStringLiteral("QSO"), Record(QStringLiteral("OK1ABC"), "2026-05-30 10:12:00"));
+    const QStringList before = Rows();
+    ASSERT_EQ(before.size(), 3);
+
+    // A DELETEQS that names another station than its sender is not taken.
+    Receive(QStringLiteral("DELETEQS"), QStringLiteral("2026-05-30 10:00:00%3%"));
+    EXPECT_FALSE(contacts.HeldSliceStart(2).has_value());
+    Receive(QStringLiteral("CONFIRMED"), QStringLiteral("2026-05-30 10:00:00%2026-05-30 12:00:00%0%"));
+    EXPECT_EQ(Rows(), before);
+
+    // The walk breaks off after a DELETEQS and one record: the slice stays as it was.
+    Receive(QStringLiteral("DELETEQS"), QStringLiteral("2026-05-30 10:00:00%2%"));
+    Receive(QStringLiteral("ReSyncQSO"), Record(QStringLiteral("SP1XYZ"), "2026-05-30 10:02:00"));
+    EXPECT_EQ(Rows(), before);
+
+    // The next walk runs to its CONFIRMED: the slice holds what the sender has.
+    Receive(QStringLiteral("DELETEQS"), QStringLiteral("2026-05-30 10:00:00%2%"));
+    Receive(QStringLiteral("DELETEQS"), QStringLiteral("2026-05-30 10:00:00%2%"));
+    Receive(QStringLiteral("ReSyncQSO"), Record(QStringLiteral("SP1XYZ"), "2026-05-30 10:02:00"));
+    Receive(QStringLiteral("ReSyncQSO"), Record(QStringLiteral("OK1ABC"), "2026-05-30 10:04:00"));
+    EXPECT_EQ(Rows(), before);
+    Receive(QStringLiteral("CONFIRMED"), QStringLiteral("2026-05-30 10:00:00%2026-05-30 12:00:00%0%"));
+    EXPECT_EQ(Rows(), (QStringList{QStringLiteral("SP1XYZ@2026-05-30 10:02:00/3/1"),
+                                   QStringLiteral("OK1ABC@2026-05-30 10:04:00/3/1"),
+                                   QStringLiteral("OK1ABC@2026-05-30 10:12:00/3/1")}));
+    EXPECT_FALSE(contacts.HeldSliceStart(2).has_value());
+}
+
+TEST(StackManagerTest, StackingReplacesAndPopEmpties) {
+    StackManager stack;
+    EXPECT_EQ(stack.DisplayCall(), QString());
+    EXPECT_EQ(stack.PopContact(), nullptr);
+    Contact first, second;
+    first.SetCallSign(QStringLiteral("DL1AAA"));
+    second.SetCallSign(QStringLiteral("OK1ABC"));
+    second.SetFreq(14025.1);
+    stack.StackContact(first);
+    stack.StackContact(second);
+    EXPECT_EQ(stack.count(), 1);
+    EXPECT_EQ(stack.DisplayCall(), QStringLiteral("OK1ABC"));
+    Contact other;
+    other.SetCallSign(QStringLiteral("OK1ABC"));
+    other.SetFreq(14025.2);
+    stack.RemoveContact(other);
+    EXPECT_TRUE(stack.IsStackedCallAvailable());
+    auto popped = stack.PopContact();
+    ASSERT_NE(popped, nullptr);
+    EXPECT_EQ(popped->CallSign(), QStringLiteral("OK1ABC"));
+    EXPECT_FALSE(stack.IsStackedCallAvailable());
+}
+
+}  // namespace
