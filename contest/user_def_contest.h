@@ -75,6 +75,8 @@ struct Settings {
     std::array<QString, 3> CountMultOnlyForSec;
     int QsoNumbersByBand = 0;
     std::array<int, 3> MultMult = {1, 1, 1};
+
+    bool operator==(const Settings&) const = default;
 };
 
 // The settings of the file loaded last, shared by every CUserChoice.
