@@ -10,6 +10,9 @@
 #include "core/vb_compat.h"
 #include "tests/contest/udc_fixture.h"
 #include "tests/support/lookup_rows.h"
+#include "contest/log_items.h"
+#include "messages/globals.h"
+#include "radio/cw/cw_timing.h"
 
 namespace {
 
@@ -362,6 +365,72 @@ TEST_F(UdcRulesTest, CabrilloAndPrintedLinesFollowTheirLayouts) {
     q->SetPoints(3);
     q->SetIsMultiplier1(1);
     EXPECT_EQ(rules.GenericPrintString(*q).mid(40), "  DL1ABCDEFGHIJK    3  Yes     ");
+}
+
+}  // namespace
+
+namespace {
+
+class UdcSessionWindow : public RulesKit::SessionWindowServices {
+public:
+    double ResetDupesTime() const override { return start; }
+    void SetSNTText(const QString& text) override { plan = text; }
+    void ResetDupes() override {
+        ++resets;
+        start = 46000;
+    }
+    double start = 2.0;
+    QString plan;
+    int resets = 0;
+};
+
+QStringList UdcColumnNames(const LogItems& items) {
+    QStringList names;
+    for (int i = 0; i < items.Count(); ++i) names << items.Item(i).Name() + ' ' + QString::number(items.Item(i).Width());
+    return names;
+}
+
+TEST_F(UdcRulesTest, ColumnsFieldsSessionsAndSentTime) {
+    CUserChoice& rules = Plain();
+    struct Case {
+        const char* setting;
+        QStringList columns;
+    };
+    const QStringList fixed = {"TS 1500", "Callsign 1200", "Freq 900", "Mode 500"};
+    for (const Case& c : {Case{"Points, 300", fixed}, Case{"Points, 300, Comment, 900", fixed + QStringList{"Points 300", "Comment 900"}},
+                          Case{"opname, 1, 2, Bogus, 5, NR, 400", fixed + QStringList{"Name 1", "NR 400"}}}) {
+        UdcSettings.LogInfo = c.setting;
+        LogItems items;
+        rules.LogInfo(items);
+        EXPECT_EQ(UdcColumnNames(items), c.columns) << c.setting;
+    }
+
+    // The default entry fields name no entry box; a file's own do.
+    UdcSessionWindow window;
+    RulesKit::gSessionWindow = &window;
+    LogItems none;
+    rules.EntryWindowInfo(none);
+    EXPECT_EQ(none.Count(), 0);
+    EXPECT_EQ(window.resets, 0);
+
+    UdcSettings.EntryWindowInfo = "SNTText, 500, Exchange1Text, 800";
+    UdcSettings.MultipleSessions = "1200/60";
+    LogItems fields;
+    rules.EntryWindowInfo(fields);
+    EXPECT_EQ(UdcColumnNames(fields), (QStringList{"SNTText 500", "Exchange1Text 800"}));
+    EXPECT_EQ(window.plan, "1200/60");
+    EXPECT_EQ(window.resets, 1);
+    rules.EntryWindowInfo(fields);  // a session is set: it stays
+    EXPECT_EQ(window.resets, 1);
+    RulesKit::gSessionWindow = nullptr;
+
+    auto q = Qso("K1AA");
+    EXPECT_EQ(rules.SetSentTimeForContact(*q), "");
+    UdcSettings.SetSentTimeForContact = true;
+    CW::SetUtcNowSource([] { return QDateTime(QDate(2026, 6, 6), QTime(9, 5), Qt::UTC); });
+    EXPECT_EQ(rules.SetSentTimeForContact(*q), "0905");
+    CW::SetUtcNowSource({});
+    EXPECT_EQ(gSentTimeHHMM[station->FocusWindowNr()], 905);
 }
 
 }  // namespace
