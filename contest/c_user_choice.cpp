@@ -5,7 +5,6 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
-#include <cmath>
 
 #include "contest/contest.h"
 #include "contest/contest_plugin_api.h"
@@ -432,8 +431,9 @@ QString CUserChoice::MultCondition(ContactFields& contact, int m) {
         return kExit;
     if (!UdcSettings.CountMultOnlyForSec[k].isEmpty() && !UdcSettings.CountMultOnlyForSec[k].contains(contact.Sect()))
         return kExit;
-    QString condition = MultWordCondition(contact, m, rule);
-    if (condition == kExit || condition.startsWith(QLatin1Char('\n'))) return condition.trimmed();
+    bool final = false;
+    QString condition = MultWordCondition(contact, m, rule, final);
+    if (condition == kExit || final) return condition;
     if (rule.contains(QLatin1String("BAND"))) condition += BandClause(contact.Freq());
     if (!UdcSettings.CountMultOnlyFor[k].isEmpty()) condition += MultForSql(UdcSettings.CountMultOnlyFor[k]);
     LimitToSession(condition, contact);
@@ -441,8 +441,9 @@ QString CUserChoice::MultCondition(ContactFields& contact, int m) {
 }
 
 // The condition of the first rule word the rule holds; "EXIT" when the contact lacks what the
-// word needs or is the own value. An answer that is final as it stands starts with a line feed.
-QString CUserChoice::MultWordCondition(ContactFields& c, int m, const QString& rule) {
+// word needs or is the own value. `final`: the answer stands as it is, without band, country
+// list or session limits.
+QString CUserChoice::MultWordCondition(ContactFields& c, int m, const QString& rule, bool& final) {
     const bool notMe = UdcSettings.DoNotCountMeAsMult[m - 1];
     const QString sent = Api().ContestSentExch();
     auto ownWord = [&](const QString& value) { return FirstWord(sent) == value || LastWord(sent) == value; };
@@ -475,7 +476,8 @@ QString CUserChoice::MultWordCondition(ContactFields& c, int m, const QString& r
         if (m == 1 && type == QLatin1String("LU-PROVIN") && prefix == QLatin1String("LU")) {
             const QString theirs = Lookup(type, CallAreaAndLetterFor(c.CallSign()));
             const QString mine = Lookup(type, CallAreaAndLetterFor(Api().MyCall()));
-            return theirs != mine ? QLatin1Char('\n') + Equals(QStringLiteral("Sect"), sect) : kExit;
+            final = true;
+            return theirs != mine ? Equals(QStringLiteral("Sect"), sect) : kExit;
         }
         if (notMe && ownWord(sect)) return kExit;
         const QString expected = type == QLatin1String("OBLAST") && IsOblastStation(c)

@@ -84,7 +84,7 @@ protected:
 private:
     // The condition of multiplier m (1 to 3) or "EXIT".
     QString MultCondition(ContactFields& contact, int m);
-    QString MultWordCondition(ContactFields& contact, int m, const QString& rule);
+    QString MultWordCondition(ContactFields& contact, int m, const QString& rule, bool& final);
     void LimitToSession(QString& condition, ContactFields& contact);
     int DistancePoints(Contact& contact, const QStringList& parts);
     int RulePoints(Contact& contact, const QStringList& parts);

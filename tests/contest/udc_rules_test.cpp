@@ -157,6 +157,18 @@ TEST_F(UdcRulesTest, MultiplierConditionsQuoteTheContactsValues) {
         if (condition != "EXIT") EXPECT_NO_THROW(db->Scalar("select count(*) from ZUZOR where " + condition)) << c.rule;
     }
 
+    // Argentine provinces by call area: another province than the own one counts at once, with
+    // no band added.
+    TestSupport::AddLookupRows("LU-PROVIN", {{"1A", "BA"}, {"7D", "CO"}});
+    UdcSettings.MultSqlString[0] = "SECTION BAND";
+    UdcSettings.MultWindowType = "LU-PROVIN";
+    auto sameProvince = Qso("LU1AA", "LU", "SA");
+    sameProvince->SetSect("BA");
+    EXPECT_EQ(rules.MultSqlString(*sameProvince), "EXIT");
+    auto otherProvince = Qso("LU7DX", "LU", "SA");
+    otherProvince->SetSect("CO");
+    EXPECT_EQ(rules.MultSqlString(*otherProvince), "Sect = 'CO'");
+
     // The own country counts no more, the others still do.
     UdcSettings.MultSqlString[1] = "COUNTRY";
     UdcSettings.DoNotCountMeAsMult[1] = true;
