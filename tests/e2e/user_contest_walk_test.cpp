@@ -179,6 +179,21 @@ cabline DL1ABC        599 OK1AA         599 JO70
     // The own grid shows as "-"; a six-character grid elsewhere would note the bearing.
     EXPECT_EQ(road.Sql(QStringLiteral("select MiscText from ZUZOR where Call = 'DL3XYZ'")), QStringLiteral("-"));
     EXPECT_TRUE(road.Stop());
+
+    // Each export names its contest and claims the score worked out above.
+    struct Export {
+        const char* file;
+        const char* contest;
+        const char* score;
+    };
+    for (const Export& e : {Export{"UDCSERIAL.log", "SERIAL-CUP", "44"}, Export{"UDCOBLAST.log", "OBLAST-TEST", "28"},
+                            Export{"UDCVHF.log", "UDC-VHF", "11862"}}) {
+        QFile f(QDir(home.path()).absoluteFilePath(QString::fromLatin1(e.file)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << e.file;
+        const QString text = QString::fromLatin1(f.readAll());
+        EXPECT_TRUE(text.contains(QStringLiteral("CONTEST: ") + QString::fromLatin1(e.contest))) << e.file;
+        EXPECT_TRUE(text.contains(QStringLiteral("CLAIMED-SCORE: ") + QString::fromLatin1(e.score))) << text.toStdString();
+    }
 }
 
 }  // namespace
