@@ -33,6 +33,7 @@
 #include "core/status_trace.h"
 #include "core/window_persistence.h"
 #include "core/window_registry.h"
+#include "windows/band_map.h"
 #include "entry/entry_keys.h"
 #include "entry/globals.h"
 #include "entry/notes_sessions.h"
@@ -116,6 +117,7 @@ EntryWindow::EntryWindow(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     CreateControls();
     EntryKeys::InstallKeyPreview(this);  // keyboard
+    BandMaps::InstallWheelZoom(this);    // the wheel zooms the band map of the window's radio
     Form_Initialize();
 }
 
