@@ -1061,9 +1061,9 @@ void EntryWindow::UnloadWindow1() {
             SharedCode::SaveWindowIsOpen(false, QString::fromUtf8(section));
     for (const char* section : {"GraphicalBandMap 1", "GraphicalBandMap 2", "VisibleDupesheet 1", "VisibleDupesheet 2"})
         SharedCode::SaveWindowIsOpen(false, QString::fromUtf8(section));
-    for (const QString radioNr : {QStringLiteral("1"), QStringLiteral("2")})
-        if (SharedCode::IsFormLoadedForRadio(QStringLiteral("VisibleDupesheet"), radioNr))
-            SharedCode::SaveWindowIsOpen(true, QStringLiteral("VisibleDupesheet ") + radioNr);
+    for (const QString& radioNr : {QStringLiteral("1"), QStringLiteral("2")})
+        for (const QString& name : {QStringLiteral("GraphicalBandMap"), QStringLiteral("VisibleDupesheet")})
+            if (SharedCode::IsFormLoadedForRadio(name, radioNr)) SharedCode::SaveWindowIsOpen(true, name + QStringLiteral(" ") + radioNr);
     TovoLoggerCommon::NetworkTraceFileClose();
     Step(QStringLiteral("CloseSharedMemory"));
     CW::CloseSharedMemory();
