@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QThread>
@@ -74,7 +75,7 @@ TEST_F(BandMapWalk, OpenedFromTheWindowMenuZoomedFromTheKeypadAndReopened) {
             return s.value(QStringLiteral("popup")).toObject().contains(QStringLiteral("class"));
         }));
         program.Click(QStringLiteral("mnu_WindowBandmap"));
-        ASSERT_TRUE(program.WaitFor(BandMapWalkHasMap)) << QJsonValue(program.LastState()).toString().toStdString();
+        ASSERT_TRUE(program.WaitFor(BandMapWalkHasMap)) << QJsonDocument(program.LastState()).toJson().toStdString();
         // The hand-worked radio 1 stands on its default frequency.
         EXPECT_TRUE(program.WaitFor([&](const QJsonObject&) {
             return program.Text(QStringLiteral("lbl_Frequency")).value(QStringLiteral("text")).toString() == "14200.00";

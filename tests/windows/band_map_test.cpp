@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -28,6 +29,7 @@
 #include "network/globals.h"
 #include "network/packet_spot.h"
 #include "network/packet_spot_manager.h"
+#include "network/packet_window.h"
 #include "network/spot_filter.h"
 #include "platform/msg_box.h"
 #include "radio/cw/cw_timing.h"
@@ -273,6 +275,7 @@ protected:
     void TearDown() override {
         delete gBandMap1;
         gBandMap1 = nullptr;
+        delete PacketWindow::LoadedInstance();
         AvailableWindow::SetServices(nullptr);
         gPacketInterface = nullptr;
         gSpotFilter = nullptr;
