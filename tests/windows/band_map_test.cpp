@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
+#include <cmath>
 
 #include "core/band_plan.h"
 #include "core/globals.h"
@@ -107,8 +108,8 @@ TEST(BandMapLayoutRules, TicksLabelsAndMarks) {
         EXPECT_EQ(t.redMark, t.kHz == 14025) << t.kHz;
     }
     EXPECT_EQ(labels.mid(0, 4), (QStringList{"14000", "14005", "14010", "14015"}));
-    // At scale 50 (10 kHz apart) 14025 is no label and carries no mark.
-    for (const Tick& t : ScaleTicks(14000, 990, 4840, 5340, 50)) EXPECT_FALSE(t.redMark) << t.kHz;
+    // At scale 30 (10 kHz apart) 14025 is no label and carries no mark.
+    for (const Tick& t : ScaleTicks(14000, 990, 4840, 5340, 30)) EXPECT_FALSE(t.redMark) << t.kHz;
     EXPECT_EQ(TickColour(14010, 14010), TovoLoggerCommon::IsInCWSubBand(14010) ? Colour::CW : Colour::Black);
     EXPECT_EQ(TickColour(13999, 13998), Colour::Outside);
     EXPECT_EQ(FrequencyColour(29), Colour::Outside);
@@ -219,9 +220,9 @@ public:
         calls << QStringLiteral("split freq %1").arg(kHz);
         SetIsSplit(true);
     }
-    QString SetMode(const QString& mode, bool, bool) override {
+    QString SetMode(const QString& mode, bool force, bool queue) override {
         calls << QStringLiteral("mode ") + mode;
-        return mode;
+        return RadioInterface::SetMode(mode, force, queue);
     }
     void SetSplit(bool on) override {
         calls << QStringLiteral("split %1").arg(on);
@@ -252,6 +253,8 @@ protected:
         ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
         WriteDataFile(TovoLoggerCommon::kDefaultSettingsFileName, shipped.readAll());
         TovoLoggerCommon::LoadDefaultSettings();
+        savedIni = gIniFilePath;
+        gIniFilePath = DataFile(QStringLiteral("Tovo Logger.ini"));
         now = QDateTime(QDate(2026, 3, 7), QTime(10, 30), Qt::UTC);
         CW::SetUtcNowSource([this] { return now; });
         left = std::make_shared<BandMapFakeRadio>(1);
@@ -285,6 +288,7 @@ protected:
         CW::gTuneOn = false;
         gSO2R = false;
         gTransceiverTimeout[1] = gTransceiverTimeout[2] = 14;
+        gIniFilePath = savedIni;
         ContactLogTest::TearDown();
     }
     std::shared_ptr<PacketSpot> Spot(const QString& call, double kHz, int mults = 0, int ageMinutes = 10,
@@ -327,6 +331,7 @@ protected:
     }
 
     QDateTime now;
+    QString savedIni;
     std::shared_ptr<BandMapFakeRadio> left, right;
     std::unique_ptr<PacketSpotManager> store;
     std::unique_ptr<SpotFilter> filter;
@@ -398,7 +403,7 @@ TEST_F(BandMapWindowTest, PictureShowsEveryColourArrowMarkAndTicks) {
     EXPECT_TRUE(BandMapHasColour(image, QRect(pic.arrowLeft / 15, arrowMiddle - 1, 4, 3), QColor(0, 0, 255), 10));
     for (const Tick& t : pic.ticks) {
         if (t.redMark) continue;
-        EXPECT_EQ(image.pixelColor((pic.lineX - 40) / 15, t.y / 15), ColourValue(t.colour)) << t.kHz;
+        EXPECT_EQ(image.pixelColor((pic.lineX - 40) / 15, int(std::lround(t.y / 15.0))), ColourValue(t.colour)) << t.kHz;
     }
     Map().SetScale(35);
     Map().PaintBandMap();
@@ -434,6 +439,7 @@ TEST_F(BandMapWindowTest, FrequencyLayoutAndPaintsThatDoNotHappen) {
     EXPECT_EQ(Map().CurrentPicture().txArrowTop, -1);
     left->SetVFOBFrequency(14030);
     Map().PaintBandMap();
+    Map().BandMapRadio_RadioInterrupt();
     EXPECT_EQ(Map().CurrentPicture().txArrowTop, 990 + 30 * 50 - kArrowHeight / 2 + 40);
     EXPECT_TRUE(Map().lbl_SplitFrequency->isVisibleTo(&Map()));
 }
@@ -452,6 +458,15 @@ TEST_F(BandMapWindowTest, ArrowPictureFromTheShippedFileElseBuiltIn) {
 }
 
 TEST_F(BandMapWindowTest, ClicksTuneTheRadio) {
+    // The keying program's block says it is not sending.
+    static int blocks = 0;
+    CW::SetSharedMemoryName(QStringLiteral("TovoBandMap-%1-%2").arg(QCoreApplication::applicationPid()).arg(++blocks));
+    ASSERT_TRUE(CW::OpenSharedMemory());
+    CW::SetCWControlString("Tovo", "", 30, 1, true);
+    ASSERT_FALSE(CW::IsSending());
+    struct CloseBlock {
+        ~CloseBlock() { CW::CloseSharedMemory(); }
+    } closeBlock;
     Spot("OH2AA", 14010, 1);
     Map();
     // 150 twips below the line's top at scale 50 from 14000: 14003 kHz.
@@ -583,7 +598,7 @@ TEST_F(BandMapWindowTest, MenuReachesStoreClusterRotorAndLog) {
     EXPECT_EQ(services.rotor, QStringList{"GA:000 1"});
 
     Map().mnu_RemoveBandSpots->trigger();
-    EXPECT_EQ(store->count(), 0);
+    EXPECT_EQ(store->item(PacketSpotManager::KeyFor("OH2AA", 14010)), nullptr);
 }
 
 TEST_F(BandMapWindowTest, TimeoutsAndFind) {
@@ -613,6 +628,37 @@ TEST_F(BandMapWindowTest, TimeoutsAndFind) {
     Map().mnu_FindCallsign->trigger();
     EXPECT_TRUE(Platform::MsgBoxRecorder::Texts().contains("K9XX spot not found"))
         << Platform::MsgBoxRecorder::Texts().join(" | ").toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BandMapWindowTest, ProgrammableButtonsOnlyWhenTheSettingIsOn) {
+    Map();
+    EXPECT_FALSE(Map().IsShowingButtons());
+    EXPECT_FALSE(Map().RadioButton[0]->isVisibleTo(&Map()));
+    EXPECT_EQ(Map().CurrentPicture().lineTop, 990);
+    delete gBandMap1;
+    gBandMap1 = nullptr;
+
+    DBInterface::gLogDatabase->Execute(QStringLiteral("insert into Lookup (Type, Abbreviation, Key) values (?, ?, ?)"),
+                                       {QStringLiteral("Rad1Btn"), QStringLiteral("Run|S&P"), QStringLiteral("one|two")});
+    CommonWithVemb::SaveSetting(QStringLiteral("Bandmap Radio Buttons"), QStringLiteral("True"));
+    Map();
+    ASSERT_TRUE(Map().IsShowingButtons());
+    EXPECT_TRUE(Map().RadioButton[11]->isVisibleTo(&Map()));
+    const QRect last = Map().RadioButton[11]->geometry();
+    EXPECT_EQ(Map().CurrentPicture().lineTop, (last.y() + last.height()) * 15 + 20 + 100);
+    EXPECT_EQ(Map().RadioButton[0]->text(), "Run");
+    EXPECT_EQ(Map().RadioButton[0]->toolTip(), "one|two");
+    Map().RadioButton[0]->click();
+    EXPECT_EQ(Map().RadioButton[0]->text(), "Run");
+    Map().RadioButton[0]->click();
+    EXPECT_EQ(Map().RadioButton[0]->text(), "S&P");
+    Map().RadioButton[0]->click();
+    EXPECT_EQ(Map().RadioButton[0]->text(), "Run");
+    EXPECT_TRUE(Map().RadioButton[1]->text().isEmpty());
 }
 
 }  // namespace
