@@ -1,5 +1,5 @@
-// The band map in the running program, without a radio: the operator opens Window > Bandmap,
-// reads the hand-worked radio's frequency on it, zooms with the numeric pad in the entry
+// The band maps in the running program, without a radio: the operator opens Window > Bandmap,
+// reads the hand-worked radios' frequencies on them, zooms with the numeric pad in the entry
 // window (the scale is kept in the settings), and at the next start the map opens again by
 // itself.
 
@@ -76,9 +76,10 @@ TEST_F(BandMapWalk, OpenedFromTheWindowMenuZoomedFromTheKeypadAndReopened) {
         }));
         program.Click(QStringLiteral("mnu_WindowBandmap"));
         ASSERT_TRUE(program.WaitFor(BandMapWalkHasMap)) << QJsonDocument(program.LastState()).toJson().toStdString();
-        // The hand-worked radio 1 stands on its default frequency.
+        // The hand-worked radios stand on their default frequencies (radio 2's map opens too).
         EXPECT_TRUE(program.WaitFor([&](const QJsonObject&) {
-            return program.Text(QStringLiteral("lbl_Frequency")).value(QStringLiteral("text")).toString() == "14200.00";
+            const QString f = program.Text(QStringLiteral("lbl_Frequency")).value(QStringLiteral("text")).toString();
+            return f == QLatin1String("14200.00") || f == QLatin1String("21200.00");
         })) << program.Text(QStringLiteral("lbl_Frequency")).value(QStringLiteral("text")).toString().toStdString();
 
         // Back in the entry window the numeric pad zooms the map: 50 → 62, then 62 → 46.
