@@ -19,7 +19,7 @@ namespace {
 QString TensOfHertz(double kHz) { return QString::number(std::llround(kHz * 100)); }
 
 QString Line(const QString& element, const QString& value) {
-    return QLatin1Char('\t') + QLatin1Char('<') + element + QLatin1Char('>') + value + QStringLiteral("</") + element +
+    return QStringLiteral("\t<") + element + QLatin1Char('>') + value + QStringLiteral("</") + element +
            QStringLiteral(">\r\n");
 }
 

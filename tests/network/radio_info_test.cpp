@@ -113,11 +113,11 @@ TEST_F(RadioInfoTest, SentOnChangeWhenForcedAndNeverForRadio2OfOneRadio) {
     radio1->BroadcastInfo(true);
     EXPECT_EQ(recorder.sent.size(), 2);
     // A change reaches the listeners through the radio's interrupt, with broadcasting on only.
-    radio1->SetMode("USB");
+    radio1->SetMode("USB", false, false);
     ASSERT_EQ(recorder.sent.size(), 3);
     EXPECT_TRUE(recorder.sent.last().contains("\t<Mode>USB</Mode>\r\n"));
     recorder.on = false;
-    radio1->SetMode("CW");
+    radio1->SetMode("CW", false, false);
     EXPECT_EQ(recorder.sent.size(), 3);
     // The running box is a change of its own.
     recorder.on = true;
@@ -149,7 +149,7 @@ TEST_F(RadioInfoTest, DatagramsAsAnOutsideListenerReceivesThem) {
     udp->Initialize(nullptr);
     const auto radio1 = gStation->RadioFor(1);
     gOperator = "R&D";
-    radio1->SetMode("USB");
+    radio1->SetMode("USB", false, false);
     const QByteArray expected = radio1->XMLDescription().toUtf8();
 
     QByteArray heard;

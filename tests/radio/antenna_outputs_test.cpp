@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/band_plan.h"
 #include "core/globals.h"
 #include "logdb/database.h"
 #include "logdb/globals.h"
