@@ -13,6 +13,7 @@
 #include "platform/port_io.h"
 #include "radio/antenna_map.h"
 #include "radio/cw/printer_port.h"
+#include "radio/cw/shared_block.h"
 #include "radio/globals.h"
 #include "radio/tovo_port_manager.h"
 #include "tests/radio/radio_line_fixture.h"
@@ -47,6 +48,7 @@ protected:
         Platform::MsgBoxRecorder::Clear();
     }
     void TearDown() override {
+        CW::CloseSharedMemory();
         gTovoInterface = nullptr;
         gAntennaMap = nullptr;
         gPortManager = nullptr;
@@ -71,7 +73,7 @@ protected:
         LPT(0, 1);
     }
     TovoPort* LPT(int index, int radioNr) {
-        TovoPort* lpt = ports.item(8 + index);
+        TovoPort* lpt = ports.item(9 + index);  // LPT1 is the ninth port
         lpt->SetIsOtherPort(true);
         lpt->SetAssociatedRadioNr(radioNr);
         return lpt;
@@ -178,6 +180,9 @@ TEST_F(AntennaOutputsTest, NextAntennaStepsNamesSendsAndBroadcasts) {
     WireStation("MK2R");
     left->InitializeParallelPort();
     AntennaTestBroadcaster broadcaster;  // radio broadcasting is off
+    // Without the keying block CW counts as being sent, when the antenna must not change.
+    ASSERT_TRUE(CW::OpenSharedMemory());
+    CW::SetCWControlString("Tovo", "", 30, 1, true);
     gTovoInterface = &broadcaster;
     left->SetVFOAFrequency(14025);
     ControllerHeard();
