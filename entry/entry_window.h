@@ -362,7 +362,7 @@ public:
     // ---- Run and S&P (run_state.cpp) ----
     // The radio was moved to the run frequency by a key command.
     bool IsAltQPressed = false;
-    bool IsRunning() const;
+    bool IsRunning() const override;
     void RunBox_Click();
     void RunBox_MouseUpx();
     void RunBox_MouseUp();

@@ -12,6 +12,7 @@
 #include "core/problem_report.h"
 #include "core/scheduler.h"
 #include "core/station_services.h"
+#include "core/status_trace.h"
 #include "core/version.h"
 #include "core/window_registry.h"
 #include "core/program_startup.h"
@@ -318,6 +319,11 @@ void Install() {
     gEntryKeyTargets.Actions.insert(QStringLiteral("Alt+J"), [](EntryWindow& w, int&, int) { w.TurnRotor(false); });
     gEntryKeyTargets.Actions.insert(QStringLiteral("Alt+L"), [](EntryWindow& w, int&, int) { w.TurnRotor(true); });
     gEntryKeyTargets.Actions.insert(QStringLiteral("Ctrl+Alt+J"), [](EntryWindow& w, int&, int) { w.mnu_StopRotor_Click(); });
+    // Alt+F9 steps the window radio to the band's next antenna and names it on the status line.
+    gEntryKeyTargets.Actions.insert(QStringLiteral("Alt+F9"), [](EntryWindow& w, int&, int) {
+        if (const auto radio = w.WindowRadio())
+            TovoLoggerCommon::StatusBarMessage(radio->NextAntenna(), false, false, w.RadioNr());
+    });
     gEntryKeyTargets.AddCQFrequencySelfSpot = [](EntryWindow& w) {
         const auto active = gStation ? gStation->ActiveRadio() : nullptr;
         if (active) w.AddCQFrequencySpot(active->Frequency(), active->SplitFrequency(), QStringLiteral("Self Spotted"));

@@ -504,7 +504,4 @@ void RadioInterface::InitiateInterrupt() {
 
 void RadioInterface::SwapVFOFreqs() {}
 void RadioInterface::SetXmit(bool transmitting) { m_isRx = !transmitting; }
-void RadioInterface::setLPTPort(bool) {}
-void RadioInterface::setRotorForms() {}
 void RadioInterface::GetFreqWithToggleCmd() {}
-void RadioInterface::BroadcastInfo(bool) {}

@@ -218,9 +218,23 @@ public:
     virtual void QueueIcomCommand(const RadioCodes::CatCode& command, int commandType);
     virtual void SwapVFOFreqs();
     virtual void SetXmit(bool transmitting);
-    virtual void setLPTPort(bool forced);
-    virtual void setRotorForms();
     virtual void GetFreqWithToggleCmd();
+
+    // ---- outputs of the radio's state (radio_state_broadcast.cpp, antenna_outputs.cpp) ----
+    // After a band change (or forced): the band's first antenna to the SO2R controller and to
+    // the antenna pins of the radio's parallel port.
+    virtual void setLPTPort(bool forced);
+    // After a band change, or when "Display My Rotors" changed: closes the rotor windows of the
+    // antenna left and opens those of the band's antenna.
+    virtual void setRotorForms();
+    // Steps to the band's next antenna and returns its name; "" while transmitting.
+    QString NextAntenna();
+    // Binds the radio's parallel-port objects and puts the port's control pins at rest.
+    void InitializeParallelPort();
+    // The RadioInfo document of the radio's state now.
+    QString XMLDescription();
+    // Sends the RadioInfo document when something in it changed since the last one, or when
+    // forced. Radio 2 of a one-radio station sends nothing.
     virtual void BroadcastInfo(bool forced);
 
     // ---- poll cycle ----
@@ -378,7 +392,7 @@ private:
     QString m_currentRotorDesc;
     int m_cwSpeed = 0;
     bool m_isRadioCodec = false;
-    int m_antennaCode = -1;
+    int m_antennaCode = 0;
     int m_outputMinDelay = 0;
     int m_micLevel = 0;
     int m_afGain = 0;
@@ -408,6 +422,21 @@ private:
     qint64 m_lastReplyTime = 0;
     qint64 m_lastOutputTime = 0;
     int m_cwPortSelection = 0;
+
+    // outputs of the radio's state
+    struct SentState {
+        double rx = 0, tx = 0;
+        QString mode, opCall;
+        bool running = false;
+        int antenna = 0;
+        quint64 focus = 0;
+        bool operator==(const SentState&) const = default;
+    };
+    SentState StateToSend();
+    SentState m_lastSent;
+    float m_lastOutputBand = 0;
+    float m_lastRotorBand = 0;
+    bool m_lastDisplayMyRotors = false;
 
     // poll cycle
     qint64 m_lastQueueOutputTime = 0;

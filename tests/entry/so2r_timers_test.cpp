@@ -33,6 +33,7 @@
 #include "radio/keying_link.h"
 #include "radio/radio_interface.h"
 #include "tests/core/qstring_print.h"
+#include "timer-library/tovo_logger_timer.h"
 #include "tests/entry/started_program_fixture.h"
 
 namespace {
