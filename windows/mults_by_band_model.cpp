@@ -165,13 +165,15 @@ QString ModeFilter(const QString& choice, const QString& activeRadioMode) {
     return {};
 }
 
+QString BandText(double band) { return QString::number(band, 'g', 10); }
+
 bool BandPasses(const QString& choice, double band, double focusBand) {
     if (choice == QLatin1String("Auto") || choice.isEmpty()) return true;
     if (choice == QLatin1String("Current")) return band == focusBand;
-    if (choice == QLatin1String("HF")) return kHfBands.contains(TovoLoggerCommon::DotDecimal(band));
+    if (choice == QLatin1String("HF")) return kHfBands.contains(BandText(band));
     if (choice == QLatin1String("HF+WARC")) return band < 29;
     if (choice == QLatin1String("VHF")) return band > 29;
-    return TovoLoggerCommon::DotDecimal(band) == choice;
+    return BandText(band) == choice;
 }
 
 bool ModePasses(const QString& choice, const QString& mode, const QString& activeRadioMode) {

@@ -48,6 +48,8 @@ inline int CellNumber(int label, int bandColumn, int modeColumn, int bandColumns
 // in MHz, for "Current") and for the mode list's choice (activeRadioMode for "Rev").
 QString BandFilter(const QString& choice, double focusBand);
 QString ModeFilter(const QString& choice, const QString& activeRadioMode);
+// A band value as the band list writes it ("1.8", "14", "10000").
+QString BandText(double band);
 // The same filters asked of one contact's band and mode.
 bool BandPasses(const QString& choice, double band, double focusBand);
 bool ModePasses(const QString& choice, const QString& mode, const QString& activeRadioMode);

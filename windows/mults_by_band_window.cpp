@@ -517,7 +517,7 @@ void MultsByBand::MarkContact(const Contact& contact) {
         return;
     const bool grid = GridFieldShown();
     // The map shows one band: the band the list names, else the focus radio's.
-    if (grid && BandCombo->currentText() != TovoLoggerCommon::DotDecimal(contact.Band()) &&
+    if (grid && BandCombo->currentText() != BandText(contact.Band()) &&
         contact.Band() != FocusBand())
         return;
     if (m_view == View::Section && name == QLatin1String("QSOPARTY")) {
