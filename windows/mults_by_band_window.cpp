@@ -240,6 +240,8 @@ void MultsByBand::Form_Load() {
     CommonWithVemb::Guard(this, "Form_Load", [&] {
         stn = gStation;
         FollowFocusRadio();
+        // The band the window opens on is no change of band.
+        m_lastBand = FocusBand();
         m_gridCenter = CommonWithVemb::GetSetting(QStringLiteral("Grid Center"), stn ? stn->GridSquare().left(4) : QString())
                            .left(4)
                            .toUpper();
