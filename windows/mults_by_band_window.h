@@ -33,7 +33,7 @@ class MultsByBand : public QWidget {
     Q_OBJECT
 public:
     using View = MultsByBandModel::View;
-    static constexpr int kHelpContext = 1150;
+    static constexpr int kHelpContext = 9;
 
     explicit MultsByBand(QWidget* parent = nullptr);
     ~MultsByBand() override;
