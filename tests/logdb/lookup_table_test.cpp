@@ -132,6 +132,8 @@ TEST_F(LookupTest, CallAreaGroupsOfTheMultiplierList) {
     // The multipliers window was open at its last close: each change of groups refreshes it.
     LookupMultsWindows windows;
     gSchedulerWindows = &windows;
+    const QString savedIni = gIniFilePath;
+    gIniFilePath = DataFile("Tovo Logger.ini");
     SharedCode::SaveWindowIsOpen(true, "MultsByBand");
 
     DBInterface::SetUpMultWindowSubtypes("48S14P");
@@ -151,6 +153,7 @@ TEST_F(LookupTest, CallAreaGroupsOfTheMultiplierList) {
     DBInterface::SetUpMultWindowSubtypes("50");
     EXPECT_EQ(windows.refreshed, 2);
     gSchedulerWindows = nullptr;
+    gIniFilePath = savedIni;
 }
 
 TEST_F(LookupTest, TransverterOffsetOfABand) {
