@@ -28,6 +28,7 @@
 #include "network/globals.h"
 #include "network/packet_spot.h"
 #include "network/packet_spot_manager.h"
+#include "timer-library/tovo_logger_timer.h"
 #include "radio/cw/cw_timing.h"
 #include "radio/cw/shared_block.h"
 #include "radio/keying_link.h"
