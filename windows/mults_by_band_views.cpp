@@ -11,7 +11,7 @@
 
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
-#include "contest/globals.h"
+#include "core/globals.h"
 #include "core/date_utils.h"
 #include "core/day_number.h"
 #include "core/error_handler.h"
@@ -55,7 +55,7 @@ void MultsByBand::SaveQuery(const QString& name, const QString& sql) {
 }
 
 QString MultsByBand::ResetRule(QVariantList& params) const {
-    if (!gResetMultsEverySession || !DBInterface::gResetDupesTimeSource) return {};
+    if (!gMultsEverySession || !DBInterface::gResetDupesTimeSource) return {};
     const QDateTime start = DBInterface::gResetDupesTimeSource();
     if (!start.isValid() || start == DayNumber::ToDateTime(2)) return {};
     params << TovoLoggerCommon::FormatDateTime(start);
