@@ -15,6 +15,7 @@
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
 #include "core/window_persistence.h"
+#include "logdb/globals.h"
 #include "logdb/lookup_table.h"
 #include "platform/msg_box.h"
 #include "radio/cw/shared_block.h"
@@ -176,6 +177,8 @@ void RadioInterface::SetTransceiverOffset(double kHz) {
     if (SharedCode::IsFormLoaded(QStringLiteral("DigitalIo2")) &&
         CommonWithVemb::GetSetting(QStringLiteral("DigitalSFCEnabled2"), false).toUpper() == QLatin1String("TRUE"))
         return;
+    // The offsets are rows of the log's Lookup table; without a log there is nothing to look up.
+    if (!DBInterface::gLogDatabaseRef) return;
     m_trvrOffset = DBInterface::GetTransverterOffset(static_cast<int>(std::llround(BandFromFreq(kHz))));
     if (m_radioNr == 1 && !gSO2R)
         if (const auto other = OtherRadio(); other && other.get() != this) other->SetTrvrOffset(m_trvrOffset);
