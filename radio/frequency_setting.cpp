@@ -44,6 +44,10 @@ bool IsTextMake(int type) {
 bool IsYaesuMake(int type) { return type >= 200 && type <= 290; }
 bool IsCIVMake(int type) { return type >= 300 && type <= 399; }
 
+// CW is being keyed. Without the shared block (no keying program can key then) nothing is;
+// the block's own reading counts a fresh block as sending until the entry window's first record.
+bool IsKeyingCW() { return CW::IsSending() && (CW::gTuneOn || CW::IsSharedMemoryOpen()); }
+
 // Packed BCD of a two-digit value.
 char PackedPair(qint64 pair) { return static_cast<char>(((pair / 10) % 10) * 16 + pair % 10); }
 
@@ -74,7 +78,7 @@ void RadioInterface::SetFrequencyBody(FrequencyRequest r) {
     // A band change under the CW being keyed would move the signal mid-message. Both sides
     // are logged frequencies: a dial frequency behind a transverter is on another band than
     // the radio's logged frequency every time.
-    if (BandFromFreq(r.requested) != BandFromFreq(Frequency()) && IsActive() && CW::IsSending()) return;
+    if (BandFromFreq(r.requested) != BandFromFreq(Frequency()) && IsActive() && IsKeyingCW()) return;
 
     if (m_interfaceType != 0) {
         if (IsIcom()) {
@@ -138,7 +142,7 @@ void RadioInterface::SetSplitFrequency(double kHz) {
     if (BandFromFreq(m_lastVFOAReading) != BandFromFreq(kHz)) SetTransceiverOffset(kHz);
     r.dial = kHz - Offsets();
     r.stored = kHz;
-    if (BandFromFreq(kHz) != BandFromFreq(SplitFrequency()) && IsActive() && CW::IsSending()) return;
+    if (BandFromFreq(kHz) != BandFromFreq(SplitFrequency()) && IsActive() && IsKeyingCW()) return;
 
     const int type = RadioType();
     if (IsTextMake(type))

@@ -1,6 +1,6 @@
-// The real program with radio 1 on hamlib's TS-2000 emulation: the operator types a frequency
-// and then a mode into the call field; the dummy radio is tuned and switched, and the entry
-// window's caption shows what the radio reports back.
+// The real program with radio 1 on hamlib's TS-2000 emulation: the operator types frequencies
+// into the call field; the dummy radio is tuned, and the entry window's caption shows what
+// the radio reports back.
 
 #include <gtest/gtest.h>
 
@@ -69,7 +69,7 @@ protected:
     QTemporaryDir home;
 };
 
-TEST_F(RadioTuningWalk, AFrequencyAndAModeTypedInTheCallFieldTuneTheRadio) {
+TEST_F(RadioTuningWalk, FrequenciesTypedInTheCallFieldTuneTheRadio) {
     TestSupport::Ts2000Emulation rig;
     ASSERT_TRUE(rig.Start(21200, "USB")) << rig.Error().toStdString();
     Platform::IniFile settings(home.filePath("Tovo Logger.ini"));
@@ -90,11 +90,11 @@ TEST_F(RadioTuningWalk, AFrequencyAndAModeTypedInTheCallFieldTuneTheRadio) {
     EXPECT_TRUE(DummyReads(rig, "f", "14025120")) << rig.Query({"f"}).toStdString();
     EXPECT_TRUE(CaptionShows(program, "14025.12")) << TuningWalkCaption(program.LastState()).toStdString();
 
-    // Then a mode.
-    program.Type(QStringLiteral("CW"));
+    // Another band: the radio follows (no CW is being keyed).
+    program.Type(QStringLiteral("7040.5"));
     program.Key(QStringLiteral("Return"));
-    EXPECT_TRUE(DummyReads(rig, "m", "CW")) << rig.Query({"m"}).toStdString();
-    EXPECT_TRUE(CaptionShows(program, "14025.12 CW TS-2000")) << TuningWalkCaption(program.LastState()).toStdString();
+    EXPECT_TRUE(DummyReads(rig, "f", "7040500")) << rig.Query({"f"}).toStdString();
+    EXPECT_TRUE(CaptionShows(program, "7040.50")) << TuningWalkCaption(program.LastState()).toStdString();
     EXPECT_TRUE(rig.IsRunning());
     ASSERT_TRUE(program.Signal(SIGTERM, 30000));
 }

@@ -133,7 +133,8 @@ protected:
 TEST_F(FrequencyTextSO2VTest, TheSecondVFOTakesTransmitAndBecomesActive) {
     // Flex with diversity on: diversity goes off before transmit moves; dual receive was
     // tested while diversity was still on.
-    BindRig(611);
+    BindRig(610);
+    ASSERT_TRUE(RadioCodes::Codes(2).DiversityOffCode.HasCommand());
     right->SetIsDiversity(true);
     right->SetLastVFOBReading(14030);
     right->SetFrequency(14030, true, false, false, true);

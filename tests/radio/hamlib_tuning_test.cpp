@@ -203,8 +203,13 @@ TEST_F(HamlibTuningTest, OurFrequencyModePttAndSplitCommandsMatchRigctl) {
             return FieldsOf(theirs) == FieldsOf(ours);
         };
         const auto seen = [&](const QByteArray& bytes) {
-            // hamlib's Jupiter frequency command has no terminator: look inside each piece too.
-            for (const QByteArray& c : rig.Commands(bytes)) {
+            // hamlib's Jupiter frequency command has no terminator: look inside each piece too,
+            // and at what follows the last terminated command.
+            QList<QByteArray> pieces = rig.Commands(bytes);
+            qsizetype done = 0;
+            for (const QByteArray& c : pieces) done += c.size();
+            if (done < bytes.size()) pieces << bytes.mid(done);
+            for (const QByteArray& c : pieces) {
                 if (matches(c)) return true;
                 if (c.startsWith('*') && c.size() > 6 && matches(c.left(6))) return true;
             }

@@ -184,7 +184,7 @@ TEST_F(ModeTransmitTest, PTTGoesByCATCommandOrByTheHardwareLines) {
         {"TS-590 SSB through its codec", 120, 1, "USB", Ssb | Codec, {true, false},
          {&RadioCodeSet::VoiceCodecOnCode, &RadioCodeSet::RXCode}, {}},
         {"TS-590 SSB without the codec", 120, 1, "LSB", Ssb, {true}, {&RadioCodeSet::TXCode}, {}},
-        {"Kenwood RTTY on the accessory jack", 130, 1, "RTTY", Acc | Digital, {true}, {&RadioCodeSet::DataTXCode}, {}},
+        {"TS-480 RTTY on the accessory jack", 118, 1, "RTTY", Acc | Digital, {true}, {&RadioCodeSet::DataTXCode}, {}},
         {"TS-990 digital through its codec", 145, 1, "PSK", Digital | Codec, {true},
          {&RadioCodeSet::VoiceCodecOnCode}, {}},
         {"Kenwood digital by CAT", 130, 1, "RTTY", Digital, {true}, {&RadioCodeSet::TXCode}, {}},
