@@ -467,7 +467,17 @@ void RadioInterface::InterpretResponseBody(const QByteArray& reply) {
         InterpretFlexResponse(QString::fromLatin1(reply));
     else if (type >= 300 && type <= 399)
         InterpretIcomResponse(QString::fromLatin1(reply));
-    // The Yaesu, Ten-Tec and Alinco parsers take their place here as they come; until
+    else if (type == 500)
+        InterpretOrionResponse(QString::fromLatin1(reply));
+    else if (type == 510)
+        InterpretEagleResponse(QString::fromLatin1(reply));
+    else if (type == 520 || type == 525)
+        InterpretJupiterResponse(reply);
+    else if (type == 540)
+        InterpretArgonautResponse(reply);
+    else if (type == 600)
+        InterpretDx77(QString::fromLatin1(reply));
+    // The Yaesu parsers take their place here as they come; until
     // then their replies are framed and the followers told, but nothing is read from them.
 
     if (m_freqMgr) {
