@@ -57,6 +57,12 @@ TEST(CivDecoders, FrequencyRitAndTransceiveFrames) {
 }
 
 class CivRepliesTest : public TestSupport::RadioLineFixture {
+public:
+    // The table rows set the station up through these.
+    using RadioLineFixture::left;
+    using RadioLineFixture::right;
+    using RadioLineFixture::station;
+
 protected:
     // Radio 1 as that model on its own port, set to 14000 kHz USB with a 1 kHz digital offset.
     void Bind(int type) {
@@ -139,7 +145,7 @@ TEST_F(CivRepliesTest, WhatEachFrameSets) {
              t.left->SetRadioInterfaceType(2);
              t.station.SetActiveRadio(t.right);
          }},
-        {"in split the transmit VFO's report is not VFO A", 304, {"FEFEE058030000021400FD"},
+        {"in split the transmit VFO's report is not VFO A", 304, {"FEFEE058030000001400FD"},
          [](RadioInterface& r) { EXPECT_DOUBLE_EQ(r.VFOAFrequency(), 14005); },
          [](CivRepliesTest& t) {
              t.left->SetIsSplit(true);
@@ -251,7 +257,7 @@ protected:
         const int before = framed;
         vt.Advance(poll.interval());
         left->TimerPop();
-        QTest::qWaitFor([&] { return framed >= before + 2; }, 1000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return framed >= before + 2; }, 1000)) << "no echo and answer";
     }
     QTimer poll;
     TestSupport::VirtualTime vt{station};
