@@ -74,6 +74,8 @@ TEST_F(CivHamlibTest, FrequencyFramesMatchRigctlAndReadBack) {
         for (const double kHz : {14025.12, 3525.0}) {
             SCOPED_TRACE(std::string(peer.label) + " " + std::to_string(kHz));
             Bind(peer);
+            // Without a keying program CW counts as being sent, which holds back a band change.
+            left->SetVFOAFrequency(kHz - 5);
             left->SetFrequency(kHz, false, false, false, true);
             const QList<QByteArray> ours = Queued(5);
             ASSERT_EQ(ours.size(), 1);
@@ -137,6 +139,7 @@ TEST_F(CivHamlibTest, SplitFramesMatchRigctl) {
         SCOPED_TRACE(peer.label);
         Bind(peer);
         left->SetVFOAFrequency(14025);
+        left->SetVFOBFrequency(14025);
         left->SetSplitFrequency(14030);
         const QList<QByteArray> split = Queued(15);
         const QList<QByteArray> transfer = Queued(5);

@@ -51,6 +51,14 @@ protected:
         auto queue = left->CmdManager();
         while (queue->count() > 0) queue->RemoveCmd(queue->item(1)->CommandType);
     }
+    // Both radios' VFOs on the band of the request: without a keying program CW counts as
+    // being sent, which holds back a band change of the active radio.
+    void OnBand(double kHz) {
+        for (const auto& r : {left, right}) {
+            r->SetVFOAFrequency(kHz);
+            r->SetVFOBFrequency(kHz);
+        }
+    }
     // The queue as (type, bytes) pairs.
     std::vector<std::pair<int, QByteArray>> Queue() const {
         std::vector<std::pair<int, QByteArray>> out;
@@ -71,13 +79,14 @@ TEST_F(CivTuningTest, SetFrequencyQueues) {
         const char* label;
         int type;
         bool so2v;
+        double band;  // where both radios are before
         std::function<void(CivTuningTest&)> setup;
         std::function<void(CivTuningTest&)> act;
         std::function<std::vector<std::pair<int, QByteArray>>()> expected;
         std::function<void(CivTuningTest&)> check;
     };
     const std::vector<Row> rows = {
-        {"IC-7600 own port, focus on window 1: the main band and the frame only", 394, false,
+        {"IC-7600 own port, focus on window 1: the main band and the frame only", 394, false, 14000,
          [](CivTuningTest& t) { t.station.SetFocusWindowNr(1); },
          [](CivTuningTest& t) { t.left->SetFrequency(14025.12, false, false, false, false); },
          [] { return std::vector<std::pair<int, QByteArray>>{{7, Slot(&RadioCodeSet::MainBandCode)},
@@ -86,7 +95,7 @@ TEST_F(CivTuningTest, SetFrequencyQueues) {
              EXPECT_TRUE(t.left->IsVFOA());
              EXPECT_DOUBLE_EQ(t.left->VFOAFrequency(), 14025.12);
          }},
-        {"IC-7600, focus on window 2 outside SO2R: back to the sub band", 394, false,
+        {"IC-7600, focus on window 2 outside SO2R: back to the sub band", 394, false, 7000,
          [](CivTuningTest& t) {
              gSO2R = false;
              gSO1V = true;
@@ -97,7 +106,7 @@ TEST_F(CivTuningTest, SetFrequencyQueues) {
                                                              {5, Frequency(394, 5, 7025000)},
                                                              {7, Slot(&RadioCodeSet::SubBandCode)}}; },
          [](CivTuningTest& t) { EXPECT_FALSE(t.left->IsVFOA()); }},
-        {"IC-706 as the second VFO, made active: VFO B, the frame, split off", 304, true,
+        {"IC-706 as the second VFO, made active: VFO B, the frame, split off", 304, true, 14000,
          [](CivTuningTest& t) {
              t.station.SetFocusWindowNr(2);
              t.left->SetIsSplit(true);
@@ -114,7 +123,7 @@ TEST_F(CivTuningTest, SetFrequencyQueues) {
              EXPECT_DOUBLE_EQ(t.right->VFOBFrequency(), 14030);
              EXPECT_EQ(t.station.ActiveRadio(), t.right) << "the swap rule";
          }},
-        {"IC-775 second VFO: split, copy, the frame, back to VFO A", 390, true,
+        {"IC-775 second VFO: split, copy, the frame, back to VFO A", 390, true, 3500,
          [](CivTuningTest& t) { t.station.SetFocusWindowNr(2); },
          [](CivTuningTest& t) { t.right->SetFrequency(3525, false, false, false, false); },
          [] { return std::vector<std::pair<int, QByteArray>>{{15, Slot(&RadioCodeSet::SplitOnCode)},
@@ -125,19 +134,19 @@ TEST_F(CivTuningTest, SetFrequencyQueues) {
              EXPECT_DOUBLE_EQ(t.right->VFOBFrequency(), 3525);
              EXPECT_DOUBLE_EQ(t.left->VFOBFrequency(), 3525);
          }},
-        {"IC-775 main VFO with transmit following: the frame, split off, dual receive off", 390, true,
+        {"IC-775 main VFO with transmit following: the frame, split off, dual receive off", 390, true, 21000,
          [](CivTuningTest& t) { t.station.SetFocusWindowNr(1); },
          [](CivTuningTest& t) { t.left->SetFrequency(21025, true, false, false, false); },
          [] { return std::vector<std::pair<int, QByteArray>>{{5, Frequency(390, 5, 21025000)},
                                                              {15, Slot(&RadioCodeSet::SplitOffCode)},
                                                              {7, Slot(&RadioCodeSet::DualRxOffCode)}}; },
          [](CivTuningTest& t) { EXPECT_FALSE(t.right->IsDualReceive()); }},
-        {"the IC-735 frame carries four bytes", 320, false, [](CivTuningTest&) {},
+        {"the IC-735 frame carries four bytes", 320, false, 7000, [](CivTuningTest&) {},
          [](CivTuningTest& t) { t.left->SetFrequency(7025, false, false, false, false); },
          [] { return std::vector<std::pair<int, QByteArray>>{{7, Slot(&RadioCodeSet::RxVFOACode)},
                                                              {5, Frequency(320, 5, 7025000)}}; },
          [](CivTuningTest&) {}},
-        {"two quick retunes replacing the queued frequency leave the second", 304, false, [](CivTuningTest&) {},
+        {"two quick retunes replacing the queued frequency leave the second", 304, false, 14000, [](CivTuningTest&) {},
          [](CivTuningTest& t) {
              t.left->SetFrequency(14025, false, false, false, true);
              t.left->SetFrequency(14026, false, false, false, true);
@@ -151,6 +160,7 @@ TEST_F(CivTuningTest, SetFrequencyQueues) {
         SCOPED_TRACE(row.label);
         Bind(row.type, row.so2v);
         station.SetActiveRadio(left);
+        OnBand(row.band);
         row.setup(*this);
         row.act(*this);
         EXPECT_EQ(Queue(), row.expected());
@@ -191,7 +201,7 @@ TEST_F(CivTuningTest, SetSplitFrequencyQueues) {
         Bind(row.type, row.so2v);
         auto radio = row.second ? right : left;
         radio->SetMode("CW");
-        radio->SetVFOAFrequency(14025);
+        OnBand(14000);
         radio->SetSplitFrequency(14030);
         std::vector<std::pair<int, QByteArray>> queued = Queue();
         // The mode set on the way is the mode branch's business; the frequency commands are ours.
