@@ -376,6 +376,18 @@ public:
     // where the rule leaves them unchanged.
     void ResolveSO2VSplit(bool s, bool& isVFOA, bool& isSplit) const;
 
+    // ---- CI-V replies (icom_replies.cpp) ----
+    // One CI-V frame as hex text (two upper-case digits per byte, "FEFE" to "FD").
+    void InterpretIcomResponse(const QString& frame);
+    // A CI-V frequency field, least significant byte first, in kHz (four or five bytes).
+    static double DecodeIcomFrequency(const QString& digits);
+    // A CI-V RIT field (two BCD bytes, least significant first, and a sign byte) in kHz.
+    static double DecodeIcomRitFreq(const QString& digits);
+    // A frequency frame the radio sends unasked to every controller on the bus.
+    static bool IsTransceiveFrame(const QString& frame);
+    // Least time between two radio events raised by frequency frames (ms).
+    static constexpr int kIcomNotifyInterval = 200;
+
     // The serial link values of a radio model (poll interval, InputLen, RThreshold, InputMode,
     // OutputMinDelay) at a baud rate.
     struct LinkValues {
@@ -435,6 +447,13 @@ private:
     void RxAlincoComm();
     void InterpretResponseBody(const QByteArray& reply);
     void InterpretK3ResponseBody(const QByteArray& reply);
+    void IcomFrequencyFrame(const QString& frame);
+    void IcomModeFrame(const QString& frame);
+    void IcomSplitFrame(const QString& frame);
+    void IcomRitFrame(const QString& frame);
+    // Raises the radio event for a frequency frame, at most once per kIcomNotifyInterval; a
+    // change inside the interval is told when it ends.
+    void NotifyIcomFrequency();
     // The offsets between dial and logged frequency (kHz).
     double Offsets() const { return m_trvrOffset + m_digiOffset; }
 
@@ -539,6 +558,11 @@ private:
     bool m_flexSY = false;
     bool m_flexSW = false;
     bool m_flexRS = false;
+    // CI-V: the radio's data mode (0 off) and the last frequency event
+    int m_icomDataMode = 0;
+    qint64 m_lastIcomNotification = 0;
+    bool m_hasIcomNotification = false;
+    QTimer* m_icomNotifyTimer = nullptr;
     QString m_radioID;
     // The Orion's tuning-knob steps not yet sent back, and its last VFO assignment.
     qint64 m_orionStepSum = 0;

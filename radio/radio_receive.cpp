@@ -465,6 +465,8 @@ void RadioInterface::InterpretResponseBody(const QByteArray& reply) {
         InterpretK3Response(reply);
     else if (type == 610 || type == 611)
         InterpretFlexResponse(QString::fromLatin1(reply));
+    else if (type >= 300 && type <= 399)
+        InterpretIcomResponse(QString::fromLatin1(reply));
     else if (type == 500)
         InterpretOrionResponse(QString::fromLatin1(reply));
     else if (type == 510)
@@ -475,7 +477,7 @@ void RadioInterface::InterpretResponseBody(const QByteArray& reply) {
         InterpretArgonautResponse(reply);
     else if (type == 600)
         InterpretDx77(QString::fromLatin1(reply));
-    // The Yaesu, CI-V, Ten-Tec and Alinco parsers take their place here as they come; until
+    // The Yaesu parsers take their place here as they come; until
     // then their replies are framed and the followers told, but nothing is read from them.
 
     if (m_freqMgr) {
