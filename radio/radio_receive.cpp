@@ -465,7 +465,9 @@ void RadioInterface::InterpretResponseBody(const QByteArray& reply) {
         InterpretK3Response(reply);
     else if (type == 610 || type == 611)
         InterpretFlexResponse(QString::fromLatin1(reply));
-    // The Yaesu, CI-V, Ten-Tec and Alinco parsers take their place here as they come; until
+    else if (type >= 200 && type <= 299)
+        InterpretYaesuResponse(reply);
+    // The CI-V, Ten-Tec and Alinco parsers take their place here as they come; until
     // then their replies are framed and the followers told, but nothing is read from them.
 
     if (m_freqMgr) {
