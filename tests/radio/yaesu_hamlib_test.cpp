@@ -1,0 +1,125 @@
+// The Yaesu radios' frequency, mode and split commands beside the bytes hamlib's rigctl writes
+// for the same act on the same model. Ours come from the real set operations on a radio bound
+// to a pseudo-terminal; rigctl reads the radio around each act, and only the command for the
+// act is held against ours.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/globals.h"
+#include "radio/radio_codes.h"
+#include "radio/radio_interface.h"
+#include "tests/radio/radio_line_fixture.h"
+#include "tests/support/hamlib_rig.h"
+
+namespace {
+
+using RadioCodes::CatCode;
+using RadioCodes::RadioCodeSet;
+using TestSupport::HamlibRig;
+
+HamlibRig::Answers YaesuHamlibTextAnswers() {
+    return {{"ID;", "ID0251;"}, {"PS;", "PS1;"},        {"IF;", "IF001014025000+000000400000;"},
+            {"AI;", "AI0;"},    {"FA;", "FA14025000;"}, {"FB;", "FB14025000;"},
+            {"MD0;", "MD04;"},  {"FR;", "FR0;"},        {"FT;", "FT2;"},
+            {"VS;", "VS0;"},    {"TX;", "TX0;"},        {"OI;", "OI001014025000+000000400000;"},
+            {"SH0;", "SH016;"}, {"NA0;", "NA00;"},      {"EX029;", "EX0290;"}};
+}
+
+HamlibRig::Answers YaesuHamlibBlockAnswers() {
+    return {{QByteArray::fromHex("BB"), QByteArray::fromHex("0000")},
+            {QByteArray::fromHex("03"), QByteArray::fromHex("0140250004")},
+            {QByteArray::fromHex("E7"), QByteArray::fromHex("00")},
+            {QByteArray::fromHex("F7"), QByteArray::fromHex("FF")},
+            {QByteArray::fromHex("10"), QByteArray(32, '\0')},
+            {QByteArray::fromHex("FA"), QByteArray(5, '\0')}};
+}
+
+struct YaesuHamlibModel {
+    const char* label;
+    int hamlibModel;
+    int ourType;
+};
+
+const std::vector<YaesuHamlibModel>& YaesuHamlibModels() {
+    static const std::vector<YaesuHamlibModel> models = {
+        {"FT-817", 1020, 280},   {"FT-847", 1001, 220},  {"FT-857", 1022, 225},     {"FT-897", 1023, 233},
+        {"FT-100", 1021, 200},   {"FT-450", 1027, 202},  {"FT-950", 1028, 245},     {"FT-2000", 1029, 281},
+        {"FTDX-5000", 1032, 285}, {"FT-757GXII", 1007, 205}, {"FT-840", 1011, 210}, {"FT-890", 1015, 230},
+        {"FT-900", 1013, 235},   {"FT-920", 1014, 240},  {"FT-990", 1016, 250},     {"FT-1000MP", 1024, 270},
+    };
+    return models;
+}
+
+bool IsYaesuText(int type) { return type == 202 || type == 245 || type == 281 || type == 285; }
+
+class YaesuHamlibTest : public TestSupport::RadioLineFixture {
+protected:
+    void SetUp() override {
+        RadioLineFixture::SetUp();
+        if (const QString why = HamlibRig::Unavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    }
+    HamlibRig Rig(const YaesuHamlibModel& m) const {
+        const bool text = IsYaesuText(m.ourType);
+        return HamlibRig(m.hamlibModel, text ? HamlibRig::Semicolon : HamlibRig::FiveByteBlocks,
+                         text ? YaesuHamlibTextAnswers() : YaesuHamlibBlockAnswers());
+    }
+    // What our radio of that model writes to tune VFO A to kHz, cut into commands.
+    QList<QByteArray> OurTuning(const YaesuHamlibModel& m, double kHz) {
+        BindLeft(m.ourType);
+        left->SetIsVFOA(true);
+        left->SetIsSplit(false);
+        left->SetVFOAFrequency(kHz);
+        left->SetLastVFOAReading(kHz);
+        Sent(150);  // the start-up commands
+        left->SetFrequency(kHz, false, false, false, false);
+        return Rig(m).Commands(Sent(400));
+    }
+};
+
+TEST_F(YaesuHamlibTest, FrequencyCommandsMatchRigctl) {
+    for (const YaesuHamlibModel& m : YaesuHamlibModels()) {
+        for (double kHz : {14025.0, 7074.0}) {
+            SCOPED_TRACE(std::string(m.label) + " " + std::to_string(kHz));
+            const QList<QByteArray> ours = OurTuning(m, kHz);
+            // The command that carries the frequency: "FA" text, or the block with a set opcode.
+            QByteArray frequency;
+            for (const QByteArray& c : ours) {
+                const quint8 op = quint8(c.back());
+                if (c.startsWith("FA") || (c.size() == 5 && (op == 0x01 || op == 0x0A || op == 0x8A))) frequency = c;
+            }
+            ASSERT_FALSE(frequency.isEmpty()) << QByteArray(ours.join()).toHex(' ').toStdString();
+            HamlibRig rig = Rig(m);
+            QByteArray written;
+            EXPECT_TRUE(rig.Writes({"F", QString::number(qint64(kHz * 1000))}, frequency, &written))
+                << "ours " << frequency.toHex(' ').toStdString() << " rigctl wrote " << written.toHex(' ').toStdString()
+                << " / " << written.toStdString();
+        }
+    }
+}
+
+TEST_F(YaesuHamlibTest, ModeAndSplitCommandsMatchRigctl) {
+    struct Act {
+        QStringList command;
+        CatCode RadioCodeSet::*slot;
+    };
+    const std::vector<Act> acts = {{{"M", "USB", "0"}, &RadioCodeSet::USBModeCode},
+                                   {{"M", "CW", "0"}, &RadioCodeSet::CWModeCode},
+                                   {{"S", "1", "VFOB"}, &RadioCodeSet::SplitOnCode}};
+    for (const YaesuHamlibModel& m : YaesuHamlibModels()) {
+        RadioCodes::SetUpRadioCodes(m.ourType, 1);
+        for (const Act& act : acts) {
+            SCOPED_TRACE(std::string(m.label) + " " + act.command.join(' ').toStdString());
+            HamlibRig rig = Rig(m);
+            const QList<QByteArray> ours = rig.Commands((RadioCodes::Codes(1).*act.slot).Data());
+            ASSERT_FALSE(ours.isEmpty());
+            QByteArray written;
+            EXPECT_TRUE(rig.Writes(act.command, ours.first(), &written))
+                << "ours " << ours.first().toHex(' ').toStdString() << " rigctl wrote "
+                << written.toHex(' ').toStdString() << " / " << written.toStdString();
+        }
+    }
+}
+
+}  // namespace
