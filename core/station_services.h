@@ -246,6 +246,8 @@ public:
     virtual void SetMultColor() = 0;
     // The window holds calls stacked by the digital call stack.
     virtual bool IsCallsStacked() const { return false; }
+    // The receive frequency the window last saw (kHz); a retune sets it ahead of the radio's report.
+    virtual void SetLastRxFreq(double kHz) { (void)kHz; }
 };
 
 // The slow windows the scheduler refreshes; each call is made only while that window is open.

@@ -122,6 +122,7 @@ public:
     void SetStatusBarText(const QString& text, const QString& picturePath) override;
     QString CallOrSpot() const override;
     bool IsCallsStacked() const override { return CallsStacked; }
+    void SetLastRxFreq(double kHz) override { LastRxFreq = kHz; }
     // ---- call field and exchange fields (call_field.cpp, exchange_fields.cpp) ----
     void SetDupeColor() override;
     void SetMultColor() override { SetMultColor(false); }
