@@ -7,7 +7,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDialog>
+#include <QGroupBox>
 #include <QInputDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -65,6 +67,7 @@ QString TextOf(QWidget* w) {
     if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
     if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->text();
     if (auto* menu = qobject_cast<QMenu*>(w)) return menu->title();
+    if (auto* group = qobject_cast<QGroupBox*>(w)) return group->title();
     if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->currentText();
     if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) return plain->toPlainText();
     if (auto* rich = qobject_cast<QTextEdit*>(w)) return rich->toPlainText();
@@ -140,7 +143,7 @@ private:
                 o.insert(QStringLiteral("found"), w != nullptr);
                 answer = QJsonDocument(o).toJson(QJsonDocument::Compact);
             } else if (command == QLatin1String("key") || command == QLatin1String("type") ||
-                       command == QLatin1String("click")) {
+                       command == QLatin1String("click") || command == QLatin1String("rclick")) {
                 m_queue.push_back({command, argument});
                 QTimer::singleShot(0, this, [this] { RunNext(); });
             } else {
@@ -182,6 +185,13 @@ private:
                 if (!window || !window->windowHandle()) return;
                 QTest::keyClick(window->windowHandle(), ascii);
             }
+        } else if (command == QLatin1String("rclick")) {
+            QWidget* w = FindVisible(argument);
+            if (!w || !w->window()->windowHandle()) return;
+            // Pop-up menus open at the pointer: it goes where the click is.
+            const QPoint local = w->rect().center();
+            QCursor::setPos(w->mapToGlobal(local));
+            QTest::mouseClick(w->window()->windowHandle(), Qt::RightButton, Qt::NoModifier, w->mapTo(w->window(), local));
         } else {
             // An item of the open menu, by its name or its text.
             if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
 #include "core/date_utils.h"
@@ -11,8 +16,13 @@
 #include "logdb/database.h"
 #include "logdb/network_record.h"
 #include "network/multi_message.h"
+#include "network/multi_op_manager.h"
 #include "network/multi_station.h"
+#include "network/globals.h"
 #include "network/network_contacts.h"
+#include "network/packet_spot_manager.h"
+#include "core/station_services.h"
+#include "entry/entry_window.h"
 #include "network/stack_manager.h"
 #include "tests/entry/logging_road_fixture.h"
 
@@ -131,6 +141,152 @@ TEST_F(NetworkContactsTest, ASliceIsReplacedOnlyWhenItsSenderConfirmsIt) {
                                    QStringLiteral("OK1ABC@2026-05-30 10:04:00/3/1"),
                                    QStringLiteral("OK1ABC@2026-05-30 10:12:00/3/1")}));
     EXPECT_FALSE(contacts.HeldSliceStart(2).has_value());
+}
+
+class PartnerNetwork : public MultiOpServices {
+public:
+    void SetXmit(bool, const QString&) override {}
+    bool IsStackingForOtherStations() const override { return true; }
+    int MyStationNr() const override { return stationNr; }
+    int stationNr = 0;
+};
+
+class ContactListener : public BroadcastServices {
+public:
+    bool IsBroadcastRadio() const override { return false; }
+    bool IsBroadcastContact() const override { return true; }
+    bool IsBroadcastAllQsos() const override { return true; }
+    void BroadcastContact(const QString& document) override { sent << document; }
+    QStringList sent;
+};
+
+TEST_F(NetworkContactsTest, APartnersContactIsSpottedOnTheRunFrequencyFreesTheStackedCallAndTheMasterBroadcastsIt) {
+    PartnerNetwork network;
+    ContactListener listener;
+    gMultiOpManager = &network;
+    gMultiOpMode = true;
+    gTovoInterface = &listener;
+    gWipePartnerCallsign = true;
+    w->RunBox->setChecked(true);
+    w->CallSign->setText(QStringLiteral("DL1AAA"));
+
+    Receive(QStringLiteral("QSO"), Record(QStringLiteral("DL1AAA"), "2026-05-30 11:59:00"));
+    PacketSpotManager* spots = PacketSpotManager::Current();
+    ASSERT_NE(spots, nullptr);
+    const auto spot = spots->item(PacketSpotManager::KeyFor(QStringLiteral("DL1AAA"), 14025));
+    ASSERT_NE(spot, nullptr) << "no worked spot on the running radio's frequency";
+    EXPECT_TRUE(spot->IsDupe());
+    EXPECT_EQ(w->CallSign->text(), QString()) << "the call the partner logged stays in the entry window";
+    ASSERT_EQ(listener.sent.size(), 1);
+    EXPECT_TRUE(listener.sent[0].contains(QStringLiteral("<call>DL1AAA</call>")));
+
+    // Another computer than the master broadcasts nothing; a radio that is not running
+    // gets no spot; a call other than the partner's stays.
+    network.stationNr = 1;
+    w->RunBox->setChecked(false);
+    w->CallSign->setText(QStringLiteral("OK1XYZ"));
+    Receive(QStringLiteral("QSO"), Record(QStringLiteral("DL2BBB"), "2026-05-30 11:59:30"));
+    EXPECT_EQ(spots->item(PacketSpotManager::KeyFor(QStringLiteral("DL2BBB"), 14025)), nullptr);
+    EXPECT_EQ(w->CallSign->text(), QStringLiteral("OK1XYZ"));
+    EXPECT_EQ(listener.sent.size(), 1);
+
+    gTovoInterface = nullptr;
+    gWipePartnerCallsign = false;
+}
+
+// The real network manager with station 2 bound to one end of a loop-back pair; the test
+// reads what this computer answers at the other end.
+class ChecksumWalkTest : public NetworkContactsTest {
+protected:
+    void SetUp() override {
+        NetworkContactsTest::SetUp();
+        if (HasFatalFailure()) return;
+        gStation->SetMyCall(QStringLiteral("DL0TV"));
+        gStation->CurrentContestInstance()->SetStartDate(QDateTime(QDate(2026, 5, 30), QTime(0, 0), Qt::UTC));
+        manager.SetMyStationNr(1);
+        gMultiOpManager = &manager;
+        gMultiOpMode = true;
+        auto station = std::make_shared<MultiStation>();
+        station->Setstationnr(2);
+        station->Setname(QStringLiteral("Mult"));
+        sender = manager.Add(station);
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+        far.connectToHost(QHostAddress::LocalHost, server.serverPort());
+        ASSERT_TRUE(server.waitForNewConnection(5000));
+        ASSERT_TRUE(far.waitForConnected(5000));
+        sender->SetConnection(server.nextPendingConnection());
+    }
+    void TearDown() override {
+        if (sender) sender->SetConnection(nullptr);
+        gMultiOpManager = nullptr;
+        NetworkContactsTest::TearDown();
+    }
+    QString Answer(const QString& fields, const QString& kind = QStringLiteral("CHECKSUM")) {
+        MultiMessage::FieldReader reader(kind + QLatin1Char('%') + fields);
+        contacts.ContactMessage(*sender, reader.Kind(), reader);
+        QByteArray bytes;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 600) {
+            QCoreApplication::processEvents();
+            far.waitForReadyRead(20);
+            bytes += far.readAll();
+        }
+        return QString::fromLatin1(bytes);
+    }
+    MultiOpManager manager;
+    MultiStation* sender = nullptr;
+    QTcpServer server;
+    QTcpSocket far;
+};
+
+TEST_F(ChecksumWalkTest, AnEqualSliceIsOnlyConfirmedAndMismatchesAreTold) {
+    const QString contest = gStation->CurrentContest()->name();
+    const QString period = QStringLiteral("2026-05-30 10:00:00%2026-05-30 12:00:00%");
+    struct Case {
+        const char* what;
+        QString fields;
+        QStringList told;  // talk lines, in order
+        bool confirmed;
+    };
+    const std::vector<Case> cases = {
+        {"equal empty slices", period + QStringLiteral("0%") + contest + QStringLiteral("%DL0TV%"), {}, true},
+        {"another call", period + QStringLiteral("0%") + contest + QStringLiteral("%DL9XX%"),
+         {QStringLiteral("My callsign: DL0TV, yours: DL9XX")}, true},
+        {"another contest", period + QStringLiteral("0%OTHERTEST%DL0TV%"),
+         {QStringLiteral("My contest: ") + contest + QStringLiteral(", yours: OTHERTEST")}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString sent = Answer(c.fields);
+        for (const QString& line : c.told) EXPECT_TRUE(sent.contains(QStringLiteral("TALK%")) && sent.contains(line)) << sent.toStdString();
+        if (c.told.isEmpty()) EXPECT_FALSE(sent.contains(QStringLiteral("TALK%"))) << sent.toStdString();
+        EXPECT_EQ(sent.contains(QStringLiteral("CONFIRMED%2026-05-30 10:00:00%2026-05-30 12:00:00%0%")), c.confirmed)
+            << sent.toStdString();
+        EXPECT_FALSE(sent.contains(QStringLiteral("DELETEQS"))) << sent.toStdString();
+    }
+
+    // A log begun before 6 December 2011 is never walked: no answer at all.
+    gStation->CurrentContestInstance()->SetStartDate(QDateTime(QDate(2011, 12, 5), QTime(0, 0), Qt::UTC));
+    EXPECT_EQ(Answer(period + QStringLiteral("0%") + contest + QStringLiteral("%DL0TV%")), QString());
+}
+
+TEST_F(ChecksumWalkTest, EachConfirmationAsksForTheNextSliceUntilThePeriodIsPassed) {
+    const QString end = QStringLiteral("%2026-05-30 10:30:00%0%");
+    for (const char* start : {"2026-05-30 10:00:00", "2026-05-30 10:10:00", "2026-05-30 10:20:00"}) {
+        const QDateTime next = At(start).addSecs(600);
+        EXPECT_TRUE(Answer(QLatin1String(start) + end, QStringLiteral("CONFIRMED"))
+                        .startsWith(QStringLiteral("CHECKSUM%") + TovoLoggerCommon::FormatDateTime(next) +
+                                    QStringLiteral("%2026-05-30 10:30:00%")))
+            << start;
+    }
+    // The slice at the end is checked too; the one after it ends the walk.
+    EXPECT_TRUE(Answer(QStringLiteral("2026-05-30 10:30:00") + end, QStringLiteral("CONFIRMED"))
+                    .startsWith(QStringLiteral("CHECKSUM%2026-05-30 10:40:00%")));
+    int completed = 0;
+    QObject::connect(gStation, &Station::ResyncCompleted, [&] { ++completed; });
+    EXPECT_EQ(Answer(QStringLiteral("2026-05-30 10:40:00") + end, QStringLiteral("CONFIRMED")), QString());
+    EXPECT_EQ(completed, 1);
 }
 
 TEST(StackManagerTest, StackingReplacesAndPopEmpties) {

@@ -61,6 +61,7 @@ QString ProgramDriver::Ask(const QString& line) {
 void ProgramDriver::Key(const QString& sequence) { Ask(QStringLiteral("key ") + sequence); }
 void ProgramDriver::Type(const QString& text) { Ask(QStringLiteral("type ") + text); }
 void ProgramDriver::Click(const QString& name) { Ask(QStringLiteral("click ") + name); }
+void ProgramDriver::RightClick(const QString& name) { Ask(QStringLiteral("rclick ") + name); }
 
 QJsonObject ProgramDriver::State() {
     m_last = QJsonDocument::fromJson(Ask(QStringLiteral("state")).toUtf8()).object();

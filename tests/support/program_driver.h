@@ -27,6 +27,7 @@ public:
     void Key(const QString& sequence);
     void Type(const QString& text);
     void Click(const QString& objectNameOrMenuText);
+    void RightClick(const QString& objectName);
 
     // What the program shows.
     QJsonObject State();
