@@ -77,11 +77,15 @@ TEST_F(YaesuFrequencyTest, EachModelSendsItsFrequencyCommand) {
         {"FT-920", 240, 14025, [&] { return b("002540010A"); }, false},
         {"FT-1000MP", 270, 14025, [&] { return b("002540010A"); }, false},
     };
+    // Radio 2 is the active one: without the keying program's block a band change of the
+    // active radio counts as one under CW being sent.
+    station.SetActiveRadio(right);
     for (const Row& r : rows) {
         SCOPED_TRACE(r.label);
         OwnPort(r.type);
+        left->SetLastVFOAReading(r.kHz);  // no transverter look-up for a new band
         left->SetFrequency(r.kHz, false, false, false, false);
-        const QByteArray sent = Sent();
+        const QByteArray sent = Sent(600);  // longer than the slowest model's gap
         const QByteArray expected = r.expected();
         if (r.polls)
             EXPECT_EQ(sent.left(expected.size()).toHex(' '), expected.toHex(' '));

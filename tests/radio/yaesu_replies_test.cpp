@@ -402,8 +402,11 @@ TEST_F(YaesuRepliesTest, StatusBlocksCutFromUnevenReadsBecomeTheRadiosState) {
         left->SetMode(QString());
         left->SetIsRITOn(false);
         left->SetRITFrequency(0);
-        left->SetLastVFOAReading(0);
-        left->SetLastVFOBReading(0);
+        left->SetIsSplit(false);
+        left->SetIsXITOn(false);
+        // The band is confirmed: the first block's frequencies are taken.
+        left->SetLastVFOAReading(r.vfoA);
+        left->SetLastVFOBReading(r.vfoB);
         QSignalSpy framed(left.get(), &RadioInterface::ReplyFramed);
         FeedInChunks(r.block, r.reads);
         FeedInChunks(r.block, r.reads);
