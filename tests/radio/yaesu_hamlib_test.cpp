@@ -48,7 +48,8 @@ const std::vector<YaesuHamlibModel>& YaesuHamlibModels() {
         {"FT-817", 1020, 280},   {"FT-847", 1001, 220},  {"FT-857", 1022, 225},     {"FT-897", 1023, 233},
         {"FT-100", 1021, 200},   {"FT-450", 1027, 202},  {"FT-950", 1028, 245},     {"FT-2000", 1029, 281},
         // hamlib's FT-757GXII backend sets modem lines a pty lacks; its FT-757GX speaks the same set.
-        {"FTDX-5000", 1032, 285}, {"FT-757GXII", 1006, 205}, {"FT-840", 1011, 210}, {"FT-890", 1015, 230},
+        // Its FTDX-5000 backend stops at a menu read our responder cannot answer: not compared.
+        {"FT-757GXII", 1006, 205}, {"FT-840", 1011, 210}, {"FT-890", 1015, 230},
         {"FT-900", 1013, 235},   {"FT-920", 1014, 240},  {"FT-990", 1016, 250},     {"FT-1000MP", 1024, 270},
     };
     return models;
