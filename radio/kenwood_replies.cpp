@@ -14,23 +14,13 @@
 #include "core/station.h"
 #include "core/vb_compat.h"
 #include "radio/radio_interface.h"
+#include "radio/reply_fields.h"
 
 namespace {
 
-// Columns first..last (from 1) of a reply; a reply too short for them is an error.
-QString Columns(const QString& reply, int first, int last) {
-    if (first < 1 || last < first || reply.size() < last)
-        throw SubscriptOutOfRangeError(QStringLiteral("Reply too short for columns %1-%2: %3")
-                                           .arg(first)
-                                           .arg(last)
-                                           .arg(reply));
-    return reply.mid(first - 1, last - first + 1);
-}
-
-QChar Column(const QString& reply, int column) { return Columns(reply, column, column).at(0); }
-
-// The leading number of the columns, 0 when there is none.
-double Number(const QString& reply, int first, int last) { return VB::Val(Columns(reply, first, last)); }
+using RadioReplyFields::Column;
+using RadioReplyFields::Columns;
+using RadioReplyFields::Number;
 
 // The mode of a Kenwood IF reply's digit; empty for a digit that leaves the mode as it is.
 QString KenwoodIFMode(QChar digit, bool k2) {

@@ -387,6 +387,13 @@ public:
     static bool IsTransceiveFrame(const QString& frame);
     // Least time between two radio events raised by frequency frames (ms).
     static constexpr int kIcomNotifyInterval = 200;
+    // ---- Yaesu replies (yaesu_replies.cpp) ----
+    // Hands one whole reply of a Yaesu model to the parser of the port's radio type: the
+    // text replies (FT-450, FT-950, FT-2000 family), the five-byte replies (FT-817, FT-847,
+    // FT-857, FT-897) and the status blocks of the older models.
+    void InterpretYaesuResponse(const QByteArray& reply);
+    // A byte as two upper-case hexadecimal digits; 256 and more are taken modulo 256.
+    static QString HexByte(int number);
 
     // The serial link values of a radio model (poll interval, InputLen, RThreshold, InputMode,
     // OutputMinDelay) at a baud rate.
@@ -553,6 +560,37 @@ private:
     int m_comReadErrorCount = 0;
     bool m_flushing = false;
     QString m_lastIFReply;
+
+    // Yaesu replies (yaesu_replies.cpp)
+    void InterpretFT2000Response(const QString& reply);
+    void InterpretFT450Response(const QString& reply);
+    // The text parser of both: ft450 selects the FT-450's differences.
+    void InterpretYaesuText(const QString& reply, bool ft450);
+    // The clarifier fields of an IF or OI reply; false when they cannot be read.
+    bool ReadYaesuClarifier(const QString& reply, bool ft450, const QString& errorText);
+    void InterpretFT817Response(const QByteArray& reply);
+    void InterpretFT847Response(const QByteArray& reply);
+    void InterpretFT857Response(const QByteArray& reply);
+    void InterpretFT897Response(const QByteArray& reply);
+    void InterpretFT100Response(const QByteArray& reply);
+    void InterpretFT80cResponse(const QByteArray& reply);
+    void InterpretFT757GXIIResponse(const QByteArray& reply);
+    void InterpretFT890Response(const QByteArray& reply);
+    void InterpretFT920Response(const QByteArray& reply);
+    void InterpretFT990Response(const QByteArray& reply);
+    void InterpretFT1000Response(const QByteArray& reply);
+    void InterpretFT1000MPResponse(const QByteArray& reply);
+    void InterpretFT1000Family(const QByteArray& reply, bool mp);
+    // A status block too short for its fields is dropped with a trace line.
+    bool IsYaesuBlockComplete(const QByteArray& block, int length, const char* parser) const;
+    // Sets the mode; true when it changed.
+    bool TakeMode(const QString& mode);
+    QString m_lastOIReply;
+    QString m_ft100LastMode1;
+    QString m_ft100LastMode2;
+    bool m_ft1000MPNotVfoWarned = false;
+    int m_ft990OffBandBlocks = 0;
+
     int m_k3DataSubMode = 0;
     QString m_flexLastMode;
     bool m_flexSY = false;

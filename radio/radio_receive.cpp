@@ -321,25 +321,33 @@ void RadioInterface::RxShortBinary(int length) {
 }
 
 void RadioInterface::RxFT990Comm() {
-    AppendReceived(ReadInput());
-    if (m_rxBuffer.size() == 32) Output(RadioCodes::Codes(m_radioNr).PollFollowUpCode);
-    if (m_rxBuffer.size() > 36) {
-        const unsigned c36 = Byte(m_rxBuffer, 35);
-        const unsigned c37 = Byte(m_rxBuffer, 36);
-        const QByteArray reply = m_rxBuffer;
-        m_rxBuffer.clear();
-        if (reply.size() > 37 || (c36 == 9 && c37 == 144)) {
-            InterpretResponse(reply);
-        } else {
-            LogCharCodes(QStringLiteral("Trailing Chars ") + QString::number(c36) + QStringLiteral(" - ") +
-                         QString::number(c37));
-            TovoPort* port = CatPort();
-            if (Platform::CommPort* line = port ? port->CommPort() : nullptr) {
-                line->SetPortOpen(false);
-                line->SetPortOpen(true);
+    // The port hands over one character per read and raises one receive event per arrival:
+    // every character that arrived is taken here, one at a time, so the follow-up poll still
+    // goes at exactly 32.
+    do {
+        const QByteArray input = ReadInput();
+        if (input.isEmpty()) break;
+        AppendReceived(input);
+        if (m_rxBuffer.size() == 32) Output(RadioCodes::Codes(m_radioNr).PollFollowUpCode);
+        if (m_rxBuffer.size() > 36) {
+            const unsigned c36 = Byte(m_rxBuffer, 35);
+            const unsigned c37 = Byte(m_rxBuffer, 36);
+            const QByteArray reply = m_rxBuffer;
+            m_rxBuffer.clear();
+            if (reply.size() > 37 || (c36 == 9 && c37 == 144)) {
+                InterpretResponse(reply);
+            } else {
+                LogCharCodes(QStringLiteral("Trailing Chars ") + QString::number(c36) + QStringLiteral(" - ") +
+                             QString::number(c37));
+                TovoPort* port = CatPort();
+                if (Platform::CommPort* line = port ? port->CommPort() : nullptr) {
+                    line->SetPortOpen(false);
+                    line->SetPortOpen(true);
+                }
+                break;
             }
         }
-    }
+    } while (PortInputCount() > 0);
     IsRadioTimeout(m_radioNr, false, false);
 }
 
@@ -467,6 +475,8 @@ void RadioInterface::InterpretResponseBody(const QByteArray& reply) {
         InterpretFlexResponse(QString::fromLatin1(reply));
     else if (type >= 300 && type <= 399)
         InterpretIcomResponse(QString::fromLatin1(reply));
+    else if (type >= 200 && type <= 299)
+        InterpretYaesuResponse(reply);
     else if (type == 500)
         InterpretOrionResponse(QString::fromLatin1(reply));
     else if (type == 510)
@@ -477,8 +487,6 @@ void RadioInterface::InterpretResponseBody(const QByteArray& reply) {
         InterpretArgonautResponse(reply);
     else if (type == 600)
         InterpretDx77(QString::fromLatin1(reply));
-    // The Yaesu parsers take their place here as they come; until
-    // then their replies are framed and the followers told, but nothing is read from them.
 
     if (m_freqMgr) {
         const QString mode = gMode ? gMode->ContactMode(m_radioNr, -1) : Mode();

@@ -112,7 +112,7 @@ TEST_F(ReceivePathTest, EveryAssemblerJoinsSplitRepliesAndSplitsJoinedOnes) {
         {611, {"ZZFA000140250", "00;ZZAG050;ZZXX;"}, {"ZZFA00014025000;", "ZZAG050;"}, ""},
         {245, {"?;FT0;"}, {}, "FT0;"},  // the "?;" goes, FT0; waits for the next event
         {245, {"?;FT0;", ""}, {"FT0;"}, ""},
-        {245, {"FA00014025000;IF0", "01402500000;"}, {"IF001402500000;"}, ""},
+        {245, {"FA00014025000;IF00114025", "000+000000300000;"}, {"IF00114025000+000000300000;"}, ""},
         {200, {QByteArray(30, 'a'), QByteArray(60, 'b')}, {QByteArray(30, 'a') + QByteArray(10, 'b'), QByteArray(40, 'b')},
          QByteArray(10, 'b')},
         {204, {ft80c.left(200), ft80c.mid(200)}, {ft80c.left(31)}, ""},
