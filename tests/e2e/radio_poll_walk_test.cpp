@@ -122,7 +122,8 @@ TEST_F(RadioPollWalk, ASilentRadioIsReportedAndTheHandTunedBandMemoriesSurviveAR
         TypeLine(program, QStringLiteral("14250"));
         ASSERT_TRUE(program.Signal(SIGTERM, 30000));
     }
-    EXPECT_EQ(Memories(), "1|CW|7025.0\n1|USB|14250.0");
+    // The radio worked by hand starts on 14200, where "CW" was typed first.
+    EXPECT_EQ(Memories(), "1|CW|7025.0\n1|CW|14200.0\n1|USB|14250.0");
 
     // Without the radio: the memories are read at the start and written back at the end.
     settings.Write("Ports", "RadioType0", "0");
@@ -132,7 +133,7 @@ TEST_F(RadioPollWalk, ASilentRadioIsReportedAndTheHandTunedBandMemoriesSurviveAR
         ASSERT_FALSE(HasFailure());
         ASSERT_TRUE(program.Signal(SIGTERM, 30000));
     }
-    EXPECT_EQ(Memories(), "1|CW|7025.0\n1|USB|14250.0");
+    EXPECT_EQ(Memories(), "1|CW|7025.0\n1|CW|14200.0\n1|USB|14250.0");
 }
 
 }  // namespace
