@@ -248,6 +248,19 @@ bool RoadTableRunner::Qso(const QStringList& columns) {
                 return false;
             }
         }
+        // A new log or station settles its radio after the window is back: a frequency typed
+        // before that is overruled, so it is typed again until the caption shows it.
+        for (int again = 0; again < 3; ++again) {
+            if (m_program->WaitFor([&](const QJsonObject& s) {
+                    return s.value(QStringLiteral("active")).toObject().value(QStringLiteral("title")).toString().contains(kHz);
+                }, 3000))
+                break;
+            for (const QString& command : {kHz, mode}) {
+                m_program->Type(command);
+                m_program->Key(QStringLiteral("Return"));
+                m_program->WaitFor([](const QJsonObject& s) { return ProgramDriver::FocusText(s).isEmpty(); });
+            }
+        }
         m_kHz = kHz;
         m_mode = mode;
     }
