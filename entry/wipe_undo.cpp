@@ -432,10 +432,6 @@ void InstallWipeAndStack() {
         if (EntryWindow* w = TovoLoggerCommon::FocusEntryWindow()) w->SetProspectiveCall(call, false);
     };
 
-    // Enter in quick edit saves the edited contact.
-    if (!gEntryKeyTargets.Actions.value(QStringLiteral("Enter (quick edit)")))
-        gEntryKeyTargets.Actions.insert(QStringLiteral("Enter (quick edit)"),
-                                        [](EntryWindow& w, int&, int) { w.SaveQuickEdit(); });
     // The keys of the call stack and of the other window's wipe.
     gEntryKeyTargets.Actions.insert(QStringLiteral("Ctrl+Alt+G"), [](EntryWindow& w, int&, int) { w.StackAnother(); });
     gEntryKeyTargets.Actions.insert(QStringLiteral("Ctrl+Shift+W"), [](EntryWindow& w, int&, int) {
