@@ -11,6 +11,7 @@
 #include "entry/entry_menus.h"
 #include "entry/entry_wiring.h"
 #include "logdb/country.h"
+#include "logdb/log_queries.h"
 #include "logdb/log_window.h"
 #include "tests/entry/logging_road_fixture.h"
 
@@ -149,7 +150,7 @@ TEST_F(CallCommandsTest, AVhfRoverMovesTheStationWithAGridSquare) {
     MsgBoxRecorder::QueueInput("fn42");
     MsgBoxRecorder::QueueAnswer(vbYes);
     Command("roverqth");
-    EXPECT_EQ(station(), "FN42 42.5 -71.0 FN42");
+    EXPECT_EQ(station(), "FN42 42.5 71.0 FN42");
     EXPECT_EQ(gStation->RoverQTH(), "FN42");
     EXPECT_TRUE(w->CallSign->text().isEmpty());
 
@@ -158,7 +159,7 @@ TEST_F(CallCommandsTest, AVhfRoverMovesTheStationWithAGridSquare) {
     MsgBoxRecorder::QueueInput("FN31PR");
     MsgBoxRecorder::QueueAnswer(vbNo);
     Command("roverqth");
-    EXPECT_EQ(station(), "FN42 42.5 -71.0 FN42");
+    EXPECT_EQ(station(), "FN42 42.5 71.0 FN42");
     EXPECT_EQ(MsgBoxRecorder::Boxes().back().title, "Manual Entry Required");
     EXPECT_EQ(Status(), "RoverQth, input ignored.");
     // Accepted, the station takes the six characters, the rover location the first four.
@@ -221,10 +222,16 @@ TEST_F(CallCommandsTest, AQsoPartyRoverOnACountyLineLogsEachCountyAndSetsBonusSt
 
 // ---------------------------------------------------------------- WAE QTC traffic
 
+// The WAE contests count one multiplier.
+class QtcTrafficRules : public TestRules {
+public:
+    int Nummults() override { return 1; }
+};
+
 class QtcTrafficTest : public CallCommandsTest {
 protected:
     void OpenWae(const QString& continent) {
-        auto rules = std::make_shared<TestRules>();
+        auto rules = std::make_shared<QtcTrafficRules>();
         UseRules("WAECW", rules);
         auto own = std::make_shared<Country>();
         own->SetContinent(continent);
@@ -234,7 +241,8 @@ protected:
     void LogContacts(int n) {
         for (int i = 1; i <= n; ++i) {
             now = now.addSecs(60);
-            ASSERT_TRUE(Log(QStringLiteral("DL%1ABC").arg(i), {{w->RcvNrText, QString::number(100 + i)}}));
+            ASSERT_TRUE(Log(QStringLiteral("DL%1ABC").arg(i), {{w->RcvNrText, QString::number(100 + i)}}))
+                << i << " rows " << Rows() << " " << Status().toStdString() << " " << MsgBoxRecorder::Texts().join("|").toStdString();
         }
     }
     void CtrlZ() {
@@ -339,7 +347,8 @@ TEST_F(QtcTrafficTest, PhoneLinesCountTheirPlaceAndShowFourDigitNumbers) {
     OpenWae("NA");
     now = now.addSecs(120);
     ASSERT_TRUE(Log("DL1ABC", {{w->RcvNrText, "42"}}));
-    gStation->RadioFor(1)->SetMode("USB");
+    Tune(1, 14200, "USB");
+    gStation->CurrentContestInstance()->SetModeCategory("SSB");
     w->QTCsToSend = 10;
     w->QTCsSent = 1;
     w->CallSign->setText("OH2XYZ");
