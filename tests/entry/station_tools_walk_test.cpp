@@ -10,6 +10,7 @@
 #include "entry/entry_keys.h"
 #include "entry/entry_menus.h"
 #include "entry/entry_wiring.h"
+#include "entry/performance_benchmark.h"
 #include "logdb/country.h"
 #include "tests/entry/logging_road_fixture.h"
 
@@ -176,6 +177,54 @@ TEST_F(StationToolsWalk, FindAllWindowsBringsWindowsOntoASmallScreen) {
     EntryMenus::Click(*w, "mnu_ConfigFindAllWindows");
     EXPECT_EQ(lost.pos(), QPoint(10000 / 15, 8000 / 15));
     EXPECT_EQ(near.pos(), nearBefore);
+}
+
+TEST_F(StationToolsWalk, TheBenchmarkRunsOnlyOnItsDatabaseAndTakesBackWhatItLogged) {
+    for (const char* call : {"DL1ABC", "W1AW", "JA1XYZ", "VE3AA", "G4BBB"})
+        db->ExecuteStrict("insert into TestCalls (CallSign) values (?)", {call});
+    // The log already holds one of the calls, and a last row "XX1XX" that is the operator's.
+    AddRow("2026-05-30 09:00:00", "W1AW", 5, 14);
+    AddRow("2026-05-30 10:00:00", "XX1XX", 5, 14);
+    const QVariantList before = Column("Call || ' ' || TS");
+    const QString path = DBInterface::gDatabaseName;
+
+    // Another own call, or a path without "QZX": the key does nothing.
+    struct Case {
+        const char* call;
+        QString path;
+    };
+    for (const Case& c : {Case{"QQ8BM", path}, Case{"QQ8BX", path + "/QZX"}, Case{"QQ8BM", path + "/qzx"}}) {
+        gStation->SetMyCall(c.call);
+        DBInterface::gDatabaseName = c.path;
+        EXPECT_FALSE(PerformanceBenchmark::IsBenchmarkDatabase()) << c.call;
+        QTest::keyClick(w->CallSign, Qt::Key_T, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+        EXPECT_EQ(Column("Call || ' ' || TS"), before);
+    }
+
+    gStation->SetMyCall("QQ8BM");
+    DBInterface::gDatabaseName = path + "/QZX";
+    const QString report = PerformanceBenchmark::RunBenchmark(*w, 0);
+    DBInterface::gDatabaseName = path;
+    EXPECT_EQ(report.count("character entry msec: "), 6 + 4 + 6 + 5 + 5);
+    EXPECT_EQ(report.count("log contact msec: "), 5);
+    EXPECT_EQ(report.count("Paint bandmap msec: "), 5);
+    EXPECT_TRUE(report.contains("\r\nDL1ABC - D - character entry msec: ")) << report.toStdString();
+    EXPECT_TRUE(report.contains("\r\nG4BBB - ")) << report.toStdString();
+    EXPECT_TRUE(report.contains("Contest: CQWWRTTY - ")) << report.toStdString();
+    EXPECT_TRUE(report.contains("\r\nRAM: ")) << report.toStdString();
+    EXPECT_TRUE(report.endsWith("CW Sending errors: 0")) << report.toStdString();
+    // The log holds exactly its rows of before.
+    EXPECT_EQ(Column("Call || ' ' || TS"), before);
+}
+
+TEST_F(StationToolsWalk, TheBenchmarkReportHasNoAverageWithoutTestCalls) {
+    gStation->SetMyCall("QQ8BM");
+    const QString path = DBInterface::gDatabaseName;
+    DBInterface::gDatabaseName = path + "/QZX";
+    const QString report = PerformanceBenchmark::RunBenchmark(*w, 0);
+    DBInterface::gDatabaseName = path;
+    EXPECT_EQ(report.count("Average time: -\r\n"), 2) << report.toStdString();
+    EXPECT_EQ(report.count("Paint bandmap msec: "), 5);
 }
 
 }  // namespace
