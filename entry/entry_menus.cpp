@@ -264,6 +264,8 @@ void ToolsAddCallToCountry(EntryWindow& w, int) { EntryMenuTools::AddCallToCount
 void ConfigOperator(EntryWindow& w, int) { EntryMenuTools::ChangeOperator(w); }
 void ChangeSubBands(EntryWindow& w, int index) { EntryMenuTools::ChangeSubBands(w, index); }
 void ConfigFindAllWindows(EntryWindow& w, int) { EntryMenuTools::FindAllWindows(w); }
+void ToolsChangeSection(EntryWindow& w, int) { EntryMenuTools::ChangeSectionAbbreviations(w); }
+void ToolsChangeQSOParty(EntryWindow& w, int) { EntryMenuTools::ChangeQSOPartyAbbreviations(w); }
 
 // The downloaded country file, chosen by the operator.
 void ReloadCTYDAT(EntryWindow& w, int) { CountryFile::ImportCountryFile(false, &w); }
@@ -686,8 +688,8 @@ const MenuRow kMenuRows[] = {
     {1, "mnu_ConfigOperator", -1, "Change Operator Callsign Stored in Log", "Ctrl+O", 0, ConfigOperator},
     {1, "mnu_Dash8", -1, "-", "", 0, nullptr},
     {1, "mnu_ToolsAbbreviations", -1, "Change Exchange Abbreviations", "", 0, nullptr},
-    {2, "mnu_ToolsChangeSection", -1, "Change ARRL Section Abbreviations", "", 0, nullptr},
-    {2, "mnu_ToolsChangeQSOParty", -1, "Change QSO Party  Abbreviations", "", 0, nullptr},
+    {2, "mnu_ToolsChangeSection", -1, "Change ARRL Section Abbreviations", "", 0, ToolsChangeSection},
+    {2, "mnu_ToolsChangeQSOParty", -1, "Change QSO Party  Abbreviations", "", 0, ToolsChangeQSOParty},
     {1, "mnu_SO2R", -1, "SO2R", "", 0, nullptr},
     {2, "mnu_DuelingCQs", 0, "Dueling CQ's", "Ctrl+B", T, nullptr},
     {2, "mnu_DuelingCQs", 1, "Set Dueling CQ Repeat Time", "", H, nullptr},

@@ -131,6 +131,10 @@ void AddCallToCountry(EntryWindow& w);
 void ChangeOperator(EntryWindow& w);
 // Index 0 CW, 1 SSB, 2 digital sub-bands; the spots forget the mode they derived.
 void ChangeSubBands(EntryWindow& w, int index);
+// The lookup-table editor on the ARRL sections, or on the log's QSO-party list (only with a
+// subtype).
+void ChangeSectionAbbreviations(EntryWindow& w);
+void ChangeQSOPartyAbbreviations(EntryWindow& w);
 // Every window back on an 800 x 600 screen.
 void FindAllWindows(EntryWindow& w);
 }  // namespace EntryMenuTools

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "contest/contest.h"
+#include "contest/contest_instance.h"
 #include "core/band_plan.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
@@ -29,6 +30,7 @@
 #include "logdb/edit_lookup_table.h"
 #include "logdb/globals.h"
 #include "logdb/log_window.h"
+#include "logdb/lookup_table.h"
 #include "network/globals.h"
 #include "network/packet_spot_manager.h"
 #include "platform/msg_box.h"
@@ -160,6 +162,24 @@ void ChangeSubBands(EntryWindow& w, int index) {
         }
         if (auto* spots = dynamic_cast<PacketSpotManager*>(gSpotManager)) spots->ClearCachedMode();
     });
+}
+
+void ChangeSectionAbbreviations(EntryWindow& w) {
+    TovoLoggerCommon::ShowEditLookupTable(QStringLiteral("Change ARRL Section Abbreviations"), QStringLiteral("SECTION"),
+                                          QStringLiteral("Abbreviation"), QStringLiteral("Section"), QString(), false,
+                                          &w);
+    Station* s = EntryMenus::StationOf(w);
+    const auto contest = s ? s->CurrentContest() : nullptr;
+    DBInterface::SetUpMultWindowSubtypes(contest ? contest->MultWindowType() : QString());
+}
+
+void ChangeQSOPartyAbbreviations(EntryWindow& w) {
+    Station* s = EntryMenus::StationOf(w);
+    const auto log = s ? s->CurrentContestInstance() : nullptr;
+    if (!log || log->SubType().trimmed().isEmpty()) return;
+    TovoLoggerCommon::ShowEditLookupTable(QStringLiteral("Edit ") + log->SubType() + QStringLiteral(" QSO Party List"),
+                                          log->ContestName(), QStringLiteral("Abbreviation"), QStringLiteral("Section"),
+                                          log->SubType(), false, &w);
 }
 
 void FindAllWindows(EntryWindow&) {

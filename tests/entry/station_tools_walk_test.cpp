@@ -12,7 +12,9 @@
 #include "entry/entry_wiring.h"
 #include "entry/performance_benchmark.h"
 #include "logdb/country.h"
+#include "logdb/edit_lookup_table.h"
 #include "tests/entry/logging_road_fixture.h"
+#include "tests/support/modal_dialog.h"
 
 namespace {
 
@@ -162,6 +164,16 @@ TEST_F(StationToolsWalk, AddCallToCountryStoresBoundValuesAndTheLookUpFindsTheCa
     EXPECT_EQ(db->Scalar("select count(*) from CTYDAT").toInt(), countries + 1);
     EXPECT_EQ(db->Scalar("select IsStarred from CTYDAT where MasterPrefix = ?", {"Q9'"}).toInt(), 0);
     EXPECT_EQ(db->Scalar("select MasterPrefix from Prefixes where Prefix = ?", {"ZZ0'Q"}).toString(), "Q9'");
+}
+
+TEST_F(StationToolsWalk, TheSectionEditorOpensOnItsList) {
+    QString caption;
+    TestSupport::OnModalDialog<QDialog>([&](QDialog* d) {
+        caption = qobject_cast<EditLookupTable*>(d) ? d->windowTitle() : QString("another dialog");
+        d->reject();
+    });
+    w->MenuItem("mnu_ToolsChangeSection")->trigger();
+    EXPECT_EQ(caption, "Change ARRL Section Abbreviations");
 }
 
 TEST_F(StationToolsWalk, FindAllWindowsBringsWindowsOntoASmallScreen) {
