@@ -55,6 +55,10 @@ public:
     virtual void SetFocusCall(const QString& call) { (void)call; }
     // The configuration dialog, modal.
     virtual void ShowConfiguration() {}
+    // The entry window of that radio remembers the frequency Alt+F8 returns to.
+    virtual void SetLastChangedRadioFreq(int radioNr, double kHz) { (void)radioNr, (void)kHz; }
+    // The entry window of that radio exists (the second one is made when absent).
+    virtual void EnsureEntryWindow(int radioNr) { (void)radioNr; }
 };
 // Unset (tests of a window alone): the calls do nothing.
 inline ToolWindowServices* gToolWindowServices = nullptr;

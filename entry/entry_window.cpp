@@ -34,6 +34,7 @@
 #include "core/status_trace.h"
 #include "core/window_persistence.h"
 #include "core/window_registry.h"
+#include "windows/band_map.h"
 #include "entry/entry_keys.h"
 #include "entry/globals.h"
 #include "entry/notes_sessions.h"
@@ -117,6 +118,7 @@ EntryWindow::EntryWindow(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     CreateControls();
     EntryKeys::InstallKeyPreview(this);  // keyboard
+    BandMaps::InstallWheelZoom(this);    // the wheel zooms the band map of the window's radio
     Form_Initialize();
 }
 
@@ -1063,9 +1065,9 @@ void EntryWindow::UnloadWindow1() {
             SharedCode::SaveWindowIsOpen(false, QString::fromUtf8(section));
     for (const char* section : {"GraphicalBandMap 1", "GraphicalBandMap 2", "VisibleDupesheet 1", "VisibleDupesheet 2"})
         SharedCode::SaveWindowIsOpen(false, QString::fromUtf8(section));
-    for (const QString radioNr : {QStringLiteral("1"), QStringLiteral("2")})
-        if (SharedCode::IsFormLoadedForRadio(QStringLiteral("VisibleDupesheet"), radioNr))
-            SharedCode::SaveWindowIsOpen(true, QStringLiteral("VisibleDupesheet ") + radioNr);
+    for (const QString& radioNr : {QStringLiteral("1"), QStringLiteral("2")})
+        for (const QString& name : {QStringLiteral("GraphicalBandMap"), QStringLiteral("VisibleDupesheet")})
+            if (SharedCode::IsFormLoadedForRadio(name, radioNr)) SharedCode::SaveWindowIsOpen(true, name + QStringLiteral(" ") + radioNr);
     TovoLoggerCommon::NetworkTraceFileClose();
     Step(QStringLiteral("CloseSharedMemory"));
     CW::CloseSharedMemory();

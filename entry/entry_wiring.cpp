@@ -9,6 +9,7 @@
 #include "core/error_handler.h"
 #include "core/globals.h"
 #include "core/help_pages.h"
+#include "core/problem_report.h"
 #include "core/scheduler.h"
 #include "core/station_services.h"
 #include "core/version.h"
@@ -19,6 +20,7 @@
 #include "core/call_checks.h"
 #include "windows/call_lookups.h"
 #include "windows/available_window.h"
+#include "windows/band_map.h"
 #include "windows/check_window.h"
 #include "windows/info_window.h"
 #include "core/window_persistence.h"
@@ -72,8 +74,8 @@ bool LogTypeDialog(EntryWindow& w, int option) {
 }
 
 // The window layouts reach the program's windows through the menus' window finder and the
-// entry windows. Band maps and digital windows keep the defaults (found when loaded, never
-// made) until their subsystems exist.
+// entry windows. Digital windows keep the defaults (found when loaded, never made) until
+// their subsystem exists.
 class EntryLayoutServices : public WindowLayoutServices {
 public:
     QWidget* LoadWindow(const QString& name) override {
@@ -84,6 +86,7 @@ public:
         auto* first = dynamic_cast<EntryWindow*>(gEntryWindow1);
         if (first && gEntryWindowHooks.LoadButtons) gEntryWindowHooks.LoadButtons(*first, 0, true);
     }
+    QWidget* ShowBandMap(int n) override { return BandMaps::Show(n); }
     QWidget* ShowSecondEntryWindow() override {
         EntryWindow* second = TovoLoggerCommon::SecondEntryWindow();
         second->SetRadioNr(2);
@@ -122,6 +125,13 @@ public:
     void ShowConfiguration() override {
         if (auto* w = dynamic_cast<EntryWindow*>(gEntryWindow1))
             EntryMenus::CallTarget(*w, QStringLiteral("mnu_ToolsConfigure"), -1);
+    }
+    void SetLastChangedRadioFreq(int radioNr, double kHz) override {
+        EntryWindow* w = radioNr == 2 ? dynamic_cast<EntryWindow*>(gEntryWindow2) : dynamic_cast<EntryWindow*>(gEntryWindow1);
+        if (w) w->LastChangedRadioFreq = kHz;
+    }
+    void EnsureEntryWindow(int radioNr) override {
+        if (radioNr == 2) TovoLoggerCommon::SecondEntryWindow();
     }
 
     // ---- SchedulerWindowServices ----
@@ -164,6 +174,7 @@ void Install() {
     CheckWindow::Register();
     AvailableWindow::Register();
     InfoWindowRegistry::Register();
+    BandMaps::Register();
     // The call-validity test asks the master call-sign database.
     TovoLoggerCommon::CallChecks().isMasterCallDatabaseOpen = [] { return DBInterface::IsMasterCallDatabaseOpen(); };
     TovoLoggerCommon::CallChecks().checkCall = [](const QString& call) { return DBInterface::CheckCall(call); };
@@ -281,6 +292,23 @@ void Install() {
     items.insert(QStringLiteral("mnu_ToolsPacketWindow"), [](EntryWindow&, int) {
         if (PacketWindow* packet = PacketWindow::LoadedInstance()) packet->mnu_Tools->popup(QCursor::pos());
     });
+    // The band maps: Window > Bandmap, the numeric pad's zoom (with Shift the other radio's
+    // map), and their lines in the problem report.
+    items.insert(QStringLiteral("mnu_WindowBandmap"), [](EntryWindow&, int) { BandMaps::ShowFromMenu(); });
+    for (const bool other : {false, true})
+        for (const bool in : {true, false})
+            gEntryKeyTargets.Actions.insert(QString(other ? "Shift+" : "") + (in ? "Num+" : "Num-"),
+                                            [other, in](EntryWindow& w, int& KeyCode, int) {
+                                                const auto radio = w.WindowRadio();
+                                                const bool left = !gStation || !radio || radio == gStation->leftradio();
+                                                BandMaps::Zoom(left ? 1 : 2, other, in);
+                                                KeyCode = 0;
+                                            });
+    for (int n : {1, 2})
+        TovoLoggerCommon::gProblemReportSources.BandMapDescription[n - 1] = [n] {
+            GraphicalBandMap* map = BandMaps::Of(n);
+            return map ? map->FullDescription() : QString();
+        };
     // The spot and look-up commands of the View and Tools menus, and the self spot of a run.
     items.insert(QStringLiteral("mnu_ShowArray"), [](EntryWindow& w, int index) { w.mnu_ShowArray_Click(index); });
     items.insert(QStringLiteral("mnu_ViewBuckInternet"),

@@ -17,6 +17,7 @@
 #include "platform/msg_box.h"
 #include "radio/radio_interface.h"
 #include "radio/tovo_port_manager.h"
+#include "windows/band_map.h"
 
 namespace {
 const QString kName = QStringLiteral("EntryWindow");
@@ -68,6 +69,7 @@ int EntryWindow::SetUpRadiosAndBandmaps() {
         bind(left, 2, port, Radio1Timer);
         bind(right, 3, port, nullptr);
     }
+    BandMaps::BindToRadios();
     gSuspendRadioTimeout = true;
     if (left) left->Initialize(1);
     if (right) right->Initialize(2);

@@ -30,6 +30,7 @@
 #include "radio/cw/cw_timing.h"
 #include "radio/radio_interface.h"
 #include "timer-library/tovo_logger_timer.h"
+#include "windows/band_map.h"
 
 namespace {
 
@@ -139,6 +140,7 @@ void EntryWindow::RunBox_MouseUpx() {
             AddCQFrequencySpot(r->Frequency(), tx, comment);
         }
     }
+    BandMaps::ScheduleAll();
 }
 
 void EntryWindow::SetRunBox() {
