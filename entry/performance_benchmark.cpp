@@ -16,7 +16,6 @@
 #include "core/station.h"
 #include "core/station_services.h"
 #include "core/version.h"
-#include "core/window_persistence.h"
 #include "entry/entry_window.h"
 #include "logdb/database.h"
 #include "logdb/globals.h"
@@ -26,6 +25,7 @@
 #include "radio/globals.h"
 #include "radio/keying_link.h"
 #include "radio/radio_interface.h"
+#include "windows/band_map.h"
 
 namespace {
 
@@ -160,7 +160,7 @@ QString RunBenchmark(EntryWindow& w, int waitMs) {
     }
     AppendSummary(text, sum, calls.size(), max);
 
-    // The band map of radio 1, when one is loaded, repainted on 14001 kHz.
+    // The band map of radio 1 (loaded when it is not) painted on 14001 kHz.
     if (const auto radio = gStation->leftradio()) radio->SetVFOAFrequency(14001);
     sum = max = 0;
     for (int round = 1; round <= 6; ++round) {
@@ -170,8 +170,7 @@ QString RunBenchmark(EntryWindow& w, int waitMs) {
         if (round == 6) break;
         QElapsedTimer start;
         start.start();
-        if (QWidget* map = SharedCode::FindLoadedForm(QStringLiteral("GraphicalBandMap"), QStringLiteral("1")))
-            map->repaint();
+        if (GraphicalBandMap* map = BandMaps::Of(1) ? BandMaps::Of(1) : BandMaps::Open(1)) map->PaintBandMap();
         const qint64 ms = TimeSince(text, QStringLiteral("4"), start);
         sum += ms;
         max = std::max(max, ms);
