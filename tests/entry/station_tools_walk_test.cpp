@@ -12,6 +12,7 @@
 #include "entry/entry_wiring.h"
 #include "entry/performance_benchmark.h"
 #include "logdb/country.h"
+#include "logdb/country_file.h"
 #include "logdb/edit_lookup_table.h"
 #include "tests/entry/logging_road_fixture.h"
 #include "tests/support/modal_dialog.h"
@@ -139,6 +140,9 @@ TEST_F(StationToolsWalk, RescoreGivesBackTheScoresOfAScrambledLog) {
 }
 
 TEST_F(StationToolsWalk, AddCallToCountryStoresBoundValuesAndTheLookUpFindsTheCall) {
+    CountryFile::ImportInto(*db, qEnvironmentVariable("TOVO_SOURCE_DIR") + "/tests/logdb/fixtures/country_small.dat");
+    w->CallSign->setText("XX9XX");
+    ASSERT_NE(w->contact()->CountryPrefix(), "DL");
     const int prefixes = db->Scalar("select count(*) from Prefixes").toInt();
     w->CallSign->setText("XX9XX");
     MsgBoxRecorder::QueueInput("dl");
