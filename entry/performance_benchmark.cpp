@@ -160,7 +160,8 @@ QString RunBenchmark(EntryWindow& w, int waitMs) {
     }
     AppendSummary(text, sum, calls.size(), max);
 
-    // The band map of radio 1 (loaded when it is not) painted on 14001 kHz.
+    // The band map of radio 1 painted on 14001 kHz; a run without one loaded times nothing
+    // rather than leave a hidden map behind.
     if (const auto radio = gStation->leftradio()) radio->SetVFOAFrequency(14001);
     sum = max = 0;
     for (int round = 1; round <= 6; ++round) {
@@ -170,7 +171,7 @@ QString RunBenchmark(EntryWindow& w, int waitMs) {
         if (round == 6) break;
         QElapsedTimer start;
         start.start();
-        if (GraphicalBandMap* map = BandMaps::Of(1) ? BandMaps::Of(1) : BandMaps::Open(1)) map->PaintBandMap();
+        if (GraphicalBandMap* map = BandMaps::Of(1)) map->PaintBandMap();
         const qint64 ms = TimeSince(text, QStringLiteral("4"), start);
         sum += ms;
         max = std::max(max, ms);

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QTest>
 
 #include "core/settings_store.h"
@@ -209,7 +210,9 @@ TEST_F(StationToolsWalk, TheBenchmarkRunsOnlyOnItsDatabaseAndTakesBackWhatItLogg
         const char* call;
         QString path;
     };
-    for (const Case& c : {Case{"QQ8BM", path}, Case{"QQ8BX", path + "/QZX"}, Case{"QQ8BM", path + "/qzx"}}) {
+    const QString dir = QFileInfo(path).path() + "/";
+    const QString benchPath = dir + "QZX" + QFileInfo(path).fileName();
+    for (const Case& c : {Case{"QQ8BM", path}, Case{"QQ8BX", benchPath}, Case{"QQ8BM", dir + "qzx.db"}}) {
         gStation->SetMyCall(c.call);
         DBInterface::gDatabaseName = c.path;
         EXPECT_FALSE(PerformanceBenchmark::IsBenchmarkDatabase()) << c.call;
@@ -218,7 +221,7 @@ TEST_F(StationToolsWalk, TheBenchmarkRunsOnlyOnItsDatabaseAndTakesBackWhatItLogg
     }
 
     gStation->SetMyCall("QQ8BM");
-    DBInterface::gDatabaseName = path + "/QZX";
+    DBInterface::gDatabaseName = benchPath;
     const QString report = PerformanceBenchmark::RunBenchmark(*w, 0);
     DBInterface::gDatabaseName = path;
     EXPECT_EQ(report.count("character entry msec: "), 6 + 4 + 6 + 5 + 5);
@@ -236,7 +239,7 @@ TEST_F(StationToolsWalk, TheBenchmarkRunsOnlyOnItsDatabaseAndTakesBackWhatItLogg
 TEST_F(StationToolsWalk, TheBenchmarkReportHasNoAverageWithoutTestCalls) {
     gStation->SetMyCall("QQ8BM");
     const QString path = DBInterface::gDatabaseName;
-    DBInterface::gDatabaseName = path + "/QZX";
+    DBInterface::gDatabaseName = QFileInfo(path).path() + "/QZX" + QFileInfo(path).fileName();
     const QString report = PerformanceBenchmark::RunBenchmark(*w, 0);
     DBInterface::gDatabaseName = path;
     EXPECT_EQ(report.count("Average time: -\r\n"), 2) << report.toStdString();
