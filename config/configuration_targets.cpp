@@ -44,8 +44,7 @@ void ProgramConfigurationTargets::SetKeyerOption(const QString& member, const QV
 }
 
 void ProgramConfigurationTargets::InitializeParallelPort(int radioNr) {
-    // The radios drive no parallel port of their own yet; the port manager keeps the lines.
-    (void)radioNr;
+    if (const auto radio = gStation ? gStation->RadioFor(radioNr) : nullptr) radio->InitializeParallelPort();
 }
 
 bool ProgramConfigurationTargets::IsPacketWindowLoaded() { return SharedCode::IsFormLoaded(QStringLiteral("PacketWindow")); }

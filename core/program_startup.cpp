@@ -31,7 +31,6 @@
 #include "core/scheduler.h"
 #include "core/settings_store.h"
 #include "core/startup_settings.h"
-#include "core/startup_stand_ins.h"
 #include "network/packet_interface.h"
 #include "core/station.h"
 #include "core/status_trace.h"
@@ -46,13 +45,16 @@
 #include "platform/data_folder.h"
 #include "platform/instance_lock.h"
 #include "platform/msg_box.h"
+#include "radio/antenna_map.h"
 #include "radio/cw/cw_timing.h"
 #include "radio/globals.h"
 #include "radio/keying_link.h"
+#include "radio/rotor_form_manager.h"
 #include "radio/tovo_port_manager.h"
 #include "windows/busted_call_checker.h"
 #include "windows/globals.h"
 #include "windows/hidden_main_window.h"
+#include "windows/rotor_form.h"
 
 namespace {
 
@@ -88,7 +90,7 @@ struct ProgramObjects {
     std::unique_ptr<BustedCallCheckerServices> bustedCallChecker;
     std::unique_ptr<PortManagerServices> portManager;
     std::unique_ptr<RotorFormManagerServices> rotorFormManager;
-    std::unique_ptr<RotorWindowStandIn> rotorForms[kRotorFormCount];
+    std::unique_ptr<RotorForm> rotorForms[kRotorFormCount];
     std::unique_ptr<SpotFilter> spotFilter;
     std::unique_ptr<Mode> mode;
     std::unique_ptr<Station> station;
@@ -500,11 +502,11 @@ void InitializeSteps() {
     o.portManager = std::make_unique<TovoPortManager>();
     gPortManager = o.portManager.get();
     Step(QStringLiteral("PortManager"));
-    o.rotorFormManager = std::make_unique<RotorFormManagerStandIn>();
+    o.rotorFormManager = std::make_unique<RotorFormManager>();
     gRotorFormManager = o.rotorFormManager.get();
     Step(QStringLiteral("RotorFormManager"));
     for (int i = 0; i < kRotorFormCount; ++i) {
-        o.rotorForms[i] = std::make_unique<RotorWindowStandIn>();
+        o.rotorForms[i] = std::make_unique<RotorForm>();
         gRotorForms[i] = o.rotorForms[i].get();
     }
     Step(QStringLiteral("RotorForms"));
@@ -576,7 +578,7 @@ void InitializeSteps() {
     gBackColorButtonFace = palette.color(QPalette::Active, QPalette::Button);
 
     SetMarker(QStringLiteral("Before Antenna Mapper Setup"));
-    o.antennaMap = std::make_unique<AntennaMapStandIn>();
+    o.antennaMap = std::make_unique<AntennaMap>();
     gAntennaMap = o.antennaMap.get();
     Step(QStringLiteral("AntennaMap"));
     gAntennaMap->init();

@@ -20,6 +20,8 @@ class ControlPinPort {
 public:
     virtual ~ControlPinPort() = default;
     virtual void PinSet(int pin, bool value) = 0;
+    // A band decoder's or antenna switch's code 0-15 on the data pins; others are ignored.
+    virtual void SetAntennaCode(int code) { (void)code; }
 };
 
 // A station port (the CAT link of a radio, or an LPT port serving radios).
@@ -246,6 +248,10 @@ public:
     virtual void SetMultColor() = 0;
     // The window holds calls stacked by the digital call stack.
     virtual bool IsCallsStacked() const { return false; }
+    // The "Running" box is ticked.
+    virtual bool IsRunning() const { return false; }
+    // The receive frequency the window last saw (kHz); a retune sets it ahead of the radio's report.
+    virtual void SetLastRxFreq(double kHz) { (void)kHz; }
 };
 
 // The slow windows the scheduler refreshes; each call is made only while that window is open.
@@ -287,12 +293,20 @@ public:
     virtual void Output(const QString& text) { (void)text; }
 };
 
-// The antenna outputs per band.
+// The station's antennas (table Antennas): which antenna serves a band, and what is known of
+// each antenna (codes 0-15; -1 stands for "no antenna").
 class AntennaMapServices {
 public:
     virtual ~AntennaMapServices() = default;
     // Loads table Antennas.
     virtual void init() = 0;
+    // The antenna after that one on the band of the frequency (kHz), wrapping; the band's first
+    // antenna for a code not on the band (-1 when the band has none); 0 off every band.
+    virtual int NextAntennaForBand(int antenna, double kHz) const { (void)antenna, (void)kHz; return -1; }
+    // The antenna's name; "No Antenna Defined" for a negative code.
+    virtual QString AntennaNameFor(int code) const {
+        return code < 0 ? QStringLiteral("No Antenna Defined") : QString();
+    }
     // The rotor names of the antenna with that code, comma-separated ("" when it has none);
     // for a negative code (no antenna) the code itself ("-1").
     virtual QString PortFor(int code) const { return code < 0 ? QString::number(code) : QString(); }
@@ -302,14 +316,19 @@ public:
     virtual bool BidirectionalFor(int code) const { (void)code; return false; }
 };
 
-// Which of the 21 rotor windows shows which rotor (by the rotor's description).
+// Which of the 21 rotor windows shows which rotor (by the rotor's description, letter case
+// counting), and how many users (the two radios, the heading listener) hold each.
 class RotorFormManagerServices {
 public:
     virtual ~RotorFormManagerServices() = default;
     // The window slot 0-20 of that rotor; -1 when unknown.
     virtual int GetIndex(const QString& description) = 0;
-    // Registers the rotor (a known one keeps its slot); negative when no slot is free.
+    // Registers a user of the rotor (a known one keeps its slot); -1 when no slot is free.
     virtual int Add(const QString& description) = 0;
+    // Releases a user: the slot when the last one went (its window is to close), else -1.
+    virtual int Remove(const QString& description) = 0;
+    // The lowest free slot; -1 when all are taken.
+    virtual int Unusedindex() = 0;
 };
 
 class QWidget;
@@ -320,6 +339,11 @@ public:
     virtual ~RotorWindowServices() = default;
     // The window itself (named "RotorForm"), for placing and showing it.
     virtual QWidget* Form() = 0;
+    // Captions the window with the rotor's name, shows it and puts it where it last stood for
+    // that rotor.
+    virtual void Load(const QString& caption) = 0;
+    // Remembers where the window stands for its rotor and closes it.
+    virtual void Unload() = 0;
     // Shows the heading as text in the window's heading label.
     virtual void SetAziText(const QString& text) = 0;
     // Draws the bearing line from the compass centre.

@@ -481,6 +481,9 @@ void EntryWindow::Form_Load() {
                 Marker(QStringLiteral("After LoadWindows"));
                 Step(QStringLiteral("OTRSP ports"));
                 if (TovoPortManager* ports = ThePortManager()) ports->ReopenOTRSPPorts();
+                // The parallel ports of the right radio first: the left one may share its port.
+                if (stn && stn->rightradio()) stn->rightradio()->InitializeParallelPort();
+                if (stn && stn->leftradio()) stn->leftradio()->InitializeParallelPort();
                 if (stn) stn->ClearPTT();
                 if (DBInterface::CheckStarredPrefixes())
                     MsgBox(QStringLiteral("Mandatory CTY.DAT upgrade is required. Get a copy of CTY.DAT from the "

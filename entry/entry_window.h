@@ -122,6 +122,7 @@ public:
     void SetStatusBarText(const QString& text, const QString& picturePath) override;
     QString CallOrSpot() const override;
     bool IsCallsStacked() const override { return CallsStacked; }
+    void SetLastRxFreq(double kHz) override { LastRxFreq = kHz; }
     // ---- call field and exchange fields (call_field.cpp, exchange_fields.cpp) ----
     void SetDupeColor() override;
     void SetMultColor() override { SetMultColor(false); }
@@ -362,7 +363,7 @@ public:
     // ---- Run and S&P (run_state.cpp) ----
     // The radio was moved to the run frequency by a key command.
     bool IsAltQPressed = false;
-    bool IsRunning() const;
+    bool IsRunning() const override;
     void RunBox_Click();
     void RunBox_MouseUpx();
     void RunBox_MouseUp();

@@ -12,6 +12,7 @@
 #include "core/problem_report.h"
 #include "core/scheduler.h"
 #include "core/station_services.h"
+#include "core/status_trace.h"
 #include "core/version.h"
 #include "core/window_registry.h"
 #include "core/program_startup.h"
@@ -23,6 +24,7 @@
 #include "windows/band_map.h"
 #include "windows/check_window.h"
 #include "windows/info_window.h"
+#include "windows/mults_by_band_window.h"
 #include "core/window_persistence.h"
 #include "entry/entry_fields.h"
 #include "entry/entry_keys.h"
@@ -147,7 +149,9 @@ public:
     void RefreshScoreSummary() override {
         if (ScoreSummary* summary = ScoreSummaryWindow::LoadedInstance()) summary->RefreshScoreSummary();
     }
-    void ShowMults(const std::shared_ptr<Contact>&, bool) override {}
+    void ShowMults(const std::shared_ptr<Contact>& contact, bool focus) override {
+        if (MultsByBand* mults = MultsByBandWindow::LoadedInstance()) mults->ShowMults(contact, focus);
+    }
 
 private:
     static QLineEdit* FieldBox(const QString& field) {
@@ -175,6 +179,7 @@ void Install() {
     AvailableWindow::Register();
     InfoWindowRegistry::Register();
     BandMaps::Register();
+    MultsByBandWindow::Register();
     // The call-validity test asks the master call-sign database.
     TovoLoggerCommon::CallChecks().isMasterCallDatabaseOpen = [] { return DBInterface::IsMasterCallDatabaseOpen(); };
     TovoLoggerCommon::CallChecks().checkCall = [](const QString& call) { return DBInterface::CheckCall(call); };
@@ -322,6 +327,36 @@ void Install() {
     gEntryKeyTargets.Actions.insert(QStringLiteral("Alt+J"), [](EntryWindow& w, int&, int) { w.TurnRotor(false); });
     gEntryKeyTargets.Actions.insert(QStringLiteral("Alt+L"), [](EntryWindow& w, int&, int) { w.TurnRotor(true); });
     gEntryKeyTargets.Actions.insert(QStringLiteral("Ctrl+Alt+J"), [](EntryWindow& w, int&, int) { w.mnu_StopRotor_Click(); });
+    // Alt+F9 steps the window radio to the band's next antenna and names it on the status line.
+    gEntryKeyTargets.Actions.insert(QStringLiteral("Alt+F9"), [](EntryWindow& w, int&, int) {
+        if (const auto radio = w.WindowRadio())
+            TovoLoggerCommon::StatusBarMessage(radio->NextAntenna(), false, false, w.RadioNr());
+    });
+    // Ctrl+J shows the multipliers window (and, when it was open, its next view), Alt+Shift+J
+    // its next continent; Ctrl+Shift+J minimises or restores it.
+    auto showMults = [](void (MultsByBand::*next)()) {
+        return [next](EntryWindow&, int&, int) {
+            const bool wasOpen = SharedCode::WasWindowOpen(QStringLiteral("MultsByBand"));
+            MultsByBand* mults = MultsByBandWindow::Instance();
+            mults->showNormal();
+            if (wasOpen) (mults->*next)();
+            CommonWithVemb::RefocusEntryWindow();
+        };
+    };
+    gEntryKeyTargets.Actions.insert(QStringLiteral("Ctrl+J"), showMults(&MultsByBand::NextView));
+    gEntryKeyTargets.Actions.insert(QStringLiteral("Alt+Shift+J"), showMults(&MultsByBand::NextContinent));
+    gEntryKeyTargets.Actions.insert(QStringLiteral("Ctrl+Shift+J"), [](EntryWindow&, int&, int) {
+        MultsByBand* mults = MultsByBandWindow::LoadedInstance();
+        if (!mults) {
+            MultsByBandWindow::Instance()->showNormal();
+            return;
+        }
+        if (mults->isMinimized())
+            mults->showNormal();
+        else
+            mults->showMinimized();
+        CommonWithVemb::RefocusEntryWindow();
+    });
     gEntryKeyTargets.AddCQFrequencySelfSpot = [](EntryWindow& w) {
         const auto active = gStation ? gStation->ActiveRadio() : nullptr;
         if (active) w.AddCQFrequencySpot(active->Frequency(), active->SplitFrequency(), QStringLiteral("Self Spotted"));

@@ -408,7 +408,7 @@ QVariant Database::Scalar(const QString& sql, const QVariantList& params) {
     return q.next() ? q.value(0) : QVariant();
 }
 
-void Database::CreateSavedQuery(const QString& name, const QString& selectSql) {
+void Database::CreateSavedQuery(const QString& name, const QString& selectSql, bool temporary) {
     if (!IsPlainIdentifier(name)) throw DatabaseError(QStringLiteral("Invalid query name '%1'.").arg(name));
     QString body = Normalize(selectSql);
     // A query over one table carries the rows' identity, so recordsets on it stay editable.
@@ -424,7 +424,9 @@ void Database::CreateSavedQuery(const QString& name, const QString& selectSql) {
                single->rest;
     }
     DeleteSavedQuery(name);
-    Run(QStringLiteral("CREATE VIEW ") + name + QStringLiteral(" AS ") + body, {}, false);
+    Run((temporary ? QStringLiteral("CREATE TEMP VIEW ") : QStringLiteral("CREATE VIEW ")) + name +
+            QStringLiteral(" AS ") + body,
+        {}, false);
 }
 
 void Database::DeleteSavedQuery(const QString& name) {

@@ -122,8 +122,9 @@ public:
     // First column of the first row; a Null QVariant when there is no row.
     QVariant Scalar(const QString& sql, const QVariantList& params = {});
 
-    // Replaces the saved query (view) of that name.
-    void CreateSavedQuery(const QString& name, const QString& selectSql);
+    // Replaces the saved query (view) of that name. A temporary one lives only as long as this
+    // connection and never reaches the file (the working queries of a window).
+    void CreateSavedQuery(const QString& name, const QString& selectSql, bool temporary = false);
     void DeleteSavedQuery(const QString& name);
 
     bool HasTable(const QString& name);

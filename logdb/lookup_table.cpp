@@ -5,7 +5,11 @@
 
 #include "core/band_plan.h"
 #include "core/error_handler.h"
+#include "core/globals.h"
+#include "core/station_services.h"
+#include "core/window_persistence.h"
 #include "core/vb_compat.h"
+#include "logdb/contact.h"
 #include "logdb/globals.h"
 #include "logdb/shared_routines.h"
 
@@ -151,7 +155,9 @@ void SetUpMultWindowSubtypes(const QString& multWindowType) {
     } else {
         ExecuteSQL(QStringLiteral("update Lookup set SubType = '' where Type = ? and SubType <> ''"), {t});
     }
-    if (gMultsByBandRefreshHook) gMultsByBandRefreshHook();
+    // The multipliers window shows the new groups when it was open at its last close.
+    if (gSchedulerWindows && SharedCode::WasWindowOpen(QStringLiteral("MultsByBand")))
+        gSchedulerWindows->ShowMults(std::make_shared<Contact>(), true);
 }
 
 double GetTransverterOffset(int bandMHz) {

@@ -6,7 +6,6 @@
 
 #include <QList>
 #include <QString>
-#include <functional>
 
 #include "core/band_plan.h"
 
@@ -60,9 +59,5 @@ void UpgradeSubBandLists();
 // The rows of a sub-band list for the band plan (registered as its source when the log
 // database opens).
 QList<TovoLoggerCommon::SubBandRow> SubBandRows(const QString& lookupType);
-
-// Where the multipliers-by-band window plugs in its refresh after the groups change
-// (it refreshes itself only when it was open at its last close).
-inline std::function<void()> gMultsByBandRefreshHook;
 
 }  // namespace DBInterface

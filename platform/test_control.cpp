@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,6 +87,9 @@ QJsonObject Describe(QWidget* w) {
         o.insert(QStringLiteral("selected"), edit->selectedText());
         o.insert(QStringLiteral("cursor"), edit->cursorPosition());
     }
+    // What a drawn control shows lies in the properties it draws from (a line's ends).
+    for (const QByteArray& name : w->dynamicPropertyNames())
+        if (!name.startsWith("_q_")) o.insert(QString::fromLatin1(name), QJsonValue::fromVariant(w->property(name)));
     return o;
 }
 

@@ -196,13 +196,62 @@ public:
     // Makes this radio the station's active radio unless a transmission must not be cut.
     void MakeActiveRadio();
 
-    // ---- operations filled in by the make-specific parts ----
-    // Tunes the radio. A frequency below 1800 kHz is refused with a status text.
+    // ---- frequency setting (frequency_setting.cpp; the makes' branches in frequency_*.cpp) ----
+    // Tunes the receive VFO (or the VFO this object stands for) to a logged frequency: the
+    // offsets come off, the dial frequency is checked (below 1800 kHz, and beyond what the
+    // make can tune, it is refused with a status text) and the make's branch sends it.
+    // makeActive: the tuned VFO or radio also transmits. leaveSplit: split and the transmit
+    // VFO stay. switchToVfoB: the FT-897 first selects the VFO of this object.
+    // removeQueuedCommands: a CI-V radio drops the frequency commands still queued.
     virtual void SetFrequency(double kHz, bool makeActive, bool leaveSplit, bool switchToVfoB,
                               bool removeQueuedCommands);
     // Puts the transmit frequency on the other VFO and switches split on; a frequency outside
     // every band is refused with a status text.
     virtual void SetSplitFrequency(double kHz);
+
+    // One retune as the make's branch sees it.
+    struct FrequencyRequest {
+        double requested = 0;  // as logged (kHz)
+        double dial = 0;       // what the radio is sent: the offsets taken off
+        double stored = 0;     // what the VFO field records: the dial frequency plus the offsets
+        bool makeActive = false;
+        bool leaveSplit = false;
+        bool switchVFO = false;
+        bool replaceQueued = false;
+    };
+    // The VFO-B path: the second VFO of one rig, or a rig of its own receiving on VFO B.
+    bool IsVFOBPath() const { return m_interfaceType == 3 || (m_interfaceType == 1 && !m_isVFOA); }
+    // Transmit (or split) moves to the VFO just tuned.
+    bool TransmitFollows(const FrequencyRequest& r) const { return (r.makeActive || m_isSplit) && !r.leaveSplit; }
+    // A tuned radio that is to transmit becomes the active one, outside SO2R without a retune.
+    void ApplySwapRule(bool makeActive);
+    // The command slots of this radio number.
+    const RadioCodes::RadioCodeSet& CodeSet() const { return RadioCodes::Codes(m_radioNr); }
+    void SendSlot(RadioCodes::CatCode RadioCodes::RadioCodeSet::*slot) { Output(CodeSet().*slot); }
+    // Puts a slot's command into the CI-V queue as that command type.
+    void QueueSlot(RadioCodes::CatCode RadioCodes::RadioCodeSet::*slot, int commandType);
+    // The next command on the port leaves no sooner than ms after the last one written; the
+    // radio needs the time, and nothing blocks meanwhile.
+    void HoldOutput(int ms);
+    // Looks up the transverter offset of the frequency's band.
+    void SetTransceiverOffset(double kHz);
+
+    // ---- frequency encoders (the dial frequency, kHz) ----
+    // Four packed-BCD digit pairs of the frequency in 10 Hz, least significant first.
+    static QString BCDString(double kHz);
+    // The same four bytes and the trailer (a Yaesu instruction) as a fifth.
+    static QByteArray BCDByte(double kHz, int trailer);
+    // Five packed-BCD pairs of the frequency in Hz (1 Hz always 0), least significant first;
+    // four for the IC-735; empty below 100 kHz.
+    QString IcomBCDString(double kHz) const;
+    // A whole CI-V frame carrying the frequency: command 5 sets it, 0 transfers it (split).
+    QByteArray IcomBCDByte(double kHz, int command, int address) const;
+    // The older Yaesu clarifier-offset block.
+    static QByteArray YaesuClarifierCmd(double offsetKHz);
+    // The band-select text ("BS00;" ... "BS11;") of the frequency's band.
+    static QString BandSelectCommand(double kHz);
+    // Sends the FT-817 family's frequency block and records VFO A.
+    void SendFT817Frequency(double dialKHz);
     // Puts the mode on the radio and returns it; "SSB" is the sideband of the frequency
     // (LSB below 8000 kHz). The queue flag matters only to rigs with a command queue.
     virtual QString SetMode(const QString& mode, bool force, bool queue);
@@ -218,9 +267,23 @@ public:
     virtual void QueueIcomCommand(const RadioCodes::CatCode& command, int commandType);
     virtual void SwapVFOFreqs();
     virtual void SetXmit(bool transmitting);
-    virtual void setLPTPort(bool forced);
-    virtual void setRotorForms();
     virtual void GetFreqWithToggleCmd();
+
+    // ---- outputs of the radio's state (radio_state_broadcast.cpp, antenna_outputs.cpp) ----
+    // After a band change (or forced): the band's first antenna to the SO2R controller and to
+    // the antenna pins of the radio's parallel port.
+    virtual void setLPTPort(bool forced);
+    // After a band change, or when "Display My Rotors" changed: closes the rotor windows of the
+    // antenna left and opens those of the band's antenna.
+    virtual void setRotorForms();
+    // Steps to the band's next antenna and returns its name; "" while transmitting.
+    QString NextAntenna();
+    // Binds the radio's parallel-port objects and puts the port's control pins at rest.
+    void InitializeParallelPort();
+    // The RadioInfo document of the radio's state now.
+    QString XMLDescription();
+    // Sends the RadioInfo document when something in it changed since the last one, or when
+    // forced. Radio 2 of a one-radio station sends nothing.
     virtual void BroadcastInfo(bool forced);
 
     // ---- poll cycle ----
@@ -297,6 +360,16 @@ public:
     void KenwoodIFResponse(const QString& reply);
     void InterpretK3Response(const QByteArray& reply);
     void InterpretFlexResponse(const QString& reply);
+    // ---- Ten-Tec and Alinco replies (tentec_replies.cpp) ----
+    void InterpretOrionResponse(const QString& reply);
+    void InterpretEagleResponse(const QString& reply);
+    // The whole receive buffer; its first reply starts at byte 0.
+    void InterpretJupiterResponse(const QByteArray& buffer);
+    void InterpretArgonautResponse(const QByteArray& buffer);
+    void InterpretDx77(const QString& reply);
+    // The model and firmware the radio named in its version reply.
+    QString RadioID() const { return m_radioID; }
+
     // With one dual-receiver rig worked as two radios: the rig's split flag s turned into this
     // object's split and selected VFO, by its diversity and dual-receive state, the focus
     // window and the active radio. isVFOA and isSplit come in as the current values and stay
@@ -324,6 +397,19 @@ protected:
     void SetRequestedFrequency(double kHz) { m_requestedFrequency = kHz; }
 
 private:
+    // ---- the makes' frequency branches ----
+    // Kenwood, Elecraft, Flex, Ten-Tec and Alinco (frequency_text.cpp).
+    void SetFrequencyText(const FrequencyRequest& r);
+    void SetSplitFrequencyText(const FrequencyRequest& r);
+    // Yaesu, types 200 to 299 (frequency_yaesu.cpp).
+    void SetFrequencyYaesu(const FrequencyRequest& r);
+    void SetSplitFrequencyYaesu(const FrequencyRequest& r);
+    // CI-V, types 300 to 399 with the IC-775 and the Omni VI (frequency_civ.cpp).
+    void SetFrequencyCIV(const FrequencyRequest& r);
+    void SetSplitFrequencyCIV(const FrequencyRequest& r);
+    void SetFrequencyBody(FrequencyRequest r);
+    void SetModeBody(QString text, bool force, bool queue);
+
     // ---- receive path ----
     void OnCommBody();
     void ReportReadError();
@@ -378,7 +464,7 @@ private:
     QString m_currentRotorDesc;
     int m_cwSpeed = 0;
     bool m_isRadioCodec = false;
-    int m_antennaCode = -1;
+    int m_antennaCode = 0;
     int m_outputMinDelay = 0;
     int m_micLevel = 0;
     int m_afGain = 0;
@@ -409,6 +495,21 @@ private:
     qint64 m_lastOutputTime = 0;
     int m_cwPortSelection = 0;
 
+    // outputs of the radio's state
+    struct SentState {
+        double rx = 0, tx = 0;
+        QString mode, opCall;
+        bool running = false;
+        int antenna = 0;
+        quint64 focus = 0;
+        bool operator==(const SentState&) const = default;
+    };
+    SentState StateToSend();
+    SentState m_lastSent;
+    float m_lastOutputBand = 0;
+    float m_lastRotorBand = 0;
+    bool m_lastDisplayMyRotors = false;
+
     // poll cycle
     qint64 m_lastQueueOutputTime = 0;
     int m_pollPhase = 0;
@@ -438,5 +539,9 @@ private:
     bool m_flexSY = false;
     bool m_flexSW = false;
     bool m_flexRS = false;
+    QString m_radioID;
+    // The Orion's tuning-knob steps not yet sent back, and its last VFO assignment.
+    qint64 m_orionStepSum = 0;
+    QString m_orionVfoAssignment;
 };
 

@@ -465,6 +465,16 @@ void RadioInterface::InterpretResponseBody(const QByteArray& reply) {
         InterpretK3Response(reply);
     else if (type == 610 || type == 611)
         InterpretFlexResponse(QString::fromLatin1(reply));
+    else if (type == 500)
+        InterpretOrionResponse(QString::fromLatin1(reply));
+    else if (type == 510)
+        InterpretEagleResponse(QString::fromLatin1(reply));
+    else if (type == 520 || type == 525)
+        InterpretJupiterResponse(reply);
+    else if (type == 540)
+        InterpretArgonautResponse(reply);
+    else if (type == 600)
+        InterpretDx77(QString::fromLatin1(reply));
     // The Yaesu, CI-V, Ten-Tec and Alinco parsers take their place here as they come; until
     // then their replies are framed and the followers told, but nothing is read from them.
 

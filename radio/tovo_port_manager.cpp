@@ -348,6 +348,8 @@ void TovoPortManager::SetStereo(int radioNr, bool on) {
 }
 
 void TovoPortManager::SetAntenna(int radioNr, int code) {
+    // A band without antennas has no code (-1); "AS1-1" would be no command a controller knows.
+    if (code < 0) return;
     if (TovoPort* controller = SerialControlPortFor(radioNr)) controller->SetAntenna(radioNr, code);
 }
 

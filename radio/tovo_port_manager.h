@@ -86,6 +86,7 @@ public:
     void SetXmit(bool on, int radioNr, ControlPinPort* radioControlPort);
     void SetActiveRadio(int radioNr) override;
     void SetStereo(int radioNr, bool on);
+    // The antenna code to the radio's SO2R controller; a negative code (no antenna) sends nothing.
     void SetAntenna(int radioNr, int code);
     void SetOtrsp(const QString& command, int radioNr);
     bool SetDVK(int radioNr, int message);

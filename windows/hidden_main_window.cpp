@@ -167,10 +167,7 @@ void MainWindow::RotorHeadingArrived(const QString& datagram) {
         if (!gDisplayAllRotors) return;
         slot = gRotorFormManager->Add(description);
         if (slot < 0 || slot >= kRotorFormCount || !gRotorForms[slot]) return;
-        QWidget* form = gRotorForms[slot]->Form();
-        form->setWindowTitle(description);
-        SharedCode::RestoreWindowPosition(form, description);
-        form->show();
+        gRotorForms[slot]->Load(description);
     }
     if (slot >= kRotorFormCount || !gRotorForms[slot]) return;
     gRotorForms[slot]->SetAziText(QString::number(heading));

@@ -26,7 +26,7 @@ public:
     // BasePort = the address of the station port at that index (9-11 for LPT1-LPT3).
     void SetBasePort(int index);
     // A 4-bit antenna code on data bits 0, 5, 6 and 7.
-    void SetAntennaCode(int code);
+    void SetAntennaCode(int code) override;
 
     // Where SetBasePort finds a station port's address; the port manager installs its own,
     // the standard addresses serve until then.

@@ -1,8 +1,8 @@
 // The real program with both companion programs set to run with it: its start starts the rotor
 // program and the score reporter; Alt+J with a bearing typed turns the rotor program's rotor,
 // an emulated controller on a pseudo-terminal, whose heading comes back into the logger's
-// rotor window; at the end both companions get their stop documents, end and give back their
-// locks.
+// rotor window, whose bearing line follows each report; at the end both companions get their
+// stop documents, end and give back their locks.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUdpSocket>
+#include <cmath>
 #include <csignal>
 #include <iostream>
 
@@ -47,6 +48,13 @@ int CompanionsWalkUdpListeners(int port) {
         }
     }
     return count;
+}
+
+// The bearing (0 up, clockwise) that a rotor window's line points to, from its ends.
+double CompanionsWalkBearing(const QJsonObject& line) {
+    const double dx = line.value("X2").toDouble() - line.value("X1").toDouble();
+    const double dy = line.value("Y1").toDouble() - line.value("Y2").toDouble();
+    return std::fmod(std::atan2(dx, dy) * 180 / M_PI + 360, 360);
 }
 
 bool CompanionsWalkIsEntryReady(const QJsonObject& s) {
@@ -146,6 +154,11 @@ TEST_F(CompanionsWalk, StartUpStartsBothAltJTurnsTheRotorAndTheEndStopsBoth) {
     const bool shown = Until([&] { return program.Text("AziLabel").value("text").toString() == "45"; }, 15000);
     if (shown) {
         EXPECT_EQ(program.Text("AziLabel").value("title").toString(), "Tower");
+        EXPECT_NEAR(CompanionsWalkBearing(program.Text("Line1")), 45, 0.5);
+        // The rotor swings round; the window's bearing line follows the reports.
+        heading = "+0180\r\n";
+        EXPECT_TRUE(Until([&] { return program.Text("AziLabel").value("text").toString() == "180"; }, 15000));
+        EXPECT_NEAR(CompanionsWalkBearing(program.Text("Line1")), 180, 0.5);
     } else if (CompanionsWalkUdpListeners(13010) > 1) {
         std::cout << "[   NOTE   ] another program listens on UDP port 13010 too and heard the heading report\n";
     } else {

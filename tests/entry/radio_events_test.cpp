@@ -57,9 +57,11 @@ TEST_F(RadioEventsTest, TheCaptionFollowsTheRadioAndSplitShowsAtItsSecondReport)
     EXPECT_EQ(w->windowTitle(), radio->FullDescription());
     EXPECT_TRUE(w->windowTitle().contains(QString::number(14026.5, 'f', 2).left(5))) << w->windowTitle().toStdString();
 
-    // A radio with CAT control: the first report of split may be a VFO being switched.
+    // A radio with CAT control reports split: the first report may be a VFO being switched.
     radio->SetRadioInterfaceType(1);
-    radio->SetSplitFrequency(14027.3);
+    radio->SetVFOBFrequency(14027.3);
+    radio->SetIsSplit(true);
+    radio->InitiateInterrupt();
     EXPECT_TRUE(w->lbl_Split->isHidden());
     radio->InitiateInterrupt();
     EXPECT_FALSE(w->lbl_Split->isHidden());
@@ -142,9 +144,12 @@ TEST_F(RadioEventsTest, RunningFollowsTheRunFrequency) {
 }
 
 TEST_F(RadioEventsTest, ARunningSplitWindowTakesItsSplitIntoTheRunSpot) {
-    radio->SetRadioInterfaceType(1);
     Dial(14025);
-    radio->SetSplitFrequency(14027.3);
+    // A radio with CAT control reports its split.
+    radio->SetRadioInterfaceType(1);
+    radio->SetVFOBFrequency(14027.3);
+    radio->SetIsSplit(true);
+    radio->InitiateInterrupt();
     w->RunBox->click();
     const auto spot = RunSpot(14025);
     ASSERT_NE(spot, nullptr);

@@ -28,11 +28,13 @@
 #include "network/globals.h"
 #include "network/packet_spot.h"
 #include "network/packet_spot_manager.h"
+#include "timer-library/tovo_logger_timer.h"
 #include "radio/cw/cw_timing.h"
 #include "radio/cw/shared_block.h"
 #include "radio/keying_link.h"
 #include "radio/radio_interface.h"
 #include "tests/core/qstring_print.h"
+#include "timer-library/tovo_logger_timer.h"
 #include "tests/entry/started_program_fixture.h"
 
 namespace {

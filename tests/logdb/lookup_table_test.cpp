@@ -5,6 +5,10 @@
 #include <QFile>
 
 #include "core/band_plan.h"
+#include "core/globals.h"
+#include "core/station_services.h"
+#include "core/window_persistence.h"
+#include "logdb/contact.h"
 #include "logdb/lookup_table.h"
 #include "logdb/shared_routines.h"
 #include "tests/logdb/logdb_fixture.h"
@@ -12,6 +16,21 @@
 namespace {
 
 using LogDbTest::LogDatabaseTest;
+
+// The multipliers window as the group set-up sees it: full redraws (a contact without a call).
+class LookupMultsWindows : public SchedulerWindowServices {
+public:
+    bool IsWindowOpen(const QString&) const override { return true; }
+    void LogRefreshDupeTable(const QString&) override {}
+    void LogRefreshLogTable() override {}
+    void SuperCheckRefreshCalls(const QString&) override {}
+    void ShowNeededMultsForContest() override {}
+    void RefreshScoreSummary() override {}
+    void ShowMults(const std::shared_ptr<Contact>& contact, bool focus) override {
+        if (contact && contact->CallSign().isEmpty() && focus) ++refreshed;
+    }
+    int refreshed = 0;
+};
 
 class LookupTest : public LogDatabaseTest {
 protected:
@@ -110,8 +129,12 @@ TEST_F(LookupTest, CallAreaGroupsOfTheMultiplierList) {
     AddRow("48S14P", "V02", "V02");
     AddRow("50", "CT", "CT", "1");
     AddRow("HQ", "CT", "CT");  // not a list that gets groups
-    int refreshed = 0;
-    DBInterface::gMultsByBandRefreshHook = [&] { ++refreshed; };
+    // The multipliers window was open at its last close: each change of groups refreshes it.
+    LookupMultsWindows windows;
+    gSchedulerWindows = &windows;
+    const QString savedIni = gIniFilePath;
+    gIniFilePath = DataFile("Tovo Logger.ini");
+    SharedCode::SaveWindowIsOpen(true, "MultsByBand");
 
     DBInterface::SetUpMultWindowSubtypes("48S14P");
     EXPECT_EQ(SubTypeOf("SECTION", "CT"), "1");
@@ -125,8 +148,12 @@ TEST_F(LookupTest, CallAreaGroupsOfTheMultiplierList) {
     DBInterface::SetUpMultWindowSubtypes("50");  // wholly numeric: groups cleared
     EXPECT_EQ(SubTypeOf("50", "CT"), "");
     EXPECT_EQ(SubTypeOf("SECTION", "CT"), "1");
-    EXPECT_EQ(refreshed, 2);
-    DBInterface::gMultsByBandRefreshHook = nullptr;
+    EXPECT_EQ(windows.refreshed, 2);
+    SharedCode::SaveWindowIsOpen(false, "MultsByBand");
+    DBInterface::SetUpMultWindowSubtypes("50");
+    EXPECT_EQ(windows.refreshed, 2);
+    gSchedulerWindows = nullptr;
+    gIniFilePath = savedIni;
 }
 
 TEST_F(LookupTest, TransverterOffsetOfABand) {

@@ -9,12 +9,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QNetworkDatagram>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUdpSocket>
+#include <cmath>
 
 #include "core/call_checks.h"
 #include "core/error_handler.h"
@@ -23,11 +25,11 @@
 #include "core/program_startup.h"
 #include "core/settings_store.h"
 #include "core/startup_settings.h"
-#include "core/startup_stand_ins.h"
 #include "core/station.h"
 #include "core/status_trace.h"
 #include "core/version.h"
 #include "entry/globals.h"
+#include "windows/rotor_form.h"
 #include "logdb/database_init.h"
 #include "logdb/globals.h"
 #include "network/globals.h"
@@ -402,7 +404,13 @@ TEST_F(StartupTest, HiddenWindowShowsRotorHeadingsFromTheRotorProgram) {
         peer.writeDatagram(datagram, QHostAddress::LocalHost, port);
         ASSERT_TRUE(main->RotorWinsock->waitForReadyRead(2000));  // the handler runs inside
     };
-    auto* slot0 = static_cast<RotorWindowStandIn*>(gRotorForms[0]);
+    auto* slot0 = static_cast<RotorForm*>(gRotorForms[0]);
+    // The bearing the window's line points to, in whole degrees.
+    auto bearing = [&] {
+        const double dx = slot0->Line1->property("X2").toDouble() - slot0->Line1->property("X1").toDouble();
+        const double dy = slot0->Line1->property("Y1").toDouble() - slot0->Line1->property("Y2").toDouble();
+        return (qRound(std::atan2(dx, dy) * 180 / M_PI) + 360) % 360;
+    };
 
     // Unknown rotor, all rotors not shown: ignored.
     send(QByteArray("Tower @ 123") + char(0xB0));
@@ -417,15 +425,15 @@ TEST_F(StartupTest, HiddenWindowShowsRotorHeadingsFromTheRotorProgram) {
     EXPECT_EQ(slot0->windowTitle(), "Tower");
     EXPECT_TRUE(slot0->isVisible());
     EXPECT_EQ(slot0->pos(), QPoint(100, 200));
-    EXPECT_EQ(slot0->AziText(), "123");
-    EXPECT_EQ(slot0->Bearing(), 123);
+    EXPECT_EQ(slot0->AziLabel->text(), "123");
+    EXPECT_EQ(bearing(), 123);
 
     // A known rotor only turns; a bad datagram changes nothing and is logged.
     send(QByteArray("Tower @ 270") + char(0xB0));
-    EXPECT_EQ(slot0->Bearing(), 270);
+    EXPECT_EQ(bearing(), 270);
     send("no heading here");
     send(QByteArray("Tower @ north") + char(0xB0));
-    EXPECT_EQ(slot0->Bearing(), 270);
+    EXPECT_EQ(bearing(), 270);
     EXPECT_EQ(ErrorLog().count("UPDClient_DataArrival"), 2) << ErrorLog().toStdString();
 }
 

@@ -9,6 +9,7 @@ namespace TestSupport {
 
 struct StatusWindow : EntryWindowServices {
     QString text, picture;
+    double lastRxFreq = 0;
     void SetStatusBarText(const QString& t, const QString& p) override {
         text = t;
         picture = p;
@@ -16,6 +17,7 @@ struct StatusWindow : EntryWindowServices {
     QString CallOrSpot() const override { return {}; }
     void SetDupeColor() override {}
     void SetMultColor() override {}
+    void SetLastRxFreq(double kHz) override { lastRxFreq = kHz; }
 };
 
 }  // namespace TestSupport

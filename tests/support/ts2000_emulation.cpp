@@ -93,7 +93,12 @@ bool Ts2000Emulation::Start(double kHz, const QString& mode) {
     return true;
 }
 
-bool Ts2000Emulation::Dummy(const QStringList& arguments) {
+QString Ts2000Emulation::Query(const QStringList& arguments) {
+    QString output;
+    return RunRigctl(arguments, &output) ? output.trimmed() : QString();
+}
+
+bool Ts2000Emulation::RunRigctl(const QStringList& arguments, QString* output) {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(Program("rigctl"),
@@ -104,6 +109,7 @@ bool Ts2000Emulation::Dummy(const QStringList& arguments) {
         p.waitForFinished(1000);
         return false;
     }
+    if (output) *output = QString::fromLocal8Bit(p.readAll());
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 

@@ -32,7 +32,10 @@ public:
     // CWR, RTTY, RTTYR); false with the reason in Error().
     bool Start(double kHz, const QString& mode);
     // Runs `rigctl -m 2 -r 127.0.0.1:<port>` with the arguments; false when it fails.
-    bool Dummy(const QStringList& arguments);
+    bool Dummy(const QStringList& arguments) { return RunRigctl(arguments, nullptr); }
+    // The same, returning what rigctl printed (trimmed); empty when it fails. `f` reads the
+    // dummy's frequency in Hz, `m` its mode and passband on two lines.
+    QString Query(const QStringList& arguments);
     // Sets the dummy's mode with a 500 Hz passband.
     bool SetMode(const QString& mode) { return Dummy({QStringLiteral("M"), mode, QStringLiteral("500")}); }
     // The device the program's radio port opens.
@@ -42,6 +45,8 @@ public:
     QString Error() const { return m_error; }
 
 private:
+    bool RunRigctl(const QStringList& arguments, QString* output);
+
     std::unique_ptr<SocatPtyPair> m_pair;
     QProcess m_daemon;
     QProcess m_com;
