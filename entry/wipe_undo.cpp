@@ -2,6 +2,7 @@
 // through his own logged contacts and corrects one in the entry window itself while the
 // contact in progress waits aside, to be given back when the edit ends.
 
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +31,7 @@
 #include "platform/msg_box.h"
 #include "core/settings_store.h"
 #include "logdb/log_table_model.h"
+#include "logdb/log_tool_services.h"
 #include "logdb/log_window.h"
 #include "logdb/recordset.h"
 #include "network/globals.h"
@@ -333,6 +335,9 @@ void EntryWindow::SaveQuickEdit() {
     const QString oldCall = m_quickEditRs->Field(QStringLiteral("Call")).toString();
     const double oldFreq = m_quickEditRs->Field(QStringLiteral("Freq")).toDouble();
     const QDateTime oldTime = DBInterface::SqlToDateTime(m_quickEditRs->Field(QStringLiteral("TS")));
+    // A recording of the contact follows its time and call; a failed rename changes nothing.
+    if (const QString oldFile = LogTools().ContactWavName(oldTime, oldCall); !oldFile.isEmpty() && QFile::exists(oldFile))
+        QFile::rename(oldFile, LogTools().ContactWavName(contact->Timestamp(), contact->CallSign()));
     if (gSpotManager) gSpotManager->DeleteExactSpot(oldCall, oldFreq);
     contact->Edit();
     // A row the log cannot take stays in quick edit for correction.

@@ -134,6 +134,16 @@ TEST_F(CallCommandsTest, CtrlAltEnterLogsByForceAndCommandsOutsideTheirLogsDoLit
     EXPECT_EQ(MsgBoxRecorder::Texts(), QStringList{"The current contest is not QSOParty"});
     EXPECT_TRUE(gCountyLine.isEmpty());
     EXPECT_EQ(Rows(), 1);
+
+    // OPON asks for the operator as Ctrl+O does.
+    const QString oldOperator = gOperator;
+    MsgBoxRecorder::Clear();
+    MsgBoxRecorder::QueueInput("dl9op");
+    Command("opon");
+    EXPECT_EQ(gOperator, "DL9OP");
+    EXPECT_EQ(MsgBoxRecorder::Boxes().front().title, "Operator Change");
+    EXPECT_TRUE(w->CallSign->text().isEmpty());
+    gOperator = oldOperator;
 }
 
 // ---------------------------------------------------------------- rover, county line, bonus
@@ -218,6 +228,32 @@ TEST_F(CallCommandsTest, AQsoPartyRoverOnACountyLineLogsEachCountyAndSetsBonusSt
     Command("bonus");
     EXPECT_EQ(gBonusStationCalls, "W1BON, K1BON/M");
     EXPECT_TRUE(MsgBoxRecorder::Boxes().back().text.contains("are: W1BON, K1BON/M"));
+}
+
+// ---------------------------------------------------------------- quick edit
+
+TEST_F(CallCommandsTest, EnterInQuickEditRewritesThatRowAndRecountsAMultiplier) {
+    OpenLog("CQWPXCW");
+    Ready();
+    KeyInContact("dl1abc", "5");
+    now = now.addSecs(40);
+    KeyInContact("k1abc", "7");
+    const QString before = Texts(Column("TS || Call || NR")).join(",");
+    QSignalSpy recount(gStation, &Station::ContactDeleted);
+    w->CallSign->setFocus();
+    QTest::keyClick(w->CallSign, Qt::Key_Q, Qt::ControlModifier);
+    ASSERT_EQ(w->CallSign->text(), "K1ABC");
+    ASSERT_EQ(gQuickEditRadioNr, 1);
+    w->RcvNrText->setFocus();
+    w->RcvNrText->selectAll();
+    QTest::keyClicks(w->RcvNrText, "77");
+    QTest::keyClick(w->RcvNrText, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Texts(Column("TS || Call || NR")).join(","), QString(before).replace("K1ABC7", "K1ABC77"));
+    EXPECT_EQ(gQuickEditRadioNr, 0);
+    EXPECT_NE(w->CallFrame->title(), "QuickEdit");
+    ASSERT_GE(recount.count(), 1);
+    EXPECT_EQ(recount.last().at(0).toString(), "XYZZY$");
 }
 
 // ---------------------------------------------------------------- WAE QTC traffic
