@@ -476,13 +476,18 @@ TEST_F(NewcomerTest, CommandsTypedInTheCallFieldChangeATimeAndAskNothingOutsideT
     ASSERT_EQ(times.size(), 2) << before.toStdString();
 
     // An impossible time is refused and stays for correction; a good one moves the last contact.
+    auto typed = [&](const QString& text) {
+        return program.WaitFor([&](const QJsonObject& s) { return ProgramDriver::FocusText(s) == text; });
+    };
     program.Type(QStringLiteral("t2575"));
+    ASSERT_TRUE(typed(QStringLiteral("T2575")));
     program.Key(QStringLiteral("Return"));
     ASSERT_TRUE(ExpectEntryReady(program, "T2575"));
-    EXPECT_EQ(ProgramDriver::FocusText(program.LastState()), QStringLiteral("T2575"));
+    EXPECT_TRUE(typed(QStringLiteral("T2575")));
     EXPECT_EQ(Sqlite(Database(), QStringLiteral("select TS from ZUZOR order by rowid")), before);
     program.Key(QStringLiteral("Ctrl+A"));
     program.Type(QStringLiteral("t0715"));
+    ASSERT_TRUE(typed(QStringLiteral("T0715")));
     program.Key(QStringLiteral("Return"));
     ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return ProgramDriver::FocusText(s).isEmpty(); }));
     const QString after = Sqlite(Database(), QStringLiteral("select TS from ZUZOR order by rowid"));
@@ -490,12 +495,14 @@ TEST_F(NewcomerTest, CommandsTypedInTheCallFieldChangeATimeAndAskNothingOutsideT
 
     // BONUS outside a QSO party only empties the field; ROVERQTH outside a rover log stays.
     program.Type(QStringLiteral("bonus"));
+    ASSERT_TRUE(typed(QStringLiteral("BONUS")));
     program.Key(QStringLiteral("Return"));
     ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return ProgramDriver::FocusText(s).isEmpty(); }));
     program.Type(QStringLiteral("roverqth"));
+    ASSERT_TRUE(typed(QStringLiteral("ROVERQTH")));
     program.Key(QStringLiteral("Return"));
     ASSERT_TRUE(ExpectEntryReady(program, "ROVERQTH"));
-    EXPECT_EQ(ProgramDriver::FocusText(program.LastState()), QStringLiteral("ROVERQTH"));
+    EXPECT_TRUE(typed(QStringLiteral("ROVERQTH")));
     EXPECT_EQ(LoggedRows(), 2);
 }
 
