@@ -9,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <QThread>
 #include <csignal>
 #include <cstdlib>
@@ -114,15 +113,11 @@ TEST_F(BandMapWalk, OneClickOnTheScaleTunesTheRadio) {
     program.ClickAt(QStringLiteral("GraphicalBandMap#1"), lineX / 15, y);
 
     // hamlib's dummy behind the emulation is there now, and the map's panel follows it.
-    QElapsedTimer t;
-    t.start();
     qint64 now = 0;
-    while (t.elapsed() < 15000 && std::llabs(now - hz) > 1) {
-        const QStringList lines = rig.Query({"f"}).split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
-        now = lines.isEmpty() ? 0 : lines.first().trimmed().toLongLong();
-        QThread::msleep(200);
-    }
-    EXPECT_LE(std::llabs(now - hz), 1) << "clicked for " << hz << " Hz, the dummy is on " << now;
+    EXPECT_TRUE(EndToEnd::Eventually([&] {
+        now = rig.Query({"f"}).section(QLatin1Char('\n'), 0, 0).trimmed().toLongLong();
+        return std::llabs(now - hz) <= 1;
+    })) << "clicked for " << hz << " Hz, the dummy is on " << now;
     const QString shown = QString::number(double(hz) / 1000, 'f', 2);
     EXPECT_TRUE(program.WaitFor([&](const QJsonObject&) {
         return program.Text(QStringLiteral("lbl_Frequency#1")).value(QStringLiteral("text")).toString() == shown;

@@ -7,13 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSharedMemory>
-#include <QThread>
 #include <csignal>
-#include <functional>
 
 #include "radio/cw/shared_block.h"
 #include "tests/support/program_walk.h"
@@ -22,14 +19,8 @@
 namespace {
 
 using EndToEnd::ProgramDriver;
+using EndToEnd::Eventually;
 using EndToEnd::WindowCaptions;
-
-bool So2rWalkUntil(const std::function<bool()>& test, int ms = 15000) {
-    QElapsedTimer t;
-    t.start();
-    while (!test() && t.elapsed() < ms) QThread::msleep(100);
-    return test();
-}
 
 class So2rWalk : public EndToEnd::ProgramWalk {
 protected:
@@ -136,7 +127,7 @@ TEST_F(So2rWalk, BothRigsAreFollowedAndABandMapClickMakesRadioTwoTransmit) {
     EXPECT_TRUE(program.WaitFor([&](const QJsonObject&) {
         return Visible(program, QStringLiteral("Reddot#2")) && !Visible(program, QStringLiteral("Reddot#1"));
     })) << "the red dot did not move to window 2";
-    EXPECT_TRUE(So2rWalkUntil([&] { return KeyingRecordSpeed() == 33; })) << KeyingRecordSpeed();
+    EXPECT_TRUE(Eventually([&] { return KeyingRecordSpeed() == 33; })) << KeyingRecordSpeed();
     // Both rigs stay where they were: an SO2R swap retunes neither.
     EXPECT_EQ(rig1.Query({"f"}).section('\n', 0, 0).trimmed(), "14026500");
     EXPECT_EQ(rig2.Query({"f"}).section('\n', 0, 0).trimmed(), "21030000");
@@ -156,7 +147,7 @@ TEST_F(So2rWalk, TuneToBeaconPutsTheRigOnTheBeaconInCW) {
     ASSERT_TRUE(CaptionShows(program, "14250.00 USB TS-2000")) << EndToEnd::ActiveCaption(program.LastState()).toStdString();
 
     OpenMenuItem(program, QStringLiteral("Tools"), QStringLiteral("mnu_ToolsBeacon"));
-    EXPECT_TRUE(So2rWalkUntil([&] { return rig.Query({"f"}).section('\n', 0, 0).trimmed() == "14100000"; }))
+    EXPECT_TRUE(Eventually([&] { return rig.Query({"f"}).section('\n', 0, 0).trimmed() == "14100000"; }))
         << rig.Query({"f"}).toStdString();
     EXPECT_TRUE(program.WaitFor([&](const QJsonObject&) {
         return Status(program).endsWith(QLatin1String(" 14100 100w/10w/1w/100mw"));
@@ -164,7 +155,7 @@ TEST_F(So2rWalk, TuneToBeaconPutsTheRigOnTheBeaconInCW) {
     // The emulation takes the TS-2000's CW mode command but does not hand it on to the dummy:
     // it is read from what the emulation received, before the frequency.
     QStringList heard;
-    EXPECT_TRUE(So2rWalkUntil([&] {
+    EXPECT_TRUE(Eventually([&] {
         heard = rig.CommandsHeard();
         return heard.contains("MD3;") && heard.contains("FA00014100000;");
     })) << heard.filter(QRegularExpression("^(MD|FA)")).join(' ').toStdString();

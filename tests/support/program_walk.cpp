@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
+#include <QThread>
 
 #include "platform/ini_file.h"
 
@@ -22,6 +23,16 @@ QStringList WindowCaptions(const QJsonObject& state, const QString& className) {
 
 bool IsEntryWindowReady(const QJsonObject& state) {
     return ProgramDriver::ModalClass(state).isEmpty() && ProgramDriver::ActiveClass(state) == QLatin1String("EntryWindow");
+}
+
+bool Eventually(const std::function<bool()>& test, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!test()) {
+        if (t.elapsed() >= ms) return test();
+        QThread::msleep(100);
+    }
+    return true;
 }
 
 void ProgramWalk::SetUp() {

@@ -7,7 +7,9 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "tests/support/program_driver.h"
 
@@ -19,6 +21,8 @@ QString ActiveCaption(const QJsonObject& state);
 QStringList WindowCaptions(const QJsonObject& state, const QString& className);
 // No box or menu open and an entry window in front.
 bool IsEntryWindowReady(const QJsonObject& state);
+// Asks every 100 ms until the answer is yes or ms have passed; the last answer.
+bool Eventually(const std::function<bool()>& test, int ms = 15000);
 
 class ProgramWalk : public ::testing::Test {
 protected:
