@@ -318,8 +318,6 @@ TEST_F(NetworkSyncWalk, ContactsReachEveryLogAndADeadComputerCatchesUp) {
     EXPECT_TRUE(next.startsWith(QLatin1String("* ")) && next.trimmed() == QLatin1String("*")) << next.toStdString();
 }
 
-}  // namespace networksync
-
 // "Resync Logs by Date" between two computers whose log spans two contest days three days
 // apart: a period begun on the later day repairs that day only; the proposed start, the log's
 // first day, repairs the rest.
@@ -418,3 +416,5 @@ TEST_F(NetworkSyncWalk, ResyncLogsByDateRepairsTheFortyEightHoursFromTheDateEnte
     EXPECT_EQ(Doubled(1), 0);
     EXPECT_EQ(Rows(0), full);
 }
+
+}  // namespace networksync
