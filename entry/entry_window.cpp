@@ -51,6 +51,7 @@
 #include "platform/data_folder.h"
 #include "platform/msg_box.h"
 #include "platform/msg_box_async.h"
+#include "platform/test_ports.h"
 #include "radio/cw/shared_block.h"
 #include "radio/frequency_manager.h"
 #include "radio/globals.h"
@@ -538,7 +539,7 @@ void EntryWindow::Form_Load() {
                 broadcaster->Initialize(mainWindow ? mainWindow->UDPClient : nullptr);
                 Step(QStringLiteral("TovoInterface.Initialize"));
             }
-            if (mainWindow) mainWindow->BindRotorListener(13010);
+            if (mainWindow) mainWindow->BindRotorListener(Platform::FixedPort(13010));
             Marker(QStringLiteral("After RotorWinsock.Bind"));
             if (gPortManager && stn && stn->ActiveRadio()) gPortManager->SetActiveRadio(stn->ActiveRadio()->RadioNr());
             Marker(QStringLiteral("After WaveControl Setup"));
