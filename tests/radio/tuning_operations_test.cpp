@@ -89,7 +89,8 @@ TEST_F(TuningOperationsTest, ARITStepSendsTheCommandOfEachMake) {
         runWindow.running = true;
         c.up ? left->TuneUp(false) : left->TuneDown(false);
         QList<int> types;
-        const QList<QByteArray> sent = Writes() + Drain(*queue, &types);
+        QList<QByteArray> sent = Writes();
+        sent += Drain(*queue, &types);
         EXPECT_EQ(sent, c.sent.isEmpty() ? QList<QByteArray>() : QList<QByteArray>{c.sent});
         EXPECT_NEAR(left->RITFrequency(), c.ritAfter, 1e-9);
         if (c.type == 397 && !c.sent.isEmpty()) {
@@ -296,7 +297,7 @@ TEST_F(TuningOperationsTest, SwapVFOFreqsByMake) {
         int type;
         RadioCodes::CatCode RadioCodeSet::*sent;
     };
-    for (const Case& c : std::vector<Case>{{120, &RadioCodeSet::SwapVFOsCode},
+    for (const Case& c : std::vector<Case>{{181, &RadioCodeSet::SwapVFOsCode},
                                            {240, &RadioCodeSet::RxVFOBCode},
                                            {610, &RadioCodeSet::SwapVFOsCode}}) {
         SCOPED_TRACE(c.type);
