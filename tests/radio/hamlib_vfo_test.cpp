@@ -80,6 +80,10 @@ protected:
     QList<QByteArray> Ours(const VfoRow& row, const HamlibRig& rig) {
         recorder.writes.clear();
         RadioCodes::IcomAddress[1] = row.icomAddress;
+        // A fresh radio object: RIT, antenna memory and mute start from the beginning.
+        left = std::make_shared<RadioInterface>(1);
+        station.Setleftradio(left);
+        station.SetActiveRadio(left);
         Bind(left, row.ourType);
         auto queue = std::make_shared<RadioCommandManager>();
         left->SetCmdManager(queue);
@@ -156,7 +160,10 @@ TEST_F(HamlibVfoTest, RitXitSwapAntennaAudioAndSubReceiverMatchRigctl) {
         {"FT-2000 antenna 1", 1029, 281, 0, F::Semicolon, VfoYaesuAnswers(), {"Y", "1", "0"}, antenna1Twice, 1},
         {"FT-2000 AF gain", 1029, 281, 0, F::Semicolon, VfoYaesuAnswers(), {"L", "AF", "0.5"}, audioOn(128)},
         // IC-7600 at its default address.
-        {"IC-7600 RIT on", 3063, 394, 0x7A, F::CIV, {}, {"U", "RIT", "1"}, toggleRIT},
+        // IC-7800: the RIT offset is set with the same frame, least significant digits first.
+        {"IC-7800 RIT +20 Hz", 3056, 397, 0x6A, F::CIV, {}, {"J", "20"}, ritStep(0.02)},
+        {"IC-7800 RIT on", 3056, 397, 0x6A, F::CIV, {}, {"U", "RIT", "1"}, toggleRIT},
+        {"IC-7800 XIT on", 3056, 397, 0x6A, F::CIV, {}, {"U", "XIT", "1"}, toggleXIT},
         {"IC-7600 VFO exchange", 3063, 394, 0x7A, F::CIV, {}, {"G", "XCHG"}, swap},
         {"IC-7600 sub receiver on", 3063, 394, 0x7A, F::CIV, {}, {"U", "DUAL_WATCH", "1"}, dual},
         {"IC-7600 antenna 1", 3063, 394, 0x7A, F::CIV, {}, {"Y", "1", "0"}, antenna1Twice, 1},
