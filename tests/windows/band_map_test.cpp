@@ -479,10 +479,10 @@ TEST_F(BandMapWindowTest, ClicksTuneTheRadio) {
     // A frequency label tunes to its value.
     QTest::mouseClick(&Map(), Qt::LeftButton, {}, Px(300, 990 + 10 * 50));
     EXPECT_EQ(left->calls.value(0), "freq 14010 1");
-    // A spot label tunes to the spot.
+    // A spot label tunes to the spot; a radio worked by hand is tuned without being made active.
     left->calls.clear();
     QTest::mouseClick(&Map(), Qt::LeftButton, {}, LabelPoint("OH2AA"));
-    EXPECT_EQ(left->calls.value(0), "freq 14010 1");
+    EXPECT_EQ(left->calls.value(0), "freq 14010 0");
     EXPECT_EQ(station->SelectedSpot()->CallSign(), "OH2AA");
     // While CW goes out on this radio nothing is tuned.
     left->calls.clear();
