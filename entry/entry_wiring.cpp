@@ -30,6 +30,7 @@
 #include "entry/entry_keys.h"
 #include "entry/entry_menus.h"
 #include "entry/entry_network.h"
+#include "entry/key_commands.h"
 #include "network/network_contacts.h"
 #include "network/stack_manager.h"
 #include "entry/entry_window.h"
@@ -358,6 +359,8 @@ void Install() {
         if (active) w.AddCQFrequencySpot(active->Frequency(), active->SplitFrequency(), QStringLiteral("Self Spotted"));
     };
 
+    EntryKeyCommands::InstallTuningKeys();
+    EntryKeyCommands::InstallStationKeys();
     So2rModes::Install();  // the SO2R options, focus swaps, dots and beacon tuning
     LogWindow::Install();
     InstallWipeAndStack();
