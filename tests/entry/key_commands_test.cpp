@@ -214,3 +214,49 @@ TEST_F(KeyCommandsTest, SplitKeysAndTheLastFrequency) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KeyCommandsTest, TwoRadiosTheRadioAndWindowKeys) {
+    gSO1V = false;
+    gSO2R = true;
+    const auto right = gStation->rightradio();
+    ASSERT_NE(right, nullptr);
+
+    // Ctrl+Right makes window 2, gives it the keyboard and radio 2 transmits.
+    Type("{Ctrl+Right}");
+    auto* second = dynamic_cast<EntryWindow*>(gEntryWindow2);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(gStation->FocusWindowNr(), 2);
+    EXPECT_EQ(gStation->ActiveRadio(), right);
+    // While a voice message plays Ctrl+Left changes nothing.
+    gIsVoicePlaying = true;
+    Type("{Ctrl+Left}");
+    gIsVoicePlaying = false;
+    EXPECT_EQ(gStation->ActiveRadio(), right);
+    EXPECT_EQ(gStation->FocusWindowNr(), 2);
+    // Pause swaps the transmitting radio; backslash only the typing window.
+    Type("{Pause}");
+    EXPECT_EQ(gStation->ActiveRadio(), radio);
+    Type("\\");
+    EXPECT_EQ(gStation->FocusWindowNr(), 2);
+    EXPECT_EQ(gStation->ActiveRadio(), radio);
+    EXPECT_TRUE(w->CallSign->text().isEmpty());
+
+    // Alt+F5 exchanges frequency, mode and call with the other radio.
+    TuneTo(14020);
+    radio->SetMode(QStringLiteral("CW"), false, true);
+    right->SetFrequency(7150, false, false, false, true);
+    right->SetMode(QStringLiteral("LSB"), false, true);
+    w->CallSign->setText(QStringLiteral("K1ABC"));
+    w->CallSign->setFocus();
+    Type("{Alt+F5}");
+    EXPECT_DOUBLE_EQ(right->Frequency(), 14020);
+    EXPECT_EQ(right->Mode(), "CW");
+    EXPECT_DOUBLE_EQ(radio->Frequency(), 7150);
+    EXPECT_EQ(radio->Mode(), "LSB");
+    EXPECT_EQ(second->CallSign->text(), "K1ABC");
+    EXPECT_TRUE(w->CallSign->text().isEmpty());
+}
+
+}  // namespace
