@@ -304,7 +304,8 @@ void Install() {
                                                 const auto radio = w.WindowRadio();
                                                 const bool left = !gStation || !radio || radio == gStation->leftradio();
                                                 BandMaps::Zoom(left ? 1 : 2, other, in);
-                                                KeyCode = 0;
+                                                // Zooming in ends the key; the minus key goes on.
+                                                if (in) KeyCode = 0;
                                             });
     for (int n : {1, 2})
         TovoLoggerCommon::gProblemReportSources.BandMapDescription[n - 1] = [n] {

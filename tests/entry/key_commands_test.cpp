@@ -172,6 +172,14 @@ TEST_F(KeyCommandsTest, SpotKeysStepToTheNextSpotAndEndAtTheSubBandEdge) {
     EXPECT_EQ(spots->FindspotOnThisBand(QStringLiteral("DL1AAA"), 14015), nullptr);
     EXPECT_NE(spots->FindspotOnThisBand(QStringLiteral("OH2BBB"), 14030), nullptr);
 
+    // The other radio's step outside SO2R only says so: the other radio stays.
+    gSO1V = false;
+    const double otherBefore = gStation->rightradio()->Frequency();
+    Type("{Ctrl+Shift+Down}");
+    EXPECT_EQ(Status(), "No more spots.");
+    EXPECT_DOUBLE_EQ(gStation->rightradio()->Frequency(), otherBefore);
+    gSO1V = true;
+
     // In an SSB contest on 40 m, nothing below goes to the CW sub-band's low edge.
     gStation->CurrentContest()->SetMode(QStringLiteral("SSB"));
     TuneTo(7150);
@@ -257,6 +265,15 @@ TEST_F(KeyCommandsTest, TwoRadiosTheRadioAndWindowKeys) {
     EXPECT_EQ(radio->Mode(), "LSB");
     EXPECT_EQ(second->CallSign->text(), "K1ABC");
     EXPECT_TRUE(w->CallSign->text().isEmpty());
+
+    // With one rig worked as two, Alt+F6 does nothing.
+    gSO2R = false;
+    gSO2V = true;
+    w->CallSign->setText(QStringLiteral("K2DEF"));
+    Type("{Alt+F6}");
+    EXPECT_DOUBLE_EQ(radio->Frequency(), 7150);
+    EXPECT_DOUBLE_EQ(right->Frequency(), 14020);
+    EXPECT_EQ(w->CallSign->text(), "K2DEF");
 }
 
 }  // namespace
