@@ -89,8 +89,17 @@ void EntryWindow::SwapFocus() {
     const bool fromFirst = m_radioNr != 2;
     Quietly([&] { stn->SetFocusWindowNr(fromFirst ? 2 : 1); });
     Quietly([&] { GiveFocus(fromFirst ? TovoLoggerCommon::SecondEntryWindow() : Window(gEntryWindow1)); });
-    // The sub-receiver's audio of an SO2V radio follows the focus where the radio's command
-    // set switches it (not part of the radio control here yet).
+    // With the sub receiver's audio following the focus, the operator hears the receiver of
+    // the window that has it.
+    Quietly([&] {
+        const auto active = stn->ActiveRadio();
+        if (!gIsSO2VSubRx || !active) return;
+        const bool radio1Active = active->RadioNr() == 1;
+        if (fromFirst)
+            radio1Active ? active->RxRightOn() : active->RxLeftOff();
+        else
+            radio1Active ? active->RxRightOff() : active->RxLeftOn();
+    });
     Quietly([&] {
         const int nr = fromFirst ? 2 : 1;
         if (const auto radio = stn->RadioFor(nr)) stn->CheckForSpotAtFrequency(radio->Frequency(), nr);

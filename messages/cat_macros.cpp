@@ -228,7 +228,7 @@ void QsyCQ(QString& text) {
     const auto spot = spots && radio ? spots->FindspotOnThisBand(QStringLiteral("CQ-Frequency"), radio->Frequency())
                                      : nullptr;
     if (EntryWindow* w = FocusWindow()) w->IsAltQPressed = true;
-    if (radio) RadioOperations().QsyMainReceiver(*radio, spot, true);
+    if (radio) radio->QsyMainReceiver(spot, true);
 }
 
 void PageSteps(QString& text) {
@@ -266,7 +266,7 @@ void Beep(QString& text) {
 
 void RitAndStereo(QString& text) {
     const auto radio = ActiveRadio();
-    if (Take(text, "{CLEARRIT}") && radio) RadioOperations().ClearRIT(*radio);
+    if (Take(text, "{CLEARRIT}") && radio) radio->ClearRIT();
     for (const auto& [macro, on] : {std::pair{"{STEREOON}", true}, std::pair{"{STEREOOFF}", false}}) {
         if (!Take(text, macro)) continue;
         gStereoOn = on;
@@ -284,7 +284,7 @@ void AntennaAndAudio(QString& text) {
     const auto inactive = gStation ? gStation->InActiveRadio() : nullptr;
     for (int n = 1; n <= 4; ++n) {
         const QByteArray macro = "{ANTRX" + QByteArray::number(n) + "TOGGLE}";
-        if (Take(text, macro.constData()) && active) RadioOperations().RadioAntRxAnt(*active, n);
+        if (Take(text, macro.constData()) && active) active->RadioAntRxAnt(n);
     }
     const struct {
         const char* macro;
@@ -295,7 +295,7 @@ void AntennaAndAudio(QString& text) {
                  {"{ACTIVEAUDIOON}", true, 1},     {"{INACTIVEAUDIOON}", false, 1}};
     for (const auto& a : audio) {
         if (!Take(text, a.macro)) continue;
-        if (const auto radio = a.isActive ? active : inactive) RadioOperations().AFGainToggle(*radio, a.state);
+        if (const auto radio = a.isActive ? active : inactive) radio->AFGainToggle(a.state);
     }
 }
 

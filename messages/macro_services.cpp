@@ -6,16 +6,12 @@
 #include "windows/info_window.h"
 
 namespace {
-MacroRadioOperations gDefaultRadioOperations;
 MacroWindowOperations gDefaultWindowOperations;
-MacroRadioOperations* gRadioOperations = nullptr;
 MacroWindowOperations* gWindowOperations = nullptr;
 }  // namespace
 
 namespace Macros {
 
-MacroRadioOperations& RadioOperations() { return gRadioOperations ? *gRadioOperations : gDefaultRadioOperations; }
-void SetRadioOperations(MacroRadioOperations* operations) { gRadioOperations = operations; }
 MacroWindowOperations& WindowOperations() {
     return gWindowOperations ? *gWindowOperations : gDefaultWindowOperations;
 }
@@ -26,15 +22,6 @@ void NotAvailable(const QString& operation) {
 }
 
 }  // namespace Macros
-
-void MacroRadioOperations::ClearRIT(RadioInterface&) { Macros::NotAvailable(QStringLiteral("ClearRIT")); }
-void MacroRadioOperations::AFGainToggle(RadioInterface&, int) { Macros::NotAvailable(QStringLiteral("AFGainToggle")); }
-void MacroRadioOperations::RadioAntRxAnt(RadioInterface&, int) {
-    Macros::NotAvailable(QStringLiteral("RadioAntRxAnt"));
-}
-void MacroRadioOperations::QsyMainReceiver(RadioInterface&, const std::shared_ptr<PacketSpot>&, bool) {
-    Macros::NotAvailable(QStringLiteral("QsyMainReceiver"));
-}
 
 void MacroWindowOperations::FocusOtherEntryWindow() { TovoLoggerCommon::FocusOtherEntryWindow(); }
 void MacroWindowOperations::StackAnother(EntryWindow& window) { window.StackAnother(); }

@@ -1,7 +1,7 @@
 #pragma once
-// What the macros ask of parts of the program that are not in it yet: radio operations
-// (RIT, audio, receive antennas, the CQ-frequency QSY) and window operations (the other
-// entry window's focus, the call stack, notes, the digital windows, the info window's pass).
+// What the macros ask of parts of the program that are not in it yet: window operations (the
+// other entry window's focus, the call stack, notes, the digital windows, the info window's
+// pass).
 // Each part installs its own once at start-up; until then the default traces the call as
 // "not available" and the macro is removed as usual.
 
@@ -10,18 +10,6 @@
 
 class EntryWindow;
 class MultiStation;
-class PacketSpot;
-class RadioInterface;
-
-class MacroRadioOperations {
-public:
-    virtual ~MacroRadioOperations() = default;
-    virtual void ClearRIT(RadioInterface& radio);
-    // state: 0 toggle, 1 audio on, 2 audio off.
-    virtual void AFGainToggle(RadioInterface& radio, int state);
-    virtual void RadioAntRxAnt(RadioInterface& radio, int antenna);
-    virtual void QsyMainReceiver(RadioInterface& radio, const std::shared_ptr<PacketSpot>& spot, bool flag);
-};
 
 class MacroWindowOperations {
 public:
@@ -44,8 +32,6 @@ public:
 namespace Macros {
 
 // The installed operations (the defaults while none is installed); nullptr restores them.
-MacroRadioOperations& RadioOperations();
-void SetRadioOperations(MacroRadioOperations* operations);
 MacroWindowOperations& WindowOperations();
 void SetWindowOperations(MacroWindowOperations* operations);
 

@@ -44,14 +44,12 @@ bool IsTextMake(int type) {
 bool IsYaesuMake(int type) { return type >= 200 && type <= 290; }
 bool IsCIVMake(int type) { return type >= 300 && type <= 399; }
 
-// CW is being keyed. Without the shared block (no keying program can key then) nothing is;
-// the block's own reading counts a fresh block as sending until the entry window's first record.
-bool IsKeyingCW() { return CW::IsSending() && (CW::gTuneOn || CW::IsSharedMemoryOpen()); }
-
 // Packed BCD of a two-digit value.
 char PackedPair(qint64 pair) { return static_cast<char>(((pair / 10) % 10) * 16 + pair % 10); }
 
 }  // namespace
+
+bool RadioInterface::IsKeyingCW() { return CW::IsSending() && (CW::gTuneOn || CW::IsSharedMemoryOpen()); }
 
 // ================================================================ SetFrequency
 

@@ -41,7 +41,7 @@ qint64 RadioClock() { return gStation ? gStation->Milliseconds() : TovoLoggerCom
 
 OutputScheduler::OutputScheduler(Clock clock, std::unique_ptr<WakeTimer> timer, QObject* parent)
     : QObject(parent), m_clock(clock ? std::move(clock) : Clock(RadioClock)), m_timer(std::move(timer)) {
-    if (!m_timer) m_timer = Factory() ? Factory()() : std::make_unique<QtWakeTimer>();
+    if (!m_timer) m_timer = MakeWakeTimer();
 }
 
 OutputScheduler::~OutputScheduler() {
@@ -49,6 +49,10 @@ OutputScheduler::~OutputScheduler() {
 }
 
 void OutputScheduler::SetWakeTimerFactory(WakeTimerFactory factory) { Factory() = std::move(factory); }
+
+std::unique_ptr<OutputScheduler::WakeTimer> OutputScheduler::MakeWakeTimer() {
+    return Factory() ? Factory()() : std::make_unique<QtWakeTimer>();
+}
 
 void OutputScheduler::Send(Item item) {
     m_items.push_back(std::move(item));

@@ -48,6 +48,8 @@ public:
 
     // The timers of schedulers made from now on (tests); an empty factory restores Qt timers.
     static void SetWakeTimerFactory(WakeTimerFactory factory);
+    // A wake-up of the kind schedulers get now, for other waits of the radio that must not block.
+    static std::unique_ptr<WakeTimer> MakeWakeTimer();
 
 private:
     void Pump();

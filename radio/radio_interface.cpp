@@ -418,5 +418,3 @@ void RadioInterface::InitiateInterrupt() {
     emit RadioInterrupt();
 }
 
-void RadioInterface::SwapVFOFreqs() {}
-void RadioInterface::GetFreqWithToggleCmd() {}

@@ -9,8 +9,10 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
+#include "radio/output_scheduler.h"
 #include "radio/radio_codes.h"
 
 class ControlPinPort;
@@ -18,8 +20,8 @@ class StationPort;
 class TovoPort;
 class FrequencyManager;
 class RadioCommandManager;
-class OutputScheduler;
 class QTimer;
+class PacketSpot;
 
 // What a radio needs of the digital-mode windows; without them none is open.
 class DigitalWindowState {
@@ -265,9 +267,71 @@ public:
     virtual void Output(const RadioCodes::CatCode& command);
     // Hands a CI-V command of that command type to the radio's command queue.
     virtual void QueueIcomCommand(const RadioCodes::CatCode& command, int commandType);
-    virtual void SwapVFOFreqs();
     virtual void SetXmit(bool transmitting);
+    // CW is being keyed now. Without the shared block no keying program can key, although the
+    // block's own reading counts a fresh block as sending.
+    static bool IsKeyingCW();
+
+    // ---- tuning and receiver operations (tuning_operations.cpp) ----
+    // Tunes to a spot: its frequency, the contest's mode for it and, where this radio may
+    // transmit there, its listening frequency as split; the spot becomes the selected one.
+    // makeActive: in SO2V the tuned VFO also transmits.
+    void QsyMainReceiver(const std::shared_ptr<PacketSpot>& spot, bool makeActive);
+    // The next band up or down: the frequency last used there in the contact's mode, else the
+    // band's step target; in SO2R the other radio's band is skipped.
+    void BandUp(bool makeActive);
+    void BandDown(bool makeActive);
+    // One tuning step (five with largeStep) of the mode's step setting: the RIT offset while
+    // RIT is on, else the VFO. CI-V radios take a step at most every kCivTuneIntervalMs.
+    void TuneUp(bool largeStep);
+    void TuneDown(bool largeStep);
+    static constexpr int kCivTuneIntervalMs = 200;
+    // RIT follows the Running box: on while running, off while searching.
+    void SetRITOnOrOff();
+    void ToggleRIT();
+    void ClearRIT();
+    void ToggleXIT();
+    // Exchanges VFO A and VFO B on the radio: by its own command, or by retuning both.
+    virtual void SwapVFOFreqs();
+    // CI-V: both station radios receive on VFO A; the radio number's VFO-A command is queued.
+    void SetIcomVFOA(int radioNr);
+    // FT-897: reads both VFOs at start by selecting each in turn, once the polls brought the
+    // first. Nothing waits: the checks run from a timer.
     virtual void GetFreqWithToggleCmd();
+    // Sub receiver (dual watch) on or off.
+    void ToggleDualReceive();
+    // SO2V: which receiver the operator hears as the focus moves between the entry windows.
+    void RxLeftOn();
+    void RxLeftOff();
+    void RxRightOn();
+    void RxRightOff();
+
+    // ---- audio, antenna, filter, codec and microphone (audio_filter_commands.cpp) ----
+    // setAudio 1 audio on, 2 audio off, anything else toggles.
+    void AFGainToggle(int setAudio);
+    // Antenna port 1 to 4; where the model has a receive-antenna command per port, repeated
+    // requests of one port alternate between it and the plain antenna command.
+    void RadioAntRxAnt(int antennaPort);
+    // Narrow and wide filter of the radio's mode; raises ModeChange.
+    void ToggleBandwidth();
+    void SetCWNarrow();
+    void SetCWWide();
+    void SetLSBNarrow();
+    void SetLSBWide();
+    void SetUSBNarrow();
+    void SetUSBWide();
+    void SetDigitalNarrow();
+    void SetDigitalWide();
+    // The radio's own USB audio codec, for voice or for data; one flag for both uses.
+    void EnableVoiceCodec();
+    void DisableVoiceCodec();
+    void EnableDataCodec();
+    void DisableDataCodec();
+    bool IsCodecOn() const { return m_isCodecOn; }
+    // Microphone gain to 0 (asking the radio for its gain first) and back to MicLevel.
+    void MuteMic();
+    void ResetMic();
+    int LastAntennaPort() const { return m_lastAntennaPort; }
 
     // ---- outputs of the radio's state (radio_state_broadcast.cpp, antenna_outputs.cpp) ----
     // After a band change (or forced): the band's first antenna to the SO2R controller and to
@@ -602,6 +666,30 @@ private:
     bool m_hasIcomNotification = false;
     QTimer* m_icomNotifyTimer = nullptr;
     QString m_radioID;
+    // tuning and receiver operations
+    // Moves the RIT offset by step kHz with the make's command.
+    void StepRIT(double step);
+    void BandStep(bool up, bool makeActive);
+    void TuneStep(bool up, bool largeStep);
+    void SwapVFOsManual();
+    void SwapVFOsByRetuning();
+    void SwapVFOsManualIcom();
+    // Checks every 50 ms until VFO A or B (both with needBoth) are read, at most 1500 ms, then
+    // runs next.
+    void AwaitVFOReadings(bool needBoth, qint64 start, std::function<void()> next);
+    // Sends DiversityOffCode when diversity is on (dual receive goes off with it).
+    void DiversityOff();
+    void SubReceiverOn();
+    qint64 m_lastTuneUp = 0;
+    qint64 m_lastTuneDown = 0;
+    std::unique_ptr<OutputScheduler::WakeTimer> m_vfoReadTimer;
+    // audio, antenna and codec
+    void SendOrQueueFilter(RadioCodes::CatCode RadioCodes::RadioCodeSet::*civSlot,
+                           RadioCodes::CatCode RadioCodes::RadioCodeSet::*otherSlot);
+    bool m_isCodecOn = false;
+    int m_lastAntennaPort = 0;
+    bool m_antennaAlternate[5] = {false, false, false, false, false};
+
     // The Orion's tuning-knob steps not yet sent back, and its last VFO assignment.
     qint64 m_orionStepSum = 0;
     QString m_orionVfoAssignment;

@@ -18,11 +18,7 @@ Services* gInstalled = nullptr;
 }  // namespace
 
 void Services::QsyMainReceiver(RadioInterface& radio, const std::shared_ptr<PacketSpot>& spot, bool makeActive) {
-    if (!spot) return;
-    radio.SetFrequency(spot->Freq(), makeActive, false, false, true);
-    if (!spot->Mode().isEmpty()) radio.SetMode(spot->Mode(), false, true);
-    if (spot->QSXFreq() > 0) radio.SetSplitFrequency(spot->QSXFreq());
-    if (gStation) gStation->SetSelectedSpot(spot);
+    radio.QsyMainReceiver(spot, makeActive);
 }
 
 std::optional<BandModeFrequency> Services::BandModeFrequencyFor(RadioInterface& radio, double kHz,

@@ -95,53 +95,7 @@ void LoadArrowImage() {
     RxArrowImage() = file.isNull() ? BuiltInArrow(QColor(0, 0, 255)) : file;
 }
 
-BandMapRadioServices* gRadioServices = nullptr;
-
 }  // namespace
-
-// ---------------------------------------------------------------- radio services
-
-void BandMapRadioServices::ToggleRIT(RadioInterface& radio) {
-    const RadioCodes::RadioCodeSet& c = RadioCodes::Codes(radio.RadioNr());
-    const bool on = !radio.IsRITOn();
-    if (radio.IsRadioCode(on ? c.RITOnCode : c.RITOffCode)) radio.Output(on ? c.RITOnCode : c.RITOffCode);
-    radio.SetIsRITOn(on);
-    radio.InitiateInterrupt();
-}
-
-void BandMapRadioServices::ClearRIT(RadioInterface& radio) {
-    const RadioCodes::RadioCodeSet& c = RadioCodes::Codes(radio.RadioNr());
-    if (radio.IsRadioCode(c.ClearRITCode)) radio.Output(c.ClearRITCode);
-    radio.SetRITFrequency(0);
-    radio.InitiateInterrupt();
-}
-
-void BandMapRadioServices::ToggleXIT(RadioInterface& radio) {
-    const RadioCodes::RadioCodeSet& c = RadioCodes::Codes(radio.RadioNr());
-    const bool on = !radio.IsXITOn();
-    if (radio.IsRadioCode(on ? c.XITOnCode : c.XITOffCode)) radio.Output(on ? c.XITOnCode : c.XITOffCode);
-    radio.SetIsXITOn(on);
-    radio.InitiateInterrupt();
-}
-
-void BandMapRadioServices::ToggleBandwidth(RadioInterface& radio) {
-    const RadioCodes::RadioCodeSet& c = RadioCodes::Codes(radio.RadioNr());
-    const bool narrow = !radio.IsBandwidthNarrow();
-    const bool cw = radio.IsCWMode(), ssb = radio.IsSSBMode();
-    const RadioCodes::CatCode& code = cw    ? (narrow ? c.CWNarrowCode : c.CWWideCode)
-                                      : ssb ? (narrow ? c.SSBNarrowCode : c.SSBWideCode)
-                                            : (narrow ? c.DigiNarrowCode : c.DigiWideCode);
-    if (radio.IsRadioCode(code)) radio.Output(code);
-    radio.SetIsBandwidthNarrow(narrow);
-    radio.InitiateInterrupt();
-}
-
-BandMapRadioServices& CurrentBandMapRadioServices() {
-    static BandMapRadioServices defaults;
-    return gRadioServices ? *gRadioServices : defaults;
-}
-
-void SetBandMapRadioServices(BandMapRadioServices* services) { gRadioServices = services; }
 
 // ---------------------------------------------------------------- creation
 
@@ -206,7 +160,7 @@ void GraphicalBandMap::CreateControls() {
     connect(btn_Bandwidth, &QPushButton::clicked, this, [this] {
         CommonWithVemb::Guard(this, "btn_Bandwidth_Click", [&] {
             if (const auto radio = BandmapRadio()) {
-                CurrentBandMapRadioServices().ToggleBandwidth(*radio);
+                radio->ToggleBandwidth();
                 BandmapRadio_ModeChange();
             }
             Refocus();

@@ -31,21 +31,6 @@ class Station;
 class TovoLoggerCTimer;
 class Contest;
 
-// Radio operations the band map's panel asks for that the radio object does not offer yet.
-// The defaults send the radio's own command slot and keep the state on the radio object.
-class BandMapRadioServices {
-public:
-    virtual ~BandMapRadioServices() = default;
-    virtual void ToggleRIT(RadioInterface& radio);
-    virtual void ClearRIT(RadioInterface& radio);
-    virtual void ToggleXIT(RadioInterface& radio);
-    virtual void ToggleBandwidth(RadioInterface& radio);
-    // The radio takes the transverter offset of its band from the OFFSETS list; none here.
-    virtual void SetTransceiverOffset(RadioInterface& radio, double kHz) { (void)radio, (void)kHz; }
-};
-BandMapRadioServices& CurrentBandMapRadioServices();
-void SetBandMapRadioServices(BandMapRadioServices* services);
-
 class GraphicalBandMap : public QWidget {
     Q_OBJECT
 public:

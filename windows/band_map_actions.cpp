@@ -200,7 +200,6 @@ void GraphicalBandMap::PanelLabel_Click(QObject* label) {
     const auto radio = BandmapRadio();
     if (!radio) return;
     RadioInterface& r = *radio;
-    BandMapRadioServices& services = CurrentBandMapRadioServices();
     if (label == FrameRadio1) {
         r.MakeActiveRadio();
     } else if (label == lbl_Frequency) {
@@ -209,13 +208,13 @@ void GraphicalBandMap::PanelLabel_Click(QObject* label) {
     } else if (label == lbl_SplitFrequency) {
         r.SetSplit(false);
     } else if (label == lbl_RIT) {
-        services.ToggleRIT(r);
+        r.ToggleRIT();
         Refocus();
     } else if (label == lbl_RITFrequency) {
-        services.ClearRIT(r);
+        r.ClearRIT();
         Refocus();
     } else if (label == lbl_XIT) {
-        services.ToggleXIT(r);
+        r.ToggleXIT();
         Refocus();
     } else if (label == lbl_Mode) {
         lbl_Mode_Click();
@@ -522,7 +521,7 @@ void GraphicalBandMap::SetTransceiverOffsets() {
                                           false, this);
     if (!stn) return;
     for (const auto& radio : {stn->leftradio(), stn->rightradio()})
-        if (radio) CurrentBandMapRadioServices().SetTransceiverOffset(*radio, radio->Frequency());
+        if (radio) radio->SetTransceiverOffset(radio->Frequency());
 }
 
 void GraphicalBandMap::SetTransceiverTimeout() {
