@@ -146,7 +146,13 @@ void GrabCall(EntryWindow& w) {
     if (CWInt* cw = KeyingObject()) cw->CallFinished();
 }
 
-[[maybe_unused]] void StereoKey(EntryWindow& w) {
+// Backquote: SO2R stereo on the controller (and pin 5 of the radio's control port); with one
+// rig, its dual receive.
+void StereoKey(EntryWindow& w) {
+    if (!gSO2R) {
+        if (const RadioPtr radio = w.WindowRadio()) radio->ToggleDualReceive();
+        return;
+    }
     Station* stn = gStation;
     TovoPortManager* ports = ThePortManager();
     if (!stn || !ports) return;
@@ -217,6 +223,14 @@ void CPULoadLimitKey(EntryWindow& w, int& KeyCode) {
                                        false, false, w.RadioNr());
 }
 
+// The other window's tick follows "Dual Rx", which is saved.
+void ShareDualRxOption(EntryWindow& w) {
+    EntryWindow* other = gStation ? AsEntryWindow(gStation->OtherEntryWindow(w.RadioNr())) : nullptr;
+    if (other && other != &w)
+        if (QAction* item = other->MenuItem(kDualRxItem)) item->setChecked(gDualRx);
+    CommonWithVemb::SaveSetting(QStringLiteral("Dual Rx"), gDualRx);
+}
+
 void Register(const char* chord, EntryKeyTargets::Action action) {
     gEntryKeyTargets.Actions.insert(QString::fromLatin1(chord), std::move(action));
 }
@@ -230,6 +244,43 @@ void Menu(const char* chord, const char* item) {
 
 void EntryWindow::SetCutNumberStyle() {
     if (CWInt* cw = KeyingObject()) cw->SetCutNumberStyle(gCutNumbers ? gCutNumberStyle + 1 : 0);
+}
+
+void EntryWindow::ToggleDualRxOption() {
+    if (gSO1V) return;
+    if (!gIsSO2VSubRx) {
+        EntryMenus::Click(*this, kDualRxItem);
+        return;
+    }
+    const RadioPtr radio = WindowRadio();
+    if (!radio) return;
+    if (radio->IsDiversity()) {
+        radio->ToggleDualReceive();
+        return;
+    }
+    QAction* item = MenuItem(kDualRxItem);
+    gDualRx = !gDualRx;
+    if (item) item->setChecked(gDualRx);
+    TovoLoggerCommon::StatusBarMessageBoth(gDualRx ? QStringLiteral("Dual Rx Always On enabled")
+                                                   : QStringLiteral("Dual Rx Always On disabled"));
+    // The radio takes the receive setting with a retune to its own frequency.
+    if (gDualRx && !radio->IsDualReceive()) radio->SetFrequency(radio->Frequency(), true, false, false, true);
+    ShareDualRxOption(*this);
+}
+
+void EntryWindow::ToggleSO2VDualRx() {
+    const RadioPtr radio = WindowRadio();
+    if (!gIsSO2VSubRx || m_radioNr != 1 || !radio) return;
+    if (radio->IsDiversity()) {
+        radio->ToggleDualReceive();
+        return;
+    }
+    gDualRx = !radio->IsDualReceive();
+    if (QAction* item = MenuItem(kDualRxItem)) item->setChecked(gDualRx);
+    TovoLoggerCommon::StatusBarMessageBoth(gDualRx ? QStringLiteral("Dual Rx Always On enabled")
+                                                   : QStringLiteral("Dual Rx Always On disabled"));
+    radio->ToggleDualReceive();
+    ShareDualRxOption(*this);
 }
 
 void EntryWindow::CycleGridSquare() {
@@ -262,6 +313,16 @@ void InstallStationKeys() {
     Register("\\", [](EntryWindow& w, int&, int) { BackslashKey(w); });
     Register("Alt+T", [](EntryWindow& w, int&, int) { DigitalTransmitToggle(w); });
     Register("Alt+G", [](EntryWindow& w, int&, int) { GrabCall(w); });
+
+    Register("Ctrl+Alt+D", [](EntryWindow& w, int&, int) { w.ToggleDualRxOption(); });
+    Register("Alt+F12", [](EntryWindow& w, int&, int) {
+        const RadioPtr radio = w.WindowRadio();
+        if (!gSO2R)
+            w.ToggleSO2VDualRx();
+        else if (radio)
+            radio->ToggleDualReceive();
+    });
+    Register("`", [](EntryWindow& w, int&, int) { StereoKey(w); });
 
     Register("Alt+U", [](EntryWindow& w, int&, int) { RunKey(w); });
     Register("Alt+F11", [](EntryWindow& w, int&, int) { RunSPAutoToggleKey(w); });

@@ -37,7 +37,6 @@
 #include "radio/keying_link.h"
 #include "radio/radio_codes.h"
 #include "radio/radio_interface.h"
-#include "windows/available_services.h"
 
 namespace {
 
@@ -56,9 +55,7 @@ EntryWindow* OtherWindowOf(const EntryWindow& w) {
 }
 
 // Tunes the radio's main receiver to a spot.
-void Qsy(RadioInterface& radio, const SpotPtr& spot, bool makeActive) {
-    AvailableWindow::CurrentServices().QsyMainReceiver(radio, spot, makeActive);
-}
+void Qsy(RadioInterface& radio, const SpotPtr& spot, bool makeActive) { radio.QsyMainReceiver(spot, makeActive); }
 
 QString ContestMode() {
     const auto contest = gStation ? gStation->CurrentContest() : nullptr;
@@ -331,6 +328,28 @@ void ReverseCW(EntryWindow& w) {
     radio->SetMode(QStringLiteral("CW"), true, true);
 }
 
+// Ctrl+Page Up/Down: the next band of this window's radio, which transmits there; with Shift
+// the other radio's, which does not. The window of the radio moved loses its status text.
+void BandKey(EntryWindow& w, bool otherRadio, bool up) {
+    const RadioPtr radio = otherRadio ? w.OtherRadio() : w.WindowRadio();
+    if (!radio) return;
+    if (up)
+        radio->BandUp(!otherRadio);
+    else
+        radio->BandDown(!otherRadio);
+    EntryWindow* window = otherRadio ? OtherWindowOf(w) : &w;
+    if (window && window->StatusPanels[0]) window->StatusPanels[0]->clear();
+}
+
+void BandwidthKey(EntryWindow& w) {
+    const RadioPtr radio = w.WindowRadio();
+    if (!radio) return;
+    radio->ToggleBandwidth();
+    TovoLoggerCommon::StatusBarMessage(radio->IsBandwidthNarrow() ? QStringLiteral("Bandwidth set to NARROW")
+                                                                  : QStringLiteral("Bandwidth set to WIDE"),
+                                       false, false, w.RadioNr());
+}
+
 void ShowRadioStatus(EntryWindow& w) {
     const auto left = gStation ? gStation->leftradio() : nullptr;
     const auto right = gStation ? gStation->rightradio() : nullptr;
@@ -428,6 +447,20 @@ void InstallTuningKeys() {
             else
                 w.DecreaseCWSpeed(step, k.active);
         });
+
+    // The arrows tune this window's radio by its small step: Up down the band, Down up.
+    for (const char* chord : {"Up", "Shift+Up", "Down", "Shift+Down"}) {
+        const bool up = QByteArray(chord).endsWith("Down");
+        Register(chord, [up](EntryWindow& w, int& KeyCode, int) {
+            KeyCode = 0;
+            if (const RadioPtr radio = w.WindowRadio()) up ? radio->TuneUp(false) : radio->TuneDown(false);
+        });
+    }
+    Register("Ctrl+PageUp", [](EntryWindow& w, int&, int) { BandKey(w, false, true); });
+    Register("Ctrl+PageDown", [](EntryWindow& w, int&, int) { BandKey(w, false, false); });
+    Register("Ctrl+Shift+PageUp", [](EntryWindow& w, int&, int) { BandKey(w, true, true); });
+    Register("Ctrl+Shift+PageDown", [](EntryWindow& w, int&, int) { BandKey(w, true, false); });
+    Register("Alt+'", [](EntryWindow& w, int&, int) { BandwidthKey(w); });
 
     for (const SpotStep& step : kSpotSteps)
         Register(step.chord, [&step](EntryWindow& w, int& KeyCode, int) { RunSpotStep(w, step, KeyCode); });

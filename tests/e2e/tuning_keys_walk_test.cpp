@@ -1,5 +1,5 @@
-// The real program with radio 1 on hamlib's TS-2000 emulation: the operator's last-frequency,
-// reverse-CW and CW-speed keys act on the radio and the window, read back with rigctl and
+// The real program with radio 1 on hamlib's TS-2000 emulation: the operator's arrow, band,
+// last-frequency, reverse-CW and CW-speed keys act on the radio and the window, read back with rigctl and
 // from the window.
 
 #include <gtest/gtest.h>
@@ -72,7 +72,7 @@ protected:
     QTemporaryDir home;
 };
 
-TEST_F(TuningKeysWalk, LastFrequencyReverseCWAndSpeedKeys) {
+TEST_F(TuningKeysWalk, ArrowBandLastFrequencyReverseCWAndSpeedKeys) {
     TestSupport::Ts2000Emulation rig;
     ASSERT_TRUE(rig.Start(14025, "CW")) << rig.Error().toStdString();
     Platform::IniFile settings(home.filePath("Tovo Logger.ini"));
@@ -87,6 +87,23 @@ TEST_F(TuningKeysWalk, LastFrequencyReverseCWAndSpeedKeys) {
     ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return Caption(s).contains("14025.00"); }))
         << Caption(program.LastState()).toStdString();
     program.Click(QStringLiteral("CallSign"));
+
+    // Up tunes down and Down tunes up, by the mode's small step.
+    program.Key(QStringLiteral("Up"));
+    ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return Caption(s).contains("14024.98"); }))
+        << Caption(program.LastState()).toStdString();
+    program.Key(QStringLiteral("Down"));
+    program.Key(QStringLiteral("Down"));
+    EXPECT_TRUE(program.WaitFor([](const QJsonObject& s) { return Caption(s).contains("14025.02"); }))
+        << Caption(program.LastState()).toStdString();
+    // Ctrl+Page Up and Down change the band.
+    static const QRegularExpression on20m(QStringLiteral("\\b14\\d{3}\\.\\d\\d"));
+    program.Key(QStringLiteral("Ctrl+PgUp"));
+    EXPECT_TRUE(program.WaitFor([](const QJsonObject& s) { return !Caption(s).contains(on20m); }))
+        << Caption(program.LastState()).toStdString();
+    program.Key(QStringLiteral("Ctrl+PgDown"));
+    EXPECT_TRUE(program.WaitFor([](const QJsonObject& s) { return Caption(s).contains(on20m); }))
+        << Caption(program.LastState()).toStdString();
 
     // A frequency typed in the call field, then Alt+F8: back where the radio was.
     program.Type(QStringLiteral("14040"));

@@ -10,6 +10,7 @@
 #include "contest/contest.h"
 #include "core/band_plan.h"
 #include "core/startup_settings.h"
+#include "core/status_trace.h"
 #include "entry/entry_menus.h"
 #include "entry/entry_wiring.h"
 #include "entry/entry_fields.h"
@@ -71,6 +72,8 @@ TEST_F(KeyCommandsTest, EveryTuningStationAndToolChordReachesACommand) {
         "Ctrl+Shift+L", "Ctrl+Shift+M", "Ctrl+H", "Ctrl+Tab", "Ctrl+J", "Alt+Shift+J", "Ctrl+Shift+J", "Ctrl+P",
         "Alt+J", "Alt+L", "Ctrl+Alt+J", "Alt+I", "Alt+Z", "Ctrl+D", "Ctrl+Shift+D", "Alt+Y", "Alt+Shift+Y",
         "Alt+X", "Alt+-", "Alt+\\",
+        "Up", "Down", "Shift+Up", "Shift+Down", "Ctrl+PageUp", "Ctrl+PageDown", "Ctrl+Shift+PageUp",
+        "Ctrl+Shift+PageDown", "Alt+'", "Ctrl+Alt+D", "Alt+F12", "`",
     };
     for (const char* chord : chords) {
         SCOPED_TRACE(chord);
@@ -204,6 +207,16 @@ TEST_F(KeyCommandsTest, AltQAlternatesBetweenTheCQFrequencyAndTheNewestSpot) {
     EXPECT_NEAR(radio->Frequency(), 14040, 0.1);
     Type("{Alt+Q}");
     EXPECT_NEAR(radio->Frequency(), 14025, 0.1);
+}
+
+TEST_F(KeyCommandsTest, CtrlPageKeysChangeTheBand) {
+    TuneTo(14020);
+    TovoLoggerCommon::StatusBarMessage(QStringLiteral("old news"), false, false, 1);
+    Type("{Ctrl+PageUp}");
+    EXPECT_GT(TovoLoggerCommon::BandFromFreq(radio->Frequency()), 14);
+    Type("{Ctrl+PageDown}");
+    EXPECT_EQ(TovoLoggerCommon::BandFromFreq(radio->Frequency()), 14);
+    EXPECT_TRUE(Status().isEmpty());
 }
 
 TEST_F(KeyCommandsTest, SplitKeysAndTheLastFrequency) {
