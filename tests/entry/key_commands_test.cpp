@@ -14,6 +14,7 @@
 #include "entry/entry_menus.h"
 #include "entry/entry_wiring.h"
 #include "entry/entry_fields.h"
+#include "platform/file_dialog.h"
 #include "logdb/log_window.h"
 #include "messages/globals.h"
 #include "network/packet.h"
@@ -287,6 +288,25 @@ TEST_F(KeyCommandsTest, TwoRadiosTheRadioAndWindowKeys) {
     EXPECT_DOUBLE_EQ(radio->Frequency(), 7150);
     EXPECT_DOUBLE_EQ(right->Frequency(), 14020);
     EXPECT_EQ(w->CallSign->text(), "K2DEF");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KeyCommandsTest, AltMinusAlternatesTheTypedGridAndTheHistorysLocator) {
+    gCallHistoryLookup = true;
+    const QString file = WriteDataFile("grids.txt", "!!Order!!,Call,Loc1\r\nK1ABC,FN31\r\n");
+    Platform::FileDialogRecorder::QueueAnswer(file);
+    w->MenuItem("mnu_FileImportDynamic", 0)->trigger();
+    w->GridSquareText->show();
+    w->CallSign->setText(QStringLiteral("K1ABC"));
+    w->GridSquareText->setText(QStringLiteral("FN42"));
+    w->CallSign->setFocus();
+    for (const char* expected : {"FN31", "FN42", "FN31"}) {
+        Type("{Alt+-}");
+        EXPECT_EQ(w->GridSquareText->text(), expected);
+    }
 }
 
 }  // namespace
