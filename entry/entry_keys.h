@@ -78,8 +78,6 @@ struct EntryKeyTargets {
     // DigitalLoggerIf.RouteTXButton / RouteRXButton: the digital window starts or ends sending.
     std::function<void(EntryWindow&)> RouteTXButton;
     std::function<void(EntryWindow&)> RouteRXButton;
-    // Ctrl+H in a rover log: the rover's new location is asked for.
-    std::function<void(EntryWindow&)> ChangeRoverQTH;
     // StackManager.DisplayCall.
     std::function<QString()> StackDisplayCall;
 

@@ -18,6 +18,7 @@
 #include "core/station.h"
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
+#include "entry/call_field_commands.h"
 #include "entry/entry_keys.h"
 #include "entry/entry_menus.h"
 #include "entry/entry_window.h"
@@ -187,7 +188,7 @@ void CutNumbersKey(EntryWindow& w) {
 void RoverKey(EntryWindow& w) {
     const auto log = gStation ? gStation->CurrentContestInstance() : nullptr;
     if (log && log->IsRoverMode()) {
-        if (gEntryKeyTargets.ChangeRoverQTH) gEntryKeyTargets.ChangeRoverQTH(w);
+        TovoLoggerCommon::ChangeRoverQTH();
         return;
     }
     TovoLoggerCommon::StatusBarMessage(QStringLiteral("Ignored, contest category is not Rover."), false, false,
