@@ -75,6 +75,9 @@ struct EntryKeyTargets {
     std::function<void(EntryWindow&, bool insertPressed, bool altDown)> RouteGrabCall;
     // Stores the CQ-frequency self spot of the active radio.
     std::function<void(EntryWindow&)> AddCQFrequencySelfSpot;
+    // DigitalLoggerIf.RouteTXButton / RouteRXButton: the digital window starts or ends sending.
+    std::function<void(EntryWindow&)> RouteTXButton;
+    std::function<void(EntryWindow&)> RouteRXButton;
     // StackManager.DisplayCall.
     std::function<QString()> StackDisplayCall;
 

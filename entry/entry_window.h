@@ -469,6 +469,27 @@ public:
     // Names the beacon on a beacon frequency (kHz; 0: the focus radio's, at slot starts only).
     void ShowBeacon(double kHz);
     // ---- end timers, focus, SO2R modes, beacons ----
+    // ---- tuning, station and tool keys (tuning_keys.cpp, station_keys.cpp) ----
+    // The CW speed of the active (true) or inactive radio raised or lowered by step, kept
+    // within 8-98 wpm.
+    void IncreaseCWSpeed(int step, bool active);
+    void DecreaseCWSpeed(int step, bool active);
+    // The active radio's speed: the keying record, a Winkey, the speed box and the status line.
+    void SetActiveCWSpeed(int speed, bool resetFocus);
+    // The inactive radio's speed and its window's speed box (nothing with one VFO).
+    void SetInActiveCWSpeed(int speed, bool resetFocus);
+    // The keying program's cut-number style from the "Cut Numbers" option.
+    void SetCutNumberStyle();
+    // Ctrl+Alt+D: "Dual Rx always on", or the sub receiver's dual receive in SO2V.
+    void ToggleDualRxOption();
+    // Alt+F12 outside SO2R: the SO2V radio's dual receive with the option's tick.
+    void ToggleSO2VDualRx();
+    // Alt+minus: the grid field steps through the typed grid and the call history's locators.
+    void CycleGridSquare();
+    // The receive frequency that Ctrl+S left (kHz).
+    double SavedRxFreq = 0;
+    int GridCycleIndex = 0;
+    // ---- end tuning, station and tool keys ----
 
     // ==== logging road and serial numbers ====
     // Logs the window's contact (a QSO party splits it per county); the caller reads LogFailed.

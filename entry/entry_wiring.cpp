@@ -32,6 +32,7 @@
 #include "entry/entry_menus.h"
 #include "entry/performance_benchmark.h"
 #include "entry/entry_network.h"
+#include "entry/key_commands.h"
 #include "network/network_contacts.h"
 #include "network/stack_manager.h"
 #include "entry/entry_window.h"
@@ -308,7 +309,8 @@ void Install() {
                                                 const auto radio = w.WindowRadio();
                                                 const bool left = !gStation || !radio || radio == gStation->leftradio();
                                                 BandMaps::Zoom(left ? 1 : 2, other, in);
-                                                KeyCode = 0;
+                                                // Zooming in ends the key; the minus key goes on.
+                                                if (in) KeyCode = 0;
                                             });
     for (int n : {1, 2})
         TovoLoggerCommon::gProblemReportSources.BandMapDescription[n - 1] = [n] {
@@ -363,6 +365,8 @@ void Install() {
         if (active) w.AddCQFrequencySpot(active->Frequency(), active->SplitFrequency(), QStringLiteral("Self Spotted"));
     };
 
+    EntryKeyCommands::InstallTuningKeys();
+    EntryKeyCommands::InstallStationKeys();
     So2rModes::Install();  // the SO2R options, focus swaps, dots and beacon tuning
     LogWindow::Install();
     InstallWipeAndStack();

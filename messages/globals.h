@@ -32,3 +32,9 @@ inline double gDigitalFreq2 = 0;
 inline std::array<QString, 24> gDigitalMacroText;
 // The digital window that owns transmit (1 or 2; 0 none).
 inline int gTransmittingDI = 0;
+// The transmit frequency of the last CQ sent (kHz; 0 none yet).
+inline double gLastCQFrequency = 0;
+// A voice message is playing.
+inline bool gIsVoicePlaying = false;
+// A digital window's transmit button was pressed and its transmission runs.
+inline bool gIsDigitalTxPressed = false;

@@ -17,6 +17,7 @@
 #include "contest/rules_kit.h"
 #include "core/day_number.h"
 #include "core/settings_store.h"
+#include "entry/entry_fields.h"
 #include "entry/entry_keys.h"
 #include "entry/entry_menus.h"
 #include "entry/entry_wiring.h"
