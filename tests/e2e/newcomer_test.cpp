@@ -485,7 +485,9 @@ TEST_F(NewcomerTest, CommandsTypedInTheCallFieldChangeATimeAndAskNothingOutsideT
     ASSERT_TRUE(ExpectEntryReady(program, "T2575"));
     EXPECT_TRUE(typed(QStringLiteral("T2575")));
     EXPECT_EQ(Sqlite(Database(), QStringLiteral("select TS from ZUZOR order by rowid")), before);
-    program.Key(QStringLiteral("Ctrl+A"));
+    // Ctrl+A is the quick-edit key here: the refused text is taken back one character at a time.
+    for (int i = 0; i < 5; ++i) program.Key(QStringLiteral("Backspace"));
+    ASSERT_TRUE(typed(QString()));
     program.Type(QStringLiteral("t0715"));
     ASSERT_TRUE(typed(QStringLiteral("T0715")));
     program.Key(QStringLiteral("Return"));
