@@ -29,6 +29,7 @@
 #include "entry/entry_fields.h"
 #include "entry/entry_keys.h"
 #include "entry/entry_menus.h"
+#include "entry/performance_benchmark.h"
 #include "entry/entry_network.h"
 #include "network/network_contacts.h"
 #include "network/stack_manager.h"
@@ -215,6 +216,9 @@ void Install() {
         return SpotFacts{spot->CallSign(), spot->Sect(),     spot->Exchange1(), spot->GridSquare(),
                          spot->MiscText(), spot->name(),     spot->Comment(),   spot->NR()};
     };
+    // The hidden speed measurement, on a benchmark database only.
+    gEntryKeyTargets.Actions.insert(QStringLiteral("Ctrl+Alt+Shift+T"),
+                                    [](EntryWindow& w, int&, int) { PerformanceBenchmark::RunBenchmark(w); });
     // Alt+Y and Alt+Shift+Y step through the check window's list.
     gEntryKeyTargets.Actions.insert(QStringLiteral("Alt+Y"), [](EntryWindow& w, int&, int) {
         if (gStation) emit gStation->LoadNextCheckCall(w.CallSign->text(), false);
