@@ -62,6 +62,9 @@ void ProgramDriver::Key(const QString& sequence) { Ask(QStringLiteral("key ") + 
 void ProgramDriver::Type(const QString& text) { Ask(QStringLiteral("type ") + text); }
 void ProgramDriver::Click(const QString& name) { Ask(QStringLiteral("click ") + name); }
 void ProgramDriver::RightClick(const QString& name) { Ask(QStringLiteral("rclick ") + name); }
+void ProgramDriver::ClickAt(const QString& name, int x, int y) {
+    Ask(QStringLiteral("clickat %1 %2 %3").arg(name).arg(x).arg(y));
+}
 
 QJsonObject ProgramDriver::State() {
     m_last = QJsonDocument::fromJson(Ask(QStringLiteral("state")).toUtf8()).object();

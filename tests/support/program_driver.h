@@ -28,6 +28,10 @@ public:
     void Type(const QString& text);
     void Click(const QString& objectNameOrMenuText);
     void RightClick(const QString& objectName);
+    // A left click at a pixel of the widget.
+    void ClickAt(const QString& objectName, int x, int y);
+
+    // Names may end in "#n" for the widget in a window of radio n.
 
     // What the program shows.
     QJsonObject State();
