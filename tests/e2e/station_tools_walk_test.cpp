@@ -5,16 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonObject>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <csignal>
 
-#include "platform/ini_file.h"
 #include "tests/support/program_driver.h"
+#include "tests/support/program_walk.h"
 
 namespace {
 
@@ -27,37 +24,12 @@ QString ToolsWalkSql(const QString& database, const QString& sql) {
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed() + QString::fromUtf8(p.readAllStandardError()).trimmed();
 }
 
-bool ToolsWalkReady(const QJsonObject& s) {
-    return ProgramDriver::ModalClass(s).isEmpty() && ProgramDriver::ActiveClass(s) == QLatin1String("EntryWindow") &&
-           s.value(QStringLiteral("popup")).toObject().isEmpty();
-}
-
-// Starts the program and answers the start's notes with Return until the entry window is ready.
-bool ToolsWalkStart(ProgramDriver& program) {
-    if (!program.Start()) return false;
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 60000 && program.IsRunning()) {
-        const QJsonObject s = program.State();
-        if (ToolsWalkReady(s)) return true;
-        if (!ProgramDriver::ModalClass(s).isEmpty()) {
-            const QString text = ProgramDriver::ModalText(s);
-            program.Key(QStringLiteral("Return"));
-            program.WaitFor([&](const QJsonObject& now) { return ProgramDriver::ModalText(now) != text; });
-        }
-    }
-    return program.WaitFor(ToolsWalkReady);
-}
-
-class StationToolsProgramWalk : public ::testing::Test {
+class StationToolsProgramWalk : public EndToEnd::ProgramWalk {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(home.isValid());
+        ProgramWalk::SetUp();
         ASSERT_EQ(QProcess::execute(QStringLiteral("sqlite3"), {QStringLiteral("-version")}), 0)
             << "the sqlite3 tool is missing (scripts/install-deps installs it)";
-        QFile placeholder(home.filePath("I am QQ0QQQ.txt"));  // no station dialog at the start
-        ASSERT_TRUE(placeholder.open(QIODevice::WriteOnly));
-        placeholder.close();
     }
 
     QString Sql(const QString& sql) const { return ToolsWalkSql(database, sql); }
@@ -85,7 +57,6 @@ protected:
         program.Click(item);
     }
 
-    QTemporaryDir home;
     QString database;
 };
 
@@ -93,7 +64,8 @@ TEST_F(StationToolsProgramWalk, OperatorCountryRescoreAndTheSpeedMeasurement) {
     {
         // The first start makes the database; it becomes the benchmark database.
         ProgramDriver first(home.path());
-        ASSERT_TRUE(ToolsWalkStart(first)) << first.Error().toStdString();
+        StartUntilReady(first);
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(first.Signal(SIGTERM, 30000));
     }
     database = home.filePath("QZXham.db");
@@ -105,11 +77,11 @@ TEST_F(StationToolsProgramWalk, OperatorCountryRescoreAndTheSpeedMeasurement) {
                   "values (datetime('now', '-5 hours'), 'JA1AA', 14025, 14, 'CW', 25, 0, 99, 0, 0), "
                   "(datetime('now', '-1 hours'), 'JA1BB', 14025, 14, 'CW', 25, 0, 99, 0, 0);"),
               "");
-    Platform::IniFile settings(home.filePath("Tovo Logger.ini"));
-    settings.Write("Configurer", "Database Name", database);
+    SetSetting("Configurer", "Database Name", database);
 
     ProgramDriver program(home.path());
-    ASSERT_TRUE(ToolsWalkStart(program)) << program.Error().toStdString();
+    StartUntilReady(program);
+    if (HasFatalFailure()) return;
 
     // Ctrl+O asks again after a call too short and one with a slash.
     program.Key(QStringLiteral("Ctrl+O"));
@@ -120,8 +92,8 @@ TEST_F(StationToolsProgramWalk, OperatorCountryRescoreAndTheSpeedMeasurement) {
     Answer(program, "K1/AB");
     ASSERT_TRUE(WaitForInput(program, operatorPrompt, "K1/AB")) << "a call with a slash is asked for again";
     Answer(program, "k1ab");
-    ASSERT_TRUE(program.WaitFor(ToolsWalkReady));
-    EXPECT_EQ(Platform::IniFile(home.filePath("Tovo Logger.ini")).Read("Configurer", "Operator", "<missing>"), "K1AB");
+    ASSERT_TRUE(program.WaitFor(EndToEnd::IsEntryWindowReady));
+    EXPECT_EQ(Setting("Configurer", "Operator", "<missing>"), "K1AB");
 
     // Add call to country: the call's country is known at once.
     const QString prefixesBefore = Sql("select count(*) from Prefixes");
@@ -131,7 +103,7 @@ TEST_F(StationToolsProgramWalk, OperatorCountryRescoreAndTheSpeedMeasurement) {
     Menu(program, QStringLiteral("mnu_Tools"), QStringLiteral("mnu_ToolsAddCallToCountry"));
     ASSERT_TRUE(WaitForInput(program, "Enter country prefix for XX9XX", ""));
     Answer(program, "dl");
-    ASSERT_TRUE(program.WaitFor(ToolsWalkReady));
+    ASSERT_TRUE(program.WaitFor(EndToEnd::IsEntryWindowReady));
     EXPECT_EQ(Sql("select count(*) from Prefixes").toInt(), prefixesBefore.toInt() + 1);
     EXPECT_EQ(Sql("select MasterPrefix from Prefixes where Prefix = 'XX9XX'"), "DL");
     EXPECT_TRUE(program.WaitFor([&](const QJsonObject&) {
@@ -147,7 +119,7 @@ TEST_F(StationToolsProgramWalk, OperatorCountryRescoreAndTheSpeedMeasurement) {
         return ProgramDriver::ModalText(s).endsWith(QLatin1String("Country prefix Q9Q does not exist in database. Add it?"));
     })) << ProgramDriver::ModalText(program.LastState()).toStdString();
     program.Key(QStringLiteral("Y"));
-    ASSERT_TRUE(program.WaitFor(ToolsWalkReady)) << ProgramDriver::ModalText(program.LastState()).toStdString();
+    ASSERT_TRUE(program.WaitFor(EndToEnd::IsEntryWindowReady)) << ProgramDriver::ModalText(program.LastState()).toStdString();
     EXPECT_EQ(Sql("select count(*) from CTYDAT").toInt(), countriesBefore.toInt() + 1);
     EXPECT_EQ(Sql("select IsStarred from CTYDAT where MasterPrefix = 'Q9Q'"), "0");
 
@@ -160,20 +132,20 @@ TEST_F(StationToolsProgramWalk, OperatorCountryRescoreAndTheSpeedMeasurement) {
         Menu(program, QStringLiteral("mnu_Tools"), QStringLiteral("mnu_ToolsRescoreLastNHours"));
         ASSERT_TRUE(WaitForInput(program, rescorePrompt, "4")) << answer;
         Answer(program, answer);
-        ASSERT_TRUE(program.WaitFor(ToolsWalkReady));
+        ASSERT_TRUE(program.WaitFor(EndToEnd::IsEntryWindowReady));
         EXPECT_EQ(Sql(scores), scrambled) << answer;
     }
     Menu(program, QStringLiteral("mnu_Tools"), QStringLiteral("mnu_ToolsRescoreLastNHours"));
     ASSERT_TRUE(WaitForInput(program, rescorePrompt, "4"));
     Answer(program, "2");
-    ASSERT_TRUE(program.WaitFor(ToolsWalkReady));
+    ASSERT_TRUE(program.WaitFor(EndToEnd::IsEntryWindowReady));
     const QString rescored = Sql(scores);
     EXPECT_TRUE(rescored.startsWith("JA1AA 99\nJA1BB ") && !rescored.endsWith(" 99")) << rescored.toStdString();
     // The window offers its last answer the next time.
     Menu(program, QStringLiteral("mnu_Tools"), QStringLiteral("mnu_ToolsRescoreLastNHours"));
     EXPECT_TRUE(WaitForInput(program, rescorePrompt, "2"));
     program.Key(QStringLiteral("Escape"));
-    ASSERT_TRUE(program.WaitFor(ToolsWalkReady));
+    ASSERT_TRUE(program.WaitFor(EndToEnd::IsEntryWindowReady));
 
     // The speed measurement: its report, and the log as it was.
     const QString rows = "select rowid || ' ' || Call || ' ' || TS || ' ' || Points from ZUZOR order by rowid";
