@@ -1,4 +1,5 @@
 #include "entry/entry_wiring.h"
+#include "entry/call_field_commands.h"
 #include "contest/report_viewer.h"
 
 #include "contest/cabrillo_file.h"
@@ -365,6 +366,7 @@ void Install() {
     So2rModes::Install();  // the SO2R options, focus swaps, dots and beacon tuning
     LogWindow::Install();
     InstallWipeAndStack();
+    InstallCallFieldCommands();
     LogCheck::InstallCallSources();
     InstallNetworkPartner();
     EntryNetwork::Install();
