@@ -161,11 +161,7 @@ void Install() {
     static RadioSetUpThroughEntryWindow radioSetUp;
     gRadioSetUp = &radioSetUp;
     gEntryMenuTargets.Items.insert(QStringLiteral("mnu_ToolsConfigure"),
-                                   [](EntryWindow& w, int) {
-                                       Configurer::ShowConfigurer(&w);
-                                       // The radios take up the ports as they now stand.
-                                       w.SetUpRadiosAndBandmaps();
-                                   });
+                                   [](EntryWindow& w, int) { EntryMenuTools::Configure(w); });
 }
 
 }  // namespace ConfigWiring

@@ -135,6 +135,9 @@ void ChangeSubBands(EntryWindow& w, int index);
 // subtype).
 void ChangeSectionAbbreviations(EntryWindow& w);
 void ChangeQSOPartyAbbreviations(EntryWindow& w);
+// The configuration dialog, then radios, band maps and audio set up again; with the second
+// window never shown, everything of radio 2 is unloaded.
+void Configure(EntryWindow& w);
 // Every window back on an 800 x 600 screen.
 void FindAllWindows(EntryWindow& w);
 }  // namespace EntryMenuTools

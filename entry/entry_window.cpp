@@ -275,6 +275,7 @@ void EntryWindow::CreateControls() {
     FuncKeyDesc->setAlignment(Qt::AlignCenter);
     SetForeColor(FuncKeyDesc, Qt::blue);
     BearingInfo = label(QString(), 60, 2415, 7000, 240);
+    BearingInfo->setObjectName(QStringLiteral("BearingInfo"));
     SuspectPrefix = label(QStringLiteral("Suspect portable prefix."), 60, 2415, 3000, 240);
     SetForeColor(SuspectPrefix, Qt::red);
     SuspectPrefix->hide();

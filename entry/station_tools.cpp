@@ -2,6 +2,7 @@
 // to a country, the operator's call, the band plan and recovering windows that were lost off
 // the screen.
 
+#include <QAction>
 #include <QApplication>
 #include <QDateTime>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "config/configurer.h"
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
 #include "core/band_plan.h"
@@ -17,11 +19,15 @@
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/window_persistence.h"
+#include "core/startup_settings.h"
 #include "core/station.h"
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
 #include "core/window_layouts.h"
+#include "entry/entry_keys.h"
 #include "entry/entry_menus.h"
+#include "entry/entry_window.h"
+#include "entry/so2r_modes.h"
 #include "entry/globals.h"
 #include "logdb/contact.h"
 #include "logdb/contact_persistence.h"
@@ -36,6 +42,8 @@
 #include "platform/msg_box.h"
 #include "radio/cw/cw_timing.h"
 #include "radio/radio_interface.h"
+#include "windows/band_map.h"
+#include "windows/hidden_main_window.h"
 
 namespace {
 
@@ -180,6 +188,51 @@ void ChangeQSOPartyAbbreviations(EntryWindow& w) {
     TovoLoggerCommon::ShowEditLookupTable(QStringLiteral("Edit ") + log->SubType() + QStringLiteral(" QSO Party List"),
                                           log->ContestName(), QStringLiteral("Abbreviation"), QStringLiteral("Section"),
                                           log->SubType(), false, &w);
+}
+
+void Configure(EntryWindow& w) {
+    CommonWithVemb::Guard(kEntryWindowName, "mnu_ToolsConfigure_Click", [&] {
+        gSuspendRadioTimeout = true;
+        Configurer::ShowConfigurer(&w);
+        // The radios and band maps take up the ports as they now stand.
+        w.SetUpRadiosAndBandmaps();
+        gSuspendRadioTimeout = true;
+        for (int n : {2, 1})
+            if (GraphicalBandMap* map = BandMaps::Of(n); map && map->isVisible()) map->show();
+        if (gSetUpWaveControlHook) gSetUpWaveControlHook();
+        gSO2RAudio->SetSO2RAudioRouting(w.RadioNr());
+        EntryMenus::Refocus(w);
+
+        auto* first = dynamic_cast<EntryWindow*>(gEntryWindow1);
+        if (gIsNeverShow2ndWindow) {
+            if (auto* item = w.MenuItem(QStringLiteral("mnu_SO2RFocusOther")); item && item->isChecked())
+                w.mnu_ConfigFocusOther_Click();
+            if (w.RadioNr() == 2 && gStation) {
+                gStation->SetFocusWindowNr(1);
+                if (gStation->ActiveRadio() && gStation->ActiveRadio()->RadioNr() == 2) gStation->SwapRadios();
+                if (first) {
+                    first->activateWindow();
+                    first->CallSign->setFocus();
+                    EntryMenus::Refocus(*first);
+                }
+            }
+            // Digital window 2 belongs to radio 2 as well.
+            if (gEntryKeyTargets.IsDigitalIo2Loaded && gEntryKeyTargets.IsDigitalIo2Loaded() && gSending)
+                gSending->StopSending(false);
+            for (int n : {1, 2})
+                if (GraphicalBandMap* map = BandMaps::Of(n); map && map->RadioNr() == 2) map->close();
+            if (auto* second = dynamic_cast<EntryWindow*>(gEntryWindow2)) {
+                if (gSending) gSending->StopSending(false);
+                second->close();
+            }
+        } else {
+            TovoLoggerCommon::SecondEntryWindow();
+            if (gStation) gStation->SetFocusWindowNr(1);
+            EntryMenus::Refocus(first ? *first : w);
+        }
+        if (!gSO2R && gStation)
+            if (const auto radio = gStation->ActiveRadio(); radio && radio->IsIcom()) radio->GetIcomVFOBFreq();
+    });
 }
 
 void FindAllWindows(EntryWindow&) {

@@ -15,6 +15,7 @@
 #include "logdb/crc32.h"
 #include "logdb/database.h"
 #include "logdb/globals.h"
+#include "logdb/walked_rows.h"
 #include "platform/msg_box.h"
 #include "radio/cw/cw_timing.h"
 #include "core/station_services.h"
@@ -157,12 +158,17 @@ RescoreCount RescoreContacts(Contest& contest, int position, const QDateTime& ti
         rs.MoveFirst();
         for (int i = 0; i < position && !rs.Eof(); ++i) rs.MoveNext();
     }
-    // A bulk change: a failure half-way leaves every row as it was.
+    // A bulk change: a failure half-way leaves every row as it was. The journal takes the
+    // changed rows once they are committed, and the score is built once from the new rows.
+    ContactStoreBatch batch;
     OneTransaction(LogDb(), [&] {
+        // The rows walked so far answer the dupe and multiplier tests of the next one.
+        WalkedRows walked(LogDb(), rs, contest.SQLWhereString());
         Contact c;
         for (; !rs.Eof(); rs.MoveNext()) {
             const QDateTime ts = SqlToDateTime(rs.Field(QStringLiteral("TS")));
             if (!(ts > time)) continue;
+            walked.Current(rs.AbsolutePosition());
             c.FromRow(rs, false);
             c.Rescore();
             ++count.rescored;
@@ -176,6 +182,8 @@ RescoreCount RescoreContacts(Contest& contest, int position, const QDateTime& ti
             }
         }
     });
+    batch.Flush();
+    if (count.changed > 0 && ContactHooks::RebuildScore) ContactHooks::RebuildScore();
     TovoLoggerCommon::StatusBarMessage(QStringLiteral("Rescored ") + QString::number(count.rescored) +
                                        QStringLiteral(" contacts, ") + QString::number(count.changed) +
                                        QStringLiteral(" changed."));

@@ -14,6 +14,7 @@
 #include "core/status_trace.h"
 #include "logdb/contact_fields.h"
 #include "logdb/globals.h"
+#include "logdb/walked_rows.h"
 
 namespace DBInterface {
 
@@ -67,11 +68,15 @@ QString BandText(const ContactFields& o) { return TovoLoggerCommon::DotDecimal(T
 QDateTime BeforeOwnTime(const ContactFields& o) { return o.Timestamp().addSecs(-1); }
 
 bool HasRows(const LogQuery& q) {
+    if (WalkedRows* walk = WalkedRows::Active())
+        if (const auto n = walk->CountRows(LogDatabase(), q, 1)) return *n > 0;
     return LogDatabase().Scalar(QStringLiteral("SELECT EXISTS (") + q.sql + QLatin1Char(')'), q.params).toInt() != 0;
 }
 
 // Rows of the query, counted up to `limit`.
 int CountRows(const LogQuery& q, int limit) {
+    if (WalkedRows* walk = WalkedRows::Active())
+        if (const auto n = walk->CountRows(LogDatabase(), q, limit)) return *n;
     return LogDatabase()
         .Scalar(QStringLiteral("SELECT count(*) FROM (") + q.sql + QStringLiteral(" LIMIT ") + QString::number(limit) +
                     QLatin1Char(')'),

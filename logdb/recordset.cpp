@@ -14,6 +14,34 @@ namespace DBInterface {
 
 using namespace Internal;
 
+namespace {
+
+bool IsNumber(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether writing value would leave the stored value as it is.
+bool SameStoredValue(const QVariant& stored, const QVariant& value) {
+    const QVariant v = ToSqlValue(value);
+    if (stored.isNull() || v.isNull()) return stored.isNull() && v.isNull();
+    if (stored.typeId() == v.typeId()) return stored == v;
+    if (IsNumber(stored) && IsNumber(v)) return stored.toDouble() == v.toDouble();
+    return false;
+}
+
+}  // namespace
+
 struct Recordset::Data {
     std::shared_ptr<Database> db;
     QString sql;  // as run, with the identity column when there is one
@@ -24,6 +52,7 @@ struct Recordset::Data {
 
     QStringList columns;
     QHash<QString, int> columnIndex;  // lower-case name -> column
+    QHash<QString, int> columnExact;  // name as the columns spell it -> column
     QVector<QVector<QVariant>> rows;
     QVector<qint64> rowids;  // empty when the rows have no identity
     QString baseTable;       // the table that rows are written to
@@ -225,6 +254,7 @@ void Recordset::Fill() {
     int identity = -1;
     d.columns.clear();
     d.columnIndex.clear();
+    d.columnExact.clear();
     QVector<int> keep;
     for (int i = 0; i < q.ColumnCount(); ++i) {
         const QString name = q.ColumnName(i);
@@ -233,6 +263,7 @@ void Recordset::Fill() {
             continue;
         }
         d.columnIndex.insert(name.toLower(), d.columns.size());
+        d.columnExact.insert(name, d.columns.size());
         d.columns << name;
         keep << i;
     }
@@ -325,6 +356,8 @@ bool Recordset::HasField(const QString& name) const {
 
 int Recordset::ColumnIndex(const QString& name) const {
     if (!m_data) throw DatabaseError(QStringLiteral("Object invalid or no longer set."), DbErrNumber::NotSupported);
+    // Most callers spell the name as the columns do.
+    if (const auto exact = m_data->columnExact.constFind(name); exact != m_data->columnExact.constEnd()) return *exact;
     const auto it = m_data->columnIndex.constFind(name.toLower());
     if (it == m_data->columnIndex.constEnd())
         throw DatabaseError(QStringLiteral("Item not found in this collection: %1").arg(name),
@@ -353,7 +386,8 @@ void Recordset::SetField(const QString& name, const QVariant& value) {
         throw DatabaseError(QStringLiteral("Update or CancelUpdate without AddNew or Edit."),
                             DbErrNumber::UpdateWithoutEdit);
     m_buffer[i] = value;
-    m_changed[i] = true;
+    // An edited field that keeps its stored value is not written: its indexes stay untouched.
+    m_changed[i] = m_editMode == EditMode::AddNew || !SameStoredValue(m_data->rows[m_pos][i], value);
 }
 
 RecordsetKind Recordset::Kind() const { return m_data ? m_data->kind : RecordsetKind::Snapshot; }

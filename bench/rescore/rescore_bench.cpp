@@ -36,5 +36,9 @@ BENCHMARK(RescoreCurrentContest10000)->Unit(benchmark::kMillisecond)->Iterations
 }  // namespace
 
 int main(int argc, char** argv) {
-    return BenchSupport::RunOnStartedProgram(argc, argv, [](EntryWindow*) { BenchSupport::FillLog(kContacts); });
+    return BenchSupport::RunOnStartedProgram(argc, argv, [](EntryWindow*) {
+        BenchSupport::FillLog(kContacts);
+        // A running program has its country look-up and query indexes in place already.
+        DBInterface::RescoreContacts(*gStation->CurrentContest(), 0, QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC));
+    });
 }

@@ -5,9 +5,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 
+#include "config/configuration_targets.h"
+#include "config/configurer.h"
 #include "core/settings_store.h"
+#include "core/startup_settings.h"
 #include "entry/entry_keys.h"
 #include "entry/entry_menus.h"
 #include "entry/entry_wiring.h"
@@ -17,6 +22,7 @@
 #include "logdb/edit_lookup_table.h"
 #include "tests/entry/logging_road_fixture.h"
 #include "tests/support/modal_dialog.h"
+#include "windows/band_map.h"
 
 namespace {
 
@@ -140,6 +146,50 @@ TEST_F(StationToolsWalk, RescoreGivesBackTheScoresOfAScrambledLog) {
     EXPECT_EQ(EntryMenuTools::RescoreHours(*second), 4);
 }
 
+TEST_F(StationToolsWalk, RescoreOfAScrambledLogGivesBackTheRowsLoggedContactByContact) {
+    const QString sqlite3 = QStandardPaths::findExecutable("sqlite3");
+    if (sqlite3.isEmpty()) GTEST_SKIP() << "sqlite3 is not installed (scripts/install-deps installs it)";
+    // New countries and zones per band, repeats, a dupe, and states of K and VE.
+    struct Contact {
+        double kHz;
+        const char* call;
+        const char* zone;
+        const char* state;
+    };
+    const Contact contacts[] = {
+        {14085, "DL1ABC", "14", ""}, {14085, "DL2XYZ", "14", ""}, {14085, "JA1AA", "25", ""},  {7085, "DL1ABC", "14", ""},
+        {14085, "W1AW", "5", "CT"},  {14085, "DL1ABC", "14", ""}, {21085, "VE3AA", "4", "ON"}, {14085, "K2XX", "5", "NY"},
+        {7085, "JA1AA", "25", ""},   {21085, "W1AW", "5", "CT"},  {14085, "VE3BB", "4", "ON"}, {7085, "DL2XYZ", "14", ""}};
+    for (const Contact& c : contacts) {
+        now = now.addSecs(90);
+        Tune(1, c.kHz, "RTTY");
+        EXPECT_TRUE(Log(c.call, {{w->CQZoneText, c.zone}, {w->SectionText, c.state}}))
+            << c.call << " " << c.kHz << " " << Status().toStdString();
+    }
+    auto rows = [&] {
+        QStringList list;
+        auto rs = db->OpenRecordset(
+            "select quote(TS) || quote(Call) || quote(Band) || quote(CountryPrefix) || quote(ZN) || quote(Sect) || "
+            "quote(Points) || quote(IsMultiplier1) || quote(IsMultiplier2) || quote(IsMultiplier3) || "
+            "quote(ContactType) as v from ZUZOR where ContestNR = ? order by TS, Call",
+            {kLogNr});
+        for (; !rs.Eof(); rs.MoveNext()) list << rs.Field("v").toString();
+        return list;
+    };
+    const QStringList logged = rows();
+    ASSERT_EQ(logged.size(), int(std::size(contacts))) << MsgBoxRecorder::Texts().join('|').toStdString();
+
+    ASSERT_EQ(QProcess::execute(sqlite3, {DBInterface::gDatabaseName,
+                                          QString("update ZUZOR set Points = 7, IsMultiplier1 = 1 - ifnull(IsMultiplier1, 0), "
+                                                  "IsMultiplier2 = 1 - ifnull(IsMultiplier2, 0), IsMultiplier3 = 1 - "
+                                                  "ifnull(IsMultiplier3, 0), ContactType = 'X' where ContestNR = %1")
+                                              .arg(kLogNr)}),
+              0);
+    ASSERT_NE(rows(), logged);
+    w->MenuItem("mnu_ToolsRescoreContest")->trigger();
+    EXPECT_EQ(rows(), logged);
+}
+
 TEST_F(StationToolsWalk, AddCallToCountryStoresBoundValuesAndTheLookUpFindsTheCall) {
     CountryFile::ImportInto(*db, qEnvironmentVariable("TOVO_SOURCE_DIR") + "/tests/logdb/fixtures/country_small.dat");
     w->CallSign->setText("XX9XX");
@@ -179,6 +229,32 @@ TEST_F(StationToolsWalk, TheSectionEditorOpensOnItsList) {
     });
     w->MenuItem("mnu_ToolsChangeSection")->trigger();
     EXPECT_EQ(caption, "Change ARRL Section Abbreviations");
+}
+
+TEST_F(StationToolsWalk, ConfigureWithTheSecondWindowNeverShownUnloadsWhatBelongsToRadio2) {
+    ConfigWiring::Install();
+    const bool neverShown = gIsNeverShow2ndWindow;
+    auto configure = [&](bool never) {
+        gIsNeverShow2ndWindow = never;
+        bool shown = false;
+        TestSupport::OnModalDialog<Configurer>([&](Configurer* d) {
+            shown = true;
+            d->reject();
+        });
+        w->MenuItem("mnu_ToolsConfigure")->trigger();
+        EXPECT_TRUE(shown);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    configure(false);
+    ASSERT_NE(gEntryWindow2, nullptr);
+    ASSERT_NE(BandMaps::Show(1), nullptr);
+    ASSERT_NE(BandMaps::Show(2), nullptr);
+    configure(true);
+    EXPECT_EQ(gEntryWindow2, nullptr);
+    EXPECT_EQ(BandMaps::Of(2), nullptr);
+    EXPECT_NE(BandMaps::Of(1), nullptr);
+    EXPECT_EQ(gStation->FocusWindowNr(), 1);
+    gIsNeverShow2ndWindow = neverShown;
 }
 
 TEST_F(StationToolsWalk, FindAllWindowsBringsWindowsOntoASmallScreen) {

@@ -165,7 +165,9 @@ TEST_F(ContactPersistenceTest, RescoreWritesOnlyChangedContacts) {
     EXPECT_EQ(Column(QStringLiteral("Points"), QStringLiteral("I1ABC"), QStringLiteral("2026-03-07 10:01:00")).toInt(), 1);
     EXPECT_EQ(Column(QStringLiteral("ContactType"), QStringLiteral("DL1AAA"), QStringLiteral("2026-03-07 10:02:00")).toString(),
               QStringLiteral("D"));
-    EXPECT_EQ(journal.size(), 2);
+    // A journal line per changed contact, written once the rows are committed.
+    ASSERT_EQ(journal.size(), 1);
+    EXPECT_EQ(journal[0].split(QStringLiteral("\r\n")).size(), 2);
 
     // From a position on: the first row is skipped.
     auto later = DBInterface::RescoreContacts(*contest, 1, At("2026-03-07 00:00:00"));

@@ -1,0 +1,369 @@
+#include "logdb/walked_rows.h"
+
+#include <QDateTime>
+#include <QMetaType>
+#include <algorithm>
+
+#include "logdb/database.h"
+#include "logdb/dupe_mult_queries.h"
+#include "logdb/sql_internal.h"
+
+namespace DBInterface {
+
+namespace {
+
+WalkedRows* gActiveWalk = nullptr;
+
+// The tests compare a row with no more than this many combinations of alternatives.
+constexpr int kMaxCombinations = 64;
+
+// The case folding of COLLATE NOCASE: ASCII letters only.
+QString FoldCase(const QString& text) {
+    QString s = text;
+    for (QChar& c : s)
+        if (c.unicode() >= 'a' && c.unicode() <= 'z') c = QChar(c.unicode() - 32);
+    return s;
+}
+
+QString NumberKey(double value) { return QStringLiteral("n:") + QString::number(value, 'g', 17); }
+
+bool IsNumberType(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A text that a column of numeric affinity stores as a number.
+bool LooksNumeric(const QString& text, double* value) {
+    bool ok = false;
+    *value = text.toDouble(&ok);
+    return ok && !text.isEmpty() && !text.front().isSpace() && !text.back().isSpace();
+}
+
+struct Token {
+    enum Kind { Word, Text, Number, Param, Equal, Less, Open, Close, End } kind = End;
+    QString text;
+};
+
+// The condition after WHERE, as tokens; false for anything a plain condition does not hold.
+bool Tokenize(QStringView s, QVector<Token>* out) {
+    int i = 0;
+    const int n = int(s.size());
+    while (i < n) {
+        const QChar c = s[i];
+        if (c.isSpace()) {
+            ++i;
+        } else if (c.isLetter() || c == QLatin1Char('_')) {
+            const int start = i;
+            while (i < n && (s[i].isLetterOrNumber() || s[i] == QLatin1Char('_'))) ++i;
+            out->append(Token{Token::Word, s.mid(start, i - start).toString()});
+        } else if (c.isDigit() || ((c == QLatin1Char('-') || c == QLatin1Char('.')) && i + 1 < n && s[i + 1].isDigit())) {
+            const int start = i;
+            ++i;
+            while (i < n && (s[i].isDigit() || s[i] == QLatin1Char('.'))) ++i;
+            out->append(Token{Token::Number, s.mid(start, i - start).toString()});
+        } else if (c == QLatin1Char('\'')) {
+            QString text;
+            ++i;
+            for (;;) {
+                if (i >= n) return false;
+                if (s[i] == QLatin1Char('\'')) {
+                    if (i + 1 < n && s[i + 1] == QLatin1Char('\'')) {
+                        text += QLatin1Char('\'');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                text += s[i++];
+            }
+            out->append(Token{Token::Text, text});
+        } else if (c == QLatin1Char('?')) {
+            out->append(Token{Token::Param, {}});
+            ++i;
+        } else if (c == QLatin1Char('=')) {
+            out->append(Token{Token::Equal, {}});
+            ++i;
+        } else if (c == QLatin1Char('<') && !(i + 1 < n && (s[i + 1] == QLatin1Char('=') || s[i + 1] == QLatin1Char('>')))) {
+            out->append(Token{Token::Less, {}});
+            ++i;
+        } else if (c == QLatin1Char('(')) {
+            out->append(Token{Token::Open, {}});
+            ++i;
+        } else if (c == QLatin1Char(')')) {
+            out->append(Token{Token::Close, {}});
+            ++i;
+        } else {
+            return false;
+        }
+    }
+    out->append(Token{Token::End, {}});
+    return true;
+}
+
+bool IsWord(const Token& t, const char* word) {
+    return t.kind == Token::Word && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
+QString TimeTextOf(const QVariant& v) {
+    return v.typeId() == QMetaType::QDateTime ? DateTimeToSql(v.toDateTime()) : v.toString();
+}
+
+}  // namespace
+
+WalkedRows::WalkedRows(Database& db, const Recordset& rows, const QString& where)
+    : m_db(db), m_rows(rows.Clone()), m_where(where.trimmed()), m_outer(gActiveWalk) {
+    const QStringList names = m_rows.FieldNames();
+    QHash<QString, QString> declared;
+    Recordset info = db.OpenRecordset(QStringLiteral("SELECT name, type FROM pragma_table_info('ZUZOR')"),
+                                      RecordsetKind::Snapshot);
+    for (; !info.Eof(); info.MoveNext())
+        declared.insert(info.Field(0).toString().toLower(), info.Field(1).toString().toUpper());
+    for (int i = 0; i < names.size(); ++i) {
+        const QString lower = names[i].toLower();
+        m_columnOf.insert(lower, i);
+        // The affinity rules of the database engine, from the declared type.
+        const auto it = declared.constFind(lower);
+        Affinity a = Affinity::Other;
+        if (it != declared.cend()) {
+            const QString& t = *it;
+            if (t.contains(QLatin1String("INT")))
+                a = Affinity::Numeric;
+            else if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) ||
+                     t.contains(QLatin1String("TEXT")))
+                a = Affinity::Text;
+            else if (t.isEmpty() || t.contains(QLatin1String("BLOB")))
+                a = Affinity::Other;
+            else
+                a = Affinity::Numeric;
+        }
+        m_affinity << a;
+    }
+    m_tsColumn = m_columnOf.value(QStringLiteral("ts"), -1);
+    gActiveWalk = this;
+}
+
+WalkedRows::~WalkedRows() { gActiveWalk = m_outer; }
+
+WalkedRows* WalkedRows::Active() { return gActiveWalk; }
+
+void WalkedRows::Current(int position) { m_final = std::clamp(position, 0, m_rows.RecordCount()); }
+
+QString WalkedRows::TimeText(int row) const {
+    Recordset& rows = const_cast<Recordset&>(m_rows);
+    rows.SetAbsolutePosition(row);
+    return TimeTextOf(rows.Field(m_tsColumn));
+}
+
+QString WalkedRows::RowKey(const Index& index, int row, bool* usable) const {
+    Recordset& rows = const_cast<Recordset&>(m_rows);
+    rows.SetAbsolutePosition(row);
+    QString key;
+    *usable = true;
+    for (int column : index.columns) {
+        const QVariant v = rows.Field(column);
+        // NULL equals nothing.
+        if (v.isNull()) {
+            *usable = false;
+            return {};
+        }
+        if (m_affinity[column] == Affinity::Text)
+            key += QStringLiteral("t:") + FoldCase(v.toString());
+        else if (IsNumberType(v))
+            key += NumberKey(v.toDouble());
+        else
+            key += QStringLiteral("s:") + v.toString();
+        key += QChar(0x1f);
+    }
+    return key;
+}
+
+void WalkedRows::Bring(Index& index) {
+    for (; index.rowsIndexed < m_final; ++index.rowsIndexed) {
+        bool usable = false;
+        const QString key = RowKey(index, index.rowsIndexed, &usable);
+        if (!usable) continue;
+        QVector<QString>& times = index.firstTimes[key];
+        // Rows come in time order: the first three are the earliest.
+        if (times.size() < 3) times << TimeText(index.rowsIndexed);
+    }
+}
+
+std::optional<QString> WalkedRows::LiteralKey(int column, const QVariant& value, bool isNumberLiteral) const {
+    if (value.isNull()) return std::nullopt;
+    const Affinity a = m_affinity[column];
+    const bool number = isNumberLiteral || IsNumberType(value);
+    if (a == Affinity::Text) {
+        // A number against a text column would compare as the engine spells it: not here.
+        if (number) return std::nullopt;
+        return QStringLiteral("t:") + FoldCase(value.toString());
+    }
+    if (a != Affinity::Numeric) return std::nullopt;
+    if (number) {
+        bool ok = false;
+        const double d = value.toDouble(&ok);
+        if (!ok) return std::nullopt;
+        return NumberKey(d);
+    }
+    if (value.typeId() != QMetaType::QString) return std::nullopt;
+    double d = 0;
+    if (LooksNumeric(value.toString(), &d)) return NumberKey(d);
+    return QStringLiteral("s:") + value.toString();
+}
+
+WalkedRows::Plan WalkedRows::Compile(const QString& sql) {
+    Plan plan;
+    const int from = int(sql.indexOf(QLatin1String(" from ZUZOR where "), 0, Qt::CaseInsensitive));
+    if (from < 0 || !sql.startsWith(QLatin1String("select "), Qt::CaseInsensitive)) return plan;
+    // Rows of the walk's log only.
+    if (!m_where.isEmpty() && !sql.contains(m_where)) return plan;
+    QVector<Token> tokens;
+    if (!Tokenize(QStringView(sql).mid(from + 18), &tokens)) return plan;
+    int p = 0;
+    auto value = [&](int column, Alternative* alternative) {
+        const Token& t = tokens[p++];
+        std::optional<QString> key;
+        if (t.kind == Token::Text) {
+            key = LiteralKey(column, t.text, false);
+        } else if (t.kind == Token::Number) {
+            key = LiteralKey(column, t.text, true);
+        } else if (t.kind == Token::Param) {
+            alternative->param = plan.params++;
+            return true;
+        }
+        if (!key) return false;
+        alternative->key = *key;
+        return true;
+    };
+    auto column = [&](int* c) {
+        const Token& t = tokens[p];
+        if (t.kind != Token::Word) return false;
+        const auto it = m_columnOf.constFind(t.text.toLower());
+        if (it == m_columnOf.cend()) return false;
+        *c = *it;
+        ++p;
+        return true;
+    };
+    for (;;) {
+        if (tokens[p].kind == Token::Open) {
+            ++p;
+            TermPlan term{-1, {}};
+            for (;;) {
+                int c = -1;
+                Alternative alternative;
+                if (!column(&c) || tokens[p++].kind != Token::Equal || !value(c, &alternative)) return plan;
+                if (term.column >= 0 && term.column != c) return plan;
+                term.column = c;
+                term.alternatives << alternative;
+                if (tokens[p].kind == Token::Close) {
+                    ++p;
+                    break;
+                }
+                if (!IsWord(tokens[p++], "or")) return plan;
+            }
+            plan.terms.append(term);
+        } else {
+            int c = -1;
+            if (!column(&c)) return plan;
+            if (tokens[p].kind == Token::Less && c == m_tsColumn) {
+                ++p;
+                const Token& t = tokens[p++];
+                if (plan.beforeParam >= 0 || !plan.before.isEmpty()) return plan;
+                if (t.kind == Token::Param)
+                    plan.beforeParam = plan.params++;
+                else if (t.kind == Token::Text && !t.text.isEmpty())
+                    plan.before = t.text;
+                else
+                    return plan;
+            } else {
+                Alternative alternative;
+                if (tokens[p++].kind != Token::Equal || !value(c, &alternative)) return plan;
+                plan.terms.append(TermPlan{c, {alternative}});
+            }
+        }
+        if (tokens[p].kind == Token::End) break;
+        if (!IsWord(tokens[p++], "and")) return plan;
+    }
+    // A time bound that only finished rows can meet.
+    if (plan.beforeParam < 0 && plan.before.isEmpty()) return plan;
+    std::sort(plan.terms.begin(), plan.terms.end(),
+              [](const TermPlan& a, const TermPlan& b) { return a.column < b.column; });
+    QString signature;
+    int combinations = 1;
+    for (int i = 0; i < plan.terms.size(); ++i) {
+        // One column tested twice is left to the database.
+        if (i > 0 && plan.terms[i].column == plan.terms[i - 1].column) return plan;
+        signature += QString::number(plan.terms[i].column) + QLatin1Char(',');
+        combinations *= int(plan.terms[i].alternatives.size());
+        if (combinations > kMaxCombinations) return plan;
+    }
+    std::shared_ptr<Index>& index = m_indexes[signature];
+    if (!index) {
+        index = std::make_shared<Index>();
+        for (const TermPlan& t : plan.terms) index->columns << t.column;
+    }
+    plan.index = index;
+    plan.usable = true;
+    return plan;
+}
+
+std::optional<int> WalkedRows::CountRows(const Database& db, const LogQuery& q, int limit) {
+    if (&db != &m_db || m_tsColumn < 0) return std::nullopt;
+    auto found = m_plans.constFind(q.sql);
+    if (found == m_plans.cend()) found = m_plans.insert(q.sql, Compile(q.sql));
+    const Plan& plan = *found;
+    if (!plan.usable || plan.params != q.params.size()) return std::nullopt;
+    const QString before = plan.beforeParam >= 0 ? TimeTextOf(Internal::ToSqlValue(q.params[plan.beforeParam])) : plan.before;
+    if (before.isEmpty()) return std::nullopt;
+    // Rows not yet final must lie at or after the bound.
+    if (m_final < m_rows.RecordCount() && TimeText(m_final).compare(before, Qt::CaseInsensitive) < 0)
+        return std::nullopt;
+    // The alternatives' keys, the parameters' among them.
+    QVector<QStringList> keys(plan.terms.size());
+    for (int i = 0; i < plan.terms.size(); ++i) {
+        for (const Alternative& a : plan.terms[i].alternatives) {
+            if (a.param < 0) {
+                keys[i] << a.key;
+                continue;
+            }
+            const std::optional<QString> key =
+                LiteralKey(plan.terms[i].column, Internal::ToSqlValue(q.params[a.param]), false);
+            if (!key) return std::nullopt;
+            keys[i] << *key;
+        }
+    }
+    Index& index = *plan.index;
+    Bring(index);
+    int count = 0;
+    QVector<int> pick(keys.size(), 0);
+    for (;;) {
+        QString key;
+        for (int i = 0; i < keys.size(); ++i) key += keys[i][pick[i]] + QChar(0x1f);
+        const auto rows = index.firstTimes.constFind(key);
+        if (rows != index.firstTimes.cend())
+            for (const QString& t : *rows)
+                if (t.compare(before, Qt::CaseInsensitive) < 0) ++count;
+        if (count >= limit) break;
+        int i = 0;
+        for (; i < keys.size(); ++i) {
+            if (++pick[i] < keys[i].size()) break;
+            pick[i] = 0;
+        }
+        if (i == keys.size()) break;
+    }
+    return std::min(count, limit);
+}
+
+}  // namespace DBInterface

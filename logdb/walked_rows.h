@@ -1,0 +1,90 @@
+#pragma once
+// The rows a time-ordered rescore has already scored, kept in memory so that the dupe and
+// multiplier tests of the next contact need not ask the database.
+//
+// A test can be answered here when its condition is a plain conjunction of column equalities
+// (an equality may offer alternatives of one column: "(Mode = 'USB' or Mode = 'LSB')"), holds
+// the walk's log condition and looks only at rows before a time no later than the contact
+// being scored. The same condition then picks the same rows as the query would: the values
+// compare as the database compares them (texts without regard to case, numbers as numbers).
+// Any other test goes to the database as before.
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <memory>
+#include <optional>
+
+#include "logdb/recordset.h"
+
+namespace DBInterface {
+
+class Database;
+struct LogQuery;
+
+class WalkedRows {
+public:
+    // rows: the walk's recordset (all rows meeting `where`, in time order); the tests of the
+    // database answer from here while this object lives.
+    WalkedRows(Database& db, const Recordset& rows, const QString& where);
+    ~WalkedRows();
+    WalkedRows(const WalkedRows&) = delete;
+    WalkedRows& operator=(const WalkedRows&) = delete;
+
+    // The row at position is being scored: every row before it holds its final values.
+    void Current(int position);
+
+    // The number of rows the query returns, counted up to limit; none when the query cannot
+    // be answered from memory.
+    std::optional<int> CountRows(const Database& db, const LogQuery& query, int limit);
+
+    // The walk in progress, if any.
+    static WalkedRows* Active();
+
+private:
+    enum class Affinity { Text, Numeric, Other };
+    // Rows by their values of a set of columns, each with the times of its first rows.
+    struct Index {
+        QVector<int> columns;
+        QHash<QString, QVector<QString>> firstTimes;
+        int rowsIndexed = 0;
+    };
+    // One alternative of an equality: a literal's key, or the parameter that gives it.
+    struct Alternative {
+        QString key;
+        int param = -1;
+    };
+    struct TermPlan {
+        int column;
+        QVector<Alternative> alternatives;
+    };
+    // A query text taken apart once: its equalities in column order and its time bound.
+    struct Plan {
+        bool usable = false;
+        QVector<TermPlan> terms;
+        QString before;
+        int beforeParam = -1;
+        int params = 0;
+        std::shared_ptr<Index> index;
+    };
+
+    QString RowKey(const Index& index, int row, bool* usable) const;
+    void Bring(Index& index);
+    QString TimeText(int row) const;
+    std::optional<QString> LiteralKey(int column, const QVariant& value, bool isNumberLiteral) const;
+    Plan Compile(const QString& sql);
+
+    Database& m_db;
+    Recordset m_rows;
+    QString m_where;
+    QVector<Affinity> m_affinity;
+    QHash<QString, int> m_columnOf;  // lower-case name
+    int m_tsColumn = -1;
+    int m_final = 0;
+    QHash<QString, std::shared_ptr<Index>> m_indexes;  // by column set
+    QHash<QString, Plan> m_plans;                      // by query text
+    WalkedRows* m_outer = nullptr;
+};
+
+}  // namespace DBInterface
