@@ -246,6 +246,9 @@ public:
     virtual void SetMultColor() = 0;
     // The window holds calls stacked by the digital call stack.
     virtual bool IsCallsStacked() const { return false; }
+    // Fills the function-key buttons from the message set of the window's mode (shift: the
+    // Shift key is held; force: also when the set shown has not changed).
+    virtual void LoadButtons(bool shift, bool force) { (void)shift, (void)force; }
 };
 
 // The slow windows the scheduler refreshes; each call is made only while that window is open.

@@ -81,7 +81,7 @@ public:
     }
     void ReloadEntryButtons() override {
         auto* first = dynamic_cast<EntryWindow*>(gEntryWindow1);
-        if (first && gEntryWindowHooks.LoadButtons) gEntryWindowHooks.LoadButtons(*first, 0, true);
+        if (first) first->LoadButtons(false, true, false);
     }
     QWidget* ShowSecondEntryWindow() override {
         EntryWindow* second = TovoLoggerCommon::SecondEntryWindow();
@@ -288,6 +288,9 @@ void Install() {
     items.insert(QStringLiteral("mnu_StopRotor"), [](EntryWindow& w, int) { w.mnu_StopRotor_Click(); });
     // Alt+J turns the rotor, Alt+L by the long path, Ctrl+Alt+J stops it.
     gEntryKeyTargets.Actions.insert(QStringLiteral("Alt+J"), [](EntryWindow& w, int&, int) { w.TurnRotor(false); });
+    gEntryKeyTargets.Actions.insert(QStringLiteral("Ctrl+Shift+L"), [](EntryWindow& w, int&, int) {
+        EntryMenus::Click(w, QStringLiteral("mnu_SO2RToggleCtrlFx"));
+    });
     gEntryKeyTargets.Actions.insert(QStringLiteral("Alt+L"), [](EntryWindow& w, int&, int) { w.TurnRotor(true); });
     gEntryKeyTargets.Actions.insert(QStringLiteral("Ctrl+Alt+J"), [](EntryWindow& w, int&, int) { w.mnu_StopRotor_Click(); });
     gEntryKeyTargets.AddCQFrequencySelfSpot = [](EntryWindow& w) {
