@@ -35,8 +35,6 @@
 
 namespace {
 
-const QString kEntry = QStringLiteral("EntryWindow");
-
 bool IsCWMode(const QString& mode) { return mode == QLatin1String("CW") || mode == QLatin1String("CW-R"); }
 
 bool IsDigitalMode(const QString& mode) {
@@ -128,7 +126,7 @@ void EntryWindow::LoadButtons(bool shift, bool force, bool useStoredShift) {
 }
 
 void EntryWindow::sendBtn_Click(int index) {
-    CommonWithVemb::Guard(kEntry, "sendBtn_Click", [&] {
+    CommonWithVemb::Guard(kEntryWindowName, "sendBtn_Click", [&] {
         if (gSO2R && stn && stn->ActiveRadio() && stn->FocusWindowNr() != stn->ActiveRadio()->RadioNr()) {
             if (gSO2RSingleTxLockout == 1) {
                 const auto other = OtherRadio();
@@ -151,7 +149,7 @@ void EntryWindow::sendBtn_Click(int index) {
 void EntryWindow::sendBtn_MouseDown(int index, int button, int shift, int x, int y) {
     (void)index, (void)shift, (void)x, (void)y;
     if (button != 2) return;
-    CommonWithVemb::Guard(kEntry, "sendBtn_MouseDown", [&] {
+    CommonWithVemb::Guard(kEntryWindowName, "sendBtn_MouseDown", [&] {
         const int focus = stn ? stn->FocusWindowNr() : m_radioNr;
         if ((focus == 1 && gDigitalMode1 > 0) || (focus == 2 && gDigitalMode2 > 0)) {
             EditDigitalKeys();
@@ -191,7 +189,7 @@ void EntryWindow::OpenMessageEditor(const QString& mode) {
 }
 
 void EntryWindow::mnu_EditSendButtons_Click(int index) {
-    CommonWithVemb::Guard(kEntry, "mnu_EditSendButtons_Click", [&] {
+    CommonWithVemb::Guard(kEntryWindowName, "mnu_EditSendButtons_Click", [&] {
         if (index == 0) EditCWKeys();
         else if (index == 1) EditSSBKeys();
         else if (index == 2) EditDigitalKeys();
@@ -221,6 +219,8 @@ void EntryWindow::LoadFunctionKeysAndCallHist(bool loadCallHist) {
         }
         if (!file.isEmpty() && QFileInfo(file).isFile()) TovoLoggerCommon::LoadMacrosFromFile(kind, file);
     }
+    // The window may not be one of the station's yet (its own start): it fills its row here.
+    LoadButtons(false, true, false);
     if (loadCallHist) CallHistoryCommands::OfferContestCallHistory(*this);
 }
 

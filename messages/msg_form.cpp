@@ -1,5 +1,6 @@
 #include "messages/msg_form.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -20,6 +21,7 @@
 #include "contest/contest.h"
 #include "core/dialog_helpers.h"
 #include "core/error_handler.h"
+#include "core/errors.h"
 #include "core/file_utils.h"
 #include "core/globals.h"
 #include "core/help_pages.h"

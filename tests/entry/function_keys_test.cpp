@@ -129,6 +129,11 @@ TEST_F(FunctionKeysTest, ClicksSendAndRightClicksOpenTheEditorOfTheMode) {
     EXPECT_EQ(MsgBoxRecorder::Boxes()[0].text,
               "The program is unable to open the Function Key editor because the operating Mode is not set or Mode "
               "Control is set to Always: RTTY.");
+    // Alt+K is F1's right click from the keyboard.
+    w->show();
+    QTest::keyClick(w->CallSign, Qt::Key_K, Qt::AltModifier);
+    ASSERT_EQ(MsgBoxRecorder::Boxes().size(), 2u);
+    EXPECT_EQ(MsgBoxRecorder::Boxes()[1].title, "Unknown Operating Mode");
 
     const struct {
         const char* mode;
