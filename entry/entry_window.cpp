@@ -189,6 +189,7 @@ void EntryWindow::CreateControls() {
     resize(Px(7845 - kFrameWidth), Px(4755 - kFrameHeight));
 
     CallFrame = new QGroupBox(client);
+    CallFrame->setObjectName(QStringLiteral("CallFrame"));
     CallFrame->setFont(QFont(QStringLiteral("MS Sans Serif"), 10, QFont::Bold));
     Place(CallFrame, 0, 0, 1775, 735);
     CallSign = new QLineEdit(CallFrame);

@@ -103,7 +103,7 @@ void WipeForPartner(const Contact& c) {
     if (!gMultiOpManager->IsStackingForOtherStations()) return;
     EntryWindow* focus = TovoLoggerCommon::FocusEntryWindow();
     if (!focus) focus = first;
-    if (QAction* wipe = focus->MenuItem(QStringLiteral("mnu_EditWipe"))) wipe->trigger();
+    focus->mnu_EditWipe_Click();
 }
 
 
@@ -133,6 +133,10 @@ std::shared_ptr<Contact> NetworkContacts::ApplyNetworkRecord(const QString& reco
     if (!bulk) SpotForRunningRadio(*c);
     WipeForPartner(*c);
     if (!bulk && gSpotManager) gSpotManager->StationWorked(*c);
+    // The master speaks for the whole station to the programs listening for contacts.
+    if (gMultiOpMode && RunningNetworkStationNr() == 0 && gTovoInterface && gTovoInterface->IsBroadcastContact() &&
+        gTovoInterface->IsBroadcastAllQsos())
+        TovoLoggerCommon::BroadcastContact(*c);
     return c;
 }
 

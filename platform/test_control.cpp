@@ -7,8 +7,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDialog>
 #include <QHash>
+#include <QGroupBox>
 #include <QInputDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -66,6 +68,7 @@ QString TextOf(QWidget* w) {
     if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
     if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->text();
     if (auto* menu = qobject_cast<QMenu*>(w)) return menu->title();
+    if (auto* group = qobject_cast<QGroupBox*>(w)) return group->title();
     if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->currentText();
     if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) return plain->toPlainText();
     if (auto* rich = qobject_cast<QTextEdit*>(w)) return rich->toPlainText();
@@ -185,11 +188,6 @@ private:
                 QTest::keyPress(window->windowHandle(), key, modifiers);
             else
                 QTest::keyRelease(window->windowHandle(), key, modifiers & ~ModifierOf(key));
-        } else if (command == QLatin1String("rclick")) {
-            QWidget* w = FindVisible(argument);
-            if (!w || !w->window()->windowHandle()) return;
-            const QPoint at = w->mapTo(w->window(), w->rect().center());
-            QTest::mouseClick(w->window()->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
         } else if (command == QLatin1String("type")) {
             for (const QChar c : argument) {
                 const char ascii = c.toLatin1();
@@ -197,6 +195,13 @@ private:
                 if (!window || !window->windowHandle()) return;
                 QTest::keyClick(window->windowHandle(), ascii);
             }
+        } else if (command == QLatin1String("rclick")) {
+            QWidget* w = FindVisible(argument);
+            if (!w || !w->window()->windowHandle()) return;
+            // Pop-up menus open at the pointer: it goes where the click is.
+            const QPoint local = w->rect().center();
+            QCursor::setPos(w->mapToGlobal(local));
+            QTest::mouseClick(w->window()->windowHandle(), Qt::RightButton, Qt::NoModifier, w->mapTo(w->window(), local));
         } else {
             // An item of the open menu, by its name or its text.
             if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {

@@ -9,7 +9,7 @@
 //   key <sequence>      a key press and release, e.g. "Enter", "Alt+F", "Ctrl+Enter", "Space"
 //   type <text>         the characters of the text, one key each
 //   click <objectName>  a left click on the middle of the visible widget of that name
-//   rclick <objectName> the same with the right button
+//   rclick <objectName> a right click there
 //   press <sequence>    a key pressed and held (a modifier alone: "Shift")
 //   release <sequence>  that key let go
 //   state               a JSON object: the modal box, the active window, the focus widget

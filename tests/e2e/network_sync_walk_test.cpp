@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLocale>
 #include <QProcess>
 #include <QThread>
 
@@ -114,6 +116,47 @@ protected:
         p.Key(QStringLiteral("Return"));
     }
 
+    // Window > Info on station n; the entry window keeps the keyboard.
+    void OpenInfo(int n) {
+        ASSERT_TRUE(net.WaitForEntryWindow(n));
+        Menu(n, QStringLiteral("mnu_Window"), QStringLiteral("mnu_WindowInfo"));
+        ASSERT_TRUE(net.Program(n).WaitFor([](const QJsonObject& s) {
+            return s.value(QStringLiteral("popup")).toObject().isEmpty();
+        }));
+        ASSERT_TRUE(net.Program(n).WaitFor([](const QJsonObject&) { return true; }));
+        ToCall(n);
+    }
+    QString InfoText(int n) { return net.Program(n).Text(QStringLiteral("MsgTextBox")).value(QStringLiteral("text")).toString(); }
+    bool WaitForMessage(int n, const QString& text) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 30000) {
+            if (InfoText(n).contains(text)) return true;
+            QThread::msleep(250);
+        }
+        return false;
+    }
+    bool WaitForCellText(int n, const QString& name, const QString& text) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 30000) {
+            if (net.Program(n).Text(name).value(QStringLiteral("text")).toString().contains(text)) return true;
+            QThread::msleep(250);
+        }
+        return false;
+    }
+    bool WaitForSql(int n, const QString& sql, const QString& expected) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 30000) {
+            if (SyncSqlite(Db(n), sql) == expected) return true;
+            QThread::msleep(300);
+        }
+        ADD_FAILURE() << "station " << n << ": " << SyncSqlite(Db(n), sql).toStdString() << " instead of "
+                      << expected.toStdString();
+        return false;
+    }
+
     NetworkedPrograms net{3};
 };
 
@@ -163,7 +206,15 @@ TEST_F(NetworkSyncWalk, ContactsReachEveryLogAndADeadComputerCatchesUp) {
     ASSERT_TRUE(WaitForRows({0, 2}, 33, 30000)) << RowCount(0) << " / " << RowCount(2);
     EXPECT_EQ(RowCount(1), 3);
 
-    // Back on its data folder it asks for what it missed, by itself.
+    // Back on its data folder it asks for what it missed, by itself; killed again as soon as
+    // it is connected, in the middle of that walk, it holds its old log or the whole one.
+    ASSERT_TRUE(net.Start(1)) << net.Error().toStdString();
+    ASSERT_TRUE(net.WaitForConnections(
+        1, [](const QString& text) { return NetworkedPrograms::StationLine(text, 0).contains(QStringLiteral("Status: Connected")); },
+        90000));
+    ASSERT_TRUE(net.Kill(1));
+    EXPECT_TRUE(RowCount(1) == 3 || RowCount(1) == 33) << "a broken walk left " << RowCount(1) << " rows";
+    EXPECT_EQ(Doubled(1), 0);
     ASSERT_TRUE(net.Start(1)) << net.Error().toStdString();
     EXPECT_TRUE(WaitForRows({0, 1, 2}, 33, 150000)) << "station 1 holds " << RowCount(1);
     for (int n = 0; n < 3; ++n) EXPECT_EQ(Doubled(n), 0) << "station " << n;
@@ -175,6 +226,8 @@ TEST_F(NetworkSyncWalk, ContactsReachEveryLogAndADeadComputerCatchesUp) {
     const QString full = Rows(0);
     SyncSqlite(Db(2), QStringLiteral("delete from ZUZOR where Call in ('DL3AA', 'DL9AA')"));
     ASSERT_EQ(RowCount(2), 31);
+    // The info windows show the messages between the computers.
+    for (int n : {1, 2}) OpenInfo(n);
     ASSERT_TRUE(net.WaitForEntryWindow(2));
     Menu(2, QStringLiteral("mnu_Config"), QStringLiteral("mnu_ToolsMultiOp"));
     net.Program(2).WaitFor([](const QJsonObject& s) {
@@ -188,6 +241,81 @@ TEST_F(NetworkSyncWalk, ContactsReachEveryLogAndADeadComputerCatchesUp) {
     EXPECT_TRUE(WaitForRows({2}, 33, 60000)) << "station 2 holds " << RowCount(2);
     EXPECT_EQ(Rows(2), full);
     EXPECT_EQ(Doubled(2), 0);
+    EXPECT_TRUE(WaitForMessage(2, QStringLiteral("Resync complete, stn: 0"))) << InfoText(2).toStdString();
+
+    // Station 2 moves its last contact half a minute on with the edit dialog (Ctrl+Y): the
+    // row is re-keyed in every log. Then it deletes it: every log moves it to the deleted ones.
+    const QString movedRow = [&] {
+        ToCall(2);
+        ProgramDriver& p = net.Program(2);
+        p.Key(QStringLiteral("Ctrl+Y"));
+        if (!p.WaitFor([](const QJsonObject& s) { return ProgramDriver::ModalClass(s) == QLatin1String("EditContact"); }))
+            return QStringLiteral("no edit dialog");
+        const QString shown = p.Text(QStringLiteral("Timestamp")).value(QStringLiteral("text")).toString();
+        // The box shows the time as the log window does: "14 Dec 2026 19:35:25".
+        const QString shownFormat = QStringLiteral("d MMM yyyy HH:mm:ss");
+        const QDateTime old = QLocale::c().toDateTime(shown, shownFormat);
+        if (!old.isValid()) return QStringLiteral("the time box shows ") + shown;
+        const QString typed = QLocale::c().toString(old.addSecs(30), shownFormat);
+        p.Click(QStringLiteral("Timestamp"));
+        p.Key(QStringLiteral("End"));
+        for (qsizetype i = 0; i < shown.size(); ++i) p.Key(QStringLiteral("Backspace"));
+        p.Type(typed);
+        p.WaitFor([&](const QJsonObject&) { return p.Text(QStringLiteral("Timestamp")).value(QStringLiteral("text")).toString() == typed; });
+        p.Click(QStringLiteral("UpdateBtn"));
+        p.WaitFor([](const QJsonObject& s) { return ProgramDriver::ModalClass(s).isEmpty(); });
+        return old.addSecs(30).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }();
+    const QString movedKey = movedRow + QStringLiteral("|UA16AA|2");
+    for (int n = 0; n < 3; ++n) {
+        EXPECT_TRUE(WaitForSql(n, QStringLiteral("select TS || '|' || Call || '|' || NetworkedCompNr from ZUZOR where "
+                                                 "Call = 'UA16AA' and ContestNR <> -1"),
+                               movedKey))
+            << "station " << n << " (moved to " << movedRow.toStdString() << ")";
+    }
+    {
+        ProgramDriver& p = net.Program(2);
+        ToCall(2);
+        p.Key(QStringLiteral("Ctrl+Y"));
+        ASSERT_TRUE(p.WaitFor([](const QJsonObject& s) { return ProgramDriver::ModalClass(s) == QLatin1String("EditContact"); }));
+        EXPECT_EQ(p.Text(QStringLiteral("CallSign")).value(QStringLiteral("text")).toString(), QStringLiteral("UA16AA"));
+        p.Click(QStringLiteral("DeleteBtn"));
+        ASSERT_TRUE(p.WaitFor([](const QJsonObject& s) { return ProgramDriver::ModalText(s).contains(QStringLiteral("DELETEDQS")); }))
+            << ProgramDriver::ModalText(p.LastState()).toStdString();
+        p.Key(QStringLiteral("Return"));
+        ASSERT_TRUE(net.WaitForEntryWindow(2));
+    }
+    for (int n = 0; n < 3; ++n)
+        EXPECT_TRUE(WaitForSql(n, QStringLiteral("select count(*) || '|' || min(ContestNR) from ZUZOR where Call = 'UA16AA'"),
+                               QStringLiteral("1|-1")))
+            << "station " << n;
+    EXPECT_TRUE(WaitForRows({0, 1, 2}, 32, 20000));
+
+    // A call typed on station 0 is offered to station 1, its call-stack target on the same
+    // frequency, in its entry window.
+    Tune(1, QStringLiteral("14025"));
+    OpenInfo(0);
+    ProgramDriver& zero = net.Program(0);
+    EXPECT_TRUE(WaitForCellText(0, QStringLiteral("StationFreq1"), QStringLiteral("14025")))
+        << zero.Text(QStringLiteral("StationFreq1")).value(QStringLiteral("text")).toString().toStdString();
+    zero.RightClick(QStringLiteral("NetStatus1"));
+    ASSERT_TRUE(zero.WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().contains(QStringLiteral("class")); }));
+    zero.Click(QStringLiteral("Target for Call Stacking"));
+    ToCall(0);
+    zero.Type(QStringLiteral("ea1xyz"));
+    EXPECT_TRUE(WaitForCellText(1, QStringLiteral("CallFrame"), QStringLiteral("EA1XYZ")))
+        << net.Program(1).Text(QStringLiteral("CallFrame")).value(QStringLiteral("text")).toString().toStdString();
+    zero.Key(QStringLiteral("Ctrl+W"));
+
+    // Ctrl+E: a line to every computer, shown in their info windows.
+    zero.Key(QStringLiteral("Ctrl+E"));
+    ASSERT_TRUE(zero.WaitFor([](const QJsonObject& s) { return ProgramDriver::FocusName(s) == QLatin1String("txtMessage"); }));
+    zero.Type(QStringLiteral("hello from run"));
+    zero.Key(QStringLiteral("Return"));
+    for (int n : {1, 2}) EXPECT_TRUE(WaitForMessage(n, QStringLiteral("hello from run"))) << InfoText(n).toStdString();
+    // The next line goes to every computer again.
+    const QString next = zero.Text(QStringLiteral("txtMessage")).value(QStringLiteral("text")).toString();
+    EXPECT_TRUE(next.startsWith(QLatin1String("* ")) && next.trimmed() == QLatin1String("*")) << next.toStdString();
 }
 
 }  // namespace networksync

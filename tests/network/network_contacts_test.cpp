@@ -12,7 +12,11 @@
 #include "logdb/network_record.h"
 #include "network/multi_message.h"
 #include "network/multi_station.h"
+#include "network/globals.h"
 #include "network/network_contacts.h"
+#include "network/packet_spot_manager.h"
+#include "core/station_services.h"
+#include "entry/entry_window.h"
 #include "network/stack_manager.h"
 #include "tests/entry/logging_road_fixture.h"
 
@@ -131,6 +135,57 @@ TEST_F(NetworkContactsTest, ASliceIsReplacedOnlyWhenItsSenderConfirmsIt) {
                                    QStringLiteral("OK1ABC@2026-05-30 10:04:00/3/1"),
                                    QStringLiteral("OK1ABC@2026-05-30 10:12:00/3/1")}));
     EXPECT_FALSE(contacts.HeldSliceStart(2).has_value());
+}
+
+class PartnerNetwork : public MultiOpServices {
+public:
+    void SetXmit(bool, const QString&) override {}
+    bool IsStackingForOtherStations() const override { return true; }
+    int MyStationNr() const override { return stationNr; }
+    int stationNr = 0;
+};
+
+class ContactListener : public BroadcastServices {
+public:
+    bool IsBroadcastRadio() const override { return false; }
+    bool IsBroadcastContact() const override { return true; }
+    bool IsBroadcastAllQsos() const override { return true; }
+    void BroadcastContact(const QString& document) override { sent << document; }
+    QStringList sent;
+};
+
+TEST_F(NetworkContactsTest, APartnersContactIsSpottedOnTheRunFrequencyFreesTheStackedCallAndTheMasterBroadcastsIt) {
+    PartnerNetwork network;
+    ContactListener listener;
+    gMultiOpManager = &network;
+    gMultiOpMode = true;
+    gTovoInterface = &listener;
+    gWipePartnerCallsign = true;
+    w->RunBox->setChecked(true);
+    w->CallSign->setText(QStringLiteral("DL1AAA"));
+
+    Receive(QStringLiteral("QSO"), Record(QStringLiteral("DL1AAA"), "2026-05-30 11:59:00"));
+    PacketSpotManager* spots = PacketSpotManager::Current();
+    ASSERT_NE(spots, nullptr);
+    const auto spot = spots->item(PacketSpotManager::KeyFor(QStringLiteral("DL1AAA"), 14025));
+    ASSERT_NE(spot, nullptr) << "no worked spot on the running radio's frequency";
+    EXPECT_TRUE(spot->IsDupe());
+    EXPECT_EQ(w->CallSign->text(), QString()) << "the call the partner logged stays in the entry window";
+    ASSERT_EQ(listener.sent.size(), 1);
+    EXPECT_TRUE(listener.sent[0].contains(QStringLiteral("<call>DL1AAA</call>")));
+
+    // Another computer than the master broadcasts nothing; a radio that is not running
+    // gets no spot; a call other than the partner's stays.
+    network.stationNr = 1;
+    w->RunBox->setChecked(false);
+    w->CallSign->setText(QStringLiteral("OK1XYZ"));
+    Receive(QStringLiteral("QSO"), Record(QStringLiteral("DL2BBB"), "2026-05-30 11:59:30"));
+    EXPECT_EQ(spots->item(PacketSpotManager::KeyFor(QStringLiteral("DL2BBB"), 14025)), nullptr);
+    EXPECT_EQ(w->CallSign->text(), QStringLiteral("OK1XYZ"));
+    EXPECT_EQ(listener.sent.size(), 1);
+
+    gTovoInterface = nullptr;
+    gWipePartnerCallsign = false;
 }
 
 TEST(StackManagerTest, StackingReplacesAndPopEmpties) {
