@@ -152,7 +152,9 @@ QStringList ReadTextLines(const QString& path) {
 
 void WriteFileSafely(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) throw FileError::Access(path);
+    // Unbuffered: a short write (disk full, size limit) is seen here; a buffered one would be
+    // cut short at the flush without an error.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) throw FileError::Access(path);
     if (file.write(bytes) != bytes.size() || !file.commit()) {
         file.cancelWriting();
         throw FileError::Access(path);
