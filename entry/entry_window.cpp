@@ -239,6 +239,7 @@ void EntryWindow::CreateControls() {
         sendBtn[i] = button(QStringLiteral("F%1").arg(i + 1), left, tops[row], 1035, 305);
     }
     RunBox = new QCheckBox(QStringLiteral("Running"), client);
+    RunBox->setObjectName(QStringLiteral("RunBox"));
     RunBox->setFont(smallFont);
     RunBox->setFocusPolicy(Qt::NoFocus);
     Place(RunBox, 120, 1360, 1035, 305);

@@ -152,6 +152,8 @@ MsgForm::MsgForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitle
         MessageText->setFocus();
         reject();
     });
+    // Cancel keeps its place at the right even where the legend reaches under it.
+    CloseBtn->raise();
     resize(Px(8145), Px(3870));
     SharedCode::RestoreWindowPosition(this);
     SharedCode::RestoreWindowSize(this);

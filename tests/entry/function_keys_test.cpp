@@ -18,11 +18,14 @@
 #include "logdb/message_files.h"
 #include "messages/globals.h"
 #include "messages/msg_form.h"
+#include "entry/entry_menus.h"
+#include "platform/msg_box.h"
 #include "tests/entry/logging_road_fixture.h"
 
 namespace {
 
 using LoggingRoadTest::RoadTest;
+using Platform::MsgBoxRecorder;
 
 class FunctionKeysTest : public RoadTest {
 protected:
@@ -118,6 +121,7 @@ TEST_F(FunctionKeysTest, TheModeChoosesTheSetAndAnUnchangedSetIsNotReadAgain) {
 }
 
 TEST_F(FunctionKeysTest, ClicksSendAndRightClicksOpenTheEditorOfTheMode) {
+    w->show();
     QTest::mouseClick(w->sendBtn[2], Qt::LeftButton);
     EXPECT_EQ(sent, QList<int>{2});
 
@@ -130,7 +134,6 @@ TEST_F(FunctionKeysTest, ClicksSendAndRightClicksOpenTheEditorOfTheMode) {
               "The program is unable to open the Function Key editor because the operating Mode is not set or Mode "
               "Control is set to Always: RTTY.");
     // Alt+K is F1's right click from the keyboard.
-    w->show();
     QTest::keyClick(w->CallSign, Qt::Key_K, Qt::AltModifier);
     ASSERT_EQ(MsgBoxRecorder::Boxes().size(), 2u);
     EXPECT_EQ(MsgBoxRecorder::Boxes()[1].title, "Unknown Operating Mode");
@@ -169,6 +172,7 @@ TEST_F(FunctionKeysTest, OpeningALogLoadsItsMessageFiles) {
 }
 
 TEST_F(FunctionKeysTest, CtrlFxToggleInOneWindow) {
+    gTwoWindow = false;
     QAction* item = w->MenuItem("mnu_SO2RToggleCtrlFx");
     ASSERT_NE(item, nullptr);
     ASSERT_FALSE(item->isChecked());

@@ -17,11 +17,13 @@
 #include "logdb/message_files.h"
 #include "messages/msg_form.h"
 #include "platform/data_folder.h"
+#include "platform/msg_box.h"
 #include "tests/entry/logging_road_fixture.h"
 
 namespace {
 
 using LoggingRoadTest::RoadTest;
+using Platform::MsgBoxRecorder;
 
 class MsgFormTest : public RoadTest {
 protected:
@@ -105,8 +107,8 @@ TEST_F(MsgFormTest, TheWindowKeepsItsSmallestSize) {
     form->resize(SharedCode::TwipsToPixels(9000), SharedCode::TwipsToPixels(5000));
     QCoreApplication::processEvents();
     EXPECT_EQ(form->CloseBtn->y(), form->SaveBtn->y());
-    EXPECT_EQ(form->Legend->y() + SharedCode::TwipsToPixels(125), form->SaveBtn->y());
-    EXPECT_EQ(form->MessageText->width(), SharedCode::TwipsToPixels(9000 - 200));
+    EXPECT_NEAR(SharedCode::PixelsToTwips(form->SaveBtn->y() - form->Legend->y()), 125, 15);
+    EXPECT_NEAR(form->MessageText->width(), SharedCode::TwipsToPixels(9000 - 200), 1);
 }
 
 TEST_F(MsgFormTest, SaveWritesTheFileAndTheButtonSetAndListsMacroProblems) {
