@@ -6,6 +6,7 @@
 #include "contest/contest.h"
 #include "contest/contest_plugin_api.h"
 #include "contest/i_contest.h"
+#include "contest/user_def_contest.h"
 #include "contests/dx/c_9a_cw.h"
 #include "contests/dx/c_arrl_dx.h"
 #include "contests/dx/c_cq_wpx.h"
@@ -27,7 +28,6 @@
 #include "logdb/database_init.h"
 #include "logdb/globals.h"
 #include "logdb/section_lists.h"
-#include "platform/ini_file.h"
 #include "platform/msg_box.h"
 
 namespace SetupContests {
@@ -434,16 +434,15 @@ QList<SectionLoadReport>& LastReport() {
     return report;
 }
 
-// The user-defined contest whose file's Name is exactly the contest name; null when none.
+// The user-defined contest whose file's Name, upper-cased as table Contest keeps it, is the
+// contest name; null when none.
 // Without any user-defined contest file the operator is told that the contest can not be
 // configured, else that its file is missing.
 std::unique_ptr<IContest> FindUserDefinedContest(const QString& name) {
     const QStringList files = gUserDefinedContests.fileNames ? gUserDefinedContests.fileNames() : QStringList();
     for (const QString& path : files) {
         if (!QFileInfo(path).isFile()) continue;
-        if (Platform::IniFile::ReadValue(path, QStringLiteral("Contest"), QStringLiteral("Name"),
-                                         QStringLiteral("Default")) != name)
-            continue;
+        if (!UserDefContest::IsFileOfContest(path, name)) continue;
         if (gUserDefinedContests.load) {
             if (auto rules = gUserDefinedContests.load(path)) return rules;
         }
@@ -580,6 +579,9 @@ const QList<SectionLoadReport>& LastSectionLoadReport() { return LastReport(); }
 
 void InstallHooks() {
     Contest::SetFactory([](const QString& name) { return std::shared_ptr<IContest>(CreateContestObject(name)); });
+    gUserDefinedContests.fileNames = [] { return UserDefContest::FilePaths(); };
+    gUserDefinedContests.load = [](const QString& path) { return UserDefContest::LoadContestFile(path); };
+    gUserDefinedContests.registerAll = [] { UserDefContest::RegisterUserDefinedContests(); };
     DBInterface::gLoadSectionListsHook = [] { LoadSectionLists(); };
     DBInterface::gRegisterBuiltInContestsHook = [] { RegisterBuiltInContests(); };
     // The country list asks the loaded contest whether WAE countries count and which zones.
@@ -595,6 +597,7 @@ void InstallHooks() {
 
 void RemoveHooks() {
     Contest::SetFactory({});
+    gUserDefinedContests = {};
     DBInterface::gLoadSectionListsHook = nullptr;
     DBInterface::gRegisterBuiltInContestsHook = nullptr;
     CountryHooks::UsesWAECountries = nullptr;

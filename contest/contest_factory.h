@@ -90,6 +90,8 @@ void RestoreSectionLoaders();
 const QList<SectionLoadReport>& LastSectionLoadReport();
 
 // ---- Where the user-defined contests plug in ------------------------------------------
+// InstallHooks puts the user-defined contest files (contest/user_def_contest.h) here; a test
+// may put its own.
 
 struct UserDefinedContestHooks {
     // The user-defined contest files found at start-up, in order.

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "contest/contest_plugin_api.h"
-#include "contest/globals.h"
+#include "core/globals.h"
 #include "contest/log_items.h"
 #include "core/band_plan.h"
 #include "core/errors.h"
@@ -118,7 +118,7 @@ bool SetUpSessions(const QString& firstStart, int minutes) {
     if (!window || window->ResetDupesTime() != 2.0) return false;
     window->SetSNTText(firstStart + QLatin1Char('/') + QString::number(minutes));
     window->ResetDupes();
-    gResetMultsEverySession = true;
+    gMultsEverySession = true;
     return true;
 }
 

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "contest/user_def_contest.h"
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
 #include "contest/score.h"
@@ -518,6 +519,8 @@ void EntryWindow::Form_Load() {
                     second->SetDotColors(false);
             }
             gIsStartupComplete = true;
+            // What the contest files of the data folder could not say as written.
+            UserDefContest::ShowRegistrationProblems();
             Step(QStringLiteral("MainWindow"));
             MainWindow* mainWindow = LoadMainWindow();
             // The broadcasts leave through the hidden window's socket; this may start the

@@ -94,7 +94,9 @@ void BM_ContactReachesThePeer(benchmark::State& state) {
             const auto enter = Clock::now();
             lastEnter = enter;
             a.Key(QStringLiteral("Return"));
+            // Polled every millisecond: a tight loop of reads would compete with B's own write.
             while (LiveRows(peer) <= before) {
+                QThread::usleep(1000);
                 if (Clock::now() - enter > std::chrono::seconds(10)) {
                     const std::string why = "contact " + std::to_string(i) + " did not reach the peer (it holds " +
                                             std::to_string(LiveRows(peer)) + "); A shows " +

@@ -111,11 +111,12 @@ TEST_F(FactoryTest, KeysAreCaseSensitiveAndUnknownOnesSearchTheUserDefinedFiles)
     EXPECT_EQ(Platform::MsgBoxRecorder::Boxes().front().text, "User Defined Contest file for cqwwcw contest is missing.");
     EXPECT_EQ(Platform::MsgBoxRecorder::Boxes().front().title, "File was not found.");
 
-    // The whole name is compared with each file's Name, exactly; a missing file is passed over.
+    // The whole name is compared with each file's Name upper-cased, as table Contest keeps the
+    // names; a missing file is passed over.
     Platform::MsgBoxRecorder::Clear();
     auto files = SetupContests::gUserDefinedContests.fileNames();
     SetupContests::gUserDefinedContests.fileNames = [files] { return QStringList{"gone.udc"} + files; };
-    EXPECT_TRUE(SetupContests::CreateContestObject("Club Sprint"));
+    EXPECT_TRUE(SetupContests::CreateContestObject("CLUB SPRINT"));
     EXPECT_EQ(loaded, QStringList{files.first()});
     EXPECT_TRUE(Platform::MsgBoxRecorder::Boxes().empty());
 }
@@ -127,7 +128,7 @@ TEST_F(FactoryTest, UserDefinedFileWithoutNameKeyIsNamedDefault) {
         loaded << p;
         return SetupContests::CreateGeneralLoggingContest();
     };
-    SetupContests::CreateContestObject("Default");
+    SetupContests::CreateContestObject("DEFAULT");
     EXPECT_EQ(loaded, QStringList{path});
 }
 

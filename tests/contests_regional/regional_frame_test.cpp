@@ -6,7 +6,7 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
-#include "contest/globals.h"
+#include "core/globals.h"
 #include "contest/log_items.h"
 #include "contest/rules_kit.h"
 #include "contests/dx/c_cq_ww.h"
@@ -136,11 +136,11 @@ TEST(RulesKitTest, SessionsAreSetUpOnceOnTheFirstEntryWindow) {
     const QString& plan = window.plan;
     const int& resets = window.resets;
     gSessionWindow = &window;
-    gResetMultsEverySession = false;
+    gMultsEverySession = false;
     EXPECT_TRUE(SetUpSessions(QStringLiteral("0000"), 60));
     EXPECT_EQ(plan, QStringLiteral("0000/60"));
     EXPECT_EQ(resets, 1);
-    EXPECT_TRUE(gResetMultsEverySession);
+    EXPECT_TRUE(gMultsEverySession);
     // A window whose sessions already run is left as it is.
     resetTime = 46000.5;
     EXPECT_FALSE(SetUpSessions(QStringLiteral("1200"), 30));

@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "contest/globals.h"
+#include "core/globals.h"
 #include "contest/rules_kit.h"
 #include "core/day_number.h"
 #include "core/settings_store.h"
@@ -451,7 +451,7 @@ TEST_F(WipeStackTest, SessionWithoutLengthIsRefusedAndTourCommandAndRulesReachTh
     EXPECT_TRUE(RulesKit::SetUpSessions("0000", 60));
     EXPECT_EQ(DayNumber::ToDateTime(w->ResetDupesTime), QDateTime(QDate(2026, 5, 30), QTime(10, 0), Qt::UTC));
     EXPECT_EQ(w->TourDurationMin, 60);
-    gResetMultsEverySession = false;
+    gMultsEverySession = false;
 }
 
 }  // namespace

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
 #include "core/date_utils.h"
@@ -11,6 +16,7 @@
 #include "logdb/database.h"
 #include "logdb/network_record.h"
 #include "network/multi_message.h"
+#include "network/multi_op_manager.h"
 #include "network/multi_station.h"
 #include "network/globals.h"
 #include "network/network_contacts.h"
@@ -186,6 +192,101 @@ TEST_F(NetworkContactsTest, APartnersContactIsSpottedOnTheRunFrequencyFreesTheSt
 
     gTovoInterface = nullptr;
     gWipePartnerCallsign = false;
+}
+
+// The real network manager with station 2 bound to one end of a loop-back pair; the test
+// reads what this computer answers at the other end.
+class ChecksumWalkTest : public NetworkContactsTest {
+protected:
+    void SetUp() override {
+        NetworkContactsTest::SetUp();
+        if (HasFatalFailure()) return;
+        gStation->SetMyCall(QStringLiteral("DL0TV"));
+        gStation->CurrentContestInstance()->SetStartDate(QDateTime(QDate(2026, 5, 30), QTime(0, 0), Qt::UTC));
+        manager.SetMyStationNr(1);
+        gMultiOpManager = &manager;
+        gMultiOpMode = true;
+        auto station = std::make_shared<MultiStation>();
+        station->Setstationnr(2);
+        station->Setname(QStringLiteral("Mult"));
+        sender = manager.Add(station);
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+        far.connectToHost(QHostAddress::LocalHost, server.serverPort());
+        ASSERT_TRUE(server.waitForNewConnection(5000));
+        ASSERT_TRUE(far.waitForConnected(5000));
+        sender->SetConnection(server.nextPendingConnection());
+    }
+    void TearDown() override {
+        if (sender) sender->SetConnection(nullptr);
+        gMultiOpManager = nullptr;
+        NetworkContactsTest::TearDown();
+    }
+    QString Answer(const QString& fields, const QString& kind = QStringLiteral("CHECKSUM")) {
+        MultiMessage::FieldReader reader(kind + QLatin1Char('%') + fields);
+        contacts.ContactMessage(*sender, reader.Kind(), reader);
+        QByteArray bytes;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 600) {
+            QCoreApplication::processEvents();
+            far.waitForReadyRead(20);
+            bytes += far.readAll();
+        }
+        return QString::fromLatin1(bytes);
+    }
+    MultiOpManager manager;
+    MultiStation* sender = nullptr;
+    QTcpServer server;
+    QTcpSocket far;
+};
+
+TEST_F(ChecksumWalkTest, AnEqualSliceIsOnlyConfirmedAndMismatchesAreTold) {
+    const QString contest = gStation->CurrentContest()->name();
+    const QString period = QStringLiteral("2026-05-30 10:00:00%2026-05-30 12:00:00%");
+    struct Case {
+        const char* what;
+        QString fields;
+        QStringList told;  // talk lines, in order
+        bool confirmed;
+    };
+    const std::vector<Case> cases = {
+        {"equal empty slices", period + QStringLiteral("0%") + contest + QStringLiteral("%DL0TV%"), {}, true},
+        {"another call", period + QStringLiteral("0%") + contest + QStringLiteral("%DL9XX%"),
+         {QStringLiteral("My callsign: DL0TV, yours: DL9XX")}, true},
+        {"another contest", period + QStringLiteral("0%OTHERTEST%DL0TV%"),
+         {QStringLiteral("My contest: ") + contest + QStringLiteral(", yours: OTHERTEST")}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString sent = Answer(c.fields);
+        for (const QString& line : c.told) EXPECT_TRUE(sent.contains(QStringLiteral("TALK%")) && sent.contains(line)) << sent.toStdString();
+        if (c.told.isEmpty()) EXPECT_FALSE(sent.contains(QStringLiteral("TALK%"))) << sent.toStdString();
+        EXPECT_EQ(sent.contains(QStringLiteral("CONFIRMED%2026-05-30 10:00:00%2026-05-30 12:00:00%0%")), c.confirmed)
+            << sent.toStdString();
+        EXPECT_FALSE(sent.contains(QStringLiteral("DELETEQS"))) << sent.toStdString();
+    }
+
+    // A log begun before 6 December 2011 is never walked: no answer at all.
+    gStation->CurrentContestInstance()->SetStartDate(QDateTime(QDate(2011, 12, 5), QTime(0, 0), Qt::UTC));
+    EXPECT_EQ(Answer(period + QStringLiteral("0%") + contest + QStringLiteral("%DL0TV%")), QString());
+}
+
+TEST_F(ChecksumWalkTest, EachConfirmationAsksForTheNextSliceUntilThePeriodIsPassed) {
+    const QString end = QStringLiteral("%2026-05-30 10:30:00%0%");
+    for (const char* start : {"2026-05-30 10:00:00", "2026-05-30 10:10:00", "2026-05-30 10:20:00"}) {
+        const QDateTime next = At(start).addSecs(600);
+        EXPECT_TRUE(Answer(QLatin1String(start) + end, QStringLiteral("CONFIRMED"))
+                        .startsWith(QStringLiteral("CHECKSUM%") + TovoLoggerCommon::FormatDateTime(next) +
+                                    QStringLiteral("%2026-05-30 10:30:00%")))
+            << start;
+    }
+    // The slice at the end is checked too; the one after it ends the walk.
+    EXPECT_TRUE(Answer(QStringLiteral("2026-05-30 10:30:00") + end, QStringLiteral("CONFIRMED"))
+                    .startsWith(QStringLiteral("CHECKSUM%2026-05-30 10:40:00%")));
+    int completed = 0;
+    QObject::connect(gStation, &Station::ResyncCompleted, [&] { ++completed; });
+    EXPECT_EQ(Answer(QStringLiteral("2026-05-30 10:40:00") + end, QStringLiteral("CONFIRMED")), QString());
+    EXPECT_EQ(completed, 1);
 }
 
 TEST(StackManagerTest, StackingReplacesAndPopEmpties) {

@@ -155,11 +155,12 @@ void RoadTableRunner::ImportCountryList() {
 }
 
 bool RoadTableRunner::FillStationDialog(const QString& call, const QString& cq, const QString& itu, bool first,
-                                        const QString& section, const QString& state) {
+                                        const QString& section, const QString& state, const QString& grid) {
     FillBox(QStringLiteral("CallSign"), call);
     if (first) FillBox(QStringLiteral("NameText"), QStringLiteral("Tables"));
     if (first || !section.isEmpty()) FillBox(QStringLiteral("ARRLSection"), section.isEmpty() ? QStringLiteral("DX") : section);
     if (!state.isEmpty()) FillBox(QStringLiteral("State"), state == QLatin1String("-") ? QString() : state);
+    if (!grid.isEmpty()) FillBox(QStringLiteral("GridSquare"), grid);
     FillBox(QStringLiteral("CQZone"), cq);
     FillBox(QStringLiteral("IARUZone"), itu);
     m_program->Click(QStringLiteral("OKBtn"));
@@ -173,10 +174,11 @@ bool RoadTableRunner::Me(const QString& spec) {
     const QString itu = o.value(QStringLiteral("itu"), QStringLiteral("28"));
     const QString section = o.value(QStringLiteral("section"));
     const QString state = o.value(QStringLiteral("state"));
+    const QString grid = o.value(QStringLiteral("grid"));
     if (!m_program) {
         const bool importNeeded = StartFresh();
         if (::testing::Test::HasFailure()) return false;
-        if (!FillStationDialog(tokens.value(0), cq, itu, true, section, state)) return false;
+        if (!FillStationDialog(tokens.value(0), cq, itu, true, section, state, grid)) return false;
         // The station's country is read again once the list is in place.
         if (!importNeeded) return true;
         ImportCountryList();
@@ -187,7 +189,7 @@ bool RoadTableRunner::Me(const QString& spec) {
         ADD_FAILURE() << "no station dialog: " << ProgramDriver::ModalText(m_program->LastState()).toStdString();
         return false;
     }
-    return FillStationDialog(tokens.value(0), cq, itu, false, section, state);
+    return FillStationDialog(tokens.value(0), cq, itu, false, section, state, grid);
 }
 
 bool RoadTableRunner::NewLog(const QString& spec) {

@@ -10,7 +10,7 @@
 //   me DL1ABC cq=14 itu=28 section=CT state=CT
 //       the own station: the station dialog at the first start, later Config > Change Your
 //       Station Data; the ARRL section is "DX" at the first start unless given; state=- empties
-//       the state box.
+//       the state box; grid= fills the grid square box.
 //   contest CQSASSB sent=001 ModeCategory=SSB OperatorCategory=MULTI-OP
 //       File > New with that log type; sent= replaces the offered sent exchange ("_" for a
 //       blank), proposed= checks the offered one; any other name is a list of the dialog's
@@ -81,7 +81,7 @@ private:
     // section, state: the ARRL section ("DX" at the first start when none is given) and state
     // boxes; left as they stand when empty.
     bool FillStationDialog(const QString& call, const QString& cq, const QString& itu, bool first,
-                           const QString& section, const QString& state);
+                           const QString& section, const QString& state, const QString& grid = {});
     void Menu(const QString& menu, const QString& item);
     void FillBox(const QString& name, const QString& text);
     void ChooseFile(const QString& path);
