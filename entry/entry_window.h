@@ -62,8 +62,6 @@ struct EntryWindowHooks {
     std::function<bool(EntryWindow&, bool, bool)> LogContact = LogContactOfWindow;
     // The station-data dialog (Tools > Change Station).
     std::function<void(EntryWindow&)> ChangeStation;
-    // Loads the function-key buttons of the current contest (shift, force).
-    std::function<void(EntryWindow&, int, bool)> LoadButtons;
     // Resets the serial numbers (send).
     std::function<void(bool)> ResetQSONrs = TovoLoggerCommon::ResetQSONrs;
     // ---- logging road ----
@@ -360,6 +358,31 @@ public:
     bool IsVFOBWarningShown = false;
     // ---- end radio binding ----
 
+    // ---- function-key buttons (function_keys.cpp) ----
+    // Fills F1-F12 from the message set of the window's mode: the Run keys while Running, the
+    // S&P keys otherwise, the other style's while Shift is held. Nothing changes when set and
+    // style are those shown, unless forced. useStoredShift: the Shift state of the last call.
+    void LoadButtons(bool shift, bool force) override { LoadButtons(shift, force, false); }
+    void LoadButtons(bool shift, bool force, bool useStoredShift);
+    void sendBtn_Click(int index);
+    // A mouse button went down on a button (2: the right one opens the set's editor).
+    void sendBtn_MouseDown(int index, int button, int shift, int x, int y);
+    void EditCWKeys();
+    void EditSSBKeys();
+    void EditDigitalKeys();
+    // The message editor for "CW", "SSB" or "Digi", modal.
+    void OpenMessageEditor(const QString& mode);
+    void mnu_EditSendButtons_Click(int index);
+    // Kinds 0 phone, 1 CW, 2 digital.
+    void mnu_ImportFunctionkeysfromFile_Click(int index);
+    void mnu_ExportFunctionkeystoFile_Click(int index);
+    // The current contest's message files into the sets; loadCallHist: then the offer to
+    // import its call-history file.
+    void LoadFunctionKeysAndCallHist(bool loadCallHist);
+    // "Toggle CTRLFx Macro".
+    void mnuCTRLFx_Toggle_Click();
+    // ---- end function-key buttons ----
+
     // ---- Run and S&P (run_state.cpp) ----
     // The radio was moved to the run frequency by a key command.
     bool IsAltQPressed = false;
@@ -583,6 +606,13 @@ private:
     QList<QMetaObject::Connection> m_radioConnections;
     bool m_lastSplit = false;
     QString m_lastContactMode;
+    // The function-key row: the set shown (offset 0 Run rows, 12 S&P rows; -1 none yet), the
+    // mode it was filled for and the Shift state last used.
+    void ConnectFunctionKeys();
+    void EditKeysOf(const QString& mode);
+    int m_loadedOffset = -1;
+    QString m_loadedMode;
+    bool m_storedShift = false;
     int m_altQCount = 0;
     QString m_lastRunLabel;
     // wipe, quick edit, call stack

@@ -10,6 +10,8 @@
 inline QString gFollowOnText;
 // The function key (0-based) that "{CTRLF" asks the other entry window to send; -1 none.
 inline int gOtherRadioFKeyIndex = -1;
+// A "{CTRLF" hand-over to the other radio waits for the end of this transmission.
+inline bool gCtrlFxPending = false;
 // "{RUN}" asked for Run mode; the sender switches and clears it.
 inline bool gRunModeRequested = false;
 // Rotation counters of "{VARYMSG1" and "{VARYMSG2"; they count for the whole run.

@@ -28,6 +28,9 @@ public:
     void Type(const QString& text);
     void Click(const QString& objectNameOrMenuText);
     void RightClick(const QString& objectName);
+    // A key held down ("Shift") and let go.
+    void Press(const QString& sequence);
+    void Release(const QString& sequence);
 
     // What the program shows.
     QJsonObject State();
