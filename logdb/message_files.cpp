@@ -172,7 +172,10 @@ void LoadMacrosFromFile(int kind, const QString& givenPath) {
     }
     QDir::setCurrent(Platform::DataFolder());
     try {
-        ReplaceMacroRows(kind, MacroRowsFromLines(ReadTextLines(path), kind));
+        const QList<MacroRow> rows = MacroRowsFromLines(ReadTextLines(path), kind);
+        // Every start reads the files again: a set that is already there stays as it is, so
+        // its rows keep their numbers.
+        if (rows != MacroRows(kind)) ReplaceMacroRows(kind, rows);
     } catch (...) {
         const ErrorInfo info = DescribeError(std::current_exception());
         QDir::setCurrent(Platform::DataFolder());

@@ -221,7 +221,7 @@ TEST_F(KeyboardTest, TheEsmHintFollowsEverySwallowedKeyButNotShiftEnter) {
     Type("{Shift+Enter}");
     EXPECT_EQ(lit(), "0");
     Type("{F9}");
-    EXPECT_EQ(lit(), "1");  // no HisCall message (the buttons are empty): the exchange
+    EXPECT_EQ(lit(), "1,4");  // the shipped CW keys have a HisCall message: his call and the exchange
 }
 
 // ---------------------------------------------------------------- field filters
