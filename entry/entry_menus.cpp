@@ -1,4 +1,6 @@
 #include "entry/entry_menus.h"
+#include "entry/entry_keys.h"
+#include "entry/send_cw_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -305,6 +307,11 @@ void WindowLog(EntryWindow& w, int) { WindowToggle(w, QStringLiteral("Log")); }
 void WindowPacket(EntryWindow& w, int) { WindowToggle(w, QStringLiteral("PacketWindow")); }
 void WindowAvailable(EntryWindow& w, int) { ShowTool(w, QStringLiteral("AvailableMultsAndQs"), true); }
 void WindowCheck(EntryWindow& w, int) { ShowTool(w, QStringLiteral("SuperCheckPartial"), false); }
+// Typing CW goes to the digital window instead while one is loaded.
+void WindowCWKey(EntryWindow& w, int) {
+    if (gEntryKeyTargets.IsDigitalWindowLoaded && gEntryKeyTargets.IsDigitalWindowLoaded()) return;
+    CWWindow::ShowFrom(w);
+}
 void WindowMultipliers(EntryWindow& w, int) { ShowTool(w, QStringLiteral("MultsByBand"), true); }
 
 void WindowInfo(EntryWindow& w, int) {
@@ -710,7 +717,7 @@ const MenuRow kMenuRows[] = {
     {1, "mnu_WindowAvailableMultsAndQs", -1, "Available Mult's && Q's", "", 0, WindowAvailable},
     {1, "mnu_WindowBandmap", -1, "&Bandmap", "", 0, nullptr},
     {1, "mnu_WindowCheck", -1, "Check", "", 0, WindowCheck},
-    {1, "mnu_WindowCWKey", -1, "CW Key", "Ctrl+K", 0, nullptr},
+    {1, "mnu_WindowCWKey", -1, "CW Key", "Ctrl+K", 0, WindowCWKey},
     {1, "mnu_WindowDigitalInterface1", -1, "Digital Interface", "", 0, nullptr},
     {1, "mnu_WindowEntryWindow", -1, "Entry Window ", "", 0, WindowEntryWindow},
     {1, "mnu_WindowGrayLine", -1, "Gray Line ", "", 0, WindowGrayLine},

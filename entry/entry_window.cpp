@@ -427,6 +427,7 @@ void EntryWindow::Form_Load() {
                 SetFontSize(RunLabel, 7, 1);
                 Marker(QStringLiteral("Before LoadRecentContests in SO2R, SO2V"));
                 if (m_radioNr == 2) {
+                    ConnectKeyingEvents();
                     SetUpSecondEntryWindow();
                     LoadRecentContests();
                     return;
@@ -476,6 +477,8 @@ void EntryWindow::Form_Load() {
                 InitializeKeying();
                 if (CWInt* cw = KeyingObject())
                     connect(cw, &CWInt::OnComm, this, &EntryWindow::CWPrt_OnComm, Qt::UniqueConnection);
+                ConnectKeyingEvents();
+                if (auto* second = dynamic_cast<EntryWindow*>(gEntryWindow2)) second->ConnectKeyingEvents();
                 Marker(QStringLiteral("Before LoadWindows"));
                 LoadWindows();
                 Marker(QStringLiteral("After LoadWindows"));

@@ -358,6 +358,37 @@ public:
     bool IsVFOBWarningShown = false;
     // ---- end radio binding ----
 
+    // ---- sending a function-key message, CW and the keying events (message_sending.cpp) ----
+    // Sends the message of a key index (0-11; a pair: first + 120 x (second + 1)); a text that
+    // is not empty is sent instead of the key's message. A send asked for while another one is
+    // still on its way (a wait for the radios, a stop's PTT release) follows it, in order.
+    void SendInfo(int index, const QString& text = QString());
+    void SendCW(const QString& message, int index, const QString& caption);
+    // Stops every transmission of this window (keepRepeat: the CQ repeat keeps running).
+    void StopSending(bool keepRepeat = false);
+    void StopRepeat();
+    void cwprt_StoppedSending();
+    void CWPrt_CallFinished();
+    void CWPrt_FSOnDetected();
+    void CWPrt_SendingError();
+    void CWPrt_PaddleInterrupt();
+    void CWPrt_WinkeyVersion(const QString& version);
+    void CWPrt_WinkeyNotDetected();
+    // The keying object's events reach this window (both windows hold the one object).
+    void ConnectKeyingEvents();
+    QString PreviousExchangeText(const QString& text);
+    void SendTalkMessage(const QString& text);
+    void EndVoiceTransmit();
+    // CW asked for while CW was being keyed, unexpanded, joined by one blank.
+    QString PendingCWText;
+    QString StoredExchangeText;
+    int SendingErrorCount = 0;
+    int LastRequestedKey = -1;
+    int LastMessageKey = -1;
+    bool IsAbortSend = false;
+    bool IsSendTUInstead = false;
+    // ---- end sending ----
+
     // ---- function-key buttons (function_keys.cpp) ----
     // Fills F1-F12 from the message set of the window's mode: the Run keys while Running, the
     // S&P keys otherwise, the other style's while Shift is held. Nothing changes when set and

@@ -30,6 +30,7 @@
 #include "entry/entry_keys.h"
 #include "entry/entry_menus.h"
 #include "entry/entry_network.h"
+#include "entry/message_sending.h"
 #include "network/network_contacts.h"
 #include "network/stack_manager.h"
 #include "entry/entry_window.h"
@@ -361,6 +362,7 @@ void Install() {
         if (active) w.AddCQFrequencySpot(active->Frequency(), active->SplitFrequency(), QStringLiteral("Self Spotted"));
     };
 
+    MessageSending::Install();
     So2rModes::Install();  // the SO2R options, focus swaps, dots and beacon tuning
     LogWindow::Install();
     InstallWipeAndStack();

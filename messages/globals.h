@@ -34,3 +34,17 @@ inline double gDigitalFreq2 = 0;
 inline std::array<QString, 24> gDigitalMacroText;
 // The digital window that owns transmit (1 or 2; 0 none).
 inline int gTransmittingDI = 0;
+
+// ---- the senders' state ----
+// Key index and radio of the last message started in either window.
+inline int gLastSentKey = -1;
+inline int gLastSentRadioNr = 0;
+// A Ctrl key sends on the other radio: the end of sending leaves the focus alone.
+inline bool gCtrlKeyToOtherRadio = false;
+// Dueling CQs were interrupted (Esc, typing in the call field).
+inline bool gDuelingInterrupted = false;
+// Transmit frequency (kHz) of the last CQ.
+inline double gCQFrequency = 0;
+// A wave message plays; a digital transmission runs.
+inline bool gWavePlaying = false;
+inline bool gDigitalXmitOn = false;
