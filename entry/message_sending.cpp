@@ -95,7 +95,10 @@ int ExchangeKey() { return KeyRole("ExchangeButton", 1); }
 int TUKey() { return KeyRole("TUButton", 2); }
 int MyCallKey() { return KeyRole("MyCallButton", 3); }
 
-bool IsTransmitting() { return CW::IsSending() || gWavePlaying || gDigitalXmitOn; }
+// CW is being keyed. Without the keying block (it could not be opened) nothing is.
+bool CWKeying() { return CW::gTuneOn || (CW::IsSharedMemoryOpen() && CW::IsRecordSending()); }
+
+bool IsTransmitting() { return CWKeying() || gWavePlaying || gDigitalXmitOn; }
 
 bool DigitalWindowLoaded() { return gEntryKeyTargets.IsDigitalWindowLoaded && gEntryKeyTargets.IsDigitalWindowLoaded(); }
 
@@ -351,7 +354,7 @@ void SendSteps20On(SendRun run) {
             TovoLoggerCommon::FocusOtherEntryWindow();
     };
     if (IsCW(mode)) {
-        if (run.repeatArmed && CW::IsSending()) return;
+        if (run.repeatArmed && CWKeying()) return;
         focusOther();
         bool flagged = false;
         if (run.k != CQKey() && run.message.contains(QLatin1String("{CTRLF"), Qt::CaseInsensitive)) {
@@ -480,7 +483,7 @@ void EntryWindow::SendCW(const QString& message, int index, const QString& capti
             if (contact->CallSign() != sent && !contact->CallSent().isEmpty())
                 correctedPrefix = TovoLoggerCommon::CorrectedCallPart(contact->CallSent(), contact->CallSign()) + QLatin1Char(' ');
         }
-        if (RunBox->isChecked() && !CW::IsSending() && gSendCorrectedCall &&
+        if (RunBox->isChecked() && !CWKeying() && gSendCorrectedCall &&
             (index == TUKey() || message == QLatin1String("QTC?") ||
              text.contains(QLatin1String("{LOGTHENPOP}"), Qt::CaseInsensitive)) &&
             !correctedPrefix.isEmpty())
@@ -499,7 +502,7 @@ void EntryWindow::SendCW(const QString& message, int index, const QString& capti
             SendTalkMessage(text);
             return;
         }
-        if (CW::IsSending()) {
+        if (CWKeying()) {
             if (!text.isEmpty()) {
                 if (!PendingCWText.isEmpty()) PendingCWText += QLatin1Char(' ');
                 PendingCWText += message;
@@ -547,7 +550,7 @@ void EntryWindow::SendCW(const QString& message, int index, const QString& capti
                 }
             }
         }
-        if (CW::IsSending()) return;
+        if (CWKeying()) return;
         const bool quickEdit = gQuickEditRadioNr != 0 && gQuickEditRadioNr == m_radioNr;
         LogMacros logging;
         if (text.contains(QLatin1String("{LOG}"), Qt::CaseInsensitive) ||
@@ -721,7 +724,7 @@ void EntryWindow::cwprt_StoppedSending() {
         if (PendingCWText.isEmpty()) {
             const bool windowLoaded = CWWindow::IsLoaded();
             const bool windowTyping = windowLoaded && !CWWindow::Instance()->SendString.isEmpty();
-            if (windowLoaded ? !windowTyping : !CW::IsSending()) s->SetXmit(false, QString());
+            if (windowLoaded ? !windowTyping : !CWKeying()) s->SetXmit(false, QString());
         } else {
             const QString queued = PendingCWText;
             PendingCWText.clear();
