@@ -12,6 +12,8 @@
 #include "entry/message_sending.h"
 #include "messages/globals.h"
 #include "radio/cw/shared_block.h"
+#include "radio/keying_link.h"
+#include "timer-library/tovo_logger_timer.h"
 #include "tests/entry/logging_road_fixture.h"
 
 namespace {
@@ -41,6 +43,8 @@ protected:
         gEntryKeyTargets = EntryKeyTargets{};
         gSending = nullptr;
         gSO1V = true;
+        gDuelingCQs = false;
+        gLastSentKey = -1;
         RoadTest::TearDown();
     }
     // The keying program keys (the stop flag of the control record is off) or is idle.
@@ -135,6 +139,35 @@ TEST_F(MessageSendingTest, ASendAskedForWhileTheRadiosSettleFollowsInOrder) {
     EXPECT_TRUE(sent == QLatin1String("AGN?") ||
                 (sent == QLatin1String("CQ TEST * TEST") && w->PendingCWText == QLatin1String("AGN?")))
         << sent.toStdString() << " / " << w->PendingCWText.toStdString();
+}
+
+TEST_F(MessageSendingTest, BothWindowsHearTheEndOfACQAndTheRadio2WindowArmsTheDuelingCQ) {
+    EntryWindow* w2 = TovoLoggerCommon::SecondEntryWindow();
+    ASSERT_NE(w2, nullptr);
+    ASSERT_NE(w2, w);
+    gDuelingCQs = true;
+    gDuelingInterrupted = false;
+    gLastSentKey = 0;  // the CQ key
+    gStation->SetActiveRadio(gStation->RadioFor(1));
+    for (EntryWindow* window : {w, w2}) {
+        window->RepeatTimer->SetEnabled(false);
+        window->RepeatTimer->SetTag(QStringLiteral("-1"));
+    }
+    // The keying program's one event reaches both windows.
+    if (CWInt* cw = KeyingObject())
+        emit cw->StoppedSending();
+    else
+        for (EntryWindow* window : {w, w2}) window->cwprt_StoppedSending();
+    EXPECT_EQ(w2->RepeatTimer->Tag(), QStringLiteral("32"));  // CQ key + 32: radio 1 was active
+    EXPECT_TRUE(w2->RepeatTimer->Enabled());
+    EXPECT_EQ(w->RepeatTimer->Tag(), QStringLiteral("-1"));
+    EXPECT_FALSE(w->RepeatTimer->Enabled());
+    // After an interruption (Esc) neither window hands over.
+    w2->RepeatTimer->SetEnabled(false);
+    w2->RepeatTimer->SetTag(QStringLiteral("-1"));
+    gDuelingInterrupted = true;
+    w2->cwprt_StoppedSending();
+    EXPECT_FALSE(w2->RepeatTimer->Enabled());
 }
 
 }  // namespace
