@@ -433,19 +433,31 @@ void LogWithMacros(EntryWindow& w, const LogMacros& m) {
 
 }  // namespace
 
+namespace {
+
+// Starts the send now, or, while a message is still being expanded (or its CAT pauses run),
+// as soon as that is over, ahead of the sends that wait.
+void StartSend(const SendRun& run) {
+    if (!run.window) return;
+    if (Macros::IsExpansionBusy()) {
+        gSendWaiting.push_front([run] { StartSend(run); });
+        Later(20, [] {});
+        return;
+    }
+    CommonWithVemb::Guard(kSenderName, "SendInfo", [&] { SendSteps1To7(run); });
+}
+
+}  // namespace
+
 void EntryWindow::SendInfo(int index, const QString& text) {
     SendRun run;
     run.window = this;
     run.index = index;
     run.text = text;
-    const auto start = [run] {
-        if (!run.window) return;
-        CommonWithVemb::Guard(kSenderName, "SendInfo", [&] { SendSteps1To7(run); });
-    };
     if (gSendHolds > 0)
-        gSendWaiting.push_back(start);
+        gSendWaiting.push_back([run] { StartSend(run); });
     else
-        start();
+        StartSend(run);
 }
 
 void EntryWindow::SendTalkMessage(const QString& text) {
