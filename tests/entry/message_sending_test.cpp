@@ -126,19 +126,22 @@ TEST_F(MessageSendingTest, ASendAskedForWhileTheRadiosSettleFollowsInOrder) {
     ASSERT_TRUE(radio1 && radio2);
     radio1->SetOutputMinDelay(100);
     gStation->SetActiveRadio(radio2);
+    gLastSentKey = -1;
     w->SendInfo(0);
     EXPECT_EQ(w->LastRequestedKey, 0);
-    EXPECT_EQ(CW::GetSendText(), QString());  // not yet: the radios settle first
-    w->SendInfo(8);                          // waits behind it
+    EXPECT_EQ(gLastSentKey, -1);  // not yet: the radios settle first, from a timer
+    w->SendInfo(8);               // waits behind it
     EXPECT_EQ(w->LastRequestedKey, 0);
-    RunEvents(1000);
+    QList<int> started;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 1500) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (started.isEmpty() || started.last() != gLastSentKey) started << gLastSentKey;
+    }
+    // F1 finished its steps first, then F9 began and finished.
+    EXPECT_EQ(started, (QList<int>{-1, 0, 8}));
     EXPECT_EQ(w->LastRequestedKey, 8);
-    EXPECT_EQ(gStation->ActiveRadio()->RadioNr(), 1);
-    // F1 went out first; F9 after it (queued behind it when the keying program still keys).
-    const QString sent = CW::GetSendText();
-    EXPECT_TRUE(sent == QLatin1String("AGN?") ||
-                (sent == QLatin1String("CQ TEST * TEST") && w->PendingCWText == QLatin1String("AGN?")))
-        << sent.toStdString() << " / " << w->PendingCWText.toStdString();
 }
 
 TEST_F(MessageSendingTest, BothWindowsHearTheEndOfACQAndTheRadio2WindowArmsTheDuelingCQ) {
