@@ -259,6 +259,8 @@ void EntryWindow::CreateControls() {
     RepeatMode = label(QStringLiteral("R"), 325, 770, 200, 200);
     Greendot = label(QStringLiteral("\u25CF"), 20, 680, 255, 300);
     Reddot = label(QStringLiteral("\u25CF"), 240, 680, 255, 300);
+    Greendot->setObjectName(QStringLiteral("Greendot"));
+    Reddot->setObjectName(QStringLiteral("Reddot"));
     SetForeColor(Greendot, QColor(0, 160, 0));
     SetForeColor(Reddot, Qt::red);
     lbl_Dupe = label(QStringLiteral("Dupe!"), 4450, 280, 900, 330);

@@ -48,12 +48,21 @@ QWidget* KeyboardWindow() {
     return nullptr;
 }
 
-QWidget* FindVisible(const QString& name) {
+// A name may end in "#n": then only the windows of radio n (their "RadioNr") are searched, so
+// that a test tells the entry windows and band maps of two radios apart.
+QWidget* FindVisible(const QString& qualifiedName) {
+    QString name = qualifiedName;
+    QString radioNr;
+    if (const qsizetype hash = name.lastIndexOf(QLatin1Char('#')); hash > 0) {
+        radioNr = name.mid(hash + 1);
+        name.truncate(hash);
+    }
     QList<QWidget*> windows;
     if (QWidget* w = KeyboardWindow()) windows << w;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && !windows.contains(w)) windows << w;
     for (QWidget* window : windows) {
+        if (!radioNr.isEmpty() && window->property("RadioNr").toString() != radioNr) continue;
         if (window->objectName() == name) return window;
         for (QWidget* child : window->findChildren<QWidget*>(name))
             if (child->isVisible()) return child;
@@ -149,7 +158,8 @@ private:
                 answer = QJsonDocument(o).toJson(QJsonDocument::Compact);
             } else if (command == QLatin1String("key") || command == QLatin1String("type") ||
                        command == QLatin1String("click") || command == QLatin1String("rclick") ||
-                       command == QLatin1String("press") || command == QLatin1String("release")) {
+                       command == QLatin1String("press") || command == QLatin1String("release") ||
+                       command == QLatin1String("clickat")) {
                 m_queue.push_back({command, argument});
                 QTimer::singleShot(0, this, [this] { RunNext(); });
             } else {
@@ -199,6 +209,15 @@ private:
                 if (!window || !window->windowHandle()) return;
                 QTest::keyClick(window->windowHandle(), ascii);
             }
+        } else if (command == QLatin1String("clickat")) {
+            // "clickat <name> <x> <y>": a left click at that pixel of the widget (a place on a
+            // drawn scale).
+            const QStringList parts = argument.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (parts.size() != 3) return;
+            QWidget* w = FindVisible(parts[0]);
+            if (!w || !w->window()->windowHandle()) return;
+            const QPoint at = w->mapTo(w->window(), QPoint(parts[1].toInt(), parts[2].toInt()));
+            QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
         } else if (command == QLatin1String("rclick")) {
             QWidget* w = FindVisible(argument);
             if (!w || !w->window()->windowHandle()) return;

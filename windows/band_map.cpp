@@ -410,6 +410,12 @@ void GraphicalBandMap::PaintBandMap() {
         m_lastPaintedFreq = f0;
         if (radio->IsSplit()) DrawTXFreq(m_low, radio->SplitFrequency());
         DrawSpots(m_low, m_high);
+        // Where the scale lies, in twips, for whoever reads the window from outside (a test
+        // that clicks a frequency).
+        setProperty("ScaleLow", m_low);
+        setProperty("ScaleStep", m_scale);
+        setProperty("LineX", m_picture.lineX);
+        setProperty("LineTop", m_picture.lineTop);
         ++m_paintCount;
         update();
     });

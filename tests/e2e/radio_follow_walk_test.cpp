@@ -5,14 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QJsonObject>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <csignal>
 
-#include "platform/ini_file.h"
-#include "tests/support/program_driver.h"
+#include "tests/support/program_walk.h"
 #include "tests/support/ts2000_emulation.h"
 
 namespace {
@@ -26,38 +23,12 @@ QString FollowWalkSqlite(const QString& database, const QString& sql) {
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed() + QString::fromUtf8(p.readAllStandardError()).trimmed();
 }
 
-QString Caption(const QJsonObject& s) {
-    return s.value(QStringLiteral("active")).toObject().value(QStringLiteral("title")).toString();
-}
-
-class RadioFollowWalk : public ::testing::Test {
+class RadioFollowWalk : public EndToEnd::ProgramWalk {
 protected:
     void SetUp() override {
         if (const QString why = TestSupport::Ts2000Emulation::Unavailable(); !why.isEmpty())
             GTEST_SKIP() << why.toStdString();
-        ASSERT_TRUE(home.isValid());
-        QFile placeholder(home.filePath("I am QQ0QQQ.txt"));  // no station dialog at the start
-        ASSERT_TRUE(placeholder.open(QIODevice::WriteOnly));
-    }
-    // Starts the program and takes the boxes of a first start until the entry window is up.
-    void StartUntilReady(ProgramDriver& program) {
-        ASSERT_TRUE(program.Start()) << program.Error().toStdString();
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 60000 && program.IsRunning()) {
-            const QJsonObject s = program.State();
-            const QString text = ProgramDriver::ModalText(s);
-            if (!ProgramDriver::ModalClass(s).isEmpty()) {
-                program.Key(QStringLiteral("Return"));
-                program.WaitFor([&](const QJsonObject& now) { return ProgramDriver::ModalText(now) != text; });
-                continue;
-            }
-            if (ProgramDriver::ActiveClass(s) == QLatin1String("EntryWindow")) return;
-        }
-        FAIL() << "the entry window never came up";
-    }
-    bool CaptionShows(ProgramDriver& program, const QString& part, int ms = 15000) {
-        return program.WaitFor([&](const QJsonObject& s) { return Caption(s).contains(part); }, ms);
+        ProgramWalk::SetUp();
     }
     // The log's contacts as "Call|Freq|Band|Mode", from whichever table holds them.
     QString Contacts() {
@@ -74,30 +45,24 @@ protected:
             rows += FollowWalkSqlite(db, QStringLiteral("select Call, Freq, Band, Mode from \"%1\"").arg(table));
         return rows;
     }
-
-    QTemporaryDir home;
 };
 
 TEST_F(RadioFollowWalk, TheCaptionFollowsTheDialAndAContactIsLoggedWithTheRadiosFrequency) {
     TestSupport::Ts2000Emulation rig;
     ASSERT_TRUE(rig.Start(14025.12, "CW")) << rig.Error().toStdString();
-    Platform::IniFile settings(home.filePath("Tovo Logger.ini"));
-    settings.Write("Ports", "RadioType0", "130");
-    settings.Write("Ports", "RadioName0", "TS-2000");
-    settings.Write("Ports", "PortSpeed0", "9600");
-    settings.Write("Ports", "PortDevice0", rig.RadioDevice());
+    BindRadio(1, 130, "TS-2000", rig.RadioDevice());
 
     ProgramDriver program(home.path());
     StartUntilReady(program);
     ASSERT_FALSE(HasFailure());
-    EXPECT_TRUE(CaptionShows(program, "14025.12 CW TS-2000")) << Caption(program.LastState()).toStdString();
+    EXPECT_TRUE(CaptionShows(program, "14025.12 CW TS-2000")) << EndToEnd::ActiveCaption(program.LastState()).toStdString();
 
     // The operator turns the dial: the caption follows.
     ASSERT_TRUE(rig.Dummy({"F", "14026500"}));
-    EXPECT_TRUE(CaptionShows(program, "14026.50 CW TS-2000")) << Caption(program.LastState()).toStdString();
+    EXPECT_TRUE(CaptionShows(program, "14026.50 CW TS-2000")) << EndToEnd::ActiveCaption(program.LastState()).toStdString();
     ASSERT_TRUE(rig.SetMode("USB"));
     ASSERT_TRUE(rig.Dummy({"F", "21250000"}));
-    EXPECT_TRUE(CaptionShows(program, "21250.00 USB TS-2000")) << Caption(program.LastState()).toStdString();
+    EXPECT_TRUE(CaptionShows(program, "21250.00 USB TS-2000")) << EndToEnd::ActiveCaption(program.LastState()).toStdString();
 
     // A call typed and entered is logged on the radio's frequency, band and mode.
     program.Click(QStringLiteral("CallSign"));

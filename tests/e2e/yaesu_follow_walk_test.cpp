@@ -6,9 +6,7 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QJsonObject>
-#include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
 #include <csignal>
@@ -17,8 +15,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "platform/ini_file.h"
-#include "tests/support/program_driver.h"
+#include "tests/support/program_walk.h"
 #include "tests/support/pty_pair.h"
 
 namespace {
@@ -86,55 +83,20 @@ private:
     std::thread m_thread;
 };
 
-QString YaesuWalkCaption(const QJsonObject& s) {
-    return s.value(QStringLiteral("active")).toObject().value(QStringLiteral("title")).toString();
-}
-
-class YaesuFollowWalk : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        QFile placeholder(home.filePath("I am QQ0QQQ.txt"));  // no station dialog at the start
-        ASSERT_TRUE(placeholder.open(QIODevice::WriteOnly));
-    }
-    void StartUntilReady(ProgramDriver& program) {
-        ASSERT_TRUE(program.Start()) << program.Error().toStdString();
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 60000 && program.IsRunning()) {
-            const QJsonObject s = program.State();
-            const QString text = ProgramDriver::ModalText(s);
-            if (!ProgramDriver::ModalClass(s).isEmpty()) {
-                program.Key(QStringLiteral("Return"));
-                program.WaitFor([&](const QJsonObject& now) { return ProgramDriver::ModalText(now) != text; });
-                continue;
-            }
-            if (ProgramDriver::ActiveClass(s) == QLatin1String("EntryWindow")) return;
-        }
-        FAIL() << "the entry window never came up";
-    }
-    bool CaptionShows(ProgramDriver& program, const QString& part, int ms = 15000) {
-        return program.WaitFor([&](const QJsonObject& s) { return YaesuWalkCaption(s).contains(part); }, ms);
-    }
-    QTemporaryDir home;
-};
+using YaesuFollowWalk = EndToEnd::ProgramWalk;
 
 TEST_F(YaesuFollowWalk, AnFT2000IsFollowedAndTunedFromTheCallField) {
     YaesuWalkRadio radio;
-    Platform::IniFile settings(home.filePath("Tovo Logger.ini"));
-    settings.Write("Ports", "RadioType0", "281");
-    settings.Write("Ports", "RadioName0", "FT-2000");
-    settings.Write("Ports", "PortSpeed0", "9600");
-    settings.Write("Ports", "PortDevice0", radio.Device());
+    BindRadio(1, 281, "FT-2000", radio.Device());
 
     ProgramDriver program(home.path());
     StartUntilReady(program);
     ASSERT_FALSE(HasFailure());
-    EXPECT_TRUE(CaptionShows(program, "14025.12 CW FT-2000")) << YaesuWalkCaption(program.LastState()).toStdString();
+    EXPECT_TRUE(CaptionShows(program, "14025.12 CW FT-2000")) << EndToEnd::ActiveCaption(program.LastState()).toStdString();
 
     // The operator turns the dial and switches to USB: the caption follows.
     radio.Set(14026500, '2');
-    EXPECT_TRUE(CaptionShows(program, "14026.50 USB FT-2000")) << YaesuWalkCaption(program.LastState()).toStdString();
+    EXPECT_TRUE(CaptionShows(program, "14026.50 USB FT-2000")) << EndToEnd::ActiveCaption(program.LastState()).toStdString();
 
     // A frequency typed into the call field tunes the radio.
     program.Click(QStringLiteral("CallSign"));
@@ -144,7 +106,7 @@ TEST_F(YaesuFollowWalk, AnFT2000IsFollowedAndTunedFromTheCallField) {
     t.start();
     while (t.elapsed() < 10000 && !radio.Heard().contains("FA14030000;")) QThread::msleep(50);
     EXPECT_TRUE(radio.Heard().contains("FA14030000;")) << radio.Heard().right(200).toStdString();
-    EXPECT_TRUE(CaptionShows(program, "14030.00 USB FT-2000")) << YaesuWalkCaption(program.LastState()).toStdString();
+    EXPECT_TRUE(CaptionShows(program, "14030.00 USB FT-2000")) << EndToEnd::ActiveCaption(program.LastState()).toStdString();
     ASSERT_TRUE(program.Signal(SIGTERM, 30000));
 }
 

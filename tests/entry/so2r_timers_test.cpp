@@ -29,6 +29,7 @@
 #include "network/globals.h"
 #include "network/packet_spot.h"
 #include "network/packet_spot_manager.h"
+#include "network/telnet_interface.h"
 #include "timer-library/tovo_logger_timer.h"
 #include "radio/cw/cw_timing.h"
 #include "radio/cw/shared_block.h"
@@ -218,6 +219,39 @@ TEST_F(So2rTimersTest, ALateCpuMeasurementShedsSpotsOnlyAboveFiveHundred) {
     fill(400);
     measure(3000);
     EXPECT_EQ(spots->count(), 400) << "late, but few spots";
+}
+
+// A cluster link that fell more than 100000 characters behind loses what it holds at the next
+// on-time measurement, and so do the oldest spots; at 100000 nothing is flushed.
+TEST_F(So2rTimersTest, ATelnetBacklogOverAHundredThousandIsFlushed) {
+    PacketSpotManager* spots = PacketSpotManager::Current();
+    ASSERT_NE(spots, nullptr);
+    spots->SetIsAllowingSpots(true);
+    for (const int backlog : {120000, 100000}) {
+        SCOPED_TRACE(backlog);
+        for (int i = spots->count(); i >= 1; --i) spots->Remove(i);
+        for (int i = 0; i < 600; ++i) {
+            auto spot = std::make_shared<PacketSpot>();
+            spot->SetCallSign(QString("K%1TN").arg(i));
+            spot->SetFreq(14000 + i);
+            spot->SetTimestamp(now.addSecs(-3600 + 6 * i));
+            spots->Add(spot, false);
+        }
+        spots->SetOldestSpotTS(now.addSecs(-3600));
+        TelnetInterface link;
+        link.OnComm(0, QString(backlog, QLatin1Char('x')));  // the first call only learns the processors
+        link.OnComm(0);
+        ASSERT_EQ(gTelnetBacklogMinimum, backlog);
+        w1->CPULoadTimer_Timer();
+        for (int i = 0; i < 4; ++i) {
+            ms += 2500;  // on time
+            w1->CPULoadTimer_Timer();
+        }
+        const bool flushed = backlog > 100000;
+        EXPECT_EQ(link.commstring.isEmpty(), flushed);
+        EXPECT_EQ(spots->count(), flushed ? 540 : 600);
+        EXPECT_EQ(gTelnetBacklogMinimum, kTelnetBacklogNone);
+    }
 }
 
 TEST_F(So2rTimersTest, TheRedDotFollowsTheActiveRadioAndTheGreenDotTheFocus) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/globals.h"
@@ -28,19 +29,35 @@ HamlibRig::Answers YaesuHamlibTextAnswers() {
             {"EX027;", "EX0271;"}, {"EX033;", "EX0331;"}, {"EX033EX0331;", "EX0331;"}};
 }
 
-HamlibRig::Answers YaesuHamlibBlockAnswers() {
+// The reads hamlib makes before a set, answered with blocks of the lengths it waits for: the
+// status block (instruction 10, at most 32 bytes for the models here; hamlib drops what is left
+// over before its next command) and the flags (FA: five bytes, eight on the FT-100 and FT-920).
+// Unanswered, each read costs hamlib its whole timeout and a few make it give up the act.
+HamlibRig::Answers YaesuHamlibBlockAnswers(int hamlibModel) {
+    const int flags = hamlibModel == 1021 || hamlibModel == 1014 ? 8 : 5;
     return {{QByteArray::fromHex("BB"), QByteArray::fromHex("0000")},
             {QByteArray::fromHex("03"), QByteArray::fromHex("0140250004")},
             {QByteArray::fromHex("E7"), QByteArray::fromHex("00")},
             {QByteArray::fromHex("F7"), QByteArray::fromHex("FF")},
             {QByteArray::fromHex("10"), QByteArray(32, '\0')},
-            {QByteArray::fromHex("FA"), QByteArray(5, '\0')}};
+            {QByteArray::fromHex("FA"), QByteArray(flags, '\0')}};
 }
 
 struct YaesuHamlibModel {
     const char* label;
     int hamlibModel;
     int ourType;
+    // What rigctl is given for our USB and CW, where the backend differs from its defaults:
+    // hamlib's FT-840/890/900 refuse their own default SSB passband and choose the CW filter by
+    // the width (our CW is the 500 Hz code); on the FT-1000MP hamlib's "CW" is the lower
+    // sideband, our CW the upper one, which hamlib names "CWR".
+    const char* usb = "USB 0";
+    const char* cw = "CW 0";
+    // hamlib's FT-990 always writes CW as the 2.4 kHz code and sets the filter apart; ours is
+    // the 500 Hz code: the instruction and the CW family are compared.
+    bool cwFilterApart = false;
+    // hamlib's FT-757GX backend writes no mode and no split command.
+    bool hamlibSetsModeAndSplit = true;
 };
 
 const std::vector<YaesuHamlibModel>& YaesuHamlibModels() {
@@ -49,8 +66,13 @@ const std::vector<YaesuHamlibModel>& YaesuHamlibModels() {
         {"FT-100", 1021, 200},   {"FT-450", 1027, 202},  {"FT-950", 1028, 245},     {"FT-2000", 1029, 281},
         // hamlib's FT-757GXII backend sets modem lines a pty lacks; its FT-757GX speaks the same set.
         // Its FTDX-5000 backend stops at a menu read our responder cannot answer: not compared.
-        {"FT-757GXII", 1006, 205}, {"FT-840", 1011, 210}, {"FT-890", 1015, 230},
-        {"FT-900", 1013, 235},   {"FT-920", 1014, 240},  {"FT-990", 1016, 250},     {"FT-1000MP", 1024, 270},
+        {"FT-757GXII", 1006, 205, "USB 0", "CW 0", false, false},
+        {"FT-840", 1011, 210, "USB 2200", "CW 500"},
+        {"FT-890", 1015, 230, "USB 2200", "CW 500"},
+        {"FT-900", 1013, 235, "USB 2200", "CW 500"},
+        {"FT-920", 1014, 240},
+        {"FT-990", 1016, 250, "USB 0", "CW 0", true},
+        {"FT-1000MP", 1024, 270, "USB 0", "CWR 0"},
     };
     return models;
 }
@@ -66,7 +88,7 @@ protected:
     HamlibRig Rig(const YaesuHamlibModel& m) const {
         const bool text = IsYaesuText(m.ourType);
         return HamlibRig(m.hamlibModel, text ? HamlibRig::Semicolon : HamlibRig::FiveByteBlocks,
-                         text ? YaesuHamlibTextAnswers() : YaesuHamlibBlockAnswers());
+                         text ? YaesuHamlibTextAnswers() : YaesuHamlibBlockAnswers(m.hamlibModel));
     }
     // What our radio of that model writes to tune VFO A to kHz, cut into commands.
     QList<QByteArray> OurTuning(const YaesuHamlibModel& m, double kHz) {
@@ -122,19 +144,23 @@ TEST_F(YaesuHamlibTest, FrequencyCommandsMatchRigctl) {
     }
 }
 
-// Not yet green: the older block models stall rigctl on status reads our responder does not answer.
-TEST_F(YaesuHamlibTest, DISABLED_ModeAndSplitCommandsMatchRigctl) {
+TEST_F(YaesuHamlibTest, ModeAndSplitCommandsMatchRigctl) {
     struct Act {
-        QStringList command;
+        const char* name;
         CatCode RadioCodeSet::*slot;
     };
-    const std::vector<Act> acts = {{{"M", "USB", "0"}, &RadioCodeSet::USBModeCode},
-                                   {{"M", "CW", "0"}, &RadioCodeSet::CWModeCode},
-                                   {{"S", "1", "VFOB"}, &RadioCodeSet::SplitOnCode}};
+    const std::vector<Act> acts = {{"USB", &RadioCodeSet::USBModeCode},
+                                   {"CW", &RadioCodeSet::CWModeCode},
+                                   {"split", &RadioCodeSet::SplitOnCode}};
     for (const YaesuHamlibModel& m : YaesuHamlibModels()) {
+        if (!m.hamlibSetsModeAndSplit) continue;
         RadioCodes::SetUpRadioCodes(m.ourType, 1);
         for (const Act& act : acts) {
-            SCOPED_TRACE(std::string(m.label) + " " + act.command.join(' ').toStdString());
+            const QString name = QString::fromLatin1(act.name);
+            const QStringList command = name == QLatin1String("split")
+                                            ? QStringList{"S", "1", "VFOB"}
+                                            : QStringList{"M"} + QString::fromLatin1(name == QLatin1String("USB") ? m.usb : m.cw).split(' ');
+            SCOPED_TRACE(std::string(m.label) + " " + command.join(' ').toStdString());
             HamlibRig rig = Rig(m);
             QList<QByteArray> ours = rig.Commands((RadioCodes::Codes(1).*act.slot).Data());
             // The FT-450 goes split by transmitting on VFO B.
@@ -142,12 +168,24 @@ TEST_F(YaesuHamlibTest, DISABLED_ModeAndSplitCommandsMatchRigctl) {
                 ours = rig.Commands(RadioCodes::Codes(1).TxVFOBCode.Data());
             // The FT-847 has no split command of ours: its split frequency sends nothing.
             if (ours.isEmpty() && m.ourType == 220) continue;
-            if (ours.isEmpty()) {
-                ADD_FAILURE() << "no command of ours";
+            ASSERT_FALSE(ours.isEmpty()) << "no command of ours";
+            QByteArray written;
+            if (m.cwFilterApart && act.slot == &RadioCodeSet::CWModeCode) {
+                // The same instruction with a CW code (02 or 03) in the fourth byte.
+                const auto cwMode = [&](const QByteArray& c) {
+                    return c.size() == 5 && c.left(3) == ours.first().left(3) && c.back() == ours.first().back() &&
+                           (c[3] == 2 || c[3] == 3);
+                };
+                ASSERT_TRUE(cwMode(ours.first())) << ours.first().toHex(' ').toStdString();
+                written = rig.Run(command, [&](const QByteArray& w) {
+                    const QList<QByteArray> all = rig.Commands(w);
+                    return std::any_of(all.begin(), all.end(), cwMode);
+                });
+                const QList<QByteArray> all = rig.Commands(written);
+                EXPECT_TRUE(std::any_of(all.begin(), all.end(), cwMode)) << written.toHex(' ').toStdString();
                 continue;
             }
-            QByteArray written;
-            EXPECT_TRUE(rig.Writes(act.command, ours.first(), &written))
+            EXPECT_TRUE(rig.Writes(command, ours.first(), &written))
                 << "ours " << ours.first().toHex(' ').toStdString() << " rigctl wrote "
                 << written.toHex(' ').toStdString() << " / " << written.toStdString();
         }

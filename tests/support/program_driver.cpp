@@ -64,6 +64,9 @@ void ProgramDriver::Click(const QString& name) { Ask(QStringLiteral("click ") + 
 void ProgramDriver::RightClick(const QString& name) { Ask(QStringLiteral("rclick ") + name); }
 void ProgramDriver::Press(const QString& sequence) { Ask(QStringLiteral("press ") + sequence); }
 void ProgramDriver::Release(const QString& sequence) { Ask(QStringLiteral("release ") + sequence); }
+void ProgramDriver::ClickAt(const QString& name, int x, int y) {
+    Ask(QStringLiteral("clickat %1 %2 %3").arg(name).arg(x).arg(y));
+}
 
 QJsonObject ProgramDriver::State() {
     m_last = QJsonDocument::fromJson(Ask(QStringLiteral("state")).toUtf8()).object();

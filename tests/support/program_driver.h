@@ -31,6 +31,10 @@ public:
     // A key held down ("Shift") and let go.
     void Press(const QString& sequence);
     void Release(const QString& sequence);
+    // A left click at a pixel of the widget.
+    void ClickAt(const QString& objectName, int x, int y);
+
+    // Names may end in "#n" for the widget in a window of radio n.
 
     // What the program shows.
     QJsonObject State();

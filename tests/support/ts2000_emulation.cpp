@@ -1,6 +1,7 @@
 #include "tests/support/ts2000_emulation.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHostAddress>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -77,9 +78,14 @@ bool Ts2000Emulation::Start(double kHz, const QString& mode) {
         return false;
     }
     m_com.setProcessChannelMode(QProcess::MergedChannels);
-    m_com.start(Program("rigctlcom"), {QStringLiteral("-m"), QStringLiteral("2"), QStringLiteral("-r"),
-                                       QStringLiteral("127.0.0.1:") + QString::number(m_port), QStringLiteral("-R"),
-                                       m_pair->EndA(), QStringLiteral("-S"), QStringLiteral("9600")});
+    QStringList comArguments{QStringLiteral("-m"), QStringLiteral("2"), QStringLiteral("-r"),
+                             QStringLiteral("127.0.0.1:") + QString::number(m_port), QStringLiteral("-R"),
+                             m_pair->EndA(), QStringLiteral("-S"), QStringLiteral("9600")};
+    if (m_record && m_logDir.isValid()) {
+        comArguments << QStringLiteral("-vvvv");
+        m_com.setStandardOutputFile(m_logDir.filePath(QStringLiteral("rigctlcom.log")));
+    }
+    m_com.start(Program("rigctlcom"), comArguments);
     if (!m_com.waitForStarted(5000)) {
         m_error = QStringLiteral("rigctlcom did not start");
         return false;
@@ -87,7 +93,7 @@ bool Ts2000Emulation::Start(double kHz, const QString& mode) {
     // rigctlcom opens its end after it has connected to the daemon.
     QThread::msleep(500);
     if (m_com.state() == QProcess::NotRunning) {
-        m_error = QStringLiteral("rigctlcom ended: ") + QString::fromLocal8Bit(m_com.readAll());
+        m_error = QStringLiteral("rigctlcom ended: ") + QString::fromLocal8Bit(m_com.readAll()) + CommandsHeard().join(QString());
         return false;
     }
     return true;
@@ -111,6 +117,18 @@ bool Ts2000Emulation::RunRigctl(const QStringList& arguments, QString* output) {
     }
     if (output) *output = QString::fromLocal8Bit(p.readAll());
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+QStringList Ts2000Emulation::CommandsHeard() const {
+    QFile log(m_logDir.filePath(QStringLiteral("rigctlcom.log")));
+    if (!m_record || !log.open(QIODevice::ReadOnly)) return {};
+    // Its verbose log names each command it handles: "handle_ts2000: cmd=MD3;".
+    static const QByteArray mark = "handle_ts2000: cmd=";
+    QStringList commands;
+    for (const QByteArray& line : log.readAll().split('\n'))
+        if (const qsizetype at = line.indexOf(mark); at >= 0)
+            commands << QString::fromLatin1(line.mid(at + mark.size()).trimmed());
+    return commands;
 }
 
 QString Ts2000Emulation::RadioDevice() const { return m_pair ? m_pair->EndB() : QString(); }

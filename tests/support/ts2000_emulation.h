@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <memory>
 
 namespace TestSupport {
@@ -25,6 +26,13 @@ public:
     ~Ts2000Emulation();
     Ts2000Emulation(const Ts2000Emulation&) = delete;
     Ts2000Emulation& operator=(const Ts2000Emulation&) = delete;
+
+    // Before Start(): rigctlcom logs every command it receives, for CommandsHeard(). Hamlib
+    // 4.5's emulation answers a mode command ("MD3;") without passing it on to the dummy, so a
+    // mode the program sets is seen only there.
+    void RecordCommands() { m_record = true; }
+    // The TS-2000 commands rigctlcom received so far, in order ("FA00014100000;", "MD3;").
+    QStringList CommandsHeard() const;
 
     // Why it cannot run here, or empty.
     static QString Unavailable();
@@ -51,6 +59,8 @@ private:
     QProcess m_daemon;
     QProcess m_com;
     int m_port = 0;
+    bool m_record = false;
+    QTemporaryDir m_logDir;
     QString m_error;
 };
 

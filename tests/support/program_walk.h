@@ -1,0 +1,45 @@
+#pragma once
+// What every whole-program walk starts with: a fresh data folder that skips the first start's
+// station dialog, the program started in it with the boxes of a first start taken until the
+// entry window is up, and waits on the captions the operator reads.
+
+#include <gtest/gtest.h>
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "tests/support/program_driver.h"
+
+namespace EndToEnd {
+
+// The caption of the window in front.
+QString ActiveCaption(const QJsonObject& state);
+// The captions of the visible windows of a class ("EntryWindow"), in the program's order.
+QStringList WindowCaptions(const QJsonObject& state, const QString& className);
+// No box or menu open and an entry window in front.
+bool IsEntryWindowReady(const QJsonObject& state);
+// Asks every 100 ms until the answer is yes or ms have passed; the last answer.
+bool Eventually(const std::function<bool()>& test, int ms = 15000);
+
+class ProgramWalk : public ::testing::Test {
+protected:
+    void SetUp() override;
+    // Starts the program and answers the boxes of a first start with Enter until the entry
+    // window is up; fails the test when it never comes.
+    void StartUntilReady(ProgramDriver& program);
+    // The caption of the window in front contains part within ms.
+    bool CaptionShows(ProgramDriver& program, const QString& part, int ms = 15000);
+    // Radio radioNr (1 or 2) on the serial device: its own port (port radioNr - 1) of the model
+    // with that number and name.
+    void BindRadio(int radioNr, int type, const QString& name, const QString& device, int speed = 9600);
+    // A setting in the program's settings file.
+    void SetSetting(const QString& section, const QString& key, const QString& value);
+    QString Setting(const QString& section, const QString& key, const QString& missing = QString()) const;
+
+    QTemporaryDir home;
+};
+
+}  // namespace EndToEnd
