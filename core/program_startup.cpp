@@ -45,6 +45,7 @@
 #include "platform/data_folder.h"
 #include "platform/instance_lock.h"
 #include "platform/msg_box.h"
+#include "platform/test_ports.h"
 #include "radio/antenna_map.h"
 #include "radio/cw/cw_timing.h"
 #include "radio/globals.h"
@@ -181,7 +182,7 @@ QWidget* LoadStartupWindow() {
     FirstEntryWindowForm() = window;
     gIsStartupComplete = true;
     MainWindow* main = LoadMainWindow();
-    main->BindRotorListener(13010);
+    main->BindRotorListener(Platform::FixedPort(13010));
     return window;
 }
 

@@ -34,6 +34,7 @@
 #include "entry/enter_sends_message.h"
 #include "entry/entry_fields.h"
 #include "entry/entry_window.h"
+#include "logdb/log_queries.h"
 #include "entry/globals.h"
 #include "logdb/beacon_list.h"
 #include "logdb/contact.h"
@@ -377,7 +378,12 @@ void EntryWindow::CallSign_Change() {
 
         const auto contest = stn ? stn->CurrentContest() : nullptr;
         if (!(contest && contest->IsVhfUhf())) {
-            QTCinfo->setVisible(contest && contest->name().contains(QLatin1String("WAE")));
+            const bool wae = contest && contest->name().contains(QLatin1String("WAE"));
+            QTCinfo->setVisible(wae);
+            if (wae) {
+                GetTotalQTCToSend();
+                DBInterface::CountQTCsWithCall(call);
+            }
             BearingInfo->setText(contact->BearingDescription());
         }
         SetDefaultZones();

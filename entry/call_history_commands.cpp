@@ -11,6 +11,8 @@
 #include "logdb/call_history.h"
 #include "logdb/call_history_file.h"
 #include "logdb/contact.h"
+#include "logdb/database.h"
+#include "logdb/globals.h"
 #include "logdb/log_window.h"
 #include "logdb/recordset.h"
 #include "logdb/shared_routines.h"
@@ -48,14 +50,19 @@ void Import(EntryWindow& w, int) {
 void Export(EntryWindow&, int) { TovoLoggerCommon::ExportCallHistory(); }
 
 void UpdateFromLog(EntryWindow& w, int index) {
-    if (index == 1) DBInterface::ExecuteSQL(QStringLiteral("DELETE * from CallHist"));
-    LogWindow::Log* log = LogWindow::Instance();
-    if (!log) return;
-    log->ForceTS();
-    DBInterface::Recordset rows = log->LogRecordset();
-    if (rows.RecordCount() == 0) return;
-    for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) DBInterface::AddToCallHist(rows);
-    ForgetLookedUpHistory(w);
+    // One transaction: a failure half-way leaves the call history as it was, also the one
+    // emptied first.
+    const bool walked = DBInterface::OneTransaction(*DBInterface::gLogDatabase, [&] {
+        if (index == 1) DBInterface::ExecuteSQL(QStringLiteral("DELETE * from CallHist"));
+        LogWindow::Log* log = LogWindow::Instance();
+        if (!log) return false;
+        log->ForceTS();
+        DBInterface::Recordset rows = log->LogRecordset();
+        if (rows.RecordCount() == 0) return false;
+        for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) DBInterface::AddToCallHist(rows);
+        return true;
+    });
+    if (walked) ForgetLookedUpHistory(w);
 }
 
 }  // namespace CallHistoryCommands

@@ -301,7 +301,7 @@ bool FirstStage(EntryWindow& w, int& KeyCode, int Shift, bool& HandleAll) {
             return true;
         case VK::Return:
             if (gQuickEditRadioNr == w.RadioNr()) return false;
-            act(chord);
+            w.ForceLogContact();
             return true;
         default:
             if (KeyCode >= VK::F1 && KeyCode <= VK::F1 + 3) {
@@ -494,18 +494,13 @@ void SecondStage(EntryWindow& w, int& KeyCode, int Shift, bool& HandleAll) {
     } else if (k == 'T' && alt) {
         act(QStringLiteral("Alt+T"));
     } else if (k == VK::Return && IsCallFieldCommand(w.CallSign->text())) {
-        if (w.CallSign->text() == QLatin1String("TOUR")) {
-            w.ResetDupes();
-            w.CallSign->clear();
-        } else if (!w.RunRadioCommand(Shift)) {
-            act(QStringLiteral("Enter (command)"));
-        }
+        if (!w.RunRadioCommand(Shift)) w.RunCallFieldCommand();
     } else if (k == VK::Return && (gQTCState == QStringLiteral("RQTC") ||
                                    (gQTCState == QStringLiteral("SQTC") && gQuickEditRadioNr != w.RadioNr()))) {
-        act(QStringLiteral("Enter (QTC)"));
+        w.QTCEnter(Shift);
     } else if (EnterSendsMessage::TULogKey(w, k, Shift)) {
     } else if (k == VK::Return && gQuickEditRadioNr == w.RadioNr()) {
-        act(QStringLiteral("Enter (quick edit)"));
+        w.SaveQuickEdit();
     } else if (k == VK::Return && HandleAll) {
         EnterSendsMessage::Enter(w, Shift);
     } else if (k == VK::F1 + 11 && alt) {

@@ -260,6 +260,14 @@ void EnterSendsMessages(EntryWindow& w, int) {
 }
 
 void ConfigClearSettings(EntryWindow& w, int) { EntryMenuTools::ClearIniFileSettings(w); }
+void ToolsRescoreContest(EntryWindow& w, int) { EntryMenuTools::RescoreContest(w); }
+void ToolsRescoreLastNHours(EntryWindow& w, int) { EntryMenuTools::RescoreLastNHours(w); }
+void ToolsAddCallToCountry(EntryWindow& w, int) { EntryMenuTools::AddCallToCountry(w); }
+void ConfigOperator(EntryWindow& w, int) { EntryMenuTools::ChangeOperator(w); }
+void ChangeSubBands(EntryWindow& w, int index) { EntryMenuTools::ChangeSubBands(w, index); }
+void ConfigFindAllWindows(EntryWindow& w, int) { EntryMenuTools::FindAllWindows(w); }
+void ToolsChangeSection(EntryWindow& w, int) { EntryMenuTools::ChangeSectionAbbreviations(w); }
+void ToolsChangeQSOParty(EntryWindow& w, int) { EntryMenuTools::ChangeQSOPartyAbbreviations(w); }
 
 // The downloaded country file, chosen by the operator.
 void ReloadCTYDAT(EntryWindow& w, int) { CountryFile::ImportCountryFile(false, &w); }
@@ -593,15 +601,15 @@ const MenuRow kMenuRows[] = {
     {1, "mnu_ViewSetFont", -1, "Set Font", "", 0, ViewSetFont},
 
     {0, "mnu_Tools", -1, "Tools", "", 0, nullptr},
-    {1, "mnu_ToolsRescoreContest", -1, "Rescore Current Contest", "", R, nullptr},
-    {1, "mnu_ToolsRescoreLastNHours", -1, "Rescore last N Hours", "", R, nullptr},
+    {1, "mnu_ToolsRescoreContest", -1, "Rescore Current Contest", "", R, ToolsRescoreContest},
+    {1, "mnu_ToolsRescoreLastNHours", -1, "Rescore last N Hours", "", R, ToolsRescoreLastNHours},
     {1, "mnu_ReloadMasterDTA", -1, "Download Latest Check Partial file (Master.DTA) (Internet)", "", 0, HelpPage<kPageMasterDTA>},
     {1, "mnuToolTune", -1, "Tune (CW mode)", "Ctrl+T", T, nullptr},
     {1, "mnu_ToolsDash1", -1, "-", "", 0, nullptr},
     {1, "mnu_DownloadManualPdf", -1, "Download latest Tovo Logger pdf manual (Internet)", "", 0, HelpPage<kPageManualPdf>},
     {1, "mnu_DownloadCTYDAT", -1, "Download latest country file (wl_cty.dat) (Internet)", "", 0, HelpPage<kPageCountryFile>},
     {1, "mnu_ReloadCTYDAT", -1, "Import country list from downloaded file", "", 0, ReloadCTYDAT},
-    {1, "mnu_ToolsAddCallToCountry", -1, "Add call to country", "", R, nullptr},
+    {1, "mnu_ToolsAddCallToCountry", -1, "Add call to country", "", R, ToolsAddCallToCountry},
     {1, "mnu_ToolsBeacon", -1, "Tune to beacon for this band  (20m - 10m)", "", 0, nullptr},
     {1, "mnu_dashT3", -1, "-", "", 0, nullptr},
     {1, "mnu_ToolsUpdateCallHistory", 0, "Update Call History with Current Log", "", R, CallHistoryCommands::UpdateFromLog},
@@ -632,11 +640,11 @@ const MenuRow kMenuRows[] = {
     {1, "mnu_ToolsConfigure", -1, "Configure Ports, Mode Control, Audio, Other", "", R, nullptr},
     {1, "mnu_ToolsChangeStation", -1, "Change Your Station Data", "", R, ToolsChangeStation},
     {1, "mnu_ConfigChangeSubBands", -1, "Change Band Plan", "", 0, nullptr},
-    {2, "mnu_ChangeSubBands", 0, "CW Sub Bands", "", 0, nullptr},
-    {2, "mnu_ChangeSubBands", 1, "SSB Sub Bands", "", 0, nullptr},
-    {2, "mnu_ChangeSubBands", 2, "Digital Sub Bands", "", 0, nullptr},
+    {2, "mnu_ChangeSubBands", 0, "CW Sub Bands", "", 0, ChangeSubBands},
+    {2, "mnu_ChangeSubBands", 1, "SSB Sub Bands", "", 0, ChangeSubBands},
+    {2, "mnu_ChangeSubBands", 2, "Digital Sub Bands", "", 0, ChangeSubBands},
     {1, "mnu_ConfigClearSettings", -1, "Clear INI file settings", "", 0, ConfigClearSettings},
-    {1, "mnu_ConfigFindAllWindows", -1, "Find all windows (move to within 800 x 600) ", "", 0, nullptr},
+    {1, "mnu_ConfigFindAllWindows", -1, "Find all windows (move to within 800 x 600) ", "", 0, ConfigFindAllWindows},
     {1, "mnu_ConfigDash1", -1, "-", "", 0, nullptr},
     {1, "mnu_EnterSendsMessages", -1, "Enter Sends Message (ESM mode)", "Ctrl+M", T, EnterSendsMessages},
     {1, "mnu_ConfigSpotAllQs", -1, "Spot all S&&P QSO's", "", T, ConfigSpotAllQs},
@@ -678,7 +686,7 @@ const MenuRow kMenuRows[] = {
     {2, "mnu_MultiDash1", -1, "-", "", 0, nullptr},
     {2, "mnu_MultiResyncByDate", -1, "Resync Logs by Date", "", 0, nullptr},
     {2, "mnu_MultiResyncLastHours", -1, "Resync Last n Hours", "", 0, nullptr},
-    {2, "mnu_MultiRescoreLastHours", -1, "Rescore Last n Hours", "", R, nullptr},
+    {2, "mnu_MultiRescoreLastHours", -1, "Rescore Last n Hours", "", R, ToolsRescoreLastNHours},
     {2, "mnu_MultiDash2", -1, "-", "", 0, nullptr},
     {2, "mnu_MultiTraceMessages", -1, "Trace Networked-Computer Messages", "", T, nullptr},
     {2, "mnu_ConfigForceStopTransmitting", 0, "Force Other Station to Stop Transmitting When I Transmit", "", T, nullptr},
@@ -689,11 +697,11 @@ const MenuRow kMenuRows[] = {
     {2, "mnu_ConfigDontWorkNonMults", -1, "Don't work non-mults", "", T, nullptr},
     {2, "mnu_MultiShowComputerNames", -1, "Show Computer Name & IP Address Info", "", 0, nullptr},
     {1, "mnu_EditStationIPAddresses", -1, "Edit Networked-Computer Names", "", 0, nullptr},
-    {1, "mnu_ConfigOperator", -1, "Change Operator Callsign Stored in Log", "Ctrl+O", 0, nullptr},
+    {1, "mnu_ConfigOperator", -1, "Change Operator Callsign Stored in Log", "Ctrl+O", 0, ConfigOperator},
     {1, "mnu_Dash8", -1, "-", "", 0, nullptr},
     {1, "mnu_ToolsAbbreviations", -1, "Change Exchange Abbreviations", "", 0, nullptr},
-    {2, "mnu_ToolsChangeSection", -1, "Change ARRL Section Abbreviations", "", 0, nullptr},
-    {2, "mnu_ToolsChangeQSOParty", -1, "Change QSO Party  Abbreviations", "", 0, nullptr},
+    {2, "mnu_ToolsChangeSection", -1, "Change ARRL Section Abbreviations", "", 0, ToolsChangeSection},
+    {2, "mnu_ToolsChangeQSOParty", -1, "Change QSO Party  Abbreviations", "", 0, ToolsChangeQSOParty},
     {1, "mnu_SO2R", -1, "SO2R", "", 0, nullptr},
     {2, "mnu_DuelingCQs", 0, "Dueling CQ's", "Ctrl+B", T, nullptr},
     {2, "mnu_DuelingCQs", 1, "Set Dueling CQ Repeat Time", "", H, nullptr},

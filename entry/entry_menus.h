@@ -111,7 +111,28 @@ void RecoverTransactionLog(EntryWindow& w);
 int CopyCurrentLogTo(const QString& targetPath);
 }  // namespace LogDbCommands
 
-// "Clear INI file settings": backup, defaults, and the end of the run.
+// The Tools and Config menus' maintenance commands (station_tools.cpp; the first here).
 namespace EntryMenuTools {
+// "Clear INI file settings": backup, defaults, and the end of the run.
 void ClearIniFileSettings(EntryWindow& w);
-}
+// Every contact of the current log scored again, in one transaction.
+void RescoreContest(EntryWindow& w);
+// The contacts of the last hours the operator names (the window offers its last answer, 4 at
+// first); 0, text or Cancel change nothing.
+void RescoreLastNHours(EntryWindow& w);
+int RescoreHours(const EntryWindow& w);
+// The call field's call becomes a Prefixes row of the country the operator names (its CTYDAT
+// row made first when asked); the call field then looks the call up again.
+void AddCallToCountry(EntryWindow& w);
+// Ctrl+O: asks until the call has 3 characters or more and no "/"; Cancel keeps the call
+// held before.
+void ChangeOperator(EntryWindow& w);
+// Index 0 CW, 1 SSB, 2 digital sub-bands; the spots forget the mode they derived.
+void ChangeSubBands(EntryWindow& w, int index);
+// The lookup-table editor on the ARRL sections, or on the log's QSO-party list (only with a
+// subtype).
+void ChangeSectionAbbreviations(EntryWindow& w);
+void ChangeQSOPartyAbbreviations(EntryWindow& w);
+// Every window back on an 800 x 600 screen.
+void FindAllWindows(EntryWindow& w);
+}  // namespace EntryMenuTools

@@ -1,4 +1,6 @@
 #include "entry/entry_window.h"
+#include "logdb/contact_persistence.h"
+#include "logdb/globals.h"
 #include "entry/entry_network.h"
 #include "core/help_pages.h"
 
@@ -49,6 +51,7 @@
 #include "platform/data_folder.h"
 #include "platform/msg_box.h"
 #include "platform/msg_box_async.h"
+#include "platform/test_ports.h"
 #include "radio/cw/shared_block.h"
 #include "radio/frequency_manager.h"
 #include "radio/globals.h"
@@ -539,7 +542,7 @@ void EntryWindow::Form_Load() {
                 broadcaster->Initialize(mainWindow ? mainWindow->UDPClient : nullptr);
                 Step(QStringLiteral("TovoInterface.Initialize"));
             }
-            if (mainWindow) mainWindow->BindRotorListener(13010);
+            if (mainWindow) mainWindow->BindRotorListener(Platform::FixedPort(13010));
             Marker(QStringLiteral("After RotorWinsock.Bind"));
             if (gPortManager && stn && stn->ActiveRadio()) gPortManager->SetActiveRadio(stn->ActiveRadio()->RadioNr());
             Marker(QStringLiteral("After WaveControl Setup"));
@@ -885,7 +888,8 @@ void EntryWindow::stn_ContestChanged(const std::shared_ptr<Contest>& contest, bo
     CommonWithVemb::Guard(kEntryWindowName, "stn_ContestChanged", [&] {
         Step(QStringLiteral("stn_ContestChanged"));
         ResetDupesTime = 2.0;
-        Skip(QStringLiteral("CreateCurrentContest"));
+        // The saved query of the current log (the QTC queries read it).
+        if (DBInterface::gLogDatabase && stn && stn->CurrentContestInstance()) DBInterface::CreateCurrentContest();
         // The new log's running score: the one of the log before would go on counting into
         // its claimed score.
         ScoreFramework::RebuildScore(true);
@@ -924,6 +928,9 @@ void EntryWindow::stn_ContestChanged(const std::shared_ptr<Contest>& contest, bo
                 Skip(QStringLiteral("ResetQSONrs"));
         }
         if (!(contest && contest->name().contains(QStringLiteral("WAE")))) QTCinfo->hide();
+        // In a WAE log every row says whether it is a contact or QTC traffic.
+        else if (const auto contact = stn ? stn->CurrentContact(m_radioNr) : nullptr)
+            contact->SetExchange1(gQTCState);
         if (m_radioNr == 1 && instance &&
             (instance->IsMultiTwo() || (instance->IsMultiOne() && contest && contest->name().startsWith("CQWW"))))
             if (EntryNetwork* net = EntryNetwork::First()) net->ChooseRunStation();

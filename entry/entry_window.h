@@ -335,6 +335,29 @@ public:
     bool RunRadioCommand(int Shift);
     // Ctrl+Enter with a number in the call field: the split frequency.
     void SetSplitFromCallField();
+    // ---- call-field commands, forced logging, WAE QTC traffic (call_field_commands.cpp,
+    //      qtc_traffic.cpp) ----
+    // Enter with a command typed in the call field (cluster, time, operator, rover, county
+    // line, bonus stations); false when the text is no such command.
+    bool RunCallFieldCommand();
+    // "T" and four digits: the time of the Log window's current row.
+    void ChangeLoggedTime(const QString& text);
+    // Ctrl+Alt+Enter: logs the typed contact whatever the checks say.
+    void ForceLogContact();
+    // Enter in the QTC states (Alt held: the last line again).
+    void QTCEnter(int Shift);
+    // The "Toggle WAE QTC Mode" command (Ctrl+Z).
+    void WAEQTCModeCommand();
+    void ToggleQTCMode();
+    void SetUpForQTCsOrNot(Contact& contact);
+    int GetTotalQTCToSend();
+    // Fills the contact as the next QTC line to send; the line's text ("" none).
+    QString NextQTCLine(Contact& contact);
+    int QTCsToSend = 0;
+    int QTCsSent = 0;
+    int LastQTCGroupNr = 0;
+    QString PreviousQTCState = QStringLiteral("QSO");
+    // ---- end call-field commands ----
     // The window's reaction to an event of its radio (frequency, mode or split changed).
     void RadioInterrupt();
     void ActiveRadio_ModeChange();

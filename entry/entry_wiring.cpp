@@ -1,4 +1,5 @@
 #include "entry/entry_wiring.h"
+#include "entry/call_field_commands.h"
 #include "contest/report_viewer.h"
 
 #include "contest/cabrillo_file.h"
@@ -29,6 +30,7 @@
 #include "entry/entry_fields.h"
 #include "entry/entry_keys.h"
 #include "entry/entry_menus.h"
+#include "entry/performance_benchmark.h"
 #include "entry/entry_network.h"
 #include "entry/message_sending.h"
 #include "network/network_contacts.h"
@@ -216,6 +218,9 @@ void Install() {
         return SpotFacts{spot->CallSign(), spot->Sect(),     spot->Exchange1(), spot->GridSquare(),
                          spot->MiscText(), spot->name(),     spot->Comment(),   spot->NR()};
     };
+    // The hidden speed measurement, on a benchmark database only.
+    gEntryKeyTargets.Actions.insert(QStringLiteral("Ctrl+Alt+Shift+T"),
+                                    [](EntryWindow& w, int&, int) { PerformanceBenchmark::RunBenchmark(w); });
     // Alt+Y and Alt+Shift+Y step through the check window's list.
     gEntryKeyTargets.Actions.insert(QStringLiteral("Alt+Y"), [](EntryWindow& w, int&, int) {
         if (gStation) emit gStation->LoadNextCheckCall(w.CallSign->text(), false);
@@ -366,6 +371,7 @@ void Install() {
     So2rModes::Install();  // the SO2R options, focus swaps, dots and beacon tuning
     LogWindow::Install();
     InstallWipeAndStack();
+    InstallCallFieldCommands();
     LogCheck::InstallCallSources();
     InstallNetworkPartner();
     EntryNetwork::Install();

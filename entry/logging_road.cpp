@@ -388,6 +388,7 @@ void EntryWindow::AfterContactLogged(const std::shared_ptr<Contact>& copy, bool 
 
     if (CallFrame->title() == QStringLiteral("QuickEdit")) CallFrame->setTitle(QString());
     EditBtn->setEnabled(true);
+    if (const auto next = stn->CurrentContact(m_radioNr)) SetUpForQTCsOrNot(*next);
     if (gSpotManager) {
         gSpotManager->UpdateStationsCachedData(*copy);
         gSpotManager->StationWorked(*copy);

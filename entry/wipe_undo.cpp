@@ -2,6 +2,7 @@
 // through his own logged contacts and corrects one in the entry window itself while the
 // contact in progress waits aside, to be given back when the edit ends.
 
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +31,7 @@
 #include "platform/msg_box.h"
 #include "core/settings_store.h"
 #include "logdb/log_table_model.h"
+#include "logdb/log_tool_services.h"
 #include "logdb/log_window.h"
 #include "logdb/recordset.h"
 #include "network/globals.h"
@@ -333,6 +335,9 @@ void EntryWindow::SaveQuickEdit() {
     const QString oldCall = m_quickEditRs->Field(QStringLiteral("Call")).toString();
     const double oldFreq = m_quickEditRs->Field(QStringLiteral("Freq")).toDouble();
     const QDateTime oldTime = DBInterface::SqlToDateTime(m_quickEditRs->Field(QStringLiteral("TS")));
+    // A recording of the contact follows its time and call; a failed rename changes nothing.
+    if (const QString oldFile = LogTools().ContactWavName(oldTime, oldCall); !oldFile.isEmpty() && QFile::exists(oldFile))
+        QFile::rename(oldFile, LogTools().ContactWavName(contact->Timestamp(), contact->CallSign()));
     if (gSpotManager) gSpotManager->DeleteExactSpot(oldCall, oldFreq);
     contact->Edit();
     // A row the log cannot take stays in quick edit for correction.
@@ -432,10 +437,6 @@ void InstallWipeAndStack() {
         if (EntryWindow* w = TovoLoggerCommon::FocusEntryWindow()) w->SetProspectiveCall(call, false);
     };
 
-    // Enter in quick edit saves the edited contact.
-    if (!gEntryKeyTargets.Actions.value(QStringLiteral("Enter (quick edit)")))
-        gEntryKeyTargets.Actions.insert(QStringLiteral("Enter (quick edit)"),
-                                        [](EntryWindow& w, int&, int) { w.SaveQuickEdit(); });
     // The keys of the call stack and of the other window's wipe.
     gEntryKeyTargets.Actions.insert(QStringLiteral("Ctrl+Alt+G"), [](EntryWindow& w, int&, int) { w.StackAnother(); });
     gEntryKeyTargets.Actions.insert(QStringLiteral("Ctrl+Shift+W"), [](EntryWindow& w, int&, int) {

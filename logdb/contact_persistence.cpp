@@ -157,22 +157,25 @@ RescoreCount RescoreContacts(Contest& contest, int position, const QDateTime& ti
         rs.MoveFirst();
         for (int i = 0; i < position && !rs.Eof(); ++i) rs.MoveNext();
     }
-    Contact c;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QDateTime ts = SqlToDateTime(rs.Field(QStringLiteral("TS")));
-        if (!(ts > time)) continue;
-        c.FromRow(rs, false);
-        c.Rescore();
-        ++count.rescored;
-        if (count.rescored % 25 == 0)
-            TovoLoggerCommon::StatusBarMessage(QStringLiteral("Rescoring contact # ") +
-                                               QString::number(count.rescored));
-        if (c.IsChanged()) {
-            rs.Edit();
-            c.ToRow(&rs, false, false, false);
-            ++count.changed;
+    // A bulk change: a failure half-way leaves every row as it was.
+    OneTransaction(LogDb(), [&] {
+        Contact c;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QDateTime ts = SqlToDateTime(rs.Field(QStringLiteral("TS")));
+            if (!(ts > time)) continue;
+            c.FromRow(rs, false);
+            c.Rescore();
+            ++count.rescored;
+            if (count.rescored % 25 == 0)
+                TovoLoggerCommon::StatusBarMessage(QStringLiteral("Rescoring contact # ") +
+                                                   QString::number(count.rescored));
+            if (c.IsChanged()) {
+                rs.Edit();
+                c.ToRow(&rs, false, false, false);
+                ++count.changed;
+            }
         }
-    }
+    });
     TovoLoggerCommon::StatusBarMessage(QStringLiteral("Rescored ") + QString::number(count.rescored) +
                                        QStringLiteral(" contacts, ") + QString::number(count.changed) +
                                        QStringLiteral(" changed."));

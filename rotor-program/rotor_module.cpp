@@ -11,6 +11,7 @@
 
 #include "platform/ini_file.h"
 #include "platform/msg_box.h"
+#include "platform/test_ports.h"
 #include "core/min_max.h"
 #include "rotor-program/rotor_common.h"
 #include "rotor-program/rotor_form.h"
@@ -41,8 +42,8 @@ std::function<qint64()>& TickSource() {
 
 }  // namespace
 
-int CommandPort() { return gCommandPortOverride >= 0 ? gCommandPortOverride : kCommandPort; }
-int ReportPort() { return gReportPortOverride >= 0 ? gReportPortOverride : kReportPort; }
+int CommandPort() { return gCommandPortOverride >= 0 ? gCommandPortOverride : Platform::FixedPort(kCommandPort); }
+int ReportPort() { return gReportPortOverride >= 0 ? gReportPortOverride : Platform::FixedPort(kReportPort); }
 
 QString ReadIni(const QString& section, const QString& key, const QString& fallback) {
     // An unreadable or missing file gives the defaults; a NUL ends the value.

@@ -14,7 +14,6 @@
 #include <QUdpSocket>
 #include <cmath>
 #include <csignal>
-#include <iostream>
 
 #include "platform/ini_file.h"
 #include "platform/instance_lock.h"
@@ -34,22 +33,6 @@ bool CompanionsWalkHasEnded(qint64 pid) {
     return close < 0 || text.mid(close + 2, 1) == "Z";
 }
 
-// The sockets of this computer bound to that UDP port (every logger shares 13010, and the
-// newest one bound hears the heading reports).
-int CompanionsWalkUdpListeners(int port) {
-    int count = 0;
-    const QString hex = QStringLiteral(":%1 ").arg(port, 4, 16, QLatin1Char('0')).toUpper();
-    for (const char* table : {"/proc/net/udp", "/proc/net/udp6"}) {
-        QFile f(QString::fromLatin1(table));
-        if (!f.open(QIODevice::ReadOnly)) continue;
-        for (const QByteArray& line : f.readAll().split('\n')) {
-            const QList<QByteArray> fields = line.simplified().split(' ');
-            if (fields.size() > 1 && (fields[1] + ' ').toUpper().endsWith(hex.toLatin1())) ++count;
-        }
-    }
-    return count;
-}
-
 // The bearing (0 up, clockwise) that a rotor window's line points to, from its ends.
 double CompanionsWalkBearing(const QJsonObject& line) {
     const double dx = line.value("X2").toDouble() - line.value("X1").toDouble();
@@ -65,10 +48,6 @@ class CompanionsWalk : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(home.isValid());
-        // The rotor program always takes this port for its commands.
-        QUdpSocket commands;
-        if (!commands.bind(QHostAddress::Any, 12040, QUdpSocket::DontShareAddress))
-            GTEST_SKIP() << "UDP port 12040 is taken by another program: skipped";
     }
     void TearDown() override {
         // Whatever a failed walk left running is ended here.
@@ -122,6 +101,8 @@ TEST_F(CompanionsWalk, StartUpStartsBothAltJTurnsTheRotorAndTheEndStopsBoth) {
     reporter.Write("ExternalBroadcast", "ScorePostURL", "http://127.0.0.1:1/postscore.aspx");
 
     ProgramDriver program(home.path());
+    // This run's own rotor ports: the logger sends its commands where its settings say.
+    settings.Write("Network", "RotorStartPort", QString::number(program.Port(12040)));
     program.SetEnvironment("TOVO_COM3", controller.SlaveName());  // the rotor program's COM3
     ASSERT_TRUE(program.Start()) << program.Error().toStdString();
     // The boxes of a first start are taken until the entry window is up.
@@ -159,8 +140,6 @@ TEST_F(CompanionsWalk, StartUpStartsBothAltJTurnsTheRotorAndTheEndStopsBoth) {
         heading = "+0180\r\n";
         EXPECT_TRUE(Until([&] { return program.Text("AziLabel").value("text").toString() == "180"; }, 15000));
         EXPECT_NEAR(CompanionsWalkBearing(program.Text("Line1")), 180, 0.5);
-    } else if (CompanionsWalkUdpListeners(13010) > 1) {
-        std::cout << "[   NOTE   ] another program listens on UDP port 13010 too and heard the heading report\n";
     } else {
         ADD_FAILURE() << "the rotor window shows " << program.Text("AziLabel").value("text").toString().toStdString();
     }

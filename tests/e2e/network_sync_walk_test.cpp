@@ -318,4 +318,103 @@ TEST_F(NetworkSyncWalk, ContactsReachEveryLogAndADeadComputerCatchesUp) {
     EXPECT_TRUE(next.startsWith(QLatin1String("* ")) && next.trimmed() == QLatin1String("*")) << next.toStdString();
 }
 
+// "Resync Logs by Date" between two computers whose log spans two contest days three days
+// apart: a period begun on the later day repairs that day only; the proposed start, the log's
+// first day, repairs the rest.
+TEST_F(NetworkSyncWalk, ResyncLogsByDateRepairsTheFortyEightHoursFromTheDateEntered) {
+    const auto connect = [&] {
+        for (int n = 0; n < 2; ++n)
+            if (!net.WaitForConnections(
+                    n, [n](const QString& text) {
+                        return NetworkedPrograms::StationLine(text, 1 - n).contains(QStringLiteral("Status: Connected"));
+                    },
+                    90000))
+                return false;
+        return true;
+    };
+    const auto startBoth = [&](const QString& clock) {
+        net.SetEnvironment(QStringLiteral("TOVO_TEST_CLOCK"), clock);
+        for (int n = 0; n < 2; ++n)
+            if (!net.Start(n)) return false;
+        return connect();
+    };
+    const auto resyncByDate = [&](const QString& typed) {
+        ProgramDriver& p = net.Program(1);
+        if (!net.WaitForEntryWindow(1)) return QStringLiteral("no entry window");
+        Menu(1, QStringLiteral("mnu_Config"), QStringLiteral("mnu_ToolsMultiOp"));
+        p.WaitFor([](const QJsonObject& s) {
+            return s.value(QStringLiteral("popup")).toObject().value(QStringLiteral("name")).toString() ==
+                   QLatin1String("mnu_ToolsMultiOp");
+        }, 5000);
+        p.Click(QStringLiteral("mnu_MultiResyncByDate"));
+        if (!p.WaitFor([](const QJsonObject& s) {
+                return ProgramDriver::ModalText(s).contains(QStringLiteral("Enter start of 48 hour period for resync process"));
+            }))
+            return QStringLiteral("no input box: ") + ProgramDriver::ModalText(p.LastState());
+        const QString proposed = ProgramDriver::FocusText(p.LastState());
+        if (!typed.isEmpty()) {
+            p.Key(QStringLiteral("End"));
+            for (qsizetype i = 0; i < proposed.size(); ++i) p.Key(QStringLiteral("Backspace"));
+            p.Type(typed);
+            p.WaitFor([&](const QJsonObject& s) { return ProgramDriver::FocusText(s) == typed; }, 5000);
+        }
+        p.Key(QStringLiteral("Return"));
+        net.WaitForEntryWindow(1);
+        return proposed;
+    };
+    const QString ofStation0 = QStringLiteral(
+        "select group_concat(Call) from (select Call from ZUZOR where ContestNR <> -1 and NetworkedCompNr = 0 order by TS)");
+
+    net.SetEnvironment(QStringLiteral("TOVO_TEST_CLOCK"), QStringLiteral("2026-03-01 12:00:00"));
+    for (int n = 0; n < 2; ++n) ASSERT_TRUE(net.Prepare(n)) << net.Error().toStdString();
+    for (int n = 0; n < 2; ++n) {
+        ASSERT_TRUE(net.Start(n)) << net.Error().toStdString();
+        NewCqWwLog(n);
+        ASSERT_TRUE(net.Stop(n)) << net.Error().toStdString();
+    }
+    // The first day: two contacts on station 0, one on station 1.
+    ASSERT_TRUE(startBoth(QStringLiteral("2026-03-01 12:00:00"))) << net.Error().toStdString();
+    Tune(0, QStringLiteral("14025"));
+    Tune(1, QStringLiteral("7025"));
+    LogContact(0, QStringLiteral("DL1AA"), QStringLiteral("14"));
+    LogContact(1, QStringLiteral("OK1AA"), QStringLiteral("15"));
+    LogContact(0, QStringLiteral("DL2AA"), QStringLiteral("14"));
+    ASSERT_TRUE(WaitForRows({0, 1}, 3, 30000)) << Rows(0).toStdString() << "\n--\n" << Rows(1).toStdString();
+    for (int n = 0; n < 2; ++n) ASSERT_TRUE(net.Stop(n)) << net.Error().toStdString();
+    // Three days on, the same again.
+    ASSERT_TRUE(startBoth(QStringLiteral("2026-03-04 12:00:00"))) << net.Error().toStdString();
+    Tune(0, QStringLiteral("14025"));
+    Tune(1, QStringLiteral("7025"));
+    LogContact(0, QStringLiteral("DL3AA"), QStringLiteral("14"));
+    LogContact(1, QStringLiteral("OK2AA"), QStringLiteral("15"));
+    LogContact(0, QStringLiteral("DL4AA"), QStringLiteral("14"));
+    ASSERT_TRUE(WaitForRows({0, 1}, 6, 30000)) << Rows(0).toStdString() << "\n--\n" << Rows(1).toStdString();
+    ASSERT_EQ(SyncSqlite(Db(0), QStringLiteral("select substr(TS, 1, 10), count(*) from ZUZOR where ContestNR <> -1 "
+                                               "group by 1 order by 1")),
+              QStringLiteral("2026-03-01|3\n2026-03-04|3"));
+    const QString full = Rows(0);
+    EXPECT_EQ(Rows(1), full);
+
+    // Station 1 loses one of station 0's contacts of each day behind its back.
+    SyncSqlite(Db(1), QStringLiteral("delete from ZUZOR where Call in ('DL1AA', 'DL3AA')"));
+    ASSERT_EQ(SyncSqlite(Db(1), ofStation0), QStringLiteral("DL2AA,DL4AA"));
+    OpenInfo(1);
+
+    // From the later day: 4 March 00:00 to 6 March 00:00, so only that day comes back.
+    EXPECT_EQ(resyncByDate(QStringLiteral("2026-03-04")), QStringLiteral("2026-03-01 00:00:00"));
+    EXPECT_TRUE(WaitForMessage(1, QStringLiteral("Resync period: 2026-03-04 00:00:00  to  2026-03-06 00:00:00")))
+        << InfoText(1).toStdString();
+    EXPECT_TRUE(WaitForMessage(1, QStringLiteral("Resync complete, stn: 0"))) << InfoText(1).toStdString();
+    EXPECT_TRUE(WaitForSql(1, ofStation0, QStringLiteral("DL2AA,DL3AA,DL4AA")));
+
+    // The proposed start, the log's first day at midnight, taken as it stands.
+    EXPECT_EQ(resyncByDate(QString()), QStringLiteral("2026-03-01 00:00:00"));
+    EXPECT_TRUE(WaitForMessage(1, QStringLiteral("Resync period: 2026-03-01 00:00:00  to  2026-03-03 00:00:00")))
+        << InfoText(1).toStdString();
+    EXPECT_TRUE(WaitForSql(1, ofStation0, QStringLiteral("DL1AA,DL2AA,DL3AA,DL4AA")));
+    EXPECT_EQ(Rows(1), full);
+    EXPECT_EQ(Doubled(1), 0);
+    EXPECT_EQ(Rows(0), full);
+}
+
 }  // namespace networksync

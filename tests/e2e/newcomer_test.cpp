@@ -453,6 +453,59 @@ TEST_F(NewcomerTest, FirstContestWithoutARadioFromAnEmptyDataFolder) {
     }
 }
 
+TEST_F(NewcomerTest, CommandsTypedInTheCallFieldChangeATimeAndAskNothingOutsideTheirLogs) {
+    ProgramDriver program(home.path());
+    const bool importNeeded = StartFresh(program);
+    ASSERT_FALSE(HasFailure());
+    FillStationDialog(program);
+    ASSERT_TRUE(ExpectEntryReady(program, "station dialog"));
+    if (importNeeded) ImportCountryList(program);
+    ASSERT_FALSE(HasFailure());
+    NewCqWwLog(program);
+    ASSERT_FALSE(HasFailure());
+    program.Type(QStringLiteral("14025"));
+    program.Key(QStringLiteral("Return"));
+    ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return ProgramDriver::FocusText(s).isEmpty(); }));
+    for (int i = 0; i < 2; ++i) {
+        LogContact(program, kContacts[i].call, kContacts[i].zone);
+        ASSERT_TRUE(WaitForRows(i + 1));
+        ASSERT_TRUE(ExpectEntryReady(program, kContacts[i].call));
+    }
+    const QString before = Sqlite(Database(), QStringLiteral("select TS from ZUZOR order by rowid"));
+    const QStringList times = before.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(times.size(), 2) << before.toStdString();
+
+    // An impossible time is refused and stays for correction; a good one moves the last contact.
+    auto typed = [&](const QString& text) {
+        return program.WaitFor([&](const QJsonObject& s) { return ProgramDriver::FocusText(s) == text; });
+    };
+    program.Type(QStringLiteral("t2575"));
+    ASSERT_TRUE(typed(QStringLiteral("T2575")));
+    program.Key(QStringLiteral("Return"));
+    ASSERT_TRUE(ExpectEntryReady(program, "T2575"));
+    EXPECT_TRUE(typed(QStringLiteral("T2575")));
+    EXPECT_EQ(Sqlite(Database(), QStringLiteral("select TS from ZUZOR order by rowid")), before);
+    program.Key(QStringLiteral("Ctrl+A"));
+    program.Type(QStringLiteral("t0715"));
+    ASSERT_TRUE(typed(QStringLiteral("T0715")));
+    program.Key(QStringLiteral("Return"));
+    ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return ProgramDriver::FocusText(s).isEmpty(); }));
+    const QString after = Sqlite(Database(), QStringLiteral("select TS from ZUZOR order by rowid"));
+    EXPECT_EQ(after, times[0] + QLatin1Char('\n') + times[1].left(11) + QStringLiteral("07:15:00")) << after.toStdString();
+
+    // BONUS outside a QSO party only empties the field; ROVERQTH outside a rover log stays.
+    program.Type(QStringLiteral("bonus"));
+    ASSERT_TRUE(typed(QStringLiteral("BONUS")));
+    program.Key(QStringLiteral("Return"));
+    ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return ProgramDriver::FocusText(s).isEmpty(); }));
+    program.Type(QStringLiteral("roverqth"));
+    ASSERT_TRUE(typed(QStringLiteral("ROVERQTH")));
+    program.Key(QStringLiteral("Return"));
+    ASSERT_TRUE(ExpectEntryReady(program, "ROVERQTH"));
+    EXPECT_TRUE(typed(QStringLiteral("ROVERQTH")));
+    EXPECT_EQ(LoggedRows(), 2);
+}
+
 TEST_F(NewcomerTest, ATerminateSignalEndsTheStartEveryTime) {
     // During the first start-up box, twice over: each start ends without waiting for a click.
     for (int run = 0; run < 2; ++run) {

@@ -121,12 +121,15 @@ TEST_F(KeyboardTest, KeysGoToTheirCommandsInTheDispatchersOrder) {
         {"{Esc}", {"record 3"}, "", [this] { w->RecordingKeyNr = 3; }},
         {"{Esc}", {"dvk 1"}, "", [this] { w->IsDVKRecording = true; }},
         // Ctrl+Alt+Enter logs by force, except while the window edits a logged contact.
-        {"K1ABC{Ctrl+Alt+Enter}", {"Ctrl+Alt+Enter"}, "K1ABC"},
-        {"K1ABC{Enter}", {"Enter (quick edit)"}, "K1ABC", [] { gQuickEditRadioNr = 1; }},
-        {"K1ABC{Enter}", {"Enter (QTC)"}, "K1ABC", [] { gQTCState = "SQTC"; }},
-        // Editing a logged contact: received QTC lines stay QTC lines, sent ones are edits.
-        {"K1ABC{Enter}", {"Enter (QTC)"}, "K1ABC", [] { gQTCState = "RQTC"; gQuickEditRadioNr = 1; }},
-        {"K1ABC{Enter}", {"Enter (quick edit)"}, "K1ABC", [] { gQTCState = "SQTC"; gQuickEditRadioNr = 1; }},
+        {"K1ABC{Ctrl+Alt+Enter}", {"log forced"}, ""},
+        // Quick edit with no row under edit saves nothing; in "SQTC" with nothing to send
+        // nothing is logged.
+        {"K1ABC{Enter}", {}, "K1ABC", [] { gQuickEditRadioNr = 1; }},
+        {"K1ABC{Enter}", {}, "K1ABC", [] { gQTCState = "SQTC"; }},
+        // Editing a logged contact: a received QTC line is saved as a QTC line (the edit
+        // ends), a sent one is an ordinary quick edit.
+        {"K1ABC{Enter}", {}, "", [] { gQTCState = "RQTC"; gQuickEditRadioNr = 1; }},
+        {"K1ABC{Enter}", {}, "K1ABC", [] { gQTCState = "SQTC"; gQuickEditRadioNr = 1; }},
     };
     const bool so1v = gSO1V, twoWindow = gTwoWindow;
     for (const Case& c : cases) {

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "entry/entry_fields.h"
 #include "core/globals.h"
 #include "contest/rules_kit.h"
 #include "core/day_number.h"

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTcpServer>
 #include <QThread>
 #include <csignal>
 
@@ -28,7 +29,16 @@ bool HasPopup(const QJsonObject& s) {
 }  // namespace
 
 NetworkedPrograms::NetworkedPrograms(int count, QStringList names) : m_names(std::move(names)) {
-    m_run = QRandomGenerator::global()->bounded(100, 250);
+    // A run number whose addresses no other run listens on: its computers' ports must be free.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        m_run = QRandomGenerator::global()->bounded(100, 250);
+        bool free = true;
+        for (int i = 0; i < count && free; ++i) {
+            QTcpServer probe;
+            free = probe.listen(QHostAddress(Address(i)), quint16(12070 + i));
+        }
+        if (free) break;
+    }
     for (int i = 0; i < count; ++i) {
         Computer c;
         c.home = std::make_unique<QTemporaryDir>();
@@ -51,6 +61,7 @@ bool NetworkedPrograms::Launch(int n) {
     }
     c.program = std::make_unique<ProgramDriver>(c.home->path());
     c.program->SetEnvironment(QStringLiteral("TOVO_TEST_LOCAL_ADDRESS"), Address(n));
+    for (auto it = m_environment.cbegin(); it != m_environment.cend(); ++it) c.program->SetEnvironment(it.key(), it.value());
     if (!c.program->Start()) {
         m_error = c.program->Error();
         return false;

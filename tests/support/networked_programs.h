@@ -5,6 +5,7 @@
 // computer mode on. They run offscreen and are driven through their test control lines.
 
 #include <QJsonObject>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -35,6 +36,8 @@ public:
     // Starts station n (on its prepared folder) and waits for its entry window, taking every
     // box of the start with Enter (their texts are kept in Boxes()).
     bool Start(int n);
+    // An environment variable given to every computer at its next start.
+    void SetEnvironment(const QString& name, const QString& value) { m_environment.insert(name, value); }
     // Ends station n at once (SIGKILL).
     bool Kill(int n);
     // Ends station n as an operator's terminate signal does.
@@ -66,6 +69,7 @@ private:
     void OpenNetworkTools(int n);
     std::vector<Computer> m_computers;
     QStringList m_names;
+    QMap<QString, QString> m_environment;
     int m_run = 0;
     QString m_error;
 };

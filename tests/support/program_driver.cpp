@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QJsonDocument>
+#include <QStringList>
 #include <QThread>
+#include <QUdpSocket>
 #include <csignal>
 
 #include "tests/support/program_process.h"
@@ -13,6 +15,17 @@ namespace EndToEnd {
 
 ProgramDriver::ProgramDriver(QString home) : m_home(std::move(home)) {
     m_controlPath = QDir(m_home).absoluteFilePath(QStringLiteral("control.sock"));
+    // Bound together, so the two free ports differ; given back at once for the program to take.
+    QUdpSocket sockets[2];
+    const quint16 fixed[2] = {13010, 12040};
+    for (int i = 0; i < 2; ++i)
+        if (sockets[i].bind(QHostAddress::AnyIPv4, 0)) m_ports.append({fixed[i], sockets[i].localPort()});
+}
+
+quint16 ProgramDriver::Port(quint16 fixed) const {
+    for (const auto& [from, to] : m_ports)
+        if (from == fixed) return to;
+    return fixed;
 }
 
 ProgramDriver::~ProgramDriver() {
@@ -25,6 +38,9 @@ bool ProgramDriver::Start() {
     env.remove(QStringLiteral("TOVO_TESTING"));  // the boxes are shown, as to an operator
     env.insert(QStringLiteral("TOVO_LOGGER_HOME"), m_home);
     env.insert(QStringLiteral("TOVO_TEST_CONTROL"), m_controlPath);
+    QStringList moved;
+    for (const auto& [from, to] : m_ports) moved << QStringLiteral("%1:%2").arg(from).arg(to);
+    env.insert(QStringLiteral("TOVO_TEST_PORTS"), moved.join(QLatin1Char(',')));
     env.insert(m_environment);
     if (env.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty())
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

@@ -3,6 +3,8 @@
 // control line with key presses and mouse clicks only, as an operator's hands would.
 
 #include <QJsonObject>
+#include <QList>
+#include <QPair>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QString>
@@ -17,6 +19,10 @@ public:
 
     // An environment variable given to the program at its next start.
     void SetEnvironment(const QString& name, const QString& value) { m_environment.insert(name, value); }
+    // The UDP port this run uses in place of a fixed one (13010 rotor headings, 12040 rotor
+    // commands): each driver takes free ports of its own, so walks side by side never share
+    // one. A port the program reads from its settings (RotorStartPort) is the walk's to write.
+    quint16 Port(quint16 fixed) const;
     // Starts the program and connects to its control line; false (with Error()) when either fails.
     bool Start();
     bool IsRunning() const { return m_process.state() != QProcess::NotRunning; }
@@ -63,6 +69,7 @@ private:
     QJsonObject m_last;
     QString m_error;
     QProcessEnvironment m_environment;
+    QList<QPair<quint16, quint16>> m_ports;  // fixed, moved
 };
 
 }  // namespace EndToEnd
