@@ -1,5 +1,7 @@
 #include "core/ansi_text.h"
 
+#include <QStringDecoder>
+
 namespace Ansi {
 
 namespace {
@@ -42,6 +44,14 @@ QString ToUnicode(const QByteArray& bytes) {
     out.resize(bytes.size());
     for (qsizetype i = 0; i < bytes.size(); ++i) out[i] = CharOf(static_cast<unsigned char>(bytes[i]));
     return out;
+}
+
+QString Utf8OrAnsi(const QByteArray& bytes) {
+    const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(body);
+    if (!utf8.hasError()) return text;
+    return ToUnicode(bytes);
 }
 
 }  // namespace Ansi

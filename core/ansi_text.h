@@ -14,5 +14,8 @@ bool HasCode(QChar c);
 QByteArray FromUnicode(const QString& text);
 QString ToUnicode(const QByteArray& bytes);
 QChar CharOf(unsigned char code);
+// Text files written by hand or by other programs: UTF-8 when the bytes are valid UTF-8
+// (a leading byte-order mark dropped), else this code page.
+QString Utf8OrAnsi(const QByteArray& bytes);
 
 }  // namespace Ansi

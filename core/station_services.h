@@ -252,6 +252,9 @@ public:
     virtual bool IsRunning() const { return false; }
     // The receive frequency the window last saw (kHz); a retune sets it ahead of the radio's report.
     virtual void SetLastRxFreq(double kHz) { (void)kHz; }
+    // Fills the function-key buttons from the message set of the window's mode (shift: the
+    // Shift key is held; force: also when the set shown has not changed).
+    virtual void LoadButtons(bool shift, bool force) { (void)shift, (void)force; }
 };
 
 // The slow windows the scheduler refreshes; each call is made only while that window is open.

@@ -132,11 +132,11 @@ bool EntryWindow::RunCallFieldCommand() {
             TovoLoggerCommon::StatusBarMessage(QStringLiteral("Not Rover Mode, Change Contest Category."), false,
                                                false, m_radioNr);
         }
-        if (gEntryWindowHooks.LoadButtons) gEntryWindowHooks.LoadButtons(*this, 0, true);
+        LoadButtons(false, true);
     } else if (text == QLatin1String("COUNTYLINE")) {
         CallSign->clear();
         TovoLoggerCommon::CountyLineSetup(!RcvNrText->isHidden());
-        if (gEntryWindowHooks.LoadButtons) gEntryWindowHooks.LoadButtons(*this, 0, true);
+        LoadButtons(false, true);
     } else {
         return false;
     }

@@ -339,7 +339,7 @@ bool TULogKey(EntryWindow& w, int KeyCode, int Shift) {
             return true;
         }
         if (w.CallSign->text().size() > 2) {
-            if (gEntryKeyTargets.SendButtonClick) gEntryKeyTargets.SendButtonClick(w, s.TUButton);
+            w.sendBtn_Click(s.TUButton);
             LogContact(w);
         }
         return true;

@@ -248,7 +248,7 @@ void EntryWindow::Form_KeyPress(int& KeyAscii) {
 
 void EntryWindow::Form_KeyUp(int& KeyCode, int Shift) {
     (void)KeyCode;
-    if (gEntryWindowHooks.LoadButtons) gEntryWindowHooks.LoadButtons(*this, Shift & kShiftMask, false);
+    LoadButtons((Shift & kShiftMask) != 0, false, false);
     IsWindowsKeyDown = false;
 }
 
@@ -361,7 +361,7 @@ bool FirstStage(EntryWindow& w, int& KeyCode, int Shift, bool& HandleAll) {
             act(chord);
             return false;
         case 'K':
-            if (gEntryKeyTargets.SendButtonMouseDown) gEntryKeyTargets.SendButtonMouseDown(w, 0, 2, 0, 0, 0);
+            w.sendBtn_MouseDown(0, 2, 0, 0, 0);
             return false;
         case VK::Equals:
             return true;
@@ -429,7 +429,7 @@ bool FirstStage(EntryWindow& w, int& KeyCode, int Shift, bool& HandleAll) {
 void SecondStage(EntryWindow& w, int& KeyCode, int Shift, bool& HandleAll) {
     const bool sh = Shift & kShiftMask, ctrl = Shift & kCtrlMask, alt = Shift & kAltMask;
     auto act = [&](const QString& chord) { EntryKeys::RunAction(w, chord, KeyCode, Shift); };
-    if (sh && gEntryWindowHooks.LoadButtons) gEntryWindowHooks.LoadButtons(w, (!ctrl && !alt) ? 1 : 0, false);
+    if (sh) w.LoadButtons(!ctrl && !alt, false, false);
     const bool so1v = gSO1V;
     const int k = KeyCode;
     if (k == VK::Apostrophe && sh && !ctrl && !alt) {

@@ -42,10 +42,6 @@ struct EntryKeyTargets {
     // ---- function-key messages and recordings ----
     // Sends the message of a key index (0-11, a pair, 13 sends nothing) with an extra text.
     std::function<void(EntryWindow&, int keyIndex, const QString& text)> SendInfo;
-    // A click on sendBtn(index).
-    std::function<void(EntryWindow&, int index)> SendButtonClick;
-    // sendBtn(index).MouseDown (button 2 opens the function-key editor).
-    std::function<void(EntryWindow&, int index, int button, int shift, int x, int y)> SendButtonMouseDown;
     // Starts or ends the wave recording of key 1-12.
     std::function<void(EntryWindow&, int keyNr)> RecordMessage;
     // Ctrl+Alt+F-key on a keying parallel port: opens the key's wave file; true when it did.

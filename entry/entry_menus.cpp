@@ -1,4 +1,6 @@
 #include "entry/entry_menus.h"
+#include "entry/entry_keys.h"
+#include "entry/send_cw_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -313,6 +315,11 @@ void WindowLog(EntryWindow& w, int) { WindowToggle(w, QStringLiteral("Log")); }
 void WindowPacket(EntryWindow& w, int) { WindowToggle(w, QStringLiteral("PacketWindow")); }
 void WindowAvailable(EntryWindow& w, int) { ShowTool(w, QStringLiteral("AvailableMultsAndQs"), true); }
 void WindowCheck(EntryWindow& w, int) { ShowTool(w, QStringLiteral("SuperCheckPartial"), false); }
+// Typing CW goes to the digital window instead while one is loaded.
+void WindowCWKey(EntryWindow& w, int) {
+    if (gEntryKeyTargets.IsDigitalWindowLoaded && gEntryKeyTargets.IsDigitalWindowLoaded()) return;
+    CWWindow::ShowFrom(w);
+}
 void WindowMultipliers(EntryWindow& w, int) { ShowTool(w, QStringLiteral("MultsByBand"), true); }
 
 void WindowInfo(EntryWindow& w, int) {
@@ -488,6 +495,11 @@ void ImportBlacklist(EntryWindow&, int) { TovoLoggerCommon::ImportBlacklist(); }
 void ExportPacketButtons(EntryWindow&, int) { TovoLoggerCommon::ExportPacketButtons(); }
 void ExportTelnetClusters(EntryWindow&, int) { TovoLoggerCommon::ExportTelnetClusters(); }
 void ExportBlacklist(EntryWindow&, int) { TovoLoggerCommon::ExportBlacklist(); }
+// Function keys: import and export by kind (0 phone, 1 CW, 2 digital), the editors.
+void ImportFunctionKeys(EntryWindow& w, int i) { w.mnu_ImportFunctionkeysfromFile_Click(i); }
+void ExportFunctionKeys(EntryWindow& w, int i) { w.mnu_ExportFunctionkeystoFile_Click(i); }
+void EditSendButtons(EntryWindow& w, int i) { w.mnu_EditSendButtons_Click(i); }
+void ToggleCtrlFx(EntryWindow& w, int) { w.mnuCTRLFx_Toggle_Click(); }
 
 // ---------------------------------------------------------------- the tree
 
@@ -514,9 +526,9 @@ const MenuRow kMenuRows[] = {
     {2, "mnu_FileImportDynamic", 3, "Import Blacklisted Calls from file...", "", R, ImportBlacklist},
     {2, "mnu_FileImportStateAndProvince", -1, "Import State and Province Abbreviations...", "", R, ImportStateAndProvince},
     {2, "mnufileimport", -1, "Import Function Keys from File", "", H, nullptr},
-    {3, "mnu_ImportFunctionkeysfromFile", 0, "SSB Function Keys...", "", 0, nullptr},
-    {3, "mnu_ImportFunctionkeysfromFile", 1, "CW Function Keys...", "", 0, nullptr},
-    {3, "mnu_ImportFunctionkeysfromFile", 2, "Digital Function Keys...", "", 0, nullptr},
+    {3, "mnu_ImportFunctionkeysfromFile", 0, "SSB Function Keys...", "", R, ImportFunctionKeys},
+    {3, "mnu_ImportFunctionkeysfromFile", 1, "CW Function Keys...", "", R, ImportFunctionKeys},
+    {3, "mnu_ImportFunctionkeysfromFile", 2, "Digital Function Keys...", "", R, ImportFunctionKeys},
     {2, "mnu_FileImportTransactionLog", -1, "Recover QSOs from a Transaction Log...", "", 0, ImportTransactionLog},
     {1, "mnu_FileExport", -1, "Export", "", 0, nullptr},
     {2, "mnu_FileExportADIFNone", -1, "Export ADIF to file", "", 0, nullptr},
@@ -534,9 +546,9 @@ const MenuRow kMenuRows[] = {
     {2, "mnu_FileExportDynamic", 2, "Export Telnet Clusters...", "", R, ExportTelnetClusters},
     {2, "mnu_FileExportDynamic", 3, "Export Blacklisted Calls...", "", R, ExportBlacklist},
     {2, "mnuexport", -1, "Export Function Keys to File", "", 0, nullptr},
-    {3, "mnu_ExportFunctionkeystoFile", 0, "SSB Function Keys...", "", 0, nullptr},
-    {3, "mnu_ExportFunctionkeystoFile", 1, "CW Function Keys...", "", 0, nullptr},
-    {3, "mnu_ExportFunctionkeystoFile", 2, "Digital Function Keys...", "", 0, nullptr},
+    {3, "mnu_ExportFunctionkeystoFile", 0, "SSB Function Keys...", "", R, ExportFunctionKeys},
+    {3, "mnu_ExportFunctionkeystoFile", 1, "CW Function Keys...", "", R, ExportFunctionKeys},
+    {3, "mnu_ExportFunctionkeystoFile", 2, "Digital Function Keys...", "", R, ExportFunctionKeys},
     {1, "mnu_dash9", -1, "-", "", 0, nullptr},
     {1, "mnu_FileContests", 0, "1", "", D, FileContests},
     {1, "mnu_FileContests", 1, "2", "", H | D, FileContests},
@@ -649,9 +661,9 @@ const MenuRow kMenuRows[] = {
     {1, "mnu_RecordQSOs", -1, "Record QSOs", "", H | K, nullptr},
     {1, "mnu_ToolsDash2", -1, "-", "", 0, nullptr},
     {1, "mnu_ToolsButtons", -1, "Change CW/SSB/Digital Function Key Definitions", "", 0, nullptr},
-    {2, "mnu_EditSendButtons", 0, "Change &CW Function Key Definitions", "", 0, nullptr},
-    {2, "mnu_EditSendButtons", 1, "Change &SSB Function Key Definitions", "", 0, nullptr},
-    {2, "mnu_EditSendButtons", 2, "Change Digital Function Key Definitions", "", 0, nullptr},
+    {2, "mnu_EditSendButtons", 0, "Change &CW Function Key Definitions", "", 0, EditSendButtons},
+    {2, "mnu_EditSendButtons", 1, "Change &SSB Function Key Definitions", "", 0, EditSendButtons},
+    {2, "mnu_EditSendButtons", 2, "Change Digital Function Key Definitions", "", 0, EditSendButtons},
     {1, "mnu_MultiOpMode", -1, "Networked-Computer Mode", "", K, nullptr},
     {1, "mnu_ToolsMultiOp", -1, "Networked-Computer Tools", "", 0, nullptr},
     {2, "mnu_MultiCallStacking", -1, "Multi Call Stacking Options", "", 0, nullptr},
@@ -697,7 +709,7 @@ const MenuRow kMenuRows[] = {
     {2, "mnu_SO2RAdvancedDelay", -1, "Advanced SO2R Delay Time                Ctrl+Shift+N", "", 0, nullptr},
     {2, "mnu_SO2RFocusOther", -1, "Focus on Other Radio                          Ctrl+Shift+K", "", K, nullptr},
     {2, "mnu_SO2RFocusOtherAlwaysSwap", -1, "FocusOther Always Swap", "", K, nullptr},
-    {2, "mnu_SO2RToggleCtrlFx", -1, "Toggle CTRLFx Macro                          Ctrl+Shift+L", "", K, nullptr},
+    {2, "mnu_SO2RToggleCtrlFx", -1, "Toggle CTRLFx Macro                          Ctrl+Shift+L", "", K, ToggleCtrlFx},
     {2, "mnu_SO2RTxLockout", -1, "TX Lockout  (Digital)", "", 0, nullptr},
     {3, "mnu_TxLockout", 0, "Multi-TX", "", T, nullptr},
     {3, "mnu_TxLockout", 1, "First One Wins", "", K, nullptr},
@@ -713,7 +725,7 @@ const MenuRow kMenuRows[] = {
     {1, "mnu_WindowAvailableMultsAndQs", -1, "Available Mult's && Q's", "", 0, WindowAvailable},
     {1, "mnu_WindowBandmap", -1, "&Bandmap", "", 0, nullptr},
     {1, "mnu_WindowCheck", -1, "Check", "", 0, WindowCheck},
-    {1, "mnu_WindowCWKey", -1, "CW Key", "Ctrl+K", 0, nullptr},
+    {1, "mnu_WindowCWKey", -1, "CW Key", "Ctrl+K", 0, WindowCWKey},
     {1, "mnu_WindowDigitalInterface1", -1, "Digital Interface", "", 0, nullptr},
     {1, "mnu_WindowEntryWindow", -1, "Entry Window ", "", 0, WindowEntryWindow},
     {1, "mnu_WindowGrayLine", -1, "Gray Line ", "", 0, WindowGrayLine},
@@ -998,6 +1010,7 @@ void EntryWindow::InitializeMenusAndOptions() {
         Step(QStringLiteral("InitializeMenusAndOptions"));
         mnu_ConfigSpotAllQs->setChecked(false);
         MenuItem(QStringLiteral("mnu_ConfigCallHistoryLookup"))->setChecked(gCallHistoryLookup);
+        MenuItem(QStringLiteral("mnu_SO2RToggleCtrlFx"))->setChecked(gCTRLFXToggle);
         MenuItem(QStringLiteral("mnu_ConfigShowNonWorkableSpots"))->setChecked(gShowNonWorkableSpots);
         MenuItem(QStringLiteral("mnu_ConfigSpotAllCallsLocally"))->setChecked(gSpotAllCallsLocally);
         MenuItem(QStringLiteral("mnu_ConfigDualRx"))->setChecked(gDualRx);

@@ -54,8 +54,6 @@ struct EntryMenuTargets {
     // Networked-computer mode restarted after a log or database change.
     std::function<void(EntryWindow&)> RestartMultiUserMode;
     std::function<void(EntryWindow&)> ShowSentNr;
-    // The contest's function-key files, and the call-history offer when askCallHistory.
-    std::function<void(EntryWindow&, bool askCallHistory)> LoadFunctionKeysAndCallHist;
     // The QSO-party rules show their one-time notices again.
     std::function<void()> ResetQSOPartyNotices;
     // The packet window's function-key buttons, when that window is loaded.

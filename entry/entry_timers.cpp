@@ -106,7 +106,7 @@ void EntryWindow::GMTTimer_Timer() {
                 RadioInterrupt();
             } else {
                 SetRunBox();
-                if (gEntryWindowHooks.LoadButtons) gEntryWindowHooks.LoadButtons(*this, 0, false);
+                LoadButtons(false, false, false);
             }
         }
 

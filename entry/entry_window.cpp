@@ -245,6 +245,7 @@ void EntryWindow::CreateControls() {
         sendBtn[i] = button(QStringLiteral("F%1").arg(i + 1), left, tops[row], 1035, 305);
     }
     RunBox = new QCheckBox(QStringLiteral("Running"), client);
+    RunBox->setObjectName(QStringLiteral("RunBox"));
     RunBox->setFont(smallFont);
     RunBox->setFocusPolicy(Qt::NoFocus);
     Place(RunBox, 120, 1360, 1035, 305);
@@ -299,6 +300,7 @@ void EntryWindow::CreateControls() {
         bar->addWidget(panel);
     }
     ConnectEntryFields();  // call field and exchange fields
+    ConnectFunctionKeys();
 }
 
 void EntryWindow::Form_Initialize() {
@@ -342,13 +344,11 @@ void EntryWindow::Form_Initialize() {
             stn->Initialize();
         gQTCState = QStringLiteral("QSO");
         Step(QStringLiteral("LoadButtons"));
-        if (gEntryWindowHooks.LoadButtons)
-            gEntryWindowHooks.LoadButtons(*this, 0, true);
-        else
-            Skip(QStringLiteral("LoadButtons"));
+        LoadButtons(false, true, false);
         Step(QStringLiteral("GetMyNetworkedNumber"));
         (new EntryNetwork(*this))->GetMyNetworkedNumber();
-        Skip(QStringLiteral("LoadFunctionKeysAndCallHist"));
+        Step(QStringLiteral("LoadFunctionKeysAndCallHist"));
+        LoadFunctionKeysAndCallHist(false);
         const auto instance = stn ? stn->CurrentContestInstance() : nullptr;
         Prompt->setText(QStringLiteral("0") + (instance ? QStringLiteral(" ") + instance->SentExchange() : QString()));
         Step(QStringLiteral("mnu_EditWipe"));
@@ -433,6 +433,7 @@ void EntryWindow::Form_Load() {
                 SetFontSize(RunLabel, 7, 1);
                 Marker(QStringLiteral("Before LoadRecentContests in SO2R, SO2V"));
                 if (m_radioNr == 2) {
+                    ConnectKeyingEvents();
                     SetUpSecondEntryWindow();
                     LoadRecentContests();
                     return;
@@ -482,6 +483,8 @@ void EntryWindow::Form_Load() {
                 InitializeKeying();
                 if (CWInt* cw = KeyingObject())
                     connect(cw, &CWInt::OnComm, this, &EntryWindow::CWPrt_OnComm, Qt::UniqueConnection);
+                ConnectKeyingEvents();
+                if (auto* second = dynamic_cast<EntryWindow*>(gEntryWindow2)) second->ConnectKeyingEvents();
                 Marker(QStringLiteral("Before LoadWindows"));
                 LoadWindows();
                 Marker(QStringLiteral("After LoadWindows"));
@@ -900,10 +903,7 @@ void EntryWindow::stn_ContestChanged(const std::shared_ptr<Contest>& contest, bo
         ResetExchangeBoxes();
         PlaceContestFields();
         PlaceSplitLabels();
-        if (gEntryWindowHooks.LoadButtons)
-            gEntryWindowHooks.LoadButtons(*this, 0, true);
-        else
-            Skip(QStringLiteral("LoadButtons"));
+        LoadButtons(false, true, false);
         const auto instance = stn ? stn->CurrentContestInstance() : nullptr;
         if (!gMultiOpMode && m_radioNr == 1 && instance && instance->IsMultiTwo())
             MsgBox(QStringLiteral("To have MULTI-TWO transmitter number recorded correctly, you must be in "

@@ -62,8 +62,6 @@ struct EntryWindowHooks {
     std::function<bool(EntryWindow&, bool, bool)> LogContact = LogContactOfWindow;
     // The station-data dialog (Tools > Change Station).
     std::function<void(EntryWindow&)> ChangeStation;
-    // Loads the function-key buttons of the current contest (shift, force).
-    std::function<void(EntryWindow&, int, bool)> LoadButtons;
     // Resets the serial numbers (send).
     std::function<void(bool)> ResetQSONrs = TovoLoggerCommon::ResetQSONrs;
     // ---- logging road ----
@@ -383,6 +381,62 @@ public:
     bool IsVFOBWarningShown = false;
     // ---- end radio binding ----
 
+    // ---- sending a function-key message, CW and the keying events (message_sending.cpp) ----
+    // Sends the message of a key index (0-11; a pair: first + 120 x (second + 1)); a text that
+    // is not empty is sent instead of the key's message. A send asked for while another one is
+    // still on its way (a wait for the radios, a stop's PTT release) follows it, in order.
+    void SendInfo(int index, const QString& text = QString());
+    void SendCW(const QString& message, int index, const QString& caption);
+    // Stops every transmission of this window (keepRepeat: the CQ repeat keeps running).
+    void StopSending(bool keepRepeat = false);
+    void StopRepeat();
+    void cwprt_StoppedSending();
+    void CWPrt_CallFinished();
+    void CWPrt_FSOnDetected();
+    void CWPrt_SendingError();
+    void CWPrt_PaddleInterrupt();
+    void CWPrt_WinkeyVersion(const QString& version);
+    void CWPrt_WinkeyNotDetected();
+    // The keying object's events reach this window (both windows hold the one object).
+    void ConnectKeyingEvents();
+    QString PreviousExchangeText(const QString& text);
+    void SendTalkMessage(const QString& text);
+    void EndVoiceTransmit();
+    // CW asked for while CW was being keyed, unexpanded, joined by one blank.
+    QString PendingCWText;
+    QString StoredExchangeText;
+    int SendingErrorCount = 0;
+    int LastRequestedKey = -1;
+    int LastMessageKey = -1;
+    bool IsAbortSend = false;
+    bool IsSendTUInstead = false;
+    // ---- end sending ----
+
+    // ---- function-key buttons (function_keys.cpp) ----
+    // Fills F1-F12 from the message set of the window's mode: the Run keys while Running, the
+    // S&P keys otherwise, the other style's while Shift is held. Nothing changes when set and
+    // style are those shown, unless forced. useStoredShift: the Shift state of the last call.
+    void LoadButtons(bool shift, bool force) override { LoadButtons(shift, force, false); }
+    void LoadButtons(bool shift, bool force, bool useStoredShift);
+    void sendBtn_Click(int index);
+    // A mouse button went down on a button (2: the right one opens the set's editor).
+    void sendBtn_MouseDown(int index, int button, int shift, int x, int y);
+    void EditCWKeys();
+    void EditSSBKeys();
+    void EditDigitalKeys();
+    // The message editor for "CW", "SSB" or "Digi", modal.
+    void OpenMessageEditor(const QString& mode);
+    void mnu_EditSendButtons_Click(int index);
+    // Kinds 0 phone, 1 CW, 2 digital.
+    void mnu_ImportFunctionkeysfromFile_Click(int index);
+    void mnu_ExportFunctionkeystoFile_Click(int index);
+    // The current contest's message files into the sets; loadCallHist: then the offer to
+    // import its call-history file.
+    void LoadFunctionKeysAndCallHist(bool loadCallHist);
+    // "Toggle CTRLFx Macro".
+    void mnuCTRLFx_Toggle_Click();
+    // ---- end function-key buttons ----
+
     // ---- Run and S&P (run_state.cpp) ----
     // The radio was moved to the run frequency by a key command.
     bool IsAltQPressed = false;
@@ -627,6 +681,13 @@ private:
     QList<QMetaObject::Connection> m_radioConnections;
     bool m_lastSplit = false;
     QString m_lastContactMode;
+    // The function-key row: the set shown (offset 0 Run rows, 12 S&P rows; -1 none yet), the
+    // mode it was filled for and the Shift state last used.
+    void ConnectFunctionKeys();
+    void EditKeysOf(const QString& mode);
+    int m_loadedOffset = -1;
+    QString m_loadedMode;
+    bool m_storedShift = false;
     int m_altQCount = 0;
     QString m_lastRunLabel;
     // wipe, quick edit, call stack

@@ -33,6 +33,7 @@
 #include "entry/performance_benchmark.h"
 #include "entry/entry_network.h"
 #include "entry/key_commands.h"
+#include "entry/message_sending.h"
 #include "network/network_contacts.h"
 #include "network/stack_manager.h"
 #include "entry/entry_window.h"
@@ -88,7 +89,7 @@ public:
     }
     void ReloadEntryButtons() override {
         auto* first = dynamic_cast<EntryWindow*>(gEntryWindow1);
-        if (first && gEntryWindowHooks.LoadButtons) gEntryWindowHooks.LoadButtons(*first, 0, true);
+        if (first) first->LoadButtons(false, true, false);
     }
     QWidget* ShowBandMap(int n) override { return BandMaps::Show(n); }
     QWidget* ShowSecondEntryWindow() override {
@@ -328,6 +329,9 @@ void Install() {
     items.insert(QStringLiteral("mnu_StopRotor"), [](EntryWindow& w, int) { w.mnu_StopRotor_Click(); });
     // Alt+J turns the rotor, Alt+L by the long path, Ctrl+Alt+J stops it.
     gEntryKeyTargets.Actions.insert(QStringLiteral("Alt+J"), [](EntryWindow& w, int&, int) { w.TurnRotor(false); });
+    gEntryKeyTargets.Actions.insert(QStringLiteral("Ctrl+Shift+L"), [](EntryWindow& w, int&, int) {
+        EntryMenus::Click(w, QStringLiteral("mnu_SO2RToggleCtrlFx"));
+    });
     gEntryKeyTargets.Actions.insert(QStringLiteral("Alt+L"), [](EntryWindow& w, int&, int) { w.TurnRotor(true); });
     gEntryKeyTargets.Actions.insert(QStringLiteral("Ctrl+Alt+J"), [](EntryWindow& w, int&, int) { w.mnu_StopRotor_Click(); });
     // Alt+F9 steps the window radio to the band's next antenna and names it on the status line.
@@ -367,6 +371,7 @@ void Install() {
 
     EntryKeyCommands::InstallTuningKeys();
     EntryKeyCommands::InstallStationKeys();
+    MessageSending::Install();
     So2rModes::Install();  // the SO2R options, focus swaps, dots and beacon tuning
     LogWindow::Install();
     InstallWipeAndStack();

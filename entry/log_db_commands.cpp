@@ -76,14 +76,7 @@ void RestartMultiUserModeIfRunning(EntryWindow& w) {
         EntryMenus::Skip(w, QStringLiteral("RestartMultiUserMode"));
 }
 
-// The function-key files come from the message subsystem; the call-history offer is made here.
-void LoadFunctionKeysAndCallHist(EntryWindow& w) {
-    if (gEntryMenuTargets.LoadFunctionKeysAndCallHist)
-        gEntryMenuTargets.LoadFunctionKeysAndCallHist(w, false);
-    else
-        EntryMenus::Skip(w, QStringLiteral("LoadFunctionKeysAndCallHist"));
-    CallHistoryCommands::OfferContestCallHistory(w);
-}
+void LoadFunctionKeysAndCallHist(EntryWindow& w) { w.LoadFunctionKeysAndCallHist(true); }
 
 // This window's radio first, then the other one: a radio without CAT control is worked by hand.
 void SetManualRadioModes(EntryWindow& w) {
@@ -289,7 +282,7 @@ void OpenDatabase(EntryWindow& w) {
     DBInterface::OpenOtherDatabase(&w, QStringLiteral("Open Existing Database"));
     ContestChanged(w, gContestType, CurrentContestNr());
     RestartMultiUserModeIfRunning(w);
-    if (gEntryWindowHooks.LoadButtons) gEntryWindowHooks.LoadButtons(w, 0, true);
+    w.LoadButtons(false, true, false);
     if (gEntryMenuTargets.PacketWindowLoadButtons) gEntryMenuTargets.PacketWindowLoadButtons();
     Station* s = EntryMenus::StationOf(w);
     StatusBarMessage(QStringLiteral("This database is for ") + (s ? s->MyCall() : QString()), false, false, 0);

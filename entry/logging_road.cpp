@@ -442,11 +442,14 @@ bool EntryWindow::ConfirmInvalidQSO(const QString& text, const QString& title, b
 void EntryWindow::LogThenPop() {
     if (!IsRunning()) {
         LogFailed = true;
+        IsAbortSend = true;
         return;
     }
     LogContact(false, false);
     if (LogFailed) return;
     SOCallStack(true, false);
+    // No next call came off the stack: the message being sent becomes the TU message.
+    if (NoCallPopped) IsSendTUInstead = true;
     PoppedEsmKey = NoCallPopped ? GetSetting(QStringLiteral("TUButton"), QStringLiteral("2")).toInt()
                                 : GetSetting(QStringLiteral("ExchangeButton"), QStringLiteral("1")).toInt();
     const auto contact = stn->ContactFor(m_radioNr);

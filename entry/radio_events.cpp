@@ -215,7 +215,7 @@ void EntryWindow::RadioInterrupt() {
 
         LastTXFreq = tx;
         LastRxFreq = rx;
-        if (gEntryWindowHooks.LoadButtons) gEntryWindowHooks.LoadButtons(*this, 0, false);
+        LoadButtons(false, false, true);
         LastRadio1Freq = radio1 ? radio1->Frequency() : 0;
         LastRadio2Freq = radio2 ? radio2->Frequency() : 0;
     });
@@ -231,7 +231,7 @@ void EntryWindow::ActiveRadio_ModeChange() {
         const QString mode = gMode ? gMode->ContactMode(m_radioNr, r->TXFreq()) : r->Mode();
         if (mode != m_lastContactMode) {
             m_lastContactMode = mode;
-            if (gEntryWindowHooks.LoadButtons) gEntryWindowHooks.LoadButtons(*this, 0, true);
+            LoadButtons(false, true, false);
         }
     });
 }

@@ -105,7 +105,7 @@ void EntryWindow::RunBox_Click() {
             LastControl->isEnabled() && qobject_cast<QLineEdit*>(LastControl))
             LastControl->setFocus();
         RunBox_MouseUpx();
-        if (gEntryWindowHooks.LoadButtons) gEntryWindowHooks.LoadButtons(*this, 0, false);
+        LoadButtons(false, false, false);
         const bool running = IsRunning();
         if (!running && CallFrame->title() == kCQ) SetCallFrameCall(QString());
         m_lastRunLabel = running ? QStringLiteral("Ru") : QStringLiteral("SP");

@@ -49,7 +49,7 @@ EntryWindow* AsEntryWindow(EntryWindowServices* s) { return dynamic_cast<EntryWi
 bool Loaded(const std::function<bool()>& f) { return f && f(); }
 
 // CW being sent, a voice message playing or a digital transmission pressed.
-bool IsBusy() { return CW::IsSending() || gIsVoicePlaying || gIsDigitalTxPressed; }
+bool IsBusy() { return CW::IsSending() || gWavePlaying || gDigitalXmitOn; }
 
 void GiveKeyboard(EntryWindow* w) {
     if (!w) return;
@@ -61,7 +61,7 @@ void GiveKeyboard(EntryWindow* w) {
 
 // Ctrl+Left (radio 1) and Ctrl+Right (radio 2): that radio transmits and its window types.
 void ChooseRadio(EntryWindow& w, int nr) {
-    if (CW::IsSending() || gIsVoicePlaying) return;
+    if (CW::IsSending() || gWavePlaying) return;
     Station* stn = gStation;
     if (!stn) return;
     if (nr == 2) TovoLoggerCommon::SecondEntryWindow();

@@ -199,10 +199,10 @@ void AltShiftQ(EntryWindow& w) {
 void CtrlAltQ(EntryWindow& w) {
     const RadioPtr radio = w.WindowRadio();
     const RadioPtr other = w.OtherRadio();
-    if (!radio || gLastCQFrequency <= 0) return;
+    if (!radio || gCQFrequency <= 0) return;
     const bool otherBand =
-        !other || TovoLoggerCommon::BandFromFreq(gLastCQFrequency) != TovoLoggerCommon::BandFromFreq(other->Frequency());
-    (otherBand ? radio : other)->SetFrequency(gLastCQFrequency, true, false, false, true);
+        !other || TovoLoggerCommon::BandFromFreq(gCQFrequency) != TovoLoggerCommon::BandFromFreq(other->Frequency());
+    (otherBand ? radio : other)->SetFrequency(gCQFrequency, true, false, false, true);
     w.IsAltQPressed = true;
 }
 

@@ -148,7 +148,7 @@ void EntryWindow::stn_ActiveRadioChanged(const std::shared_ptr<RadioInterface>& 
                 cw->WinKeyObj()->SetWPM(speed);
             }
         }
-        if (gEntryWindowHooks.LoadButtons) gEntryWindowHooks.LoadButtons(*this, 0, false);
+        LoadButtons(false, false, false);
         SetDotColors(false);
     });
 }

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "logdb/globals.h"
+#include "logdb/message_files.h"
 #include "logdb/shared_routines.h"
 
 namespace DBInterface {
@@ -27,9 +28,7 @@ const char* MessageColumn(int modeIndex) {
     }
 }
 
-void SaveMacros(int kind, const QString& path) {
-    if (gSaveMacrosToFileHook) gSaveMacrosToFileHook(kind, path);
-}
+void SaveMacros(int kind, const QString& path) { TovoLoggerCommon::SaveMacrosToFile(kind, path); }
 
 // The copy of a default message file that belongs to the open database.
 QString PerDatabaseCopy(int modeIndex) {

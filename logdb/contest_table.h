@@ -43,8 +43,4 @@ int NextContestNR(const QString& path = {});
 // CW, 1 RTTY and PSK as one mode, 0 each by itself.
 int DigitalModeGrouping(const QString& digitalModeFragment);
 
-// Where the function-key messages plug in the writing of a button set (kind 0-2) to a
-// message file.
-inline std::function<void(int kind, const QString& path)> gSaveMacrosToFileHook;
-
 }  // namespace DBInterface

@@ -10,6 +10,8 @@
 inline QString gFollowOnText;
 // The function key (0-based) that "{CTRLF" asks the other entry window to send; -1 none.
 inline int gOtherRadioFKeyIndex = -1;
+// A "{CTRLF" hand-over to the other radio waits for the end of this transmission.
+inline bool gCtrlFxPending = false;
 // "{RUN}" asked for Run mode; the sender switches and clears it.
 inline bool gRunModeRequested = false;
 // Rotation counters of "{VARYMSG1" and "{VARYMSG2"; they count for the whole run.
@@ -32,9 +34,17 @@ inline double gDigitalFreq2 = 0;
 inline std::array<QString, 24> gDigitalMacroText;
 // The digital window that owns transmit (1 or 2; 0 none).
 inline int gTransmittingDI = 0;
-// The transmit frequency of the last CQ sent (kHz; 0 none yet).
-inline double gLastCQFrequency = 0;
-// A voice message is playing.
-inline bool gIsVoicePlaying = false;
-// A digital window's transmit button was pressed and its transmission runs.
-inline bool gIsDigitalTxPressed = false;
+
+// ---- the senders' state ----
+// Key index and radio of the last message started in either window.
+inline int gLastSentKey = -1;
+inline int gLastSentRadioNr = 0;
+// A Ctrl key sends on the other radio: the end of sending leaves the focus alone.
+inline bool gCtrlKeyToOtherRadio = false;
+// Dueling CQs were interrupted (Esc, typing in the call field).
+inline bool gDuelingInterrupted = false;
+// Transmit frequency (kHz) of the last CQ.
+inline double gCQFrequency = 0;
+// A wave message plays; a digital transmission runs.
+inline bool gWavePlaying = false;
+inline bool gDigitalXmitOn = false;

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDialog>
+#include <QHash>
 #include <QGroupBox>
 #include <QInputDialog>
 #include <QJsonArray>
@@ -157,6 +158,7 @@ private:
                 answer = QJsonDocument(o).toJson(QJsonDocument::Compact);
             } else if (command == QLatin1String("key") || command == QLatin1String("type") ||
                        command == QLatin1String("click") || command == QLatin1String("rclick") ||
+                       command == QLatin1String("press") || command == QLatin1String("release") ||
                        command == QLatin1String("clickat")) {
                 m_queue.push_back({command, argument});
                 QTimer::singleShot(0, this, [this] { RunNext(); });
@@ -192,6 +194,14 @@ private:
             if (sequence.isEmpty()) return;
             const QKeyCombination k = sequence[0];
             Press(k.key(), k.keyboardModifiers());
+        } else if (command == QLatin1String("press") || command == QLatin1String("release")) {
+            const auto [key, modifiers] = HeldKey(argument);
+            QWidget* window = KeyboardWindow();
+            if (!window || !window->windowHandle()) return;
+            if (command == QLatin1String("press"))
+                QTest::keyPress(window->windowHandle(), key, modifiers);
+            else
+                QTest::keyRelease(window->windowHandle(), key, modifiers & ~ModifierOf(key));
         } else if (command == QLatin1String("type")) {
             for (const QChar c : argument) {
                 const char ascii = c.toLatin1();
@@ -245,6 +255,25 @@ private:
             const QPoint at = w->mapTo(w->window(), w->rect().center());
             QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
         }
+    }
+
+    // A modifier key's own modifier bit: held while it is down.
+    static Qt::KeyboardModifiers ModifierOf(Qt::Key key) {
+        switch (key) {
+        case Qt::Key_Shift: return Qt::ShiftModifier;
+        case Qt::Key_Control: return Qt::ControlModifier;
+        case Qt::Key_Alt: return Qt::AltModifier;
+        default: return Qt::NoModifier;
+        }
+    }
+    static std::pair<Qt::Key, Qt::KeyboardModifiers> HeldKey(const QString& name) {
+        static const QHash<QString, Qt::Key> modifiers = {
+            {QStringLiteral("Shift"), Qt::Key_Shift}, {QStringLiteral("Ctrl"), Qt::Key_Control},
+            {QStringLiteral("Alt"), Qt::Key_Alt}};
+        if (modifiers.contains(name)) return {modifiers[name], ModifierOf(modifiers[name])};
+        const QKeySequence sequence = QKeySequence::fromString(name, QKeySequence::PortableText);
+        if (sequence.isEmpty()) return {Qt::Key_unknown, Qt::NoModifier};
+        return {sequence[0].key(), sequence[0].keyboardModifiers()};
     }
 
     static void Press(Qt::Key key, Qt::KeyboardModifiers modifiers) {

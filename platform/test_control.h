@@ -10,6 +10,8 @@
 //   type <text>         the characters of the text, one key each
 //   click <objectName>  a left click on the middle of the visible widget of that name
 //   rclick <objectName> a right click there
+//   press <sequence>    a key pressed and held (a modifier alone: "Shift")
+//   release <sequence>  that key let go
 //   state               a JSON object: the modal box, the active window, the focus widget
 //   text <objectName>   a JSON object with the text of the visible widget of that name
 // Input commands are answered "ok" at once and carried out in order from the event loop, so

@@ -264,11 +264,11 @@ TEST_F(EsmTest, TheHintLightsTheNextKeysAndTheLogItButton) {
     w->LoadEsmSettings();
     w->CallSign->clear();
     w->EsmNextKey();
-    EXPECT_EQ(w->FuncKeyDesc->text(), "F1 (rpt)");
+    EXPECT_EQ(w->FuncKeyDesc->text(), "S&&P Voice Call (rpt)");  // the keys' captions, from the shipped set
     w->CallSign->setText("K1ABC");
     w->IsExchangeAlreadySent = w->IsTUAlreadySent = false;
     w->EsmNextKey();
-    EXPECT_EQ(w->FuncKeyDesc->text(), "F5-F2");
+    EXPECT_EQ(w->FuncKeyDesc->text(), "His Call-S&&P Exch");
     // ESM off clears every key.
     w->mnu_EnterSendsMessages->setChecked(false);
     w->mnu_EnterSendsMessages_Click();

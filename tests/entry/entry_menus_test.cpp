@@ -1,3 +1,4 @@
+#include "entry/send_cw_window.h"
 #include "entry/entry_menus.h"
 
 #include <gtest/gtest.h>
@@ -528,9 +529,10 @@ TEST_F(EntryMenusTest, ItemsWithoutTheirSubsystemTraceAndDoNothing) {
     EntryMenus::Click(*w, "mnu_ShowArray", 3);
     EXPECT_EQ(calls, QStringList{"mnu_ShowArray(3)"});
     // The public members that other parts call by name go through the same items.
-    Record("mnu_WindowCWKey");
+    // (The CW Key item has its window now: the click opens the Send CW window.)
     w->mnu_WindowCWKey_Click();
-    EXPECT_EQ(calls.mid(1), (QStringList{"mnu_WindowCWKey(0)"}));
+    EXPECT_TRUE(CWWindow::IsLoaded());
+    if (CWWindow* cwWindow = CWWindow::Instance()) cwWindow->close();
     // Enter Sends Message hands the already inverted mark to its subsystem.
     Record("mnu_EnterSendsMessages");
     const bool esm = w->mnu_EnterSendsMessages->isChecked();

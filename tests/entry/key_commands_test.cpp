@@ -42,7 +42,7 @@ protected:
         gSO1V = true;
         gSO2R = gSO2V = false;
         gCutNumbers = gIsRunSPAutoToggleOff = false;
-        gLastCQFrequency = 0;
+        gCQFrequency = 0;
         KeyboardTest::TearDown();
     }
     QString Status() const { return w->StatusPanels[0]->text(); }
@@ -252,9 +252,9 @@ TEST_F(KeyCommandsTest, TwoRadiosTheRadioAndWindowKeys) {
     EXPECT_EQ(gStation->FocusWindowNr(), 2);
     EXPECT_EQ(gStation->ActiveRadio(), right);
     // While a voice message plays Ctrl+Left changes nothing.
-    gIsVoicePlaying = true;
+    gWavePlaying = true;
     Type("{Ctrl+Left}");
-    gIsVoicePlaying = false;
+    gWavePlaying = false;
     EXPECT_EQ(gStation->ActiveRadio(), right);
     EXPECT_EQ(gStation->FocusWindowNr(), 2);
     // Pause swaps the transmitting radio; backslash only the typing window.

@@ -113,10 +113,6 @@ protected:
             actions << Tag(win) + QStringLiteral("send %1").arg(index) + (text.isEmpty() ? QString() : " " + text);
             win.NoteMessageSent(index);
         };
-        t.SendButtonClick = [this](EntryWindow& win, int index) { actions << Tag(win) + QStringLiteral("click %1").arg(index); };
-        t.SendButtonMouseDown = [this](EntryWindow& win, int index, int button, int, int, int) {
-            actions << Tag(win) + QStringLiteral("mousedown %1 %2").arg(index).arg(button);
-        };
         t.RecordMessage = [this](EntryWindow&, int nr) { actions << QStringLiteral("record %1").arg(nr); };
         t.RecDVKPulse = [this](EntryWindow&, int nr) { actions << QStringLiteral("dvk %1").arg(nr); };
         t.StopClick = [this](EntryWindow&) { actions << QStringLiteral("stop"); };

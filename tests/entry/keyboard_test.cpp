@@ -85,7 +85,6 @@ TEST_F(KeyboardTest, KeysGoToTheirCommandsInTheDispatchersOrder) {
         {"{Alt+Q}{Alt+F5}{Alt+F9}", {"Alt+Q", "Alt+F5", "Alt+F9"}, ""},
         // Alt with a key no test lists: nothing happens and nothing is typed.
         {"K1{Alt+B}", {}, "K1"},
-        {"{Alt+K}", {"mousedown 0 2"}, ""},
         {"{Alt+Shift+Y}{Ctrl+Shift+J}", {"Alt+Shift+Y", "Ctrl+Shift+J"}, ""},
         {"{Ctrl+Shift+F4}", {"record 4"}, ""},
         {"{Ctrl+Alt+Shift+T}", {"Ctrl+Alt+Shift+T"}, ""},
@@ -106,9 +105,9 @@ TEST_F(KeyboardTest, KeysGoToTheirCommandsInTheDispatchersOrder) {
         // With one entry window Ctrl+F-keys and Ctrl+Enter do nothing.
         {"K1ABC{Ctrl+F3}{Ctrl+Enter}", {}, "K1ABC", [] { gTwoWindow = false; }},
         // The TU-and-log key (apostrophe) and Alt+Enter: TU, then log; not for a short call.
-        {"K1ABC'", {"click 2", "log"}, ""},
+        {"K1ABC'", {"send 2", "log"}, ""},
         {"K1{Alt+Enter}", {}, "K1"},
-        {"K1ABC{Alt+Enter}", {"click 2", "log"}, ""},
+        {"K1ABC{Alt+Enter}", {"send 2", "log"}, ""},
         // Insert and the semicolon key send the pair; the semicolon is not typed.
         {"K1ABC{Insert};", {"send 244", "send 244"}, "K1ABC"},
         // Resend repeats the last key; "=" is not typed.
@@ -225,7 +224,7 @@ TEST_F(KeyboardTest, TheEsmHintFollowsEverySwallowedKeyButNotShiftEnter) {
     Type("{Shift+Enter}");
     EXPECT_EQ(lit(), "0");
     Type("{F9}");
-    EXPECT_EQ(lit(), "1");  // no HisCall message (the buttons are empty): the exchange
+    EXPECT_EQ(lit(), "1,4");  // the shipped CW keys have a HisCall message: his call and the exchange
 }
 
 // ---------------------------------------------------------------- field filters

@@ -23,6 +23,7 @@
 #include "entry/globals.h"
 #include "entry/serial_numbers.h"
 #include "entry/so2r_modes.h"
+#include "timer-library/tovo_logger_timer.h"
 #include "logdb/contact.h"
 #include "logdb/log_window.h"
 #include "network/globals.h"

@@ -14,22 +14,24 @@ using LogDbTest::LogDatabaseTest;
 
 class ContestTableTest : public LogDatabaseTest {
 protected:
-    void TearDown() override {
-        DBInterface::gSaveMacrosToFileHook = nullptr;
-        LogDatabaseTest::TearDown();
-    }
     void Register(const QString& name, const QString& display, const QString& version = "3.0") {
         DBInterface::SaveContestDefinition(name, display, "CQ-WW-CW", "CW", 3, "CountryPrefix", "ZN", "N/A", 1, 1,
                                            version);
     }
-    // Records the message files written through the function-key messages.
-    void RecordMacroWrites() {
-        DBInterface::gSaveMacrosToFileHook = [this](int kind, const QString& path) {
-            m_written << QString("%1:%2").arg(kind).arg(path);
-            WriteDataFile(path, "F1,CQ\r\n");
-        };
+    // One message per set, so each written file shows which set it came from.
+    void StoreOneMessagePerSet() {
+        DBInterface::ExecuteSQL("insert into Lookup (Type, Abbreviation, Key) values ('SSBBUTTON', 'CQ', 'cq.wav'), "
+                                "('CWBUTTON', 'CQ', 'CQ TEST'), ('RTTYBTN', 'CQ', 'CQ CQ')");
     }
-    QStringList m_written;
+    // The message files of the data folder that exist, with their contents.
+    QStringList MessageFiles(const QStringList& names) {
+        QStringList found;
+        for (const QString& name : names) {
+            QFile f(DataFile(name));
+            if (f.open(QIODevice::ReadOnly)) found << name + ":" + QString::fromUtf8(f.readAll());
+        }
+        return found;
+    }
 };
 
 TEST_F(ContestTableTest, RegisteringTwiceLeavesOneRowWithTheSecondValues) {
@@ -75,38 +77,44 @@ TEST_F(ContestTableTest, PartialCheckAndMessageFilesOfAContest) {
     DBInterface::SetMasterDTA("cqww", "cqww.dta");
     EXPECT_EQ(DBInterface::GetMasterDTA("CQWW"), "cqww.dta");
 
-    RecordMacroWrites();
+    StoreOneMessagePerSet();
     EXPECT_EQ(DBInterface::GetMessageFileName("CQWW", DBInterface::kCWMessages), "");
     DBInterface::SetMessageFileName("CQWW", "my cw.mc", DBInterface::kCWMessages);
-    DBInterface::SetMessageFileName("CQWW", "my cw 2.mc", DBInterface::kCWMessages);  // default exists now
+    // The default file now holds the CW set; a second association leaves it alone.
+    WriteDataFile("CW Default Messages.mc", "F1,MINE\r\n");
+    DBInterface::SetMessageFileName("CQWW", "my cw 2.mc", DBInterface::kCWMessages);
     DBInterface::SetMessageFileName("CQWW", "ignored.mc", 7);
     EXPECT_EQ(DBInterface::GetMessageFileName("CQWW", DBInterface::kCWMessages), "my cw 2.mc");
-    EXPECT_EQ(m_written, QStringList{"1:CW Default Messages.mc"});
+    EXPECT_EQ(MessageFiles({"CW Default Messages.mc", "SSB Default Messages.mc"}),
+              QStringList{"CW Default Messages.mc:F1,MINE\r\n"});
     EXPECT_THROW(DBInterface::GetMessageFileName("NONE", DBInterface::kPhoneMessages), DBInterface::DatabaseError);
 }
 
 TEST_F(ContestTableTest, DefaultMessageFilesAndPerDatabaseCopies) {
-    RecordMacroWrites();
+    StoreOneMessagePerSet();
     Register("CQWW", "CQ WW");
     Register("ARRLDX", "ARRL DX");
     DBInterface::SetMessageFileName("ARRLDX", "arrl.mc", DBInterface::kCWMessages);
-    m_written.clear();
     QFile::remove(DataFile("CW Default Messages.mc"));
 
     DBInterface::SetDefaultMessageFiles();
-    EXPECT_EQ(m_written, (QStringList{"1:CW Default Messages.mc", "0:SSB Default Messages.mc",
-                                      "2:Digi Default Messages.mc", "1:ham.db CW Default Messages.mc",
-                                      "0:ham.db SSB Default Messages.mc", "2:ham.db Digi Default Messages.mc"}));
+    const QStringList all{"CW Default Messages.mc",        "SSB Default Messages.mc",
+                          "Digi Default Messages.mc",      "ham.db CW Default Messages.mc",
+                          "ham.db SSB Default Messages.mc", "ham.db Digi Default Messages.mc"};
+    EXPECT_EQ(MessageFiles(all), (QStringList{"CW Default Messages.mc:CQ,CQ TEST\r\n", "SSB Default Messages.mc:CQ,cq.wav\r\n",
+                                              "Digi Default Messages.mc:CQ,CQ CQ\r\n",
+                                              "ham.db CW Default Messages.mc:CQ,CQ TEST\r\n",
+                                              "ham.db SSB Default Messages.mc:CQ,cq.wav\r\n",
+                                              "ham.db Digi Default Messages.mc:CQ,CQ CQ\r\n"}));
     EXPECT_EQ(db->Scalar("select CWMessages from Contest where Name = 'CQWW'").toString(), "CW Default Messages.mc");
     EXPECT_EQ(db->Scalar("select CWMessages from Contest where Name = 'ARRLDX'").toString(), "arrl.mc");
     EXPECT_EQ(db->Scalar("select DigiMessages from Contest where Name = 'ARRLDX'").toString(),
               "Digi Default Messages.mc");
 
     // Every contest has its files now: no copies are written.
-    m_written.clear();
     for (const char* f : {"CW", "SSB", "Digi"}) QFile::remove(DataFile(QString("ham.db %1 Default Messages.mc").arg(f)));
     DBInterface::SetDefaultMessageFiles();
-    EXPECT_TRUE(m_written.isEmpty());
+    EXPECT_EQ(MessageFiles(all).size(), 3);
 }
 
 TEST_F(ContestTableTest, NextContestNumber) {

@@ -78,6 +78,8 @@ void ProgramDriver::Key(const QString& sequence) { Ask(QStringLiteral("key ") + 
 void ProgramDriver::Type(const QString& text) { Ask(QStringLiteral("type ") + text); }
 void ProgramDriver::Click(const QString& name) { Ask(QStringLiteral("click ") + name); }
 void ProgramDriver::RightClick(const QString& name) { Ask(QStringLiteral("rclick ") + name); }
+void ProgramDriver::Press(const QString& sequence) { Ask(QStringLiteral("press ") + sequence); }
+void ProgramDriver::Release(const QString& sequence) { Ask(QStringLiteral("release ") + sequence); }
 void ProgramDriver::ClickAt(const QString& name, int x, int y) {
     Ask(QStringLiteral("clickat %1 %2 %3").arg(name).arg(x).arg(y));
 }

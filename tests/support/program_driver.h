@@ -34,6 +34,9 @@ public:
     void Type(const QString& text);
     void Click(const QString& objectNameOrMenuText);
     void RightClick(const QString& objectName);
+    // A key held down ("Shift") and let go.
+    void Press(const QString& sequence);
+    void Release(const QString& sequence);
     // A left click at a pixel of the widget.
     void ClickAt(const QString& objectName, int x, int y);
 

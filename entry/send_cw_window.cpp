@@ -1,0 +1,276 @@
+#include "entry/send_cw_window.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTimer>
+
+#include "core/error_handler.h"
+#include "core/globals.h"
+#include "core/station.h"
+#include "core/status_trace.h"
+#include "core/window_persistence.h"
+#include "entry/entry_keys.h"
+#include "entry/entry_window.h"
+#include "entry/globals.h"
+#include "logdb/contact.h"
+#include "entry/serial_numbers.h"
+#include "network/globals.h"
+#include "platform/key_codes.h"
+#include "radio/cw/cw_timing.h"
+#include "radio/cw/shared_block.h"
+#include "radio/keying_link.h"
+#include "radio/radio_interface.h"
+#include "radio/tovo_port.h"
+#include "radio/tovo_port_manager.h"
+
+namespace {
+
+QPointer<CWWindow>& Loaded() {
+    static QPointer<CWWindow> window;
+    return window;
+}
+
+const QString kFormName = QStringLiteral("CWWindow");
+
+EntryWindow* FocusEntryWindow() {
+    EntryWindowServices* s = gStation ? gStation->FocusWindow() : nullptr;
+    if (auto* w = dynamic_cast<EntryWindow*>(s)) return w;
+    return dynamic_cast<EntryWindow*>(gEntryWindow1);
+}
+
+EntryWindow* FirstEntryWindow() { return dynamic_cast<EntryWindow*>(gEntryWindow1); }
+
+}  // namespace
+
+CWWindow* CWWindow::Instance() { return Loaded().data(); }
+bool CWWindow::IsLoaded() { return Loaded() != nullptr; }
+bool CWWindow::IsVisibleNow() { return Loaded() && Loaded()->isVisible(); }
+
+CWWindow::CWWindow(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    setObjectName(kFormName);
+    setWindowTitle(QStringLiteral("Send CW"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    CWText = new QPlainTextEdit(this);
+    CWText->setObjectName(QStringLiteral("CWText"));
+    CWText->installEventFilter(this);
+    ExitBtn = new QPushButton(QStringLiteral("Exit"), this);
+    ExitBtn->setObjectName(QStringLiteral("ExitBtn"));
+    ExitBtn->setDefault(true);
+    ExitBtn->setFocusPolicy(Qt::NoFocus);
+    connect(ExitBtn, &QPushButton::clicked, this, &CWWindow::ExitBtn_Click);
+    // Never started: its tick would run the key handling with character 0.
+    CWTimer = new QTimer(this);
+    CWTimer->setInterval(2);
+    CWTimer->setSingleShot(true);
+    connect(CWTimer, &QTimer::timeout, this, [this] {
+        int k = 0;
+        CWText_KeyPress(k);
+    });
+    resize(600, 100);
+}
+
+CWWindow::~CWWindow() {
+    if (Loaded() == this) Loaded() = nullptr;
+}
+
+void CWWindow::ShowFrom(EntryWindow& entryWindow) {
+    CommonWithVemb::Guard(kFormName, "Form_Load", [&] {
+        CWWindow* w = Loaded();
+        if (!w) {
+            w = new CWWindow(&entryWindow);
+            Loaded() = w;
+            w->Form_Load();
+        } else if (CWInt* cw = KeyingObject()) {
+            cw->CWWindowOpen(true);
+        }
+        w->m_pttPending = true;
+        w->setWindowModality(Qt::ApplicationModal);
+        w->show();
+        w->raise();
+        w->activateWindow();
+        w->CWText->setFocus();
+    });
+}
+
+void CWWindow::Form_Load() {
+    SharedCode::RestoreWindowPosition(this);
+    SharedCode::RestoreWindowSize(this);
+    CWInt* cw = KeyingObject();
+    Station* stn = gStation;
+    const auto active = stn ? stn->ActiveRadio() : nullptr;
+    const auto focus = stn ? stn->FocusRadio() : nullptr;
+    if (cw) cw->CWWindowOpen(true);
+    const int focusNr = focus ? focus->RadioNr() : 1;
+    const auto last = gLastLoggedContact[focusNr == 2 ? 2 : 1];
+    CW::SetCWControlString(stn ? stn->MyCall() : QString(), QString(), active ? active->CWSpeed() : 30,
+                           (last ? last->SentNR() : 0) + 1, true);
+    if (EntryWindow* entry = FirstEntryWindow()) CWText->setFont(entry->CallSign->font());
+    CWIsWinkey = cw && cw->IsWinkey();
+    if (CWIsWinkey && cw) {
+        cw->SetHoldWPM(active ? active->CWSpeed() : 30);
+        cw->WinKeyObj()->sendCW(QString(), true);
+        m_pttPending = true;
+    }
+}
+
+void CWWindow::CWText_KeyPress(int& KeyAscii) {
+    if (KeyAscii == 11) {
+        KeyAscii = 0;
+        return;
+    }
+    CommonWithVemb::Guard(kFormName, "CWText_KeyPress", [&] {
+        if (gMultiOpMode && gMultiOpManager && gMultiOpManager->IsSendingProhibited()) {
+            TovoLoggerCommon::StatusBarMessage(QStringLiteral("Another station is already sending"), true, true, 0);
+            KeyAscii = 0;
+            return;
+        }
+        CWInt* cw = KeyingObject();
+        Station* stn = gStation;
+        if (!cw || !stn) return;
+        cw->CWWindowOpen(true);
+        const auto active = stn->ActiveRadio();
+        const QString ch = KeyAscii ? QString(QChar(KeyAscii)) : QString();
+        if (CWIsWinkey) {
+            if (KeyAscii == 8 && !SendString.isEmpty()) {
+                SendString.chop(1);
+                CW::PutSendText(SendString);
+                cw->WinKeyObj()->PutChar(QString(QChar(8)));
+                return;
+            }
+            if (m_pttPending && active && active->isRX()) {
+                stn->SetXmit(true, QString());
+                if (active->PTTDelay() > 0) CW::Wait(active->PTTDelay());
+                m_pttPending = false;
+            }
+            SendString += ch;
+            CW::PutSendText(SendString);
+            if (KeyAscii == 0) return;
+            SendString = ch;
+            cw->SetIsSending(true);
+            cw->WinKeyObj()->PutChar(ch.toUpper());
+            return;
+        }
+        if (KeyAscii == 8 && !SendString.isEmpty()) {
+            SendString.chop(1);
+            CW::PutSendText(SendString);
+            return;
+        }
+        TovoPortManager* ports = ThePortManager();
+        const int radioNr = cw->RadioNr();
+        TovoPort* port = ports ? ports->CWPortFor(radioNr) : nullptr;
+        if (!port) throw std::runtime_error("the radio has no CW port");
+        cw->SetComPort(port->PortNumber() + 1);
+        cw->SetCWPort(port->PortNumber() + 1);
+        cw->SetCWPortAddress(ports->CWAdjPortAddress(radioNr));
+        if (CW::IsRecordSending()) {
+            SendString += ch;
+            CW::PutSendText(SendString);
+            return;
+        }
+        if (KeyAscii != 0) SendString = ch;
+        CW::PutSendText(SendString);
+        CW::SetCWControlString(stn->MyCall(), QString(), active ? active->CWSpeed() : 30, 0, false);
+        if (active && active->isRX()) {
+            stn->SetXmit(true, QString());
+            if (active->PTTDelay() > 0) CW::Wait(active->PTTDelay());
+        }
+        cw->sendstr(QString(), QStringLiteral("CW"), 0);
+    });
+}
+
+bool CWWindow::Form_KeyDown(int KeyCode, int Shift) {
+    if (KeyCode == 'K' && Shift == Platform::kCtrlMask) {
+        HideOrUnload();
+        return true;
+    }
+    if (KeyCode == Platform::VK::Backslash || KeyCode == Platform::VK::Pause) {
+        gSuppressKeyPress = true;
+        return true;
+    }
+    return false;
+}
+
+void CWWindow::HideOrUnload() {
+    CWText->clear();
+    hide();
+    m_pttPending = true;
+    CWInt* cw = KeyingObject();
+    if (cw) cw->CWWindowOpen(false);
+    SendString.clear();
+    if (CW::IsSending()) return;
+    if (gStation) gStation->SetXmit(false, QString());
+    close();
+}
+
+void CWWindow::ExitBtn_Click() { close(); }
+
+void CWWindow::Form_Unload() {
+    if (m_unloading) return;
+    m_unloading = true;
+    if (EntryWindow* first = FirstEntryWindow()) first->StopSending(false);
+    SendString.clear();
+    if (CWInt* cw = KeyingObject()) cw->CWWindowOpen(false);
+    SharedCode::SaveWindowPosition(this);
+    SharedCode::SaveWindowSize(this);
+    if (EntryWindow* entry = FocusEntryWindow()) entry->activateWindow();
+}
+
+void CWWindow::closeEvent(QCloseEvent* event) {
+    Form_Unload();
+    QDialog::closeEvent(event);
+}
+
+void CWWindow::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    CWText->setGeometry(rect());
+    // Outside the visible area; it still answers Enter and Esc.
+    ExitBtn->move(-ExitBtn->width() - 10, 0);
+}
+
+bool CWWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != CWText || event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const Platform::KeyStroke stroke = Platform::KeyStrokeFromEvent(*key);
+    if (stroke.KeyCode == Platform::VK::Return || stroke.KeyCode == Platform::VK::Escape) {
+        if (stroke.Shift == 0) {
+            ExitBtn_Click();
+            return true;
+        }
+    }
+    if (Form_KeyDown(stroke.KeyCode, stroke.Shift)) {
+        if (stroke.KeyCode == 'K') return true;
+    } else if (stroke.KeyCode != 0) {
+        gSuppressKeyPress = false;
+        if (EntryWindow* entry = FocusEntryWindow()) {
+            int code = stroke.KeyCode;
+            bool handleAll = false;
+            entry->HandleKey(code, stroke.Shift, handleAll);
+        }
+    }
+    if (gSuppressKeyPress) {
+        gSuppressKeyPress = false;
+        return true;
+    }
+    if (stroke.KeyAscii == 0) return stroke.KeyCode >= Platform::VK::F1 && stroke.KeyCode <= Platform::VK::F12;
+    int k = stroke.KeyAscii;
+    CWText_KeyPress(k);
+    if (k == 0) return true;
+    if (k == 8) return false;
+    CWText->insertPlainText(QString(QChar(k)));
+    return true;
+}
+
+void CWWindow::ResetWindowPosition() {
+    if (CWWindow* w = Loaded()) w->close();
+    auto* w = new CWWindow(FirstEntryWindow());
+    w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    w->setGeometry(20, 20, 600, 100);
+    SharedCode::SaveWindowPosition(w);
+    SharedCode::SaveWindowSize(w);
+    w->m_unloading = true;
+    w->close();
+}
