@@ -106,12 +106,13 @@ TEST_F(TuningKeysWalk, ArrowBandLastFrequencyReverseCWAndSpeedKeys) {
         << Caption(program.LastState()).toStdString();
 
     // A frequency typed in the call field, then Alt+F8: back where the radio was.
+    const QString where = rig.Query({"f"}).trimmed();
     program.Type(QStringLiteral("14040"));
     program.Key(QStringLiteral("Return"));
     ASSERT_TRUE(RigReads(rig, "f", "14040000")) << rig.Query({"f"}).toStdString();
     ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return Caption(s).contains("14040.00"); }));
     program.Key(QStringLiteral("Alt+F8"));
-    EXPECT_TRUE(RigReads(rig, "f", "14025000")) << rig.Query({"f"}).toStdString();
+    EXPECT_TRUE(RigReads(rig, "f", where)) << where.toStdString() << " " << rig.Query({"f"}).toStdString();
 
     // Reverse CW: the radio in CW and the status line says which.
     program.Key(QStringLiteral("Ctrl+Alt+R"));
