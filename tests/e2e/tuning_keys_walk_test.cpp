@@ -106,6 +106,9 @@ TEST_F(TuningKeysWalk, ArrowBandLastFrequencyReverseCWAndSpeedKeys) {
         << Caption(program.LastState()).toStdString();
 
     // A frequency typed in the call field, then Alt+F8: back where the radio was.
+    // Alt+F8 goes back to the frequency the program last saw polled, not to the one it asked
+    // for: the radio's next answers must come in before the typed frequency.
+    QThread::msleep(1500);
     const QString where = rig.Query({"f"}).trimmed();
     program.Type(QStringLiteral("14040"));
     program.Key(QStringLiteral("Return"));
