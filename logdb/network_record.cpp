@@ -317,7 +317,10 @@ std::shared_ptr<Contact> ApplyQSOString(const QString& record, DBInterface::Reco
         if (!stored) throw RowNotStored();
     };
     try {
-        if (DBInterface::gLogDatabase)
+        // A record that replaces an older row needs both steps in one transaction. A new row is
+        // one statement: committed on its own it is in every reader's log at once, before its
+        // journal line is synced and before the score and the windows follow it.
+        if (DBInterface::gLogDatabase && old.isValid())
             DBInterface::OneTransaction(*DBInterface::gLogDatabase, apply);
         else
             apply();
