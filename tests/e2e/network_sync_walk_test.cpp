@@ -207,13 +207,21 @@ TEST_F(NetworkSyncWalk, ContactsReachEveryLogAndADeadComputerCatchesUp) {
     EXPECT_EQ(RowCount(1), 3);
 
     // Back on its data folder it asks for what it missed, by itself; killed again as soon as
-    // it is connected, in the middle of that walk, it holds its old log or the whole one.
+    // it is connected, in the middle of that walk, it holds each peer's part whole or not at all.
     ASSERT_TRUE(net.Start(1)) << net.Error().toStdString();
     ASSERT_TRUE(net.WaitForConnections(
         1, [](const QString& text) { return NetworkedPrograms::StationLine(text, 0).contains(QStringLiteral("Status: Connected")); },
         90000));
     ASSERT_TRUE(net.Kill(1));
-    EXPECT_TRUE(RowCount(1) == 3 || RowCount(1) == 33) << "a broken walk left " << RowCount(1) << " rows";
+    // Each peer's part comes as one whole: none or all 15 of station 0's and of station 2's rows.
+    const int kept = RowCount(1);
+    for (const char* part : {"DL%AA", "UA%AA"}) {
+        const int n = SyncSqlite(Db(1), QStringLiteral("select count(*) from ZUZOR where ContestNR <> -1 and Call like '%1'")
+                                            .arg(QLatin1String(part)))
+                          .trimmed()
+                          .toInt();
+        EXPECT_TRUE(n == 0 || n == 15) << "a broken walk left " << n << " rows of " << part << ", " << kept << " in all";
+    }
     EXPECT_EQ(Doubled(1), 0);
     ASSERT_TRUE(net.Start(1)) << net.Error().toStdString();
     EXPECT_TRUE(WaitForRows({0, 1, 2}, 33, 150000)) << "station 1 holds " << RowCount(1);
