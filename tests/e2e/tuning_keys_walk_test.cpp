@@ -105,17 +105,18 @@ TEST_F(TuningKeysWalk, ArrowBandLastFrequencyReverseCWAndSpeedKeys) {
     EXPECT_TRUE(program.WaitFor([](const QJsonObject& s) { return Caption(s).contains(on20m); }))
         << Caption(program.LastState()).toStdString();
 
-    // A frequency typed in the call field, then Alt+F8: back where the radio was.
-    // Alt+F8 goes back to the frequency the program last saw polled, not to the one it asked
-    // for: the radio's next answers must come in before the typed frequency.
-    QThread::msleep(1500);
-    const QString where = rig.Query({"f"}).trimmed();
-    program.Type(QStringLiteral("14040"));
-    program.Key(QStringLiteral("Return"));
-    ASSERT_TRUE(RigReads(rig, "f", "14040000")) << rig.Query({"f"}).toStdString();
-    ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return Caption(s).contains("14040.00"); }));
+    // Two frequencies typed in the call field, then Alt+F8: back to the first. Alt+F8 goes back to
+    // the frequency the program last saw polled, so each typed one is given time to be polled.
+    for (const char* typedKHz : {"14030", "14040"}) {
+        program.Type(QString::fromLatin1(typedKHz));
+        program.Key(QStringLiteral("Return"));
+        ASSERT_TRUE(RigReads(rig, "f", QString::fromLatin1(typedKHz) + QStringLiteral("000"))) << rig.Query({"f"}).toStdString();
+        const QString caption = QString::fromLatin1(typedKHz) + QStringLiteral(".00");
+        ASSERT_TRUE(program.WaitFor([&](const QJsonObject& s) { return Caption(s).contains(caption); }));
+        QThread::msleep(1500);
+    }
     program.Key(QStringLiteral("Alt+F8"));
-    EXPECT_TRUE(RigReads(rig, "f", where)) << where.toStdString() << " " << rig.Query({"f"}).toStdString();
+    EXPECT_TRUE(RigReads(rig, "f", "14030000")) << rig.Query({"f"}).toStdString();
 
     // Reverse CW: the radio in CW and the status line says which.
     program.Key(QStringLiteral("Ctrl+Alt+R"));
