@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
+#include <optional>
 
 #include "contest/contest.h"
 #include "contest/contest_plugin_api.h"
@@ -335,11 +336,34 @@ int CUserChoice::ComputePoints(Contact& contact) {
     return RulePoints(contact, parts);
 }
 
+// Whether a rule word that is not a band word holds for the contact; no answer when the word is
+// none of them. Distance rules know only the country, continent, SSB/CW and field words.
+std::optional<bool> CUserChoice::ContactWordApplies(const QString& w, Contact& c, bool distanceRule) {
+    const QString mode = c.Mode();
+    if (w == QLatin1String("MYCOUNTRY")) return Api().IsSameCountry(c);
+    if (w == c.CountryPrefix()) return true;
+    if (w == QLatin1String("SAMECONTINENT")) return Api().IsSameContinent(c);
+    if (w == QLatin1String("OTHERCONTINENT")) return !Api().IsSameContinent(c);
+    if (w == QLatin1String("SSB")) return mode.endsWith(QLatin1String("SB"));
+    if (w == QLatin1String("CW")) return mode == QLatin1String("CW");
+    if (w == QLatin1String("ISMISC")) return !EmptyOrBlank(c.MiscText());
+    if (w == QLatin1String("ISCOMMENT")) return !c.Comment().isEmpty();
+    if (w == QLatin1String("ISEXCH")) return !EmptyOrBlank(c.Exchange1());
+    if (distanceRule) return std::nullopt;
+    if (w == QLatin1String("FM")) return mode == QLatin1String("FM");
+    if (w == QLatin1String("PSK")) return mode.contains(QLatin1String("PSK"));
+    if (w == QLatin1String("RTTY")) return mode == QLatin1String("RTTY");
+    if (w == QLatin1String("DIGI")) return mode.contains(QLatin1String("RTTY")) || mode.contains(QLatin1String("PSK"));
+    if (w == QLatin1String("EXCHISNUM")) return !c.Exchange1().isEmpty() && Numeric(c.Exchange1());
+    if (w == QLatin1String("MISCISNUM")) return !c.MiscText().isEmpty() && Numeric(c.MiscText());
+    if (w == QLatin1String("EXCHISNOTNUM")) return !c.Exchange1().isEmpty() && !Numeric(c.Exchange1());
+    return std::nullopt;
+}
+
 int CUserChoice::RulePoints(Contact& c, const QStringList& parts) {
     if (parts.size() == 1) return VB::ValLong(parts[0]);
     int bandPoints = 0;
     bool bandApplied = false;
-    const QString mode = c.Mode();
     for (int i = 0; i + 1 < parts.size(); ++i) {
         if (!IsPair(parts, i)) {
             int points = 0;
@@ -348,28 +372,12 @@ int CUserChoice::RulePoints(Contact& c, const QStringList& parts) {
         }
         const QString w = parts[i].trimmed().toUpper();
         const int n = Number16(parts[i + 1]);
-        bool applies = false;
-        if (w == QLatin1String("MYCOUNTRY")) applies = Api().IsSameCountry(c);
-        else if (w == c.CountryPrefix()) applies = true;
-        else if (w == QLatin1String("SAMECONTINENT")) applies = Api().IsSameContinent(c);
-        else if (w == QLatin1String("OTHERCONTINENT")) applies = !Api().IsSameContinent(c);
-        else if (w == QLatin1String("SSB")) applies = mode.endsWith(QLatin1String("SB"));
-        else if (w == QLatin1String("CW")) applies = mode == QLatin1String("CW");
-        else if (w == QLatin1String("FM")) applies = mode == QLatin1String("FM");
-        else if (w == QLatin1String("PSK")) applies = mode.contains(QLatin1String("PSK"));
-        else if (w == QLatin1String("RTTY")) applies = mode == QLatin1String("RTTY");
-        else if (w == QLatin1String("DIGI")) applies = mode.contains(QLatin1String("RTTY")) || mode.contains(QLatin1String("PSK"));
-        else if (w == QLatin1String("ISMISC")) applies = !EmptyOrBlank(c.MiscText());
-        else if (w == QLatin1String("ISCOMMENT")) applies = !c.Comment().isEmpty();
-        else if (w == QLatin1String("ISEXCH")) applies = !EmptyOrBlank(c.Exchange1());
-        else if (w == QLatin1String("EXCHISNUM")) applies = !c.Exchange1().isEmpty() && Numeric(c.Exchange1());
-        else if (w == QLatin1String("MISCISNUM")) applies = !c.MiscText().isEmpty() && Numeric(c.MiscText());
-        else if (w == QLatin1String("EXCHISNOTNUM")) applies = !c.Exchange1().isEmpty() && !Numeric(c.Exchange1());
-        else if (BandWordApplies(w, c.Freq(), false)) {
+        if (const std::optional<bool> applies = ContactWordApplies(w, c, false)) {
+            if (*applies) return n;
+        } else if (BandWordApplies(w, c.Freq(), false)) {
             bandPoints = n;
             bandApplied = true;
         }
-        if (applies) return n;
     }
     return bandApplied && bandPoints != 0 ? bandPoints : 1;
 }
@@ -385,7 +393,6 @@ int CUserChoice::DistancePoints(Contact& c, const QStringList& parts) {
     qint64 points = qint64(VB::Round(km + 0.5));
     if (parts.size() >= 2) {
         qint64 factor = 0;
-        const QString mode = c.Mode();
         for (int i = 0; i + 1 < parts.size(); ++i) {
             if (!IsPair(parts, i)) {
                 int fixed = 0;
@@ -395,18 +402,11 @@ int CUserChoice::DistancePoints(Contact& c, const QStringList& parts) {
             const QString w = parts[i].trimmed().toUpper();
             const int n = Number16(parts[i + 1]);
             // The words that decide end the scan with their own points, before any band factor.
-            bool applies = false;
-            if (w == QLatin1String("MYCOUNTRY")) applies = Api().IsSameCountry(c);
-            else if (w == c.CountryPrefix()) applies = true;
-            else if (w == QLatin1String("SAMECONTINENT")) applies = Api().IsSameContinent(c);
-            else if (w == QLatin1String("OTHERCONTINENT")) applies = !Api().IsSameContinent(c);
-            else if (w == QLatin1String("SSB")) applies = mode.endsWith(QLatin1String("SB"));
-            else if (w == QLatin1String("CW")) applies = mode == QLatin1String("CW");
-            else if (w == QLatin1String("ISMISC")) applies = !EmptyOrBlank(c.MiscText());
-            else if (w == QLatin1String("ISCOMMENT")) applies = !c.Comment().isEmpty();
-            else if (w == QLatin1String("ISEXCH")) applies = !EmptyOrBlank(c.Exchange1());
-            else if (BandWordApplies(w, c.Freq(), true)) factor = n;
-            if (applies) return n;
+            if (const std::optional<bool> applies = ContactWordApplies(w, c, true)) {
+                if (*applies) return n;
+            } else if (BandWordApplies(w, c.Freq(), true)) {
+                factor = n;
+            }
         }
         if (factor > 0) points *= factor;
         if (points == 0) points = 1;

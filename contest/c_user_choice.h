@@ -5,6 +5,7 @@
 // rules, up to three multipliers, the dupe conditions, the contest times and the line layouts
 // of the Cabrillo export and the printed log.
 
+#include <optional>
 #include <QDateTime>
 #include <QString>
 #include <memory>
@@ -88,6 +89,7 @@ private:
     void LimitToSession(QString& condition, ContactFields& contact);
     int DistancePoints(Contact& contact, const QStringList& parts);
     int RulePoints(Contact& contact, const QStringList& parts);
+    std::optional<bool> ContactWordApplies(const QString& word, Contact& contact, bool distanceRule);
     QString Lookup(const QString& type, const QString& abbreviation);
     // The station's section comes from its call (Russian oblasts, Argentine provinces).
     bool HasCallDerivedSection(const ContactFields& contact) const;

@@ -50,7 +50,6 @@ int Px(int twips) { return SharedCode::TwipsToPixels(twips); }
 int Tw(int pixels) { return SharedCode::PixelsToTwips(pixels); }
 
 void PlaceTw(QWidget* w, int left, int top) { w->move(Px(left), Px(top)); }
-int LeftTw(const QWidget* w) { return Tw(w->x()); }
 int WidthTw(const QWidget* w) { return Tw(w->width()); }
 int HeightTw(const QWidget* w) { return Tw(w->height()); }
 int TopTw(const QWidget* w) { return Tw(w->y()); }

@@ -18,7 +18,6 @@ namespace KeylinkMessages {
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
-QString Bool(bool on) { return on ? QStringLiteral("True") : QStringLiteral("False"); }
 }  // namespace
 
 QString Escape(const QString& value) {

@@ -64,7 +64,6 @@ void SetTextColour(QWidget* w, const QColor& colour) {
     w->setPalette(p);
 }
 
-QColor TextColour(const QWidget* w) { return w->palette().color(QPalette::WindowText); }
 
 QString Fixed(double value, int decimals) { return QString::number(value, 'f', decimals); }
 

@@ -21,7 +21,7 @@ protected:
     QTemporaryDir home;
 };
 
-TEST_F(RoadTablesTest, ContinentAndBandTableContests) {
+TEST_F(RoadTablesTest, CqSaFromBothContinents) {
     TestSupport::RoadTableRunner road(home.path());
     road.Run(R"(
 me DL1ABC cq=14 itu=28
@@ -49,7 +49,13 @@ qso 14200 | USB | PY2AA | RcvNrText=1 | 1 | 110 |
 qso 14200 | USB | LU1AA | RcvNrText=2 | 2 | 100 |
 qso 14200 | USB | DL1AA | RcvNrText=3 | 3 | 010 |
 total points=6 m1=2 m2=2 m3=0
+)");
+    EXPECT_TRUE(road.Stop());
+}
 
+TEST_F(RoadTablesTest, HbcAndCqMmDx) {
+    TestSupport::RoadTableRunner road(home.path());
+    road.Run(R"(
 me HB9ABC cq=14 itu=28
 contest HBC sent=001
 # HB12 is stored as HB0012: 3 points, a designator new on 20 m
@@ -92,7 +98,13 @@ qso 14025 | CW | JA1AA   |                 | 3  | 010 |
 total points=39 m1=2 m2=7 m3=0
 cabrillo qsos=11
 cabline DL1ABC        599 EU     JA1AA         599 AS     0
+)");
+    EXPECT_TRUE(road.Stop());
+}
 
+TEST_F(RoadTablesTest, OceaniaAndNineA) {
+    TestSupport::RoadTableRunner road(home.path());
+    road.Run(R"(
 me VK2ABC cq=30 itu=59
 contest OCEANIACW
 # an Oceania station scores every contact by the band table
@@ -132,7 +144,13 @@ qso 14025 | CW | K1AB  | RcvNrText=6 | 3  | 100 |
 qso 14025 | CW | DL2AA | RcvNrText=7 | 1  | 100 |
 total points=29 m1=7 m2=0 m3=0
 cabrillo score=203 qsos=7
+)");
+    EXPECT_TRUE(road.Stop());
+}
 
+TEST_F(RoadTablesTest, NineAFromCroatiaAndIronHam) {
+    TestSupport::RoadTableRunner road(home.path());
+    road.Run(R"(
 me 9A1ABC cq=15 itu=28
 contest 9ACW
 # from Croatia: own continent 4 low, 2 high; other continents 10 low, 6 high
