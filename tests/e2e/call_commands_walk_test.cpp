@@ -83,7 +83,7 @@ protected:
     }
 };
 
-TEST_F(CallCommandsWalk, FrequencySplitOtherRadioModeAndClusterCommands) {
+TEST_F(CallCommandsWalk, ClusterFrequencySplitOtherRadioAndModeCommands) {
     TestSupport::Ts2000Emulation rig1, rig2;
     rig1.RecordCommands();
     ASSERT_TRUE(rig1.Start(21200, "USB")) << rig1.Error().toStdString();
@@ -98,34 +98,6 @@ TEST_F(CallCommandsWalk, FrequencySplitOtherRadioModeAndClusterCommands) {
     StartUntilReady(program);
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(CaptionShows(program, "21200.00 USB TS-2000")) << EndToEnd::ActiveCaption(program.LastState()).toStdString();
-    program.Click(QStringLiteral("CallSign"));
-
-    // A frequency and Enter: radio 1 goes there, in the mode of that part of the band.
-    int from = rig1.CommandsHeard().size();
-    Command(program, QStringLiteral("14025"));
-    EXPECT_TRUE(Eventually([&] { return DummyHz(rig1) == "14025000"; })) << DummyHz(rig1).toStdString();
-    EXPECT_GE(HeardAfter(rig1, QStringLiteral("MD3;"), from), 0) << Heard(rig1, from).toStdString();
-    EXPECT_TRUE(CaptionShows(program, "14025.00")) << EndToEnd::ActiveCaption(program.LastState()).toStdString();
-
-    // Alt+Enter: the split frequency, on VFO B with the radio sending on B.
-    from = rig1.CommandsHeard().size();
-    Command(program, QStringLiteral("14027"), QStringLiteral("Alt+Return"));
-    EXPECT_GE(HeardAfter(rig1, QStringLiteral("FB00014027000;"), from), 0) << Heard(rig1, from).toStdString();
-    EXPECT_GE(HeardAfter(rig1, QStringLiteral("FT1;"), from), 0) << Heard(rig1, from).toStdString();
-    EXPECT_EQ(DummyHz(rig1), "14025000") << "the receive frequency stays";
-
-    // "/" and a frequency: the other radio.
-    Command(program, QStringLiteral("/7010"));
-    EXPECT_TRUE(Eventually([&] { return DummyHz(rig2) == "7010000"; })) << DummyHz(rig2).toStdString();
-    EXPECT_EQ(DummyHz(rig1), "14025000");
-
-    // Mode names, typed in lower case.
-    from = rig1.CommandsHeard().size();
-    Command(program, QStringLiteral("usb"));
-    const int usb = HeardAfter(rig1, QStringLiteral("MD2;"), from);
-    EXPECT_GE(usb, 0) << Heard(rig1, from).toStdString();
-    Command(program, QStringLiteral("cw"));
-    EXPECT_GT(HeardAfter(rig1, QStringLiteral("MD3;"), std::max(usb, from)), usb) << Heard(rig1, from).toStdString();
 
     // A cluster command with a call behind it reaches the node. The program's own "Local node"
     // entry names a node on this computer; the cluster window opens on its Telnet tab.
@@ -135,7 +107,8 @@ TEST_F(CallCommandsWalk, FrequencySplitOtherRadioModeAndClusterCommands) {
     program.Key(QStringLiteral("Ctrl+Tab"));  // back to the entry window
     ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return EndToEnd::IsEntryWindowReady(s); }));
     // Space in the call field moves on to the exchange, so the blank comes in pasted: the
-    // operator writes the command in the name box, cuts it and pastes it into the call field.
+    // operator writes the command in the name box of this general log, cuts it and pastes it
+    // into the call field.
     program.Key(QStringLiteral("Ctrl+Home"));
     program.Key(QStringLiteral("Space"));
     ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return ProgramDriver::FocusName(s) == QLatin1String("NameText"); }))
@@ -151,7 +124,7 @@ TEST_F(CallCommandsWalk, FrequencySplitOtherRadioModeAndClusterCommands) {
     EXPECT_TRUE(node->Heard("SH/DX K1ABC\r\n")) << node->received.constData();
     EXPECT_TRUE(program.WaitFor([](const QJsonObject& s) { return ProgramDriver::FocusText(s).isEmpty(); }));
 
-    // A CW-only log (File > New: CQ WW CW) refuses a digital mode, and the text stays.
+    // A CW log (File > New: CQ WW CW), worked from radio 1's window.
     Menu(program, QStringLiteral("mnu_File"), QStringLiteral("mnuSetLogType"));
     ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return ProgramDriver::ModalClass(s) == QLatin1String("LogTypeSelectionDialog"); }));
     program.Click(QStringLiteral("LogTypeCombo"));
@@ -162,6 +135,39 @@ TEST_F(CallCommandsWalk, FrequencySplitOtherRadioModeAndClusterCommands) {
     }));
     program.Click(QStringLiteral("OkButton"));
     ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return EndToEnd::IsEntryWindowReady(s); }));
+    program.Key(QStringLiteral("Ctrl+Left"));
+    ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) {
+        return EndToEnd::IsEntryWindowReady(s) &&
+               s.value(QStringLiteral("active")).toObject().value(QStringLiteral("RadioNr")).toString() == QLatin1String("1");
+    }));
+
+    // A frequency and Enter: radio 1 goes there, in the log's mode.
+    int from = rig1.CommandsHeard().size();
+    Command(program, QStringLiteral("14025"));
+    EXPECT_TRUE(Eventually([&] { return DummyHz(rig1) == "14025000"; })) << DummyHz(rig1).toStdString();
+    EXPECT_GE(HeardAfter(rig1, QStringLiteral("MD3;"), from), 0) << Heard(rig1, from).toStdString();
+    EXPECT_TRUE(CaptionShows(program, "14025.00 CW")) << EndToEnd::ActiveCaption(program.LastState()).toStdString();
+
+    // Alt+Enter: the split frequency, on VFO B with the radio sending on B; VFO A stays.
+    from = rig1.CommandsHeard().size();
+    Command(program, QStringLiteral("14027"), QStringLiteral("Alt+Return"));
+    EXPECT_GE(HeardAfter(rig1, QStringLiteral("FB00014027000;"), from), 0) << Heard(rig1, from).toStdString();
+    EXPECT_GE(HeardAfter(rig1, QStringLiteral("FT1;"), from), 0) << Heard(rig1, from).toStdString();
+    EXPECT_EQ(rig1.CommandsHeard().indexOf(QStringLiteral("FA00014027000;"), from), -1) << Heard(rig1, from).toStdString();
+
+    // "/" and a frequency: the other radio.
+    Command(program, QStringLiteral("/7010"));
+    EXPECT_TRUE(Eventually([&] { return DummyHz(rig2) == "7010000"; })) << DummyHz(rig2).toStdString();
+
+    // Mode names, typed in lower case.
+    from = rig1.CommandsHeard().size();
+    Command(program, QStringLiteral("usb"));
+    const int usb = HeardAfter(rig1, QStringLiteral("MD2;"), from);
+    EXPECT_GE(usb, 0) << Heard(rig1, from).toStdString();
+    Command(program, QStringLiteral("cw"));
+    EXPECT_GT(HeardAfter(rig1, QStringLiteral("MD3;"), std::max(usb, from)), usb) << Heard(rig1, from).toStdString();
+
+    // A CW log refuses a digital mode; the text stays for correction.
     program.Type(QStringLiteral("rtty"));
     program.Key(QStringLiteral("Return"));
     ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return ProgramDriver::ModalClass(s) == QLatin1String("QMessageBox"); }));

@@ -270,7 +270,7 @@ class QtcTrafficRules : public TestRules {
 public:
     int Nummults() override { return 1; }
     void EntryWindowInfo(LogItems& items) override {
-        DxRules::AddColumns(items, gQTCState == "QSO" ? boxes : QStringLiteral("MiscText 600 SNTText 700 RCVText 1200 SntNrText 700"));
+        DxRules::AddColumns(items, gQTCState == "QSO" ? boxes : QStringLiteral("MiscText 600, SNTText 700, RCVText 1200, SntNrText 700"));
     }
     int CabrilloFormat() override { return 99; }
     QString CabrilloString(Contact& c) override {
