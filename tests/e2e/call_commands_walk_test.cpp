@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QHostAddress>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -102,10 +103,14 @@ TEST_F(CallCommandsWalk, ClusterFrequencySplitOtherRadioAndModeCommands) {
     // A cluster command with a call behind it reaches the node. The program's own "Local node"
     // entry names a node on this computer; the cluster window opens on its Telnet tab.
     Menu(program, QStringLiteral("mnu_Window"), QStringLiteral("mnu_WindowPacket"));
-    ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return ProgramDriver::ActiveClass(s) == QLatin1String("PacketWindow"); }))
-        << EndToEnd::ActiveCaption(program.LastState()).toStdString();
-    program.Key(QStringLiteral("Ctrl+Tab"));  // back to the entry window
-    ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return EndToEnd::IsEntryWindowReady(s); }));
+    ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) {
+        return EndToEnd::ActiveCaption(s).startsWith(QLatin1String("Telnet Window"));
+    })) << EndToEnd::ActiveCaption(program.LastState()).toStdString();
+    // Back to the entry window from the command line (on the tab bar Ctrl+Tab would turn the tab).
+    program.Click(QStringLiteral("PacketEntry"));
+    program.Key(QStringLiteral("Ctrl+Tab"));
+    ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return EndToEnd::IsEntryWindowReady(s); }))
+        << QJsonDocument(program.LastState()).toJson().toStdString();
     // Space in the call field moves on to the exchange, so the blank comes in pasted: the
     // operator writes the command in the name box of this general log, cuts it and pastes it
     // into the call field.
@@ -134,7 +139,8 @@ TEST_F(CallCommandsWalk, ClusterFrequencySplitOtherRadioAndModeCommands) {
         return program.Text(QStringLiteral("ModeCategory")).value(QStringLiteral("text")).toString() == QLatin1String("CW");
     }));
     program.Click(QStringLiteral("OkButton"));
-    ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return EndToEnd::IsEntryWindowReady(s); }));
+    ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return EndToEnd::IsEntryWindowReady(s); }))
+        << QJsonDocument(program.LastState()).toJson().toStdString();
     program.Key(QStringLiteral("Ctrl+Left"));
     ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) {
         return EndToEnd::IsEntryWindowReady(s) &&
@@ -146,6 +152,9 @@ TEST_F(CallCommandsWalk, ClusterFrequencySplitOtherRadioAndModeCommands) {
     Command(program, QStringLiteral("14025"));
     EXPECT_TRUE(Eventually([&] { return DummyHz(rig1) == "14025000"; })) << DummyHz(rig1).toStdString();
     EXPECT_GE(HeardAfter(rig1, QStringLiteral("MD3;"), from), 0) << Heard(rig1, from).toStdString();
+    // The emulation takes a mode command without handing it on: the rig's hand does it, so
+    // that the mode the program polls back is the one it set.
+    ASSERT_TRUE(rig1.SetMode("CW"));
     EXPECT_TRUE(CaptionShows(program, "14025.00 CW")) << EndToEnd::ActiveCaption(program.LastState()).toStdString();
 
     // Alt+Enter: the split frequency, on VFO B with the radio sending on B; VFO A stays.
@@ -164,6 +173,8 @@ TEST_F(CallCommandsWalk, ClusterFrequencySplitOtherRadioAndModeCommands) {
     Command(program, QStringLiteral("usb"));
     const int usb = HeardAfter(rig1, QStringLiteral("MD2;"), from);
     EXPECT_GE(usb, 0) << Heard(rig1, from).toStdString();
+    ASSERT_TRUE(rig1.SetMode("USB"));
+    EXPECT_TRUE(CaptionShows(program, " USB ")) << EndToEnd::ActiveCaption(program.LastState()).toStdString();
     Command(program, QStringLiteral("cw"));
     EXPECT_GT(HeardAfter(rig1, QStringLiteral("MD3;"), std::max(usb, from)), usb) << Heard(rig1, from).toStdString();
 
