@@ -104,17 +104,23 @@ TEST_F(CallCommandsWalk, ClusterFrequencySplitOtherRadioAndModeCommands) {
     // entry names a node on this computer; the cluster window opens on its Telnet tab.
     Menu(program, QStringLiteral("mnu_Window"), QStringLiteral("mnu_WindowPacket"));
     ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) {
-        return EndToEnd::ActiveCaption(s).startsWith(QLatin1String("Telnet Window"));
-    })) << EndToEnd::ActiveCaption(program.LastState()).toStdString();
-    // Back to the entry window from the command line (on the tab bar Ctrl+Tab would turn the tab).
-    program.Click(QStringLiteral("PacketEntry"));
-    program.Key(QStringLiteral("Ctrl+Tab"));
-    ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return EndToEnd::IsEntryWindowReady(s); }))
-        << QJsonDocument(program.LastState()).toJson().toStdString();
+        return EndToEnd::WindowCaptions(s, QStringLiteral("PacketWindow")).filter(QStringLiteral("Telnet Window")).size() == 1;
+    })) << QJsonDocument(program.LastState()).toJson().toStdString();
+    // Back to the entry window's call field from the command line (on the tab bar Ctrl+Tab would
+    // turn the tab). The window manager may hand the cluster window the front again: then once more.
+    ASSERT_TRUE(Eventually([&] {
+        if (ProgramDriver::ActiveClass(program.State()) == QLatin1String("PacketWindow")) {
+            program.Click(QStringLiteral("PacketEntry"));
+            program.Key(QStringLiteral("Ctrl+Tab"));
+        }
+        program.Key(QStringLiteral("Ctrl+Home"));
+        return program.WaitFor([](const QJsonObject& s) {
+            return EndToEnd::IsEntryWindowReady(s) && ProgramDriver::FocusName(s) == QLatin1String("CallSign");
+        }, 1000);
+    }, 15000)) << QJsonDocument(program.LastState()).toJson().toStdString();
     // Space in the call field moves on to the exchange, so the blank comes in pasted: the
     // operator writes the command in the name box of this general log, cuts it and pastes it
     // into the call field.
-    program.Key(QStringLiteral("Ctrl+Home"));
     program.Key(QStringLiteral("Space"));
     ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return ProgramDriver::FocusName(s) == QLatin1String("NameText"); }))
         << ProgramDriver::FocusName(program.LastState()).toStdString();
@@ -139,13 +145,14 @@ TEST_F(CallCommandsWalk, ClusterFrequencySplitOtherRadioAndModeCommands) {
         return program.Text(QStringLiteral("ModeCategory")).value(QStringLiteral("text")).toString() == QLatin1String("CW");
     }));
     program.Click(QStringLiteral("OkButton"));
-    ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return EndToEnd::IsEntryWindowReady(s); }))
-        << QJsonDocument(program.LastState()).toJson().toStdString();
+    // The window in front afterwards may be the cluster window; Ctrl+Left, radio 1's key, works
+    // from there too.
+    ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return ProgramDriver::ModalClass(s).isEmpty(); }));
     program.Key(QStringLiteral("Ctrl+Left"));
     ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) {
         return EndToEnd::IsEntryWindowReady(s) &&
                s.value(QStringLiteral("active")).toObject().value(QStringLiteral("RadioNr")).toString() == QLatin1String("1");
-    }));
+    })) << QJsonDocument(program.LastState()).toJson().toStdString();
 
     // A frequency and Enter: radio 1 goes there, in the log's mode.
     int from = rig1.CommandsHeard().size();
