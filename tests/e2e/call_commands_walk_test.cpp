@@ -1,8 +1,8 @@
 // The real program on two hamlib TS-2000 emulations and a cluster node on loopback: the
-// operator types commands into the call field and confirms them with Enter. A frequency tunes
-// radio 1 and sets the mode the band plan gives it, Alt+Enter makes it the split frequency,
-// "/" and a frequency tunes radio 2, a mode name switches the mode, a cluster command reaches
-// the node, and a digital mode is refused in a CW-only log.
+// operator types commands into the call field and confirms them with Enter. A cluster command
+// reaches the node; in a CW log a frequency tunes radio 1 and sets the mode for it, Alt+Enter
+// makes it the split frequency, "/" and a frequency tunes radio 2, a mode name switches the
+// mode, and a digital mode is refused.
 
 #include <gtest/gtest.h>
 
@@ -63,9 +63,6 @@ protected:
     }
     static QString Heard(TestSupport::Ts2000Emulation& rig, int from) {
         return rig.CommandsHeard().mid(from).filter(QRegularExpression(QStringLiteral("^(F[ABRT]|MD)"))).join(' ');
-    }
-    static QString Status(ProgramDriver& program) {
-        return program.Text(QStringLiteral("StatusPanel1")).value(QStringLiteral("text")).toString();
     }
     void Command(ProgramDriver& program, const QString& text, const QString& enter = QStringLiteral("Return")) {
         program.Type(text);
