@@ -6,6 +6,11 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "contest/cabrillo_file.h"
+#include "contest/contest_plugin_api.h"
 #include "entry/call_field_commands.h"
 #include "entry/entry_keys.h"
 #include "entry/entry_menus.h"
@@ -258,10 +263,25 @@ TEST_F(CallCommandsTest, EnterInQuickEditRewritesThatRowAndRecountsAMultiplier) 
 
 // ---------------------------------------------------------------- WAE QTC traffic
 
-// The WAE contests count one multiplier.
+// The WAE contests count one multiplier, show the QTC fields while QTCs are exchanged and write
+// their own Cabrillo tail: for a QTC, the receiving station, the series, the sending station and
+// the reported time, call and number.
 class QtcTrafficRules : public TestRules {
 public:
     int Nummults() override { return 1; }
+    void EntryWindowInfo(LogItems& items) override {
+        DxRules::AddColumns(items, gQTCState == "QSO" ? boxes : QStringLiteral("MiscText 600, SNTText 700, RCVText 1200, SntNrText 700"));
+    }
+    int CabrilloFormat() override { return 99; }
+    QString CabrilloString(Contact& c) override {
+        using P = ContestPlugInAPI;
+        const QString own = gStation->MyCall();
+        const QString tail = P::StrPad(c.MiscText(), 10);
+        const QString reported = P::StrPad(c.SNT(), 4) + P::StrPad(c.RCV(), 13) + QStringLiteral("%1").arg(c.SentNR(), 4, 10, QChar('0'));
+        if (c.Exchange1() == "SQTC") return P::StrPad(c.CallSign(), 13) + tail + P::StrPad(own, 13) + reported;
+        if (c.Exchange1() == "RQTC") return P::StrPad(own, 13) + tail + P::StrPad(c.CallSign(), 13) + reported;
+        return P::StrPad(own, 13) + P::StrPad(c.CallSign(), 13) + QString::number(c.NR());
+    }
 };
 
 class QtcTrafficTest : public CallCommandsTest {
@@ -395,6 +415,57 @@ TEST_F(QtcTrafficTest, PhoneLinesCountTheirPlaceAndShowFourDigitNumbers) {
     // Nothing left to send.
     w->QTCsSent = 10;
     EXPECT_EQ(w->NextQTCLine(line), "");
+}
+
+TEST_F(QtcTrafficTest, TheCabrilloFileHoldsTheSentAndReceivedQtcLinesInTimeOrder) {
+    OpenWae("NA");
+    Tune(1, 14025, "CW");
+    LogContacts(3);
+    MsgBoxRecorder::QueueInput("2");
+    CtrlZ();
+    ASSERT_EQ(Status(), "QTC 1/2");
+    Enter();
+    Enter();
+    ASSERT_EQ(Sqtc("Call").size(), 2);
+    CtrlZ();
+    ASSERT_EQ(gQTCState, "QSO");
+
+    // The same station in Europe takes a QTC from a station outside: series, time, call, number.
+    gStation->MyCountry()->SetContinent("EU");
+    w->CallSign->clear();
+    CtrlZ();
+    ASSERT_EQ(gQTCState, "RQTC");
+    ASSERT_TRUE(w->MiscText->isVisible());
+    w->CallSign->setText("K1XYZ");
+    w->MiscText->setText("7/1");
+    w->SNTText->setText("1130");
+    w->RCVText->setText("OH2AB");
+    w->SntNrText->setText("42");
+    w->SntNrText->setFocus();
+    Enter();
+    ASSERT_EQ(db->Scalar("select count(*) from ZUZOR where Exchange1 = 'RQTC'").toInt(), 1) << Status().toStdString();
+
+    // File > Generate Cabrillo File.
+    QTemporaryDir home;
+    const QString path = home.filePath("wae.log");
+    MsgBoxRecorder::QueueAnswer(vbOK);   // the sent-exchange reminder
+    MsgBoxRecorder::QueueAnswer(vbYes);  // the category question
+    MsgBoxRecorder::QueueAnswer(vbCancel);
+    CabrilloFile::GenerateCabrilloFile(path);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << MsgBoxRecorder::Texts().join("|").toStdString();
+    QStringList lines;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (line.startsWith("QSO:") || line.startsWith("QTC:")) lines << QString::fromLatin1(line).chopped(1);
+    const QString own = gStation->MyCall().leftJustified(14);
+    EXPECT_EQ(lines, (QStringList{
+                         "QSO: 14025 CW 2026-05-30 1201 " + own + "DL1ABC        101",
+                         "QSO: 14025 CW 2026-05-30 1202 " + own + "DL2ABC        102",
+                         "QSO: 14025 CW 2026-05-30 1203 " + own + "DL3ABC        103",
+                         "QTC: 14025 CW 2026-05-30 1203 DL3ABC        1/2        " + own + "1201 DL1ABC        0101",
+                         "QTC: 14025 CW 2026-05-30 1203 DL3ABC        1/2        " + own + "1202 DL2ABC        0102",
+                         "QTC: 14025 CW 2026-05-30 1203 " + own + "7/1        K1XYZ         1130 OH2AB         0042",
+                     }));
 }
 
 TEST_F(QtcTrafficTest, TheWaeSubmenuKeepsItsSettingsWithinBounds) {
