@@ -14,10 +14,7 @@
 
 using TovoV5WAVELib::TovoV5Wave;
 
-TovoV5Wave* SoundModule::Control() {
-    if (!m_control) m_control = gWaveControl;
-    return m_control;
-}
+TovoV5Wave* SoundModule::Control() { return m_control ? m_control : gWaveControl; }
 
 void SoundModule::SetUpWaveControl() {
     TovoV5Wave* wave = Control();
@@ -136,6 +133,7 @@ SoundModule* gCurrent = nullptr;
 
 void Install() {
     static SoundModule module;
+    module = SoundModule();
     gCurrent = &module;
     gSoundModule = &module;
 }

@@ -11,7 +11,7 @@ class TovoV5Wave;
 
 class SoundModule : public SoundServices {
 public:
-    // The control to drive; without one, the program's control (gWaveControl) at first use.
+    // The control to drive; without one, the program's control (gWaveControl) of the moment.
     explicit SoundModule(TovoV5WAVELib::TovoV5Wave* control = nullptr) : m_control(control) {}
 
     // The recording format and length, the default play device and the muted line.
@@ -41,8 +41,8 @@ private:
 };
 
 namespace SoundModules {
-// Makes the program's sound module gSoundModule and the one the configuration, the focus
-// change and the SO2R mode change apply (program start).
+// Makes a fresh sound module the program's (gSoundModule), the one the configuration, the
+// focus change and the SO2R mode change apply (program start).
 void Install();
 // The program's sound module (nullptr before Install).
 SoundModule* Current();
