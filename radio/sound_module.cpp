@@ -48,7 +48,7 @@ void SoundModule::SelectPlayDevice(int radioNr) {
     TovoV5Wave* wave = Control();
     if (!wave) return;
     try {
-        const auto codec = [](const RadioPtr& radio) { return radio && radio->IsRadioCodec(); };
+        const auto codec = [](const std::shared_ptr<RadioInterface>& radio) { return radio && radio->IsRadioCodec(); };
         if (gSO2ROption == 1) {
             wave->SetPlayDeviceIndex(gTXSoundCard - 1);
             wave->SetSoundOut(gTXSoundCard - 1, 0);
