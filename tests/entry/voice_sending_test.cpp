@@ -10,10 +10,13 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
 
 #include "audio-control/fake_audio.h"
 #include "audio-control/tovo_v5_wave.h"
 #include "core/startup_settings.h"
+#include "entry/entry_keys.h"
 #include "entry/message_sending.h"
 #include "messages/globals.h"
 #include "platform/port_io.h"
@@ -36,7 +39,7 @@ bool HaveTools() {
            !QStandardPaths::findExecutable(QStringLiteral("sox")).isEmpty();
 }
 
-bool Run(const QString& program, const QStringList& args, QByteArray* out = nullptr) {
+bool RunTool(const QString& program, const QStringList& args, QByteArray* out = nullptr) {
     QProcess p;
     p.start(program, args);
     if (!p.waitForFinished(20000) || p.exitCode() != 0) return false;
@@ -75,7 +78,7 @@ protected:
     }
     // A wave file of espeak-ng speaking the text.
     QString Speak(const QString& path, const QString& text) {
-        EXPECT_TRUE(Run(QStringLiteral("espeak-ng"), {QStringLiteral("-w"), path, text})) << path.toStdString();
+        EXPECT_TRUE(RunTool(QStringLiteral("espeak-ng"), {QStringLiteral("-w"), path, text})) << path.toStdString();
         return path;
     }
     static bool WaitFor(const std::function<bool()>& done, int ms) {
@@ -103,7 +106,7 @@ TEST_F(VoiceSendingTest, ACallWithAStrokePlaysTheLetterFilesInOrderAndEndsOnTheN
                             Speak(letters + QStringLiteral("STROKE.wav"), QStringLiteral("stroke")),
                             Speak(letters + QStringLiteral("W.wav"), QStringLiteral("whiskey"))};
     QByteArray expected;
-    ASSERT_TRUE(Run(QStringLiteral("sox"), QStringList(files) << QStringLiteral("-t") << QStringLiteral("raw") << QStringLiteral("-"),
+    ASSERT_TRUE(RunTool(QStringLiteral("sox"), QStringList(files) << QStringLiteral("-t") << QStringLiteral("raw") << QStringLiteral("-"),
                     &expected));
     ASSERT_GT(expected.size(), 10000);
 
@@ -218,6 +221,59 @@ TEST_F(VoiceSendingTest, TheParallelPortKeyerGetsItsPinsFor100Milliseconds) {
     EXPECT_FALSE(w->IsDVKRecording);
     EXPECT_EQ(pins->RegC() & 0x20, 0);
     EXPECT_EQ(Status(), QStringLiteral("DVK Recording Ended"));
+}
+
+}  // namespace
+
+namespace {
+
+// The same letter files through the real sound system into a PulseAudio null sink, recorded
+// from its monitor with parecord. Only where a PulseAudio server runs.
+TEST(VoiceThroughPulseAudio, TheLetterFilesReachANullSinkInOrder) {
+    if (!HaveTools() || QStandardPaths::findExecutable(QStringLiteral("parecord")).isEmpty() ||
+        !RunTool(QStringLiteral("pactl"), {QStringLiteral("info")}))
+        GTEST_SKIP() << "no PulseAudio server runs here (or espeak-ng, sox, parecord are missing): the null-sink "
+                        "recording is skipped";
+    QTemporaryDir dir;
+    const auto path = [&](const char* name) { return dir.filePath(QString::fromLatin1(name)); };
+    QStringList files;
+    for (const auto& [name, text] : {std::pair{"CQ.wav", "CQ contest"}, std::pair{"K.wav", "kilo"},
+                                     std::pair{"STROKE.wav", "stroke"}, std::pair{"W.wav", "whiskey"}}) {
+        ASSERT_TRUE(RunTool(QStringLiteral("espeak-ng"), {QStringLiteral("-w"), path(name), QString::fromLatin1(text)}));
+        files << path(name);
+    }
+    QByteArray expected;
+    ASSERT_TRUE(RunTool(QStringLiteral("sox"), QStringList(files) << QStringLiteral("-t") << QStringLiteral("raw") << QStringLiteral("-"),
+                        &expected));
+    QByteArray module;
+    ASSERT_TRUE(RunTool(QStringLiteral("pactl"), {QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                                                  QStringLiteral("sink_name=tovo_voice_test"), QStringLiteral("rate=22050"),
+                                                  QStringLiteral("channels=1"), QStringLiteral("format=s16le")},
+                        &module));
+    RunTool(QStringLiteral("pactl"), {QStringLiteral("set-default-sink"), QStringLiteral("tovo_voice_test")});
+    QProcess recorder;
+    recorder.start(QStringLiteral("parecord"),
+                   {QStringLiteral("-d"), QStringLiteral("tovo_voice_test.monitor"), QStringLiteral("--raw"),
+                    QStringLiteral("--format=s16le"), QStringLiteral("--rate=22050"), QStringLiteral("--channels=1"),
+                    path("recorded.raw")});
+    ASSERT_TRUE(recorder.waitForStarted(5000));
+    {
+        TovoV5WAVELib::TovoV5Wave wave(TovoV5WAVELib::DefaultAudioBackend(), std::make_shared<FakeAudioMixer>());
+        wave.SetPlayFileName(files.join(QLatin1Char(',')));
+        EXPECT_EQ(wave.StartPlay(), 0);
+        QElapsedTimer t;
+        t.start();
+        while (wave.IsPlaying() && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_FALSE(wave.IsPlaying());
+    }
+    QThread::msleep(500);
+    recorder.terminate();
+    recorder.waitForFinished(5000);
+    RunTool(QStringLiteral("pactl"), {QStringLiteral("unload-module"), QString::fromLatin1(module).trimmed()});
+    QFile recorded(path("recorded.raw"));
+    ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
+    // Silence may come before and after; the samples themselves come whole and in order.
+    EXPECT_GE(recorded.readAll().indexOf(expected), 0);
 }
 
 }  // namespace
