@@ -635,11 +635,12 @@ void EntryWindow::SendSSB(const QString& message, int index, const QString& capt
         LogMacros logging;
         const bool quickEdit = gQuickEditRadioNr != 0 && gQuickEditRadioNr == m_radioNr;
         if (text.contains(QLatin1String("LOG"), Qt::CaseInsensitive) && !quickEdit) logging = TakeLogMacros(text);
-        text = text.toUpper().trimmed();
+        // File names keep their letter case: the folders here tell "CQ.wav" from "CQ.WAV".
+        text = text.trimmed();
         TovoPortManager* ports = ThePortManager();
         QString commasOnly = text;
         commasOnly.remove(QLatin1Char(','));
-        if (text.contains(QLatin1String("EMPTY.WAV")) || commasOnly.isEmpty()) {
+        if (text.contains(QLatin1String("EMPTY.WAV"), Qt::CaseInsensitive) || commasOnly.isEmpty()) {
             // A hardware voice keyer plays the key's message.
             const bool started = ports && ports->SetDVK(m_radioNr, index + 1);
             if (!started && ports && ports->LPTPortFor(m_radioNr)) {

@@ -165,10 +165,10 @@ TEST_F(VoiceSendingTest, AStartThatFailsWithError12IsRetriedOncePerWindow) {
     w->SendInfo(2);
     EXPECT_EQ(backend->OpenCount(false), 2);  // the start and its one retry
     EXPECT_FALSE(gWavePlaying);
-    EXPECT_EQ(Status(), QStringLiteral("Err 12 - Error starting playback - CQ.WAV"));
+    EXPECT_EQ(Status(), QStringLiteral("Err 12 - Error starting playback - CQ.wav"));
     w->SendInfo(2);
     EXPECT_EQ(backend->OpenCount(false), 3);  // the retry is used up
-    EXPECT_EQ(ErrorLogLines().filter(QStringLiteral("TovoStartPlay, error 12 playing CQ.WAV")).size(), 3);
+    EXPECT_EQ(ErrorLogLines().filter(QStringLiteral("TovoStartPlay, error 12 playing CQ.wav")).size(), 3);
 
     // The failed list is not left behind in the control: the next message plays only itself.
     backend->SetFailWrite(false);
