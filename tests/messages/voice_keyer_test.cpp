@@ -11,10 +11,18 @@
 
 namespace {
 
-using namespace VoiceKeyer;
+using VoiceKeyer::CleanWaveList;
+using VoiceKeyer::DVKPins;
+using VoiceKeyer::ExpandMarker;
+using VoiceKeyer::FirstFile;
+using VoiceKeyer::HasAdvancedNumberFiles;
+using VoiceKeyer::LettersFolder;
+using VoiceKeyer::SpelledFiles;
+using VoiceKeyer::SpokenFrequency;
+using VoiceKeyer::SpokenNumberFiles;
 
 // "L/1.wav,L/hundred.wav" -> "1,hundred"
-QString Names(const QString& list) {
+QString VoiceFileNames(const QString& list) {
     QStringList names;
     for (QString f : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         EXPECT_TRUE(f.startsWith(QLatin1String("L/")) && f.endsWith(QLatin1String(".wav"))) << f.toStdString();
@@ -52,16 +60,16 @@ TEST(VoiceKeyerLists, SerialNumbersAreSpokenAsNumberWords) {
         {"", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Names(SpokenNumberFiles(QStringLiteral("L/"), QString::fromLatin1(c.digits))), QString::fromLatin1(c.words))
+        EXPECT_EQ(VoiceFileNames(SpokenNumberFiles(QStringLiteral("L/"), QString::fromLatin1(c.digits))), QString::fromLatin1(c.words))
             << c.digits;
 }
 
 TEST(VoiceKeyerLists, CharactersFrequenciesAndMarks) {
-    EXPECT_EQ(Names(SpelledFiles(QStringLiteral("L/"), QStringLiteral("PA/K1?-"))), QStringLiteral("P,A,STROKE,K,1,QUERY,POINT"));
+    EXPECT_EQ(VoiceFileVoiceFileNames(SpelledFiles(QStringLiteral("L/"), QStringLiteral("PA/K1?-"))), QStringLiteral("P,A,STROKE,K,1,QUERY,POINT"));
     EXPECT_EQ(SpelledFiles(QStringLiteral("L/"), QString()), QString());
     EXPECT_EQ(SpokenFrequency(7003.0), QStringLiteral("7003"));
     EXPECT_EQ(SpokenFrequency(14025.5), QStringLiteral("14025-5"));
-    EXPECT_EQ(Names(SpelledFiles(QStringLiteral("L/"), SpokenFrequency(14025.5))), QStringLiteral("1,4,0,2,5,POINT,5"));
+    EXPECT_EQ(VoiceFileVoiceFileNames(SpelledFiles(QStringLiteral("L/"), SpokenFrequency(14025.5))), QStringLiteral("1,4,0,2,5,POINT,5"));
     // The mark's files between the pieces; empty pieces leave empty entries for the tidying.
     EXPECT_EQ(ExpandMarker(QStringLiteral("CQ.WAV,!,TEST.WAV"), u'!', QStringLiteral("K.wav,1.wav")),
               QStringLiteral("CQ.WAV,,K.wav,1.wav,,TEST.WAV,"));
