@@ -65,11 +65,11 @@ TEST(VoiceKeyerLists, SerialNumbersAreSpokenAsNumberWords) {
 }
 
 TEST(VoiceKeyerLists, CharactersFrequenciesAndMarks) {
-    EXPECT_EQ(VoiceFileVoiceFileNames(SpelledFiles(QStringLiteral("L/"), QStringLiteral("PA/K1?-"))), QStringLiteral("P,A,STROKE,K,1,QUERY,POINT"));
+    EXPECT_EQ(VoiceFileNames(SpelledFiles(QStringLiteral("L/"), QStringLiteral("PA/K1?-"))), QStringLiteral("P,A,STROKE,K,1,QUERY,POINT"));
     EXPECT_EQ(SpelledFiles(QStringLiteral("L/"), QString()), QString());
     EXPECT_EQ(SpokenFrequency(7003.0), QStringLiteral("7003"));
     EXPECT_EQ(SpokenFrequency(14025.5), QStringLiteral("14025-5"));
-    EXPECT_EQ(VoiceFileVoiceFileNames(SpelledFiles(QStringLiteral("L/"), SpokenFrequency(14025.5))), QStringLiteral("1,4,0,2,5,POINT,5"));
+    EXPECT_EQ(VoiceFileNames(SpelledFiles(QStringLiteral("L/"), SpokenFrequency(14025.5))), QStringLiteral("1,4,0,2,5,POINT,5"));
     // The mark's files between the pieces; empty pieces leave empty entries for the tidying.
     EXPECT_EQ(ExpandMarker(QStringLiteral("CQ.WAV,!,TEST.WAV"), u'!', QStringLiteral("K.wav,1.wav")),
               QStringLiteral("CQ.WAV,,K.wav,1.wav,,TEST.WAV,"));
