@@ -15,6 +15,7 @@
 
 #include "audio-control/fake_audio.h"
 #include "audio-control/tovo_v5_wave.h"
+#include "core/mode.h"
 #include "core/startup_settings.h"
 #include "entry/entry_keys.h"
 #include "entry/message_sending.h"
@@ -55,7 +56,9 @@ protected:
         RoadTest::SetUp();
         if (HasFatalFailure()) return;
         OpenLog(QStringLiteral("CQWWSSB"));
+        gMode->SetLogModeRule(0);  // the radio's own mode is logged
         Tune(1, 14250, QStringLiteral("USB"));
+        ASSERT_EQ(gMode->ContactMode(1, -1), QStringLiteral("USB"));
         SoundModules::Install();
         MessageSending::Install();
         ASSERT_NE(gWaveControl, nullptr);
@@ -141,8 +144,8 @@ TEST_F(VoiceSendingTest, AMissingFirstFileOrAMissingCallPlaysNothing) {
     EXPECT_FALSE(gWavePlaying);
     EXPECT_EQ(backend->OpenCount(false), 0);
     const QStringList log = ErrorLogLines();
-    ASSERT_GE(log.size(), 11);
-    EXPECT_TRUE(log[log.size() - 11].endsWith(QLatin1String(" - SSB Message Error: File not found. ")));
+    ASSERT_GE(log.size(), 10);
+    EXPECT_TRUE(log[log.size() - 10].endsWith(QLatin1String(" - SSB Message Error: File not found. ")));
     EXPECT_EQ(log.last(), QStringLiteral("Can't find this file - MISSING.WAV"));
     EXPECT_TRUE(log.contains(QStringLiteral("Unparsed function key string - MISSING.WAV,CQ.wav")));
     EXPECT_TRUE(Status().contains(QLatin1String("File not found: MISSING.WAV")));
