@@ -35,11 +35,12 @@ void EndRunOnTerminate() {
         if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible()) dialog->reject();
 }
 
-// A test-driven run (TOVO_TESTING) with TOVO_TEST_AUDIO plays voice messages on an in-memory
+// A test-driven run (TOVO_TESTING or TOVO_TEST_CONTROL) with TOVO_TEST_AUDIO plays voice messages on an in-memory
 // sound card instead of the real one; what it has played is kept in that file.
 void UseTestAudio(QObject* owner) {
     const QString path = qEnvironmentVariable("TOVO_TEST_AUDIO");
-    if (qEnvironmentVariableIsEmpty("TOVO_TESTING") || path.isEmpty()) return;
+    if (path.isEmpty() || (qEnvironmentVariableIsEmpty("TOVO_TESTING") && qEnvironmentVariableIsEmpty("TOVO_TEST_CONTROL")))
+        return;
     auto card = std::make_shared<TovoV5WAVELib::FakeAudioBackend>();
     TovoV5WAVELib::SetDefaultAudioSystem(card, std::make_shared<TovoV5WAVELib::FakeAudioMixer>());
     auto* timer = new QTimer(owner);

@@ -95,7 +95,10 @@ TEST(VoiceKeyerWalk, F1PlaysTheWaveFileItsMessageNames) {
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
     EXPECT_TRUE(program.WaitFor([&](const QJsonObject&) { return playedBytes().size() >= expected.size(); }, 15000))
-        << playedBytes().size() << " of " << expected.size();
+        << playedBytes().size() << " of " << expected.size() << "; error log: " << [&] {
+               QFile log(home.filePath(QStringLiteral("ErrorLog.txt")));
+               return log.open(QIODevice::ReadOnly) ? log.readAll().toStdString() : std::string("none");
+           }();
     EXPECT_EQ(playedBytes(), expected);
     // Played out: the message has ended, so Esc and a second F1 are taken as usual.
     program.Key(QStringLiteral("F1"));
