@@ -136,6 +136,20 @@ TEST_F(VoiceSendingTest, ACallWithAStrokePlaysTheLetterFilesInOrderAndEndsOnTheN
     EXPECT_NE(gLastTxEndMs, -1);  // the message ended
 }
 
+TEST_F(VoiceSendingTest, StopStopsThePlayingMessageOnARadioWithoutCAT) {
+    if (!HaveTools()) GTEST_SKIP() << "espeak-ng is not installed";
+    Speak(DataFile(QStringLiteral("CQ.wav")), QStringLiteral("CQ contest"));
+    backend->SetHoldOutput(true);
+    w->SendInfo(2);
+    ASSERT_TRUE(gWaveControl->IsPlaying());
+    gLastTxEndMs = -1;
+    w->btn_stop_Click();
+    EXPECT_TRUE(WaitFor([] { return !gWaveControl->IsPlaying(); }, 2000));
+    w->CheckWavePlaybackEnded();
+    EXPECT_FALSE(gWavePlaying);
+    EXPECT_NE(gLastTxEndMs, -1);
+}
+
 TEST_F(VoiceSendingTest, AMissingFirstFileOrAMissingCallPlaysNothing) {
     QFile cq(DataFile(QStringLiteral("CQ.wav")));
     ASSERT_TRUE(cq.open(QIODevice::WriteOnly));
