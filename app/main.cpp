@@ -1,7 +1,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QSaveFile>
+#include <QTimer>
 
+#include "audio-control/fake_audio.h"
 #include "config/configuration_targets.h"
 #include "core/globals.h"
 #include "core/program_startup.h"
@@ -32,6 +35,26 @@ void EndRunOnTerminate() {
         if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible()) dialog->reject();
 }
 
+// A test-driven run (TOVO_TESTING or TOVO_TEST_CONTROL) with TOVO_TEST_AUDIO plays voice messages on an in-memory
+// sound card instead of the real one; what it has played is kept in that file.
+void UseTestAudio(QObject* owner) {
+    const QString path = qEnvironmentVariable("TOVO_TEST_AUDIO");
+    if (path.isEmpty() || (qEnvironmentVariableIsEmpty("TOVO_TESTING") && qEnvironmentVariableIsEmpty("TOVO_TEST_CONTROL")))
+        return;
+    auto card = std::make_shared<TovoV5WAVELib::FakeAudioBackend>();
+    TovoV5WAVELib::SetDefaultAudioSystem(card, std::make_shared<TovoV5WAVELib::FakeAudioMixer>());
+    auto* timer = new QTimer(owner);
+    QObject::connect(timer, &QTimer::timeout, owner, [card, path, written = qsizetype(-1)]() mutable {
+        const QByteArray played = card->Played(card->LastDevice(false));
+        if (played.size() == written) return;
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) return;
+        file.write(played);
+        if (file.commit()) written = played.size();
+    });
+    timer->start(50);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,6 +63,7 @@ int main(int argc, char** argv) {
     // Ctrl-C and terminate requests, each time one arrives.
     Platform::OnTerminateSignals(&app, EndRunOnTerminate);
     Platform::StartTestControl();
+    UseTestAudio(&app);
     // A test-driven run may start its clock at a chosen instant; it runs on from there.
     if (const QDateTime start = Platform::TestClockStart(); start.isValid()) {
         QElapsedTimer running;

@@ -160,6 +160,7 @@ void EntryWindow::ScheduleTimer_Timer() {
     LastScheduleTick = now;
     if (ScheduleTimer) ScheduleTimer->SetEnabled(false);
     CommonWithVemb::Guard(kEntryWindowName, "ScheduleTimer_Timer", [&] {
+        CheckWavePlaybackEnded();
         TovoPortManager* ports = ThePortManager();
         const auto active = stn ? stn->ActiveRadio() : nullptr;
         if (gSO2R) {

@@ -402,6 +402,30 @@ public:
     QString PreviousExchangeText(const QString& text);
     void SendTalkMessage(const QString& text);
     void EndVoiceTransmit();
+
+    // ---- voice keyer (voice_sending.cpp; SendSSB in message_sending.cpp) ----
+    // The phone sender: wave files through the audio control, or a hardware voice keyer for
+    // a message without a real file.
+    void SendSSB(const QString& message, int index, const QString& caption);
+    // Builds the wave list of an expanded message ("!", "#", "@" spoken) and plays it;
+    // unparsed is the message as the key holds it, for the error log.
+    void PlayVoiceMessage(const QString& text, const QString& unparsed = QString());
+    QString ExpandVoiceMarker(const QString& text, QChar marker);
+    QString SpokenListeningFreq() const;
+    int SerialNumberToSend() const;
+    void StartWavePlayback(const QString& list);
+    void StopWavePlayback();
+    // The schedule tick's look at the audio control: a message that stopped playing ends.
+    void CheckWavePlaybackEnded();
+    // The parallel-port voice keyer's message pins of a function key (0-11).
+    void SetDVKPin(int index, bool state);
+    // Starts (message 1-4) or ends the recording of a parallel-port voice-keyer message.
+    void RecDVKPulse(int messageNr);
+    bool IsAdvancedNumberCheckDone = false;
+    bool HasAdvancedNumbers = false;
+    QString AdvancedNumberOperator;
+    bool IsError12Retried = false;
+    // ---- end voice keyer ----
     // CW asked for while CW was being keyed, unexpanded, joined by one blank.
     QString PendingCWText;
     QString StoredExchangeText;

@@ -52,6 +52,7 @@
 #include "core/globals.h"
 #include "core/station.h"
 #include "platform/key_codes.h"
+#include "radio/sound_module.h"
 
 #include <QCursor>
 #include <QMenu>
@@ -371,6 +372,7 @@ void Install() {
 
     EntryKeyCommands::InstallTuningKeys();
     EntryKeyCommands::InstallStationKeys();
+    SoundModules::Install();  // the voice messages' sound devices and the headphone routing
     MessageSending::Install();
     So2rModes::Install();  // the SO2R options, focus swaps, dots and beacon tuning
     LogWindow::Install();

@@ -9,6 +9,7 @@
 // and runs afterwards, in the order asked.
 
 #include <QDateTime>
+#include <QDir>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -41,6 +42,7 @@
 #include "network/globals.h"
 #include "network/multi_op_manager.h"
 #include "network/multi_station.h"
+#include "platform/data_folder.h"
 #include "platform/msg_box.h"
 #include "radio/cw/cw_timing.h"
 #include "radio/cw/shared_block.h"
@@ -48,6 +50,7 @@
 #include "radio/keying_link.h"
 #include "radio/radio_codes.h"
 #include "radio/radio_interface.h"
+#include "radio/sound_module.h"
 #include "radio/tovo_port.h"
 #include "radio/tovo_port_manager.h"
 #include "timer-library/tovo_logger_timer.h"
@@ -364,8 +367,20 @@ void SendSteps20On(SendRun run) {
         w.SendCW(run.message, run.index, run.caption);
         if (flagged) startRepeat();
         gCtrlKeyToOtherRadio = false;
-    } else if (IsPhone(mode) || IsDigital(mode)) {
-        // The voice keyer and the digital windows are not in this program yet: nothing goes out.
+    } else if (IsPhone(mode)) {
+        TovoPortManager* ports = ThePortManager();
+        const auto active = stn ? stn->ActiveRadio() : nullptr;
+        TovoPort* activeLpt = ports && active ? ports->LPTPortFor(active->RadioNr()) : nullptr;
+        if (ports && ports->LPTPortFor(w.RadioNr()) && activeLpt && activeLpt->IsDVK() &&
+            (run.message.contains(QLatin1String("EMPTY.WAV"), Qt::CaseInsensitive) ||
+             run.message.trimmed() == QLatin1String(","))) {
+            w.SetDVKPin(run.index, true);
+            if (run.repeatArmed) startRepeat();
+        }
+        focusOther();
+        w.SendSSB(run.message, run.index, run.caption);
+    } else if (IsDigital(mode)) {
+        // The digital windows are not in this program yet: nothing goes out.
         focusOther();
         gCtrlKeyToOtherRadio = false;
     }
@@ -374,6 +389,7 @@ void SendSteps20On(SendRun run) {
         gRunModeRequested = false;
     }
     gDuelingInterrupted = false;
+    if (SoundModule* sound = SoundModules::Current(); sound && stn) sound->SetSO2RAudioRouting(stn->FocusWindowNr());
     gLastSentKey = run.index;
     w.SetDotColors(false);
     if (stn && stn->ActiveRadio()) gLastSentRadioNr = stn->ActiveRadio()->RadioNr();
@@ -584,6 +600,92 @@ void EntryWindow::SendCW(const QString& message, int index, const QString& capti
     }
 }
 
+void EntryWindow::SendSSB(const QString& message, int index, const QString& caption) {
+    CommonWithVemb::Guard(kSenderName, "SendSSB", [&] {
+        Station* s = stn;
+        if (!s || message.isEmpty()) return;
+        QString text = message;
+        if (!Expand(*this, text, QString())) return;
+        if (text.contains(QLatin1String("{MESSAGE}"), Qt::CaseInsensitive)) {
+            SendTalkMessage(text);
+            return;
+        }
+        if (text.trimmed().isEmpty()) return;
+        const auto own = m_radioNr == 2 ? s->rightradio() : s->leftradio();
+        if (own) s->SetActiveRadio(own);
+        const auto active = s->ActiveRadio();
+        if (!active) return;
+        // The control record, as for CW: the own call, the call and the number being sent.
+        const int nr = m_radioNr == 2 ? 2 : 1;
+        if (CallSign->text().isEmpty()) {
+            if (index == MyCallKey() && CallColor() != QColor(Qt::gray) && gEntryKeyTargets.StackDisplayCall &&
+                CallFrameCall() != gEntryKeyTargets.StackDisplayCall()) {
+                CallSign->setText(CallOrSpot());
+                activateWindow();
+            }
+            const auto last = gLastLoggedContact[nr];
+            const auto activeContact = s->ActiveContact();
+            CW::SetCWControlString(s->MyCall(), activeContact ? activeContact->CallSign() : QString(), active->CWSpeed(),
+                                   last ? last->SentNR() : 0, true);
+        } else {
+            const auto activeContact = s->ActiveContact();
+            CW::SetCWControlString(s->MyCall(), activeContact ? activeContact->CallSign() : QString(), active->CWSpeed(),
+                                   gReservedQSONr[nr], true);
+        }
+        LogMacros logging;
+        const bool quickEdit = gQuickEditRadioNr != 0 && gQuickEditRadioNr == m_radioNr;
+        if (text.contains(QLatin1String("LOG"), Qt::CaseInsensitive) && !quickEdit) logging = TakeLogMacros(text);
+        // File names keep their letter case: the folders here tell "CQ.wav" from "CQ.WAV".
+        text = text.trimmed();
+        TovoPortManager* ports = ThePortManager();
+        QString commasOnly = text;
+        commasOnly.remove(QLatin1Char(','));
+        if (text.contains(QLatin1String("EMPTY.WAV"), Qt::CaseInsensitive) || commasOnly.isEmpty()) {
+            // A hardware voice keyer plays the key's message.
+            const bool started = ports && ports->SetDVK(m_radioNr, index + 1);
+            if (!started && ports && ports->LPTPortFor(m_radioNr)) {
+                const QPointer<EntryWindow> self(this);
+                const int radioNr = m_radioNr;
+                Continue(100, [self, radioNr, index] {
+                    TovoPortManager* pm = ThePortManager();
+                    TovoPort* lpt = pm ? pm->LPTPortFor(radioNr) : nullptr;
+                    if (self && lpt && lpt->IsDVK()) self->SetDVKPin(index, false);
+                });
+            }
+            if (logging.log) LogWithMacros(*this, logging);
+            CWPrt_CallFinished();
+            return;
+        }
+        s->SetXmit(true, caption);
+        int wait = 0;
+        if (ports && ports->OtherPort(m_radioNr)) {
+            TovoPort* cat = ports->RadioPortFor(active->RadioNr());
+            if (cat && cat->PTTDelay() > 0) {
+                TovoPort* activeOther = ports->OtherPort(active->RadioNr());
+                wait = activeOther && activeOther->IsDVK() ? std::max(100, cat->PTTDelay()) : cat->PTTDelay();
+            }
+        }
+        const QPointer<EntryWindow> self(this);
+        auto play = [self, text, message, logging] {
+            if (!self) return;
+            EntryWindow& w = *self;
+            CommonWithVemb::Guard(kSenderName, "SendSSB", [&] {
+                // The radios' voice codec and microphone controls are not in this program yet.
+                if (SoundModule* sound = SoundModules::Current()) sound->SelectPlayDevice(w.RadioNr());
+                const QString folder = Platform::DataFolder();
+                if (QDir::current() != QDir(folder)) QDir::setCurrent(folder);
+                w.PlayVoiceMessage(text, message);
+                if (logging.log) LogWithMacros(w, logging);
+                w.CWPrt_CallFinished();
+            });
+        };
+        if (wait > 0)
+            Continue(wait, play);
+        else
+            play();
+    });
+}
+
 QString EntryWindow::PreviousExchangeText(const QString& text) {
     if (text.isEmpty()) return text;
     QString t = text;
@@ -614,6 +716,16 @@ void EntryWindow::StopSending(bool keepRepeat) {
         TovoPortManager* ports = ThePortManager();
         const auto own = WindowRadio();
         if (own && own->Mode().endsWith(QLatin1String("SB")) && ports) ports->SetDVK(m_radioNr, 0);
+        {
+            // The parallel-port voice keyer's stop pulse on pin 2.
+            const auto act = s ? s->ActiveRadio() : nullptr;
+            TovoPort* lpt = act && ports ? ports->LPTPortFor(act->RadioNr()) : nullptr;
+            if (lpt && lpt->IsDVK())
+                if (const auto pins = act->RadioControlPort()) {
+                    pins->PinSet(2, true);
+                    QTimer::singleShot(100, [pins] { pins->PinSet(2, false); });
+                }
+        }
         if (RadioCodes::IsSO2VDualRx && gCQRepeat)
             if (EntryWindow* other = WindowOf(m_radioNr == 2 ? 1 : 2); other && other != this) other->StopRepeat();
         const auto active = s ? s->ActiveRadio() : nullptr;
@@ -650,6 +762,13 @@ void EntryWindow::StopSending(bool keepRepeat) {
             TovoPort* cat = pm ? pm->RadioPortFor(radioNr) : nullptr;
             int tail = 0;
             bool stopVoice = false;
+            // A wave message stops whether or not the radio has a CAT port.
+            if (self && act) {
+                const QString mode = ContactMode(act->RadioNr());
+                if (gWavePlaying || mode == QLatin1String("LSB") || mode == QLatin1String("USB") ||
+                    mode == QLatin1String("FM"))
+                    self->StopWavePlayback();
+            }
             if (act && cat) {
                 const QString mode = ContactMode(act->RadioNr());
                 const int type = cat->RadioType();
@@ -688,6 +807,8 @@ void EntryWindow::cwprt_StoppedSending() {
         Station* s = stn;
         if (!s) return;
         gLastTxEndMs = TovoLoggerCommon::TickCount();
+        SoundModule* sound = SoundModules::Current();
+        if (PendingCWText.isEmpty() && sound) sound->SetSO2RAudioRouting(m_radioNr);
         const auto active = s->ActiveRadio();
         const int activeNr = active ? active->RadioNr() : 0;
         EntryWindow* other = WindowOf(m_radioNr == 2 ? 1 : 2);
@@ -741,6 +862,7 @@ void EntryWindow::cwprt_StoppedSending() {
             const QString queued = PendingCWText;
             PendingCWText.clear();
             SendCW(queued, 0, queued);
+            if (sound) sound->SetSO2RAudioRouting(s->FocusWindowNr());
             StopRepeat();
         }
         SetDotColors(false);
@@ -831,6 +953,7 @@ void Install() {
     gSending = &services;
     gEntryKeyTargets.SendInfo = [](EntryWindow& w, int keyIndex, const QString& text) { w.SendInfo(keyIndex, text); };
     gEntryKeyTargets.StopClick = [](EntryWindow& w) { w.StopSending(false); };
+    gEntryKeyTargets.RecDVKPulse = [](EntryWindow& w, int messageNr) { w.RecDVKPulse(messageNr); };
     gEntryFieldHooks.StopRepeat = [](EntryWindow& w) { w.StopRepeat(); };
     gEntryKeyTargets.IsCWWindowLoaded = [] { return CWWindow::IsLoaded(); };
     gEntryKeyTargets.IsCWWindowVisible = [] { return CWWindow::IsVisibleNow(); };

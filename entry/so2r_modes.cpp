@@ -24,6 +24,7 @@
 #include "entry/globals.h"
 #include "platform/msg_box.h"
 #include "radio/radio_interface.h"
+#include "radio/sound_module.h"
 
 namespace {
 
@@ -199,7 +200,7 @@ void EntryWindow::mnu_ConfigToggleSO2RMode_Click() {
     default:
         break;
     }
-    gSO2RAudio->SetSO2RAudioRouting(m_radioNr);
+    if (SoundModule* sound = SoundModules::Current()) sound->SetSO2RAudioRouting(m_radioNr);
 }
 
 void EntryWindow::ShowSO2ROptions() {

@@ -13,16 +13,6 @@ inline bool gSuspendDigitalDueling = false;
 // Both ears hear both radios (the SO2R controller's stereo request).
 inline bool gStereo = false;
 
-// Routes the receive audio for the focused window through the sound card. The default routes
-// nothing: the station's sound module is not part of this program yet.
-class SO2RAudioRouting {
-public:
-    virtual ~SO2RAudioRouting() = default;
-    virtual void SetSO2RAudioRouting(int radioNr) { (void)radioNr; }
-};
-inline SO2RAudioRouting gDefaultSO2RAudioRouting;
-inline SO2RAudioRouting* gSO2RAudio = &gDefaultSO2RAudioRouting;
-
 namespace So2rModes {
 // Connects the SO2R menu items and their keyboard commands (program start).
 void Install();

@@ -44,6 +44,7 @@
 #include "radio/radio_interface.h"
 #include "windows/band_map.h"
 #include "windows/hidden_main_window.h"
+#include "radio/sound_module.h"
 
 namespace {
 
@@ -199,8 +200,8 @@ void Configure(EntryWindow& w) {
         gSuspendRadioTimeout = true;
         for (int n : {2, 1})
             if (GraphicalBandMap* map = BandMaps::Of(n); map && map->isVisible()) map->show();
-        if (gSetUpWaveControlHook) gSetUpWaveControlHook();
-        gSO2RAudio->SetSO2RAudioRouting(w.RadioNr());
+        if (SoundModule* sound = SoundModules::Current()) sound->SetUpWaveControl();
+        if (SoundModule* sound = SoundModules::Current()) sound->SetSO2RAudioRouting(w.RadioNr());
         EntryMenus::Refocus(w);
 
         auto* first = dynamic_cast<EntryWindow*>(gEntryWindow1);

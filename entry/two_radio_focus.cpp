@@ -20,6 +20,7 @@
 #include "radio/cw/shared_block.h"
 #include "radio/keying_link.h"
 #include "radio/radio_interface.h"
+#include "radio/sound_module.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ void EntryWindow::SwapFocus() {
 
 void EntryWindow::stn_WindowFocusSwapped(int radioNr) {
     CommonWithVemb::Guard(kEntryWindowName, "stn_WindowFocusSwapped", [&] {
-        gSO2RAudio->SetSO2RAudioRouting(m_radioNr);
+        if (SoundModule* sound = SoundModules::Current()) sound->SetSO2RAudioRouting(m_radioNr);
         if (radioNr != m_radioNr || !stn) return;
         // The rotor program turns the antenna of the window that has the focus.
         if (gTovoInterface) gTovoInterface->RegisterEntryWindow(m_radioNr);

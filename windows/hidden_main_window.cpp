@@ -22,6 +22,7 @@
 #include "network/globals.h"
 #include "radio/globals.h"
 #include "radio/keylink_interface.h"
+#include "radio/sound_module.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ void MainWindow::Form_Load() {
 
 void MainWindow::Initialize() {
     gWaveControl = TovoWave;
-    if (gSetUpWaveControlHook) gSetUpWaveControlHook();
+    if (SoundModule* sound = SoundModules::Current()) sound->SetUpWaveControl();
     TovoWave->SetRecordFileName(QString());
 }
 

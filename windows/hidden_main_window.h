@@ -70,6 +70,3 @@ inline MainWindow* gMainWindow = nullptr;
 MainWindow* LoadMainWindow();
 // Closes and deletes it (program end, tests).
 void UnloadMainWindow();
-
-// Applies the audio settings to gWaveControl; radio control installs it.
-inline std::function<void()> gSetUpWaveControlHook;
