@@ -19,6 +19,7 @@
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
 #include "core/window_persistence.h"
+#include "messages/voice_recording.h"
 #include "network/globals.h"
 #include "radio/globals.h"
 #include "radio/keylink_interface.h"
@@ -107,6 +108,8 @@ void MainWindow::Form_Load() {
 
 void MainWindow::Initialize() {
     gWaveControl = TovoWave;
+    // The control writes recordings on a worker of its own; a failure is only reported.
+    VoiceRecording::ReportFileSaveErrors(TovoWave);
     if (gSetUpWaveControlHook) gSetUpWaveControlHook();
     TovoWave->SetRecordFileName(QString());
 }
