@@ -88,7 +88,8 @@ TEST_F(KeyboardTest, KeysGoToTheirCommandsInTheDispatchersOrder) {
         {"K1{Alt+B}", {}, "K1"},
         {"{Alt+Shift+Y}{Ctrl+Shift+J}", {"Alt+Shift+Y", "Ctrl+Shift+J"}, ""},
         // Ctrl+Shift+F-keys record the key's message, here a key without one.
-        {"{Ctrl+Shift+F4}", {}, "", nullptr, "Invalid recording filename, abort"},
+        {"{Ctrl+Shift+F4}", {}, "", [this] { w->sendBtn[3]->setProperty("Tag", "!"); },
+         "Invalid recording filename, abort"},
         {"{Ctrl+Alt+Shift+T}", {"Ctrl+Alt+Shift+T"}, ""},
         // The spot steps: with one VFO Ctrl+Alt+Shift+Down falls through to Ctrl+Alt+Down.
         {"{Ctrl+Alt+Shift+Down}{Ctrl+Up}{Up}", {"Ctrl+Alt+Shift+Down", "Ctrl+Up", "Up"}, ""},
@@ -171,8 +172,10 @@ TEST_F(KeyboardTest, CancelledKeysAndTheWindowsKey) {
     EXPECT_EQ(down(F1 + 1, 0), F1 + 1);
     EXPECT_EQ(down(Platform::VK::Menu, Platform::kAltMask), 0);
     EXPECT_EQ(actions, (QStringList{"send 0", "send 9", "send 1"}));
-    // Ctrl+Shift+F10 records and is cancelled.
+    // Ctrl+Shift+F10 records (here a key without a message) and is cancelled.
+    w->sendBtn[9]->setProperty("Tag", QString());
     EXPECT_EQ(down(F1 + 9, 3), 0);
+    EXPECT_EQ(w->RecordingKeyNr, 0);
 
     // KeyCode 0 and the Windows key do nothing else, but swallow the character.
     actions.clear();
