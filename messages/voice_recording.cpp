@@ -30,7 +30,6 @@
 #include "platform/msg_box.h"
 #include "platform/key_codes.h"
 #include "radio/globals.h"
-#include "windows/hidden_main_window.h"
 
 using TovoV5WAVELib::TovoV5Wave;
 
@@ -61,12 +60,6 @@ QString ExpandedKeyMessage(const EntryWindow& w, int keyNr) {
     return TovoLoggerCommon::StringSubstitutions(button ? button->property("Tag").toString() : QString(), keys);
 }
 
-void SetUpWaveControl() {
-    if (gSoundModule)
-        gSoundModule->SetUpWaveControl();
-    else if (gSetUpWaveControlHook)
-        gSetUpWaveControlHook();
-}
 
 // The status texts of the control's start and stop codes; other codes show nothing.
 QString RecordResultText(int code) {
@@ -191,10 +184,11 @@ void EntryWindow::StartRecording(const QString& name) {
         }
         if (contact && gSoundModule) gSoundModule->SelectQsoRecordDevice();
         if (gWaveControl) gWaveControl->SetRecordFileName(file);
-        if (contact)
-            SetUpWaveControl();
-        else
+        if (contact) {
+            if (gSoundModule) gSoundModule->SetUpWaveControl();
+        } else {
             SetMessageRecordFormat();
+        }
         StartRecordAndReport();
     });
 }
@@ -219,6 +213,7 @@ void EntryWindow::SetMessageRecordFormat() {
 
 void EntryWindow::StartRecordAndReport() {
     if (!gWaveControl) return;
+    VoiceRecording::ReportFileSaveErrors(gWaveControl);
     if (const QString text = RecordResultText(gWaveControl->StartRecord()); !text.isEmpty())
         TovoLoggerCommon::StatusBarMessage(text, false, false, m_radioNr);
 }

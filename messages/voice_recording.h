@@ -37,7 +37,8 @@ inline constexpr qint64 kMinimumFreeBytes = 40'000'000;
 void SetFreeBytesSource(std::function<qint64(const QString& folder)> source);
 
 // The control reports a recording it could not write: "FileSaveError: " and the file name on
-// the focus window's status line and in the error log. Connects once per control.
+// the focus window's status line and in the error log. Connects once per control; every
+// recording start makes sure of it.
 void ReportFileSaveErrors(TovoV5WAVELib::TovoV5Wave* control);
 
 // Puts the recording names where the log window and the edit dialog reach them (start-up).

@@ -19,7 +19,6 @@
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
 #include "core/window_persistence.h"
-#include "messages/voice_recording.h"
 #include "network/globals.h"
 #include "radio/globals.h"
 #include "radio/keylink_interface.h"
@@ -108,8 +107,6 @@ void MainWindow::Form_Load() {
 
 void MainWindow::Initialize() {
     gWaveControl = TovoWave;
-    // The control writes recordings on a worker of its own; a failure is only reported.
-    VoiceRecording::ReportFileSaveErrors(TovoWave);
     if (gSetUpWaveControlHook) gSetUpWaveControlHook();
     TovoWave->SetRecordFileName(QString());
 }
