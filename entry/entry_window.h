@@ -246,8 +246,6 @@ public:
     bool ReadyGo = false;
     int LastKeyIndex = 0;
     int RecordingKeyNr = 0;
-    // The file of the message recording in progress.
-    QString RecordingFileName;
     bool IsDVKRecording = false;
     QString LastQTCTime;
     QString LastQTCText;
@@ -269,6 +267,8 @@ public:
     void StartRecordAndReport();
     void StopRecordAndReport();
     void mnu_RecordQSOs_Click();
+    // The file of the message recording in progress (RecordingKeyNr above).
+    QString RecordingFileName;
     // ---- end recording ----
 
     // ---- controls (design names) ----
