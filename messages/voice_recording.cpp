@@ -11,6 +11,7 @@
 
 #include "audio-control/tovo_v5_wave.h"
 #include "contest/contest.h"
+#include "core/globals.h"
 #include "core/date_utils.h"
 #include "core/error_handler.h"
 #include "core/file_utils.h"
@@ -159,8 +160,8 @@ void EntryWindow::RecordMessage(int keyNr) {
 bool EntryWindow::CheckForRecordMessage(int keyCode) {
     const auto contest = gStation ? gStation->CurrentContest() : nullptr;
     if (!contest || !TovoLoggerCommon::IsPhoneMode(contest->ContactMode())) return false;
-    if (keyCode < VK::F1 || keyCode > VK::F12) return false;
-    const QString name = ExpandedKeyMessage(*this, keyCode - VK::F1 + 1).trimmed();
+    if (keyCode < Platform::VK::F1 || keyCode > Platform::VK::F12) return false;
+    const QString name = ExpandedKeyMessage(*this, keyCode - Platform::VK::F1 + 1).trimmed();
     TovoLoggerCommon::ShellOpen(QUrl::fromLocalFile(QDir(Platform::DataFolder()).absoluteFilePath(name)));
     return true;
 }
