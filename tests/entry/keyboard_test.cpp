@@ -87,9 +87,9 @@ TEST_F(KeyboardTest, KeysGoToTheirCommandsInTheDispatchersOrder) {
         // Alt with a key no test lists: nothing happens and nothing is typed.
         {"K1{Alt+B}", {}, "K1"},
         {"{Alt+Shift+Y}{Ctrl+Shift+J}", {"Alt+Shift+Y", "Ctrl+Shift+J"}, ""},
-        // Ctrl+Shift+F-keys record the key's message, here a key without one.
-        {"{Ctrl+Shift+F4}", {}, "", [this] { w->sendBtn[3]->setProperty("Tag", "!"); },
-         "Invalid recording filename, abort"},
+        // Ctrl+Shift+F-keys record the file the key's message names (Shift shows the S&P
+        // set); Esc then ends the recording and stops nothing.
+        {"{Ctrl+Shift+F4}{Esc}", {}, "", nullptr, "Recording saved in MyCall2.wav"},
         {"{Ctrl+Alt+Shift+T}", {"Ctrl+Alt+Shift+T"}, ""},
         // The spot steps: with one VFO Ctrl+Alt+Shift+Down falls through to Ctrl+Alt+Down.
         {"{Ctrl+Alt+Shift+Down}{Ctrl+Up}{Up}", {"Ctrl+Alt+Shift+Down", "Ctrl+Up", "Up"}, ""},
