@@ -112,8 +112,9 @@ TEST_F(VoiceRecordingWalkTest, CtrlShiftFKeysRecordTheKeysWaveFilesAndEscEndsIt)
         << Status(program).toStdString();
 
     // With no call F5's message is empty: nothing to record into.
-    program.Key(QStringLiteral("Ctrl+A"));
-    program.Key(QStringLiteral("Delete"));
+    program.Key(QStringLiteral("End"));
+    for (int i = 0; i < 8; ++i) program.Key(QStringLiteral("Backspace"));
+    ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return ProgramDriver::FocusText(s).isEmpty(); }));
     program.Key(QStringLiteral("Ctrl+Shift+F5"));
     EXPECT_TRUE(
         WaitForStatus(program, [](const QString& s) { return s == QLatin1String("Invalid recording filename, abort"); }))
