@@ -13,6 +13,7 @@
 
 #include "audio-control/fake_audio.h"
 #include "audio-control/tovo_v5_wave.h"
+#include "core/help_pages.h"
 #include "core/settings_store.h"
 #include "core/startup_settings.h"
 #include "logdb/log_tool_services.h"
@@ -225,6 +226,24 @@ TEST_F(VoiceRecordingTest, TheMP3NameOfA2010CQWWSSBContact) {
               "/rec/wav/CQWWSSB_2010/K1-ABC_de_W1XYZ_CQWWSSB_USB_20101030_070405Z_14MHz.mp3");
     c.SetBand(3.5);
     EXPECT_TRUE(LogTools().ContactMP3Name(c).endsWith("Z_3.5MHz.mp3"));
+}
+
+TEST_F(VoiceRecordingTest, CtrlAltFKeyOpensTheKeysWaveFileOnlyInAPhoneContest) {
+    QList<QUrl> opened;
+    TovoLoggerCommon::SetShellOpenRecorder([&](const QUrl& url) { opened << url; });
+    gStation->SetMyCall("W1XYZ");
+    SetKey(2, QStringLiteral("calls/{MYCALL}.wav"));
+    // A CW log: the key is left to the voice keyer's pulses.
+    EXPECT_FALSE(w->CheckForRecordMessage(Platform::VK::F1 + 1));
+    db->Execute(QStringLiteral("update ContestInstance set ModeCategory = 'SSB'"));
+    gStation->ContestChanged(QStringLiteral("CQWWSSB"), kLogNr);
+    Tune(1, 14200, "USB");
+    SetKey(2, QStringLiteral("calls/{MYCALL}.wav"));  // the change loaded the contest's keys
+    EXPECT_FALSE(w->CheckForRecordMessage(Platform::VK::F1 + 12)) << "F13 is no message key";
+    EXPECT_TRUE(w->CheckForRecordMessage(Platform::VK::F1 + 1));
+    TovoLoggerCommon::SetShellOpenRecorder({});
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].toLocalFile(), Platform::DataFolder() + "/calls/W1XYZ.wav");
 }
 
 }  // namespace
