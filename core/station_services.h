@@ -48,6 +48,11 @@ class SoundServices {
 public:
     virtual ~SoundServices() = default;
     virtual void SelectPlayDevice(int radioNr) = 0;
+    // The operator's audio settings into the audio control (format, length, play device).
+    virtual void SetUpWaveControl() {}
+    // The recording device and input for a voice message, or for contact recording.
+    virtual void SelectMessageRecordDevice() {}
+    virtual void SelectQsoRecordDevice() {}
 };
 
 // The keying program's object, as far as the station sets it.

@@ -284,9 +284,7 @@ bool FirstStage(EntryWindow& w, int& KeyCode, int Shift, bool& HandleAll) {
         return false;
     }
     if (ctrl && alt) {
-        if (w.HasKeyingParallelPort() &&
-            gEntryKeyTargets.CheckForRecordMessage && gEntryKeyTargets.CheckForRecordMessage(w, KeyCode))
-            return true;
+        if (w.HasKeyingParallelPort() && w.CheckForRecordMessage(KeyCode)) return true;
         switch (KeyCode) {
         case 'D':
         case 'J':
@@ -319,7 +317,7 @@ bool FirstStage(EntryWindow& w, int& KeyCode, int Shift, bool& HandleAll) {
         return false;
     }
     if (KeyCode == VK::Escape && w.RecordingKeyNr > 0) {
-        if (gEntryKeyTargets.RecordMessage) gEntryKeyTargets.RecordMessage(w, w.RecordingKeyNr);
+        w.RecordMessage(w.RecordingKeyNr);
         return true;
     }
     if (KeyCode == VK::Escape && w.IsDVKRecording) {
@@ -328,7 +326,7 @@ bool FirstStage(EntryWindow& w, int& KeyCode, int Shift, bool& HandleAll) {
     }
     if (ctrl && sh) {
         if (fkey) {
-            if (gEntryKeyTargets.RecordMessage) gEntryKeyTargets.RecordMessage(w, KeyCode - VK::F1 + 1);
+            w.RecordMessage(KeyCode - VK::F1 + 1);
             if (KeyCode == VK::F1 + 9) KeyCode = 0;
             return true;
         }

@@ -42,10 +42,6 @@ struct EntryKeyTargets {
     // ---- function-key messages and recordings ----
     // Sends the message of a key index (0-11, a pair, 13 sends nothing) with an extra text.
     std::function<void(EntryWindow&, int keyIndex, const QString& text)> SendInfo;
-    // Starts or ends the wave recording of key 1-12.
-    std::function<void(EntryWindow&, int keyNr)> RecordMessage;
-    // Ctrl+Alt+F-key on a keying parallel port: opens the key's wave file; true when it did.
-    std::function<bool(EntryWindow&, int keyCode)> CheckForRecordMessage;
     // Starts or ends the voice-keyer recording of message 1-4.
     std::function<void(EntryWindow&, int messageNr)> RecDVKPulse;
     // The end of btn_stop.Click (after it left a quick edit): stops all sending.

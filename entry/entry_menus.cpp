@@ -500,6 +500,7 @@ void ImportFunctionKeys(EntryWindow& w, int i) { w.mnu_ImportFunctionkeysfromFil
 void ExportFunctionKeys(EntryWindow& w, int i) { w.mnu_ExportFunctionkeystoFile_Click(i); }
 void EditSendButtons(EntryWindow& w, int i) { w.mnu_EditSendButtons_Click(i); }
 void ToggleCtrlFx(EntryWindow& w, int) { w.mnuCTRLFx_Toggle_Click(); }
+void RecordQSOs(EntryWindow& w, int) { w.mnu_RecordQSOs_Click(); }
 
 // ---------------------------------------------------------------- the tree
 
@@ -658,7 +659,7 @@ const MenuRow kMenuRows[] = {
     {1, "mnu_ConfigAutoSendThreshold", -1, "CW AutoSend Threshold", "", K, nullptr},
     {1, "mnu_ConfigCallHistoryLookup", -1, "Call History Lookup", "", T, ConfigCallHistoryLookup},
     {1, "mnu_FilterBlacklistedSpots", -1, "Filter Blacklisted Packet Spot Calls", "", T, FilterBlacklistedSpots},
-    {1, "mnu_RecordQSOs", -1, "Record QSOs", "", H | K, nullptr},
+    {1, "mnu_RecordQSOs", -1, "Record QSOs", "", H | K, RecordQSOs},
     {1, "mnu_ToolsDash2", -1, "-", "", 0, nullptr},
     {1, "mnu_ToolsButtons", -1, "Change CW/SSB/Digital Function Key Definitions", "", 0, nullptr},
     {2, "mnu_EditSendButtons", 0, "Change &CW Function Key Definitions", "", 0, EditSendButtons},

@@ -920,7 +920,7 @@ void EntryWindow::stn_ContestChanged(const std::shared_ptr<Contest>& contest, bo
         const bool grid = !GridSquareText->isHidden();
         SetForeColor(BearingInfo, grid ? Qt::blue : Qt::black);
         SetFontSize(BearingInfo, grid ? 10 : 8, grid ? 1 : 0);
-        Skip(QStringLiteral("StopRecording"));
+        StopRecording(false);
         DBInterface::LoadLoggedCalls();
         if (clearSerialNumbers) {
             if (gEntryWindowHooks.ResetQSONrs)

@@ -252,6 +252,25 @@ public:
     std::shared_ptr<struct EsmSettings> Esm;
     // ---- end keyboard ----
 
+    // ---- wave message and contact recording (messages/voice_recording.cpp) ----
+    // Starts recording the wave file that key 1-12's message names, or ends the recording
+    // in progress (whatever key ends it).
+    void RecordMessage(int keyNr);
+    // F1-F12 in a phone contest: opens the key's wave file in the desktop's program; true
+    // when it did.
+    bool CheckForRecordMessage(int keyCode);
+    // "temp.wav" stands for the contact recording in the contest's recording folder.
+    void StartRecording(const QString& name);
+    // save: the recording is kept under the name of the window's contact.
+    void StopRecording(bool save);
+    void SetMessageRecordFormat();
+    void StartRecordAndReport();
+    void StopRecordAndReport();
+    void mnu_RecordQSOs_Click();
+    // The file of the message recording in progress (RecordingKeyNr above).
+    QString RecordingFileName;
+    // ---- end recording ----
+
     // ---- controls (design names) ----
     QMenuBar* menuBar = nullptr;
     QMenu* mnu_File = nullptr;

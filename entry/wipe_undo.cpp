@@ -395,7 +395,7 @@ void EntryWindow::btn_stop_Click() {
         RestoreHeldContact();
         if (LogWindow::Log* log = LoadedLog()) log->ClearBookmarks();
     }
-    if (RecordingKeyNr > 0 && gEntryKeyTargets.RecordMessage) gEntryKeyTargets.RecordMessage(*this, RecordingKeyNr);
+    if (RecordingKeyNr > 0) RecordMessage(RecordingKeyNr);
     if (CallFrame->title() == kQuickEdit) CallFrame->setTitle(QString());
     EditBtn->setEnabled(true);
     if (LastControl && LastControl->isVisible()) LastControl->setFocus();

@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QString>
 
+class Contact;
+
 class LogToolServices {
 public:
     virtual ~LogToolServices() = default;
@@ -18,6 +20,11 @@ public:
     // recorded.
     virtual QString ContactWavName(const QDateTime& timestamp, const QString& call) {
         (void)timestamp, (void)call;
+        return {};
+    }
+    // The MP3 recording of a logged contact that "Play contact" opens; "" for none.
+    virtual QString ContactMP3Name(const Contact& contact) {
+        (void)contact;
         return {};
     }
 };

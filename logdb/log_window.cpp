@@ -675,13 +675,13 @@ void Log::grd_log_RowColChange() {
         if (call.isEmpty()) return;
         EnableRowItems(true);
         bool play = false;
-        if (LogWindowHooks::ContactMP3Name) {
+        {
             DBInterface::Recordset rs = DBInterface::gLogDatabase->OpenRecordset(
                 QStringLiteral("select * from ZUZOR where rowid = ?"), {Data_Log->RowidAt(current)});
             if (!rs.Eof()) {
                 Contact contact;
                 contact.FromRow(rs, false);
-                const QString file = LogWindowHooks::ContactMP3Name(contact);
+                const QString file = LogTools().ContactMP3Name(contact);
                 play = !file.isEmpty() && QFileInfo::exists(file);
             }
         }

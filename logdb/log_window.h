@@ -47,8 +47,6 @@ inline std::function<void(const QString& call)> SetProspectiveCall;
 inline std::function<void()> UpdateContactCounts;
 // Rebuilds the per-band serial numbers from the log (send: tell the other computers).
 inline std::function<void(bool send)> LoadQSONrsFromLog;
-// The recording file of a logged contact ("" when recordings are off).
-inline std::function<QString(Contact& contact)> ContactMP3Name;
 // The hidden developer mode is on.
 inline std::function<bool()> DeveloperMode;
 // Quick edit of the log's current row in the focus entry window (in the active entry window

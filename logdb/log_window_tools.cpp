@@ -208,8 +208,8 @@ void Log::mnu_EditDelete_Click() {
 void Log::mnu_ToolsPlayContact_Click() {
     CommonWithVemb::Guard(this, "mnu_ToolsPlayContact_Click", [&] {
         const auto contact = CurrentRowContact(false);
-        if (contact && LogWindowHooks::ContactMP3Name) {
-            const QString file = LogWindowHooks::ContactMP3Name(*contact);
+        if (contact) {
+            const QString file = LogTools().ContactMP3Name(*contact);
             if (!file.isEmpty()) TovoLoggerCommon::ShellOpen(QUrl::fromLocalFile(file));
         }
         Refocus();

@@ -1,6 +1,7 @@
 #include "messages/message_wiring.h"
 
 #include "messages/macro_expander.h"
+#include "messages/voice_recording.h"
 #include "network/packet_window.h"
 
 namespace MessageWiring {
@@ -20,6 +21,7 @@ public:
 void Install() {
     static ClusterMacros clusterMacros;
     gClusterMacros = &clusterMacros;
+    VoiceRecording::Install();
 }
 
 }  // namespace MessageWiring

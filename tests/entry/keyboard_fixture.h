@@ -113,7 +113,6 @@ protected:
             actions << Tag(win) + QStringLiteral("send %1").arg(index) + (text.isEmpty() ? QString() : " " + text);
             win.NoteMessageSent(index);
         };
-        t.RecordMessage = [this](EntryWindow&, int nr) { actions << QStringLiteral("record %1").arg(nr); };
         t.RecDVKPulse = [this](EntryWindow&, int nr) { actions << QStringLiteral("dvk %1").arg(nr); };
         t.StopClick = [this](EntryWindow&) { actions << QStringLiteral("stop"); };
         t.ToolTuneClick = [this](EntryWindow&) { actions << QStringLiteral("tune off"); };

@@ -72,6 +72,7 @@ TEST_F(KeyboardTest, KeysGoToTheirCommandsInTheDispatchersOrder) {
         QStringList expected;   // recorded commands, in order
         const char* call;       // the call field afterwards
         std::function<void()> setUp = nullptr;
+        const char* status = nullptr;  // the status line afterwards, when given
     };
     const Case cases[] = {
         // Characters pass to the field, upper-cased there.
@@ -86,7 +87,9 @@ TEST_F(KeyboardTest, KeysGoToTheirCommandsInTheDispatchersOrder) {
         // Alt with a key no test lists: nothing happens and nothing is typed.
         {"K1{Alt+B}", {}, "K1"},
         {"{Alt+Shift+Y}{Ctrl+Shift+J}", {"Alt+Shift+Y", "Ctrl+Shift+J"}, ""},
-        {"{Ctrl+Shift+F4}", {"record 4"}, ""},
+        // Ctrl+Shift+F-keys record the file the key's message names (Shift shows the S&P
+        // set); Esc then ends the recording and stops nothing.
+        {"{Ctrl+Shift+F4}{Esc}", {}, "", nullptr, "Recording saved in MyCall2.wav"},
         {"{Ctrl+Alt+Shift+T}", {"Ctrl+Alt+Shift+T"}, ""},
         // The spot steps: with one VFO Ctrl+Alt+Shift+Down falls through to Ctrl+Alt+Down.
         {"{Ctrl+Alt+Shift+Down}{Ctrl+Up}{Up}", {"Ctrl+Alt+Shift+Down", "Ctrl+Up", "Up"}, ""},
@@ -118,7 +121,8 @@ TEST_F(KeyboardTest, KeysGoToTheirCommandsInTheDispatchersOrder) {
         // Esc stops, switching tuning off first; during a recording it ends the recording.
         {"{Esc}", {"stop"}, ""},
         {"{Esc}", {"tune off", "stop"}, "", [this] { w->mnuToolTune->setChecked(true); }},
-        {"{Esc}", {"record 3"}, "", [this] { w->RecordingKeyNr = 3; }},
+        {"{Esc}", {}, "", [this] { w->RecordingKeyNr = 3, w->RecordingFileName = "CQ.wav"; },
+         "Recording saved in CQ.wav"},
         {"{Esc}", {"dvk 1"}, "", [this] { w->IsDVKRecording = true; }},
         // Ctrl+Alt+Enter logs by force, except while the window edits a logged contact.
         {"K1ABC{Ctrl+Alt+Enter}", {"log forced"}, ""},
@@ -149,6 +153,8 @@ TEST_F(KeyboardTest, KeysGoToTheirCommandsInTheDispatchersOrder) {
         Type(c.keys);
         EXPECT_EQ(actions, c.expected);
         EXPECT_EQ(w->CallSign->text(), c.call);
+        if (c.status) EXPECT_EQ(w->StatusPanels[0]->text(), QString::fromLatin1(c.status));
+        EXPECT_EQ(w->RecordingKeyNr, 0);
     }
     gSO1V = so1v;
     gTwoWindow = twoWindow;
@@ -166,8 +172,10 @@ TEST_F(KeyboardTest, CancelledKeysAndTheWindowsKey) {
     EXPECT_EQ(down(F1 + 1, 0), F1 + 1);
     EXPECT_EQ(down(Platform::VK::Menu, Platform::kAltMask), 0);
     EXPECT_EQ(actions, (QStringList{"send 0", "send 9", "send 1"}));
-    // Ctrl+Shift+F10 records and is cancelled.
+    // Ctrl+Shift+F10 records (here a key without a message) and is cancelled.
+    w->sendBtn[9]->setProperty("Tag", QString());
     EXPECT_EQ(down(F1 + 9, 3), 0);
+    EXPECT_EQ(w->RecordingKeyNr, 0);
 
     // KeyCode 0 and the Windows key do nothing else, but swallow the character.
     actions.clear();
