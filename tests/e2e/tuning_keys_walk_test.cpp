@@ -8,7 +8,6 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <csignal>
-#include <iostream>
 
 #include "tests/support/program_walk.h"
 #include "tests/support/ts2000_emulation.h"
@@ -108,33 +107,38 @@ TEST_F(TuningKeysWalk, SplitKeys) {
     const auto heardMore = [&](const char* command, qsizetype before) {
         return Eventually([&] { return heard(command) > before; }, 10000);
     };
-    // Two more polls: the program has taken the rig's report of its split.
-    const auto polledTwice = [&] { return heardMore("IF;", heard("IF;") + 1); };
+    // A few more polls: the program has taken the rig's report of its split.
+    const auto polled = [&] { return heardMore("IF;", heard("IF;") + 2); };
     const auto splitShown = [&] { return program.Text(QStringLiteral("lbl_Split")).value(QStringLiteral("found")).toBool(); };
-    qsizetype on = heard("FT1;");
-    program.Key(QStringLiteral("Ctrl+Alt+S"));  // off, so on
-    EXPECT_TRUE(heardMore("FT1;", on)) << rig.CommandsHeard().filter("FT").join(' ').toStdString();
-    ASSERT_TRUE(polledTwice());
-    EXPECT_FALSE(splitShown()) << "the rig reports split off";
-    std::cerr << "DEBUG1 " << rig.CommandsHeard().mid(rig.CommandsHeard().size() - 30).join(' ').toStdString() << "\n";
-    on = heard("FT1;");
-    program.Key(QStringLiteral("Ctrl+S"));  // off, so on
-    EXPECT_TRUE(heardMore("FT1;", on)) << rig.CommandsHeard().filter("FT").join(' ').toStdString();
+    const auto tail = [&] { return rig.CommandsHeard().mid(rig.CommandsHeard().size() - 16).join(' ').toStdString(); };
+    const auto tunes = [&] { return rig.CommandsHeard().filter(QRegularExpression(QStringLiteral("^FA\\d+;$"))).size(); };
+    // Split off on the rig: Ctrl+S and Ctrl+Alt+S each set it.
+    for (const char* key : {"Ctrl+S", "Ctrl+Alt+S"}) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(polled());
+        EXPECT_FALSE(splitShown());
+        const qsizetype on = heard("FT1;");
+        program.Key(QString::fromLatin1(key));
+        EXPECT_TRUE(heardMore("FT1;", on)) << tail();
+    }
 
+    // The operator sets split on the rig: the window shows it.
     ASSERT_TRUE(rig.Dummy({"S", "1", "VFOB"}));
-    std::cerr << "DEBUG2 " << rig.Query({"s"}).toStdString() << "\n";
-    ASSERT_TRUE(Eventually(splitShown)) << "the rig's split never showed" << rig.CommandsHeard().mid(rig.CommandsHeard().size() - 30).join(' ').toStdString();
-    ASSERT_TRUE(polledTwice());
-    // Alt+S tunes to the split frequency and keeps split; Ctrl+Alt+S leaves it.
+    ASSERT_TRUE(Eventually(splitShown)) << "the rig's split never showed";
+    // Alt+S tunes to the split frequency and keeps split; so does Ctrl+S, which first keeps the
+    // frequency it leaves (this dummy's two VFOs read alike, so the rig is on its split
+    // frequency already). Ctrl+Alt+S leaves split.
     const qsizetype off = heard("FT0;");
-    const qsizetype tunes = rig.CommandsHeard().filter(QRegularExpression(QStringLiteral("^FA\\d+;$"))).size();
-    program.Key(QStringLiteral("Alt+S"));
-    EXPECT_TRUE(Eventually([&] {
-        return rig.CommandsHeard().filter(QRegularExpression(QStringLiteral("^FA\\d+;$"))).size() > tunes;
-    })) << rig.CommandsHeard().mid(rig.CommandsHeard().size() - 12).join(' ').toStdString();
-    EXPECT_EQ(heard("FT0;"), off) << "Alt+S left split";
-    program.Key(QStringLiteral("Ctrl+Alt+S"));  // on, so off
-    EXPECT_TRUE(heardMore("FT0;", off)) << rig.CommandsHeard().filter("FT").join(' ').toStdString();
+    for (const char* key : {"Alt+S", "Ctrl+S"}) {
+        SCOPED_TRACE(key);
+        const qsizetype before = tunes();
+        program.Key(QString::fromLatin1(key));
+        EXPECT_TRUE(Eventually([&] { return tunes() > before; })) << tail();
+        EXPECT_NE(TextOf(program, QStringLiteral("StatusPanel1")), "Freq less than 1800, input ignored");
+    }
+    EXPECT_EQ(heard("FT0;"), off) << "split was left";
+    program.Key(QStringLiteral("Ctrl+Alt+S"));
+    EXPECT_TRUE(heardMore("FT0;", off)) << tail();
 
     EXPECT_TRUE(rig.IsRunning());
     ASSERT_TRUE(program.Signal(SIGTERM, 30000));
