@@ -268,6 +268,8 @@ void EntryWindow::CreateControls() {
     SetForeColor(Reddot, Qt::red);
     lbl_Dupe = label(QStringLiteral("Dupe!"), 4450, 280, 900, 330);
     lbl_Split = label(QStringLiteral("Split"), 4665, 285, 900, 330);
+    lbl_Dupe->setObjectName(QStringLiteral("lbl_Dupe"));
+    lbl_Split->setObjectName(QStringLiteral("lbl_Split"));
     for (QLabel* l : {lbl_Dupe, lbl_Split}) {
         l->setFont(QFont(QStringLiteral("MS Sans Serif"), 13, QFont::Bold));
         l->hide();

@@ -252,7 +252,10 @@ void CtrlS(EntryWindow& w) {
     }
     const double kHz = radio->Frequency();
     const double split = radio->SplitFrequency();
-    if (TovoLoggerCommon::IsOnFrequency(w.SavedRxFreq, kHz) || !TovoLoggerCommon::IsOnFrequency(kHz, split)) {
+    // With no receive frequency kept yet there is nothing to go back to: the first press keeps
+    // this one, even when the rig already listens on its split frequency.
+    if (w.SavedRxFreq <= 0 || TovoLoggerCommon::IsOnFrequency(w.SavedRxFreq, kHz) ||
+        !TovoLoggerCommon::IsOnFrequency(kHz, split)) {
         w.SavedRxFreq = kHz;
         radio->SetFrequency(split, false, true, false, true);
     } else {

@@ -471,7 +471,9 @@ PacketSpotManager::SpotPtr PacketSpotManager::SpotAbove(double f, const QString&
             break;
         }
     }
-    if (start == 0 || start == count()) return nullptr;
+    // Only a starting spot that is stepped past can leave nothing to scan: without a call it is
+    // the first candidate itself, even as the last spot of the store.
+    if (start == 0) return nullptr;
     if (!call.isEmpty() && At(start).CallSign() == call) ++start;
     const Contest* contest = CurrentContest();
     const bool dx = contest && contest->IsDX();
@@ -498,7 +500,7 @@ PacketSpotManager::SpotPtr PacketSpotManager::SpotBelow(double f, const QString&
             break;
         }
     }
-    if (start <= 1) return nullptr;
+    if (start == 0) return nullptr;
     if (!call.isEmpty() && At(start).CallSign() == call) --start;
     const Contest* contest = CurrentContest();
     const bool dx = contest && contest->IsDX();
@@ -525,7 +527,7 @@ PacketSpotManager::SpotPtr PacketSpotManager::MultAbove(double f, const QString&
             break;
         }
     }
-    if (start == 0 || start >= count()) return nullptr;
+    if (start == 0) return nullptr;
     if (!call.isEmpty() && At(start).CallSign() == call) ++start;
     for (int i = start; i <= count(); ++i) {
         const PacketSpot& s = At(i);
@@ -546,7 +548,7 @@ PacketSpotManager::SpotPtr PacketSpotManager::MultBelow(double f, const QString&
             break;
         }
     }
-    if (start <= 1) return nullptr;
+    if (start == 0) return nullptr;
     if (!call.isEmpty() && At(start).CallSign() == call) --start;
     for (int i = start; i >= 1; --i) {
         const PacketSpot& s = At(i);

@@ -467,35 +467,46 @@ void HoldPolls(RadioInterface& radio, qint64 now) {
     if (const auto other = radio.OtherRadio()) other->SetIgnorePollsUntil(now + kHoldPollsMs);
 }
 
+// A CI-V rig with two receivers: dual receive on, then the main or the sub band selected; the
+// polls wait until the rig has switched.
+void CivSelectReceiver(RadioInterface& radio, bool mainBand) {
+    const RadioCodeSet& c = radio.CodeSet();
+    HoldPolls(radio, TuneNow());
+    if (!radio.IsDualReceive()) radio.QueueIcomCommand(c.DualRxOnCode, 7);
+    radio.QueueIcomCommand(mainBand ? c.MainBandCode : c.SubBandCode, 7);
+    radio.SetIsDualReceive(true);
+    radio.SetIsVFOA(mainBand);
+    Mirror(radio, [mainBand](RadioInterface& o) { o.SetIsDualReceive(true), o.SetIsVFOA(mainBand); });
+}
+
+// The Orion's receive-VFO command ("*KVABA" or "*KVABB"), and which VFO the radio now calls A.
+void OrionReceiveVfo(RadioInterface& radio, QChar vfo, bool isVFOA) {
+    radio.Output(Text(QStringLiteral("*KVAB") + vfo + QLatin1Char('\r')));
+    radio.SetIsVFOA(isVFOA);
+    Mirror(radio, [isVFOA](RadioInterface& o) { o.SetIsVFOA(isVFOA); });
+}
+
 }  // namespace
 
 void RadioInterface::RxLeftOn() {
     TraceRx(QStringLiteral("RxLeftOn() entry"));
     if (IsNoRadio()) return;
     const int type = RadioType();
-    const RadioCodeSet& c = CodeSet();
-    if (IsPausedSubRxMake(type)) {
-        DiversityOff();
+    if (IsPausedSubRxMake(type) || IsFT1000Make(type)) {
+        const bool paused = IsPausedSubRxMake(type);
+        if (paused) DiversityOff();
         if (!m_isDualReceive) {
             SubReceiverOn();
-            HoldOutput(kSubRxPauseMs);
+            if (paused) HoldOutput(kSubRxPauseMs);
         }
-    } else if (IsFT1000Make(type)) {
-        if (!m_isDualReceive) SubReceiverOn();
     } else if (IsFT2000Make(type)) {
         SubReceiverOn();
         m_isSplit = false;
         Mirror(*this, [](RadioInterface& o) { o.SetIsSplit(false); });
     } else if (IsCivDualMake(type)) {
-        HoldPolls(*this, TuneNow());
-        if (!m_isDualReceive) QueueIcomCommand(c.DualRxOnCode, 7);
-        QueueIcomCommand(c.MainBandCode, 7);
-        m_isDualReceive = m_isVFOA = true;
-        Mirror(*this, [](RadioInterface& o) { o.SetIsDualReceive(true), o.SetIsVFOA(true); });
+        CivSelectReceiver(*this, true);
     } else if (type == 500) {
-        Output(Text(QStringLiteral("*KVABB\r")));
-        m_isVFOA = true;
-        Mirror(*this, [](RadioInterface& o) { o.SetIsVFOA(true); });
+        OrionReceiveVfo(*this, QLatin1Char('B'), true);
     }
 }
 
@@ -516,16 +527,9 @@ void RadioInterface::RxLeftOff() {
         Output(c.RxVFOBCode);
         m_isDualReceive = false;
     } else if (IsCivDualMake(type)) {
-        HoldPolls(*this, TuneNow());
-        if (!m_isDualReceive) QueueIcomCommand(c.DualRxOnCode, 7);
-        QueueIcomCommand(c.SubBandCode, 7);
-        m_isDualReceive = true;
-        m_isVFOA = false;
-        Mirror(*this, [](RadioInterface& o) { o.SetIsDualReceive(true), o.SetIsVFOA(false); });
+        CivSelectReceiver(*this, false);
     } else if (type == 500) {
-        Output(Text(QStringLiteral("*KVABB\r")));
-        m_isVFOA = false;
-        Mirror(*this, [](RadioInterface& o) { o.SetIsVFOA(false); });
+        OrionReceiveVfo(*this, QLatin1Char('B'), false);
     }
 }
 
@@ -546,16 +550,9 @@ void RadioInterface::RxRightOn() {
         m_isSplit = false;
         Mirror(*this, [](RadioInterface& o) { o.SetIsSplit(false); });
     } else if (IsCivDualMake(type)) {
-        HoldPolls(*this, TuneNow());
-        if (!m_isDualReceive) QueueIcomCommand(c.DualRxOnCode, 7);
-        QueueIcomCommand(c.SubBandCode, 7);
-        m_isDualReceive = true;
-        m_isVFOA = false;
-        Mirror(*this, [](RadioInterface& o) { o.SetIsDualReceive(true), o.SetIsVFOA(false); });
+        CivSelectReceiver(*this, false);
     } else if (type == 500) {
-        Output(Text(QStringLiteral("*KVABA\r")));
-        m_isVFOA = true;
-        Mirror(*this, [](RadioInterface& o) { o.SetIsVFOA(true); });
+        OrionReceiveVfo(*this, QLatin1Char('A'), true);
         m_isDualReceive = true;
         Output(c.DualRxOnCode);
         Mirror(*this, [](RadioInterface& o) { o.SetIsDualReceive(true); });
@@ -598,9 +595,7 @@ void RadioInterface::RxRightOff() {
         m_isVFOA = true;
         Mirror(*this, [](RadioInterface& o) { o.SetIsVFOA(true); });
     } else if (type == 500) {
-        Output(Text(QStringLiteral("*KVABA\r")));
-        m_isVFOA = true;
-        Mirror(*this, [](RadioInterface& o) { o.SetIsVFOA(true); });
+        OrionReceiveVfo(*this, QLatin1Char('A'), true);
         if (!gDualRx) {
             m_isDualReceive = false;
             Output(c.DualRxOffCode);

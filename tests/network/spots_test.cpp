@@ -239,6 +239,33 @@ TEST_F(SpotsTest, StoreKeepsOneSpotPerCallAndBandInFrequencyOrder) {
     EXPECT_EQ(store->CheckForSpotAtFrequency(14015, "", false, ""), nullptr);
 }
 
+// The steps of the spot keys: the next spot (or CQ frequency) above or below a frequency on its
+// band, past the call given. The band's only spot is found also when it is the first or the last
+// of the whole store.
+TEST_F(SpotsTest, StepsFindTheBandsOnlySpotAtEitherEndOfTheStore) {
+    const auto call = [](const SpotPtr& s) { return s ? s->CallSign() : QString("none"); };
+    const auto remove = [&](const char* c, double kHz) { store->Remove(PacketSpotManager::KeyFor(c, kHz)); };
+    ASSERT_TRUE(store->Add(Spot("K2BB", 7020), true));
+    ASSERT_TRUE(store->Add(Spot("K1AA", 14025), true));
+    EXPECT_EQ(call(store->SpotAbove(14020, "", false)), "K1AA");
+    EXPECT_EQ(call(store->SpotAbove(14025, "K1AA", false)), "none") << "stepped past, nothing follows";
+    EXPECT_EQ(call(store->SpotAbove(14026, "", false)), "none");
+
+    remove("K1AA", 14025);
+    ASSERT_TRUE(store->Add(Spot("CQ-Frequency", 14030, "DL0TV"), true));
+    EXPECT_EQ(call(store->MultAbove(14026, "")), "CQ-Frequency");
+    EXPECT_EQ(call(store->MultAbove(14030, "CQ-Frequency")), "none");
+
+    remove("K2BB", 7020);
+    ASSERT_TRUE(store->Add(Spot("K3CC", 21020), true));
+    EXPECT_EQ(call(store->MultBelow(14035, "")), "CQ-Frequency");
+    remove("CQ-Frequency", 14030);
+    ASSERT_TRUE(store->Add(Spot("K1AA", 14025), true));
+    EXPECT_EQ(call(store->SpotBelow(14028, "", false)), "K1AA");
+    EXPECT_EQ(call(store->SpotBelow(14025, "K1AA", false)), "none");
+    EXPECT_EQ(call(store->SpotBelow(14020, "", false)), "none");
+}
+
 TEST_F(SpotsTest, OwnSpotsOnOneFrequencyAreLimitedToThree) {
     for (const char* call : {"K1AA", "K2BB", "K3CC"}) ASSERT_TRUE(store->Add(Spot(call, 14020, "DL0TV"), true));
     ASSERT_TRUE(store->Add(Spot("K4DD", 14020, "DL0TV"), true));

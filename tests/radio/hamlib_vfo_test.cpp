@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QRegularExpression>
 #include <QTest>
 #include <functional>
 
@@ -16,8 +15,8 @@
 #include "radio/radio_interface.h"
 #include "radio/tovo_port.h"
 #include "tests/radio/frequency_fixture.h"
+#include "tests/radio/ts2000_line_fixture.h"
 #include "tests/support/hamlib_rig.h"
-#include "tests/support/ts2000_emulation.h"
 
 namespace {
 
@@ -197,45 +196,10 @@ TEST_F(HamlibVfoTest, RitXitSwapAntennaAudioAndSubReceiverMatchRigctl) {
 
 // Radio 1 as a TS-2000 on hamlib's dummy radio behind its TS-2000 emulation: a tuning step
 // while searching and a band step reach the dummy.
-class RigctlcomVfoTest : public TestSupport::RadioLineFixture {
-protected:
-    void SetUp() override {
-        RadioLineFixture::SetUp();
-        if (const QString why = TestSupport::Ts2000Emulation::Unavailable(); !why.isEmpty())
-            GTEST_SKIP() << why.toStdString();
-        gTransceiverTimeout[1] = 0;
-    }
-    // One poll, until its last reply (the AF gain) is in.
-    bool Poll() {
-        const int before = gains;
-        left->TimerPop();
-        return QTest::qWaitFor([&] { return gains > before; }, 5000);
-    }
-    // The dummy's frequency in Hz as rigctl printed it.
-    static QString DummyHz(TestSupport::Ts2000Emulation& rig) {
-        const QStringList lines = rig.Query({"f"}).split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
-        return lines.isEmpty() ? QString() : lines.first().trimmed();
-    }
-    int gains = 0;
-};
+using RigctlcomVfoTest = TestSupport::Ts2000LineFixture;
 
 TEST_F(RigctlcomVfoTest, ATuningStepAndABandStepReachTheDummy) {
-    TestSupport::Ts2000Emulation rig;
-    ASSERT_TRUE(rig.Start(14025, "CW")) << rig.Error().toStdString();
-    auto port = std::make_shared<TovoPort>(0);
-    port->SetRadioType(130);
-    port->SetRadioName("TS-2000");
-    port->SetPortSpeed("9600");
-    port->SetCommPort(&line);
-    line.SetDeviceName(rig.RadioDevice());
-    port->SetPortSettings();
-    line.SetPortOpen(true);
-    ASSERT_TRUE(line.PortOpen());
-    QObject::connect(&line, &Platform::CommPort::OnComm, left.get(), [this] { left->OnComm(); });
-    QObject::connect(left.get(), &RadioInterface::ReplyFramed, [&](const QByteArray& r) { gains += r.startsWith("AG"); });
-    left->SetCommPort(port);
-    left->SetRadioInterfaceType(1);
-    left->Initialize(1);
+    ASSERT_TRUE(StartRig(14025, "CW"));
     auto memory = std::make_shared<FrequencyManager>();
     memory->Initialize(1);
     left->SetFreqMgr(memory);
@@ -246,12 +210,12 @@ TEST_F(RigctlcomVfoTest, ATuningStepAndABandStepReachTheDummy) {
 
     // Searching (the Running box clear): the VFO moves by the CW step.
     left->TuneUp(false);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return DummyHz(rig) == "14025020"; }, 5000)) << DummyHz(rig).toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rig.Reads("f") == "14025020"; }, 5000)) << rig.Reads("f").toStdString();
 
     // The next band up: where CW was last worked there.
     memory->AddReplace("CW", 21033);
     left->BandUp(false);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return DummyHz(rig) == "21033000"; }, 5000)) << DummyHz(rig).toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rig.Reads("f") == "21033000"; }, 5000)) << rig.Reads("f").toStdString();
     EXPECT_TRUE(rig.IsRunning());
     memory->Release();
 }

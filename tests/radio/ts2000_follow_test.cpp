@@ -7,58 +7,23 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "core/globals.h"
 #include "radio/radio_interface.h"
-#include "radio/tovo_port.h"
-#include "tests/radio/radio_line_fixture.h"
-#include "tests/support/ts2000_emulation.h"
+#include "tests/radio/ts2000_line_fixture.h"
 
 namespace {
 
-class Ts2000FollowTest : public TestSupport::RadioLineFixture {
+class Ts2000FollowTest : public TestSupport::Ts2000LineFixture {
 protected:
-    void SetUp() override {
-        RadioLineFixture::SetUp();
-        if (const QString why = TestSupport::Ts2000Emulation::Unavailable(); !why.isEmpty())
-            GTEST_SKIP() << why.toStdString();
-        gTransceiverTimeout[1] = 0;
-    }
-    // One poll, until the last reply of it (the AF gain) is in.
-    bool Poll() {
-        const int before = gains;
-        left->TimerPop();
-        return QTest::qWaitFor([&] { return gains > before; }, 5000);
-    }
     // rigctlcom answers from hamlib's cache of the dummy's state, which may be half a second old.
     static void Settle() { QTest::qWait(1000); }
     QString ErrorLog() const {
         QFile f(DataFile("ErrorLog.txt"));
         return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
     }
-    int gains = 0;
 };
 
 TEST_F(Ts2000FollowTest, TheRadioFollowsTheDummysDialAndMode) {
-    TestSupport::Ts2000Emulation rig;
-    ASSERT_TRUE(rig.Start(21200, "USB")) << rig.Error().toStdString();
-    auto port = std::make_shared<TovoPort>(0);
-    port->SetRadioType(130);
-    port->SetRadioName("TS-2000");
-    port->SetPortSpeed("9600");
-    port->SetCommPort(&line);
-    line.SetDeviceName(rig.RadioDevice());
-    port->SetPortSettings();
-    line.SetPortOpen(true);
-    ASSERT_TRUE(line.PortOpen());
-    QObject::connect(&line, &Platform::CommPort::OnComm, left.get(), [this] { left->OnComm(); });
-    QList<QByteArray> replies;
-    QObject::connect(left.get(), &RadioInterface::ReplyFramed, [&](const QByteArray& r) {
-        replies << r;
-        gains += r.startsWith("AG");
-    });
-    left->SetCommPort(port);
-    left->SetRadioInterfaceType(1);
-    left->Initialize(1);
+    ASSERT_TRUE(StartRig(21200, "USB"));
     ASSERT_TRUE(Poll()) << rig.IsRunning();
     ASSERT_TRUE(Poll());
     EXPECT_DOUBLE_EQ(left->Frequency(), 21200);

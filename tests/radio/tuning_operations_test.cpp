@@ -281,6 +281,64 @@ TEST_F(TuningOperationsTest, TheSO2VReceiverSwitchingPausesWithoutBlockingAndHol
     EXPECT_TRUE(left->IsVFOA());
 }
 
+// Choosing the receiver of a rig worked as two VFOs: each make's commands, and the VFO and
+// dual-receive flags on both objects.
+TEST_F(TuningOperationsTest, EachReceiverChoiceSendsItsMakesCommandsAndMirrorsTheFlags) {
+    using Choice = void (RadioInterface::*)();
+    struct Case {
+        const char* label;
+        int type;
+        Choice choose;
+        bool dualBefore;
+        QList<QByteArray> sent;
+        bool vfoA, dualAfter;
+    };
+    const QByteArray kOrionA("*KVABA\r"), kOrionB("*KVABB\r");
+    const std::vector<Case> cases = {
+        {"Orion left on", 500, &RadioInterface::RxLeftOn, false, {kOrionB}, true, false},
+        {"Orion left off", 500, &RadioInterface::RxLeftOff, false, {kOrionB}, false, false},
+        {"Orion right on", 500, &RadioInterface::RxRightOn, false, {kOrionA}, true, true},
+        {"IC-7600 left on", 394, &RadioInterface::RxLeftOn, false, {{}, {}}, true, true},
+        {"IC-7600 left on, dual on", 394, &RadioInterface::RxLeftOn, true, {{}}, true, true},
+        {"IC-7600 right on", 394, &RadioInterface::RxRightOn, false, {{}, {}}, false, true},
+        {"FT-1000 left on", 270, &RadioInterface::RxLeftOn, false, {{}}, true, true},
+        {"FT-1000 left on, dual on", 270, &RadioInterface::RxLeftOn, true, {}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        recorder.writes.clear();
+        auto queue = Tuned(c.type, 2);
+        Bind(right, c.type, 3);
+        left->SetIsDualReceive(c.dualBefore);
+        right->SetIsDualReceive(c.dualBefore);
+        left->SetIsVFOA(!c.vfoA);
+        right->SetIsVFOA(!c.vfoA);
+        (left.get()->*c.choose)();
+        QList<QByteArray> sent = Writes();
+        sent += Drain(*queue);
+        if (c.type == 500) {
+            // The Orion's commands leave each behind a frequency read.
+            const QByteArray all = sent.join();
+            const qsizetype vfo = all.indexOf(c.sent.first());
+            EXPECT_GE(vfo, 0) << all.toStdString();
+            if (c.dualAfter) EXPECT_GT(all.indexOf(SlotOf(&RadioCodeSet::DualRxOnCode)), vfo) << all.toStdString();
+        } else {
+            ASSERT_EQ(sent.size(), c.sent.size()) << QByteArray(sent.join('|')).toHex(' ').toStdString();
+        }
+        if (c.type == 394) {
+            const QByteArray band = SlotOf(c.vfoA ? &RadioCodeSet::MainBandCode : &RadioCodeSet::SubBandCode);
+            EXPECT_EQ(sent.last(), band);
+            if (!c.dualBefore) EXPECT_EQ(sent.first(), SlotOf(&RadioCodeSet::DualRxOnCode));
+        }
+        if (c.type != 270) {
+            EXPECT_EQ(left->IsVFOA(), c.vfoA);
+            EXPECT_EQ(right->IsVFOA(), c.vfoA);
+        }
+        EXPECT_EQ(left->IsDualReceive(), c.dualAfter);
+        if (c.type != 270) EXPECT_EQ(right->IsDualReceive(), c.dualAfter);
+    }
+}
+
 TEST_F(TuningOperationsTest, TheFT2000MainReceiverTurnsTheSubReceiverOnAndSplitOff) {
     Tuned(281, 2);
     left->RxLeftOn();

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
+#include <QProcess>
 #include <QThread>
 
 #include "platform/ini_file.h"
@@ -77,6 +78,22 @@ void ProgramWalk::SetSetting(const QString& section, const QString& key, const Q
 
 QString ProgramWalk::Setting(const QString& section, const QString& key, const QString& missing) const {
     return Platform::IniFile(home.filePath("Tovo Logger.ini")).Read(section, key, missing);
+}
+
+QString ProgramWalk::TextOf(ProgramDriver& program, const QString& name) {
+    return program.Text(name).value(QStringLiteral("text")).toString();
+}
+
+bool ProgramWalk::Shows(ProgramDriver& program, const QString& name, const QString& text, int ms) {
+    return Eventually([&] { return TextOf(program, name) == text; }, ms);
+}
+
+QString ProgramWalk::Sqlite(const QString& sql) const {
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"),
+            {QStringLiteral("-cmd"), QStringLiteral(".timeout 5000"), home.filePath(QStringLiteral("ham.db")), sql});
+    if (!p.waitForFinished(15000)) return QStringLiteral("<sqlite3 did not finish>");
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed() + QString::fromUtf8(p.readAllStandardError()).trimmed();
 }
 
 }  // namespace EndToEnd

@@ -38,6 +38,12 @@ protected:
     // A setting in the program's settings file.
     void SetSetting(const QString& section, const QString& key, const QString& value);
     QString Setting(const QString& section, const QString& key, const QString& missing = QString()) const;
+    // What the named control shows ("StatusPanel1", "CallSign#2", a frame's caption), and
+    // whether it shows text within ms.
+    static QString TextOf(ProgramDriver& program, const QString& name);
+    static bool Shows(ProgramDriver& program, const QString& name, const QString& text, int ms = 10000);
+    // Runs the sqlite3 tool on the program's log database; what it printed.
+    QString Sqlite(const QString& sql) const;
 
     QTemporaryDir home;
 };

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QThread>
@@ -102,6 +103,12 @@ bool Ts2000Emulation::Start(double kHz, const QString& mode) {
 QString Ts2000Emulation::Query(const QStringList& arguments) {
     QString output;
     return RunRigctl(arguments, &output) ? output.trimmed() : QString();
+}
+
+QString Ts2000Emulation::Reads(const QString& read) {
+    static const QRegularExpression lineEnd(QStringLiteral("[\r\n]+"));
+    const QStringList lines = Query({read}).split(lineEnd, Qt::SkipEmptyParts);
+    return lines.isEmpty() ? QString() : lines.first().trimmed();
 }
 
 bool Ts2000Emulation::RunRigctl(const QStringList& arguments, QString* output) {

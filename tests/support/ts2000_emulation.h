@@ -44,6 +44,9 @@ public:
     // The same, returning what rigctl printed (trimmed); empty when it fails. `f` reads the
     // dummy's frequency in Hz, `m` its mode and passband on two lines.
     QString Query(const QStringList& arguments);
+    // The first line of what rigctl printed for one read: Reads("f") is the frequency in Hz,
+    // Reads("m") the mode, Reads("s") whether split is on; empty when rigctl failed.
+    QString Reads(const QString& read);
     // Sets the dummy's mode with a 500 Hz passband.
     bool SetMode(const QString& mode) { return Dummy({QStringLiteral("M"), mode, QStringLiteral("500")}); }
     // The device the program's radio port opens.
