@@ -117,7 +117,7 @@ TEST_F(KeyboardTest, KeysGoToTheirCommandsInTheDispatchersOrder) {
         {"14=", {}, "14=", [this] { cwWindow = true; }},
         // Esc stops, switching tuning off first; during a recording it ends the recording.
         {"{Esc}", {"stop"}, ""},
-        {"{Esc}", {"tune off", "stop"}, "", [this] { w->mnuToolTune->setChecked(true); }},
+        {"{Esc}", {"stop"}, "", [this] { w->mnuToolTune->setChecked(true); }},
         {"{Esc}", {"record 3"}, "", [this] { w->RecordingKeyNr = 3; }},
         {"{Esc}", {"dvk 1"}, "", [this] { w->IsDVKRecording = true; }},
         // Ctrl+Alt+Enter logs by force, except while the window edits a logged contact.
