@@ -4,6 +4,7 @@
 // own schedule tick.
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -57,6 +58,7 @@ protected:
         SetIni("Ports", "DTRFunction2", "CW");
         SetIni("Ports", "PortDevice2", cwLine.SlaveName());
     }
+    QString Status() const { return w->StatusPanels[0]->text(); }
     static bool Within(int ms, const std::function<bool()>& test) { return QTest::qWaitFor(test, ms); }
 
     std::shared_ptr<RadioInterface> radio;
