@@ -68,7 +68,7 @@ TEST_F(CWSpeedTuneWalk, SpeedKeysTheKnobAndTuneFromUSB) {
     SetSetting("CW", "CW Speed 1", "97");
 
     ProgramDriver program(home.path());
-    SpeedWalkKeyer keyer{keyerLine};
+    SpeedWalkKeyer keyer{keyerLine, {}, 0};
     const auto wait = [&](const std::function<bool()>& test, int ms = 15000) {
         return program.WaitFor(
             [&](const QJsonObject&) {

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "core/settings_store.h"
+#include "platform/comm_port.h"
 #include "core/startup_settings.h"
 #include "entry/entry_menus.h"
 #include "entry/entry_wiring.h"
