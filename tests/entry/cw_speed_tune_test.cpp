@@ -215,7 +215,6 @@ protected:
     }
     void TearDown() override {
         if (TovoPort* fs = ThePortManager() ? ThePortManager()->FSPort_() : nullptr) fs->SetCommPort(nullptr);
-        CW::SetCWControlString("Tovo", "", 30, 0, true);
         CWSpeedTuneTest::TearDown();
     }
     TestSupport::PtyPair fsLine, heldLine;
@@ -239,16 +238,20 @@ TEST_F(FootSwitchTest, NormalInADigitalModeTransmitsFromPressToRelease) {
 TEST_F(FootSwitchTest, SwitchRadiosWaitsForTheEndOfSendingAndActsOnce) {
     Pedal("Switch Radios");
     int switches = 0;
-    gEntryKeyTargets.Actions.insert("Alt+F10", [&](EntryWindow&, int&, int) { ++switches; });
-    // CW goes out: the pedal held down does nothing yet.
-    CW::SetCWControlString("Tovo", "", 30, 0, false);
+    // The switch is Alt+F10 with one VFO, else Ctrl and the arrow toward the other radio.
+    const QString chord = gSO1V ? "Alt+F10" : "Ctrl+Right";
+    for (const char* c : {"Alt+F10", "Ctrl+Right", "Ctrl+Left"})
+        gEntryKeyTargets.Actions.insert(c, [&, c](EntryWindow&, int&, int) { switches += chord == c ? 1 : 100; });
+    // The keyer's line is held (the Tune carrier, which counts as CW being sent): the pedal
+    // held down does nothing yet.
+    CW::gTuneOn = true;
     ASSERT_TRUE(CW::IsSending());
     pedal.dsr = true;
     QTest::qWait(400);
     EXPECT_EQ(switches, 0);
     // Sending ends with the pedal still down: the next tick switches, once.
-    CW::SetCWControlString("Tovo", "", 30, 0, true);
-    EXPECT_TRUE(Within(3000, [&] { return switches == 1; }));
+    CW::gTuneOn = false;
+    EXPECT_TRUE(Within(3000, [&] { return switches == 1; })) << switches;
     QTest::qWait(300);
     EXPECT_EQ(switches, 1);
     pedal.dsr = false;
