@@ -101,12 +101,12 @@ TEST_F(CWSpeedTuneWalk, SpeedKeysTheKnobAndTuneFromUSB) {
     EXPECT_TRUE(wait([&] { return keyer.Count(speed98) == 1; })) << keyer.received.toHex(' ').toStdString();
     EXPECT_TRUE(wait([&] { return KeyingRecordSpeed() == 98; })) << KeyingRecordSpeed();
 
-    // The knob (status bytes 0x80 + speed - 10): 24, 25, 24 set 24 once.
+    // The knob (status bytes 0x80 + speed - 10): the keyer's answer to the program's pot
+    // request arms the knob; then 24, 25, 24 set 24 once.
     const QByteArray speed24("\x02\x18", 2), speed25("\x02\x19", 2);
-    for (int knob : {24, 25, 24}) {
+    for (int knob : {40, 24, 25, 24}) {
         keyerLine.Write(QByteArray(1, char(0x80 | (knob - 10))));
-        QThread::msleep(150);
-        keyer.Serve();
+        wait([] { return false; }, 400);
     }
     EXPECT_TRUE(wait([&] { return Status(program) == QLatin1String("CW Speed = 24"); })) << Status(program).toStdString();
     EXPECT_TRUE(wait([&] { return KeyingRecordSpeed() == 24; })) << KeyingRecordSpeed();
