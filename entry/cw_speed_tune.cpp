@@ -94,15 +94,33 @@ void AfterTuneWait(EntryWindow& w, int ms, std::function<void(EntryWindow&)> ste
     });
 }
 
-// The keying object keys for this window's CW port, as the active radio's keyer.
+// The keying object keys for this window's CW port, as the active radio's keyer. A keying
+// program that fails to answer is reported, and the radio's side of Tune still goes on: the
+// mode must come back and the carrier state must not stay set, or polling and sending would
+// wait for it for ever.
 void SetUpTuneKeying(EntryWindow& w, const RadioPtr& active) {
     CWInt* cw = KeyingObject();
     if (!cw || !active) return;
-    TovoPortManager* ports = ThePortManager();
-    cw->SetIsWinkey(active->IsWinKey());
-    cw->SetCWPort(active->CWPortSelection());
-    if (TovoPort* port = ports ? ports->CWPortFor(w.RadioNr()) : nullptr) cw->SetComPort(port->PortNumber() + 1);
-    cw->SetCWPortAddress(ports ? ports->CWAdjPortAddress(w.RadioNr()) : 0);
+    CommonWithVemb::Guard(kEntryWindowName, "mnuToolTune_Click", [&] {
+        TovoPortManager* ports = ThePortManager();
+        cw->SetIsWinkey(active->IsWinKey());
+        cw->SetCWPort(active->CWPortSelection());
+        if (TovoPort* port = ports ? ports->CWPortFor(w.RadioNr()) : nullptr) cw->SetComPort(port->PortNumber() + 1);
+        cw->SetCWPortAddress(ports ? ports->CWAdjPortAddress(w.RadioNr()) : 0);
+    });
+}
+
+// The carrier on or off, when the active radio has a CW port.
+void KeyCarrier(const RadioPtr& active, bool on) {
+    CWInt* cw = KeyingObject();
+    if (!cw || !active || active->CWPortSelection() == 0) return;
+    CommonWithVemb::Guard(kEntryWindowName, "mnuToolTune_Click", [&] { on ? cw->Tune() : cw->TuneStop(); });
+}
+
+// Transmit on or off; a keying program that does not answer the station's question about
+// its keyer is reported without ending the Tune sequence half way.
+void SetTuneXmit(bool on) {
+    if (gStation) CommonWithVemb::Guard(kEntryWindowName, "mnuToolTune_Click", [&] { gStation->SetXmit(on, QString()); });
 }
 
 RadioPtr ActiveRadioNow() { return gStation ? gStation->ActiveRadio() : nullptr; }
@@ -132,11 +150,9 @@ void TuneOn(EntryWindow& w) {
     AfterTuneWait(w, settle, [](EntryWindow& w) {
         const RadioPtr active = ActiveRadioNow();
         SetUpTuneKeying(w, active);
-        if (gStation) gStation->SetXmit(true, QString());
+        SetTuneXmit(true);
         AfterTuneWait(w, active ? active->PTTDelay() : 0, [](EntryWindow& w) {
-            const RadioPtr active = ActiveRadioNow();
-            if (active && active->CWPortSelection() != 0)
-                if (CWInt* cw = KeyingObject()) cw->Tune();
+            KeyCarrier(ActiveRadioNow(), true);
             EndTuneClick(w);
         });
     });
@@ -145,9 +161,8 @@ void TuneOn(EntryWindow& w) {
 void TuneOff(EntryWindow& w) {
     const RadioPtr active = ActiveRadioNow();
     SetUpTuneKeying(w, active);
-    if (active && active->CWPortSelection() != 0)
-        if (CWInt* cw = KeyingObject()) cw->TuneStop();
-    if (gStation) gStation->SetXmit(false, QString());
+    KeyCarrier(active, false);
+    SetTuneXmit(false);
     if (w.TuneSavedMode.startsWith(QLatin1String("CW")) || w.TuneSavedMode.isEmpty()) {
         CW::gTuneOn = false;
         EndTuneClick(w);

@@ -2,11 +2,12 @@
 // (the test plays the keyer on a pseudo-terminal). Page Up raises the speed to its limit and
 // the keyer and the shared keying record are told; the keyer's speed knob sets the speed once
 // for a jittering knob; Tools > Tune puts the radio in CW and starts the keyer's tune while the
-// program keeps answering, and the second click brings USB back.
+// program keeps answering, and Esc ends Tune and brings USB back.
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonObject>
 #include <QSharedMemory>
 #include <QThread>
@@ -141,18 +142,16 @@ TEST_F(CWSpeedTuneWalk, SpeedKeysTheKnobAndTuneFromUSB) {
     // Hamlib's emulation keeps the mode command to itself: the dummy is not asked.
     const QString dummyMode = rig.Query({"m"}).section('\n', 0, 0).trimmed();
 
-    // Tune off: the keyer stops (clear buffer), and USB comes back.
-    program.Click(QStringLiteral("Tools"));
-    ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) {
-        return s.value(QStringLiteral("popup")).toObject().contains(QStringLiteral("class"));
-    }));
+    // Esc ends Tune as the operator's stop: the keyer stops (clear buffer), and USB comes back.
+    ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return EndToEnd::IsEntryWindowReady(s); }));
     keyer.received.clear();
-    program.Click(QStringLiteral("mnuToolTune"));
+    program.Key(QStringLiteral("Escape"));
     EXPECT_TRUE(wait([&] { return keyer.received.contains(char(0x0A)); })) << keyer.received.toHex(' ').toStdString();
     EXPECT_TRUE(wait([&] {
         heard = rig.CommandsHeard().filter(QStringLiteral("MD"));
         return heard.last() == QLatin1String("MD2;");
-    })) << heard.join(' ').toStdString();
+    })) << heard.join(' ').toStdString() << " | " << rig.CommandsHeard().mid(rig.CommandsHeard().size() - 30).join(' ').toStdString()
+        << " | " << [&] { QFile f(home.filePath("ErrorLog.txt")); f.open(QIODevice::ReadOnly); return f.readAll().toStdString(); }();
     EXPECT_TRUE(wait([&] { return EndToEnd::ActiveCaption(program.LastState()).contains("14250.00 USB"); }))
         << EndToEnd::ActiveCaption(program.LastState()).toStdString();
     std::cout << "dummy mode read during Tune: " << dummyMode.toStdString() << "\n";
