@@ -509,7 +509,7 @@ void SecondStage(EntryWindow& w, int& KeyCode, int Shift, bool& HandleAll) {
             if (k == VK::F1 || k == VK::F1 + 9) KeyCode = 0;
         } else if (EnterSendsMessage::Insert(w, k, Shift)) {
         } else if (k == VK::Escape && !sh) {
-            if (w.mnuToolTune->isChecked() && gEntryKeyTargets.ToolTuneClick) gEntryKeyTargets.ToolTuneClick(w);
+            if (w.mnuToolTune->isChecked()) w.mnuToolTune_Click();
             w.btn_stop_Click();
         } else if (k == VK::Up || k == VK::Down) {
             act(ChordName(k, Shift));

@@ -46,8 +46,6 @@ struct EntryKeyTargets {
     std::function<void(EntryWindow&, int messageNr)> RecDVKPulse;
     // The end of btn_stop.Click (after it left a quick edit): stops all sending.
     std::function<void(EntryWindow&)> StopClick;
-    // mnuToolTune.Click.
-    std::function<void(EntryWindow&)> ToolTuneClick;
 
     // ---- what the keys ask of the station and other windows ----
     std::function<bool()> IsCWWindowLoaded;

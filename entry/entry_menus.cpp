@@ -205,6 +205,9 @@ void ConfigShowNonWorkableSpots(EntryWindow& w, int) {
     if (Station* s = EntryMenus::StationOf(w)) emit s->SpotsRefreshed();
 }
 
+void ToolTune(EntryWindow& w, int) { w.mnuToolTune_Click(); }
+void ConfigAutoSendThreshold(EntryWindow& w, int) { w.mnu_ConfigAutoSendThreshold_Click(); }
+
 void ConfigSpotAllQs(EntryWindow& w, int) {
     const bool on = Invert(w.mnu_ConfigSpotAllQs);
     if (EntryWindow* other = OtherWindow(w)) other->mnu_ConfigSpotAllQs->setChecked(on);
@@ -605,7 +608,7 @@ const MenuRow kMenuRows[] = {
     {1, "mnu_ToolsRescoreContest", -1, "Rescore Current Contest", "", R, ToolsRescoreContest},
     {1, "mnu_ToolsRescoreLastNHours", -1, "Rescore last N Hours", "", R, ToolsRescoreLastNHours},
     {1, "mnu_ReloadMasterDTA", -1, "Download Latest Check Partial file (Master.DTA) (Internet)", "", 0, HelpPage<kPageMasterDTA>},
-    {1, "mnuToolTune", -1, "Tune (CW mode)", "Ctrl+T", T, nullptr},
+    {1, "mnuToolTune", -1, "Tune (CW mode)", "Ctrl+T", T, ToolTune},
     {1, "mnu_ToolsDash1", -1, "-", "", 0, nullptr},
     {1, "mnu_DownloadManualPdf", -1, "Download latest Tovo Logger pdf manual (Internet)", "", 0, HelpPage<kPageManualPdf>},
     {1, "mnu_DownloadCTYDAT", -1, "Download latest country file (wl_cty.dat) (Internet)", "", 0, HelpPage<kPageCountryFile>},
@@ -656,7 +659,7 @@ const MenuRow kMenuRows[] = {
     {1, "mnu_ConfigDualRx", -1, "Dual Rx always on", "", T, nullptr},
     {1, "mnu_ConfigCQRepeat", -1, "CQ Repeat                                           Alt+R", "", T, nullptr},
     {1, "mnu_ConfigRepeatTime", -1, "Set CQ repeat time ", "Ctrl+R", 0, nullptr},
-    {1, "mnu_ConfigAutoSendThreshold", -1, "CW AutoSend Threshold", "", K, nullptr},
+    {1, "mnu_ConfigAutoSendThreshold", -1, "CW AutoSend Threshold", "", K, ConfigAutoSendThreshold},
     {1, "mnu_ConfigCallHistoryLookup", -1, "Call History Lookup", "", T, ConfigCallHistoryLookup},
     {1, "mnu_FilterBlacklistedSpots", -1, "Filter Blacklisted Packet Spot Calls", "", T, FilterBlacklistedSpots},
     {1, "mnu_RecordQSOs", -1, "Record QSOs", "", H | K, RecordQSOs},

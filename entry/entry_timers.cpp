@@ -180,6 +180,8 @@ void EntryWindow::ScheduleTimer_Timer() {
                 LastFocusLine = focusLine;
             }
         }
+        if (ports && ports->FSCount() > 0 && active)
+            if (auto* window = dynamic_cast<EntryWindow*>(stn->EntryWindowFor(active->RadioNr()))) window->FootSwitch();
         if (!active || !gScheduler || !stn) return;
         const bool sendingCW = CW::IsSending() && active->Mode().startsWith(QLatin1String("CW"));
         if (!sendingCW) {

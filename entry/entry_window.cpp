@@ -255,6 +255,7 @@ void EntryWindow::CreateControls() {
     CWUpDown1 = new QSpinBox(client);
     CWUpDown1->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     Place(CWUpDown1, 480, 1680, 255, 285);
+    ConnectCWSpeedControls();
 
     RunLabel = label(QStringLiteral("Ru"), 50, 770, 270, 200);
     RunLabel->setFont(QFont(QStringLiteral("Small Fonts"), 6));
@@ -436,6 +437,7 @@ void EntryWindow::Form_Load() {
                 Marker(QStringLiteral("Before LoadRecentContests in SO2R, SO2V"));
                 if (m_radioNr == 2) {
                     ConnectKeyingEvents();
+                    SetCutNumberStyle();
                     SetUpSecondEntryWindow();
                     LoadRecentContests();
                     return;
@@ -486,6 +488,7 @@ void EntryWindow::Form_Load() {
                 if (CWInt* cw = KeyingObject())
                     connect(cw, &CWInt::OnComm, this, &EntryWindow::CWPrt_OnComm, Qt::UniqueConnection);
                 ConnectKeyingEvents();
+                SetCutNumberStyle();
                 if (auto* second = dynamic_cast<EntryWindow*>(gEntryWindow2)) second->ConnectKeyingEvents();
                 Marker(QStringLiteral("Before LoadWindows"));
                 LoadWindows();

@@ -566,15 +566,48 @@ public:
     // Names the beacon on a beacon frequency (kHz; 0: the focus radio's, at slot starts only).
     void ShowBeacon(double kHz);
     // ---- end timers, focus, SO2R modes, beacons ----
-    // ---- tuning, station and tool keys (tuning_keys.cpp, station_keys.cpp) ----
+    // ---- CW speed, Tune and footswitch (cw_speed_tune.cpp, foot_switch.cpp) ----
     // The CW speed of the active (true) or inactive radio raised or lowered by step, kept
     // within 8-98 wpm.
     void IncreaseCWSpeed(int step, bool active);
     void DecreaseCWSpeed(int step, bool active);
     // The active radio's speed: the keying record, a Winkey, the speed box and the status line.
     void SetActiveCWSpeed(int speed, bool resetFocus);
+    // The same for this window's radio (the arrows beside the speed box).
+    void SetMyCWSpeed(int speed, bool resetFocus);
     // The inactive radio's speed and its window's speed box (nothing with one VFO).
     void SetInActiveCWSpeed(int speed, bool resetFocus);
+    // A speed typed in the box is taken from 11 to 98 wpm.
+    void CWSpeed_Change();
+    void CWUpDown1_DownClick();
+    void CWUpDown1_UpClick();
+    // The Winkey's speed knob; steps of 1 wpm are the knob's jitter and are ignored.
+    void CWPrt_WinkeyManualSpeed(int speed);
+    void mnu_ConfigAutoSendThreshold_Click();
+    // Tune on or off: the carrier in CW, the radio's mode back afterwards. The waits around
+    // the mode change and for the PTT delay continue from timers.
+    void mnuToolTune_Click();
+    // The footswitch, polled by the schedule tick: only its edges act.
+    void FootSwitch();
+    bool ReadFootSwitch();
+    void FootSwitchPtt();
+    int LastPotSpeed = 0;
+    QString TuneSavedMode;
+    QDateTime LastTuneSwitch;
+    bool IsFootSwitchDown = false;
+    QString FootSwitchFunction;
+    // Counts Tune clicks: a step left pending by an earlier click does not run after a later one.
+    int TuneClicks = 0;
+    // Tune off left the radio's mode to come back; a Tune on before that keeps the saved mode.
+    bool IsTuneModePending = false;
+    // A footswitch press that stopped a phone message holds until its release, which then
+    // stops sending and toggles nothing.
+    bool IsFootSwitchPhoneHold = false;
+    bool IsInSpeedChange = false;
+    // The arrows and the box are connected once, when the window is built.
+    void ConnectCWSpeedControls();
+    // ---- end CW speed, Tune and footswitch ----
+    // ---- tuning, station and tool keys (tuning_keys.cpp, station_keys.cpp) ----
     // The keying program's cut-number style from the "Cut Numbers" option.
     void SetCutNumberStyle();
     // Ctrl+Alt+D: "Dual Rx always on", or the sub receiver's dual receive in SO2V.

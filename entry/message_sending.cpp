@@ -930,6 +930,7 @@ void EntryWindow::ConnectKeyingEvents() {
     connect(cw, &CWInt::PaddleInterrupt, this, &EntryWindow::CWPrt_PaddleInterrupt, Qt::UniqueConnection);
     connect(cw, &CWInt::WinkeyVersion, this, &EntryWindow::CWPrt_WinkeyVersion, Qt::UniqueConnection);
     connect(cw, &CWInt::WinkeyNotDetected, this, &EntryWindow::CWPrt_WinkeyNotDetected, Qt::UniqueConnection);
+    connect(cw, &CWInt::WinkeyManualSpeed, this, &EntryWindow::CWPrt_WinkeyManualSpeed, Qt::UniqueConnection);
 }
 
 namespace {

@@ -45,8 +45,6 @@ using SpotPtr = std::shared_ptr<PacketSpot>;
 
 const QString kCQSpot = QStringLiteral("CQ-Frequency");
 const QString kNoMoreSpots = QStringLiteral("No more spots.");
-constexpr int kMinKeyedSpeed = 8;
-constexpr int kMaxKeyedSpeed = 98;
 
 EntryWindow* AsEntryWindow(EntryWindowServices* s) { return dynamic_cast<EntryWindow*>(s); }
 
@@ -361,70 +359,11 @@ void ShowRadioStatus(EntryWindow& w) {
     MsgBox(text, vbOKOnly | vbInformation, QStringLiteral("Radio Status"), &w);
 }
 
-// ---------------------------------------------------------------- CW speed
-
-void RefreshKeyingRecord(EntryWindow& w) {
-    Station* stn = gStation;
-    if (!stn || stn->ActiveRadio() != stn->FocusRadio() || !stn->ActiveRadio()) return;
-    CW::SetCWControlString(stn->MyCall(), w.CallSign->text(), stn->ActiveRadio()->CWSpeed(),
-                           gReservedQSONr[w.RadioNr() == 2 ? 2 : 1]);
-}
-
-void ShowSpeedIn(EntryWindow* window, int speed) {
-    if (window && window->CWSpeed) window->CWSpeed->setText(QString::number(speed));
-}
-
 void Register(const char* chord, EntryKeyTargets::Action action) {
     gEntryKeyTargets.Actions.insert(QString::fromLatin1(chord), std::move(action));
 }
 
 }  // namespace
-
-void EntryWindow::SetActiveCWSpeed(int speed, bool resetFocus) {
-    Station* s = gStation;
-    const RadioPtr active = s ? s->ActiveRadio() : nullptr;
-    if (!active) return;
-    active->SetCWSpeed(speed);
-    RefreshKeyingRecord(*this);
-    if (active->IsWinKey()) {
-        if (CWInt* cw = KeyingObject()) CommonWithVemb::Guard(kEntryWindowName, "SetActiveCWSpeed", [&] {
-                cw->WinKeyObj()->SetWPM(speed);
-            });
-    }
-    ShowSpeedIn(AsEntryWindow(s->EntryWindowFor(active->RadioNr())), speed);
-    if (resetFocus && isEnabled() && LastControl) LastControl->setFocus();
-    TovoLoggerCommon::StatusBarMessage(QStringLiteral("CW Speed = ") + QString::number(active->CWSpeed()));
-}
-
-void EntryWindow::SetInActiveCWSpeed(int speed, bool resetFocus) {
-    (void)resetFocus;
-    Station* s = gStation;
-    if (gSO1V || !s) return;
-    const RadioPtr inactive = s->InActiveRadio();
-    if (!inactive) return;
-    inactive->SetCWSpeed(speed);
-    ShowSpeedIn(AsEntryWindow(s->EntryWindowFor(inactive->RadioNr())), speed);
-}
-
-void EntryWindow::IncreaseCWSpeed(int step, bool active) {
-    const RadioPtr radio = gStation ? (active ? gStation->ActiveRadio() : gStation->InActiveRadio()) : nullptr;
-    if (!radio) return;
-    const int speed = std::min(radio->CWSpeed() + step, kMaxKeyedSpeed);
-    if (active)
-        SetActiveCWSpeed(speed, true);
-    else
-        SetInActiveCWSpeed(speed, true);
-}
-
-void EntryWindow::DecreaseCWSpeed(int step, bool active) {
-    const RadioPtr radio = gStation ? (active ? gStation->ActiveRadio() : gStation->InActiveRadio()) : nullptr;
-    if (!radio) return;
-    const int speed = std::max(radio->CWSpeed() - step, kMinKeyedSpeed);
-    if (active)
-        SetActiveCWSpeed(speed, true);
-    else
-        SetInActiveCWSpeed(speed, true);
-}
 
 namespace EntryKeyCommands {
 

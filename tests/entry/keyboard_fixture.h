@@ -115,7 +115,6 @@ protected:
         };
         t.RecDVKPulse = [this](EntryWindow&, int nr) { actions << QStringLiteral("dvk %1").arg(nr); };
         t.StopClick = [this](EntryWindow&) { actions << QStringLiteral("stop"); };
-        t.ToolTuneClick = [this](EntryWindow&) { actions << QStringLiteral("tune off"); };
         t.IsCWWindowLoaded = [this] { return cwWindow; };
         t.IsCWWindowVisible = [this] { return cwWindow; };
         t.Unhandled = [this](EntryWindow& win, const QString& chord, int&, int) { actions << Tag(win) + chord; };

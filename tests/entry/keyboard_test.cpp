@@ -120,7 +120,7 @@ TEST_F(KeyboardTest, KeysGoToTheirCommandsInTheDispatchersOrder) {
         {"14=", {}, "14=", [this] { cwWindow = true; }},
         // Esc stops, switching tuning off first; during a recording it ends the recording.
         {"{Esc}", {"stop"}, ""},
-        {"{Esc}", {"tune off", "stop"}, "", [this] { w->mnuToolTune->setChecked(true); }},
+        {"{Esc}", {"stop"}, "", [this] { w->mnuToolTune->setChecked(true); }},
         {"{Esc}", {}, "", [this] { w->RecordingKeyNr = 3, w->RecordingFileName = "CQ.wav"; },
          "Recording saved in CQ.wav"},
         {"{Esc}", {"dvk 1"}, "", [this] { w->IsDVKRecording = true; }},
