@@ -1,7 +1,8 @@
 // The program keys CW for the first time: a Winkey keyer on COM3 (the test plays the keyer on a
 // pseudo-terminal), a new CQ WW CW log on an empty data folder. F1 sends the expanded CQ, a
-// typed call and Enter send the call and the exchange; Esc in the middle of a CQ clears the
-// keyer's buffer.
+// typed call and Enter send the call and the exchange, the exchange and Enter send TU and log
+// the contact; Esc in the middle of a CQ clears the keyer's buffer; Ctrl+K opens the Send CW
+// window, whose typed characters go to the keyer one by one.
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,9 @@ namespace {
 using EndToEnd::ProgramDriver;
 
 // The keyer's side of the line: answers host open with its revision; every text byte it gets
-// is echoed as keyed and then the keyer reports itself idle, as a keyer that has sent it.
+// (letters, digits, "/" and "?") is echoed as keyed and then the keyer reports itself idle, as
+// a keyer that has sent it. A keyer that left the digits out of its echo would never show the
+// logger a call as sent.
 struct CwWalkKeyer {
     TestSupport::PtyPair& line;
     QByteArray received;
@@ -38,7 +41,7 @@ struct CwWalkKeyer {
         }
         QByteArray echo;
         for (char c : got)
-            if (c >= 'A' && c <= 'Z') echo += c;
+            if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' || c == '?') echo += c;
         if (!echo.isEmpty()) line.Write(echo + QByteArray(1, char(0xC0)));
     }
     // The text bytes the keyer got (command bytes and their arguments below "A" left out).
@@ -50,12 +53,21 @@ struct CwWalkKeyer {
     }
 };
 
+QString CwWalkSqlite(const QString& database, const QString& sql) {
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-separator"), QStringLiteral("|"), database, sql});
+    if (!p.waitForFinished(15000)) return QStringLiteral("<sqlite3 did not finish>");
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed() + QString::fromUtf8(p.readAllStandardError()).trimmed();
+}
+
 bool CwWalkEntryReady(const QJsonObject& s) {
     return ProgramDriver::ModalClass(s).isEmpty() && ProgramDriver::ActiveClass(s) == QLatin1String("EntryWindow") &&
            s.value(QStringLiteral("popup")).toObject().isEmpty();
 }
 
 TEST(CwSendingWalk, FunctionKeysEnterAndEscKeyAWinkey) {
+    ASSERT_EQ(QProcess::execute(QStringLiteral("sqlite3"), {QStringLiteral("-version")}), 0)
+        << "the sqlite3 tool is missing (scripts/install-deps installs it)";
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     TestSupport::PtyPair keyerLine;
@@ -130,18 +142,44 @@ TEST(CwSendingWalk, FunctionKeysEnterAndEscKeyAWinkey) {
     EXPECT_TRUE(wait([&](const QJsonObject&) { return keyer.Letters().contains("CQ TEST DL1ABC TEST"); }))
         << keyer.received.toHex(' ').toStdString();
 
-    // A call and Enter: his call and the exchange.
+    // A call and Enter: his call and the exchange; once the keyer has sent the call the cursor
+    // is in the zone box. The zone and Enter: TU, and the contact is logged.
     keyer.received.clear();
     program.Type(QStringLiteral("K1ABC"));
     program.Key(QStringLiteral("Return"));
     EXPECT_TRUE(wait([&](const QJsonObject&) { return keyer.Letters().contains("K1ABC 5NN 14"); }))
         << keyer.received.toHex(' ').toStdString();
+    ASSERT_TRUE(wait([](const QJsonObject& s) { return ProgramDriver::FocusName(s) != QLatin1String("CallSign"); }))
+        << ProgramDriver::FocusName(program.LastState()).toStdString();
+    keyer.received.clear();
+    program.Type(QStringLiteral("5"));
+    program.Key(QStringLiteral("Return"));
+    EXPECT_TRUE(wait([&](const QJsonObject&) { return keyer.Letters().contains("TU DL1ABC TEST"); }))
+        << keyer.received.toHex(' ').toStdString();
+    const QString db = QDir(home.path()).absoluteFilePath(QStringLiteral("ham.db"));
+    EXPECT_TRUE(wait([&](const QJsonObject&) {
+        return CwWalkSqlite(db, QStringLiteral("select Call, Mode from ZUZOR")) == QLatin1String("K1ABC|CW");
+    })) << CwWalkSqlite(db, QStringLiteral("select Call, Mode, ZN from ZUZOR")).toStdString();
     // Esc while a CQ goes out: the keyer's buffer is cleared (command 0x0A).
     keyer.received.clear();
     program.Key(QStringLiteral("F1"));
     program.Key(QStringLiteral("Escape"));
     EXPECT_TRUE(wait([&](const QJsonObject&) { return keyer.received.contains(char(0x0A)); }))
         << keyer.received.toHex(' ').toStdString();
+
+    // Ctrl+K: the Send CW window; each typed character goes to the keyer by itself, upper-cased.
+    keyer.received.clear();
+    program.Key(QStringLiteral("Ctrl+K"));
+    const auto cwWindowUp = [](const QJsonObject& s) {
+        return ProgramDriver::ModalClass(s) == QLatin1String("CWWindow") ||
+               ProgramDriver::ActiveClass(s) == QLatin1String("CWWindow");
+    };
+    ASSERT_TRUE(wait(cwWindowUp)) << ProgramDriver::ActiveClass(program.LastState()).toStdString();
+    program.Type(QStringLiteral("cq"));
+    EXPECT_TRUE(wait([&](const QJsonObject&) { return keyer.Letters().contains("CQ"); }))
+        << keyer.received.toHex(' ').toStdString();
+    program.Key(QStringLiteral("Ctrl+K"));
+    EXPECT_TRUE(wait([&](const QJsonObject& s) { return !cwWindowUp(s); }));
 
     ASSERT_TRUE(program.Signal(SIGTERM, 30000));
 }
