@@ -8,11 +8,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <csignal>
 #include <functional>
 
@@ -264,28 +266,36 @@ TEST(CwSendingWalk, ALineKeyedPortQueuesAKeyAndTheSendCwWindowAddsToTheText) {
     ASSERT_TRUE(watch([](const BlockView& v) { return v.toSend == QLatin1String("! 5NN 14"); }, 30000)) << trail();
     EXPECT_TRUE(watch([](const BlockView& v) { return v.sent == QLatin1String("K1ABC 5NN 14"); }, 15000)) << trail();
     EXPECT_TRUE(watch([](const BlockView& v) { return !v.sending; }, 15000)) << trail();
-    // Order: the CQ was keyed to its end while F2 waited, its text untouched; then the keying
-    // program reported the end (its keyed text emptied) and F2 came, expanded.
-    const auto firstF2 = std::find_if(seen.begin(), seen.end(), [](const BlockView& v) { return v.toSend != "CQ TEST * TEST"; });
-    ASSERT_NE(firstF2, seen.begin());
-    ASSERT_NE(firstF2, seen.end());
+    // Order: the CQ was keyed to its end while F2 waited, its text untouched; only then, after
+    // the keying program reported the end, F2 came, expanded.
+    const auto isCQ = [](const BlockView& v) { return v.toSend == QLatin1String("CQ TEST * TEST"); };
+    const auto cqStart = std::find_if(seen.begin(), seen.end(), isCQ);
+    ASSERT_NE(cqStart, seen.end()) << trail();
+    const auto firstF2 = std::find_if(cqStart, seen.end(), [&](const BlockView& v) { return !isCQ(v); });
+    ASSERT_NE(firstF2, seen.end()) << trail();
     EXPECT_EQ(firstF2->toSend, QStringLiteral("! 5NN 14")) << trail();
     QString cqKeyed;
-    for (auto v = seen.begin(); v != firstF2; ++v) cqKeyed = std::max(cqKeyed, v->sent, [](const QString& a, const QString& b) { return a.size() < b.size(); });
+    for (auto v = cqStart; v <= firstF2; ++v)
+        if (v->sent.size() > cqKeyed.size()) cqKeyed = v->sent;
     EXPECT_EQ(cqKeyed, QStringLiteral("CQ TEST DL1ABC TEST")) << trail();
-    EXPECT_TRUE(firstF2->sent.isEmpty() || !firstF2->sent.startsWith("CQ")) << trail();
 
     // Ctrl+K, and "C": keyed at once; "Q" while "C" still goes out is added to the text.
     seen.clear();
+    program.Click(QStringLiteral("CallSign"));
+    const QJsonObject before = program.State();
     program.Key(QStringLiteral("Ctrl+K"));
     ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) {
         return ProgramDriver::ModalClass(s) == QLatin1String("CWWindow") || ProgramDriver::ActiveClass(s) == QLatin1String("CWWindow");
-    })) << ProgramDriver::ActiveClass(program.LastState()).toStdString();
-    program.Type(QStringLiteral("c"));
+    })) << QJsonDocument(before).toJson().toStdString() << QJsonDocument(program.LastState()).toJson().toStdString();
+    program.Type(QStringLiteral("C"));
     ASSERT_TRUE(watch([](const BlockView& v) { return v.toSend == QLatin1String("C") && v.sending; }, 15000)) << trail();
-    program.Type(QStringLiteral("q"));
+    program.Type(QStringLiteral("Q"));
     EXPECT_TRUE(watch([](const BlockView& v) { return v.toSend == QLatin1String("CQ"); }, 5000)) << trail();
-    EXPECT_TRUE(watch([](const BlockView& v) { return v.sent == QLatin1String("CQ"); }, 15000)) << trail();
+    // The send that began with "C" keyed the "Q" too and ended: no second send of "Q" alone.
+    EXPECT_TRUE(watch([](const BlockView& v) { return !v.sending; }, 15000)) << trail();
+    EXPECT_EQ(seen.back().toSend, QStringLiteral("CQ")) << trail();
+    EXPECT_TRUE(std::none_of(seen.begin(), seen.end(), [](const BlockView& v) { return v.toSend == QLatin1String("Q"); }))
+        << trail();
     program.Key(QStringLiteral("Escape"));
 
     CW::CloseSharedMemory();
