@@ -279,7 +279,9 @@ TEST(CwSendingWalk, ALineKeyedPortQueuesAKeyAndTheSendCwWindowAddsToTheText) {
         if (v->sent.size() > cqKeyed.size()) cqKeyed = v->sent;
     EXPECT_EQ(cqKeyed, QStringLiteral("CQ TEST DL1ABC TEST")) << trail();
 
-    // Ctrl+K, and "C": keyed at once; "Q" while "C" still goes out is added to the text.
+    // Ctrl+K from the call field, and "C": keyed at once; "Q" while "C" still goes out is added
+    // to the text. (From the zone box, where the sent call has put the cursor, Ctrl+K opens
+    // nothing in this program yet.)
     seen.clear();
     program.Click(QStringLiteral("CallSign"));
     const QJsonObject before = program.State();
