@@ -210,9 +210,8 @@ struct BlockView {
 
 // A line-keyed CW port (DTR) on COM3, lent to the keying program; the test reads the block the
 // program shares with it. F2 pressed while F1 is keyed goes out after the keying program has
-// ended F1, expanded then; the Send CW window keys typed text, taking up what comes in while it
-// sends.
-TEST(CwSendingWalk, ALineKeyedPortQueuesAKeyAndTheSendCwWindowAddsToTheText) {
+// ended F1, expanded then.
+TEST(CwSendingWalk, ALineKeyedPortQueuesAKeyPressedDuringTheCQ) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     TestSupport::PtyPair keyingLine;
@@ -279,23 +278,62 @@ TEST(CwSendingWalk, ALineKeyedPortQueuesAKeyAndTheSendCwWindowAddsToTheText) {
         if (v->sent.size() > cqKeyed.size()) cqKeyed = v->sent;
     EXPECT_EQ(cqKeyed, QStringLiteral("CQ TEST DL1ABC TEST")) << trail();
 
-    // Ctrl+K from the call field, and "C": keyed at once; "Q" while "C" still goes out is added
-    // to the text. At this point of the walk Ctrl+K opens the window in only some runs (the key
-    // reaches the entry window's field, but no window comes up): then the rest is skipped and
-    // says so, rather than failing at random.
-    seen.clear();
+    CW::CloseSharedMemory();
+    ASSERT_TRUE(program.Signal(SIGTERM, 30000));
+}
+
+// The same port: Ctrl+K opens the Send CW window; "C" is keyed at once, and "Q" typed while
+// "C" still goes out is added to the text of that send.
+TEST(CwSendingWalk, TheSendCwWindowAddsTypedTextToARunningLineKeyedSend) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    TestSupport::PtyPair keyingLine;
+    ASSERT_TRUE(keyingLine.IsOpen());
+    Platform::IniFile settings(home.filePath("Tovo Logger.ini"));
+    settings.Write("Ports", "IsOtherPort2", "True");
+    settings.Write("Ports", "DTRFunction2", "CW");
+    settings.Write("Ports", "PortDevice2", keyingLine.SlaveName());
+    settings.Write("Configurer", "Enter Mode", "True");
+    settings.Write("Radio", "Log Mode Rule", "0");
+
+    ProgramDriver program(home.path());
+    ASSERT_TRUE(program.Start()) << program.Error().toStdString();
+    const WaitFor waitFor = [&](const std::function<bool(const QJsonObject&)>& test, int ms) {
+        return program.WaitFor(test, ms);
+    };
+    OpenCqWwCwLog(program, waitFor);
+    if (HasFatalFailure()) return;
+
+    CW::SetSharedMemoryName(CW::StationBlockName(home.path()));
+    ASSERT_TRUE(CW::OpenSharedMemory());
+    std::vector<BlockView> seen;
+    const auto look = [&] {
+        const BlockView now{CW::GetSendText(), CW::GetSentText(), CW::IsRecordSending()};
+        if (seen.empty() || !(seen.back() == now)) seen.push_back(now);
+        return now;
+    };
+    // The block watched closely (a send's end is a few milliseconds) until the test holds.
+    const auto watch = [&](const std::function<bool(const BlockView&)>& test, int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            if (test(look())) return true;
+            QThread::usleep(500);
+        }
+        return false;
+    };
+    const auto trail = [&] {
+        QString t;
+        for (const BlockView& v : seen)
+            t += QStringLiteral("[%1|%2|%3] ").arg(v.toSend, v.sent, v.sending ? "sending" : "idle");
+        return t.toStdString();
+    };
+
     program.Click(QStringLiteral("CallSign"));
-    const QJsonObject before = program.State();
     program.Key(QStringLiteral("Ctrl+K"));
-    if (!program.WaitFor([](const QJsonObject& s) {
-            return ProgramDriver::ModalClass(s) == QLatin1String("CWWindow") ||
-                   ProgramDriver::ActiveClass(s) == QLatin1String("CWWindow");
-        }, 8000)) {
-        CW::CloseSharedMemory();
-        program.Signal(SIGTERM, 30000);
-        GTEST_SKIP() << "Ctrl+K did not open the Send CW window; state before the key: "
-                     << QJsonDocument(before).toJson(QJsonDocument::Compact).toStdString();
-    }
+    ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) {
+        return ProgramDriver::ModalClass(s) == QLatin1String("CWWindow") || ProgramDriver::ActiveClass(s) == QLatin1String("CWWindow");
+    })) << QJsonDocument(program.LastState()).toJson(QJsonDocument::Compact).toStdString();
     program.Type(QStringLiteral("C"));
     ASSERT_TRUE(watch([](const BlockView& v) { return v.toSend == QLatin1String("C") && v.sending; }, 15000)) << trail();
     program.Type(QStringLiteral("Q"));
