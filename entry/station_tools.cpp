@@ -27,6 +27,7 @@
 #include "entry/entry_keys.h"
 #include "entry/entry_menus.h"
 #include "entry/entry_window.h"
+#include "entry/send_cw_window.h"
 #include "entry/so2r_modes.h"
 #include "entry/globals.h"
 #include "logdb/contact.h"
@@ -248,6 +249,7 @@ void FindAllWindows(EntryWindow&) {
         if (left != win->x() || top != win->y()) win->move(left, top);
     }
     EditLookupTable::ResetWindowPosition();
+    if (CWWindow::IsLoaded()) CWWindow::ResetWindowPosition();
 }
 
 }  // namespace EntryMenuTools

@@ -1,18 +1,25 @@
 // The program keys CW for the first time: a Winkey keyer on COM3 (the test plays the keyer on a
 // pseudo-terminal), a new CQ WW CW log on an empty data folder. F1 sends the expanded CQ, a
-// typed call and Enter send the call and the exchange; Esc in the middle of a CQ clears the
-// keyer's buffer.
+// typed call and Enter send the call and the exchange, the exchange and Enter send TU and log
+// the contact; Esc in the middle of a CQ clears the keyer's buffer; Ctrl+K opens the Send CW
+// window, whose typed characters go to the keyer one by one.
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
 #include <csignal>
+#include <functional>
 
 #include "platform/ini_file.h"
+#include "radio/cw/shared_block.h"
 #include "tests/support/program_driver.h"
 #include "tests/support/pty_pair.h"
 
@@ -21,7 +28,9 @@ namespace {
 using EndToEnd::ProgramDriver;
 
 // The keyer's side of the line: answers host open with its revision; every text byte it gets
-// is echoed as keyed and then the keyer reports itself idle, as a keyer that has sent it.
+// (letters, digits, "/" and "?") is echoed as keyed and then the keyer reports itself idle, as
+// a keyer that has sent it. A keyer that left the digits out of its echo would never show the
+// logger a call as sent.
 struct CwWalkKeyer {
     TestSupport::PtyPair& line;
     QByteArray received;
@@ -38,7 +47,7 @@ struct CwWalkKeyer {
         }
         QByteArray echo;
         for (char c : got)
-            if (c >= 'A' && c <= 'Z') echo += c;
+            if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' || c == '?') echo += c;
         if (!echo.isEmpty()) line.Write(echo + QByteArray(1, char(0xC0)));
     }
     // The text bytes the keyer got (command bytes and their arguments below "A" left out).
@@ -50,12 +59,72 @@ struct CwWalkKeyer {
     }
 };
 
+QString CwWalkSqlite(const QString& database, const QString& sql) {
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-separator"), QStringLiteral("|"), database, sql});
+    if (!p.waitForFinished(15000)) return QStringLiteral("<sqlite3 did not finish>");
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed() + QString::fromUtf8(p.readAllStandardError()).trimmed();
+}
+
 bool CwWalkEntryReady(const QJsonObject& s) {
     return ProgramDriver::ModalClass(s).isEmpty() && ProgramDriver::ActiveClass(s) == QLatin1String("EntryWindow") &&
            s.value(QStringLiteral("popup")).toObject().isEmpty();
 }
 
+using WaitFor = std::function<bool(const std::function<bool(const QJsonObject&)>&, int)>;
+
+// First start on the empty folder (the station dialog with DL1ABC, zone 14), a new CQ WW CW log,
+// 14025 kHz CW typed into the call field, the Running box on: F1 is the CQ key.
+void OpenCqWwCwLog(ProgramDriver& program, const WaitFor& wait) {
+    const auto fill = [&](const QString& name, const QString& text) {
+        program.Click(name);
+        program.Key(QStringLiteral("Ctrl+A"));
+        program.Type(text);
+    };
+    // First start: the boxes of a new folder, then the station dialog.
+    for (int step = 0; step < 10; ++step) {
+        ASSERT_TRUE(wait([](const QJsonObject& s) { return !ProgramDriver::ModalClass(s).isEmpty(); }, 60000));
+        const QJsonObject s = program.LastState();
+        if (ProgramDriver::ModalClass(s) == QLatin1String("StationDialog")) break;
+        const QString text = ProgramDriver::ModalText(s);
+        program.Key(QStringLiteral("Return"));
+        wait([&](const QJsonObject& now) { return ProgramDriver::ModalText(now) != text; }, 15000);
+    }
+    fill(QStringLiteral("CallSign"), QStringLiteral("DL1ABC"));
+    fill(QStringLiteral("CQZone"), QStringLiteral("14"));
+    fill(QStringLiteral("IARUZone"), QStringLiteral("28"));
+    fill(QStringLiteral("ARRLSection"), QStringLiteral("DX"));
+    program.Click(QStringLiteral("OKBtn"));
+    ASSERT_TRUE(wait(CwWalkEntryReady, 15000)) << ProgramDriver::ModalText(program.LastState()).toStdString();
+
+    // File > New: CQ WW CW.
+    program.Click(QStringLiteral("mnu_File"));
+    ASSERT_TRUE(wait([](const QJsonObject& s) {
+        return s.value(QStringLiteral("popup")).toObject().contains(QStringLiteral("class"));
+    }, 15000));
+    program.Click(QStringLiteral("mnuSetLogType"));
+    ASSERT_TRUE(wait([](const QJsonObject& s) { return ProgramDriver::ModalClass(s) == QLatin1String("LogTypeSelectionDialog"); }, 15000));
+    program.Click(QStringLiteral("LogTypeCombo"));
+    program.Type(QStringLiteral("CQWWCW"));
+    program.Key(QStringLiteral("Return"));
+    ASSERT_TRUE(wait([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().isEmpty(); }, 15000));
+    program.Click(QStringLiteral("OkButton"));
+    for (int step = 0; step < 5 && !wait(CwWalkEntryReady, 3000); ++step) program.Key(QStringLiteral("Return"));
+    ASSERT_TRUE(CwWalkEntryReady(program.LastState())) << ProgramDriver::ModalText(program.LastState()).toStdString();
+    for (const char* command : {"14025", "CW"}) {
+        program.Click(QStringLiteral("CallSign"));
+        program.Type(QString::fromLatin1(command));
+        program.Key(QStringLiteral("Return"));
+        ASSERT_TRUE(wait([](const QJsonObject& s) { return ProgramDriver::FocusText(s).isEmpty(); }, 15000));
+    }
+    const auto f1 = [&] { return program.Text(QStringLiteral("sendBtn0")).value(QStringLiteral("text")).toString(); };
+    if (!wait([&](const QJsonObject&) { return f1() == QLatin1String("CQ"); }, 5000)) program.Click(QStringLiteral("RunBox"));
+    ASSERT_TRUE(wait([&](const QJsonObject&) { return f1() == QLatin1String("CQ"); }, 15000)) << f1().toStdString();
+}
+
 TEST(CwSendingWalk, FunctionKeysEnterAndEscKeyAWinkey) {
+    ASSERT_EQ(QProcess::execute(QStringLiteral("sqlite3"), {QStringLiteral("-version")}), 0)
+        << "the sqlite3 tool is missing (scripts/install-deps installs it)";
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     TestSupport::PtyPair keyerLine;
@@ -70,7 +139,7 @@ TEST(CwSendingWalk, FunctionKeysEnterAndEscKeyAWinkey) {
     ProgramDriver program(home.path());
     ASSERT_TRUE(program.Start()) << program.Error().toStdString();
     CwWalkKeyer keyer{keyerLine};
-    const auto wait = [&](const std::function<bool(const QJsonObject&)>& test, int ms = 15000) {
+    const WaitFor waitFor = [&](const std::function<bool(const QJsonObject&)>& test, int ms) {
         return program.WaitFor(
             [&](const QJsonObject& s) {
                 keyer.Serve();
@@ -78,50 +147,9 @@ TEST(CwSendingWalk, FunctionKeysEnterAndEscKeyAWinkey) {
             },
             ms);
     };
-    const auto fill = [&](const QString& name, const QString& text) {
-        program.Click(name);
-        program.Key(QStringLiteral("Ctrl+A"));
-        program.Type(text);
-    };
-    // First start: the boxes of a new folder, then the station dialog.
-    for (int step = 0; step < 10; ++step) {
-        ASSERT_TRUE(wait([](const QJsonObject& s) { return !ProgramDriver::ModalClass(s).isEmpty(); }, 60000));
-        const QJsonObject s = program.LastState();
-        if (ProgramDriver::ModalClass(s) == QLatin1String("StationDialog")) break;
-        const QString text = ProgramDriver::ModalText(s);
-        program.Key(QStringLiteral("Return"));
-        wait([&](const QJsonObject& now) { return ProgramDriver::ModalText(now) != text; });
-    }
-    fill(QStringLiteral("CallSign"), QStringLiteral("DL1ABC"));
-    fill(QStringLiteral("CQZone"), QStringLiteral("14"));
-    fill(QStringLiteral("IARUZone"), QStringLiteral("28"));
-    fill(QStringLiteral("ARRLSection"), QStringLiteral("DX"));
-    program.Click(QStringLiteral("OKBtn"));
-    ASSERT_TRUE(wait(CwWalkEntryReady)) << ProgramDriver::ModalText(program.LastState()).toStdString();
-
-    // File > New: CQ WW CW.
-    program.Click(QStringLiteral("mnu_File"));
-    ASSERT_TRUE(wait([](const QJsonObject& s) {
-        return s.value(QStringLiteral("popup")).toObject().contains(QStringLiteral("class"));
-    }));
-    program.Click(QStringLiteral("mnuSetLogType"));
-    ASSERT_TRUE(wait([](const QJsonObject& s) { return ProgramDriver::ModalClass(s) == QLatin1String("LogTypeSelectionDialog"); }));
-    program.Click(QStringLiteral("LogTypeCombo"));
-    program.Type(QStringLiteral("CQWWCW"));
-    program.Key(QStringLiteral("Return"));
-    ASSERT_TRUE(wait([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().isEmpty(); }));
-    program.Click(QStringLiteral("OkButton"));
-    for (int step = 0; step < 5 && !wait(CwWalkEntryReady, 3000); ++step) program.Key(QStringLiteral("Return"));
-    ASSERT_TRUE(CwWalkEntryReady(program.LastState())) << ProgramDriver::ModalText(program.LastState()).toStdString();
-    for (const char* command : {"14025", "CW"}) {
-        program.Click(QStringLiteral("CallSign"));
-        program.Type(QString::fromLatin1(command));
-        program.Key(QStringLiteral("Return"));
-        ASSERT_TRUE(wait([](const QJsonObject& s) { return ProgramDriver::FocusText(s).isEmpty(); }));
-    }
-    const auto f1 = [&] { return program.Text(QStringLiteral("sendBtn0")).value(QStringLiteral("text")).toString(); };
-    if (!wait([&](const QJsonObject&) { return f1() == QLatin1String("CQ"); }, 5000)) program.Click(QStringLiteral("RunBox"));
-    ASSERT_TRUE(wait([&](const QJsonObject&) { return f1() == QLatin1String("CQ"); })) << f1().toStdString();
+    const auto wait = [&](const std::function<bool(const QJsonObject&)>& test, int ms = 15000) { return waitFor(test, ms); };
+    OpenCqWwCwLog(program, waitFor);
+    if (HasFatalFailure()) return;
 
     // F1: "CQ TEST * TEST" reaches the keyer with the own call, letter by letter.
     keyer.received.clear();
@@ -130,12 +158,24 @@ TEST(CwSendingWalk, FunctionKeysEnterAndEscKeyAWinkey) {
     EXPECT_TRUE(wait([&](const QJsonObject&) { return keyer.Letters().contains("CQ TEST DL1ABC TEST"); }))
         << keyer.received.toHex(' ').toStdString();
 
-    // A call and Enter: his call and the exchange.
+    // A call and Enter: his call and the exchange; once the keyer has sent the call the cursor
+    // is in the zone box. The zone and Enter: TU, and the contact is logged.
     keyer.received.clear();
     program.Type(QStringLiteral("K1ABC"));
     program.Key(QStringLiteral("Return"));
     EXPECT_TRUE(wait([&](const QJsonObject&) { return keyer.Letters().contains("K1ABC 5NN 14"); }))
         << keyer.received.toHex(' ').toStdString();
+    ASSERT_TRUE(wait([](const QJsonObject& s) { return ProgramDriver::FocusName(s) != QLatin1String("CallSign"); }))
+        << ProgramDriver::FocusName(program.LastState()).toStdString();
+    keyer.received.clear();
+    program.Type(QStringLiteral("5"));
+    program.Key(QStringLiteral("Return"));
+    EXPECT_TRUE(wait([&](const QJsonObject&) { return keyer.Letters().contains("TU DL1ABC TEST"); }))
+        << keyer.received.toHex(' ').toStdString();
+    const QString db = QDir(home.path()).absoluteFilePath(QStringLiteral("ham.db"));
+    EXPECT_TRUE(wait([&](const QJsonObject&) {
+        return CwWalkSqlite(db, QStringLiteral("select Call, Mode from ZUZOR")) == QLatin1String("K1ABC|CW");
+    })) << CwWalkSqlite(db, QStringLiteral("select Call, Mode, ZN from ZUZOR")).toStdString();
     // Esc while a CQ goes out: the keyer's buffer is cleared (command 0x0A).
     keyer.received.clear();
     program.Key(QStringLiteral("F1"));
@@ -143,6 +183,169 @@ TEST(CwSendingWalk, FunctionKeysEnterAndEscKeyAWinkey) {
     EXPECT_TRUE(wait([&](const QJsonObject&) { return keyer.received.contains(char(0x0A)); }))
         << keyer.received.toHex(' ').toStdString();
 
+    // Ctrl+K: the Send CW window; each typed character goes to the keyer by itself, upper-cased.
+    keyer.received.clear();
+    program.Key(QStringLiteral("Ctrl+K"));
+    const auto cwWindowUp = [](const QJsonObject& s) {
+        return ProgramDriver::ModalClass(s) == QLatin1String("CWWindow") ||
+               ProgramDriver::ActiveClass(s) == QLatin1String("CWWindow");
+    };
+    ASSERT_TRUE(wait(cwWindowUp)) << ProgramDriver::ActiveClass(program.LastState()).toStdString();
+    program.Type(QStringLiteral("cq"));
+    EXPECT_TRUE(wait([&](const QJsonObject&) { return keyer.Letters().contains("CQ"); }))
+        << keyer.received.toHex(' ').toStdString();
+    program.Key(QStringLiteral("Ctrl+K"));
+    EXPECT_TRUE(wait([&](const QJsonObject& s) { return !cwWindowUp(s); }));
+
+    ASSERT_TRUE(program.Signal(SIGTERM, 30000));
+}
+
+// What the keying block showed, in order: the text still to send (at 512), the text the keying
+// program has keyed so far (at 256, emptied when a send ends) and whether it keys.
+struct BlockView {
+    QString toSend, sent;
+    bool sending = false;
+    bool operator==(const BlockView&) const = default;
+};
+
+// A line-keyed CW port (DTR) on COM3, lent to the keying program; the test reads the block the
+// program shares with it. F2 pressed while F1 is keyed goes out after the keying program has
+// ended F1, expanded then.
+TEST(CwSendingWalk, ALineKeyedPortQueuesAKeyPressedDuringTheCQ) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    TestSupport::PtyPair keyingLine;
+    ASSERT_TRUE(keyingLine.IsOpen());
+    Platform::IniFile settings(home.filePath("Tovo Logger.ini"));
+    settings.Write("Ports", "IsOtherPort2", "True");
+    settings.Write("Ports", "DTRFunction2", "CW");
+    settings.Write("Ports", "PortDevice2", keyingLine.SlaveName());
+    settings.Write("Configurer", "Enter Mode", "True");
+    settings.Write("Radio", "Log Mode Rule", "0");
+
+    ProgramDriver program(home.path());
+    ASSERT_TRUE(program.Start()) << program.Error().toStdString();
+    const WaitFor waitFor = [&](const std::function<bool(const QJsonObject&)>& test, int ms) {
+        return program.WaitFor(test, ms);
+    };
+    OpenCqWwCwLog(program, waitFor);
+    if (HasFatalFailure()) return;
+
+    CW::SetSharedMemoryName(CW::StationBlockName(home.path()));
+    ASSERT_TRUE(CW::OpenSharedMemory());
+    std::vector<BlockView> seen;
+    const auto look = [&] {
+        const BlockView now{CW::GetSendText(), CW::GetSentText(), CW::IsRecordSending()};
+        if (seen.empty() || !(seen.back() == now)) seen.push_back(now);
+        return now;
+    };
+    // The block watched closely (a send's end is a few milliseconds) until the test holds.
+    const auto watch = [&](const std::function<bool(const BlockView&)>& test, int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            if (test(look())) return true;
+            QThread::usleep(500);
+        }
+        return false;
+    };
+    const auto trail = [&] {
+        QString t;
+        for (const BlockView& v : seen)
+            t += QStringLiteral("[%1|%2|%3] ").arg(v.toSend, v.sent, v.sending ? "sending" : "idle");
+        return t.toStdString();
+    };
+
+    // F1, and F2 while the CQ is keyed; the call typed in between is F2's.
+    program.Click(QStringLiteral("CallSign"));
+    program.Key(QStringLiteral("F1"));
+    ASSERT_TRUE(watch([](const BlockView& v) { return v.sending && v.sent.startsWith("CQ"); }, 15000)) << trail();
+    program.Type(QStringLiteral("K1ABC"));
+    program.Key(QStringLiteral("F2"));
+    ASSERT_TRUE(watch([](const BlockView& v) { return v.toSend == QLatin1String("! 5NN 14"); }, 30000)) << trail();
+    EXPECT_TRUE(watch([](const BlockView& v) { return v.sent == QLatin1String("K1ABC 5NN 14"); }, 15000)) << trail();
+    EXPECT_TRUE(watch([](const BlockView& v) { return !v.sending; }, 15000)) << trail();
+    // Order: the CQ was keyed to its end while F2 waited, its text untouched; only then, after
+    // the keying program reported the end, F2 came, expanded.
+    const auto isCQ = [](const BlockView& v) { return v.toSend == QLatin1String("CQ TEST * TEST"); };
+    const auto cqStart = std::find_if(seen.begin(), seen.end(), isCQ);
+    ASSERT_NE(cqStart, seen.end()) << trail();
+    const auto firstF2 = std::find_if(cqStart, seen.end(), [&](const BlockView& v) { return !isCQ(v); });
+    ASSERT_NE(firstF2, seen.end()) << trail();
+    EXPECT_EQ(firstF2->toSend, QStringLiteral("! 5NN 14")) << trail();
+    QString cqKeyed;
+    for (auto v = cqStart; v <= firstF2; ++v)
+        if (v->sent.size() > cqKeyed.size()) cqKeyed = v->sent;
+    EXPECT_EQ(cqKeyed, QStringLiteral("CQ TEST DL1ABC TEST")) << trail();
+
+    CW::CloseSharedMemory();
+    ASSERT_TRUE(program.Signal(SIGTERM, 30000));
+}
+
+// The same port: Ctrl+K opens the Send CW window; "C" is keyed at once, and "Q" typed while
+// "C" still goes out is added to the text of that send.
+TEST(CwSendingWalk, TheSendCwWindowAddsTypedTextToARunningLineKeyedSend) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    TestSupport::PtyPair keyingLine;
+    ASSERT_TRUE(keyingLine.IsOpen());
+    Platform::IniFile settings(home.filePath("Tovo Logger.ini"));
+    settings.Write("Ports", "IsOtherPort2", "True");
+    settings.Write("Ports", "DTRFunction2", "CW");
+    settings.Write("Ports", "PortDevice2", keyingLine.SlaveName());
+    settings.Write("Configurer", "Enter Mode", "True");
+    settings.Write("Radio", "Log Mode Rule", "0");
+
+    ProgramDriver program(home.path());
+    ASSERT_TRUE(program.Start()) << program.Error().toStdString();
+    const WaitFor waitFor = [&](const std::function<bool(const QJsonObject&)>& test, int ms) {
+        return program.WaitFor(test, ms);
+    };
+    OpenCqWwCwLog(program, waitFor);
+    if (HasFatalFailure()) return;
+
+    CW::SetSharedMemoryName(CW::StationBlockName(home.path()));
+    ASSERT_TRUE(CW::OpenSharedMemory());
+    std::vector<BlockView> seen;
+    const auto look = [&] {
+        const BlockView now{CW::GetSendText(), CW::GetSentText(), CW::IsRecordSending()};
+        if (seen.empty() || !(seen.back() == now)) seen.push_back(now);
+        return now;
+    };
+    // The block watched closely (a send's end is a few milliseconds) until the test holds.
+    const auto watch = [&](const std::function<bool(const BlockView&)>& test, int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            if (test(look())) return true;
+            QThread::usleep(500);
+        }
+        return false;
+    };
+    const auto trail = [&] {
+        QString t;
+        for (const BlockView& v : seen)
+            t += QStringLiteral("[%1|%2|%3] ").arg(v.toSend, v.sent, v.sending ? "sending" : "idle");
+        return t.toStdString();
+    };
+
+    program.Click(QStringLiteral("CallSign"));
+    program.Key(QStringLiteral("Ctrl+K"));
+    ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) {
+        return ProgramDriver::ModalClass(s) == QLatin1String("CWWindow") || ProgramDriver::ActiveClass(s) == QLatin1String("CWWindow");
+    })) << QJsonDocument(program.LastState()).toJson(QJsonDocument::Compact).toStdString();
+    program.Type(QStringLiteral("C"));
+    ASSERT_TRUE(watch([](const BlockView& v) { return v.toSend == QLatin1String("C") && v.sending; }, 15000)) << trail();
+    program.Type(QStringLiteral("Q"));
+    EXPECT_TRUE(watch([](const BlockView& v) { return v.toSend == QLatin1String("CQ"); }, 5000)) << trail();
+    // The send that began with "C" keyed the "Q" too and ended: no second send of "Q" alone.
+    EXPECT_TRUE(watch([](const BlockView& v) { return !v.sending; }, 15000)) << trail();
+    EXPECT_EQ(seen.back().toSend, QStringLiteral("CQ")) << trail();
+    EXPECT_TRUE(std::none_of(seen.begin(), seen.end(), [](const BlockView& v) { return v.toSend == QLatin1String("Q"); }))
+        << trail();
+    program.Key(QStringLiteral("Escape"));
+
+    CW::CloseSharedMemory();
     ASSERT_TRUE(program.Signal(SIGTERM, 30000));
 }
 

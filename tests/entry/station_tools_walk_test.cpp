@@ -17,6 +17,7 @@
 #include "entry/entry_menus.h"
 #include "entry/entry_wiring.h"
 #include "entry/performance_benchmark.h"
+#include "entry/send_cw_window.h"
 #include "logdb/country.h"
 #include "logdb/country_file.h"
 #include "logdb/edit_lookup_table.h"
@@ -267,9 +268,20 @@ TEST_F(StationToolsWalk, FindAllWindowsBringsWindowsOntoASmallScreen) {
     near.show();
     near.move(100, 50);
     const QPoint nearBefore = near.pos();
+    // The Send CW window, open far off: it is closed and opens next time at the top left.
+    CWWindow::ShowFrom(*w);
+    ASSERT_TRUE(CWWindow::IsLoaded());
+    CWWindow::Instance()->move(2500, 2000);
     EntryMenus::Click(*w, "mnu_ConfigFindAllWindows");
     EXPECT_EQ(lost.pos(), QPoint(10000 / 15, 8000 / 15));
     EXPECT_EQ(near.pos(), nearBefore);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(CWWindow::IsLoaded());
+    CWWindow::ShowFrom(*w);
+    ASSERT_TRUE(CWWindow::IsLoaded());
+    EXPECT_EQ(CWWindow::Instance()->pos(), QPoint(20, 20));
+    CWWindow::Instance()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(StationToolsWalk, TheBenchmarkRunsOnlyOnItsDatabaseAndTakesBackWhatItLogged) {
