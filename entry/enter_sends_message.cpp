@@ -363,7 +363,7 @@ bool Insert(EntryWindow& w, int KeyCode, int Shift) {
     const bool digital = Call(gEntryKeyTargets.IsDigitalWindowLoaded);
     const bool empty = w.CallSign->text().isEmpty();
     auto grab = [&] {
-        if (gEntryKeyTargets.RouteGrabCall) gEntryKeyTargets.RouteGrabCall(w, true, false);
+        if (gDigitalLogger) gDigitalLogger->RouteGrabCall(true, false);
     };
     auto simulateEnter = [&] {
         int code = Platform::VK::Return;

@@ -67,13 +67,8 @@ struct EntryKeyTargets {
 
     // ---- enter-sends-message ----
     // The network: unset when there is no multi-op manager.
-    // DigitalLoggerIf.RouteGrabCall.
-    std::function<void(EntryWindow&, bool insertPressed, bool altDown)> RouteGrabCall;
     // Stores the CQ-frequency self spot of the active radio.
     std::function<void(EntryWindow&)> AddCQFrequencySelfSpot;
-    // DigitalLoggerIf.RouteTXButton / RouteRXButton: the digital window starts or ends sending.
-    std::function<void(EntryWindow&)> RouteTXButton;
-    std::function<void(EntryWindow&)> RouteRXButton;
     // StackManager.DisplayCall.
     std::function<QString()> StackDisplayCall;
 
