@@ -56,12 +56,9 @@ QString OwnOperator() {
 // "{Baud:rate}": the rate goes to the digital window that owns transmit; the macro goes from
 // the text. Without its closing "}" the macro stays and the rate is the rest of the text.
 void TakeBaudRate(QString& text) {
-    const int at = text.indexOf(QLatin1String("{BAUD:"), 0, Qt::CaseInsensitive);
-    if (at < 0) return;
-    const int start = at + 6;
-    const int close = text.indexOf(QLatin1Char('}'), start);
-    const QString rate = (close < 0 ? text.mid(start) : text.mid(start, close - start)).toUpper();
-    if (close >= 0) text.remove(QStringLiteral("{Baud:") + rate + QLatin1Char('}'), Qt::CaseInsensitive);
+    if (!text.contains(QLatin1String("{BAUD:"), Qt::CaseInsensitive)) return;
+    const QString rate = TovoLoggerCommon::BaudMacroValue(text);
+    text.remove(QStringLiteral("{Baud:") + rate + QLatin1Char('}'), Qt::CaseInsensitive);
     if (gTransmittingDI == 1 || gTransmittingDI == 2)
         gDigitalLogger->ChangeBaudRate(gTransmittingDI, DigitalSending::BaudHundredths(rate));
 }
