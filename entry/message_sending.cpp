@@ -860,7 +860,6 @@ void Install() {
     gSending = &services;
     gEntryKeyTargets.SendInfo = [](EntryWindow& w, int keyIndex, const QString& text) { w.SendInfo(keyIndex, text); };
     gEntryKeyTargets.StopClick = [](EntryWindow& w) { w.StopSending(false); };
-    gEntryFieldHooks.StopRepeat = [](EntryWindow& w) { w.StopRepeat(); };
     gEntryKeyTargets.IsCWWindowLoaded = [] { return CWWindow::IsLoaded(); };
     gEntryKeyTargets.IsCWWindowVisible = [] { return CWWindow::IsVisibleNow(); };
 }
