@@ -5,7 +5,9 @@
 // again on this window, the CQ key + 32 hands the CQ from radio 1 to radio 2 and the CQ key + 64
 // from radio 2 to radio 1.
 
+#include <QAction>
 #include <QEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
@@ -75,8 +77,8 @@ void EntryWindow::RepeatTimer_Timer() {
         if (!ok) tag = -1;
         if (tag < 32) {
             const auto active = s->ActiveRadio();
-            if (gQTCState != QLatin1String("QSO") ||
-                ((!active || active->RadioNr() != m_radioNr) && !RadioCodes::IsSO2VDualRx)) {
+            if (!active || gQTCState != QLatin1String("QSO") ||
+                (active->RadioNr() != m_radioNr && !RadioCodes::IsSO2VDualRx)) {
                 RepeatTimer->SetEnabled(false);
                 return;
             }
