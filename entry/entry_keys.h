@@ -58,8 +58,6 @@ struct EntryKeyTargets {
     std::function<bool()> IsCWWindowVisible;
     std::function<bool()> IsDigitalWindowLoaded;
     std::function<bool()> IsDigitalIo2Loaded;
-    // DigitalLoggerIf.SetTransmittingDI.
-    std::function<void(int digitalWindowNr)> SetTransmittingDI;
     // EntryWindow.SwapFocus.
     std::function<void(EntryWindow&)> SwapFocus;
     // EntryWindow.SetDotColors.

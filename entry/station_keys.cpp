@@ -75,8 +75,8 @@ void ChooseRadio(EntryWindow& w, int nr) {
         stn->SwapRadios();
         if (w.CallSign->text().isEmpty()) stn->CheckForSpotAtFrequency(target->Frequency(), nr);
     }
-    if (Loaded(gEntryKeyTargets.IsDigitalWindowLoaded) && gEntryKeyTargets.SetTransmittingDI)
-        gEntryKeyTargets.SetTransmittingDI(nr == 1 ? 1 : (Loaded(gEntryKeyTargets.IsDigitalIo2Loaded) ? 2 : 1));
+    if (Loaded(gEntryKeyTargets.IsDigitalWindowLoaded) && gDigitalLogger)
+        gDigitalLogger->SetTransmittingDI(nr == 1 ? 1 : (Loaded(gEntryKeyTargets.IsDigitalIo2Loaded) ? 2 : 1));
     stn->SetFocusWindowNr(nr);
     CommonWithVemb::RefocusEntryWindow();
 }

@@ -67,6 +67,10 @@ void TakeBaudRate(QString& text) {
 
 // ================================================================ the stand-in
 
+void RecordingDigitalLogger::SetTransmittingDI(int digitalWindowNr) {
+    gTransmittingDI = digitalWindowNr;
+    Calls.append({QStringLiteral("SetTransmittingDI"), {}, {}, digitalWindowNr});
+}
 void RecordingDigitalLogger::RouteGrabCall(bool insertPressed, bool altDown) {
     Calls.append({QStringLiteral("RouteGrabCall"), {}, {}, (insertPressed ? 1 : 0) + (altDown ? 2 : 0)});
 }

@@ -17,6 +17,8 @@ class DigitalLoggerIf {
 public:
     virtual ~DigitalLoggerIf() = default;
 
+    // The digital window (1, 2) that owns transmit from now on (gTransmittingDI).
+    virtual void SetTransmittingDI(int digitalWindowNr) = 0;
     // The selected call of the digital window goes into the focus entry window.
     virtual void RouteGrabCall(bool insertPressed, bool altDown) = 0;
     // The text goes out of the digital window of the active radio.
@@ -53,6 +55,7 @@ public:
         int number = 0;   // index, radio or window number, rate
     };
 
+    void SetTransmittingDI(int digitalWindowNr) override;
     void RouteGrabCall(bool insertPressed, bool altDown) override;
     void RouteSendRequest(const QString& text, const QString& caption, int index) override;
     void RouteAlign(int radioNr) override;
