@@ -17,6 +17,7 @@
 #include "entry/entry_window.h"
 #include "entry/globals.h"
 #include "logdb/contact.h"
+#include "messages/digital_sending.h"
 #include "platform/key_codes.h"
 #include "radio/radio_interface.h"
 

@@ -746,7 +746,7 @@ void EntryWindow::cwprt_StoppedSending() {
             s->SetXmit(false, QString());
             if (RepeatTimer) {
                 RepeatTimer->SetTag(QString::number(CQKey() + (activeNr == 1 ? 32 : 64)));
-                RepeatTimer->SetInterval(GetSetting(QStringLiteral("Dueling CQ Time"), 0).toInt());
+                RepeatTimer->SetInterval(gDuelingCQTime);
                 RepeatTimer->SetEnabled(true);
             }
             return;

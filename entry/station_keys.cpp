@@ -117,7 +117,7 @@ void BackslashKey(EntryWindow& w) {
 
 void DigitalTransmitToggle(EntryWindow& w) { w.ToggleDigitalTransmit(); }
 
-void GrabCall(EntryWindow& w) {
+void GrabCall(EntryWindow&) {
     if (!Loaded(gEntryKeyTargets.IsDigitalWindowLoaded)) return;
     if (gDigitalLogger) gDigitalLogger->RouteGrabCall(false, false);
     if (CWInt* cw = KeyingObject()) cw->CallFinished();

@@ -37,7 +37,8 @@ protected:
         w->RunBox->setChecked(true);
         SetKeys(w);
         gCQRepeat = true;
-        gRepeatTime = 1800;
+        // Long pauses: the test raises the ticks itself, the timer's own must not come between.
+        gRepeatTime = 30000;
     }
     void TearDown() override {
         Idle();
@@ -47,6 +48,7 @@ protected:
         gDuelingCQs = false;
         gSO2R = false;
         gRepeatTime = 1800;
+        gDuelingCQTime = 0;
         gLastSentKey = -1;
         RadioCodes::IsSO2VDualRx = false;
         RoadTest::TearDown();
@@ -73,7 +75,7 @@ TEST_F(CqRepeatTest, TheCQGoesAgainAfterEachEndUntilItIsStopped) {
         Idle();
         w->cwprt_StoppedSending();
         EXPECT_TRUE(w->RepeatTimer->Enabled()) << round;
-        EXPECT_EQ(w->RepeatTimer->Interval(), 1800) << round;
+        EXPECT_EQ(w->RepeatTimer->Interval(), 30000) << round;
         CW::PutSendText(QString());
         Tick(w);
         EXPECT_EQ(CW::GetSendText(), QStringLiteral("CQ TEST * TEST")) << round;
@@ -118,6 +120,7 @@ TEST_F(CqRepeatTest, DuelingCQsAlternateTheRadios) {
     gCQRepeat = false;
     gDuelingCQs = true;
     gSO2R = true;
+    gDuelingCQTime = 30000;
     gStation->SetActiveRadio(gStation->RadioFor(1));
     w->SendInfo(0);
     EXPECT_EQ(gLastSentRadioNr, 1);
@@ -174,18 +177,22 @@ TEST_F(CqRepeatTest, TheRedDotTogglesTheRepeatAndOpensTheRepeatTime) {
     w->show();
     gCQRepeat = false;
     w->MenuItem(QStringLiteral("mnu_ConfigCQRepeat"))->setChecked(false);
-    gDuelingCQs = true;
-    w->mnu_DuelingCQs[0]->setChecked(true);
     QTest::mouseClick(w->Reddot, Qt::LeftButton);
     EXPECT_TRUE(gCQRepeat);
     EXPECT_TRUE(w->MenuItem(QStringLiteral("mnu_ConfigCQRepeat"))->isChecked());
     EXPECT_EQ(w->StatusPanels[0]->text(), QStringLiteral("CQ Repeat is on"));
     EXPECT_EQ(CommonWithVemb::GetSetting(QStringLiteral("CQ Repeat"), "x"), QStringLiteral("True"));
-    EXPECT_FALSE(gDuelingCQs);  // the two do not run together
     EXPECT_EQ(w->RepeatMode->text(), QStringLiteral("R"));
     QTest::mouseClick(w->Reddot, Qt::LeftButton);
     EXPECT_FALSE(gCQRepeat);
     EXPECT_EQ(w->StatusPanels[0]->text(), QStringLiteral("CQ Repeat is off"));
+    EXPECT_EQ(CommonWithVemb::GetSetting(QStringLiteral("CQ Repeat"), "x"), QStringLiteral("False"));
+    // CQ repeat and dueling CQs do not run together: repeat on switches dueling off.
+    gDuelingCQs = true;
+    w->mnu_DuelingCQs[0]->setChecked(true);
+    QTest::mouseClick(w->Reddot, Qt::LeftButton);
+    EXPECT_TRUE(gCQRepeat);
+    EXPECT_FALSE(gDuelingCQs);
     MsgBoxRecorder::Clear();
     QTest::mouseClick(w->Reddot, Qt::RightButton);
     ASSERT_EQ(MsgBoxRecorder::Boxes().size(), 1u);

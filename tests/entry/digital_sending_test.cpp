@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "contest/contest_rules_base.h"
+#include "core/mode.h"
 #include "core/settings_store.h"
 #include "core/startup_settings.h"
 #include "entry/entry_keys.h"
@@ -31,6 +32,7 @@ protected:
         digital = &DigitalSending::InstallStandIn();
         digital->Calls.clear();
         digital->Engine[1] = digital->Engine[2] = QString();
+        gMode->SetLogModeRule(0);  // the radio's mode is the contact's
         Tune(1, 14085, "RTTY");
         gTransmittingDI = 1;
         gPendingSCQ = false;
