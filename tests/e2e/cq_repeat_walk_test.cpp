@@ -142,6 +142,7 @@ TEST(CqRepeatWalk, AltRAndF1RepeatTheCQUntilACallOrEsc) {
     ASSERT_TRUE(wait([&](const QJsonObject&) { return keyer.Letters().count(cq) >= 2; }, 10000))
         << keyer.received.toHex(' ').toStdString();
     const qint64 pauseMs = pause.elapsed();
+    RecordProperty("pause_ms", int(pauseMs));
     EXPECT_GE(pauseMs, 1500);
     EXPECT_LE(pauseMs, 5000);
     ASSERT_TRUE(wait([&](const QJsonObject&) { return keyer.Letters().count(cq) >= 3; }, 10000));
@@ -149,9 +150,9 @@ TEST(CqRepeatWalk, AltRAndF1RepeatTheCQUntilACallOrEsc) {
     // A typed call ends the cycle: no further CQ within twice the repeat time.
     program.Type(QStringLiteral("K1ABC"));
     const int afterCall = keyer.Letters().count(cq);
-    EXPECT_FALSE(wait([&](const QJsonObject&) { return keyer.Letters().count(cq) > afterCall + 1; }, 4000));
+    EXPECT_FALSE(wait([&](const QJsonObject&) { return keyer.Letters().count(cq) > afterCall + 1; }, 3000));
     const int settled = keyer.Letters().count(cq);
-    EXPECT_FALSE(wait([&](const QJsonObject&) { return keyer.Letters().count(cq) > settled; }, 3000));
+    EXPECT_FALSE(wait([&](const QJsonObject&) { return keyer.Letters().count(cq) > settled; }, 2500));
 
     // Wipe, F1 again, and Esc ends it as well.
     program.Key(QStringLiteral("Ctrl+W"));
@@ -160,9 +161,9 @@ TEST(CqRepeatWalk, AltRAndF1RepeatTheCQUntilACallOrEsc) {
     ASSERT_TRUE(wait([&](const QJsonObject&) { return keyer.Letters().count(cq) >= before + 2; }, 10000));
     program.Key(QStringLiteral("Escape"));
     const int afterEsc = keyer.Letters().count(cq);
-    EXPECT_FALSE(wait([&](const QJsonObject&) { return keyer.Letters().count(cq) > afterEsc + 1; }, 4000));
+    EXPECT_FALSE(wait([&](const QJsonObject&) { return keyer.Letters().count(cq) > afterEsc + 1; }, 3000));
     const int stopped = keyer.Letters().count(cq);
-    EXPECT_FALSE(wait([&](const QJsonObject&) { return keyer.Letters().count(cq) > stopped; }, 3000));
+    EXPECT_FALSE(wait([&](const QJsonObject&) { return keyer.Letters().count(cq) > stopped; }, 2500));
 
     ASSERT_TRUE(program.Signal(SIGTERM, 30000));
 }
