@@ -39,6 +39,7 @@
 #include "logdb/beacon_list.h"
 #include "logdb/contact.h"
 #include "logdb/contact_persistence.h"
+#include "messages/globals.h"
 #include "logdb/country.h"
 #include "network/packet_spot.h"
 #include "platform/msg_box.h"
@@ -337,12 +338,11 @@ void EntryWindow::CallSign_Change() {
         gCallTypedSinceSend = true;
 
         // A CQ still going out stops when a call is typed in reply.
-        if (RunBox->isChecked() && !call.isEmpty() && gEntryFieldHooks.LastSentKey && stn &&
-            gEntryFieldHooks.LastSentKey() == GetSetting(QStringLiteral("CQButton"), 0).toInt() &&
-            gEntryFieldHooks.LastSentRadioNr && gEntryFieldHooks.LastSentRadioNr() == stn->FocusWindowNr() &&
-            IsOn(QStringLiteral("Stop Sending CQ"), "True")) {
+        if (RunBox->isChecked() && !call.isEmpty() && stn &&
+            gLastSentKey == GetSetting(QStringLiteral("CQButton"), 0).toInt() &&
+            gLastSentRadioNr == stn->FocusWindowNr() && IsOn(QStringLiteral("Stop Sending CQ"), "True")) {
             if (gSending && gSending->IsSending()) gSending->StopSending(false);
-            if (gEntryFieldHooks.StopRepeat) gEntryFieldHooks.StopRepeat(*this);
+            StopRepeat();
         }
 
         if (!call.isEmpty() && stn && stn->ActiveRadio() && stn->ActiveRadio()->RadioNr() == m_radioNr &&

@@ -18,6 +18,7 @@
 #include "entry/globals.h"
 #include "entry/logging_road.h"
 #include "logdb/contact.h"
+#include "messages/digital_sending.h"
 #include "network/globals.h"
 #include "network/packet_spot.h"
 #include "network/packet_spot_manager.h"
@@ -135,7 +136,7 @@ void EntryWindow::StackAnother() {
     if (!IsRunning()) return;
     CallsStacked = true;
     if (IsDigitalCallStackOn()) {
-        if (gEntryKeyTargets.RouteGrabCall) gEntryKeyTargets.RouteGrabCall(*this, false, true);
+        if (gDigitalLogger) gDigitalLogger->RouteGrabCall(false, true);
         return;
     }
     UpdateSpotTable(CallSign->text().trimmed(), 0, 0, nullptr);

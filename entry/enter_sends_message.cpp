@@ -17,6 +17,7 @@
 #include "entry/entry_window.h"
 #include "entry/globals.h"
 #include "logdb/contact.h"
+#include "messages/digital_sending.h"
 #include "platform/key_codes.h"
 #include "radio/radio_interface.h"
 
@@ -363,7 +364,7 @@ bool Insert(EntryWindow& w, int KeyCode, int Shift) {
     const bool digital = Call(gEntryKeyTargets.IsDigitalWindowLoaded);
     const bool empty = w.CallSign->text().isEmpty();
     auto grab = [&] {
-        if (gEntryKeyTargets.RouteGrabCall) gEntryKeyTargets.RouteGrabCall(w, true, false);
+        if (gDigitalLogger) gDigitalLogger->RouteGrabCall(true, false);
     };
     auto simulateEnter = [&] {
         int code = Platform::VK::Return;

@@ -37,9 +37,6 @@ struct EntryFieldHooks {
     std::function<void(EntryWindow&)> RefreshEsmHint;
     // Sends a function-key message: key index (a pair is first + second * 120 + 120) and text.
     std::function<void(EntryWindow&, int keyIndex, const QString& text)> SendInfo;
-    // The last message sent by any window: its key index and the radio it went out on.
-    std::function<int()> LastSentKey;
-    std::function<int()> LastSentRadioNr;
     // Reserves the window's serial number for its current contact.
     std::function<void(EntryWindow&)> ReserveSerialNr;
     // After a wiped log: last and reserved numbers of both radios 0, numbers per band emptied.
@@ -56,8 +53,6 @@ struct EntryFieldHooks {
     // text (own call, call, speed, reserved number) and, keying through a WinKey, its held
     // speed and its correction of a call being sent.
     std::function<void(EntryWindow&, const QString& call)> KeyingCallChanged;
-    // The CQ repeat of the window stops.
-    std::function<void(EntryWindow&)> StopRepeat;
     // The call of the last contact logged from that radio.
     std::function<QString(int radioNr)> LastLoggedCall;
     // The speaker click of the station hardware.

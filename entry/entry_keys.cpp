@@ -16,6 +16,7 @@
 #include "entry/enter_sends_message.h"
 #include "entry/entry_window.h"
 #include "entry/globals.h"
+#include "messages/digital_sending.h"
 #include "platform/key_codes.h"
 #include "radio/radio_interface.h"
 
@@ -259,8 +260,8 @@ namespace {
 // Ctrl+Enter and Ctrl+F-keys: handled by the other entry window as the plain key.
 void ToOtherWindow(EntryWindow& w, int& KeyCode, bool& HandleAll) {
     if (!gTwoWindow) return;
-    if (Ask(gEntryKeyTargets.IsDigitalWindowLoaded) && gEntryKeyTargets.SetTransmittingDI)
-        gEntryKeyTargets.SetTransmittingDI(w.RadioNr() == 1 ? (Ask(gEntryKeyTargets.IsDigitalIo2Loaded) ? 2 : 1) : 1);
+    if (Ask(gEntryKeyTargets.IsDigitalWindowLoaded) && gDigitalLogger)
+        gDigitalLogger->SetTransmittingDI(w.RadioNr() == 1 ? (Ask(gEntryKeyTargets.IsDigitalIo2Loaded) ? 2 : 1) : 1);
     gSentOnOtherWindow = true;
     if (gStation && gStation->ActiveRadio() && gStation->ActiveRadio()->RadioNr() == gStation->FocusWindowNr() &&
         gIsSO2VSubRx && gEntryKeyTargets.SwapFocus)

@@ -52,8 +52,6 @@ struct EntryKeyTargets {
     std::function<bool()> IsCWWindowVisible;
     std::function<bool()> IsDigitalWindowLoaded;
     std::function<bool()> IsDigitalIo2Loaded;
-    // DigitalLoggerIf.SetTransmittingDI.
-    std::function<void(int digitalWindowNr)> SetTransmittingDI;
     // EntryWindow.SwapFocus.
     std::function<void(EntryWindow&)> SwapFocus;
     // EntryWindow.SetDotColors.
@@ -61,13 +59,8 @@ struct EntryKeyTargets {
 
     // ---- enter-sends-message ----
     // The network: unset when there is no multi-op manager.
-    // DigitalLoggerIf.RouteGrabCall.
-    std::function<void(EntryWindow&, bool insertPressed, bool altDown)> RouteGrabCall;
     // Stores the CQ-frequency self spot of the active radio.
     std::function<void(EntryWindow&)> AddCQFrequencySelfSpot;
-    // DigitalLoggerIf.RouteTXButton / RouteRXButton: the digital window starts or ends sending.
-    std::function<void(EntryWindow&)> RouteTXButton;
-    std::function<void(EntryWindow&)> RouteRXButton;
     // StackManager.DisplayCall.
     std::function<QString()> StackDisplayCall;
 

@@ -377,6 +377,7 @@ void EntryWindow::SetUpTimers() {
     ScheduleTimer = new TovoLoggerCTimer(this);
     ScheduleTimer->SetInterval(60);
     ConnectFocusEvents();
+    ConnectRepeatControls();
     if (m_radioNr == 2) return;
     // Window 1's ticks drive both windows.
     connect(GMTTimer, &TovoLoggerCTimer::Timer, this, &EntryWindow::GMTTimer_Timer);

@@ -706,6 +706,25 @@ public:
     void ResetDupes();
     // ---- end wipe, call stack, notes ----
 
+    // ---- digital message sending (messages/digital_sending.cpp) ----
+    // Hands a message to the digital window of the active radio after the digital sender's own
+    // macros; text is empty on return.
+    void SendRTTY(QString& text, const QString& caption, int index);
+    // The digital transmitter on or off by hand.
+    void ToggleDigitalTransmit();
+    // ---- end digital message sending ----
+
+    // ---- CQ repeat (cq_repeat.cpp) ----
+    // The repeat timer's tick: the CQ again, or the dueling hand-over to the other radio.
+    void RepeatTimer_Timer();
+    void mnu_ConfigCQRepeat_Click();
+    void mnu_ConfigRepeatTime_Click();
+    // The red transmit dot: right button the repeat time, any other CQ repeat on/off.
+    void Reddot_MouseDown(Qt::MouseButton button);
+    // The repeat timer's tick and the red dot's clicks reach this window (at its load).
+    void ConnectRepeatControls();
+    // ---- end CQ repeat ----
+
 signals:
     void Closed(int radioNr);
 

@@ -33,7 +33,9 @@
 #include "entry/performance_benchmark.h"
 #include "entry/entry_network.h"
 #include "entry/key_commands.h"
+#include "entry/cq_repeat.h"
 #include "entry/message_sending.h"
+#include "messages/digital_sending.h"
 #include "network/network_contacts.h"
 #include "network/stack_manager.h"
 #include "entry/entry_window.h"
@@ -374,6 +376,8 @@ void Install() {
     EntryKeyCommands::InstallStationKeys();
     SoundModules::Install();  // the voice messages' sound devices and the headphone routing
     MessageSending::Install();
+    CqRepeat::Install();
+    DigitalSending::InstallStandIn();  // until the digital windows answer for themselves
     So2rModes::Install();  // the SO2R options, focus swaps, dots and beacon tuning
     LogWindow::Install();
     InstallWipeAndStack();

@@ -13,7 +13,6 @@
 #include "core/globals.h"
 #include "core/station.h"
 #include "entry/entry_window.h"
-#include "entry/foot_switch.h"
 #include "entry/globals.h"
 #include "platform/key_codes.h"
 #include "radio/cw/shared_block.h"
@@ -23,9 +22,6 @@
 using namespace Platform;
 
 namespace {
-
-FootSwitchSenders gDefaultSenders;
-FootSwitchSenders* gSenders = &gDefaultSenders;
 
 const QString kNormal = QStringLiteral("Normal");
 const QString kBandLockout = QStringLiteral("Band Lockout");
@@ -52,22 +48,6 @@ bool PressFunctionKey(const QString& function) {
 }
 
 }  // namespace
-
-void FootSwitchSenders::ToggleDigitalTransmit(EntryWindow& w) {
-    (void)w;
-    Station* s = gStation;
-    const auto active = s ? s->ActiveRadio() : nullptr;
-    if (!active) return;
-    const bool receiving = active->isRX();
-    s->SetXmit(receiving, QString());
-    active->SetisRX(!receiving);
-}
-
-void FootSwitchSenders::StopWavePlayback(EntryWindow& w) { (void)w; }
-
-FootSwitchSenders& FootSwitches::Senders() { return *gSenders; }
-
-void FootSwitches::InstallSenders(FootSwitchSenders* senders) { gSenders = senders ? senders : &gDefaultSenders; }
 
 bool EntryWindow::ReadFootSwitch() {
     TovoPortManager* ports = ThePortManager();
@@ -120,13 +100,12 @@ void EntryWindow::FootSwitch() {
 void EntryWindow::FootSwitchPtt() {
     Station* s = stn ? stn : gStation;
     const auto active = s ? s->ActiveRadio() : nullptr;
-    FootSwitchSenders& senders = FootSwitches::Senders();
     if (!IsFootSwitchDown) {
         if (!active || active->isRX()) {
             StopSending(false);
         } else if (active->Mode().endsWith(QLatin1String("SB"))) {
             // The release, at a later tick, finishes what the press began.
-            senders.StopWavePlayback(*this);
+            StopWavePlayback();
             IsFootSwitchPhoneHold = true;
             return;
         } else if (RepeatMode && RepeatMode->text() == QLatin1String("R")) {
@@ -142,6 +121,6 @@ void EntryWindow::FootSwitchPtt() {
         SetDotColors(false);
         return;
     }
-    senders.ToggleDigitalTransmit(*this);
+    ToggleDigitalTransmit();
     SetDotColors(false);
 }

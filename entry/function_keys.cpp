@@ -26,6 +26,7 @@
 #include "logdb/contest_table.h"
 #include "logdb/globals.h"
 #include "logdb/message_files.h"
+#include "messages/digital_sending.h"
 #include "messages/globals.h"
 #include "messages/macro_expander.h"
 #include "messages/msg_form.h"
@@ -137,8 +138,8 @@ void EntryWindow::sendBtn_Click(int index) {
         }
         const bool digitalLoaded =
             gEntryKeyTargets.IsDigitalWindowLoaded && gEntryKeyTargets.IsDigitalWindowLoaded();
-        if (digitalLoaded && gTwoWindow && gEntryKeyTargets.SetTransmittingDI && stn)
-            gEntryKeyTargets.SetTransmittingDI(stn->FocusWindowNr());
+        if (digitalLoaded && gTwoWindow && gDigitalLogger && stn)
+            gDigitalLogger->SetTransmittingDI(stn->FocusWindowNr());
         if (LastControl && LastControl->isVisible() && LastControl->isEnabled() &&
             !qobject_cast<QPushButton*>(LastControl))
             LastControl->setFocus();

@@ -36,6 +36,7 @@
 #include "entry/send_cw_window.h"
 #include "entry/serial_numbers.h"
 #include "logdb/contact.h"
+#include "messages/digital_sending.h"
 #include "messages/globals.h"
 #include "messages/macro_expander.h"
 #include "messages/macro_steps.h"
@@ -328,13 +329,34 @@ void SendSteps17On(SendRun run) {
     SendSteps20On(run);
 }
 
+// SO2R with one transmitter at a time: while the window's other radio transmits, "First One
+// Wins" refuses the digital message and "Last One Wins" ends the other transmission.
+bool DigitalLockoutAllows(EntryWindow& w) {
+    const QString prefix = QString::number(w.RadioNr());
+    const TovoLoggerCommon::TraceScope scope(prefix + QStringLiteral("EntryWindow-SendInfo-Start SO2R Lockout"), 1024);
+    const auto other = gStation ? gStation->RadioFor(w.RadioNr() == 2 ? 1 : 2) : nullptr;
+    if (!other || other->isRX()) return true;
+    if (gSO2RSingleTxLockout == 1) return false;
+    if (gSO2RSingleTxLockout == 2 && gDigitalLogger) {
+        const bool loaded[] = {DigitalWindowLoaded(),
+                               gEntryKeyTargets.IsDigitalIo2Loaded && gEntryKeyTargets.IsDigitalIo2Loaded()};
+        for (int nr : {1, 2}) {
+            if (!loaded[nr - 1]) continue;
+            const TovoLoggerCommon::TraceScope abort(
+                prefix + QStringLiteral("EntryWindow-SendInfo-LOWSO2RLockout DI%1AbortMessage").arg(nr), 1024);
+            gDigitalLogger->AbortXmit(nr);
+        }
+    }
+    return true;
+}
+
 // Steps 20-27: the repeat timer, the active radio, dispatch, the sent flags.
 void SendSteps20On(SendRun run) {
     EntryWindow& w = *run.window;
     Station* stn = gStation;
     if (w.RepeatTimer) {
         w.RepeatTimer->SetEnabled(false);
-        w.RepeatTimer->SetInterval(GetSetting(QStringLiteral("Repeat Time"), 1800).toInt());
+        w.RepeatTimer->SetInterval(gRepeatTime);
         w.RepeatTimer->SetTag(run.repeatArmed ? QString::number(run.index) : QStringLiteral("-1"));
     }
     if (stn) stn->MakeRadioActive(w.RadioNr());
@@ -367,6 +389,17 @@ void SendSteps20On(SendRun run) {
         w.SendCW(run.message, run.index, run.caption);
         if (flagged) startRepeat();
         gCtrlKeyToOtherRadio = false;
+    } else if (IsDigital(mode)) {
+        if (run.repeatArmed && !gSO2R && gDigitalXmitOn) return;
+        if (gSO2R && !DigitalLockoutAllows(w)) return;
+        focusOther();
+        if (stn && stn->ActiveRadio()) gLastSentRadioNr = stn->ActiveRadio()->RadioNr();
+        const bool flagged = run.k != CQKey() && run.message.contains(QLatin1String("{CTRLF"), Qt::CaseInsensitive);
+        if (flagged) gCtrlFxPending = true;
+        QString text = run.message;
+        w.SendRTTY(text, run.caption, run.index);
+        if (flagged) startRepeat();
+        gCtrlKeyToOtherRadio = false;
     } else if (IsPhone(mode)) {
         TovoPortManager* ports = ThePortManager();
         const auto active = stn ? stn->ActiveRadio() : nullptr;
@@ -379,10 +412,6 @@ void SendSteps20On(SendRun run) {
         }
         focusOther();
         w.SendSSB(run.message, run.index, run.caption);
-    } else if (IsDigital(mode)) {
-        // The digital windows are not in this program yet: nothing goes out.
-        focusOther();
-        gCtrlKeyToOtherRadio = false;
     }
     if (gRunModeRequested) {
         RunModeOn(w);
@@ -704,10 +733,6 @@ QString EntryWindow::PreviousExchangeText(const QString& text) {
     return CW::CutNumber(cw ? cw->CutNumberStyle() : 0, t, false);
 }
 
-void EntryWindow::StopRepeat() {
-    if (RepeatTimer) RepeatTimer->SetEnabled(false);
-}
-
 void EntryWindow::StopSending(bool keepRepeat) {
     CommonWithVemb::Guard(kSenderName, "StopSending", [&] {
         Station* s = stn;
@@ -838,7 +863,7 @@ void EntryWindow::cwprt_StoppedSending() {
             s->SetXmit(false, QString());
             if (RepeatTimer) {
                 RepeatTimer->SetTag(QString::number(CQKey() + (activeNr == 1 ? 32 : 64)));
-                RepeatTimer->SetInterval(GetSetting(QStringLiteral("Dueling CQ Time"), 0).toInt());
+                RepeatTimer->SetInterval(gDuelingCQTime);
                 RepeatTimer->SetEnabled(true);
             }
             return;
@@ -955,9 +980,19 @@ void Install() {
     gEntryKeyTargets.SendInfo = [](EntryWindow& w, int keyIndex, const QString& text) { w.SendInfo(keyIndex, text); };
     gEntryKeyTargets.StopClick = [](EntryWindow& w) { w.StopSending(false); };
     gEntryKeyTargets.RecDVKPulse = [](EntryWindow& w, int messageNr) { w.RecDVKPulse(messageNr); };
-    gEntryFieldHooks.StopRepeat = [](EntryWindow& w) { w.StopRepeat(); };
     gEntryKeyTargets.IsCWWindowLoaded = [] { return CWWindow::IsLoaded(); };
     gEntryKeyTargets.IsCWWindowVisible = [] { return CWWindow::IsVisibleNow(); };
+}
+
+bool ExpandMessage(EntryWindow& w, QString& text, const QString& prefixForTU) { return Expand(w, text, prefixForTU); }
+
+void LogByMacros(EntryWindow& w, QString& text) {
+    if (!text.contains(QLatin1String("{LOG}"), Qt::CaseInsensitive) &&
+        !text.contains(QLatin1String("{FORCELOG"), Qt::CaseInsensitive))
+        return;
+    const LogMacros logging = TakeLogMacros(text);
+    if (gQuickEditRadioNr != 0 && gQuickEditRadioNr == w.RadioNr()) return;
+    if (logging.log) LogWithMacros(w, logging);
 }
 
 }  // namespace MessageSending

@@ -28,6 +28,7 @@
 #include "logdb/call_history.h"
 #include "logdb/contact_persistence.h"
 #include "logdb/log_window.h"
+#include "messages/digital_sending.h"
 #include "messages/globals.h"
 #include "network/globals.h"
 #include "network/multi_station.h"
@@ -74,8 +75,8 @@ void ChooseRadio(EntryWindow& w, int nr) {
         stn->SwapRadios();
         if (w.CallSign->text().isEmpty()) stn->CheckForSpotAtFrequency(target->Frequency(), nr);
     }
-    if (Loaded(gEntryKeyTargets.IsDigitalWindowLoaded) && gEntryKeyTargets.SetTransmittingDI)
-        gEntryKeyTargets.SetTransmittingDI(nr == 1 ? 1 : (Loaded(gEntryKeyTargets.IsDigitalIo2Loaded) ? 2 : 1));
+    if (Loaded(gEntryKeyTargets.IsDigitalWindowLoaded) && gDigitalLogger)
+        gDigitalLogger->SetTransmittingDI(nr == 1 ? 1 : (Loaded(gEntryKeyTargets.IsDigitalIo2Loaded) ? 2 : 1));
     stn->SetFocusWindowNr(nr);
     CommonWithVemb::RefocusEntryWindow();
 }
@@ -114,36 +115,11 @@ void BackslashKey(EntryWindow& w) {
     }
 }
 
-QString OwnOperator() {
-    if (!gMultiOpMode) return {};
-    MultiStation* me = gMultiOpManager ? gMultiOpManager->StationForStationNr(gMultiOpManager->MyStationNr()) : nullptr;
-    return me ? me->Operator() : QString();
-}
+void DigitalTransmitToggle(EntryWindow& w) { w.ToggleDigitalTransmit(); }
 
-void DigitalTransmitToggle(EntryWindow& w) {
-    Station* stn = gStation;
-    const RadioPtr radio = w.WindowRadio();
-    if (!stn || !radio) return;
-    if (radio->isRX()) {
-        if (gMultiOpMode && gMultiOpManager && gMultiOpManager->IsSendingProhibited()) {
-            TovoLoggerCommon::StatusBarMessage(QStringLiteral("Another station is already sending"), true, true,
-                                               w.RadioNr());
-            w.ReadyGo = true;
-            return;
-        }
-        stn->SetXmit(true, OwnOperator());
-        if (gEntryKeyTargets.RouteTXButton) gEntryKeyTargets.RouteTXButton(w);
-        if (const RadioPtr active = stn->ActiveRadio()) active->SetisRX(false);
-    } else {
-        stn->SetXmit(false, OwnOperator());
-        if (gEntryKeyTargets.RouteRXButton) gEntryKeyTargets.RouteRXButton(w);
-        radio->SetisRX(true);
-    }
-}
-
-void GrabCall(EntryWindow& w) {
+void GrabCall(EntryWindow&) {
     if (!Loaded(gEntryKeyTargets.IsDigitalWindowLoaded)) return;
-    if (gEntryKeyTargets.RouteGrabCall) gEntryKeyTargets.RouteGrabCall(w, false, false);
+    if (gDigitalLogger) gDigitalLogger->RouteGrabCall(false, false);
     if (CWInt* cw = KeyingObject()) cw->CallFinished();
 }
 

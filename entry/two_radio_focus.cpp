@@ -15,6 +15,7 @@
 #include "entry/globals.h"
 #include "entry/serial_numbers.h"
 #include "entry/so2r_modes.h"
+#include "messages/digital_sending.h"
 #include "network/globals.h"
 #include "network/packet_spot.h"
 #include "radio/cw/shared_block.h"
@@ -177,11 +178,11 @@ void EntryWindow::SetDotColors(bool greenDot) {
         other->Greendot->hide();
         SetLabelColor(other->RunLabel, Qt::black);
     }
-    if (gEntryKeyTargets.SetTransmittingDI && active) {
+    if (gDigitalLogger && active) {
         const auto loaded = [](const std::function<bool()>& f) { return f && f(); };
         const bool one = loaded(gEntryKeyTargets.IsDigitalWindowLoaded);
         const bool two = loaded(gEntryKeyTargets.IsDigitalIo2Loaded);
         if ((focus == 1 && one && gTwoWindow) || (focus == 2 && (one || two)))
-            gEntryKeyTargets.SetTransmittingDI(active->RadioNr());
+            gDigitalLogger->SetTransmittingDI(active->RadioNr());
     }
 }

@@ -34,6 +34,8 @@ inline double gDigitalFreq2 = 0;
 inline std::array<QString, 24> gDigitalMacroText;
 // The digital window that owns transmit (1 or 2; 0 none).
 inline int gTransmittingDI = 0;
+// A "{SCQ}" went out: the digital window starts its CQ repeat when the transmission ends.
+inline bool gPendingSCQ = false;
 
 // ---- the senders' state ----
 // Key index and radio of the last message started in either window.

@@ -5,7 +5,9 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QScopeGuard>
 
+#include "messages/digital_sending.h"
 #include "tests/entry/keyboard_fixture.h"
 
 using namespace KeyboardTesting;
@@ -280,12 +282,22 @@ TEST_F(EsmTest, TheHintLightsTheNextKeysAndTheLogItButton) {
 TEST_F(EsmTest, InsertWithADigitalWindowGrabsACallAndPressesEnter) {
     StartEsm(false);
     gEntryKeyTargets.IsDigitalWindowLoaded = [] { return true; };
-    gEntryKeyTargets.RouteGrabCall = [&](EntryWindow& win, bool insert, bool alt) {
-        EXPECT_TRUE(insert);
-        EXPECT_FALSE(alt);
-        actions << "grab";
-        win.CallSign->setText("K1ABC");
-    };
+    // The digital window's grab puts its selected call into the entry window.
+    struct GrabbingDigitalWindow : RecordingDigitalLogger {
+        QStringList* actions = nullptr;
+        EntryWindow* window = nullptr;
+        void RouteGrabCall(bool insert, bool alt) override {
+            EXPECT_TRUE(insert);
+            EXPECT_FALSE(alt);
+            *actions << "grab";
+            window->CallSign->setText("K1ABC");
+        }
+    } grabber;
+    grabber.actions = &actions;
+    grabber.window = w;
+    DigitalLoggerIf* const before = gDigitalLogger;
+    gDigitalLogger = &grabber;
+    const auto restore = qScopeGuard([before] { gDigitalLogger = before; });
     Type("{Insert}");
     EXPECT_EQ(actions, (QStringList{"grab", "send 3"}));
     // Without ESM the pair is sent after the grab.

@@ -42,6 +42,7 @@ protected:
         gSO1V = true;
         gSO2R = gSO2V = false;
         gCutNumbers = gIsRunSPAutoToggleOff = false;
+        gDigitalXmitOn = false;  // Alt+T switched the digital transmitter on
         gCQFrequency = 0;
         KeyboardTest::TearDown();
     }

@@ -20,6 +20,7 @@
 #include "messages/voice_recording.h"
 #include "platform/data_folder.h"
 #include "platform/key_codes.h"
+#include "platform/msg_box.h"
 #include "radio/globals.h"
 #include "tests/entry/logging_road_fixture.h"
 
@@ -199,12 +200,12 @@ TEST_F(VoiceRecordingTest, FewerThanFortyMillionFreeBytesRefuseTheContactRecordi
     QAction* item = w->MenuItem("mnu_RecordQSOs");
     for (qint64 free : {VoiceRecording::kMinimumFreeBytes - 1, VoiceRecording::kMinimumFreeBytes}) {
         SCOPED_TRACE(free);
-        MsgBoxRecorder::Clear();
+        Platform::MsgBoxRecorder::Clear();
         VoiceRecording::SetFreeBytesSource([free](const QString&) { return free; });
         const int opened = backend->OpenCount(true);
         item->trigger();
         const bool refused = free < VoiceRecording::kMinimumFreeBytes;
-        EXPECT_EQ(MsgBoxRecorder::Texts(),
+        EXPECT_EQ(Platform::MsgBoxRecorder::Texts(),
                   refused ? QStringList{"To record, you must have 40 mb of free space on the current drive"}
                           : QStringList{});
         EXPECT_EQ(gRecordQSOs, !refused);

@@ -1,0 +1,171 @@
+// CQ repeat in the running program: a Winkey keyer on COM3 (the test plays the keyer on a
+// pseudo-terminal), a new CQ WW CW log on an empty data folder. Alt+R switches CQ repeat on;
+// F1 sends the CQ, and after the keyer reports the end the same CQ comes again after the
+// repeat time; typing a call ends the cycle, and so does Esc.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <csignal>
+
+#include "platform/ini_file.h"
+#include "tests/support/program_driver.h"
+#include "tests/support/pty_pair.h"
+
+namespace {
+
+using EndToEnd::ProgramDriver;
+
+// The keyer's side of the line: answers host open with its revision; every text byte it gets
+// is echoed as keyed and then the keyer reports itself idle, as a keyer that has sent it.
+struct RepeatWalkKeyer {
+    TestSupport::PtyPair& line;
+    QByteArray received;
+    int opens = 0;
+
+    void Serve() {
+        const QByteArray got = line.Read(1, 5);
+        if (got.isEmpty()) return;
+        received += got;
+        while (received.count(QByteArray("\x00\x02", 2)) > opens) {
+            ++opens;
+            line.Write(QByteArray(1, char(23)));
+            return;
+        }
+        QByteArray echo;
+        for (char c : got)
+            if (c >= 'A' && c <= 'Z') echo += c;
+        if (!echo.isEmpty()) line.Write(echo + QByteArray(1, char(0xC0)));
+    }
+    // The text bytes the keyer got (command bytes and their arguments below "A" left out).
+    QByteArray Letters() const {
+        QByteArray t;
+        for (char c : received)
+            if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ') t += c;
+        return t;
+    }
+};
+
+bool RepeatWalkEntryReady(const QJsonObject& s) {
+    return ProgramDriver::ModalClass(s).isEmpty() && ProgramDriver::ActiveClass(s) == QLatin1String("EntryWindow") &&
+           s.value(QStringLiteral("popup")).toObject().isEmpty();
+}
+
+TEST(CqRepeatWalk, AltRAndF1RepeatTheCQUntilACallOrEsc) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    TestSupport::PtyPair keyerLine;
+    ASSERT_TRUE(keyerLine.IsOpen());
+    Platform::IniFile settings(home.filePath("Tovo Logger.ini"));
+    settings.Write("Ports", "IsOtherPort2", "True");
+    settings.Write("Ports", "IsWinKey2", "True");
+    settings.Write("Ports", "PortDevice2", keyerLine.SlaveName());
+    settings.Write("Configurer", "Enter Mode", "True");
+    settings.Write("Radio", "Log Mode Rule", "0");
+
+    ProgramDriver program(home.path());
+    ASSERT_TRUE(program.Start()) << program.Error().toStdString();
+    RepeatWalkKeyer keyer{keyerLine};
+    const auto wait = [&](const std::function<bool(const QJsonObject&)>& test, int ms = 15000) {
+        return program.WaitFor(
+            [&](const QJsonObject& s) {
+                keyer.Serve();
+                return test(s);
+            },
+            ms);
+    };
+    const auto fill = [&](const QString& name, const QString& text) {
+        program.Click(name);
+        program.Key(QStringLiteral("Ctrl+A"));
+        program.Type(text);
+    };
+    // First start: the boxes of a new folder, then the station dialog.
+    for (int step = 0; step < 10; ++step) {
+        ASSERT_TRUE(wait([](const QJsonObject& s) { return !ProgramDriver::ModalClass(s).isEmpty(); }, 60000));
+        const QJsonObject s = program.LastState();
+        if (ProgramDriver::ModalClass(s) == QLatin1String("StationDialog")) break;
+        const QString text = ProgramDriver::ModalText(s);
+        program.Key(QStringLiteral("Return"));
+        wait([&](const QJsonObject& now) { return ProgramDriver::ModalText(now) != text; });
+    }
+    fill(QStringLiteral("CallSign"), QStringLiteral("DL1ABC"));
+    fill(QStringLiteral("CQZone"), QStringLiteral("14"));
+    fill(QStringLiteral("IARUZone"), QStringLiteral("28"));
+    fill(QStringLiteral("ARRLSection"), QStringLiteral("DX"));
+    program.Click(QStringLiteral("OKBtn"));
+    ASSERT_TRUE(wait(RepeatWalkEntryReady)) << ProgramDriver::ModalText(program.LastState()).toStdString();
+
+    // File > New: CQ WW CW.
+    program.Click(QStringLiteral("mnu_File"));
+    ASSERT_TRUE(wait([](const QJsonObject& s) {
+        return s.value(QStringLiteral("popup")).toObject().contains(QStringLiteral("class"));
+    }));
+    program.Click(QStringLiteral("mnuSetLogType"));
+    ASSERT_TRUE(wait([](const QJsonObject& s) { return ProgramDriver::ModalClass(s) == QLatin1String("LogTypeSelectionDialog"); }));
+    program.Click(QStringLiteral("LogTypeCombo"));
+    program.Type(QStringLiteral("CQWWCW"));
+    program.Key(QStringLiteral("Return"));
+    ASSERT_TRUE(wait([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().isEmpty(); }));
+    program.Click(QStringLiteral("OkButton"));
+    for (int step = 0; step < 5 && !wait(RepeatWalkEntryReady, 3000); ++step) program.Key(QStringLiteral("Return"));
+    ASSERT_TRUE(RepeatWalkEntryReady(program.LastState())) << ProgramDriver::ModalText(program.LastState()).toStdString();
+    for (const char* command : {"14025", "CW"}) {
+        program.Click(QStringLiteral("CallSign"));
+        program.Type(QString::fromLatin1(command));
+        program.Key(QStringLiteral("Return"));
+        ASSERT_TRUE(wait([](const QJsonObject& s) { return ProgramDriver::FocusText(s).isEmpty(); }));
+    }
+    const auto f1 = [&] { return program.Text(QStringLiteral("sendBtn0")).value(QStringLiteral("text")).toString(); };
+    if (!wait([&](const QJsonObject&) { return f1() == QLatin1String("CQ"); }, 5000)) program.Click(QStringLiteral("RunBox"));
+    ASSERT_TRUE(wait([&](const QJsonObject&) { return f1() == QLatin1String("CQ"); })) << f1().toStdString();
+
+    const QByteArray cq("CQ TEST DL1ABC TEST");
+    // Alt+R: CQ repeat on (the repeat time is the shipped 1.8 s).
+    program.Click(QStringLiteral("CallSign"));
+    program.Key(QStringLiteral("Alt+R"));
+    const auto status = [&] { return program.Text(QStringLiteral("StatusPanel1")).value(QStringLiteral("text")).toString(); };
+    ASSERT_TRUE(wait([&](const QJsonObject&) { return status() == QLatin1String("CQ Repeat is on"); }, 5000))
+        << status().toStdString();
+
+    // F1: the CQ, and again after the pause that follows the keyer's end report.
+    keyer.received.clear();
+    program.Key(QStringLiteral("F1"));
+    ASSERT_TRUE(wait([&](const QJsonObject&) { return keyer.Letters().count(cq) >= 1; }))
+        << keyer.received.toHex(' ').toStdString();
+    QElapsedTimer pause;
+    pause.start();  // the keyer reported the end with its echo
+    ASSERT_TRUE(wait([&](const QJsonObject&) { return keyer.Letters().count(cq) >= 2; }, 10000))
+        << keyer.received.toHex(' ').toStdString();
+    const qint64 pauseMs = pause.elapsed();
+    RecordProperty("pause_ms", int(pauseMs));
+    EXPECT_GE(pauseMs, 1500);
+    EXPECT_LE(pauseMs, 5000);
+    ASSERT_TRUE(wait([&](const QJsonObject&) { return keyer.Letters().count(cq) >= 3; }, 10000));
+
+    // A typed call ends the cycle: no further CQ within twice the repeat time.
+    program.Type(QStringLiteral("K1ABC"));
+    const int afterCall = keyer.Letters().count(cq);
+    EXPECT_FALSE(wait([&](const QJsonObject&) { return keyer.Letters().count(cq) > afterCall + 1; }, 3000));
+    const int settled = keyer.Letters().count(cq);
+    EXPECT_FALSE(wait([&](const QJsonObject&) { return keyer.Letters().count(cq) > settled; }, 2500));
+
+    // Wipe, F1 again, and Esc ends it as well.
+    program.Key(QStringLiteral("Ctrl+W"));
+    const int before = keyer.Letters().count(cq);
+    program.Key(QStringLiteral("F1"));
+    ASSERT_TRUE(wait([&](const QJsonObject&) { return keyer.Letters().count(cq) >= before + 2; }, 10000));
+    program.Key(QStringLiteral("Escape"));
+    const int afterEsc = keyer.Letters().count(cq);
+    EXPECT_FALSE(wait([&](const QJsonObject&) { return keyer.Letters().count(cq) > afterEsc + 1; }, 3000));
+    const int stopped = keyer.Letters().count(cq);
+    EXPECT_FALSE(wait([&](const QJsonObject&) { return keyer.Letters().count(cq) > stopped; }, 2500));
+
+    ASSERT_TRUE(program.Signal(SIGTERM, 30000));
+}
+
+}  // namespace
