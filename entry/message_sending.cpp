@@ -699,11 +699,13 @@ void EntryWindow::SendSSB(const QString& message, int index, const QString& capt
             if (!self) return;
             EntryWindow& w = *self;
             CommonWithVemb::Guard(kSenderName, "SendSSB", [&] {
-                // The radios' voice codec and microphone controls are not in this program yet.
+                const auto active = gStation ? gStation->ActiveRadio() : nullptr;
+                if (active && !TovoLoggerCommon::IsDVKFor(w.RadioNr())) active->EnableVoiceCodec();
                 if (SoundModule* sound = SoundModules::Current()) sound->SelectPlayDevice(w.RadioNr());
                 const QString folder = Platform::DataFolder();
                 if (QDir::current() != QDir(folder)) QDir::setCurrent(folder);
                 w.PlayVoiceMessage(text, message);
+                if (active && gIsMuteMic) active->MuteMic();
                 if (logging.log) LogWithMacros(w, logging);
                 w.CWPrt_CallFinished();
             });
@@ -911,8 +913,10 @@ void EntryWindow::cwprt_StoppedSending() {
 void EntryWindow::EndVoiceTransmit() {
     if (TovoLoggerCommon::IsDVKFor(m_radioNr)) return;
     if (!ContactMode(m_radioNr).endsWith(QLatin1String("SB"))) return;
-    // The radios' voice codec and microphone controls are not in this program yet; nothing
-    // else is left to undo after a voice message.
+    const auto active = gStation ? gStation->ActiveRadio() : nullptr;
+    if (!active) return;
+    active->DisableVoiceCodec();
+    if (gIsMuteMic) active->ResetMic();
 }
 
 void EntryWindow::CWPrt_CallFinished() {
