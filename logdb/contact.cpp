@@ -200,13 +200,13 @@ void Contact::FromRow(DBInterface::Recordset& rs, bool findCountry) {
     m_IsChanged = false;
 }
 
-void Contact::WriteRow(DBInterface::Recordset& rs, bool NoLookup) {
-    auto set = [&rs](const char* column, const QVariant& v) {
+void Contact::WriteRow(ContactRowSink& row, bool NoLookup) {
+    auto set = [&row](const char* column, const QVariant& v) {
         // An empty text is stored as an empty text, never as Null.
         if (v.typeId() == QMetaType::QString && v.toString().isNull())
-            rs.SetField(QLatin1String(column), QStringLiteral(""));
+            row.SetField(column, QStringLiteral(""));
         else
-            rs.SetField(QLatin1String(column), v);
+            row.SetField(column, v);
     };
     set("Call", m_CallSign);
     set("TS", m_Timestamp);
@@ -299,10 +299,38 @@ void Contact::AfterStored(const QDateTime& oldTimestamp, bool ReEditQSO) {
     }
 }
 
-bool Contact::ToRow(DBInterface::Recordset* rs, bool TriggerEvent, bool NoLookup, bool ReEditQSO) {
+namespace {
+
+class RecordsetRowSink : public ContactRowSink {
+public:
+    explicit RecordsetRowSink(DBInterface::Recordset& rs) : m_rs(rs) {}
+    QVariant StoredTimestamp() override { return m_rs.Field(QStringLiteral("TS")); }
+    void SetField(const char* column, const QVariant& value) override { m_rs.SetField(QLatin1String(column), value); }
+    void Update() override { m_rs.Update(); }
+    void CancelUpdate() override {
+        if (m_rs.IsOpen() && m_rs.IsEditing()) m_rs.CancelUpdate();
+    }
+
+private:
+    DBInterface::Recordset& m_rs;
+};
+
+}  // namespace
+
+bool Contact::ToRow(DBInterface::Recordset* rs, bool TriggerEvent, bool NoLookup, bool ReEditQSO,
+                    const std::function<void()>& rowStored) {
+    if (!rs) {
+        TovoLoggerCommon::TraceLine(QStringLiteral("begin ToRow"), TovoLoggerCommon::kTracePerformance);
+        return false;
+    }
+    RecordsetRowSink row(*rs);
+    return ToRow(row, TriggerEvent, NoLookup, ReEditQSO, rowStored);
+}
+
+bool Contact::ToRow(ContactRowSink& row, bool TriggerEvent, bool NoLookup, bool ReEditQSO,
+                    const std::function<void()>& rowStored) {
     Q_UNUSED(TriggerEvent);
     TovoLoggerCommon::TraceLine(QStringLiteral("begin ToRow"), TovoLoggerCommon::kTracePerformance);
-    if (!rs) return false;
 
     auto logError = [this](const ErrorInfo& info) {
         CommonWithVemb::WriteErrorLog(QStringLiteral("ToRow ") + QString::number(info.number) + QLatin1Char(' ') +
@@ -315,17 +343,17 @@ bool Contact::ToRow(DBInterface::Recordset* rs, bool TriggerEvent, bool NoLookup
 
     try {
         if (!NoLookup && IsDupe()) SetPoints(0);
-        QDateTime old = DBInterface::SqlToDateTime(rs->Field(QStringLiteral("TS")));
-        WriteRow(*rs, NoLookup);
+        QDateTime old = DBInterface::SqlToDateTime(row.StoredTimestamp());
+        WriteRow(row, NoLookup);
         try {
-            rs->Update();
+            row.Update();
         } catch (...) {
             const ErrorInfo info = DescribeError(std::current_exception());
             if (info.number != DBInterface::DbErrNumber::DuplicateKey &&
                 info.number != DBInterface::DbErrNumber::RecordDeleted)
                 throw;
             logError(info);
-            if (rs->IsEditing()) rs->CancelUpdate();
+            row.CancelUpdate();
             if (!gDupeTimeStampWarned) {
                 gDupeTimeStampWarned = true;
                 MsgBox(QStringLiteral("Error ") + QString::number(info.number) + QStringLiteral(" - ") +
@@ -341,6 +369,7 @@ bool Contact::ToRow(DBInterface::Recordset* rs, bool TriggerEvent, bool NoLookup
             // The row was not stored: no journal line, no score, and the caller is told so.
             return false;
         }
+        if (rowStored) rowStored();
         AfterStored(old, ReEditQSO);
         // In a batch the score is built once the batch's rows are committed.
         if (gActiveBatch) return true;
@@ -348,7 +377,7 @@ bool Contact::ToRow(DBInterface::Recordset* rs, bool TriggerEvent, bool NoLookup
         if (!CommonWithVemb::IsCompiled()) throw;
         const ErrorInfo info = DescribeError(std::current_exception());
         logError(info);
-        if (rs->IsOpen() && rs->IsEditing()) rs->CancelUpdate();
+        row.CancelUpdate();
         report(info);
         return false;
     }

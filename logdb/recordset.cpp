@@ -31,16 +31,15 @@ bool IsNumber(const QVariant& v) {
     }
 }
 
-// Whether writing value would leave the stored value as it is.
-bool SameStoredValue(const QVariant& stored, const QVariant& value) {
+}  // namespace
+
+bool Internal::SameStoredValue(const QVariant& stored, const QVariant& value) {
     const QVariant v = ToSqlValue(value);
     if (stored.isNull() || v.isNull()) return stored.isNull() && v.isNull();
     if (stored.typeId() == v.typeId()) return stored == v;
     if (IsNumber(stored) && IsNumber(v)) return stored.toDouble() == v.toDouble();
     return false;
 }
-
-}  // namespace
 
 struct Recordset::Data {
     std::shared_ptr<Database> db;

@@ -22,6 +22,9 @@ std::optional<SingleSource> SingleSourceOf(const QString& sql);
 // the decimal value they stand for, booleans as 0/1.
 QVariant ToSqlValue(const QVariant& value);
 
+// Whether writing value into a field that holds stored (as read back) would leave it as it is.
+bool SameStoredValue(const QVariant& stored, const QVariant& value);
+
 // The connection's own handle, for the functions and counters that QtSql does not offer.
 sqlite3* HandleOf(const QString& connectionName);
 
