@@ -1,5 +1,7 @@
 #include "logdb/contact.h"
 
+#include <QHash>
+
 #include "contest/contest.h"
 #include "logdb/call_history.h"
 #include "core/band_plan.h"
@@ -34,6 +36,42 @@ bool IsWAEContest() {
 }
 
 QString TextOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+// The columns of a row by the names FromRow reads, found once for each set of columns (a walk
+// over a log reads thousands of rows of one set).
+class RowColumns {
+public:
+    explicit RowColumns(const DBInterface::Recordset& rs) : m_rs(rs) {
+        thread_local Cache cache;
+        m_cache = &cache;
+        const QStringList names = rs.FieldNames();
+        if (names != cache.names) {
+            cache.names = names;
+            cache.index.clear();
+        }
+    }
+    // The field's value; a name the row lacks fails as the recordset's own look-up does.
+    QVariant Field(const char* name) const {
+        auto it = m_cache->index.constFind(name);
+        if (it == m_cache->index.cend()) it = m_cache->index.insert(name, IndexOf(QLatin1String(name)));
+        return *it >= 0 ? m_rs.Field(*it) : m_rs.Field(QLatin1String(name));
+    }
+
+private:
+    struct Cache {
+        QStringList names;
+        QHash<const char*, int> index;
+    };
+    int IndexOf(QLatin1String name) const {
+        const qsizetype exact = m_cache->names.indexOf(name);
+        if (exact >= 0) return int(exact);
+        for (qsizetype i = 0; i < m_cache->names.size(); ++i)
+            if (m_cache->names[i].compare(name, Qt::CaseInsensitive) == 0) return int(i);
+        return -1;
+    }
+    const DBInterface::Recordset& m_rs;
+    Cache* m_cache;
+};
 
 // These columns hold one blank rather than an empty text.
 QString BlankWhenEmpty(const QString& v) { return v.isEmpty() ? QStringLiteral(" ") : v; }
@@ -108,11 +146,12 @@ std::shared_ptr<Contact> Contact::SharedSelf() {
 }
 
 void Contact::FromRow(DBInterface::Recordset& rs, bool findCountry) {
-    m_Timestamp = DBInterface::SqlToDateTime(rs.Field(QStringLiteral("TS")));
+    const RowColumns row(rs);
+    m_Timestamp = DBInterface::SqlToDateTime(row.Field("TS"));
     if (!m_Timestamp.isValid()) m_Timestamp = DayNumber::Zero();
     m_CountryPrefixRaw.clear();
 
-    const QString call = TextOf(rs.Field(QStringLiteral("Call")));
+    const QString call = TextOf(row.Field("Call"));
     if (findCountry)
         SetCallSign(call);
     else
@@ -147,8 +186,8 @@ void Contact::FromRow(DBInterface::Recordset& rs, bool findCountry) {
     m_RoverLocation.clear();
     m_RadioInterfaced = 1;
 
-    auto with = [&rs](const char* column, auto&& set) {
-        const QVariant v = rs.Field(QLatin1String(column));
+    auto with = [&row](const char* column, auto&& set) {
+        const QVariant v = row.Field(column);
         if (!v.isNull()) set(v);
     };
     with("Freq", [&](const QVariant& v) { SetFreq(v.toDouble()); });
