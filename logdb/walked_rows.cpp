@@ -32,55 +32,6 @@ QString NumberKey(double value) { return QStringLiteral("n:") + QString::number(
 
 using TovoLoggerCommon::IsNumberVariant;
 
-// A value bound as the SQL layer binds it through its driver.
-int Bind(sqlite3_stmt* statement, int i, const QVariant& raw) {
-    const QVariant v = Internal::ToSqlValue(raw);
-    if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isNull()))
-        return sqlite3_bind_null(statement, i);
-    switch (v.typeId()) {
-    case QMetaType::QByteArray: {
-        const QByteArray bytes = v.toByteArray();
-        return sqlite3_bind_blob(statement, i, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-    }
-    case QMetaType::Int:
-    case QMetaType::Bool:
-        return sqlite3_bind_int(statement, i, v.toInt());
-    case QMetaType::Double:
-        return sqlite3_bind_double(statement, i, v.toDouble());
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-        return sqlite3_bind_int64(statement, i, v.toLongLong());
-    default: {
-        const QString text = v.toString();
-        return sqlite3_bind_text16(statement, i, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
-    }
-    }
-}
-
-// A column of a result row as the driver reads it back.
-QVariant ColumnValue(sqlite3_stmt* statement, int i) {
-    switch (sqlite3_column_type(statement, i)) {
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(statement, i)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(statement, i));
-    case SQLITE_NULL:
-        return QVariant(QMetaType::fromType<QString>());
-    case SQLITE_BLOB:
-        return QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, i)), sqlite3_column_bytes(statement, i));
-    default:
-        return QString(reinterpret_cast<const QChar*>(sqlite3_column_text16(statement, i)),
-                       sqlite3_column_bytes16(statement, i) / int(sizeof(QChar)));
-    }
-}
-
-// A text that a column of numeric affinity stores as a number.
-bool LooksNumeric(const QString& text, double* value) {
-    bool ok = false;
-    *value = text.toDouble(&ok);
-    return ok && !text.isEmpty() && !text.front().isSpace() && !text.back().isSpace();
-}
-
 struct Token {
     enum Kind { Word, Text, Number, Param, Equal, Less, Open, Close, End } kind = End;
     QString text;
@@ -180,6 +131,11 @@ WalkedRows::WalkedRows(Database& db, const Recordset& rows, const QString& where
                 a = Affinity::Numeric;
         }
         m_affinity << a;
+        m_real << (it != declared.cend() && !it->contains(QLatin1String("INT")) && !it->contains(QLatin1String("CHAR")) &&
+                   !it->contains(QLatin1String("CLOB")) && !it->contains(QLatin1String("TEXT")) &&
+                   !it->contains(QLatin1String("BLOB")) &&
+                   (it->contains(QLatin1String("REAL")) || it->contains(QLatin1String("FLOA")) ||
+                    it->contains(QLatin1String("DOUB"))));
     }
     m_tsColumn = m_columnOf.value(QStringLiteral("ts"), -1);
     gActiveWalk = this;
@@ -197,10 +153,9 @@ WalkedRows* WalkedRows::Active() { return gActiveWalk; }
 void WalkedRows::Current(int position) { m_final = std::clamp(position, 0, m_rows.RecordCount()); }
 
 QVariant WalkedRows::Value(int position, int column) const {
-    if (!m_stored.isEmpty()) {
-        const auto it = m_stored.constFind(qint64(position) * m_affinity.size() + column);
-        if (it != m_stored.cend()) return *it;
-    }
+    if (!m_stored.isEmpty())
+        for (const Change& c : m_stored[position])
+            if (c.column == column) return c.value;
     Recordset& rows = const_cast<Recordset&>(m_rows);
     rows.SetAbsolutePosition(position);
     return rows.Field(column);
@@ -237,7 +192,7 @@ void WalkedRows::Store(int position, const QVector<Change>& changes) {
     }
     sqlite3_stmt* statement = prepared->statement;
     sqlite3_reset(statement);
-    for (int i = 0; i < changes.size(); ++i) Bind(statement, i + 1, changes[i].value);
+    for (int i = 0; i < changes.size(); ++i) Internal::BindValue(statement, i + 1, changes[i].value);
     m_rows.SetAbsolutePosition(position);
     sqlite3_bind_int64(statement, int(changes.size()) + 1, m_rows.Bookmark());
     int rc = sqlite3_step(statement);
@@ -246,9 +201,19 @@ void WalkedRows::Store(int position, const QVector<Change>& changes) {
         throw DatabaseError(QStringLiteral("Record is deleted."), DbErrNumber::RecordDeleted);
     }
     if (rc == SQLITE_ROW) {
+        if (m_stored.isEmpty()) m_stored.resize(m_rows.RecordCount());
+        QVector<Change>& stored = m_stored[position];
         for (int i = 0; i < changes.size(); ++i) {
             const int column = changes[i].column;
-            m_stored.insert(qint64(position) * m_affinity.size() + column, ColumnValue(statement, i));
+            QVariant value = Internal::ColumnValue(statement, i);
+            // A whole number in a column of REAL affinity is stored as a whole number and read
+            // as a real; what the statement gives back is the former.
+            if (m_real[column] && value.typeId() == QMetaType::LongLong) value = value.toDouble();
+            auto same = std::find_if(stored.begin(), stored.end(), [&](const Change& c) { return c.column == column; });
+            if (same != stored.end())
+                same->value = value;
+            else
+                stored.append({column, value});
             if (column == m_tsColumn && position < m_times.size()) m_times[position].clear();
         }
         rc = sqlite3_step(statement);
@@ -263,6 +228,14 @@ void WalkedRows::Store(int position, const QVector<Change>& changes) {
     }
     sqlite3_reset(statement);
 }
+
+std::optional<QString> WalkedRows::RememberedLookup(const QString& question) const {
+    const auto it = m_lookups.constFind(question);
+    if (it == m_lookups.cend()) return std::nullopt;
+    return *it;
+}
+
+void WalkedRows::RememberLookup(const QString& question, const QString& answer) { m_lookups.insert(question, answer); }
 
 QString WalkedRows::TimeText(int row) const {
     if (m_times.isEmpty()) m_times.resize(m_rows.RecordCount());

@@ -54,6 +54,11 @@ public:
     // be answered from memory.
     std::optional<int> CountRows(const Database& db, const LogQuery& query, int limit);
 
+    // Answers of the lookup list, remembered for the walk: the list does not change while a
+    // log is rescored, and many contacts ask the same question.
+    std::optional<QString> RememberedLookup(const QString& question) const;
+    void RememberLookup(const QString& question, const QString& answer);
+
     // The walk in progress, if any.
     static WalkedRows* Active();
 
@@ -101,13 +106,15 @@ private:
     Recordset m_rows;
     QString m_where;
     QVector<Affinity> m_affinity;
+    QVector<bool> m_real;  // columns of REAL affinity
     QHash<QString, int> m_columnOf;  // lower-case name
     int m_tsColumn = -1;
     int m_final = 0;
     QHash<QString, std::shared_ptr<Index>> m_indexes;  // by column set
     QHash<QString, Plan> m_plans;                      // by query text
     WalkedRows* m_outer = nullptr;
-    QHash<qint64, QVariant> m_stored;  // by row * columns + column: values written by Store
+    QVector<QVector<Change>> m_stored;  // by row: the values written by Store
+    QHash<QString, QString> m_lookups;
     QVariant m_lastBound;  // the last time bound given as a value, and its text
     QString m_lastBoundText;
     mutable QVector<QString> m_times;  // the rows' time stamps as stored, filled on demand
