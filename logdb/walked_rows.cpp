@@ -32,6 +32,13 @@ QString NumberKey(double value) { return QStringLiteral("n:") + QString::number(
 
 using TovoLoggerCommon::IsNumberVariant;
 
+// A text that a column of numeric affinity stores as a number.
+bool LooksNumeric(const QString& text, double* value) {
+    bool ok = false;
+    *value = text.toDouble(&ok);
+    return ok && !text.isEmpty() && !text.front().isSpace() && !text.back().isSpace();
+}
+
 struct Token {
     enum Kind { Word, Text, Number, Param, Equal, Less, Open, Close, End } kind = End;
     QString text;
