@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <utility>
 
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
@@ -52,6 +53,15 @@ bool IsOn(const QString& key, const QString& fallback) {
 
 // A refusal: the attempt ends with nothing written.
 struct Refused {};
+
+// A logged contact goes to every networked computer.
+bool ShouldSendToNetwork() {
+    return gMultiOpMode && !gIsShuttingDown && gMultiOpManager &&
+           IsOn(QStringLiteral("Log Qs at All Stations"), QStringLiteral("True"));
+}
+
+// The contact being logged went out already, right after its row was committed.
+bool sentToNetwork = false;
 
 void SetTextColor(QWidget* w, const QColor& color) {
     QPalette p = w->palette();
@@ -310,7 +320,26 @@ void EntryWindow::LogContact2(bool force, bool resetRx, const QString& roverQTH,
         // Contact.LogContact, with its answer: a row the database refused (its time stamp is
         // taken) is no logged contact, and nothing after the write may act as if it were.
         rs->AddNew();
-        if (!contact->ToRow(rs, true, false, false)) refuse();
+        // The other computers get the contact as soon as its row is committed: its journal
+        // line, the score and the windows follow, and a failure among them leaves the row
+        // stored here as it is there.
+        sentToNetwork = false;
+        auto sendStored = [&] {
+            if (DBInterface::gLogDatabase && DBInterface::gLogDatabase->TransactionDepth() > 0) return;
+            if (!ShouldSendToNetwork()) return;
+            sentToNetwork = true;
+            try {
+                Contact sent;
+                sent.CopyFrom(*contact);
+                sent.SetOperator(contact->Operator());
+                gMultiOpManager->SendQSO(sent, -1, QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC));
+            } catch (...) {
+                if (!CommonWithVemb::IsCompiled()) throw;
+                CommonWithVemb::ErrorHandler(kEntryWindowName, QStringLiteral("LogContact2 send"), QString(),
+                                             std::current_exception());
+            }
+        };
+        if (!contact->ToRow(rs, true, false, false, sendStored)) refuse();
         if (!(rs->Bof() && rs->Eof())) rs->SetBookmark(rs->LastModified());
         // A logged dupe raises no ContactLogged (it does not count), yet it is in the log.
         if (contact->ContactType() == QLatin1String("D")) LogWindow::ContactWrittenIfLoaded(contact);
@@ -349,7 +378,7 @@ void EntryWindow::AfterContactLogged(const std::shared_ptr<Contact>& copy, bool 
 
     const bool running = IsRunning();
     if (gMultiOpMode && !gIsShuttingDown && gMultiOpManager) {
-        if (IsOn(QStringLiteral("Log Qs at All Stations"), QStringLiteral("True")))
+        if (!std::exchange(sentToNetwork, false) && ShouldSendToNetwork())
             gMultiOpManager->SendQSO(*copy, -1, QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC));
         if (running && stn->ActiveRadio()) gMultiOpManager->SetMyCQFrequency(stn->ActiveRadio()->TXFreq());
     }

@@ -1,5 +1,7 @@
 #include "logdb/contact.h"
 
+#include <QHash>
+
 #include "contest/contest.h"
 #include "logdb/call_history.h"
 #include "core/band_plan.h"
@@ -34,6 +36,42 @@ bool IsWAEContest() {
 }
 
 QString TextOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+// The columns of a row by the names FromRow reads, found once for each set of columns (a walk
+// over a log reads thousands of rows of one set).
+class RowColumns {
+public:
+    explicit RowColumns(const DBInterface::Recordset& rs) : m_rs(rs) {
+        thread_local Cache cache;
+        m_cache = &cache;
+        const QStringList names = rs.FieldNames();
+        if (names != cache.names) {
+            cache.names = names;
+            cache.index.clear();
+        }
+    }
+    // The field's value; a name the row lacks fails as the recordset's own look-up does.
+    QVariant Field(const char* name) const {
+        auto it = m_cache->index.constFind(name);
+        if (it == m_cache->index.cend()) it = m_cache->index.insert(name, IndexOf(QLatin1String(name)));
+        return *it >= 0 ? m_rs.Field(*it) : m_rs.Field(QLatin1String(name));
+    }
+
+private:
+    struct Cache {
+        QStringList names;
+        QHash<const char*, int> index;
+    };
+    int IndexOf(QLatin1String name) const {
+        const qsizetype exact = m_cache->names.indexOf(name);
+        if (exact >= 0) return int(exact);
+        for (qsizetype i = 0; i < m_cache->names.size(); ++i)
+            if (m_cache->names[i].compare(name, Qt::CaseInsensitive) == 0) return int(i);
+        return -1;
+    }
+    const DBInterface::Recordset& m_rs;
+    Cache* m_cache;
+};
 
 // These columns hold one blank rather than an empty text.
 QString BlankWhenEmpty(const QString& v) { return v.isEmpty() ? QStringLiteral(" ") : v; }
@@ -108,11 +146,12 @@ std::shared_ptr<Contact> Contact::SharedSelf() {
 }
 
 void Contact::FromRow(DBInterface::Recordset& rs, bool findCountry) {
-    m_Timestamp = DBInterface::SqlToDateTime(rs.Field(QStringLiteral("TS")));
+    const RowColumns row(rs);
+    m_Timestamp = DBInterface::SqlToDateTime(row.Field("TS"));
     if (!m_Timestamp.isValid()) m_Timestamp = DayNumber::Zero();
     m_CountryPrefixRaw.clear();
 
-    const QString call = TextOf(rs.Field(QStringLiteral("Call")));
+    const QString call = TextOf(row.Field("Call"));
     if (findCountry)
         SetCallSign(call);
     else
@@ -147,8 +186,8 @@ void Contact::FromRow(DBInterface::Recordset& rs, bool findCountry) {
     m_RoverLocation.clear();
     m_RadioInterfaced = 1;
 
-    auto with = [&rs](const char* column, auto&& set) {
-        const QVariant v = rs.Field(QLatin1String(column));
+    auto with = [&row](const char* column, auto&& set) {
+        const QVariant v = row.Field(column);
         if (!v.isNull()) set(v);
     };
     with("Freq", [&](const QVariant& v) { SetFreq(v.toDouble()); });
@@ -200,13 +239,13 @@ void Contact::FromRow(DBInterface::Recordset& rs, bool findCountry) {
     m_IsChanged = false;
 }
 
-void Contact::WriteRow(DBInterface::Recordset& rs, bool NoLookup) {
-    auto set = [&rs](const char* column, const QVariant& v) {
+void Contact::WriteRow(ContactRowSink& row, bool NoLookup) {
+    auto set = [&row](const char* column, const QVariant& v) {
         // An empty text is stored as an empty text, never as Null.
         if (v.typeId() == QMetaType::QString && v.toString().isNull())
-            rs.SetField(QLatin1String(column), QStringLiteral(""));
+            row.SetField(column, QStringLiteral(""));
         else
-            rs.SetField(QLatin1String(column), v);
+            row.SetField(column, v);
     };
     set("Call", m_CallSign);
     set("TS", m_Timestamp);
@@ -299,10 +338,38 @@ void Contact::AfterStored(const QDateTime& oldTimestamp, bool ReEditQSO) {
     }
 }
 
-bool Contact::ToRow(DBInterface::Recordset* rs, bool TriggerEvent, bool NoLookup, bool ReEditQSO) {
+namespace {
+
+class RecordsetRowSink : public ContactRowSink {
+public:
+    explicit RecordsetRowSink(DBInterface::Recordset& rs) : m_rs(rs) {}
+    QVariant StoredTimestamp() override { return m_rs.Field(QStringLiteral("TS")); }
+    void SetField(const char* column, const QVariant& value) override { m_rs.SetField(QLatin1String(column), value); }
+    void Update() override { m_rs.Update(); }
+    void CancelUpdate() override {
+        if (m_rs.IsOpen() && m_rs.IsEditing()) m_rs.CancelUpdate();
+    }
+
+private:
+    DBInterface::Recordset& m_rs;
+};
+
+}  // namespace
+
+bool Contact::ToRow(DBInterface::Recordset* rs, bool TriggerEvent, bool NoLookup, bool ReEditQSO,
+                    const std::function<void()>& rowStored) {
+    if (!rs) {
+        TovoLoggerCommon::TraceLine(QStringLiteral("begin ToRow"), TovoLoggerCommon::kTracePerformance);
+        return false;
+    }
+    RecordsetRowSink row(*rs);
+    return ToRow(row, TriggerEvent, NoLookup, ReEditQSO, rowStored);
+}
+
+bool Contact::ToRow(ContactRowSink& row, bool TriggerEvent, bool NoLookup, bool ReEditQSO,
+                    const std::function<void()>& rowStored) {
     Q_UNUSED(TriggerEvent);
     TovoLoggerCommon::TraceLine(QStringLiteral("begin ToRow"), TovoLoggerCommon::kTracePerformance);
-    if (!rs) return false;
 
     auto logError = [this](const ErrorInfo& info) {
         CommonWithVemb::WriteErrorLog(QStringLiteral("ToRow ") + QString::number(info.number) + QLatin1Char(' ') +
@@ -315,17 +382,17 @@ bool Contact::ToRow(DBInterface::Recordset* rs, bool TriggerEvent, bool NoLookup
 
     try {
         if (!NoLookup && IsDupe()) SetPoints(0);
-        QDateTime old = DBInterface::SqlToDateTime(rs->Field(QStringLiteral("TS")));
-        WriteRow(*rs, NoLookup);
+        QDateTime old = DBInterface::SqlToDateTime(row.StoredTimestamp());
+        WriteRow(row, NoLookup);
         try {
-            rs->Update();
+            row.Update();
         } catch (...) {
             const ErrorInfo info = DescribeError(std::current_exception());
             if (info.number != DBInterface::DbErrNumber::DuplicateKey &&
                 info.number != DBInterface::DbErrNumber::RecordDeleted)
                 throw;
             logError(info);
-            if (rs->IsEditing()) rs->CancelUpdate();
+            row.CancelUpdate();
             if (!gDupeTimeStampWarned) {
                 gDupeTimeStampWarned = true;
                 MsgBox(QStringLiteral("Error ") + QString::number(info.number) + QStringLiteral(" - ") +
@@ -341,6 +408,7 @@ bool Contact::ToRow(DBInterface::Recordset* rs, bool TriggerEvent, bool NoLookup
             // The row was not stored: no journal line, no score, and the caller is told so.
             return false;
         }
+        if (rowStored) rowStored();
         AfterStored(old, ReEditQSO);
         // In a batch the score is built once the batch's rows are committed.
         if (gActiveBatch) return true;
@@ -348,7 +416,7 @@ bool Contact::ToRow(DBInterface::Recordset* rs, bool TriggerEvent, bool NoLookup
         if (!CommonWithVemb::IsCompiled()) throw;
         const ErrorInfo info = DescribeError(std::current_exception());
         logError(info);
-        if (rs->IsOpen() && rs->IsEditing()) rs->CancelUpdate();
+        row.CancelUpdate();
         report(info);
         return false;
     }

@@ -67,6 +67,20 @@ private:
     bool m_open = true;
 };
 
+// Where ToRow writes a contact's row: a recordset's row in add or edit mode, or a row writer
+// of the caller's own (the rescore writes the rows of its walk itself).
+class ContactRowSink {
+public:
+    virtual ~ContactRowSink() = default;
+    // The time stamp the row holds before the write (Null for a new row).
+    virtual QVariant StoredTimestamp() = 0;
+    virtual void SetField(const char* column, const QVariant& value) = 0;
+    // Stores the row; fails as Recordset::Update does (a taken key, a deleted row).
+    virtual void Update() = 0;
+    // Drops the values of a row that was not stored.
+    virtual void CancelUpdate() = 0;
+};
+
 // Set once a duplicate-key refusal of a contact row has been shown to the operator; only
 // program start clears it.
 inline bool gDupeTimeStampWarned = false;
@@ -195,7 +209,12 @@ public:
     // Writes the contact into the recordset's row (in add or edit mode) and stores it, then
     // writes its transaction line and updates the score. True once the row is stored; false
     // when rs is null, when the row is refused (its key exists) or on any earlier failure.
-    bool ToRow(DBInterface::Recordset* rs, bool TriggerEvent, bool NoLookup, bool ReEditQSO);
+    // rowStored, when given, runs as soon as the row is stored, before the transaction line
+    // and the score; it must not throw.
+    bool ToRow(DBInterface::Recordset* rs, bool TriggerEvent, bool NoLookup, bool ReEditQSO,
+               const std::function<void()>& rowStored = {});
+    bool ToRow(ContactRowSink& row, bool TriggerEvent, bool NoLookup, bool ReEditQSO,
+               const std::function<void()>& rowStored = {});
 
     // ---- logging, editing, deleting and rescoring (contact_logging.cpp) ----
     // Stamps the contact with the radio's time, frequencies and mode and with this station's
@@ -307,7 +326,7 @@ private:
     }
     void StoreRounded(int& field, double value);
     // The steps of ToRow that write the row and store it.
-    void WriteRow(DBInterface::Recordset& rs, bool NoLookup);
+    void WriteRow(ContactRowSink& row, bool NoLookup);
     void AfterStored(const QDateTime& oldTimestamp, bool ReEditQSO);
     std::shared_ptr<Contact> SharedSelf();
 

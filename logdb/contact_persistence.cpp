@@ -15,6 +15,7 @@
 #include "logdb/crc32.h"
 #include "logdb/database.h"
 #include "logdb/globals.h"
+#include "logdb/sql_internal.h"
 #include "logdb/walked_rows.h"
 #include "platform/msg_box.h"
 #include "radio/cw/cw_timing.h"
@@ -77,6 +78,52 @@ QString ChecksumValueText(const QVariant& v) {
             return v.toString();
     }
 }
+
+// A rescored row written through the walk: only the fields whose stored value changes, and
+// the walk keeps what was stored for the tests of the later rows.
+class WalkedRowSink : public ContactRowSink {
+public:
+    // columns: the walk's column numbers by the writer's names.
+    WalkedRowSink(WalkedRows& walked, int position, QHash<const char*, int>& columns)
+        : m_walked(walked), m_position(position), m_columns(columns) {}
+    QVariant StoredTimestamp() override { return m_walked.Value(m_position, Column("TS")); }
+    void SetField(const char* column, const QVariant& value) override {
+        const int c = Column(column);
+        const bool same = Internal::SameStoredValue(m_walked.Value(m_position, c), value);
+        for (qsizetype i = 0; i < m_changes.size(); ++i)
+            if (m_changes[i].column == c) {
+                if (same)
+                    m_changes.remove(i);
+                else
+                    m_changes[i].value = value;
+                return;
+            }
+        if (!same) m_changes.append({c, value});
+    }
+    void Update() override {
+        m_walked.Store(m_position, m_changes);
+        m_changes.clear();
+    }
+    void CancelUpdate() override { m_changes.clear(); }
+
+private:
+    int Column(const char* name) {
+        // The writer names its columns with literals: each is looked up once per walk.
+        const auto it = m_columns.constFind(name);
+        if (it != m_columns.cend()) return *it;
+        const int c = m_walked.ColumnOf(QLatin1String(name));
+        if (c < 0)
+            throw DatabaseError(QStringLiteral("Item not found in this collection: %1").arg(QLatin1String(name)),
+                                DbErrNumber::ItemNotFound);
+        m_columns.insert(name, c);
+        return c;
+    }
+
+    WalkedRows& m_walked;
+    int m_position;
+    QVector<WalkedRows::Change> m_changes;
+    QHash<const char*, int>& m_columns;
+};
 
 }  // namespace
 
@@ -162,13 +209,16 @@ RescoreCount RescoreContacts(Contest& contest, int position, const QDateTime& ti
     // changed rows once they are committed, and the score is built once from the new rows.
     ContactStoreBatch batch;
     OneTransaction(LogDb(), [&] {
-        // The rows walked so far answer the dupe and multiplier tests of the next one.
+        // The rows walked so far answer the dupe and multiplier tests of the next one, and
+        // take the rescored values as they are stored.
         WalkedRows walked(LogDb(), rs, contest.SQLWhereString());
+        QHash<const char*, int> columns;
         Contact c;
         for (; !rs.Eof(); rs.MoveNext()) {
             const QDateTime ts = SqlToDateTime(rs.Field(QStringLiteral("TS")));
             if (!(ts > time)) continue;
-            walked.Current(rs.AbsolutePosition());
+            const int position = rs.AbsolutePosition();
+            walked.Current(position);
             c.FromRow(rs, false);
             c.Rescore();
             ++count.rescored;
@@ -176,8 +226,8 @@ RescoreCount RescoreContacts(Contest& contest, int position, const QDateTime& ti
                 TovoLoggerCommon::StatusBarMessage(QStringLiteral("Rescoring contact # ") +
                                                    QString::number(count.rescored));
             if (c.IsChanged()) {
-                rs.Edit();
-                c.ToRow(&rs, false, false, false);
+                WalkedRowSink row(walked, position, columns);
+                c.ToRow(row, false, false, false);
                 ++count.changed;
             }
         }

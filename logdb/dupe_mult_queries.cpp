@@ -161,7 +161,7 @@ bool IsNewMultiplier(ContactFields& o, int kind) {
         isNew = !HasRows(q);
     }
     TovoLoggerCommon::TraceEnd(QLatin1String(k.traceEndName), kTracePerformance);
-    if (kind == 1) {
+    if (kind == 1 && (gTraceLevel & TovoLoggerCommon::kTraceGeneral) != 0) {
         const Database::ReadCounters reads = LogDatabase().ReadStatistics();
         TovoLoggerCommon::TraceLine(QStringLiteral("IsMultiplier reads: %1 from disk, %2 from cache")
                                         .arg(reads.diskReads)

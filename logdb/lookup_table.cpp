@@ -12,6 +12,7 @@
 #include "logdb/contact.h"
 #include "logdb/globals.h"
 #include "logdb/shared_routines.h"
+#include "logdb/walked_rows.h"
 
 namespace DBInterface {
 
@@ -67,10 +68,19 @@ bool IsWhollyNumeric(const QString& s) {
 }  // namespace
 
 QString ValidateInLookup(const QString& type, const QString& abbreviation, const QString& subtype) {
-    return CommonWithVemb::GuardValue(QStringLiteral("EntryWindow"), "ValidateInLookup", QString(), [&] {
+    // A rescore asks the same few questions for thousands of contacts.
+    WalkedRows* walk = WalkedRows::Active();
+    QString question;
+    if (walk) {
+        question = type + QChar(0x1f) + abbreviation + QChar(0x1f) + subtype;
+        if (const auto answer = walk->RememberedLookup(question)) return *answer;
+    }
+    const QString answer = CommonWithVemb::GuardValue(QStringLiteral("EntryWindow"), "ValidateInLookup", QString(), [&] {
         Recordset rs = OpenTypeRows(type, QStringLiteral("Abbreviation"), abbreviation, subtype);
         return rs.Eof() ? QString() : rs.Field(QStringLiteral("Key")).toString();
     });
+    if (walk) walk->RememberLookup(question, answer);
+    return answer;
 }
 
 QString ValidateKeyInLookup(const QString& type, const QString& key, const QString& subtype) {

@@ -31,16 +31,59 @@ bool IsNumber(const QVariant& v) {
     }
 }
 
-// Whether writing value would leave the stored value as it is.
-bool SameStoredValue(const QVariant& stored, const QVariant& value) {
+}  // namespace
+
+int Internal::BindValue(sqlite3_stmt* statement, int i, const QVariant& value) {
+    const QVariant v = ToSqlValue(value);
+    if (v.isNull()) return sqlite3_bind_null(statement, i);
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::UShort:
+        return sqlite3_bind_int64(statement, i, v.toLongLong());
+    case QMetaType::Double:
+        return sqlite3_bind_double(statement, i, v.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        return sqlite3_bind_blob(statement, i, b.constData(), b.size(), SQLITE_TRANSIENT);
+    }
+    default: {
+        const QByteArray t = v.toString().toUtf8();
+        return sqlite3_bind_text(statement, i, t.constData(), t.size(), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+QVariant Internal::ColumnValue(sqlite3_stmt* statement, int i) {
+    switch (sqlite3_column_type(statement, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(statement, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(statement, i));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, i)),
+                                          sqlite3_column_bytes(statement, i)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, i)),
+                                   sqlite3_column_bytes(statement, i)));
+    default:
+        return QVariant();
+    }
+}
+
+bool Internal::SameStoredValue(const QVariant& stored, const QVariant& value) {
     const QVariant v = ToSqlValue(value);
     if (stored.isNull() || v.isNull()) return stored.isNull() && v.isNull();
     if (stored.typeId() == v.typeId()) return stored == v;
     if (IsNumber(stored) && IsNumber(v)) return stored.toDouble() == v.toDouble();
     return false;
 }
-
-}  // namespace
 
 struct Recordset::Data {
     std::shared_ptr<Database> db;
@@ -171,40 +214,8 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     void Bind(const QVariantList& params, const QString& sql) {
-        for (int i = 0; i < params.size(); ++i) {
-            const QVariant v = ToSqlValue(params[i]);
-            int rc;
-            if (v.isNull()) {
-                rc = sqlite3_bind_null(m_stmt, i + 1);
-            } else {
-                switch (v.typeId()) {
-                case QMetaType::Int:
-                case QMetaType::UInt:
-                case QMetaType::Long:
-                case QMetaType::LongLong:
-                case QMetaType::Short:
-                case QMetaType::Char:
-                case QMetaType::SChar:
-                case QMetaType::UChar:
-                case QMetaType::UShort:
-                    rc = sqlite3_bind_int64(m_stmt, i + 1, v.toLongLong());
-                    break;
-                case QMetaType::Double:
-                    rc = sqlite3_bind_double(m_stmt, i + 1, v.toDouble());
-                    break;
-                case QMetaType::QByteArray: {
-                    const QByteArray b = v.toByteArray();
-                    rc = sqlite3_bind_blob(m_stmt, i + 1, b.constData(), b.size(), SQLITE_TRANSIENT);
-                    break;
-                }
-                default: {
-                    const QByteArray t = v.toString().toUtf8();
-                    rc = sqlite3_bind_text(m_stmt, i + 1, t.constData(), t.size(), SQLITE_TRANSIENT);
-                }
-                }
-            }
-            if (rc != SQLITE_OK) Fail(sql);
-        }
+        for (int i = 0; i < params.size(); ++i)
+            if (BindValue(m_stmt, i + 1, params[i]) != SQLITE_OK) Fail(sql);
     }
 
     bool Step(const QString& sql) {
@@ -218,22 +229,7 @@ public:
     QString ColumnName(int i) const { return QString::fromUtf8(sqlite3_column_name(m_stmt, i)); }
     qint64 Int(int i) const { return sqlite3_column_int64(m_stmt, i); }
 
-    QVariant Value(int i) const {
-        switch (sqlite3_column_type(m_stmt, i)) {
-        case SQLITE_INTEGER:
-            return QVariant(static_cast<qlonglong>(sqlite3_column_int64(m_stmt, i)));
-        case SQLITE_FLOAT:
-            return QVariant(sqlite3_column_double(m_stmt, i));
-        case SQLITE_TEXT:
-            return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i)),
-                                              sqlite3_column_bytes(m_stmt, i)));
-        case SQLITE_BLOB:
-            return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(m_stmt, i)),
-                                       sqlite3_column_bytes(m_stmt, i)));
-        default:
-            return QVariant();
-        }
-    }
+    QVariant Value(int i) const { return ColumnValue(m_stmt, i); }
 
 private:
     [[noreturn]] void Fail(const QString& sql) {

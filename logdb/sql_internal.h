@@ -6,6 +6,7 @@
 #include <optional>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace DBInterface::Internal {
 
@@ -21,6 +22,14 @@ std::optional<SingleSource> SingleSourceOf(const QString& sql);
 // The form in which a value is bound: date-times as UTC text, single-precision values as
 // the decimal value they stand for, booleans as 0/1.
 QVariant ToSqlValue(const QVariant& value);
+
+// Whether writing value into a field that holds stored (as read back) would leave it as it is.
+bool SameStoredValue(const QVariant& stored, const QVariant& value);
+
+// Binds a value as every statement of the layer that is stepped directly binds it (1-based i),
+// and reads a result column as a recordset holds it.
+int BindValue(sqlite3_stmt* statement, int i, const QVariant& value);
+QVariant ColumnValue(sqlite3_stmt* statement, int i);
 
 // The connection's own handle, for the functions and counters that QtSql does not offer.
 sqlite3* HandleOf(const QString& connectionName);

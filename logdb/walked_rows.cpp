@@ -1,9 +1,12 @@
 #include "logdb/walked_rows.h"
 
+#include <sqlite3.h>
+
 #include <QDateTime>
 #include <QMetaType>
 #include <algorithm>
 
+#include "core/table_sort.h"
 #include "logdb/database.h"
 #include "logdb/dupe_mult_queries.h"
 #include "logdb/sql_internal.h"
@@ -27,22 +30,7 @@ QString FoldCase(const QString& text) {
 
 QString NumberKey(double value) { return QStringLiteral("n:") + QString::number(value, 'g', 17); }
 
-bool IsNumberType(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
-}
+using TovoLoggerCommon::IsNumberVariant;
 
 // A text that a column of numeric affinity stores as a number.
 bool LooksNumeric(const QString& text, double* value) {
@@ -150,10 +138,20 @@ WalkedRows::WalkedRows(Database& db, const Recordset& rows, const QString& where
                 a = Affinity::Numeric;
         }
         m_affinity << a;
+        m_real << (it != declared.cend() && !it->contains(QLatin1String("INT")) && !it->contains(QLatin1String("CHAR")) &&
+                   !it->contains(QLatin1String("CLOB")) && !it->contains(QLatin1String("TEXT")) &&
+                   !it->contains(QLatin1String("BLOB")) &&
+                   (it->contains(QLatin1String("REAL")) || it->contains(QLatin1String("FLOA")) ||
+                    it->contains(QLatin1String("DOUB"))));
     }
     m_tsColumn = m_columnOf.value(QStringLiteral("ts"), -1);
     gActiveWalk = this;
 }
+
+struct WalkedRows::Statement {
+    sqlite3_stmt* statement = nullptr;
+    ~Statement() { sqlite3_finalize(statement); }
+};
 
 WalkedRows::~WalkedRows() { gActiveWalk = m_outer; }
 
@@ -161,19 +159,103 @@ WalkedRows* WalkedRows::Active() { return gActiveWalk; }
 
 void WalkedRows::Current(int position) { m_final = std::clamp(position, 0, m_rows.RecordCount()); }
 
-QString WalkedRows::TimeText(int row) const {
+QVariant WalkedRows::Value(int position, int column) const {
+    if (!m_stored.isEmpty())
+        for (const Change& c : m_stored[position])
+            if (c.column == column) return c.value;
     Recordset& rows = const_cast<Recordset&>(m_rows);
-    rows.SetAbsolutePosition(row);
-    return TimeTextOf(rows.Field(m_tsColumn));
+    rows.SetAbsolutePosition(position);
+    return rows.Field(column);
+}
+
+int WalkedRows::ColumnOf(const QString& name) const { return m_columnOf.value(name.toLower(), -1); }
+
+void WalkedRows::Store(int position, const QVector<Change>& changes) {
+    if (changes.isEmpty()) return;
+    sqlite3* handle = Internal::HandleOf(m_db.ConnectionName());
+    if (!handle) throw DatabaseError(QStringLiteral("No log database is open."), DbErrNumber::Failure);
+    QString signature;
+    for (const Change& c : changes) signature += QString::number(c.column) + QLatin1Char(',');
+    std::shared_ptr<Statement>& prepared = m_updates[signature];
+    if (!prepared) {
+        // The row is written by its identity and gives back what the database made of the
+        // values, so later tests see exactly the stored row.
+        const QStringList names = m_rows.FieldNames();
+        QStringList sets, back;
+        for (const Change& c : changes) {
+            const QString name = QLatin1Char('"') + names[c.column] + QLatin1Char('"');
+            sets << name + QStringLiteral(" = ?");
+            back << name;
+        }
+        const QString sql = QStringLiteral("UPDATE ZUZOR SET ") + sets.join(QStringLiteral(", ")) +
+                            QStringLiteral(" WHERE rowid = ? RETURNING ") + back.join(QStringLiteral(", "));
+        auto made = std::make_shared<Statement>();
+        const QByteArray utf8 = sql.toUtf8();
+        if (sqlite3_prepare_v2(handle, utf8.constData(), int(utf8.size()), &made->statement, nullptr) != SQLITE_OK) {
+            m_updates.remove(signature);
+            throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(handle)) + QStringLiteral(" [") + sql + QLatin1Char(']'));
+        }
+        prepared = made;
+    }
+    sqlite3_stmt* statement = prepared->statement;
+    sqlite3_reset(statement);
+    for (int i = 0; i < changes.size(); ++i) Internal::BindValue(statement, i + 1, changes[i].value);
+    m_rows.SetAbsolutePosition(position);
+    sqlite3_bind_int64(statement, int(changes.size()) + 1, m_rows.Bookmark());
+    int rc = sqlite3_step(statement);
+    if (rc == SQLITE_DONE) {
+        sqlite3_reset(statement);
+        throw DatabaseError(QStringLiteral("Record is deleted."), DbErrNumber::RecordDeleted);
+    }
+    if (rc == SQLITE_ROW) {
+        if (m_stored.isEmpty()) m_stored.resize(m_rows.RecordCount());
+        QVector<Change>& stored = m_stored[position];
+        for (int i = 0; i < changes.size(); ++i) {
+            const int column = changes[i].column;
+            QVariant value = Internal::ColumnValue(statement, i);
+            // A whole number in a column of REAL affinity is stored as a whole number and read
+            // as a real; what the statement gives back is the former.
+            if (m_real[column] && value.typeId() == QMetaType::LongLong) value = value.toDouble();
+            auto same = std::find_if(stored.begin(), stored.end(), [&](const Change& c) { return c.column == column; });
+            if (same != stored.end())
+                same->value = value;
+            else
+                stored.append({column, value});
+            if (column == m_tsColumn && position < m_times.size()) m_times[position].clear();
+        }
+        rc = sqlite3_step(statement);
+    }
+    if (rc != SQLITE_DONE) {
+        const QString text = QString::fromUtf8(sqlite3_errmsg(handle));
+        const bool keyViolation = (sqlite3_extended_errcode(handle) & 0xff) == SQLITE_CONSTRAINT &&
+                                  (text.contains(QLatin1String("UNIQUE constraint failed")) ||
+                                   text.contains(QLatin1String("PRIMARY KEY constraint failed")));
+        sqlite3_reset(statement);
+        throw DatabaseError(text, keyViolation ? DbErrNumber::DuplicateKey : DbErrNumber::Failure);
+    }
+    sqlite3_reset(statement);
+}
+
+std::optional<QString> WalkedRows::RememberedLookup(const QString& question) const {
+    const auto it = m_lookups.constFind(question);
+    if (it == m_lookups.cend()) return std::nullopt;
+    return *it;
+}
+
+void WalkedRows::RememberLookup(const QString& question, const QString& answer) { m_lookups.insert(question, answer); }
+
+QString WalkedRows::TimeText(int row) const {
+    if (m_times.isEmpty()) m_times.resize(m_rows.RecordCount());
+    QString& time = m_times[row];
+    if (time.isNull()) time = TimeTextOf(Value(row, m_tsColumn));
+    return time;
 }
 
 QString WalkedRows::RowKey(const Index& index, int row, bool* usable) const {
-    Recordset& rows = const_cast<Recordset&>(m_rows);
-    rows.SetAbsolutePosition(row);
     QString key;
     *usable = true;
     for (int column : index.columns) {
-        const QVariant v = rows.Field(column);
+        const QVariant v = Value(row, column);
         // NULL equals nothing.
         if (v.isNull()) {
             *usable = false;
@@ -181,7 +263,7 @@ QString WalkedRows::RowKey(const Index& index, int row, bool* usable) const {
         }
         if (m_affinity[column] == Affinity::Text)
             key += QStringLiteral("t:") + FoldCase(v.toString());
-        else if (IsNumberType(v))
+        else if (IsNumberVariant(v))
             key += NumberKey(v.toDouble());
         else
             key += QStringLiteral("s:") + v.toString();
@@ -204,7 +286,7 @@ void WalkedRows::Bring(Index& index) {
 std::optional<QString> WalkedRows::LiteralKey(int column, const QVariant& value, bool isNumberLiteral) const {
     if (value.isNull()) return std::nullopt;
     const Affinity a = m_affinity[column];
-    const bool number = isNumberLiteral || IsNumberType(value);
+    const bool number = isNumberLiteral || IsNumberVariant(value);
     if (a == Affinity::Text) {
         // A number against a text column would compare as the engine spells it: not here.
         if (number) return std::nullopt;
@@ -321,11 +403,21 @@ WalkedRows::Plan WalkedRows::Compile(const QString& sql) {
 
 std::optional<int> WalkedRows::CountRows(const Database& db, const LogQuery& q, int limit) {
     if (&db != &m_db || m_tsColumn < 0) return std::nullopt;
-    auto found = m_plans.constFind(q.sql);
-    if (found == m_plans.cend()) found = m_plans.insert(q.sql, Compile(q.sql));
-    const Plan& plan = *found;
+    auto found = m_plans.find(q.sql);
+    if (found == m_plans.end()) found = m_plans.insert(q.sql, Compile(q.sql));
+    Plan& plan = *found;
     if (!plan.usable || plan.params != q.params.size()) return std::nullopt;
-    const QString before = plan.beforeParam >= 0 ? TimeTextOf(Internal::ToSqlValue(q.params[plan.beforeParam])) : plan.before;
+    // Scoring one contact asks the same question several times: the rows it sees are the same.
+    if (plan.lastFinal == m_final && plan.lastLimit == limit && plan.lastParams == q.params) return plan.lastCount;
+    QString before = plan.before;
+    if (plan.beforeParam >= 0) {
+        const QVariant& bound = q.params[plan.beforeParam];
+        if (bound != m_lastBound) {
+            m_lastBound = bound;
+            m_lastBoundText = TimeTextOf(Internal::ToSqlValue(bound));
+        }
+        before = m_lastBoundText;
+    }
     if (before.isEmpty()) return std::nullopt;
     // Rows not yet final must lie at or after the bound.
     if (m_final < m_rows.RecordCount() && TimeText(m_final).compare(before, Qt::CaseInsensitive) < 0)
@@ -363,7 +455,11 @@ std::optional<int> WalkedRows::CountRows(const Database& db, const LogQuery& q, 
         }
         if (i == keys.size()) break;
     }
-    return std::min(count, limit);
+    plan.lastFinal = m_final;
+    plan.lastLimit = limit;
+    plan.lastParams = q.params;
+    plan.lastCount = std::min(count, limit);
+    return plan.lastCount;
 }
 
 }  // namespace DBInterface

@@ -35,9 +35,29 @@ public:
     // The row at position is being scored: every row before it holds its final values.
     void Current(int position);
 
+    // A row's value as the database holds it now; column as FieldNames() counts.
+    QVariant Value(int position, int column) const;
+    // The column of a name (any letter case); -1 when the rows have none.
+    int ColumnOf(const QString& name) const;
+
+    // New values for some columns of a row.
+    struct Change {
+        int column;
+        QVariant value;
+    };
+    // Writes the changes into the row's database row (one statement, inside the caller's
+    // transaction) and keeps the values the database stored as the row's values. Fails as a
+    // recordset's Update does: a taken key, a row deleted meanwhile.
+    void Store(int position, const QVector<Change>& changes);
+
     // The number of rows the query returns, counted up to limit; none when the query cannot
     // be answered from memory.
     std::optional<int> CountRows(const Database& db, const LogQuery& query, int limit);
+
+    // Answers of the lookup list, remembered for the walk: the list does not change while a
+    // log is rescored, and many contacts ask the same question.
+    std::optional<QString> RememberedLookup(const QString& question) const;
+    void RememberLookup(const QString& question, const QString& answer);
 
     // The walk in progress, if any.
     static WalkedRows* Active();
@@ -67,7 +87,14 @@ private:
         int beforeParam = -1;
         int params = 0;
         std::shared_ptr<Index> index;
+        // The last answer, for the same rows and values.
+        int lastFinal = -1;
+        int lastLimit = 0;
+        QVariantList lastParams;
+        int lastCount = 0;
     };
+
+    struct Statement;
 
     QString RowKey(const Index& index, int row, bool* usable) const;
     void Bring(Index& index);
@@ -79,12 +106,19 @@ private:
     Recordset m_rows;
     QString m_where;
     QVector<Affinity> m_affinity;
+    QVector<bool> m_real;  // columns of REAL affinity
     QHash<QString, int> m_columnOf;  // lower-case name
     int m_tsColumn = -1;
     int m_final = 0;
     QHash<QString, std::shared_ptr<Index>> m_indexes;  // by column set
     QHash<QString, Plan> m_plans;                      // by query text
     WalkedRows* m_outer = nullptr;
+    QVector<QVector<Change>> m_stored;  // by row: the values written by Store
+    QHash<QString, QString> m_lookups;
+    QVariant m_lastBound;  // the last time bound given as a value, and its text
+    QString m_lastBoundText;
+    mutable QVector<QString> m_times;  // the rows' time stamps as stored, filled on demand
+    QHash<QString, std::shared_ptr<Statement>> m_updates;  // by the columns they write
 };
 
 }  // namespace DBInterface

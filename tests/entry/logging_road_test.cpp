@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QTabWidget>
+#include <functional>
+#include <utility>
 
 #include "network/packet_window.h"
 
@@ -9,6 +11,7 @@
 
 #include "core/settings_store.h"
 #include "core/station_services.h"
+#include "logdb/contact.h"
 #include "logdb/contact_logging.h"
 
 #include "entry/logging_road.h"
@@ -99,6 +102,48 @@ TEST_F(RoadTest, NetworkedComputersGetEachContactAndMayRefuseNonMultipliers) {
     EXPECT_EQ(MsgBoxRecorder::Boxes()[0].title, "Don't work non-mults option selection!");
     EXPECT_TRUE(Log("K1ABC", {{w->RcvNrText, "7"}}));
     EXPECT_EQ(network.sent, (QStringList{"DL1ABC", "K1ABC"}));
+}
+
+// The other computers get a contact as soon as its row is committed, before its journal line and
+// the score, and as it is stored: the same record the journal keeps.
+TEST_F(RoadTest, ANetworkedContactGoesOutOnceItsRowIsCommittedBeforeJournalAndScore) {
+    OpenLog("CQWPXCW");
+    QStringList events;
+    struct OrderedNetwork : FakeNetwork {
+        std::function<void(Contact&)> onSend;
+        void SendQSO(Contact& contact, int stationNr, const QDateTime& oldTimestamp) override {
+            onSend(contact);
+            FakeNetwork::SendQSO(contact, stationNr, oldTimestamp);
+        }
+    } network;
+    QStringList records;
+    network.onSend = [&](Contact& c) {
+        events << QStringLiteral("sent, rows %1, open transactions %2").arg(Rows()).arg(db->TransactionDepth());
+        records << ContactHooks::QSOString(c);
+    };
+    const auto journal = std::exchange(ContactHooks::WriteTransactionLog, [&](const QString& line) {
+        events << QStringLiteral("journal");
+        records << line.section(QLatin1Char('%'), 2);
+    });
+    const auto record = std::exchange(ContactHooks::QSOString, [](const Contact& c) {
+        return c.CallSign() + '%' + QString::number(c.Points()) + '%' + c.Operator() + '%' +
+               QString::number(c.IsMultiplier1());
+    });
+    const auto score = std::exchange(ContactHooks::RebuildScore, [&] { events << QStringLiteral("score"); });
+    gMultiOpManager = &network;
+    gMultiOpMode = true;
+    CommonWithVemb::SaveSetting("Operator", "K1OP");
+    const bool logged = Log("DL1ABC", {{w->RcvNrText, "5"}});
+    ContactHooks::WriteTransactionLog = journal;
+    ContactHooks::QSOString = record;
+    ContactHooks::RebuildScore = score;
+    ASSERT_TRUE(logged);
+    EXPECT_EQ(events, (QStringList{"sent, rows 1, open transactions 0", "journal", "score"}));
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records[0], records[1]);
+    EXPECT_TRUE(records[0].startsWith("DL1ABC%")) << records[0].toStdString();
+    EXPECT_TRUE(records[0].contains("%K1OP%")) << records[0].toStdString();
+    EXPECT_EQ(network.sent, QStringList{"DL1ABC"});  // once
 }
 
 TEST_F(RoadTest, AContestErrorWarnsFirstThenAsksAndYesLogsItWithTheNoteOnTheLoggedContact) {

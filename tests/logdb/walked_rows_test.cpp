@@ -1,0 +1,86 @@
+// The rows of a rescore walk: what the walk writes is what the database stores, and the walk's
+// own copy of the rows stays what the database would give back.
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+
+#include "logdb/recordset.h"
+#include "logdb/walked_rows.h"
+#include "tests/logdb/logdb_fixture.h"
+
+namespace {
+
+using DBInterface::WalkedRows;
+
+class WalkedRowsTest : public LogDbTest::LogDatabaseTest {
+protected:
+    void SetUp() override {
+        LogDatabaseTest::SetUp();
+        AddContact("2026-03-07 10:00:00", "DL1AAA", 14, 1);
+        AddContact("2026-03-07 10:01:00", "I1ABC", 7, 1);
+        rows = db->OpenRecordset("select * from ZUZOR where ContestNR = 1 order by TS");
+    }
+    int Column(const WalkedRows& walk, const char* name) {
+        const int c = walk.ColumnOf(name);
+        EXPECT_GE(c, 0) << name;
+        return c;
+    }
+    DBInterface::Recordset rows;
+};
+
+TEST_F(WalkedRowsTest, StoredValuesAreTheDatabasesOwn) {
+    WalkedRows walk(*db, rows, " ContestNR = 1 ");
+    walk.Current(1);
+    // Values as the contact writer hands them: whole numbers, a double for an integer column,
+    // a text number for a number column, a boolean, an empty and a null text, a time.
+    const QVector<WalkedRows::Change> changes = {
+        {Column(walk, "Points"), 3},
+        {Column(walk, "ZN"), 14.0},
+        {Column(walk, "NR"), QStringLiteral("0042")},
+        {Column(walk, "IsMultiplier1"), true},
+        {Column(walk, "Band"), 21},
+        {Column(walk, "Sect"), QStringLiteral("")},
+        {Column(walk, "Comment"), QString()},
+        {Column(walk, "Mode"), QStringLiteral("CW")},
+        {Column(walk, "TS"), QDateTime(QDate(2026, 3, 7), QTime(10, 1), Qt::UTC)},
+    };
+    walk.Store(1, changes);
+    auto back = db->OpenRecordset("select * from ZUZOR where Call = 'I1ABC'");
+    ASSERT_FALSE(back.Eof());
+    for (const auto& c : changes) {
+        const QVariant mine = walk.Value(1, c.column), stored = back.Field(c.column);
+        EXPECT_EQ(mine.isNull(), stored.isNull()) << back.FieldNames()[c.column].toStdString();
+        EXPECT_EQ(mine.typeId(), stored.typeId()) << back.FieldNames()[c.column].toStdString();
+        if (!stored.isNull()) EXPECT_EQ(mine, stored) << back.FieldNames()[c.column].toStdString();
+    }
+    // The other row is untouched, and a row without changes writes nothing.
+    EXPECT_EQ(walk.Value(0, Column(walk, "Call")).toString(), "DL1AAA");
+    const qint64 before = db->TotalChanges();
+    walk.Store(0, {});
+    EXPECT_EQ(db->TotalChanges(), before);
+}
+
+TEST_F(WalkedRowsTest, RefusalsAreThoseOfARecordsetUpdate) {
+    WalkedRows walk(*db, rows, " ContestNR = 1 ");
+    walk.Current(1);
+    // The call and time of the first row: the key is taken.
+    try {
+        walk.Store(1, {{Column(walk, "Call"), QStringLiteral("DL1AAA")},
+                       {Column(walk, "TS"), QStringLiteral("2026-03-07 10:00:00")}});
+        ADD_FAILURE() << "a taken key was written";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.Number(), DBInterface::DbErrNumber::DuplicateKey);
+    }
+    EXPECT_EQ(walk.Value(1, Column(walk, "Call")).toString(), "I1ABC");
+    // A row deleted behind the walk's back.
+    db->Execute("delete from ZUZOR where Call = 'I1ABC'");
+    try {
+        walk.Store(1, {{Column(walk, "Points"), 1}});
+        ADD_FAILURE() << "a deleted row was written";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.Number(), DBInterface::DbErrNumber::RecordDeleted);
+    }
+}
+
+}  // namespace
