@@ -27,6 +27,7 @@
 #include "core/mode.h"
 #include "core/scheduler.h"
 #include "core/settings_store.h"
+#include "core/startup_settings.h"
 #include "core/station.h"
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
@@ -340,7 +341,7 @@ void EntryWindow::CallSign_Change() {
         // A CQ still going out stops when a call is typed in reply.
         if (RunBox->isChecked() && !call.isEmpty() && stn &&
             gLastSentKey == GetSetting(QStringLiteral("CQButton"), 0).toInt() &&
-            gLastSentRadioNr == stn->FocusWindowNr() && IsOn(QStringLiteral("Stop Sending CQ"), "True")) {
+            gLastSentRadioNr == stn->FocusWindowNr() && gStopSendingCQ) {
             if (gSending && gSending->IsSending()) gSending->StopSending(false);
             StopRepeat();
         }

@@ -221,6 +221,9 @@ TEST(CwSendingWalk, ALineKeyedPortQueuesAKeyPressedDuringTheCQ) {
     settings.Write("Ports", "DTRFunction2", "CW");
     settings.Write("Ports", "PortDevice2", keyingLine.SlaveName());
     settings.Write("Configurer", "Enter Mode", "True");
+    // The call is typed while the CQ goes out: with the CQ stopping on a typed call (the
+    // default) there would be nothing left to queue behind.
+    settings.Write("Configurer", "Stop Sending CQ", "False");
     settings.Write("Radio", "Log Mode Rule", "0");
 
     ProgramDriver program(home.path());

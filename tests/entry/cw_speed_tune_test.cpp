@@ -13,6 +13,7 @@
 #include "core/settings_store.h"
 #include "platform/comm_port.h"
 #include "core/startup_settings.h"
+#include "entry/entry_fields.h"
 #include "entry/entry_menus.h"
 #include "entry/entry_wiring.h"
 #include "logdb/log_window.h"
@@ -48,6 +49,7 @@ protected:
     void TearDown() override {
         LogWindow::UnloadLog();
         gEntryMenuTargets = EntryMenuTargets{};
+        gEntryFieldHooks = EntryFieldHooks{};  // the wiring's, which the next suite must not meet
         CW::gTuneOn = false;
         gSO1V = true;
         KeyboardTest::TearDown();
