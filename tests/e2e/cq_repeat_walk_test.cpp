@@ -16,40 +16,11 @@
 #include "platform/ini_file.h"
 #include "tests/support/program_driver.h"
 #include "tests/support/pty_pair.h"
+#include "tests/support/scripted_winkeyer.h"
 
 namespace {
 
 using EndToEnd::ProgramDriver;
-
-// The keyer's side of the line: answers host open with its revision; every text byte it gets
-// is echoed as keyed and then the keyer reports itself idle, as a keyer that has sent it.
-struct RepeatWalkKeyer {
-    TestSupport::PtyPair& line;
-    QByteArray received;
-    int opens = 0;
-
-    void Serve() {
-        const QByteArray got = line.Read(1, 5);
-        if (got.isEmpty()) return;
-        received += got;
-        while (received.count(QByteArray("\x00\x02", 2)) > opens) {
-            ++opens;
-            line.Write(QByteArray(1, char(23)));
-            return;
-        }
-        QByteArray echo;
-        for (char c : got)
-            if (c >= 'A' && c <= 'Z') echo += c;
-        if (!echo.isEmpty()) line.Write(echo + QByteArray(1, char(0xC0)));
-    }
-    // The text bytes the keyer got (command bytes and their arguments below "A" left out).
-    QByteArray Letters() const {
-        QByteArray t;
-        for (char c : received)
-            if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ') t += c;
-        return t;
-    }
-};
 
 bool RepeatWalkEntryReady(const QJsonObject& s) {
     return ProgramDriver::ModalClass(s).isEmpty() && ProgramDriver::ActiveClass(s) == QLatin1String("EntryWindow") &&
@@ -70,7 +41,7 @@ TEST(CqRepeatWalk, AltRAndF1RepeatTheCQUntilACallOrEsc) {
 
     ProgramDriver program(home.path());
     ASSERT_TRUE(program.Start()) << program.Error().toStdString();
-    RepeatWalkKeyer keyer{keyerLine};
+    TestSupport::ScriptedWinkeyer keyer(keyerLine);
     const auto wait = [&](const std::function<bool(const QJsonObject&)>& test, int ms = 15000) {
         return program.WaitFor(
             [&](const QJsonObject& s) {

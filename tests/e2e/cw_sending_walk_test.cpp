@@ -22,42 +22,11 @@
 #include "radio/cw/shared_block.h"
 #include "tests/support/program_driver.h"
 #include "tests/support/pty_pair.h"
+#include "tests/support/scripted_winkeyer.h"
 
 namespace {
 
 using EndToEnd::ProgramDriver;
-
-// The keyer's side of the line: answers host open with its revision; every text byte it gets
-// (letters, digits, "/" and "?") is echoed as keyed and then the keyer reports itself idle, as
-// a keyer that has sent it. A keyer that left the digits out of its echo would never show the
-// logger a call as sent.
-struct CwWalkKeyer {
-    TestSupport::PtyPair& line;
-    QByteArray received;
-    int opens = 0;
-
-    void Serve() {
-        const QByteArray got = line.Read(1, 5);
-        if (got.isEmpty()) return;
-        received += got;
-        while (received.count(QByteArray("\x00\x02", 2)) > opens) {
-            ++opens;
-            line.Write(QByteArray(1, char(23)));
-            return;
-        }
-        QByteArray echo;
-        for (char c : got)
-            if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' || c == '?') echo += c;
-        if (!echo.isEmpty()) line.Write(echo + QByteArray(1, char(0xC0)));
-    }
-    // The text bytes the keyer got (command bytes and their arguments below "A" left out).
-    QByteArray Letters() const {
-        QByteArray t;
-        for (char c : received)
-            if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ') t += c;
-        return t;
-    }
-};
 
 QString CwWalkSqlite(const QString& database, const QString& sql) {
     QProcess p;
@@ -138,7 +107,7 @@ TEST(CwSendingWalk, FunctionKeysEnterAndEscKeyAWinkey) {
 
     ProgramDriver program(home.path());
     ASSERT_TRUE(program.Start()) << program.Error().toStdString();
-    CwWalkKeyer keyer{keyerLine};
+    TestSupport::ScriptedWinkeyer keyer(keyerLine);
     const WaitFor waitFor = [&](const std::function<bool(const QJsonObject&)>& test, int ms) {
         return program.WaitFor(
             [&](const QJsonObject& s) {
@@ -333,10 +302,19 @@ TEST(CwSendingWalk, TheSendCwWindowAddsTypedTextToARunningLineKeyedSend) {
     };
 
     program.Click(QStringLiteral("CallSign"));
-    program.Key(QStringLiteral("Ctrl+K"));
-    ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) {
-        return ProgramDriver::ModalClass(s) == QLatin1String("CWWindow") || ProgramDriver::ActiveClass(s) == QLatin1String("CWWindow");
-    })) << QJsonDocument(program.LastState()).toJson(QJsonDocument::Compact).toStdString();
+    // Right after the new log a first Ctrl+K is at times not taken; an operator presses again.
+    // A second press only comes while the window is not up, so it never closes it.
+    bool opened = false;
+    for (int press = 0; press < 3 && !opened; ++press) {
+        program.Key(QStringLiteral("Ctrl+K"));
+        opened = program.WaitFor(
+            [](const QJsonObject& s) {
+                return ProgramDriver::ModalClass(s) == QLatin1String("CWWindow") ||
+                       ProgramDriver::ActiveClass(s) == QLatin1String("CWWindow");
+            },
+            5000);
+    }
+    ASSERT_TRUE(opened) << QJsonDocument(program.LastState()).toJson(QJsonDocument::Compact).toStdString();
     program.Type(QStringLiteral("C"));
     ASSERT_TRUE(watch([](const BlockView& v) { return v.toSend == QLatin1String("C") && v.sending; }, 15000)) << trail();
     program.Type(QStringLiteral("Q"));

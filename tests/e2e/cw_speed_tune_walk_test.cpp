@@ -17,29 +17,12 @@
 #include "radio/cw/shared_block.h"
 #include "tests/support/program_walk.h"
 #include "tests/support/pty_pair.h"
+#include "tests/support/scripted_winkeyer.h"
 #include "tests/support/ts2000_emulation.h"
 
 namespace {
 
 using EndToEnd::ProgramDriver;
-
-// The keyer's side of the line: answers host open with its revision and records the rest.
-struct SpeedWalkKeyer {
-    TestSupport::PtyPair& line;
-    QByteArray received;
-    int opens = 0;
-
-    void Serve() {
-        const QByteArray got = line.Read(1, 5);
-        if (got.isEmpty()) return;
-        received += got;
-        while (received.count(QByteArray("\x00\x02", 2)) > opens) {
-            ++opens;
-            line.Write(QByteArray(1, char(23)));
-        }
-    }
-    int Count(const QByteArray& command) const { return int(received.count(command)); }
-};
 
 class CWSpeedTuneWalk : public EndToEnd::ProgramWalk {
 protected:
@@ -69,7 +52,7 @@ TEST_F(CWSpeedTuneWalk, SpeedKeysTheKnobAndTuneFromUSB) {
     SetSetting("CW", "CW Speed 1", "97");
 
     ProgramDriver program(home.path());
-    SpeedWalkKeyer keyer{keyerLine, {}, 0};
+    TestSupport::ScriptedWinkeyer keyer(keyerLine, false);
     const auto wait = [&](const std::function<bool()>& test, int ms = 15000) {
         return program.WaitFor(
             [&](const QJsonObject&) {

@@ -15,28 +15,11 @@
 #include "platform/ini_file.h"
 #include "tests/support/program_driver.h"
 #include "tests/support/pty_pair.h"
+#include "tests/support/scripted_winkeyer.h"
 
 namespace {
 
 using EndToEnd::ProgramDriver;
-
-// The keyer's side of the line: answers host open with its revision, keeps what it was sent.
-struct ScriptedWinkeyer {
-    TestSupport::PtyPair& line;
-    QByteArray received;
-    int opens = 0;
-
-    void Serve() {
-        const QByteArray got = line.Read(1, 20);
-        if (got.isEmpty()) return;
-        received += got;
-        // Host open (0x00 0x02): the keyer answers with its firmware revision.
-        while (received.count(QByteArray("\x00\x02", 2)) > opens) {
-            ++opens;
-            line.Write(QByteArray(1, char(23)));
-        }
-    }
-};
 
 bool Contains(const QByteArray& bytes, std::initializer_list<int> sequence) {
     QByteArray wanted;
@@ -72,7 +55,7 @@ TEST(StationPortsWalk, AWinkeyIsOpenedAtStartAndClosedAtTheEndAndTheControllerHe
 
     ProgramDriver program(home.path());
     ASSERT_TRUE(program.Start()) << program.Error().toStdString();
-    ScriptedWinkeyer keyer{keyerLine};
+    TestSupport::ScriptedWinkeyer keyer(keyerLine, false);
     QByteArray controller;
     QStringList boxes;
     // Until the entry window is up and the keyer has its settings: play the keyer, take
