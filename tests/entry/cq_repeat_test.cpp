@@ -224,7 +224,7 @@ TEST_P(CqDuelingTest, TheCQAlternatesBetweenTheRadiosUntilEsc) {
         int finished;  // the radio whose CQ ended
         const char* tag;
         int next;  // the radio that calls next
-    } steps[] = {{1, "32", 2}, {2, "64", 1}, {1, "32", 2}, {2, "64", 1}};
+    } steps[] = {{1, "32", 2}, {2, "64", 1}, {1, "32", 2}};
     for (const auto& s : steps) {
         ASSERT_TRUE(keyer.End()) << s.finished;  // its report reaches both windows
         EXPECT_EQ(w2->RepeatTimer->Tag(), QString::fromLatin1(s.tag)) << s.finished;
@@ -244,8 +244,26 @@ TEST_P(CqDuelingTest, TheCQAlternatesBetweenTheRadiosUntilEsc) {
         EXPECT_EQ(CW::GetSendText(), QStringLiteral("CQ TEST * TEST")) << s.finished;
         EXPECT_FALSE(w2->RepeatTimer->Enabled()) << s.finished;
     }
+
+    // Esc on the keyboard's window while radio 2 calls ends the cycle on both windows: the
+    // end of this CQ hands over no more.
+    ASSERT_TRUE(keyer.Taken());
+    w->btn_stop_Click();
+    ASSERT_TRUE(keyer.Ended());
+    for (EntryWindow* window : {w, w2}) {
+        EXPECT_FALSE(window->RepeatTimer->Enabled());
+        EXPECT_EQ(window->RepeatTimer->Tag(), QStringLiteral("-1"));
+    }
+    EXPECT_EQ(gStation->ActiveRadio()->RadioNr(), 2);
+
+    // F1 on radio 1 starts the cycle again there.
+    keyer.Mark();
+    w->SendInfo(0);
+    EXPECT_EQ(gStation->ActiveRadio()->RadioNr(), 1);
+    EXPECT_EQ(BoxTransmitter(), QStringLiteral("TX1"));
     ASSERT_TRUE(keyer.End());
     ASSERT_EQ(w2->RepeatTimer->Tag(), QStringLiteral("32"));
+    ASSERT_TRUE(w2->RepeatTimer->Enabled());
 
     // The operator sends something else on radio 1 while the hand-over waits; it falls due
     // while that is still keyed: the transmitter is not switched under the running message,
@@ -260,24 +278,11 @@ TEST_P(CqDuelingTest, TheCQAlternatesBetweenTheRadiosUntilEsc) {
     EXPECT_EQ(BoxTransmitter(), QStringLiteral("TX1"));
     EXPECT_GT(CW::StopRequests(), stops);
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return CW::GetSendText() == QLatin1String("CQ TEST * TEST") && Transmitting() == 2; },
-        20000));
-    ASSERT_TRUE(keyer.Ended());  // the stopped message's end
+        [&] { return CW::GetSendText() == QLatin1String("CQ TEST * TEST") && Transmitting() == 2; }, 20000));
     EXPECT_EQ(gStation->ActiveRadio()->RadioNr(), 2);
     EXPECT_EQ(BoxTransmitter(), QStringLiteral("TX2"));
     EXPECT_EQ(gLastSentRadioNr, 2);
     EXPECT_EQ(gLastSentKey, 0);
-
-    // Esc while radio 2 calls ends the cycle on both windows: no hand-over after this CQ.
-    keyer.Mark();
-    ASSERT_TRUE(keyer.Taken());
-    w->btn_stop_Click();
-    ASSERT_TRUE(keyer.Ended());
-    for (EntryWindow* window : {w, w2}) {
-        EXPECT_FALSE(window->RepeatTimer->Enabled());
-        EXPECT_EQ(window->RepeatTimer->Tag(), QStringLiteral("-1"));
-    }
-    EXPECT_EQ(gStation->ActiveRadio()->RadioNr(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rigs, CqDuelingTest, ::testing::Values(Rigs::WorkedByHand, Rigs::OnCat),
