@@ -17,6 +17,7 @@
 #include "entry/entry_keys.h"
 #include "entry/entry_menus.h"
 #include "entry/message_sending.h"
+#include "logdb/message_files.h"
 #include "messages/globals.h"
 #include "radio/cw/shared_block.h"
 #include "platform/ini_file.h"
@@ -46,7 +47,7 @@ protected:
         Idle();
         CW::PutSendText(QString());
         w->RunBox->setChecked(true);
-        SetKeys(w);
+        SetKeys();
         EntryMenus::Click(*w, QStringLiteral("mnu_ConfigCQRepeat"));
         ASSERT_TRUE(gCQRepeat);
         // Long pauses: the test raises the ticks itself, the timer's own must not come between.
@@ -65,12 +66,16 @@ protected:
         RadioCodes::IsSO2VDualRx = false;
         RoadTest::TearDown();
     }
-    static void SetKeys(EntryWindow* window) {
-        const char* messages[] = {"CQ TEST * TEST", "5NN #", "TU * TEST", "*"};
-        for (int i = 0; i < 4; ++i) {
-            window->sendBtn[i]->setText(QStringLiteral("K%1").arg(i + 1));
-            window->sendBtn[i]->setProperty("Tag", QString::fromLatin1(messages[i]));
-        }
+    // The operator's CW keys, in the Run and the S&P rows both: the program reloads the buttons
+    // when the running state or the mode changes, and every reload shows these.
+    static void SetKeys(QStringList messages = {"CQ TEST * TEST", "5NN #", "TU * TEST", "*"}) {
+        while (messages.size() < 12) messages << QString();
+        QList<TovoLoggerCommon::MacroRow> rows;
+        for (int row = 0; row < 24; ++row)
+            rows << TovoLoggerCommon::MacroRow{QStringLiteral("K%1").arg(row % 12 + 1), messages[row % 12]};
+        TovoLoggerCommon::ReplaceMacroRows(TovoLoggerCommon::kCWButtons, rows);
+        for (EntryWindow* window : {dynamic_cast<EntryWindow*>(gEntryWindow1), dynamic_cast<EntryWindow*>(gEntryWindow2)})
+            if (window) window->LoadButtons(false, true, false);
     }
     // The keying block says nothing is keyed (the record's stop flag is on).
     static void Idle() { CW::UpdateRecord([](CW::ControlRecord& r) { r.stop = true; }); }
@@ -201,7 +206,7 @@ TEST_P(CqDuelingTest, TheCQAlternatesBetweenTheRadiosUntilEsc) {
     EntryWindow* w2 = TovoLoggerCommon::SecondEntryWindow();
     ASSERT_NE(w2, nullptr);
     ASSERT_NE(w2, w);
-    SetKeys(w2);
+    SetKeys();
     Tune(2, 7025, "CW");
     // The operator's menu: dueling CQs on (CQ repeat goes off), a long delay so that only the
     // test's ticks hand over.

@@ -12,6 +12,7 @@
 #include "core/startup_settings.h"
 #include "entry/entry_keys.h"
 #include "entry/message_sending.h"
+#include "logdb/message_files.h"
 #include "messages/globals.h"
 #include "radio/cw/shared_block.h"
 #include "radio/keying_link.h"
@@ -35,12 +36,7 @@ protected:
         SetKeyingIdle();
         CW::PutSendText(QString());
         w->RunBox->setChecked(true);
-        const char* messages[] = {"CQ TEST * TEST", "5NN #", "TU * TEST", "*", "!", "{WIPE}", " {wipe} ",
-                                  "{MESSAGE} 3 hello", "AGN?", "", "", ""};
-        for (int i = 0; i < 12; ++i) {
-            w->sendBtn[i]->setText(QStringLiteral("K%1").arg(i + 1));
-            w->sendBtn[i]->setProperty("Tag", QString::fromLatin1(messages[i]));
-        }
+        SetKeys({"CQ TEST * TEST", "5NN #", "TU * TEST", "*", "!", "{WIPE}", " {wipe} ", "{MESSAGE} 3 hello", "AGN?"});
     }
     void TearDown() override {
         SetKeyingIdle();
@@ -50,6 +46,17 @@ protected:
         gDuelingCQs = false;
         gLastSentKey = -1;
         RoadTest::TearDown();
+    }
+    // The operator's CW keys, in the Run and the S&P rows both: the program reloads the buttons
+    // when the running state or the mode changes, and every reload shows these.
+    static void SetKeys(QStringList messages) {
+        while (messages.size() < 12) messages << QString();
+        QList<TovoLoggerCommon::MacroRow> rows;
+        for (int row = 0; row < 24; ++row)
+            rows << TovoLoggerCommon::MacroRow{QStringLiteral("K%1").arg(row % 12 + 1), messages[row % 12]};
+        TovoLoggerCommon::ReplaceMacroRows(TovoLoggerCommon::kCWButtons, rows);
+        for (EntryWindow* window : {dynamic_cast<EntryWindow*>(gEntryWindow1), dynamic_cast<EntryWindow*>(gEntryWindow2)})
+            if (window) window->LoadButtons(false, true, false);
     }
     // The keying block says nothing is keyed (the record's stop flag is on).
     static void SetKeyingIdle() {
