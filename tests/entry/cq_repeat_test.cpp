@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <functional>
 
 #include "core/settings_store.h"
 #include "core/startup_settings.h"
@@ -19,9 +20,8 @@
 #include "entry/message_sending.h"
 #include "logdb/message_files.h"
 #include "messages/globals.h"
-#include "radio/cw/shared_block.h"
 #include "platform/ini_file.h"
-#include "radio/keying_link.h"
+#include "radio/cw/shared_block.h"
 #include "radio/radio_codes.h"
 #include "timer-library/tovo_logger_timer.h"
 #include "tests/entry/keying_peer.h"
@@ -101,14 +101,32 @@ TEST_F(CqRepeatTest, TheCQGoesAgainAfterEachEndUntilItIsStopped) {
         EXPECT_EQ(CW::GetSendText(), QStringLiteral("CQ TEST * TEST")) << round;
         EXPECT_FALSE(w->RepeatTimer->Enabled()) << round;
     }
-    // Esc while the CQ is keyed: the repeat ends; the end that follows starts no pause.
-    ASSERT_TRUE(keyer.Taken());
+    // A call typed in reply while the CQ is keyed, or Esc: the CQ stops and the repeat ends; the
+    // end that follows starts no pause. F1 starts the cycle again.
+    const struct {
+        const char* how;
+        std::function<void()> stop;
+    } stops[] = {
+        {"a call typed", [&] { QTest::keyClicks(w->CallSign, QStringLiteral("K1ABC")); }},
+        {"Esc", [&] { w->btn_stop_Click(); }},
+    };
+    for (const auto& c : stops) {
+        ASSERT_TRUE(keyer.Taken()) << c.how;
+        const quint32 requests = CW::StopRequests();
+        c.stop();
+        EXPECT_GT(CW::StopRequests(), requests) << c.how;
+        EXPECT_FALSE(w->RepeatTimer->Enabled()) << c.how;
+        EXPECT_EQ(w->RepeatTimer->Tag(), QStringLiteral("-1")) << c.how;
+        EXPECT_TRUE(w->RepeatMode->isHidden()) << c.how;
+        ASSERT_TRUE(keyer.Ended()) << c.how;
+        EXPECT_FALSE(w->RepeatTimer->Enabled()) << c.how;
+        w->CallSign->clear();
+        keyer.Mark();
+        w->SendInfo(0);
+        EXPECT_EQ(w->RepeatTimer->Tag(), QStringLiteral("0")) << c.how;
+    }
+    ASSERT_TRUE(keyer.End());
     w->btn_stop_Click();
-    EXPECT_FALSE(w->RepeatTimer->Enabled());
-    EXPECT_EQ(w->RepeatTimer->Tag(), QStringLiteral("-1"));
-    EXPECT_TRUE(w->RepeatMode->isHidden());
-    ASSERT_TRUE(keyer.Ended());
-    EXPECT_FALSE(w->RepeatTimer->Enabled());
     // Any other key is no CQ: it does not arm the repeat.
     keyer.Mark();
     w->SendInfo(2);
