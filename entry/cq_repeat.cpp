@@ -90,11 +90,12 @@ void EntryWindow::RepeatTimer_Timer() {
             return;
         }
         // The dueling hand-over: the radio that has just finished keeps the keyboard while the
-        // other one calls.
+        // other one calls. The radio swap is the one the swap keys make, which radios worked by
+        // hand take too and which never moves the transmitter while CW is still being keyed;
+        // the caller's own send then stops what is keyed and swaps after the stop.
         RepeatTimer->SetEnabled(false);
         const bool fromRadio1 = (tag & 32) != 0;
-        const auto next = fromRadio1 ? s->rightradio() : s->leftradio();
-        if (next) s->MakeRadioActive(next->RadioNr());
+        if (const auto next = fromRadio1 ? s->rightradio() : s->leftradio()) next->MakeActiveRadio();
         if (EntryWindow* keeper = WindowOf(fromRadio1 ? 1 : 2)) keeper->activateWindow();
         QPointer<EntryWindow> caller(WindowOf(fromRadio1 ? 2 : 1));
         const int key = fromRadio1 ? tag % 32 : tag % 64;

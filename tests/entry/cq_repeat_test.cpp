@@ -1,10 +1,16 @@
-// CQ repeat in the entry window: the CQ key arms the repeat, the end of sending starts the
-// pause, the tick sends the CQ again and a stop ends the cycle; the dueling hand-over between
-// the radios; the repeat-time box and the red dot. The timer's tick is raised by the test
-// (virtual time); the real pause is walked in the program (tests/e2e/cq_repeat_walk_test.cpp).
+// CQ repeat in the entry window: the CQ key arms the repeat, the keying program's report of
+// the end starts the pause, the tick sends the CQ again and a stop ends the cycle; dueling CQs
+// between two radios switched by an SO2R box; the repeat-time box and the red dot. The timer's
+// tick is raised by the test (virtual time); the real pause is walked in the program
+// (tests/e2e/cq_repeat_walk_test.cpp).
+//
+// The keying program runs as in the program (tests/entry/keying_peer.h): the end of a message
+// is its report, after the test's stop request.
 
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <functional>
 
 #include "core/settings_store.h"
 #include "core/startup_settings.h"
@@ -12,11 +18,16 @@
 #include "entry/entry_keys.h"
 #include "entry/entry_menus.h"
 #include "entry/message_sending.h"
+#include "logdb/message_files.h"
 #include "messages/globals.h"
+#include "platform/ini_file.h"
 #include "radio/cw/shared_block.h"
 #include "radio/radio_codes.h"
 #include "timer-library/tovo_logger_timer.h"
+#include "tests/entry/keying_peer.h"
 #include "tests/entry/logging_road_fixture.h"
+#include "tests/support/civ_radio.h"
+#include "tests/support/pty_pair.h"
 
 namespace {
 
@@ -32,11 +43,13 @@ protected:
         MessageSending::Install();
         CqRepeat::Install();
         ASSERT_TRUE(CW::IsSharedMemoryOpen());
+        ASSERT_TRUE(keyer.Attach(w));
         Idle();
         CW::PutSendText(QString());
         w->RunBox->setChecked(true);
-        SetKeys(w);
-        gCQRepeat = true;
+        SetKeys();
+        EntryMenus::Click(*w, QStringLiteral("mnu_ConfigCQRepeat"));
+        ASSERT_TRUE(gCQRepeat);
         // Long pauses: the test raises the ticks itself, the timer's own must not come between.
         gRepeatTime = 30000;
     }
@@ -53,49 +66,80 @@ protected:
         RadioCodes::IsSO2VDualRx = false;
         RoadTest::TearDown();
     }
-    static void SetKeys(EntryWindow* window) {
-        const char* messages[] = {"CQ TEST * TEST", "5NN #", "TU * TEST", "*"};
-        for (int i = 0; i < 4; ++i) {
-            window->sendBtn[i]->setText(QStringLiteral("K%1").arg(i + 1));
-            window->sendBtn[i]->setProperty("Tag", QString::fromLatin1(messages[i]));
-        }
+    // The operator's CW keys, in the Run and the S&P rows both: the program reloads the buttons
+    // when the running state or the mode changes, and every reload shows these.
+    static void SetKeys(QStringList messages = {"CQ TEST * TEST", "5NN #", "TU * TEST", "*"}) {
+        while (messages.size() < 12) messages << QString();
+        QList<TovoLoggerCommon::MacroRow> rows;
+        for (int row = 0; row < 24; ++row)
+            rows << TovoLoggerCommon::MacroRow{QStringLiteral("K%1").arg(row % 12 + 1), messages[row % 12]};
+        TovoLoggerCommon::ReplaceMacroRows(TovoLoggerCommon::kCWButtons, rows);
+        for (EntryWindow* window : {dynamic_cast<EntryWindow*>(gEntryWindow1), dynamic_cast<EntryWindow*>(gEntryWindow2)})
+            if (window) window->LoadButtons(false, true, false);
     }
-    // The keying program is done with what it had (the record's stop flag is on).
+    // The keying block says nothing is keyed (the record's stop flag is on).
     static void Idle() { CW::UpdateRecord([](CW::ControlRecord& r) { r.stop = true; }); }
     static void Tick(EntryWindow* window) { emit window->RepeatTimer->Timer(); }
+
+    LoggingRoadTest::KeyingPeer keyer;
 };
 
 TEST_F(CqRepeatTest, TheCQGoesAgainAfterEachEndUntilItIsStopped) {
+    keyer.Mark();
     w->SendInfo(0);
     EXPECT_EQ(CW::GetSendText(), QStringLiteral("CQ TEST * TEST"));
     EXPECT_EQ(w->RepeatTimer->Tag(), QStringLiteral("0"));
     EXPECT_FALSE(w->RepeatTimer->Enabled());  // no pause while the CQ goes out
     EXPECT_FALSE(w->RepeatMode->isHidden());
     for (int round = 0; round < 2; ++round) {
-        Idle();
-        w->cwprt_StoppedSending();
+        ASSERT_TRUE(keyer.End()) << round;  // its report reaches the window
         EXPECT_TRUE(w->RepeatTimer->Enabled()) << round;
         EXPECT_EQ(w->RepeatTimer->Interval(), 30000) << round;
         CW::PutSendText(QString());
+        keyer.Mark();
         Tick(w);
         EXPECT_EQ(CW::GetSendText(), QStringLiteral("CQ TEST * TEST")) << round;
         EXPECT_FALSE(w->RepeatTimer->Enabled()) << round;
     }
-    // Esc: the repeat ends; the next end of sending starts no pause.
+    // A call typed in reply while the CQ is keyed, or Esc: the CQ stops and the repeat ends; the
+    // end that follows starts no pause. F1 starts the cycle again.
+    const struct {
+        const char* how;
+        std::function<void()> stop;
+    } stops[] = {
+        {"a call typed", [&] { QTest::keyClicks(w->CallSign, QStringLiteral("K1ABC")); }},
+        {"Esc", [&] { w->btn_stop_Click(); }},
+    };
+    for (const auto& c : stops) {
+        ASSERT_TRUE(keyer.Taken()) << c.how;
+        const quint32 requests = CW::StopRequests();
+        c.stop();
+        EXPECT_GT(CW::StopRequests(), requests) << c.how;
+        EXPECT_FALSE(w->RepeatTimer->Enabled()) << c.how;
+        EXPECT_EQ(w->RepeatTimer->Tag(), QStringLiteral("-1")) << c.how;
+        EXPECT_TRUE(w->RepeatMode->isHidden()) << c.how;
+        ASSERT_TRUE(keyer.Ended()) << c.how;
+        EXPECT_FALSE(w->RepeatTimer->Enabled()) << c.how;
+        w->CallSign->clear();
+        keyer.Mark();
+        w->SendInfo(0);
+        EXPECT_EQ(w->RepeatTimer->Tag(), QStringLiteral("0")) << c.how;
+    }
+    ASSERT_TRUE(keyer.End());
     w->btn_stop_Click();
-    EXPECT_EQ(w->RepeatTimer->Tag(), QStringLiteral("-1"));
-    EXPECT_TRUE(w->RepeatMode->isHidden());
-    w->cwprt_StoppedSending();
-    EXPECT_FALSE(w->RepeatTimer->Enabled());
     // Any other key is no CQ: it does not arm the repeat.
+    keyer.Mark();
     w->SendInfo(2);
+    EXPECT_EQ(CW::GetSendText(), QStringLiteral("TU * TEST"));
     EXPECT_EQ(w->RepeatTimer->Tag(), QStringLiteral("-1"));
+    ASSERT_TRUE(keyer.End());
+    EXPECT_FALSE(w->RepeatTimer->Enabled());
 }
 
 TEST_F(CqRepeatTest, ATickThatCannotSendStopsOrWaits) {
+    keyer.Mark();
     w->SendInfo(0);
-    Idle();
-    w->cwprt_StoppedSending();
+    ASSERT_TRUE(keyer.End());
     ASSERT_TRUE(w->RepeatTimer->Enabled());
     // Repeat switched off meanwhile: the tick sends nothing and the timer runs on.
     gCQRepeat = false;
@@ -111,41 +155,161 @@ TEST_F(CqRepeatTest, ATickThatCannotSendStopsOrWaits) {
     EXPECT_FALSE(w->RepeatTimer->Enabled());
 }
 
-// Not run: this fixture's radios are worked by hand and have no port, and the station swaps
-// only radios with a port, so the hand-over cannot make the other radio active here. It needs
-// the two bound radios of the key tests' start-up.
-TEST_F(CqRepeatTest, DISABLED_DuelingCQsAlternateTheRadios) {
+// Two radios on one keyboard (SO2R) switched by an SO2R box that speaks OTRSP on a serial line:
+// radios worked by hand (no CAT), or two CI-V rigs on lines of their own.
+enum class Rigs { WorkedByHand, OnCat };
+
+class CqDuelingTest : public CqRepeatTest, public ::testing::WithParamInterface<Rigs> {
+protected:
+    void BeforeStart() override {
+        ASSERT_TRUE(box.IsOpen());
+        Platform::IniFile ini(DataFile(QStringLiteral("Tovo Logger.ini")));
+        const auto set = [&](const QString& key, const QString& value) { ini.Write(QStringLiteral("Ports"), key, value); };
+        ini.Write(QStringLiteral("Configurer"), QStringLiteral("SO2R"), QStringLiteral("True"));
+        set(QStringLiteral("IsOtherPort5"), QStringLiteral("True"));
+        set(QStringLiteral("IsMK2RPort5"), QStringLiteral("True"));
+        set(QStringLiteral("TwoRadioProtocol5"), QStringLiteral("OTRSP"));
+        set(QStringLiteral("PortSpeed5"), QStringLiteral("9600"));
+        set(QStringLiteral("PortStopBits5"), QStringLiteral("1"));
+        set(QStringLiteral("PortDevice5"), box.SlaveName());
+        if (GetParam() != Rigs::OnCat) return;
+        const qint64 hz[] = {14025000, 7025000};
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(cat[i].IsOpen());
+            rig[i] = std::make_unique<TestSupport::CivRadio>(cat[i], 0x6A);
+            rig[i]->SetFrequency(hz[i]);
+            rig[i]->SetMode(0x03, 0x01);  // CW
+            const QString n = QString::number(i);
+            set(QStringLiteral("RadioType") + n, QStringLiteral("397"));
+            set(QStringLiteral("RadioName") + n, QStringLiteral("IC-7800"));
+            set(QStringLiteral("IcomCode") + n, QString::number(0x6A));
+            set(QStringLiteral("PortSpeed") + n, QStringLiteral("19200"));
+            set(QStringLiteral("PortDevice") + n, cat[i].SlaveName());
+            set(QStringLiteral("AssociatedRadionr") + n, QString::number(i + 1));
+        }
+    }
+    void TearDown() override {
+        CqRepeatTest::TearDown();
+        for (auto& r : rig) r.reset();
+    }
+    // The radio the box was last told to transmit on ("TX1", "TX2").
+    QString BoxTransmitter() {
+        heard += box.Read(1 << 20, 10);
+        static const QRegularExpression tx(QStringLiteral("TX[12]\\r"));
+        QString last;
+        for (auto it = tx.globalMatch(QString::fromLatin1(heard)); it.hasNext();) last = it.next().captured().trimmed();
+        return last;
+    }
+    static int Transmitting() {
+        int nr = 0;
+        for (int r : {1, 2})
+            if (!gStation->RadioFor(r)->isRX()) nr = nr ? -1 : r;
+        return nr;
+    }
+
+    TestSupport::PtyPair box;
+    TestSupport::PtyPair cat[2];
+    std::unique_ptr<TestSupport::CivRadio> rig[2];
+    QByteArray heard;
+};
+
+TEST_P(CqDuelingTest, TheCQAlternatesBetweenTheRadiosUntilEsc) {
+    ASSERT_TRUE(gSO2R);
+    ASSERT_FALSE(gSO1V);
+    const auto radio1 = gStation->leftradio();
+    const auto radio2 = gStation->rightradio();
+    ASSERT_EQ(radio1->IsNoRadio(), GetParam() == Rigs::WorkedByHand);
+    ASSERT_EQ(radio2->IsNoRadio(), GetParam() == Rigs::WorkedByHand);
+    ASSERT_EQ(radio1->CommPort() != nullptr, GetParam() == Rigs::OnCat);
     EntryWindow* w2 = TovoLoggerCommon::SecondEntryWindow();
     ASSERT_NE(w2, nullptr);
     ASSERT_NE(w2, w);
-    SetKeys(w2);
+    SetKeys();
     Tune(2, 7025, "CW");
-    gCQRepeat = false;
-    gDuelingCQs = true;
-    gSO2R = true;
-    gDuelingCQTime = 30000;
-    gStation->SetActiveRadio(gStation->RadioFor(1));
+    // The operator's menu: dueling CQs on (CQ repeat goes off), a long delay so that only the
+    // test's ticks hand over.
+    w->mnu_DuelingCQs_Click(0);
+    ASSERT_TRUE(gDuelingCQs);
+    EXPECT_FALSE(gCQRepeat);
+    MsgBoxRecorder::QueueInput(QStringLiteral("30"));
+    w->mnu_DuelingCQs_Click(1);
+    ASSERT_EQ(gDuelingCQTime, 30000);
+    ASSERT_EQ(gStation->ActiveRadio()->RadioNr(), 1);
+
+    keyer.Mark();
     w->SendInfo(0);
+    EXPECT_EQ(CW::GetSendText(), QStringLiteral("CQ TEST * TEST"));
     EXPECT_EQ(gLastSentRadioNr, 1);
+    EXPECT_EQ(Transmitting(), 1);
+    EXPECT_EQ(BoxTransmitter(), QStringLiteral("TX1"));
+    // The radio-2 window arms every hand-over: "32" when radio 1 finished, "64" when radio 2 did.
     const struct {
-        int finished;       // the radio whose CQ ended
-        const char* tag;    // the hand-over armed in the radio-2 window
-        int next;           // the radio that calls next
+        int finished;  // the radio whose CQ ended
+        const char* tag;
+        int next;  // the radio that calls next
     } steps[] = {{1, "32", 2}, {2, "64", 1}, {1, "32", 2}};
     for (const auto& s : steps) {
-        Idle();
-        for (EntryWindow* window : {w, w2}) window->cwprt_StoppedSending();
+        ASSERT_TRUE(keyer.End()) << s.finished;  // its report reaches both windows
         EXPECT_EQ(w2->RepeatTimer->Tag(), QString::fromLatin1(s.tag)) << s.finished;
         EXPECT_TRUE(w2->RepeatTimer->Enabled()) << s.finished;
-        EXPECT_EQ(w2->RepeatTimer->Interval(), gDuelingCQTime) << s.finished;
+        EXPECT_EQ(w2->RepeatTimer->Interval(), 30000) << s.finished;
+        EXPECT_FALSE(w->RepeatTimer->Enabled()) << s.finished;
+        EXPECT_EQ(Transmitting(), 0) << s.finished;
+        EXPECT_EQ(gStation->ActiveRadio()->RadioNr(), s.finished);
         CW::PutSendText(QString());
+        keyer.Mark();
         Tick(w2);
         EXPECT_EQ(gStation->ActiveRadio()->RadioNr(), s.next) << s.finished;
+        EXPECT_EQ(BoxTransmitter(), QStringLiteral("TX%1").arg(s.next)) << s.finished;
+        EXPECT_EQ(Transmitting(), s.next) << s.finished;
         EXPECT_EQ(gLastSentRadioNr, s.next) << s.finished;
         EXPECT_EQ(gLastSentKey, 0) << s.finished;
         EXPECT_EQ(CW::GetSendText(), QStringLiteral("CQ TEST * TEST")) << s.finished;
+        EXPECT_FALSE(w2->RepeatTimer->Enabled()) << s.finished;
     }
+
+    // Esc on the keyboard's window while radio 2 calls ends the cycle on both windows: the
+    // end of this CQ hands over no more.
+    ASSERT_TRUE(keyer.Taken());
+    w->btn_stop_Click();
+    ASSERT_TRUE(keyer.Ended());
+    for (EntryWindow* window : {w, w2}) {
+        EXPECT_FALSE(window->RepeatTimer->Enabled());
+        EXPECT_EQ(window->RepeatTimer->Tag(), QStringLiteral("-1"));
+    }
+    EXPECT_EQ(gStation->ActiveRadio()->RadioNr(), 2);
+
+    // F1 on radio 1 starts the cycle again there.
+    keyer.Mark();
+    w->SendInfo(0);
+    EXPECT_EQ(gStation->ActiveRadio()->RadioNr(), 1);
+    EXPECT_EQ(BoxTransmitter(), QStringLiteral("TX1"));
+    ASSERT_TRUE(keyer.End());
+    ASSERT_EQ(w2->RepeatTimer->Tag(), QStringLiteral("32"));
+    ASSERT_TRUE(w2->RepeatTimer->Enabled());
+
+    // The operator sends something else on radio 1 while the hand-over waits; it falls due
+    // while that is still keyed: the transmitter is not switched under the running message,
+    // the radio-2 CQ stops it first and takes the transmitter after the stop.
+    keyer.Mark();
+    w->SendInfo(2);
+    ASSERT_TRUE(keyer.Taken());
+    ASSERT_TRUE(CW::IsRecordSending());
+    const quint32 stops = CW::StopRequests();
+    Tick(w2);
+    EXPECT_EQ(gStation->ActiveRadio()->RadioNr(), 1);
+    EXPECT_EQ(BoxTransmitter(), QStringLiteral("TX1"));
+    EXPECT_GT(CW::StopRequests(), stops);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return CW::GetSendText() == QLatin1String("CQ TEST * TEST") && Transmitting() == 2; }, 20000));
+    EXPECT_EQ(gStation->ActiveRadio()->RadioNr(), 2);
+    EXPECT_EQ(BoxTransmitter(), QStringLiteral("TX2"));
+    EXPECT_EQ(gLastSentRadioNr, 2);
+    EXPECT_EQ(gLastSentKey, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rigs, CqDuelingTest, ::testing::Values(Rigs::WorkedByHand, Rigs::OnCat),
+                         [](const auto& info) { return info.param == Rigs::OnCat ? "OnCat" : "WorkedByHand"; });
 
 TEST_F(CqRepeatTest, TheRepeatTimeBoxTakesSecondsOrMilliseconds) {
     const struct {

@@ -59,6 +59,8 @@ protected:
         EntryWindowStart::Install();
         now = QDateTime(QDate(2026, 5, 30), QTime(12, 0, 0), Qt::UTC);
         CW::SetUtcNowSource([this] { return now; });
+        BeforeStart();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(SharedCode::Main());
         w = dynamic_cast<EntryWindow*>(SharedCode::FirstEntryWindow());
         ASSERT_NE(w, nullptr);
@@ -88,6 +90,9 @@ protected:
         MsgBoxRecorder::Clear();
         ProgramStateTest::TearDown();
     }
+
+    // The station's settings file before the program starts (ports, radios, SO2R).
+    virtual void BeforeStart() {}
 
     static void ResetNumbers() {
         gQSONrs.fill(0);

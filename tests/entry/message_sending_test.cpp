@@ -1,6 +1,8 @@
 // Sending a function-key message from the entry window in CW: which keys send what into the
 // keying block, the queue of messages asked for while CW is being keyed, Esc dropping it, and
 // a send asked for while another one waits for the radios going out after it, never inside it.
+// The keying program runs as in the program (tests/entry/keying_peer.h): "being keyed" is it
+// keying a message, the end of a message is its report after the test's stop request.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -10,10 +12,12 @@
 #include "core/startup_settings.h"
 #include "entry/entry_keys.h"
 #include "entry/message_sending.h"
+#include "logdb/message_files.h"
 #include "messages/globals.h"
 #include "radio/cw/shared_block.h"
 #include "radio/keying_link.h"
 #include "timer-library/tovo_logger_timer.h"
+#include "tests/entry/keying_peer.h"
 #include "tests/entry/logging_road_fixture.h"
 
 namespace {
@@ -28,18 +32,14 @@ protected:
         OpenLog("CQWWCW");
         MessageSending::Install();
         ASSERT_TRUE(CW::IsSharedMemoryOpen());
-        SetKeyingBusy(false);
+        ASSERT_TRUE(keyer.Attach(w));
+        SetKeyingIdle();
         CW::PutSendText(QString());
         w->RunBox->setChecked(true);
-        const char* messages[] = {"CQ TEST * TEST", "5NN #", "TU * TEST", "*", "!", "{WIPE}", " {wipe} ",
-                                  "{MESSAGE} 3 hello", "AGN?", "", "", ""};
-        for (int i = 0; i < 12; ++i) {
-            w->sendBtn[i]->setText(QStringLiteral("K%1").arg(i + 1));
-            w->sendBtn[i]->setProperty("Tag", QString::fromLatin1(messages[i]));
-        }
+        SetKeys({"CQ TEST * TEST", "5NN #", "TU * TEST", "*", "!", "{WIPE}", " {wipe} ", "{MESSAGE} 3 hello", "AGN?"});
     }
     void TearDown() override {
-        SetKeyingBusy(false);
+        SetKeyingIdle();
         gEntryKeyTargets = EntryKeyTargets{};
         gSending = nullptr;
         gSO1V = true;
@@ -47,15 +47,23 @@ protected:
         gLastSentKey = -1;
         RoadTest::TearDown();
     }
-    // The keying program keys (the stop flag of the control record is off) or is idle.
-    static void SetKeyingBusy(bool busy) {
-        CW::UpdateRecord([busy](CW::ControlRecord& r) { r.stop = !busy; });
+    // The operator's CW keys, in the Run and the S&P rows both: the program reloads the buttons
+    // when the running state or the mode changes, and every reload shows these.
+    static void SetKeys(QStringList messages) {
+        while (messages.size() < 12) messages << QString();
+        QList<TovoLoggerCommon::MacroRow> rows;
+        for (int row = 0; row < 24; ++row)
+            rows << TovoLoggerCommon::MacroRow{QStringLiteral("K%1").arg(row % 12 + 1), messages[row % 12]};
+        TovoLoggerCommon::ReplaceMacroRows(TovoLoggerCommon::kCWButtons, rows);
+        for (EntryWindow* window : {dynamic_cast<EntryWindow*>(gEntryWindow1), dynamic_cast<EntryWindow*>(gEntryWindow2)})
+            if (window) window->LoadButtons(false, true, false);
     }
-    static void RunEvents(int ms) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // The keying block says nothing is keyed (the record's stop flag is on).
+    static void SetKeyingIdle() {
+        CW::UpdateRecord([](CW::ControlRecord& r) { r.stop = true; });
     }
+
+    LoggingRoadTest::KeyingPeer keyer;
 };
 
 TEST_F(MessageSendingTest, KeysSendTheirMessagesIntoTheKeyingBlock) {
@@ -76,10 +84,13 @@ TEST_F(MessageSendingTest, KeysSendTheirMessagesIntoTheKeyingBlock) {
     for (const auto& c : cases) {
         CW::PutSendText(QStringLiteral("-"));
         w->LastRequestedKey = -1;
+        keyer.Mark();
         w->SendInfo(c.index);
         EXPECT_EQ(CW::GetSendText(), QString::fromLatin1(c.sent)) << c.index;
         EXPECT_EQ(w->LastRequestedKey, c.lastRequested) << c.index;
-        SetKeyingBusy(false);
+        if (CW::GetSendText() != QLatin1String("-")) {
+            ASSERT_TRUE(keyer.End()) << c.index;
+        }
     }
     EXPECT_TRUE(w->IsExchangeAlreadySent);
     // "{WIPE}" alone on a key, any case and blanks around it: the window is wiped, nothing sent.
@@ -93,26 +104,30 @@ TEST_F(MessageSendingTest, KeysSendTheirMessagesIntoTheKeyingBlock) {
 }
 
 TEST_F(MessageSendingTest, KeysPressedWhileKeyingWaitForTheEndAndEscDropsThem) {
+    keyer.Mark();
     w->SendInfo(0);
     EXPECT_EQ(CW::GetSendText(), QStringLiteral("CQ TEST * TEST"));
-    SetKeyingBusy(true);
+    ASSERT_TRUE(keyer.Taken());
+    ASSERT_TRUE(CW::IsRecordSending());
     w->SendInfo(1);
     w->SendInfo(8);
     EXPECT_EQ(w->PendingCWText, QStringLiteral("5NN # AGN?"));
     EXPECT_EQ(CW::GetSendText(), QStringLiteral("CQ TEST * TEST"));
     // The keying program reports the end: the queue goes out as one message, expanded now.
-    SetKeyingBusy(false);
-    w->cwprt_StoppedSending();
+    ASSERT_TRUE(keyer.End());
     EXPECT_EQ(CW::GetSendText(), QStringLiteral("5NN # AGN?"));
     EXPECT_TRUE(w->PendingCWText.isEmpty());
 
-    SetKeyingBusy(true);
+    keyer.Mark();
+    ASSERT_TRUE(keyer.Taken());
+    ASSERT_TRUE(CW::IsRecordSending());
     w->SendInfo(2);
     EXPECT_EQ(w->PendingCWText, QStringLiteral("TU * TEST"));
     w->btn_stop_Click();
     EXPECT_TRUE(w->PendingCWText.isEmpty());
     EXPECT_FALSE(CW::IsRecordSending());  // the stop flag is written
-    w->cwprt_StoppedSending();
+    // The keying program stops and reports the end: nothing queued goes out.
+    ASSERT_TRUE(keyer.Ended());
     EXPECT_EQ(CW::GetSendText(), QStringLiteral("5NN # AGN?"));
 }
 
@@ -133,11 +148,19 @@ TEST_F(MessageSendingTest, ASendAskedForWhileTheRadiosSettleFollowsInOrder) {
     w->SendInfo(8);               // waits behind it
     EXPECT_EQ(w->LastRequestedKey, 0);
     QList<int> started;
+    const auto note = [&] {
+        if (started.isEmpty() || started.last() != gLastSentKey) started << gLastSentKey;
+    };
+    // Until F9 has begun (the radios' waits run on timers), and a while longer for anything after.
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 1500) {
+    while (t.elapsed() < 20000 && gLastSentKey != 8) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (started.isEmpty() || started.last() != gLastSentKey) started << gLastSentKey;
+        note();
+    }
+    for (t.restart(); t.elapsed() < 300;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        note();
     }
     // F1 finished its steps first, then F9 began and finished.
     EXPECT_EQ(started, (QList<int>{-1, 0, 8}));
