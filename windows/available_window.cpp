@@ -70,10 +70,7 @@ constexpr int kMultLabelWidth = 500;
 constexpr int kQLabelWidth = 900;
 constexpr int kMinWidth = 1530;
 
-QPointer<AvailableMultsAndQs>& TheInstance() {
-    static QPointer<AvailableMultsAndQs> instance;
-    return instance;
-}
+using TheWindow = WindowRegistry::OneWindow<AvailableMultsAndQs>;
 
 int Px(int twips) { return SharedCode::TwipsToPixels(twips); }
 
@@ -807,13 +804,9 @@ void AvailableMultsAndQs::ShowNeededMults2(const QString& condition, int multNr)
 
 namespace AvailableWindow {
 
-AvailableMultsAndQs* Instance() {
-    QPointer<AvailableMultsAndQs>& instance = TheInstance();
-    if (!instance) instance = new AvailableMultsAndQs(gMainWindow);
-    return instance;
-}
+AvailableMultsAndQs* Instance() { return TheWindow::Instance(gMainWindow); }
 
-AvailableMultsAndQs* LoadedInstance() { return TheInstance().data(); }
+AvailableMultsAndQs* LoadedInstance() { return TheWindow::Loaded(); }
 
 void Register() {
     WindowRegistry::Register(kName, []() -> QWidget* { return Instance(); });

@@ -73,10 +73,7 @@ const char* const kViewSettings[] = {"CallframeSpotVisible", "CountryInfoVisible
                                      "MessagesVisible",      "WWVMessagesVisible", "RatesSectionVisible",
                                      "MultiUserSectionVisible"};
 
-QPointer<InfoWindow>& TheInstance() {
-    static QPointer<InfoWindow> instance;
-    return instance;
-}
+using TheWindow = WindowRegistry::OneWindow<InfoWindow>;
 
 int Px(int twips) { return SharedCode::TwipsToPixels(twips); }
 
@@ -943,13 +940,9 @@ MultiOpManager* InfoWindow::Manager() const { return dynamic_cast<MultiOpManager
 
 namespace InfoWindowRegistry {
 
-InfoWindow* Instance() {
-    QPointer<InfoWindow>& instance = TheInstance();
-    if (!instance) instance = new InfoWindow(gMainWindow);
-    return instance;
-}
+InfoWindow* Instance() { return TheWindow::Instance(gMainWindow); }
 
-InfoWindow* LoadedInstance() { return TheInstance().data(); }
+InfoWindow* LoadedInstance() { return TheWindow::Loaded(); }
 
 void Register() {
     WindowRegistry::Register(kName, []() -> QWidget* { return Instance(); });
