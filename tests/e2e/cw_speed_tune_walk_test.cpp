@@ -9,12 +9,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonObject>
-#include <QSharedMemory>
 #include <QThread>
 #include <csignal>
 #include <iostream>
 
-#include "radio/cw/shared_block.h"
 #include "tests/support/program_walk.h"
 #include "tests/support/pty_pair.h"
 #include "tests/support/scripted_winkeyer.h"
@@ -28,13 +26,6 @@ class CWSpeedTuneWalk : public EndToEnd::ProgramWalk {
 protected:
     QString Status(ProgramDriver& program) {
         return program.Text(QStringLiteral("StatusPanel1")).value(QStringLiteral("text")).toString();
-    }
-    int KeyingRecordSpeed() {
-        QSharedMemory block(CW::StationBlockName(home.path()));
-        if (!block.attach(QSharedMemory::ReadOnly)) return -1;
-        const QByteArray record(static_cast<const char*>(block.constData()), CW::kRecordLength);
-        block.detach();
-        return CW::ParseRecord(record).speed;
     }
 };
 

@@ -9,10 +9,8 @@
 
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QSharedMemory>
 #include <csignal>
 
-#include "radio/cw/shared_block.h"
 #include "tests/support/program_walk.h"
 #include "tests/support/ts2000_emulation.h"
 
@@ -33,14 +31,6 @@ protected:
     }
     bool Visible(ProgramDriver& program, const QString& name) {
         return program.Text(name).value(QStringLiteral("found")).toBool();
-    }
-    // The speed in the control record the program shares with its keying program.
-    int KeyingRecordSpeed() {
-        QSharedMemory block(CW::StationBlockName(home.path()));
-        if (!block.attach(QSharedMemory::ReadOnly)) return -1;
-        const QByteArray record(static_cast<const char*>(block.constData()), CW::kRecordLength);
-        block.detach();
-        return CW::ParseRecord(record).speed;
     }
 };
 

@@ -4,9 +4,11 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QProcess>
+#include <QSharedMemory>
 #include <QThread>
 
 #include "platform/ini_file.h"
+#include "radio/cw/shared_block.h"
 
 namespace EndToEnd {
 
@@ -162,6 +164,14 @@ QString ProgramWalk::Sqlite(const QString& sql) const {
             {QStringLiteral("-cmd"), QStringLiteral(".timeout 5000"), home.filePath(QStringLiteral("ham.db")), sql});
     if (!p.waitForFinished(15000)) return QStringLiteral("<sqlite3 did not finish>");
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed() + QString::fromUtf8(p.readAllStandardError()).trimmed();
+}
+
+int ProgramWalk::KeyingRecordSpeed() const {
+    QSharedMemory block(CW::StationBlockName(home.path()));
+    if (!block.attach(QSharedMemory::ReadOnly)) return -1;
+    const QByteArray record(static_cast<const char*>(block.constData()), CW::kRecordLength);
+    block.detach();
+    return CW::ParseRecord(record).speed;
 }
 
 }  // namespace EndToEnd

@@ -58,6 +58,9 @@ protected:
     static bool Shows(ProgramDriver& program, const QString& name, const QString& text, int ms = 10000);
     // Runs the sqlite3 tool on the program's log database; what it printed.
     QString Sqlite(const QString& sql) const;
+    // The CW speed in the record the program shares with its keying program; -1 while there
+    // is none.
+    int KeyingRecordSpeed() const;
 
     QTemporaryDir home;
 };
