@@ -27,6 +27,7 @@
 #include "core/station.h"
 #include "core/status_trace.h"
 #include "core/sort_strings.h"
+#include "core/widget_colors.h"
 #include "core/window_persistence.h"
 #include "core/window_registry.h"
 #include "logdb/contact.h"
@@ -533,9 +534,7 @@ void AvailableMultsAndQs::UpdateCounts() {
         for (int r = 0; r < kRows; ++r) {
             for (QLabel* l : {Multlbl[size_t(r)], Qlbl[size_t(r)]}) {
                 const bool red = (l == Multlbl[size_t(r)] && r == bestMult) || (l == Qlbl[size_t(r)] && r == bestQ);
-                QPalette p = l->palette();
-                p.setColor(QPalette::WindowText, red ? kRed : kBlack);
-                l->setPalette(p);
+                SetLabelColor(l, red ? kRed : kBlack);
                 QFont f = l->font();
                 f.setBold(red);
                 l->setFont(f);
