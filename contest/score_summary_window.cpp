@@ -28,10 +28,7 @@ namespace {
 
 const QString kName = QStringLiteral("ScoreSummary");
 
-QPointer<ScoreSummary>& TheInstance() {
-    static QPointer<ScoreSummary> instance;
-    return instance;
-}
+using TheWindow = WindowRegistry::OneWindow<ScoreSummary>;
 
 // 100 twips, the margin the label leaves.
 int Margin() { return SharedCode::TwipsToPixels(100); }
@@ -192,13 +189,9 @@ bool ScoreSummary::eventFilter(QObject* watched, QEvent* event) {
 
 namespace ScoreSummaryWindow {
 
-ScoreSummary* Instance() {
-    QPointer<ScoreSummary>& instance = TheInstance();
-    if (!instance) instance = new ScoreSummary(gMainWindow);
-    return instance;
-}
+ScoreSummary* Instance() { return TheWindow::Instance(gMainWindow); }
 
-ScoreSummary* LoadedInstance() { return TheInstance().data(); }
+ScoreSummary* LoadedInstance() { return TheWindow::Loaded(); }
 
 void Register() {
     WindowRegistry::Register(kName, []() -> QWidget* { return Instance(); });

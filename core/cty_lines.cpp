@@ -4,19 +4,10 @@
 #include "core/error_handler.h"
 #include "core/errors.h"
 #include "core/status_trace.h"
+#include "core/text_utils.h"
 #include "core/vb_compat.h"
 
 namespace {
-
-// The tables compare their keys as SQLite's NOCASE does: ASCII letters without regard to case.
-QString KeyOf(const QString& text) {
-    QString key = text;
-    for (QChar& c : key) {
-        const char16_t u = c.unicode();
-        if (u >= u'a' && u <= u'z') c = QChar(char16_t(u - 32));
-    }
-    return key;
-}
 
 // A line that could not be loaded: red on the status line of the focus window, with a beep,
 // and in the error log.
@@ -52,7 +43,7 @@ int TakeBracketNumber(QString& entry, QChar open, QChar close) {
 // ---------------------------------------------------------------- CtyRowSink
 
 bool CtyRowSink::AddCountry(const CountryRecord& row) {
-    const QString key = KeyOf(row.masterPrefix);
+    const QString key = NoCaseKey(row.masterPrefix);
     if (m_masterPrefixes.contains(key)) return false;
     StoreCountry(row);
     m_masterPrefixes.insert(key);
@@ -60,7 +51,7 @@ bool CtyRowSink::AddCountry(const CountryRecord& row) {
 }
 
 bool CtyRowSink::AddPrefix(const PrefixRecord& row) {
-    const QString key = KeyOf(row.prefix);
+    const QString key = NoCaseKey(row.prefix);
     if (m_prefixes.contains(key)) return false;
     StorePrefix(row);
     m_prefixes.insert(key);
@@ -68,7 +59,7 @@ bool CtyRowSink::AddPrefix(const PrefixRecord& row) {
 }
 
 bool CtyRowSink::AddZoneOverride(const ZoneOverrideRecord& row) {
-    const QString key = KeyOf(row.masterPrefix) + QChar(0) + KeyOf(row.prefix);
+    const QString key = NoCaseKey(row.masterPrefix) + QChar(0) + NoCaseKey(row.prefix);
     if (m_overrides.contains(key)) return false;
     StoreZoneOverride(row);
     m_overrides.insert(key);

@@ -68,6 +68,20 @@ void SetRefocusEntryWindow(std::function<void()> refocus);
 // Gives the keyboard focus back to the entry window (nothing before one is installed).
 void RefocusEntryWindow();
 
+// As Guard, but catching also in a development run (handlers that must never let an error
+// escape, such as socket handlers).
+template <class F>
+bool GuardAlways(const ErrorSource& window, QAnyStringView procedureName, F&& body,
+                 const QString& associatedData = QString()) {
+    try {
+        std::forward<F>(body)();
+        return true;
+    } catch (...) {
+        ErrorHandler(window, procedureName.toString(), associatedData);
+        return false;
+    }
+}
+
 // Runs body; an exception leaving it is reported under procedureName and Guard returns
 // false. In a development run (IsCompiled false) nothing is caught.
 template <class F>
@@ -77,13 +91,7 @@ bool Guard(const ErrorSource& window, QAnyStringView procedureName, F&& body,
         std::forward<F>(body)();
         return true;
     }
-    try {
-        std::forward<F>(body)();
-        return true;
-    } catch (...) {
-        ErrorHandler(window, procedureName.toString(), associatedData);
-        return false;
-    }
+    return GuardAlways(window, procedureName, std::forward<F>(body), associatedData);
 }
 
 // As Guard, for a body that returns a value: fallback when it failed.
@@ -96,20 +104,6 @@ R GuardValue(const ErrorSource& window, QAnyStringView procedureName, R fallback
     } catch (...) {
         ErrorHandler(window, procedureName.toString(), associatedData);
         return fallback;
-    }
-}
-
-// As Guard, but catching also in a development run (handlers that must never let an error
-// escape, such as socket handlers).
-template <class F>
-bool GuardAlways(const ErrorSource& window, QAnyStringView procedureName, F&& body,
-                 const QString& associatedData = QString()) {
-    try {
-        std::forward<F>(body)();
-        return true;
-    } catch (...) {
-        ErrorHandler(window, procedureName.toString(), associatedData);
-        return false;
     }
 }
 

@@ -2,6 +2,12 @@
 
 #include "core/vb_compat.h"
 
+QString NoCaseKey(const QString& text) {
+    QString key = text;
+    for (QChar& c : key) c = QChar(NoCaseUnit(c.unicode()));
+    return key;
+}
+
 namespace TovoLoggerCommon {
 
 QString TextBefore(const QString& text, const QString& sep) {

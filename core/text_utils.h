@@ -10,6 +10,12 @@ inline const QString kCrLf = QStringLiteral("\r\n");
 // 0-9 only: QChar::isDigit takes every script's digits, which no call or number holds.
 inline bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
+// What SQLite's NOCASE compares: ASCII letters without regard to case, every other character
+// as it stands (QString::toUpper would fold other scripts too, and the log's tables would
+// then disagree with the database).
+inline char16_t NoCaseUnit(char16_t u) { return (u >= u'a' && u <= u'z') ? char16_t(u - 32) : u; }
+QString NoCaseKey(const QString& text);
+
 namespace TovoLoggerCommon {
 
 // The part before the first sep; the whole text when sep does not occur. A blank as sep

@@ -6,6 +6,7 @@
 //
 // Tool windows reach the entry windows through ToolWindowServices, installed once at start.
 
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -30,6 +31,25 @@ bool Show(const QString& name);
 // Unloads every window the openers made that is still loaded (the end of the run: windows
 // restored before the hidden main window existed have no owner to take them along).
 void UnloadAll();
+
+// The one window of tool-window class W: made with its owner at the first Instance() and that
+// window while it lives; Loaded() is it only while it is loaded.
+template <typename W>
+class OneWindow {
+public:
+    static W* Instance(QWidget* owner) {
+        QPointer<W>& window = Slot();
+        if (!window) window = new W(owner);
+        return window;
+    }
+    static W* Loaded() { return Slot().data(); }
+
+private:
+    static QPointer<W>& Slot() {
+        static QPointer<W> window;
+        return window;
+    }
+};
 
 }  // namespace WindowRegistry
 

@@ -17,6 +17,7 @@
 #include "core/station.h"
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
+#include "core/widget_colors.h"
 #include "entry/entry_fields.h"
 #include "entry/entry_window.h"
 #include "entry/globals.h"
@@ -32,12 +33,6 @@ constexpr int kMaxNumber = 32767;
 int BoxNumber(const QString& text) { return int(std::min<double>(kMaxNumber, VB::Val(text))); }
 
 QString Whole(double value) { return QString::number(qint64(VB::Round(value))); }
-
-void SetTextColor(QWidget* w, const QColor& color) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, color);
-    w->setPalette(p);
-}
 
 }  // namespace
 
@@ -86,7 +81,7 @@ void EntryWindow::ExchangeField_Change(QLineEdit* box) {
         contact->SetExchange1(EntryFields::SweepstakesExchange(*contact, contestName.startsWith(QLatin1String("RR"))));
         if (contest) {
             ZUZORFrame->setTitle(contest->FrameText());
-            SetTextColor(ZUZORFrame, contact->NR() >= 10 && contact->NR() <= 99 ? gColorBlue : gColorBlack);
+            SetLabelColor(ZUZORFrame, contact->NR() >= 10 && contact->NR() <= 99 ? gColorBlue : gColorBlack);
         }
     } else if (box == GridSquareText) {
         contact->SetGridSquare(text);

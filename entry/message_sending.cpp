@@ -27,6 +27,7 @@
 #include "core/station.h"
 #include "core/station_services.h"
 #include "core/status_trace.h"
+#include "core/widget_colors.h"
 #include "entry/enter_sends_message.h"
 #include "entry/entry_fields.h"
 #include "entry/entry_keys.h"
@@ -153,9 +154,7 @@ bool TakeAnyCase(QString& text, const QString& macro) {
 void RunModeOn(EntryWindow& w) {
     if (!w.RunBox->isChecked()) w.RunBox->setChecked(true);
     if (w.RunLabel) w.RunLabel->setText(QStringLiteral("Ru"));
-    QPalette p = w.RunBox->palette();
-    p.setColor(QPalette::WindowText, Qt::blue);
-    w.RunBox->setPalette(p);
+    SetLabelColor(w.RunBox, Qt::blue);
     w.SetFieldBackColor(Qt::white);
 }
 

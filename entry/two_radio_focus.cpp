@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "core/station.h"
 #include "core/station_services.h"
+#include "core/widget_colors.h"
 #include "entry/entry_fields.h"
 #include "entry/entry_keys.h"
 #include "entry/entry_window.h"
@@ -45,17 +46,7 @@ void GiveFocus(EntryWindow* w) {
 const QColor kDarkRed(192, 0, 0);
 const QColor kRed(255, 0, 0);
 
-void SetDotColor(QLabel* dot, bool receiving) {
-    QPalette p = dot->palette();
-    p.setColor(QPalette::WindowText, receiving ? kDarkRed : kRed);
-    dot->setPalette(p);
-}
-
-void SetLabelColor(QLabel* label, const QColor& color) {
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, color);
-    label->setPalette(p);
-}
+void SetDotColor(QLabel* dot, bool receiving) { SetLabelColor(dot, receiving ? kDarkRed : kRed); }
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "core/station.h"
 #include "core/status_trace.h"
 #include "core/sun_times.h"
+#include "core/text_utils.h"
 #include "core/vb_compat.h"
 #include "logdb/database.h"
 #include "logdb/exchange_lookups.h"
@@ -25,18 +26,6 @@
 
 namespace {
 
-// The tables compare text as SQLite's NOCASE does: ASCII letters without regard to case.
-QString Fold(const QString& text) {
-    QString folded = text;
-    for (QChar& c : folded) {
-        const char16_t u = c.unicode();
-        if (u >= u'a' && u <= u'z') c = QChar(char16_t(u - 32));
-    }
-    return folded;
-}
-
-char16_t FoldUnit(char16_t u) { return (u >= u'a' && u <= u'z') ? char16_t(u - 32) : u; }
-
 // The first eight UTF-16 units of the folded text, four to a number, zeros after the end;
 // numbers compare as the texts do as far as those units go.
 template <class Head>
@@ -44,7 +33,7 @@ Head HeadOf(QStringView text, bool fold = true) {
     quint64 part[2] = {0, 0};
     for (qsizetype k = 0; k < 8 && k < text.size(); ++k) {
         const char16_t c = text[k].unicode();
-        const quint64 u = fold ? FoldUnit(c) : c;
+        const quint64 u = fold ? NoCaseUnit(c) : c;
         part[k / 4] |= u << (48 - 16 * (k % 4));
     }
     return Head{part[0], part[1]};
@@ -53,7 +42,7 @@ Head HeadOf(QStringView text, bool fold = true) {
 // The bucket of a folded key: its first two characters (clamped to ASCII), 0 after the end.
 int BucketOf(QStringView key, int codes) {
     auto code = [&](qsizetype k) {
-        return k < key.size() ? std::min<int>(FoldUnit(key[k].unicode()), codes - 1) : 0;
+        return k < key.size() ? std::min<int>(NoCaseUnit(key[k].unicode()), codes - 1) : 0;
     };
     return code(0) * codes + code(1);
 }
@@ -67,7 +56,7 @@ int CompareFolded(const QString& key, QStringView text) {
     const qsizetype n = std::min(key.size(), text.size());
     for (qsizetype k = 0; k < n; ++k) {
         const char16_t a = key[k].unicode();
-        const char16_t b = FoldUnit(text[k].unicode());
+        const char16_t b = NoCaseUnit(text[k].unicode());
         if (a != b) return a < b ? -1 : 1;
     }
     return key.size() < text.size() ? -1 : (key.size() > text.size() ? 1 : 0);
@@ -111,14 +100,14 @@ std::shared_ptr<const CountryTables> CountryTables::Build(std::vector<CountryRec
     auto t = std::make_shared<CountryTables>();
     t->m_countries = std::move(countries);
     for (int i = 0; i < int(t->m_countries.size()); ++i) {
-        const QString key = Fold(t->m_countries[i].masterPrefix);
+        const QString key = NoCaseKey(t->m_countries[i].masterPrefix);
         if (!t->m_countryByPrefix.contains(key)) t->m_countryByPrefix.insert(key, i);
     }
 
     // The order of the "Prefix" index; rows of equal prefix keep their table order.
     std::vector<std::pair<QString, int>> order;
     order.reserve(prefixes.size());
-    for (int i = 0; i < int(prefixes.size()); ++i) order.emplace_back(Fold(prefixes[i].prefix), i);
+    for (int i = 0; i < int(prefixes.size()); ++i) order.emplace_back(NoCaseKey(prefixes[i].prefix), i);
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     t->m_prefixes.reserve(prefixes.size());
@@ -139,7 +128,7 @@ std::shared_ptr<const CountryTables> CountryTables::Build(std::vector<CountryRec
     }
 
     t->m_rowCountry.reserve(t->m_prefixes.size());
-    for (const PrefixRecord& r : t->m_prefixes) t->m_rowCountry.push_back(t->m_countryByPrefix.value(Fold(r.masterPrefix), -1));
+    for (const PrefixRecord& r : t->m_prefixes) t->m_rowCountry.push_back(t->m_countryByPrefix.value(NoCaseKey(r.masterPrefix), -1));
 
     t->m_keyHeads.reserve(t->m_sortKeys.size());
     for (const QString& key : t->m_sortKeys) t->m_keyHeads.push_back(HeadOf<KeyHead>(key));
@@ -161,10 +150,10 @@ std::shared_ptr<const CountryTables> CountryTables::Build(std::vector<CountryRec
         w.callRunStart = continuesRun ? t->m_walkRows[i - 1].callRunStart : int(i);
     }
 
-    for (auto& o : overrides) t->m_overrides[Fold(o.masterPrefix)].push_back(std::move(o));
+    for (auto& o : overrides) t->m_overrides[NoCaseKey(o.masterPrefix)].push_back(std::move(o));
     for (auto& rows : t->m_overrides) {
         std::stable_sort(rows.begin(), rows.end(), [](const ZoneOverrideRecord& a, const ZoneOverrideRecord& b) {
-            return Fold(a.prefix) < Fold(b.prefix);
+            return NoCaseKey(a.prefix) < NoCaseKey(b.prefix);
         });
     }
     return t;
@@ -300,12 +289,12 @@ qsizetype CountryTables::Seek(const QString& n) const {
 }
 
 const CountryRecord* CountryTables::CountryFor(const QString& masterPrefix) const {
-    const auto it = m_countryByPrefix.constFind(Fold(masterPrefix));
+    const auto it = m_countryByPrefix.constFind(NoCaseKey(masterPrefix));
     return it == m_countryByPrefix.constEnd() ? nullptr : &m_countries[size_t(*it)];
 }
 
 const std::vector<ZoneOverrideRecord>& CountryTables::OverridesFor(const QString& masterPrefix) const {
-    const auto it = m_overrides.constFind(Fold(masterPrefix));
+    const auto it = m_overrides.constFind(NoCaseKey(masterPrefix));
     return it == m_overrides.constEnd() ? NoOverrides() : *it;
 }
 

@@ -27,6 +27,7 @@
 #include "core/station.h"
 #include "core/status_trace.h"
 #include "core/window_persistence.h"
+#include "core/window_registry.h"
 #include "entry/globals.h"
 #include "logdb/contact.h"
 #include "logdb/contact_persistence.h"
@@ -82,10 +83,7 @@ const QStringList& DesignedFields() {
     return fields;
 }
 
-QPointer<Log>& TheInstance() {
-    static QPointer<Log> instance;
-    return instance;
-}
+using TheWindow = WindowRegistry::OneWindow<Log>;
 
 int Twips(int pixels) { return SharedCode::PixelsToTwips(pixels); }
 int Pixels(int twips) { return SharedCode::TwipsToPixels(twips); }
@@ -932,15 +930,11 @@ void Log::Form_Unload() {
 
 // ------------------------------------------------------------------------------ the default instance
 
-Log* Instance() {
-    QPointer<Log>& instance = TheInstance();
-    if (!instance) instance = new Log(gMainWindow);
-    return instance;
-}
+Log* Instance() { return TheWindow::Instance(gMainWindow); }
 
-Log* LoadedInstance() { return TheInstance().data(); }
+Log* LoadedInstance() { return TheWindow::Loaded(); }
 
-bool IsLoaded() { return !TheInstance().isNull(); }
+bool IsLoaded() { return TheWindow::Loaded() != nullptr; }
 
 Log* ShowLog() {
     Log* log = Instance();

@@ -27,6 +27,7 @@
 #include "core/help_pages.h"
 #include "core/station.h"
 #include "core/version.h"
+#include "core/widget_colors.h"
 #include "core/window_persistence.h"
 #include "core/window_registry.h"
 #include "logdb/contest_table.h"
@@ -100,9 +101,7 @@ MsgForm::MsgForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitle
     } legend[] = {{"Comments", CommentColor(), 120}, {"Run", RunColor(), 1080}, {"S&&P", SearchAndPounceColor(), 1680}};
     for (const auto& l : legend) {
         auto* label = new QLabel(QString::fromUtf8(l.text).replace(QStringLiteral("&&"), QStringLiteral("&")), Legend);
-        QPalette p = label->palette();
-        p.setColor(QPalette::WindowText, l.colour);
-        label->setPalette(p);
+        SetLabelColor(label, l.colour);
         label->move(Px(l.left), Px(200));
     }
     mnu_Edit = new QMenu(this);

@@ -47,6 +47,27 @@ void RadioInterface::SetFrequencyCIV(const FrequencyRequest& r) {
         m_ignorePollsUntil = CivNow() + kSettleMs;
         queue.Add(5, IcomBCDByte(r.dial, 5, address), QString(), true);
     };
+    // The transmitter follows onto VFO A: split off.
+    const auto transmitOnVFOA = [&] {
+        QueueSlot(&RadioCodeSet::SplitOffCode, 15);
+        m_isSplit = false;
+        m_isVFOA = true;
+        mirror([](RadioInterface& o) {
+            o.SetIsSplit(false);
+            o.SetIsVFOA(true);
+        });
+    };
+    const auto subReceiverOff = [&] {
+        QueueSlot(&RadioCodeSet::DualRxOffCode, 7);
+        m_isDualReceive = false;
+        mirror([](RadioInterface& o) { o.SetIsDualReceive(false); });
+    };
+    // Dual Rx always on: the sub receiver goes on where it is off.
+    const auto keepSubReceiverOn = [&] {
+        if (!m_isDualReceive) QueueSlot(&RadioCodeSet::DualRxOnCode, 7);
+        m_isDualReceive = true;
+        mirror([](RadioInterface& o) { o.SetIsDualReceive(true); });
+    };
 
     if (RadioType() == kIC775) {
         // This model tunes its second VFO through split and a VFO copy.
@@ -75,24 +96,10 @@ void RadioInterface::SetFrequencyCIV(const FrequencyRequest& r) {
             queueFrequency();
             SetVFOAFrequency(r.stored);
             if (TransmitFollows(r)) {
-                QueueSlot(&RadioCodeSet::SplitOffCode, 15);
-                m_isSplit = false;
-                m_isVFOA = true;
-                mirror([](RadioInterface& o) {
-                    o.SetIsSplit(false);
-                    o.SetIsVFOA(true);
-                });
-                if (!gDualRx) {
-                    QueueSlot(&RadioCodeSet::DualRxOffCode, 7);
-                    m_isDualReceive = false;
-                    mirror([](RadioInterface& o) { o.SetIsDualReceive(false); });
-                }
+                transmitOnVFOA();
+                if (!gDualRx) subReceiverOff();
             }
-            if (gDualRx && (so2r || r.makeActive)) {
-                if (!m_isDualReceive) QueueSlot(&RadioCodeSet::DualRxOnCode, 7);
-                m_isDualReceive = true;
-                mirror([](RadioInterface& o) { o.SetIsDualReceive(true); });
-            }
+            if (gDualRx && (so2r || r.makeActive)) keepSubReceiverOn();
         }
         ApplySwapRule(r.makeActive);
         return;
@@ -127,28 +134,14 @@ void RadioInterface::SetFrequencyCIV(const FrequencyRequest& r) {
         queueFrequency();
         SetVFOAFrequency(r.stored);
         if (TransmitFollows(r)) {
-            QueueSlot(&RadioCodeSet::SplitOffCode, 15);
-            m_isSplit = false;
-            m_isVFOA = true;
-            mirror([](RadioInterface& o) {
-                o.SetIsSplit(false);
-                o.SetIsVFOA(true);
-            });
-            if (subReceiver && !gDualRx && gSO2V) {
-                QueueSlot(&RadioCodeSet::DualRxOffCode, 7);
-                m_isDualReceive = false;
-                mirror([](RadioInterface& o) { o.SetIsDualReceive(false); });
-            }
+            transmitOnVFOA();
+            if (subReceiver && !gDualRx && gSO2V) subReceiverOff();
         } else if (!focus && !r.makeActive) {
             selectB();
             m_isVFOA = false;
             mirror([](RadioInterface& o) { o.SetIsVFOA(false); });
         }
-        if (subReceiver && gDualRx && (so2r || r.makeActive)) {
-            if (!m_isDualReceive) QueueSlot(&RadioCodeSet::DualRxOnCode, 7);
-            m_isDualReceive = true;
-            mirror([](RadioInterface& o) { o.SetIsDualReceive(true); });
-        }
+        if (subReceiver && gDualRx && (so2r || r.makeActive)) keepSubReceiverOn();
     }
     ApplySwapRule(r.makeActive);
 }

@@ -679,6 +679,8 @@ private:
     void AwaitVFOReadings(bool needBoth, qint64 start, std::function<void()> next);
     // Sends DiversityOffCode when diversity is on (dual receive goes off with it).
     void DiversityOff();
+    // Sends DualRxOnCode; on the makes that need time to switch the sub receiver, the next
+    // command waits 300 ms behind it.
     void SubReceiverOn();
     qint64 m_lastTuneUp = 0;
     qint64 m_lastTuneDown = 0;

@@ -64,6 +64,15 @@ double FrameFrequency(const QByteArray& b) {
     return hz / 1000.0;
 }
 
+// "A" or "B", the frequency in four bytes and CR: that VFO's frequency.
+void TakeVfoFrame(RadioInterface& radio, const QByteArray& b) {
+    if (b.size() < 6 || b.at(5) != '\r') return;
+    if (b.at(0) == 'A')
+        radio.SetVFOAFrequency(FrameFrequency(b));
+    else
+        radio.SetVFOBFrequency(FrameFrequency(b));
+}
+
 }  // namespace
 
 // ================================================================ Orion
@@ -206,12 +215,7 @@ void RadioInterface::InterpretJupiterResponse(const QByteArray& b) {
     switch (b.at(0)) {
         case 'A':
         case 'B':
-            if (b.size() >= 6 && b.at(5) == '\r') {
-                if (b.at(0) == 'A')
-                    SetVFOAFrequency(FrameFrequency(b));
-                else
-                    SetVFOBFrequency(FrameFrequency(b));
-            }
+            TakeVfoFrame(*this, b);
             break;
         case 'N':
         case 'O':
@@ -237,12 +241,7 @@ void RadioInterface::InterpretArgonautResponse(const QByteArray& b) {
     switch (b.at(0)) {
         case 'A':
         case 'B':
-            if (b.size() >= 6 && b.at(5) == '\r') {
-                if (b.at(0) == 'A')
-                    SetVFOAFrequency(FrameFrequency(b));
-                else
-                    SetVFOBFrequency(FrameFrequency(b));
-            }
+            TakeVfoFrame(*this, b);
             break;
         case 'O':
             if (b.size() >= 3 && b.at(2) == '\r') m_isSplit = b.at(1) == '1';

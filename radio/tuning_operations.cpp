@@ -33,6 +33,14 @@ QString TrueFalse(bool value) { return value ? QStringLiteral("True") : QStringL
 
 void TraceRx(const QString& text) { TovoLoggerCommon::TraceLine(text, TovoLoggerCommon::kTraceRadioControl); }
 
+// The receiver choices' trace of the dual-receive flag, followed by Dual Rx always on after
+// dualRxLabel when one is given.
+void TraceDualFlags(bool isDualReceive, const char* dualRxLabel = nullptr) {
+    QString text = QStringLiteral("IsDualReceive = ") + TrueFalse(isDualReceive);
+    if (dualRxLabel) text += QLatin1String(dualRxLabel) + TrueFalse(gDualRx);
+    TraceRx(text);
+}
+
 // The modes tuned by the CW and digital step; the rest take the phone step.
 bool IsNarrowStepMode(const QString& mode) {
     static const QStringList modes = {"CW", "CW-R", "RTTY", "RTTY-R", "PSK", "PSK-R", "AFSK", "AFSK-R"};
@@ -450,6 +458,7 @@ void RadioInterface::DiversityOff() {
 void RadioInterface::SubReceiverOn() {
     SendSlot(&RadioCodeSet::DualRxOnCode);
     m_isDualReceive = true;
+    if (IsPausedSubRxMake(RadioType())) HoldOutput(kSubRxPauseMs);
 }
 
 namespace {
@@ -493,12 +502,8 @@ void RadioInterface::RxLeftOn() {
     if (IsNoRadio()) return;
     const int type = RadioType();
     if (IsPausedSubRxMake(type) || IsFT1000Make(type)) {
-        const bool paused = IsPausedSubRxMake(type);
-        if (paused) DiversityOff();
-        if (!m_isDualReceive) {
-            SubReceiverOn();
-            if (paused) HoldOutput(kSubRxPauseMs);
-        }
+        if (IsPausedSubRxMake(type)) DiversityOff();
+        if (!m_isDualReceive) SubReceiverOn();
     } else if (IsFT2000Make(type)) {
         SubReceiverOn();
         m_isSplit = false;
@@ -516,13 +521,9 @@ void RadioInterface::RxLeftOff() {
     const int type = RadioType();
     const RadioCodeSet& c = CodeSet();
     if (IsPausedSubRxMake(type) || IsFT1000Make(type)) {
-        const bool paused = IsPausedSubRxMake(type);
-        if (paused) DiversityOff();
-        TraceRx(QStringLiteral("IsDualReceive = ") + TrueFalse(m_isDualReceive));
-        if (!m_isDualReceive) {
-            SubReceiverOn();
-            if (paused) HoldOutput(kSubRxPauseMs);
-        }
+        if (IsPausedSubRxMake(type)) DiversityOff();
+        TraceDualFlags(m_isDualReceive);
+        if (!m_isDualReceive) SubReceiverOn();
     } else if (IsFT2000Make(type)) {
         Output(c.RxVFOBCode);
         m_isDualReceive = false;
@@ -539,12 +540,9 @@ void RadioInterface::RxRightOn() {
     const int type = RadioType();
     const RadioCodeSet& c = CodeSet();
     if (IsPausedSubRxMake(type) || IsFT1000Make(type)) {
-        const bool paused = IsPausedSubRxMake(type);
-        if (paused) DiversityOff();
-        TraceRx(QStringLiteral("IsDualReceive = ") + TrueFalse(m_isDualReceive) + QStringLiteral("  IsDualRx = ") +
-                TrueFalse(gDualRx));
+        if (IsPausedSubRxMake(type)) DiversityOff();
+        TraceDualFlags(m_isDualReceive, "  IsDualRx = ");
         SubReceiverOn();
-        if (paused) HoldOutput(kSubRxPauseMs);
     } else if (IsFT2000Make(type)) {
         SubReceiverOn();
         m_isSplit = false;
@@ -566,8 +564,7 @@ void RadioInterface::RxRightOff() {
     const RadioCodeSet& c = CodeSet();
     if (IsPausedSubRxMake(type) || IsFT1000Make(type)) {
         const bool paused = IsPausedSubRxMake(type);
-        TraceRx(QStringLiteral("IsDualReceive = ") + TrueFalse(m_isDualReceive) + QStringLiteral(" IsDualRx =  ") +
-                TrueFalse(gDualRx));
+        TraceDualFlags(m_isDualReceive, " IsDualRx =  ");
         if (!gDualRx && !(paused && m_isDiversity)) {
             TraceRx(QStringLiteral("Turning off SubRx"));
             Output(c.DualRxOffCode);
@@ -575,12 +572,8 @@ void RadioInterface::RxRightOff() {
             m_isDualReceive = false;
             Mirror(*this, [](RadioInterface& o) { o.SetIsDualReceive(false); });
         }
-        TraceRx(QStringLiteral("IsDualReceive = ") + TrueFalse(m_isDualReceive) + QStringLiteral("  IsDualRx = ") +
-                TrueFalse(gDualRx));
-        if (gDualRx) {
-            SubReceiverOn();
-            if (paused) HoldOutput(kSubRxPauseMs);
-        }
+        TraceDualFlags(m_isDualReceive, "  IsDualRx = ");
+        if (gDualRx) SubReceiverOn();
     } else if (IsFT2000Make(type)) {
         Output(c.RxVFOACode);
         m_isDualReceive = false;

@@ -39,15 +39,8 @@ proCconfig::proCconfig(QWidget* parent) : QDialog(parent) {
     d->addWidget(txtDelay);
     d->addWidget(new QLabel("seconds"));
 
-    cmdOk = new QPushButton("Ok");
-    cmdOk->setDefault(true);
-    cmdCancel = new QPushButton("Cancel");
+    auto* buttons = RotorModule::OkCancelRow(this, cmdOk, cmdCancel);
     connect(cmdOk, &QPushButton::clicked, this, &proCconfig::cmdOk_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(hardware);

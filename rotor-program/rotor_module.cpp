@@ -1,6 +1,9 @@
 #include "rotor-program/rotor_module.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QDateTime>
 #include <QDebug>
 #include <QElapsedTimer>
@@ -238,6 +241,18 @@ void BringToFront(QWidget* form) {
 void ReturnFocusToLogger() {
     // Another process's window can't be activated portably here: the registered handle is
     // kept, and the rotor window never takes the focus by itself, so the logger keeps it.
+}
+
+QHBoxLayout* OkCancelRow(QDialog* dialog, QPushButton*& ok, QPushButton*& cancel) {
+    ok = new QPushButton("Ok");
+    ok->setDefault(true);
+    cancel = new QPushButton("Cancel");
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    return row;
 }
 
 }  // namespace RotorModule

@@ -7,6 +7,9 @@
 #include <functional>
 #include <stdexcept>
 
+class QDialog;
+class QHBoxLayout;
+class QPushButton;
 class QWidget;
 class RotorManager;
 class RotorForm;
@@ -109,5 +112,9 @@ void RestoreWindowPosition(QWidget* form, const QString& prefix);
 void BringToFront(QWidget* form);
 // Hands the focus back to the logger's entry window once the logger has registered one.
 void ReturnFocusToLogger();
+
+// A dialog's button row: Ok, the default button, and Cancel, which rejects the dialog, at the
+// right. The caller connects Ok.
+QHBoxLayout* OkCancelRow(QDialog* dialog, QPushButton*& ok, QPushButton*& cancel);
 
 }  // namespace RotorModule

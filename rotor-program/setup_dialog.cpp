@@ -35,15 +35,8 @@ Setup::Setup(QWidget* parent) : QDialog(parent) {
         grid->addWidget(RotorType[k], row, col + 1);
         grid->addWidget(Description[k], row, col + 2);
     }
-    cmdOk = new QPushButton("Ok");
-    cmdOk->setDefault(true);
-    cmdCancel = new QPushButton("Cancel");
+    auto* buttons = RotorModule::OkCancelRow(this, cmdOk, cmdCancel);
     connect(cmdOk, &QPushButton::clicked, this, &Setup::cmdOk_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);

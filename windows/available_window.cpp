@@ -27,6 +27,7 @@
 #include "core/station.h"
 #include "core/status_trace.h"
 #include "core/sort_strings.h"
+#include "core/widget_colors.h"
 #include "core/window_persistence.h"
 #include "core/window_registry.h"
 #include "logdb/contact.h"
@@ -70,10 +71,7 @@ constexpr int kMultLabelWidth = 500;
 constexpr int kQLabelWidth = 900;
 constexpr int kMinWidth = 1530;
 
-QPointer<AvailableMultsAndQs>& TheInstance() {
-    static QPointer<AvailableMultsAndQs> instance;
-    return instance;
-}
+using TheWindow = WindowRegistry::OneWindow<AvailableMultsAndQs>;
 
 int Px(int twips) { return SharedCode::TwipsToPixels(twips); }
 
@@ -536,9 +534,7 @@ void AvailableMultsAndQs::UpdateCounts() {
         for (int r = 0; r < kRows; ++r) {
             for (QLabel* l : {Multlbl[size_t(r)], Qlbl[size_t(r)]}) {
                 const bool red = (l == Multlbl[size_t(r)] && r == bestMult) || (l == Qlbl[size_t(r)] && r == bestQ);
-                QPalette p = l->palette();
-                p.setColor(QPalette::WindowText, red ? kRed : kBlack);
-                l->setPalette(p);
+                SetLabelColor(l, red ? kRed : kBlack);
                 QFont f = l->font();
                 f.setBold(red);
                 l->setFont(f);
@@ -807,13 +803,9 @@ void AvailableMultsAndQs::ShowNeededMults2(const QString& condition, int multNr)
 
 namespace AvailableWindow {
 
-AvailableMultsAndQs* Instance() {
-    QPointer<AvailableMultsAndQs>& instance = TheInstance();
-    if (!instance) instance = new AvailableMultsAndQs(gMainWindow);
-    return instance;
-}
+AvailableMultsAndQs* Instance() { return TheWindow::Instance(gMainWindow); }
 
-AvailableMultsAndQs* LoadedInstance() { return TheInstance().data(); }
+AvailableMultsAndQs* LoadedInstance() { return TheWindow::Loaded(); }
 
 void Register() {
     WindowRegistry::Register(kName, []() -> QWidget* { return Instance(); });

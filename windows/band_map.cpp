@@ -31,6 +31,7 @@
 #include "core/station.h"
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
+#include "core/widget_colors.h"
 #include "core/window_persistence.h"
 #include "core/window_registry.h"
 #include "logdb/country.h"
@@ -52,12 +53,6 @@ const QString kName = QStringLiteral("GraphicalBandMap");
 int Px(int twips) { return int(std::lround(twips / double(SharedCode::kTwipsPerPixel))); }
 int Tw(int pixels) { return pixels * SharedCode::kTwipsPerPixel; }
 QRect PxRect(const QRect& t) { return QRect(Px(t.left()), Px(t.top()), Px(t.width()), Px(t.height())); }
-
-void SetTextColour(QLabel* label, const QColor& colour) {
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, colour);
-    label->setPalette(p);
-}
 
 void SetBackground(QWidget* w, const QColor& colour) {
     QPalette p = w->palette();
@@ -143,7 +138,7 @@ void GraphicalBandMap::CreateControls() {
     big.setBold(true);
     lbl_Frequency->setFont(big);
     lbl_SplitFrequency = label("lbl_SplitFrequency", QString(), QRect(1680, 75, 1200, 240));
-    SetTextColour(lbl_SplitFrequency, QColor(255, 0, 0));
+    SetLabelColor(lbl_SplitFrequency, QColor(255, 0, 0));
     lbl_RIT = label("lbl_RIT", QStringLiteral("RIT"), QRect(60, 360, 400, 240));
     lbl_XIT = label("lbl_XIT", QStringLiteral("XIT"), QRect(500, 360, 400, 240));
     lbl_RITFrequency = label("lbl_RITFrequency", QString(), QRect(940, 360, 1000, 240));
@@ -493,18 +488,18 @@ void GraphicalBandMap::UpdateRadioPanel() {
     if (!radio) return;
     const double f = radio->Frequency();
     lbl_Frequency->setText(VB::FormatFixed(f, 2));
-    SetTextColour(lbl_Frequency, ColourValue(FrequencyColour(f)));
+    SetLabelColor(lbl_Frequency, ColourValue(FrequencyColour(f)));
     lbl_SplitFrequency->setVisible(radio->IsSplit());
     lbl_SplitFrequency->setText(VB::FormatFixed(radio->SplitFrequency(), 2));
-    SetTextColour(lbl_SplitFrequency, ColourValue(FrequencyColour(radio->SplitFrequency())));
+    SetLabelColor(lbl_SplitFrequency, ColourValue(FrequencyColour(radio->SplitFrequency())));
     lbl_RITFrequency->setText(VB::FormatFixed(radio->RITFrequency(), 2));
     const QString mode = radio->Mode();
     lbl_Mode->setText(mode);
     const bool wrongSideband = (mode == QLatin1String("LSB") && f > 8000) || (mode == QLatin1String("USB") && f < 10000);
-    SetTextColour(lbl_Mode, wrongSideband ? QColor(255, 0, 0) : QColor(0, 0, 0));
+    SetLabelColor(lbl_Mode, wrongSideband ? QColor(255, 0, 0) : QColor(0, 0, 0));
     btn_Bandwidth->setText(radio->IsBandwidthNarrow() ? QStringLiteral("Nar") : QStringLiteral("Wide"));
-    SetTextColour(lbl_RIT, radio->IsRITOn() ? QColor(255, 0, 0) : QColor(0, 0, 0));
-    SetTextColour(lbl_XIT, radio->IsXITOn() ? QColor(255, 0, 0) : QColor(0, 0, 0));
+    SetLabelColor(lbl_RIT, radio->IsRITOn() ? QColor(255, 0, 0) : QColor(0, 0, 0));
+    SetLabelColor(lbl_XIT, radio->IsXITOn() ? QColor(255, 0, 0) : QColor(0, 0, 0));
 }
 
 void GraphicalBandMap::ShowRitXitLabels() {

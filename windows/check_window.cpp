@@ -56,10 +56,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 // The exchange fields in the order a click's data is offered to them.
 const QStringList kDataFields{"Exchange1", "GridSquare", "Sect", "MiscText", "Name"};
 
-QPointer<SuperCheckPartial>& TheInstance() {
-    static QPointer<SuperCheckPartial> instance;
-    return instance;
-}
+using TheWindow = WindowRegistry::OneWindow<SuperCheckPartial>;
 
 // The texts of the five exchange fields, in the order Exchange1, GridSquare, Sect, MiscText, Name.
 QString TypedFieldText(const QString& typedField, const QStringList& texts) {
@@ -668,13 +665,9 @@ bool SuperCheckPartial::eventFilter(QObject* watched, QEvent* event) {
 
 namespace CheckWindow {
 
-SuperCheckPartial* Instance() {
-    QPointer<SuperCheckPartial>& instance = TheInstance();
-    if (!instance) instance = new SuperCheckPartial(gMainWindow);
-    return instance;
-}
+SuperCheckPartial* Instance() { return TheWindow::Instance(gMainWindow); }
 
-SuperCheckPartial* LoadedInstance() { return TheInstance().data(); }
+SuperCheckPartial* LoadedInstance() { return TheWindow::Loaded(); }
 
 void Register() {
     WindowRegistry::Register(kName, []() -> QWidget* { return Instance(); });

@@ -37,6 +37,7 @@
 #include "core/startup_settings.h"
 #include "core/station.h"
 #include "core/status_trace.h"
+#include "core/widget_colors.h"
 #include "core/window_persistence.h"
 #include "core/window_registry.h"
 #include "entry/serial_numbers.h"
@@ -73,10 +74,7 @@ const char* const kViewSettings[] = {"CallframeSpotVisible", "CountryInfoVisible
                                      "MessagesVisible",      "WWVMessagesVisible", "RatesSectionVisible",
                                      "MultiUserSectionVisible"};
 
-QPointer<InfoWindow>& TheInstance() {
-    static QPointer<InfoWindow> instance;
-    return instance;
-}
+using TheWindow = WindowRegistry::OneWindow<InfoWindow>;
 
 int Px(int twips) { return SharedCode::TwipsToPixels(twips); }
 
@@ -188,7 +186,7 @@ void InfoWindow::BuildControls() {
     Run1Run2->setFont(QFont(QStringLiteral("Arial"), 15, QFont::Bold));
     Operator = Caption(this, QString(), "Operator");
     Operator->setFont(QFont(QStringLiteral("Arial"), 15, QFont::Bold));
-    for (QLabel* l : {Run1Run2, Operator}) SetLineColour(l, kLineBlue);
+    for (QLabel* l : {Run1Run2, Operator}) SetLabelColor(l, kLineBlue);
     Status = Caption(this, QString(), "Status");
     RecLevel2 = new QProgressBar(this);
     RecLevel2->setObjectName(QStringLiteral("RecLevel2"));
@@ -374,7 +372,7 @@ void InfoWindow::Form_Load() {
                             mnu_WWVMessages,   mnu_RatesSection, mnu_MultiUserSection};
         for (int i = 0; i < 7; ++i) items[i]->setChecked(SettingOn(kViewSettings[i]));
         ApplyGraphSettings();
-        SetLineColour(Label1[0], kLineBlue);
+        SetLabelColor(Label1[0], kLineBlue);
         LayoutSections();
         SharedCode::RestoreWindowState(this);
         SharedCode::SaveWindowIsOpen(true, kName);
@@ -507,12 +505,6 @@ void InfoWindow::SetBoxColour(QWidget* box, const QColor& colour) {
     p.setColor(QPalette::Base, colour);
     p.setColor(QPalette::Window, colour);
     box->setPalette(p);
-}
-
-void InfoWindow::SetLineColour(QLabel* line, const QColor& colour) {
-    QPalette p = line->palette();
-    p.setColor(QPalette::WindowText, colour);
-    line->setPalette(p);
 }
 
 void InfoWindow::DrawRateGraph() {
@@ -718,7 +710,7 @@ void InfoWindow::ShowSpot(const std::shared_ptr<PacketSpot>& spot) {
             Label1[1]->setText(spot->Country().Description());
             const QString sun = spot->Country().SunDescription();
             Label1[2]->setText(sun);
-            SetLineColour(Label1[2], sun.contains(QLatin1String("minutes")) ? kRed : kBlack);
+            SetLabelColor(Label1[2], sun.contains(QLatin1String("minutes")) ? kRed : kBlack);
         }
         ShowSpotLine(*spot);
     });
@@ -741,7 +733,7 @@ void InfoWindow::ShowContactLines(const Contact& contact) {
     Label1[1]->setText(contact.Description());
     const QString sun = contact.Country().SunDescription();
     Label1[2]->setText(sun);
-    SetLineColour(Label1[2], sun.contains(QLatin1String("minutes")) ? kRed : kBlack);
+    SetLabelColor(Label1[2], sun.contains(QLatin1String("minutes")) ? kRed : kBlack);
 }
 
 void InfoWindow::stn_WWVArrived(const QString& text) { Label1[3]->setText(text); }
@@ -943,13 +935,9 @@ MultiOpManager* InfoWindow::Manager() const { return dynamic_cast<MultiOpManager
 
 namespace InfoWindowRegistry {
 
-InfoWindow* Instance() {
-    QPointer<InfoWindow>& instance = TheInstance();
-    if (!instance) instance = new InfoWindow(gMainWindow);
-    return instance;
-}
+InfoWindow* Instance() { return TheWindow::Instance(gMainWindow); }
 
-InfoWindow* LoadedInstance() { return TheInstance().data(); }
+InfoWindow* LoadedInstance() { return TheWindow::Loaded(); }
 
 void Register() {
     WindowRegistry::Register(kName, []() -> QWidget* { return Instance(); });

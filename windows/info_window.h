@@ -184,7 +184,6 @@ private:
     void DrawRateGraph();
     void ColourRateBox(QLineEdit* box, int target);
     void SetBoxColour(QWidget* box, const QColor& colour);
-    void SetLineColour(QLabel* line, const QColor& colour);
     void FollowContact(const std::shared_ptr<Contact>& contact);
     void FollowRadios();
     void ShowContactLines(const Contact& contact);

@@ -47,10 +47,7 @@ namespace {
 const QString kName = QStringLiteral("MultsByBand");
 constexpr int kTwips = 15;  // per pixel
 
-QPointer<MultsByBand>& TheInstance() {
-    static QPointer<MultsByBand> instance;
-    return instance;
-}
+using TheWindow = WindowRegistry::OneWindow<MultsByBand>;
 
 int Px(int twips) { return SharedCode::TwipsToPixels(twips); }
 
@@ -843,13 +840,9 @@ void MultsByBand::mnu_MinimumBox_Click() {
 
 namespace MultsByBandWindow {
 
-MultsByBand* Instance() {
-    QPointer<MultsByBand>& instance = TheInstance();
-    if (!instance) instance = new MultsByBand(gMainWindow);
-    return instance;
-}
+MultsByBand* Instance() { return TheWindow::Instance(gMainWindow); }
 
-MultsByBand* LoadedInstance() { return TheInstance().data(); }
+MultsByBand* LoadedInstance() { return TheWindow::Loaded(); }
 
 void Register() {
     WindowRegistry::Register(kName, []() -> QWidget* { return Instance(); });

@@ -85,6 +85,14 @@ TEST(TextCleaning, FirstWrappedLine) {
     EXPECT_EQ(FirstWrappedLine(leadingBlank, 71), leadingBlank.left(71));
 }
 
+// The key the log's tables compare by is the database's: only ASCII letters lose their case.
+TEST(TextCleaning, NoCaseKeyFoldsOnlyAsciiLetters) {
+    EXPECT_EQ(NoCaseKey(QStringLiteral("dl1abc/p")), QStringLiteral("DL1ABC/P"));
+    EXPECT_EQ(NoCaseKey(QStringLiteral("zé[ß`{")), QStringLiteral("Zé[ß`{"));
+    EXPECT_EQ(NoCaseUnit(u'a'), u'A');
+    EXPECT_EQ(NoCaseUnit(u'@'), u'@');
+}
+
 TEST(TextCleaning, PlainNumbers) {
     TestSupport::LocaleGuard us(TestSupport::UsEnglish());
     for (const char* yes : {"599", " 12 ", "-3", "14.5"}) EXPECT_TRUE(IsPlainNumber(yes)) << yes;

@@ -71,14 +71,6 @@ protected:
             return ProgramDriver::FocusName(s) == QLatin1String("CallSign") && ProgramDriver::FocusText(s).isEmpty();
         })) << text.toStdString() << ": the call field holds " << ProgramDriver::FocusText(program.LastState()).toStdString();
     }
-    // A menu of the menu bar, then its item.
-    static void Menu(ProgramDriver& program, const QString& menu, const QString& item) {
-        program.Click(menu);
-        ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) {
-            return s.value(QStringLiteral("popup")).toObject().contains(QStringLiteral("class"));
-        })) << "the menu " << menu.toStdString() << " did not open";
-        program.Click(item);
-    }
 };
 
 TEST_F(CallCommandsWalk, ClusterFrequencySplitOtherRadioAndModeCommands) {

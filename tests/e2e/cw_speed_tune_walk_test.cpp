@@ -9,12 +9,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonObject>
-#include <QSharedMemory>
 #include <QThread>
 #include <csignal>
 #include <iostream>
 
-#include "radio/cw/shared_block.h"
 #include "tests/support/program_walk.h"
 #include "tests/support/pty_pair.h"
 #include "tests/support/scripted_winkeyer.h"
@@ -28,13 +26,6 @@ class CWSpeedTuneWalk : public EndToEnd::ProgramWalk {
 protected:
     QString Status(ProgramDriver& program) {
         return program.Text(QStringLiteral("StatusPanel1")).value(QStringLiteral("text")).toString();
-    }
-    int KeyingRecordSpeed() {
-        QSharedMemory block(CW::StationBlockName(home.path()));
-        if (!block.attach(QSharedMemory::ReadOnly)) return -1;
-        const QByteArray record(static_cast<const char*>(block.constData()), CW::kRecordLength);
-        block.detach();
-        return CW::ParseRecord(record).speed;
     }
 };
 
@@ -62,17 +53,9 @@ TEST_F(CWSpeedTuneWalk, SpeedKeysTheKnobAndTuneFromUSB) {
             ms);
     };
     // The start, with the keyer answering its host open meanwhile.
-    ASSERT_TRUE(program.Start()) << program.Error().toStdString();
-    for (int box = 0; box < 10; ++box) {
-        ASSERT_TRUE(wait([&] { return EndToEnd::IsEntryWindowReady(program.LastState()) ||
-                                      !ProgramDriver::ModalClass(program.LastState()).isEmpty(); },
-                         60000));
-        const QString text = ProgramDriver::ModalText(program.LastState());
-        if (ProgramDriver::ModalClass(program.LastState()).isEmpty()) break;
-        program.Key(QStringLiteral("Return"));
-        wait([&] { return ProgramDriver::ModalText(program.LastState()) != text; });
-    }
-    ASSERT_TRUE(EndToEnd::IsEntryWindowReady(program.LastState()));
+    StartUntilReady(program, [&] { keyer.Serve(); });
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(wait([&] { return EndToEnd::IsEntryWindowReady(program.LastState()); }));
     ASSERT_TRUE(wait([&] { return EndToEnd::ActiveCaption(program.LastState()).contains("14250.00 USB"); }))
         << EndToEnd::ActiveCaption(program.LastState()).toStdString();
     ASSERT_TRUE(wait([&] { return keyer.opens > 0; })) << "the keyer was never opened";

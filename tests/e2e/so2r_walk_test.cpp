@@ -9,10 +9,8 @@
 
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QSharedMemory>
 #include <csignal>
 
-#include "radio/cw/shared_block.h"
 #include "tests/support/program_walk.h"
 #include "tests/support/ts2000_emulation.h"
 
@@ -33,21 +31,6 @@ protected:
     }
     bool Visible(ProgramDriver& program, const QString& name) {
         return program.Text(name).value(QStringLiteral("found")).toBool();
-    }
-    void OpenMenuItem(ProgramDriver& program, const QString& menu, const QString& item) {
-        program.Click(menu);
-        ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) {
-            return s.value(QStringLiteral("popup")).toObject().contains(QStringLiteral("class"));
-        })) << "the menu " << menu.toStdString() << " did not open";
-        program.Click(item);
-    }
-    // The speed in the control record the program shares with its keying program.
-    int KeyingRecordSpeed() {
-        QSharedMemory block(CW::StationBlockName(home.path()));
-        if (!block.attach(QSharedMemory::ReadOnly)) return -1;
-        const QByteArray record(static_cast<const char*>(block.constData()), CW::kRecordLength);
-        block.detach();
-        return CW::ParseRecord(record).speed;
     }
 };
 
@@ -75,7 +58,7 @@ TEST_F(So2rWalk, OptionsByKeyboardAndTheBeaconFromTheToolsMenu) {
     }
 
     // Radio 1 is worked by hand on 20 m: Tools > Tune to beacon names the beacon on 14100.
-    OpenMenuItem(program, QStringLiteral("Tools"), QStringLiteral("mnu_ToolsBeacon"));
+    Menu(program, QStringLiteral("Tools"), QStringLiteral("mnu_ToolsBeacon"));
     EXPECT_TRUE(program.WaitFor([&](const QJsonObject&) {
         return Status(program).endsWith(QLatin1String(" 14100 100w/10w/1w/100mw"));
     })) << Status(program).toStdString();
@@ -120,7 +103,7 @@ TEST_F(So2rWalk, BothRigsAreFollowedAndABandMapClickMakesRadioTwoTransmit) {
 
     // The operator clicks radio 2's panel on its band map, beside its labels: radio 2 transmits,
     // and the keying program is told radio 2's speed.
-    OpenMenuItem(program, QStringLiteral("mnu_Window"), QStringLiteral("mnu_WindowBandmap"));
+    Menu(program, QStringLiteral("mnu_Window"), QStringLiteral("mnu_WindowBandmap"));
     ASSERT_TRUE(program.WaitFor([&](const QJsonObject&) { return Visible(program, QStringLiteral("FrameRadio1#2")); }))
         << "radio 2's band map did not open";
     program.ClickAt(QStringLiteral("FrameRadio1#2"), 2, 2);
@@ -146,7 +129,7 @@ TEST_F(So2rWalk, TuneToBeaconPutsTheRigOnTheBeaconInCW) {
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(CaptionShows(program, "14250.00 USB TS-2000")) << EndToEnd::ActiveCaption(program.LastState()).toStdString();
 
-    OpenMenuItem(program, QStringLiteral("Tools"), QStringLiteral("mnu_ToolsBeacon"));
+    Menu(program, QStringLiteral("Tools"), QStringLiteral("mnu_ToolsBeacon"));
     EXPECT_TRUE(Eventually([&] { return rig.Query({"f"}).section('\n', 0, 0).trimmed() == "14100000"; }))
         << rig.Query({"f"}).toStdString();
     EXPECT_TRUE(program.WaitFor([&](const QJsonObject&) {

@@ -49,13 +49,6 @@ protected:
             program.Type(text);
         program.Key(QStringLiteral("Return"));
     }
-    void Menu(ProgramDriver& program, const QString& menu, const QString& item) {
-        program.Click(menu);
-        ASSERT_TRUE(program.WaitFor(
-            [](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().contains(QStringLiteral("class")); }))
-            << "menu " << menu.toStdString() << " did not open";
-        program.Click(item);
-    }
 
     QString database;
 };

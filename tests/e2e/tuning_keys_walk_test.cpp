@@ -25,6 +25,17 @@ protected:
             GTEST_SKIP() << why.toStdString();
         ProgramWalk::SetUp();
     }
+    // Radio 1 a TS-2000 emulation in CW on 14025 kHz; the program started on it with the caret
+    // in the call field.
+    void StartOnRig(TestSupport::Ts2000Emulation& rig, ProgramDriver& program) {
+        rig.RecordCommands();
+        ASSERT_TRUE(rig.Start(14025, "CW")) << rig.Error().toStdString();
+        BindRadio(1, 130, "TS-2000", rig.RadioDevice());
+        StartUntilReady(program);
+        ASSERT_FALSE(HasFailure());
+        ASSERT_TRUE(CaptionShows(program, "14025.00")) << ActiveCaption(program.LastState()).toStdString();
+        program.Click(QStringLiteral("CallSign"));
+    }
     static bool RigReads(TestSupport::Ts2000Emulation& rig, const QString& read, const QString& value) {
         return Eventually([&] { return rig.Reads(read) == value; }, 10000);
     }
@@ -32,15 +43,9 @@ protected:
 
 TEST_F(TuningKeysWalk, ArrowBandLastFrequencyReverseCWAndSpeedKeys) {
     TestSupport::Ts2000Emulation rig;
-    rig.RecordCommands();
-    ASSERT_TRUE(rig.Start(14025, "CW")) << rig.Error().toStdString();
-    BindRadio(1, 130, "TS-2000", rig.RadioDevice());
-
     ProgramDriver program(home.path());
-    StartUntilReady(program);
+    StartOnRig(rig, program);
     ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(CaptionShows(program, "14025.00")) << ActiveCaption(program.LastState()).toStdString();
-    program.Click(QStringLiteral("CallSign"));
 
     // Up tunes down and Down tunes up, by the mode's small step.
     program.Key(QStringLiteral("Up"));
@@ -91,14 +96,9 @@ TEST_F(TuningKeysWalk, ArrowBandLastFrequencyReverseCWAndSpeedKeys) {
 
 TEST_F(TuningKeysWalk, SplitKeys) {
     TestSupport::Ts2000Emulation rig;
-    rig.RecordCommands();
-    ASSERT_TRUE(rig.Start(14025, "CW")) << rig.Error().toStdString();
-    BindRadio(1, 130, "TS-2000", rig.RadioDevice());
     ProgramDriver program(home.path());
-    StartUntilReady(program);
+    StartOnRig(rig, program);
     ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(CaptionShows(program, "14025.00")) << ActiveCaption(program.LastState()).toStdString();
-    program.Click(QStringLiteral("CallSign"));
 
     // Split. hamlib's emulation takes the TS-2000's split command ("FT1;", "FT0;") without
     // handing it to the dummy: what the keys set is read from what the emulation received. A

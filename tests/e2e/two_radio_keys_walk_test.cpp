@@ -6,10 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QJsonObject>
-#include <QSharedMemory>
 #include <csignal>
 
-#include "radio/cw/shared_block.h"
 #include "tests/support/program_walk.h"
 #include "tests/support/ts2000_emulation.h"
 
@@ -42,13 +40,6 @@ protected:
             return Visible(program, QStringLiteral("Reddot#%1").arg(nr)) &&
                    !Visible(program, QStringLiteral("Reddot#%1").arg(other)) && KeyingRecordSpeed() == speed;
         });
-    }
-    int KeyingRecordSpeed() {
-        QSharedMemory block(CW::StationBlockName(home.path()));
-        if (!block.attach(QSharedMemory::ReadOnly)) return -1;
-        const QByteArray record(static_cast<const char*>(block.constData()), CW::kRecordLength);
-        block.detach();
-        return CW::ParseRecord(record).speed;
     }
     // The window in front is radio nr's.
     static bool InFront(ProgramDriver& program, const QString& captionPart) {

@@ -4,31 +4,23 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
-#include "platform/ini_file.h"
-#include "tests/support/program_driver.h"
+#include "tests/support/program_walk.h"
 
 namespace {
 
 using EndToEnd::ProgramDriver;
 
-bool VoiceWalkEntryReady(const QJsonObject& s) {
-    return ProgramDriver::ModalClass(s).isEmpty() && ProgramDriver::ActiveClass(s) == QLatin1String("EntryWindow") &&
-           s.value(QStringLiteral("popup")).toObject().isEmpty();
-}
+using VoiceKeyerWalk = EndToEnd::ProgramWalk;
 
-TEST(VoiceKeyerWalk, F1PlaysTheWaveFileItsMessageNames) {
+TEST_F(VoiceKeyerWalk, F1PlaysTheWaveFileItsMessageNames) {
     if (QStandardPaths::findExecutable(QStringLiteral("espeak-ng")).isEmpty() ||
         QStandardPaths::findExecutable(QStringLiteral("sox")).isEmpty())
         GTEST_SKIP() << "espeak-ng or sox is not installed";
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
     // The Run key F1 names CQ.wav, the S&P one MyCall.wav: both are the same spoken CQ.
     const QString cq = home.filePath(QStringLiteral("CQ.wav"));
     ASSERT_EQ(QProcess::execute(QStringLiteral("espeak-ng"), {QStringLiteral("-w"), cq, QStringLiteral("CQ contest")}), 0);
@@ -39,50 +31,16 @@ TEST(VoiceKeyerWalk, F1PlaysTheWaveFileItsMessageNames) {
     const QByteArray expected = sox.readAllStandardOutput();
     ASSERT_GT(expected.size(), 1000);
 
-    Platform::IniFile(home.filePath(QStringLiteral("Tovo Logger.ini")))
-        .Write(QStringLiteral("Radio"), QStringLiteral("Log Mode Rule"), QStringLiteral("0"));
+    SetSetting("Radio", "Log Mode Rule", "0");
     const QString played = home.filePath(QStringLiteral("played.raw"));
     ProgramDriver program(home.path());
     program.SetEnvironment(QStringLiteral("TOVO_TEST_AUDIO"), played);
-    ASSERT_TRUE(program.Start()) << program.Error().toStdString();
-    const auto fill = [&](const QString& name, const QString& text) {
-        program.Click(name);
-        program.Key(QStringLiteral("Ctrl+A"));
-        program.Type(text);
-    };
-    for (int step = 0; step < 10; ++step) {
-        ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return !ProgramDriver::ModalClass(s).isEmpty(); }, 60000));
-        const QJsonObject s = program.LastState();
-        if (ProgramDriver::ModalClass(s) == QLatin1String("StationDialog")) break;
-        const QString text = ProgramDriver::ModalText(s);
-        program.Key(QStringLiteral("Return"));
-        program.WaitFor([&](const QJsonObject& now) { return ProgramDriver::ModalText(now) != text; });
-    }
-    fill(QStringLiteral("CallSign"), QStringLiteral("DL1ABC"));
-    fill(QStringLiteral("CQZone"), QStringLiteral("14"));
-    fill(QStringLiteral("IARUZone"), QStringLiteral("28"));
-    fill(QStringLiteral("ARRLSection"), QStringLiteral("DX"));
-    program.Click(QStringLiteral("OKBtn"));
-    ASSERT_TRUE(program.WaitFor(VoiceWalkEntryReady)) << ProgramDriver::ModalText(program.LastState()).toStdString();
-    program.Click(QStringLiteral("mnu_File"));
-    ASSERT_TRUE(program.WaitFor(
-        [](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().contains(QStringLiteral("class")); }));
-    program.Click(QStringLiteral("mnuSetLogType"));
-    ASSERT_TRUE(program.WaitFor(
-        [](const QJsonObject& s) { return ProgramDriver::ModalClass(s) == QLatin1String("LogTypeSelectionDialog"); }));
-    program.Click(QStringLiteral("LogTypeCombo"));
-    program.Type(QStringLiteral("CQWWSSB"));
-    program.Key(QStringLiteral("Return"));
-    ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().isEmpty(); }));
-    program.Click(QStringLiteral("OkButton"));
-    for (int step = 0; step < 5 && !program.WaitFor(VoiceWalkEntryReady, 3000); ++step) program.Key(QStringLiteral("Return"));
-    ASSERT_TRUE(VoiceWalkEntryReady(program.LastState())) << ProgramDriver::ModalText(program.LastState()).toStdString();
-    for (const char* command : {"14250", "USB"}) {
-        program.Click(QStringLiteral("CallSign"));
-        program.Type(QString::fromLatin1(command));
-        program.Key(QStringLiteral("Return"));
-        ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return ProgramDriver::FocusText(s).isEmpty(); }));
-    }
+    StartAndFillStation(program);
+    ASSERT_FALSE(HasFatalFailure());
+    NewLog(program, QStringLiteral("CQWWSSB"));
+    ASSERT_FALSE(HasFatalFailure());
+    for (const char* command : {"14250", "USB"}) EnterCommand(program, QString::fromLatin1(command));
+    ASSERT_FALSE(HasFatalFailure());
     const auto f1 = [&] { return program.Text(QStringLiteral("sendBtn0")).value(QStringLiteral("text")).toString(); };
     ASSERT_TRUE(program.WaitFor([&](const QJsonObject&) {
         return f1() == QLatin1String("Voice CQ") || f1() == QLatin1String("S&&P Voice Call");

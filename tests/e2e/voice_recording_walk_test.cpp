@@ -8,84 +8,32 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonObject>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <csignal>
 
-#include "tests/support/program_driver.h"
+#include "tests/support/program_walk.h"
 
 namespace {
 
 using EndToEnd::ProgramDriver;
 
-class VoiceRecordingWalkTest : public ::testing::Test {
+class VoiceRecordingWalkTest : public EndToEnd::ProgramWalk {
 protected:
-    static bool EntryReady(const QJsonObject& s) {
-        return ProgramDriver::ModalClass(s).isEmpty() && ProgramDriver::ActiveClass(s) == QLatin1String("EntryWindow") &&
-               s.value(QStringLiteral("popup")).toObject().isEmpty();
-    }
-    static void FillBox(ProgramDriver& program, const QString& name, const QString& text) {
-        program.Click(name);
-        program.Key(QStringLiteral("Ctrl+A"));
-        program.Type(text);
-    }
-    void StartAndFillStation(ProgramDriver& program) {
-        ASSERT_TRUE(program.Start()) << program.Error().toStdString();
-        for (int step = 0; step < 10; ++step) {
-            ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return !ProgramDriver::ModalClass(s).isEmpty(); }));
-            const QJsonObject s = program.LastState();
-            if (ProgramDriver::ModalClass(s) == QLatin1String("StationDialog")) break;
-            const QString text = ProgramDriver::ModalText(s);
-            program.Key(QStringLiteral("Return"));
-            program.WaitFor([&](const QJsonObject& now) { return ProgramDriver::ModalText(now) != text; });
-        }
-        FillBox(program, QStringLiteral("CallSign"), QStringLiteral("DL1ABC"));
-        FillBox(program, QStringLiteral("CQZone"), QStringLiteral("14"));
-        FillBox(program, QStringLiteral("IARUZone"), QStringLiteral("28"));
-        FillBox(program, QStringLiteral("ARRLSection"), QStringLiteral("DX"));
-        program.Click(QStringLiteral("OKBtn"));
-        ASSERT_TRUE(program.WaitFor(EntryReady)) << ProgramDriver::ModalText(program.LastState()).toStdString();
-    }
-    void NewLog(ProgramDriver& program, const QString& contest) {
-        program.Click(QStringLiteral("mnu_File"));
-        ASSERT_TRUE(program.WaitFor(
-            [](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().contains(QStringLiteral("class")); }));
-        program.Click(QStringLiteral("mnuSetLogType"));
-        ASSERT_TRUE(program.WaitFor(
-            [](const QJsonObject& s) { return ProgramDriver::ModalClass(s) == QLatin1String("LogTypeSelectionDialog"); }));
-        program.Click(QStringLiteral("LogTypeCombo"));
-        program.Type(contest);
-        program.Key(QStringLiteral("Return"));
-        ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().isEmpty(); }));
-        program.Click(QStringLiteral("OkButton"));
-        for (int step = 0; step < 5 && !program.WaitFor(EntryReady, 3000); ++step) program.Key(QStringLiteral("Return"));
-        ASSERT_TRUE(EntryReady(program.LastState())) << ProgramDriver::ModalText(program.LastState()).toStdString();
-    }
-    static void Command(ProgramDriver& program, const QString& text) {
-        program.Click(QStringLiteral("CallSign"));
-        program.Type(text);
-        program.Key(QStringLiteral("Return"));
-        ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return ProgramDriver::FocusText(s).isEmpty(); }));
-    }
     static QString Status(ProgramDriver& program) {
         return program.Text(QStringLiteral("StatusPanel1")).value(QStringLiteral("text")).toString();
     }
     static bool WaitForStatus(ProgramDriver& program, const std::function<bool(const QString&)>& test) {
         return program.WaitFor([&](const QJsonObject&) { return test(Status(program)); }, 10000);
     }
-
-    QTemporaryDir home;
 };
 
 TEST_F(VoiceRecordingWalkTest, CtrlShiftFKeysRecordTheKeysWaveFilesAndEscEndsIt) {
-    ASSERT_TRUE(home.isValid());
     ProgramDriver program(home.path());
     StartAndFillStation(program);
     ASSERT_FALSE(HasFatalFailure());
     NewLog(program, QStringLiteral("CQWWSSB"));
     ASSERT_FALSE(HasFatalFailure());
-    Command(program, QStringLiteral("14200"));
-    Command(program, QStringLiteral("USB"));
+    EnterCommand(program, QStringLiteral("14200"));
+    EnterCommand(program, QStringLiteral("USB"));
     ASSERT_FALSE(HasFatalFailure());
 
     // F1 is the run CQ ("CQ.wav") or, searching and pouncing, the own call ("MyCall.wav").

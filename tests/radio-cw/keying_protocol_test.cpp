@@ -1,6 +1,8 @@
 // Frames between the logger and the keying program: whole messages come through, and a frame
 // that cannot be believed is refused before its bytes are waited for.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QDataStream>
 #include <QIODevice>
@@ -98,6 +100,24 @@ TEST(KeyingFrames, AFrameAtTheLimitIsWaitedFor) {
     QByteArray buffer = Header(KeyingProtocol::kMaxFrameBytes) + QByteArray(1000, '\0');
     EXPECT_FALSE(KeyingProtocol::TakeFrame(buffer).has_value());
     EXPECT_EQ(buffer.size(), 1004);
+}
+
+// A port lent to the keying program: the descriptor that arrives writes where the lent one does,
+// and nothing waiting reads as -1 without blocking.
+TEST(KeyingFrames, ALentDescriptorArrivesWorking) {
+    int channel[2], pipeEnds[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, channel), 0);
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    EXPECT_EQ(KeyingProtocol::ReceiveFd(channel[1]), -1);
+    ASSERT_TRUE(KeyingProtocol::SendFd(channel[0], pipeEnds[1]));
+    const int lent = KeyingProtocol::ReceiveFd(channel[1]);
+    ASSERT_GE(lent, 0);
+    EXPECT_NE(lent, pipeEnds[1]);
+    ASSERT_EQ(::write(lent, "K", 1), 1);
+    char got = 0;
+    EXPECT_EQ(::read(pipeEnds[0], &got, 1), 1);
+    EXPECT_EQ(got, 'K');
+    for (int fd : {channel[0], channel[1], pipeEnds[0], pipeEnds[1], lent}) ::close(fd);
 }
 
 }  // namespace

@@ -281,6 +281,51 @@ TEST_F(TuningOperationsTest, TheSO2VReceiverSwitchingPausesWithoutBlockingAndHol
     EXPECT_TRUE(left->IsVFOA());
 }
 
+// The makes that switch the sub receiver slowly leave diversity first (it holds the sub
+// receiver), and whatever follows the sub receiver's switch-on waits 300 ms; the FT-1000
+// family switches it with neither.
+TEST_F(TuningOperationsTest, TheSlowSubReceiverMakesLeaveDiversityAndWaitAfterSwitchingItOn) {
+    using Choice = void (RadioInterface::*)();
+    using Slot = RadioCodes::CatCode RadioCodeSet::*;
+    struct Case {
+        const char* label;
+        int type;
+        Choice choose;
+        bool dual, diversity, dualRxAlwaysOn;
+        std::vector<Slot> sent;
+        bool paused;
+    };
+    const Slot off = &RadioCodeSet::DiversityOffCode, on = &RadioCodeSet::DualRxOnCode;
+    const std::vector<Case> cases = {
+        {"left on, diversity", 610, &RadioInterface::RxLeftOn, true, true, false, {off, on}, true},
+        {"left on, sub on", 610, &RadioInterface::RxLeftOn, true, false, false, {}, false},
+        {"left off, diversity", 181, &RadioInterface::RxLeftOff, true, true, false, {off, on}, true},
+        {"left off, sub on", 181, &RadioInterface::RxLeftOff, true, false, false, {}, false},
+        {"right on, sub on", 145, &RadioInterface::RxRightOn, true, false, false, {on}, true},
+        {"right off, dual rx always on", 182, &RadioInterface::RxRightOff, true, false, true, {on}, true},
+        {"FT-1000 right on, diversity", 270, &RadioInterface::RxRightOn, false, true, false, {on}, false},
+    };
+    const QByteArray next("FA;");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        recorder.writes.clear();
+        Tuned(c.type);
+        gDualRx = c.dualRxAlwaysOn;
+        left->SetIsDualReceive(c.dual);
+        left->SetIsDiversity(c.diversity);
+        (left.get()->*c.choose)();
+        left->Output(RadioCodes::CatCode::FromText(QString::fromLatin1(next)));
+        QList<QByteArray> expected;
+        for (Slot slot : c.sent) expected << SlotOf(slot);
+        time->Advance(c.paused ? 299 : 0);
+        EXPECT_EQ(recorder.writes, c.paused ? expected : expected + QList<QByteArray>{next});
+        EXPECT_EQ(Writes(), expected + QList<QByteArray>{next});
+        EXPECT_TRUE(left->IsDualReceive());
+        EXPECT_EQ(left->IsDiversity(), c.diversity && c.type == 270);
+    }
+    gDualRx = false;
+}
+
 // Choosing the receiver of a rig worked as two VFOs: each make's commands, and the VFO and
 // dual-receive flags on both objects.
 TEST_F(TuningOperationsTest, EachReceiverChoiceSendsItsMakesCommandsAndMirrorsTheFlags) {

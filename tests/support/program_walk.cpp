@@ -4,9 +4,11 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QProcess>
+#include <QSharedMemory>
 #include <QThread>
 
 #include "platform/ini_file.h"
+#include "radio/cw/shared_block.h"
 
 namespace EndToEnd {
 
@@ -23,7 +25,8 @@ QStringList WindowCaptions(const QJsonObject& state, const QString& className) {
 }
 
 bool IsEntryWindowReady(const QJsonObject& state) {
-    return ProgramDriver::ModalClass(state).isEmpty() && ProgramDriver::ActiveClass(state) == QLatin1String("EntryWindow");
+    return ProgramDriver::ModalClass(state).isEmpty() && ProgramDriver::ActiveClass(state) == QLatin1String("EntryWindow") &&
+           state.value(QStringLiteral("popup")).toObject().isEmpty();
 }
 
 bool Eventually(const std::function<bool()>& test, int ms) {
@@ -36,27 +39,94 @@ bool Eventually(const std::function<bool()>& test, int ms) {
     return true;
 }
 
+namespace {
+
+const char* const kNoStationDialog = "I am QQ0QQQ.txt";
+
+bool HasMenuOpen(const QJsonObject& state) {
+    return state.value(QStringLiteral("popup")).toObject().contains(QStringLiteral("class"));
+}
+
+// Replaces the text of a box of the window in front: click it, select all, type.
+void FillBox(ProgramDriver& program, const QString& name, const QString& text) {
+    program.Click(name);
+    program.Key(QStringLiteral("Ctrl+A"));
+    program.Type(text);
+}
+
+}  // namespace
+
 void ProgramWalk::SetUp() {
     ASSERT_TRUE(home.isValid());
-    QFile placeholder(home.filePath("I am QQ0QQQ.txt"));  // no station dialog at the start
+    QFile placeholder(home.filePath(kNoStationDialog));  // no station dialog at the start
     ASSERT_TRUE(placeholder.open(QIODevice::WriteOnly));
 }
 
-void ProgramWalk::StartUntilReady(ProgramDriver& program) {
+void ProgramWalk::StartUntilReady(ProgramDriver& program, const std::function<void()>& meanwhile) {
     ASSERT_TRUE(program.Start()) << program.Error().toStdString();
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < 60000 && program.IsRunning()) {
+        if (meanwhile) meanwhile();
         const QJsonObject s = program.State();
         const QString text = ProgramDriver::ModalText(s);
         if (!ProgramDriver::ModalClass(s).isEmpty()) {
             program.Key(QStringLiteral("Return"));
-            program.WaitFor([&](const QJsonObject& now) { return ProgramDriver::ModalText(now) != text; });
+            program.WaitFor([&](const QJsonObject& now) {
+                if (meanwhile) meanwhile();
+                return ProgramDriver::ModalText(now) != text;
+            });
             continue;
         }
         if (ProgramDriver::ActiveClass(s) == QLatin1String("EntryWindow")) return;
     }
     FAIL() << "the entry window never came up";
+}
+
+void ProgramWalk::StartAndFillStation(ProgramDriver& program) {
+    ASSERT_TRUE(!QFile::exists(home.filePath(kNoStationDialog)) || QFile::remove(home.filePath(kNoStationDialog)));
+    ASSERT_TRUE(program.Start()) << program.Error().toStdString();
+    for (int step = 0; step < 10; ++step) {
+        ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return !ProgramDriver::ModalClass(s).isEmpty(); }, 60000));
+        const QJsonObject s = program.LastState();
+        if (ProgramDriver::ModalClass(s) == QLatin1String("StationDialog")) break;
+        const QString text = ProgramDriver::ModalText(s);
+        program.Key(QStringLiteral("Return"));
+        program.WaitFor([&](const QJsonObject& now) { return ProgramDriver::ModalText(now) != text; });
+    }
+    FillBox(program, QStringLiteral("CallSign"), QStringLiteral("DL1ABC"));
+    FillBox(program, QStringLiteral("CQZone"), QStringLiteral("14"));
+    FillBox(program, QStringLiteral("IARUZone"), QStringLiteral("28"));
+    FillBox(program, QStringLiteral("ARRLSection"), QStringLiteral("DX"));
+    program.Click(QStringLiteral("OKBtn"));
+    ASSERT_TRUE(program.WaitFor(IsEntryWindowReady)) << ProgramDriver::ModalText(program.LastState()).toStdString();
+}
+
+void ProgramWalk::NewLog(ProgramDriver& program, const QString& contest) {
+    Menu(program, QStringLiteral("mnu_File"), QStringLiteral("mnuSetLogType"));
+    ASSERT_TRUE(program.WaitFor(
+        [](const QJsonObject& s) { return ProgramDriver::ModalClass(s) == QLatin1String("LogTypeSelectionDialog"); }));
+    program.Click(QStringLiteral("LogTypeCombo"));
+    program.Type(contest);
+    program.Key(QStringLiteral("Return"));
+    ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().isEmpty(); }));
+    program.Click(QStringLiteral("OkButton"));
+    for (int step = 0; step < 5 && !program.WaitFor(IsEntryWindowReady, 3000); ++step) program.Key(QStringLiteral("Return"));
+    ASSERT_TRUE(IsEntryWindowReady(program.LastState())) << ProgramDriver::ModalText(program.LastState()).toStdString();
+}
+
+void ProgramWalk::Menu(ProgramDriver& program, const QString& menu, const QString& item) {
+    program.Click(menu);
+    ASSERT_TRUE(program.WaitFor(HasMenuOpen)) << "the menu " << menu.toStdString() << " did not open";
+    program.Click(item);
+}
+
+void ProgramWalk::EnterCommand(ProgramDriver& program, const QString& text) {
+    program.Click(QStringLiteral("CallSign"));
+    program.Type(text);
+    program.Key(QStringLiteral("Return"));
+    ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return ProgramDriver::FocusText(s).isEmpty(); }))
+        << text.toStdString();
 }
 
 bool ProgramWalk::CaptionShows(ProgramDriver& program, const QString& part, int ms) {
@@ -94,6 +164,14 @@ QString ProgramWalk::Sqlite(const QString& sql) const {
             {QStringLiteral("-cmd"), QStringLiteral(".timeout 5000"), home.filePath(QStringLiteral("ham.db")), sql});
     if (!p.waitForFinished(15000)) return QStringLiteral("<sqlite3 did not finish>");
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed() + QString::fromUtf8(p.readAllStandardError()).trimmed();
+}
+
+int ProgramWalk::KeyingRecordSpeed() const {
+    QSharedMemory block(CW::StationBlockName(home.path()));
+    if (!block.attach(QSharedMemory::ReadOnly)) return -1;
+    const QByteArray record(static_cast<const char*>(block.constData()), CW::kRecordLength);
+    block.detach();
+    return CW::ParseRecord(record).speed;
 }
 
 }  // namespace EndToEnd

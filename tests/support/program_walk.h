@@ -1,7 +1,8 @@
 #pragma once
 // What every whole-program walk starts with: a fresh data folder that skips the first start's
 // station dialog, the program started in it with the boxes of a first start taken until the
-// entry window is up, and waits on the captions the operator reads.
+// entry window is up (or a newcomer's first start through the station dialog), a new log from
+// the File menu, and waits on the captions the operator reads.
 
 #include <gtest/gtest.h>
 
@@ -28,8 +29,21 @@ class ProgramWalk : public ::testing::Test {
 protected:
     void SetUp() override;
     // Starts the program and answers the boxes of a first start with Enter until the entry
-    // window is up; fails the test when it never comes.
-    void StartUntilReady(ProgramDriver& program);
+    // window is up; fails the test when it never comes. meanwhile runs at every look at the
+    // program (a peer that must answer it while it starts).
+    void StartUntilReady(ProgramDriver& program, const std::function<void()>& meanwhile = {});
+    // A newcomer's first start: the station dialog is wanted (the placeholder goes), the boxes
+    // before it are answered with Enter, the station DL1ABC (zones 14 and 28, section DX) is
+    // entered, and the entry window must then be ready.
+    void StartAndFillStation(ProgramDriver& program);
+    // File > New: a log of that contest ("CQWWCW"), picked by typing its name into the list; the
+    // boxes a new log shows are answered with Enter until the entry window is ready.
+    static void NewLog(ProgramDriver& program, const QString& contest);
+    // A menu of the menu bar, then its item.
+    static void Menu(ProgramDriver& program, const QString& menu, const QString& item);
+    // A command typed into the call field and entered ("CW", "USB", a frequency): the field is
+    // empty again afterwards.
+    static void EnterCommand(ProgramDriver& program, const QString& text);
     // The caption of the window in front contains part within ms.
     bool CaptionShows(ProgramDriver& program, const QString& part, int ms = 15000);
     // Radio radioNr (1 or 2) on the serial device: its own port (port radioNr - 1) of the model
@@ -44,6 +58,9 @@ protected:
     static bool Shows(ProgramDriver& program, const QString& name, const QString& text, int ms = 10000);
     // Runs the sqlite3 tool on the program's log database; what it printed.
     QString Sqlite(const QString& sql) const;
+    // The CW speed in the record the program shares with its keying program; -1 while there
+    // is none.
+    int KeyingRecordSpeed() const;
 
     QTemporaryDir home;
 };
