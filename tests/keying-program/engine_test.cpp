@@ -201,21 +201,20 @@ TEST_F(KeyingFixture, AStopFollowedAtOnceByANewSendKeysTheNewTextWhole) {
         int stopAtEdge;  // 0: before the first message keyed anything
         QString oldKeyed;
     } cases[] = {{"while an element is keyed", 3, "TE"}, {"before keying began", 0, ""}};
+    cw->SetSynchronousSending(false);
+    std::atomic<int> completed{0}, stopped{0};
+    QObject::connect(cw.get(), &Keylink::CWInt::MessageCompleted, [&] { ++completed; });
+    QObject::connect(cw.get(), &Keylink::CWInt::StoppedSendingEvent, [&] { ++stopped; });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        cw = std::make_unique<Keylink::CWInt>(nullptr);
-        cw->SetClock(&clock);
-        cw->SetHardware(&line);
-        cw->Setweight(0.5);
-        cw->SetContestWordSpacing(7);
-        std::atomic<int> completed{0}, stopped{0};
-        QObject::connect(cw.get(), &Keylink::CWInt::MessageCompleted, [&] { ++completed; });
-        QObject::connect(cw.get(), &Keylink::CWInt::StoppedSendingEvent, [&] { ++stopped; });
+        completed = 0;
+        stopped = 0;
         std::promise<void> reached, resume;
         std::shared_future<void> resumed = resume.get_future().share();
         line.edges.clear();
+        bool held = false;
         line.onEdge = [&, resumed](int n) {
-            if (n != c.stopAtEdge) return;
+            if (n != c.stopAtEdge || std::exchange(held, true)) return;
             reached.set_value();
             resumed.wait();
         };
@@ -236,10 +235,10 @@ TEST_F(KeyingFixture, AStopFollowedAtOnceByANewSendKeysTheNewTextWhole) {
         // What the logger does: the stop, the new text and record, then sendstr.
         CW::SetBlockSide(CW::BlockSide::Logger);
         CW::SetCWControlString("K1ABC", "DL1ABC", 25, 7, true);
-        CW::PutSendText("TU");
+        CW::PutSendText("TU 5NN");
         CW::SetCWControlString("K1ABC", "DL1ABC", 25, 7, false);
         CW::SetBlockSide(CW::BlockSide::KeyingProgram);
-        cw->sendstr("TU", "CW", 0);
+        cw->sendstr("TU 5NN", "CW", 0);
         resume.set_value();
         if (c.stopAtEdge > 0) {
             // The stopped message ends before the new one's first element.
@@ -259,15 +258,14 @@ TEST_F(KeyingFixture, AStopFollowedAtOnceByANewSendKeysTheNewTextWhole) {
         ASSERT_FALSE(line.edges.empty());
         const qint64 u = Unit(25);
         EXPECT_EQ(Decode(old, u), c.oldKeyed);
-        EXPECT_EQ(Decode(line.edges, u), "TU");
+        EXPECT_EQ(Decode(line.edges, u), "TU 5NN");
         EXPECT_FALSE(line.edges.back().down);
         cw->WaitUntilIdle();
         EXPECT_EQ(completed, 2);
         EXPECT_EQ(stopped, 2);
         EXPECT_FALSE(CW::IsRecordSending());
-        EXPECT_EQ(CW::GetSentText(), "TU");
+        EXPECT_EQ(CW::GetSentText(), "TU 5NN");
         line.onEdge = nullptr;
-        cw.reset();
     }
 }
 
