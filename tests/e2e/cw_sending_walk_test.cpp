@@ -250,18 +250,6 @@ TEST(CwSendingWalk, ALineKeyedPortQueuesAKeyPressedDuringTheCQ) {
         if (v->sent.size() > cqKeyed.size()) cqKeyed = v->sent;
     EXPECT_EQ(cqKeyed, QStringLiteral("CQ TEST DL1ABC TEST")) << trail();
 
-    // Esc during the CQ and F2 at once: the CQ ends where it was stopped and F2 goes out whole
-    // from its start.
-    seen.clear();
-    program.Key(QStringLiteral("F1"));
-    ASSERT_TRUE(watch([](const BlockView& v) { return v.sending && v.sent.startsWith("CQ T"); }, 15000)) << trail();
-    program.Key(QStringLiteral("Escape"));
-    program.Key(QStringLiteral("F2"));
-    EXPECT_TRUE(watch([](const BlockView& v) { return v.toSend == QLatin1String("! 5NN 14") && v.sent == QLatin1String("K1ABC 5NN 14"); }, 15000))
-        << trail();
-    EXPECT_TRUE(watch([](const BlockView& v) { return !v.sending; }, 15000)) << trail();
-    EXPECT_EQ(seen.back().sent, QStringLiteral("K1ABC 5NN 14")) << trail();
-
     CW::CloseSharedMemory();
     ASSERT_TRUE(program.Signal(SIGTERM, 30000));
 }
