@@ -305,8 +305,10 @@ void SendSteps17On(SendRun run) {
             if (other && other != &w && gLastLoggedTime.isValid() && gLastLoggedTime.secsTo(now) <= 15 &&
                 !gIsLoggedSwapDone) {
                 gIsLoggedSwapDone = true;
-                const auto otherRadio = w.RadioNr() == 2 ? stn->leftradio() : stn->rightradio();
-                if (otherRadio) stn->MakeRadioActive(otherRadio->RadioNr());
+                // The swap the swap keys make: never under CW still being keyed; the other
+                // window's send then stops what is keyed and swaps after the stop.
+                if (const auto otherRadio = w.RadioNr() == 2 ? stn->leftradio() : stn->rightradio())
+                    otherRadio->MakeActiveRadio();
                 w.activateWindow();
                 QPointer<EntryWindow> handOver(other);
                 const int key = run.k;

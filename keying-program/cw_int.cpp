@@ -157,10 +157,14 @@ bool CWInt::IsSending() const {
 }
 
 void CWInt::SetIsSending(bool sending) {
-    {
-        std::lock_guard<std::recursive_mutex> l(m_mutex);
-        m_IsSending = sending;
-    }
+    WriteSending(sending);
+    if (!sending) StoppedSending();
+}
+
+void CWInt::WriteSending(bool sending) {
+    // Held throughout so that a send starting on the other thread sees this change whole.
+    std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    m_IsSending = sending;
     RetrievePartialFromFileMap(true);
     const QString myCall = MyCall();
     const QString call = CallToSend();
@@ -173,12 +177,26 @@ void CWInt::SetIsSending(bool sending) {
         r.speed = speed;
         r.number = number;
         r.stop = !sending;
-        if (sending) {
-            std::lock_guard<std::recursive_mutex> l(m_mutex);
-            m_stopsAtStart = r.stopRequests;
-        }
+        if (sending) m_stopsAtStart = r.stopRequests;
     });
-    if (!sending) StoppedSending();
+}
+
+quint64 CWInt::CurrentSend() const {
+    std::lock_guard<std::recursive_mutex> l(m_mutex);
+    return m_send;
+}
+
+bool CWInt::IsCurrentSend(quint64 send) const { return CurrentSend() == send; }
+
+void CWInt::EndSend(quint64 send) {
+    {
+        std::lock_guard<std::recursive_mutex> l(m_mutex);
+        // A later send has already written "sending" and its own stop count: clearing them
+        // here would end it before its first element.
+        if (send == m_send) WriteSending(false);
+    }
+    StoppedSending();
+    RaiseMessageCompleted();
 }
 
 int CWInt::wpm() {
@@ -206,14 +224,19 @@ void CWInt::SetWPMPrivate(int speed) {
 void CWInt::waitunit(int waitUnits, double num, bool sleep) { m_engine->waitunit(waitUnits, num, sleep); }
 
 void CWInt::sendstr(const QString& text, const QString& radiomode, int delay) {
-    SetIsSending(true);
+    quint64 send = 0;
+    {
+        std::lock_guard<std::recursive_mutex> l(m_mutex);
+        send = ++m_send;
+        WriteSending(true);
+    }
     SetSendString(text);
     Setmode(radiomode);
     RetrievePartialFromFileMap(true);
     SetHoldWPM(wpm());
     SetXmitDelay(delay);
-    const auto fire = [this] {
-        if (mode() == "CW") sendCW();
+    const auto fire = [this, send] {
+        if (mode() == "CW") sendCW(send);
     };
     if (m_synchronous) fire();
     else QTimer::singleShot(delay > 0 ? delay : 1, this, fire);
@@ -237,14 +260,16 @@ void CWInt::WaitUntilIdle() {
     if (m_thread) m_thread->WaitIdle();
 }
 
-void CWInt::sendCW() {
+void CWInt::sendCW() { sendCW(CurrentSend()); }
+
+void CWInt::sendCW(quint64 send) {
     if (IsWinkey()) {
         // The keyer times the elements: no raised priority for this path.
         RetrieveFromFileMap(true);
         if (m_winkey) m_winkey->sendCW(CW::GetSendText(), true);
         return;
     }
-    RunKeying([this] { m_engine->SendCW(); });
+    RunKeying([this, send] { m_engine->SendCW(send); });
 }
 
 void CWInt::Initialize(int portNumber) {
@@ -291,10 +316,12 @@ QString CWInt::RetrievePartialFromFileMap(bool updatewpm) {
 
 void CWInt::RetrieveFromFileMap(bool updatewpm) {
     RetrievePartialFromFileMap(updatewpm);
-    const CW::ControlRecord r = CW::Record();
     bool sending = false;
     {
+        // Read under the lock a starting send holds, so a record from before it is never
+        // judged against its stop count.
         std::lock_guard<std::recursive_mutex> l(m_mutex);
+        const CW::ControlRecord r = CW::Record();
         // A stop the logger asked for after this send began counts even if the flag was
         // written "sending" again since.
         sending = !r.stop && r.stopRequests == m_stopsAtStart;

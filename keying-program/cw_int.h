@@ -116,6 +116,8 @@ public:
     void sendstr(const QString& text, const QString& radiomode, int delay);
     void SendImmediate(const QString& text);
     void sendCW();
+    // Line keying of one send; a send started later ends this one at its next element.
+    void sendCW(quint64 send);
     void RaiseMessageCompleted() { emit MessageCompleted(); }
     void RaiseWinkeyManualSpeed(int speed) { emit WinkeyManualSpeed(speed); }
     void Initialize(int portNumber);
@@ -161,6 +163,12 @@ public:
     void SetSynchronousSending(bool on) { m_synchronous = on; }
     // Whether the logger asked for a stop since this send began.
     bool IsStopRequestedSinceStart() const;
+    // Each sendstr starts a new send; keying of an older one ends at its next element.
+    quint64 CurrentSend() const;
+    bool IsCurrentSend(quint64 send) const;
+    // The end of a send's keying: the sending state is cleared only while no later send has
+    // begun, and the send's end is reported either way, once.
+    void EndSend(quint64 send);
     // Blocks until the keying thread has nothing queued (tests and shut-down).
     void WaitUntilIdle();
 
@@ -180,6 +188,7 @@ signals:
 
 private:
     void RunKeying(std::function<void()> task);
+    void WriteSending(bool sending);
 
     mutable std::recursive_mutex m_mutex;
     KeylinkMain* m_main = nullptr;
@@ -197,6 +206,7 @@ private:
     int m_wpm = 0;
     int m_waitUnits = 0;
     quint32 m_stopsAtStart = 0;
+    quint64 m_send = 0;
     bool m_synchronous = false;
     std::unique_ptr<KeyClock> m_ownClock;
     std::unique_ptr<KeyingEngine> m_engine;

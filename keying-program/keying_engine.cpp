@@ -48,15 +48,16 @@ qint64 KeyingEngine::UnitNs(int waitUnits, int wpm) {
 
 bool KeyingEngine::Refresh() {
     m_cw.RetrieveFromFileMap(true);
-    return m_cw.IsSending();
+    return m_cw.IsSending() && m_cw.IsCurrentSend(m_send);
 }
 
 void KeyingEngine::KeyText(const QString& text) {
     for (const QChar c : text) KeyMorsePattern(MorsePattern(c.toUpper()));
 }
 
-void KeyingEngine::SendCW() {
+void KeyingEngine::SendCW(quint64 send) {
     CW::RaisedPriority priority;
+    m_send = send;
     try {
         m_cw.RetrieveFromFileMap(true);
         const int n0 = m_cw.NumToSend();
@@ -106,8 +107,7 @@ void KeyingEngine::SendCW() {
         }
         CW::LogError(QStringLiteral("sendCW: Error - %1").arg(QString::fromLocal8Bit(e.what())));
     }
-    m_cw.SetIsSending(false);
-    m_cw.RaiseMessageCompleted();
+    m_cw.EndSend(send);
 }
 
 QString KeyingEngine::MorsePattern(QChar c) {

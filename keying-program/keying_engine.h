@@ -19,8 +19,9 @@ public:
     void SetHardware(KeyingHardware& hardware) { m_hardware = &hardware; }
     KeyClock& Clock() { return *m_clock; }
 
-    // Keys the text of the shared block until it ends or is stopped.
-    void SendCW();
+    // Keys the text of the shared block for a send until it ends, is stopped or a later
+    // send begins.
+    void SendCW(quint64 send);
     void KeyDownFor(double num);
     void KeyUpFor(double num);
     void waitunit(int waitUnits, double num, bool sleep);
@@ -44,6 +45,7 @@ private:
     KeyClock* m_clock;
     KeyingHardware* m_hardware;
     qint64 m_lastEnd = 0;
+    quint64 m_send = 0;
 };
 
 }  // namespace Keylink

@@ -308,6 +308,49 @@ TEST_P(CqDuelingTest, TheCQAlternatesBetweenTheRadiosUntilEsc) {
     EXPECT_EQ(gLastSentKey, 0);
 }
 
+// The first CQ after a logged contact goes out on the other radio at once while the operator
+// stays on this one; when it is asked for while this radio still keys (the TU after the
+// contact), the transmitter is not switched under that message: the CQ stops it first.
+TEST_P(CqDuelingTest, TheFirstCQAfterALoggedContactCallsOnTheOtherRadio) {
+    EntryWindow* w2 = TovoLoggerCommon::SecondEntryWindow();
+    ASSERT_NE(w2, nullptr);
+    Tune(2, 7025, "CW");
+    w->mnu_DuelingCQs_Click(0);
+    ASSERT_TRUE(gDuelingCQs);
+    ASSERT_EQ(gStation->ActiveRadio()->RadioNr(), 1);
+    keyer.Mark();
+    w->SendInfo(2);
+    ASSERT_TRUE(keyer.Taken());
+    ASSERT_TRUE(CW::IsRecordSending());
+    EXPECT_EQ(BoxTransmitter(), QStringLiteral("TX1"));
+    // What logging a contact leaves behind.
+    gLastLoggedTime = CW::UtcNow();
+    gIsLoggedSwapDone = false;
+
+    const quint32 stops = CW::StopRequests();
+    keyer.Mark();
+    w->SendInfo(0);
+    EXPECT_TRUE(gIsLoggedSwapDone);
+    EXPECT_EQ(gStation->ActiveRadio()->RadioNr(), 1);
+    EXPECT_EQ(BoxTransmitter(), QStringLiteral("TX1"));
+    EXPECT_GT(CW::StopRequests(), stops);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return CW::GetSendText() == QLatin1String("CQ TEST * TEST") && Transmitting() == 2; }, 20000));
+    EXPECT_EQ(gStation->ActiveRadio()->RadioNr(), 2);
+    EXPECT_EQ(BoxTransmitter(), QStringLiteral("TX2"));
+    EXPECT_EQ(gLastSentRadioNr, 2);
+
+    // Once only: the next CQ from this window calls on its own radio.
+    ASSERT_TRUE(keyer.Taken());
+    w->btn_stop_Click();
+    ASSERT_TRUE(keyer.Ended());
+    keyer.Mark();
+    w->SendInfo(0);
+    EXPECT_EQ(gStation->ActiveRadio()->RadioNr(), 1);
+    EXPECT_EQ(BoxTransmitter(), QStringLiteral("TX1"));
+    EXPECT_EQ(gLastSentRadioNr, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Rigs, CqDuelingTest, ::testing::Values(Rigs::WorkedByHand, Rigs::OnCat),
                          [](const auto& info) { return info.param == Rigs::OnCat ? "OnCat" : "WorkedByHand"; });
 

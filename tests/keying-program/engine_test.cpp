@@ -158,3 +158,115 @@ TEST_F(KeyingFixture, AFailureWhileKeyingLetsTheLineGoAndReportsTheStop) {
 }
 
 }  // namespace
+
+#include <QElapsedTimer>
+#include <atomic>
+#include <future>
+
+namespace {
+
+using KeyingTest::KeyingFixture;
+
+// Reads keyed edges back as text: marks of 1 and 3 units, gaps of 3 (character) and 7 (word).
+QString Decode(const std::vector<KeyingTest::RecordingLine::Edge>& edges, qint64 unit) {
+    static const QString alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString text, pattern;
+    const auto flush = [&] {
+        if (pattern.isEmpty()) return;
+        QChar found('?');
+        for (QChar c : alphabet)
+            if (Keylink::KeyingEngine::PatternOf(c) == pattern) found = c;
+        text += found;
+        pattern.clear();
+    };
+    for (size_t i = 0; i + 1 < edges.size(); ++i) {
+        const qint64 units = std::llround(static_cast<double>(edges[i + 1].at - edges[i].at) / static_cast<double>(unit));
+        if (edges[i].down) {
+            pattern += units >= 3 ? '-' : '.';
+        } else if (units >= 3) {
+            flush();
+            if (units >= 7) text += ' ';
+        }
+    }
+    flush();
+    return text;
+}
+
+// The operator stops a message and sends another at once (Esc then an F key, a send on the
+// other radio, the dueling hand-over), on the real keying thread. The stopped message used to
+// pick up the new text where it was and key it garbled, while the new send ended unkeyed.
+TEST_F(KeyingFixture, AStopFollowedAtOnceByANewSendKeysTheNewTextWhole) {
+    struct Case {
+        const char* name;
+        int stopAtEdge;  // 0: before the first message keyed anything
+        QString oldKeyed;
+    } cases[] = {{"while an element is keyed", 3, "TE"}, {"before keying began", 0, ""}};
+    cw->SetSynchronousSending(false);
+    std::atomic<int> completed{0}, stopped{0};
+    QObject::connect(cw.get(), &Keylink::CWInt::MessageCompleted, [&] { ++completed; });
+    QObject::connect(cw.get(), &Keylink::CWInt::StoppedSendingEvent, [&] { ++stopped; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        completed = 0;
+        stopped = 0;
+        std::promise<void> reached, resume;
+        std::shared_future<void> resumed = resume.get_future().share();
+        line.edges.clear();
+        bool held = false;
+        line.onEdge = [&, resumed](int n) {
+            if (n != c.stopAtEdge || std::exchange(held, true)) return;
+            reached.set_value();
+            resumed.wait();
+        };
+        const auto pump = [](const std::function<bool()>& done, int ms = 3000) {
+            QElapsedTimer t;
+            t.start();
+            while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            return done();
+        };
+
+        CW::SetCWControlString("K1ABC", "DL1ABC", 25, 7, false);
+        CW::PutSendText("TEST TEST");
+        cw->sendstr("TEST TEST", "CW", 0);
+        if (c.stopAtEdge > 0) {
+            auto at = reached.get_future();
+            ASSERT_TRUE(pump([&] { return at.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+        }
+        // What the logger does: the stop, the new text and record, then sendstr.
+        CW::SetBlockSide(CW::BlockSide::Logger);
+        CW::SetCWControlString("K1ABC", "DL1ABC", 25, 7, true);
+        CW::PutSendText("TU 5NN");
+        CW::SetCWControlString("K1ABC", "DL1ABC", 25, 7, false);
+        CW::SetBlockSide(CW::BlockSide::KeyingProgram);
+        cw->sendstr("TU 5NN", "CW", 0);
+        resume.set_value();
+        if (c.stopAtEdge > 0) {
+            // The stopped message ends before the new one's first element.
+            cw->WaitUntilIdle();
+            EXPECT_EQ(completed, 1);
+            EXPECT_EQ(stopped, 1);
+            EXPECT_TRUE(cw->IsSending());
+            EXPECT_TRUE(CW::IsRecordSending());
+        }
+        const auto old = line.edges;
+        line.edges.clear();
+        clock.Advance(1'000'000'000);
+
+        ASSERT_TRUE(pump([&] { return completed == 2; }));
+        cw->WaitUntilIdle();
+        pump([] { return false; }, 50);  // nothing more may follow
+        ASSERT_FALSE(line.edges.empty());
+        const qint64 u = Unit(25);
+        EXPECT_EQ(Decode(old, u), c.oldKeyed);
+        EXPECT_EQ(Decode(line.edges, u), "TU 5NN");
+        EXPECT_FALSE(line.edges.back().down);
+        cw->WaitUntilIdle();
+        EXPECT_EQ(completed, 2);
+        EXPECT_EQ(stopped, 2);
+        EXPECT_FALSE(CW::IsRecordSending());
+        EXPECT_EQ(CW::GetSentText(), "TU 5NN");
+        line.onEdge = nullptr;
+    }
+}
+
+}  // namespace

@@ -72,6 +72,33 @@ TEST_F(KeylinkProcessTest, SendsReportsAndExits) {
     EXPECT_LE(t.elapsed(), 4500);
 }
 
+// Esc then at once an F key: the stopped message ends with its one report, and the new one is
+// keyed from its start with its own.
+TEST_F(KeylinkProcessTest, AStopFollowedAtOnceByANewSendKeysTheNewMessage) {
+    cw->Start();
+    cw->SetContestWordSpacing(7);
+    cw->Setweight(0.5);
+    cw->SetCWPort(0);
+    cw->Initialize(0);
+    QStringList order;
+    QObject::connect(cw.get(), &CWInt::StoppedSending, [&] { order << "StoppedSending"; });
+    QObject::connect(cw.get(), &CWInt::MessageCompleted, [&] { order << "MessageCompleted"; });
+    CW::SetCWControlString("Tovo", "DL1ABC", 40, 5);
+    CW::PutSendText("TEST TEST");
+    cw->sendstr("TEST TEST", "CW", 0);
+    ASSERT_TRUE(WaitFor([&] { return CW::GetSentText().size() >= 2; }, 3000));
+    CW::SetCWControlString("Tovo", "DL1ABC", 40, 5, true);
+    cw->StopSending();
+    CW::PutSendText("TU");
+    CW::SetCWControlString("Tovo", "DL1ABC", 40, 5);
+    cw->sendstr("TU", "CW", 0);
+    ASSERT_TRUE(WaitFor([&] { return order.size() >= 4; }, 5000)) << order.join(' ').toStdString();
+    WaitFor([] { return false; }, 100);  // nothing more may follow
+    EXPECT_EQ(order, QStringList({"StoppedSending", "MessageCompleted", "StoppedSending", "MessageCompleted"}));
+    EXPECT_EQ(CW::GetSentText(), "TU");
+    EXPECT_FALSE(CW::IsSending());
+}
+
 TEST_F(KeylinkProcessTest, ADeadKeyingProgramIsRestartedOnceWithItsSettings) {
     cw->Start();
     cw->Setweight(0.7);
