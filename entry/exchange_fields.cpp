@@ -33,7 +33,7 @@ int BoxNumber(const QString& text) { return int(std::min<double>(kMaxNumber, VB:
 
 QString Whole(double value) { return QString::number(qint64(VB::Round(value))); }
 
-void SetTextColor(QWidget* w, const QColor& color) {
+void ExchangeFieldsSetTextColor(QWidget* w, const QColor& color) {
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, color);
     w->setPalette(p);
@@ -86,7 +86,7 @@ void EntryWindow::ExchangeField_Change(QLineEdit* box) {
         contact->SetExchange1(EntryFields::SweepstakesExchange(*contact, contestName.startsWith(QLatin1String("RR"))));
         if (contest) {
             ZUZORFrame->setTitle(contest->FrameText());
-            SetTextColor(ZUZORFrame, contact->NR() >= 10 && contact->NR() <= 99 ? gColorBlue : gColorBlack);
+            ExchangeFieldsSetTextColor(ZUZORFrame, contact->NR() >= 10 && contact->NR() <= 99 ? gColorBlue : gColorBlack);
         }
     } else if (box == GridSquareText) {
         contact->SetGridSquare(text);
