@@ -29,7 +29,7 @@ namespace {
 
 qint64 TuneNow() { return gStation ? gStation->Milliseconds() : TovoLoggerCommon::TickCount(); }
 
-QString TrueFalse(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+QString TuningOperationsTrueFalse(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
 
 void TraceRx(const QString& text) { TovoLoggerCommon::TraceLine(text, TovoLoggerCommon::kTraceRadioControl); }
 
@@ -518,7 +518,7 @@ void RadioInterface::RxLeftOff() {
     if (IsPausedSubRxMake(type) || IsFT1000Make(type)) {
         const bool paused = IsPausedSubRxMake(type);
         if (paused) DiversityOff();
-        TraceRx(QStringLiteral("IsDualReceive = ") + TrueFalse(m_isDualReceive));
+        TraceRx(QStringLiteral("IsDualReceive = ") + TuningOperationsTrueFalse(m_isDualReceive));
         if (!m_isDualReceive) {
             SubReceiverOn();
             if (paused) HoldOutput(kSubRxPauseMs);
@@ -541,8 +541,8 @@ void RadioInterface::RxRightOn() {
     if (IsPausedSubRxMake(type) || IsFT1000Make(type)) {
         const bool paused = IsPausedSubRxMake(type);
         if (paused) DiversityOff();
-        TraceRx(QStringLiteral("IsDualReceive = ") + TrueFalse(m_isDualReceive) + QStringLiteral("  IsDualRx = ") +
-                TrueFalse(gDualRx));
+        TraceRx(QStringLiteral("IsDualReceive = ") + TuningOperationsTrueFalse(m_isDualReceive) + QStringLiteral("  IsDualRx = ") +
+                TuningOperationsTrueFalse(gDualRx));
         SubReceiverOn();
         if (paused) HoldOutput(kSubRxPauseMs);
     } else if (IsFT2000Make(type)) {
@@ -566,8 +566,8 @@ void RadioInterface::RxRightOff() {
     const RadioCodeSet& c = CodeSet();
     if (IsPausedSubRxMake(type) || IsFT1000Make(type)) {
         const bool paused = IsPausedSubRxMake(type);
-        TraceRx(QStringLiteral("IsDualReceive = ") + TrueFalse(m_isDualReceive) + QStringLiteral(" IsDualRx =  ") +
-                TrueFalse(gDualRx));
+        TraceRx(QStringLiteral("IsDualReceive = ") + TuningOperationsTrueFalse(m_isDualReceive) + QStringLiteral(" IsDualRx =  ") +
+                TuningOperationsTrueFalse(gDualRx));
         if (!gDualRx && !(paused && m_isDiversity)) {
             TraceRx(QStringLiteral("Turning off SubRx"));
             Output(c.DualRxOffCode);
@@ -575,8 +575,8 @@ void RadioInterface::RxRightOff() {
             m_isDualReceive = false;
             Mirror(*this, [](RadioInterface& o) { o.SetIsDualReceive(false); });
         }
-        TraceRx(QStringLiteral("IsDualReceive = ") + TrueFalse(m_isDualReceive) + QStringLiteral("  IsDualRx = ") +
-                TrueFalse(gDualRx));
+        TraceRx(QStringLiteral("IsDualReceive = ") + TuningOperationsTrueFalse(m_isDualReceive) + QStringLiteral("  IsDualRx = ") +
+                TuningOperationsTrueFalse(gDualRx));
         if (gDualRx) {
             SubReceiverOn();
             if (paused) HoldOutput(kSubRxPauseMs);
