@@ -294,11 +294,11 @@ int CountQTCsWithCall(const QString& call, const QString& unused) {
 
 Recordset GetUnsentQTCs(const Contact& contact) {
     Recordset rs = LogQueriesLogDb().OpenRecordset(
-        QStringLiteral("SELECT LogQueriesCurrentContest.* FROM LogQueriesCurrentContest LEFT JOIN LogQueriesCurrentContest AS SentQTCs ON "
-                       "LogQueriesCurrentContest.SentNR = SentQTCs.NR AND LogQueriesCurrentContest.Call = SentQTCs.RCV AND "
-                       "LogQueriesCurrentContest.ContestNR = SentQTCs.ContestNR WHERE SentQTCs.NR IS NULL AND "
-                       "LogQueriesCurrentContest.ContactType = '' AND LogQueriesCurrentContest.Exchange1 = 'QSO' AND "
-                       "LogQueriesCurrentContest.Call <> ? ORDER BY LogQueriesCurrentContest.TS"),
+        QStringLiteral("SELECT CurrentContest.* FROM CurrentContest LEFT JOIN CurrentContest AS SentQTCs ON "
+                       "CurrentContest.SentNR = SentQTCs.NR AND CurrentContest.Call = SentQTCs.RCV AND "
+                       "CurrentContest.ContestNR = SentQTCs.ContestNR WHERE SentQTCs.NR IS NULL AND "
+                       "CurrentContest.ContactType = '' AND CurrentContest.Exchange1 = 'QSO' AND "
+                       "CurrentContest.Call <> ? ORDER BY CurrentContest.TS"),
         RecordsetKind::Snapshot, {contact.CallSign()});
     if (!(rs.Bof() && rs.Eof())) rs.MoveFirst();
     return rs;
