@@ -66,7 +66,7 @@ void SelectPosition(QComboBox* list, int position) {
     list->setCurrentIndex(position >= 0 && position < list->count() ? position : -1);
 }
 
-void SelectText(QComboBox* list, const QString& text) { list->setCurrentIndex(list->findText(text)); }
+void SelectListText(QComboBox* list, const QString& text) { list->setCurrentIndex(list->findText(text)); }
 
 QComboBox* List(QWidget* parent, const QStringList& items) {
     auto* list = new QComboBox(parent);
@@ -242,11 +242,11 @@ QWidget* Configurer::BuildDigitalModesTab() {
         d.StopBits = List(frame, {"1", "1.5", "2"});
         d.FlowCtrl = List(frame, {"None", "Xon/Xoff", "RTS", "Xon/RTS"});
         // Until a hardware unit is chosen the serial lists show the usual settings.
-        SelectText(d.BaudRate, QStringLiteral("9600"));
-        SelectText(d.Parity, QStringLiteral("N"));
-        SelectText(d.DataBits, QStringLiteral("8"));
-        SelectText(d.StopBits, QStringLiteral("1"));
-        SelectText(d.FlowCtrl, QStringLiteral("None"));
+        SelectListText(d.BaudRate, QStringLiteral("9600"));
+        SelectListText(d.Parity, QStringLiteral("N"));
+        SelectListText(d.DataBits, QStringLiteral("8"));
+        SelectListText(d.StopBits, QStringLiteral("1"));
+        SelectListText(d.FlowCtrl, QStringLiteral("None"));
         form->addRow(QStringLiteral("TU Type"), d.TuType);
         form->addRow(QStringLiteral("Speed"), d.BaudRate);
         form->addRow(QStringLiteral("Parity"), d.Parity);
@@ -476,13 +476,13 @@ void Configurer::GetDigitalSettings() {
         QString type = GetSetting(prefix + QStringLiteral("Type"), QStringLiteral("None"));
         // Older settings name the sound-card engines.
         if (type == (n == 0 ? QLatin1String("MMTTY/PSK") : QLatin1String("MMTTY"))) type = QStringLiteral("Soundcard");
-        SelectText(d.TuType, type);
+        SelectListText(d.TuType, type);
         if (type == QLatin1String("Other") || type == QLatin1String("Dxp38")) {
-            SelectText(d.BaudRate, GetSetting(prefix + QStringLiteral("Baud Rate"), QStringLiteral("9600")));
-            SelectText(d.Parity, GetSetting(prefix + QStringLiteral("Parity"), QStringLiteral("N")));
-            SelectText(d.DataBits, GetSetting(prefix + QStringLiteral("DataBits"), 8));
-            SelectText(d.StopBits, GetSetting(prefix + QStringLiteral("StopBits"), 1));
-            SelectText(d.FlowCtrl, GetSetting(prefix + QStringLiteral("Flowcontrol"), QStringLiteral("None")));
+            SelectListText(d.BaudRate, GetSetting(prefix + QStringLiteral("Baud Rate"), QStringLiteral("9600")));
+            SelectListText(d.Parity, GetSetting(prefix + QStringLiteral("Parity"), QStringLiteral("N")));
+            SelectListText(d.DataBits, GetSetting(prefix + QStringLiteral("DataBits"), 8));
+            SelectListText(d.StopBits, GetSetting(prefix + QStringLiteral("StopBits"), 1));
+            SelectListText(d.FlowCtrl, GetSetting(prefix + QStringLiteral("Flowcontrol"), QStringLiteral("None")));
             for (QWidget* c : std::initializer_list<QWidget*>{d.MMTTYFrame, d.txtMmttyPath, d.MMTTYModeLabel,
                                                               d.MMTTYPathLabel, d.MMTTYMode[0], d.MMTTYMode[1],
                                                               d.MMTTYSelect})

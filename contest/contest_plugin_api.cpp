@@ -32,7 +32,7 @@ Contest& CurrentContest() {
     return *c;
 }
 
-ContestInstance& CurrentLog() {
+ContestInstance& ContestPluginApiCurrentLog() {
     const auto log = RequireStation().CurrentContestInstance();
     if (!log) throw ObjectNotSetError();
     return *log;
@@ -51,7 +51,7 @@ bool ContestPlugInAPI::IsUS() { return MyCountryPrefix() == QLatin1String("K"); 
 bool ContestPlugInAPI::IsVE() { return MyCountryPrefix() == QLatin1String("VE"); }
 bool ContestPlugInAPI::IsCommonwealth() { return TovoLoggerCommon::IsCommonwealthCountry(MyCountryPrefix()); }
 int ContestPlugInAPI::ContestPointsPerContact() { return CurrentContest().PointsPerContact(); }
-QString ContestPlugInAPI::ContestSentExch() { return CurrentLog().SentExchange(); }
+QString ContestPlugInAPI::ContestSentExch() { return ContestPluginApiCurrentLog().SentExchange(); }
 
 QString ContestPlugInAPI::ValidateViaLookup(const QString& type, const QString& abbreviation) {
     return DBInterface::ValidateInLookup(type, abbreviation, QString());
@@ -70,7 +70,7 @@ bool ContestPlugInAPI::IsSameContinent(ContactFields& contact) {
 QString ContestPlugInAPI::MyContinent() { return MyCountryObject().Continent(); }
 QString ContestPlugInAPI::MyCountryPrefix() { return MyCountryObject().CountryPrefix(); }
 QString ContestPlugInAPI::ContestName() { return CurrentContest().name(); }
-QString ContestPlugInAPI::PowerCategory() { return CurrentLog().PowerCategory(); }
+QString ContestPlugInAPI::PowerCategory() { return ContestPluginApiCurrentLog().PowerCategory(); }
 QString ContestPlugInAPI::MyCallArea() { return TovoLoggerCommon::WPXPrefix(MyCall()); }
 
 void ContestPlugInAPI::AddChgContest(const QString& name, const QString& displayName, const QString& cabrilloName,
@@ -94,14 +94,14 @@ QString ContestPlugInAPI::LogGetColumn(const QString& call, const QString& colum
 QString ContestPlugInAPI::MyCall() { return RequireStation().MyCall(); }
 int ContestPlugInAPI::IARUZone() { return RequireStation().IARUZone(); }
 int ContestPlugInAPI::CQZone() { return RequireStation().CQZone(); }
-QString ContestPlugInAPI::SubType() { return CurrentLog().SubType(); }
-bool ContestPlugInAPI::MyStateContest() { return MyState() == CurrentLog().SubType(); }
+QString ContestPlugInAPI::SubType() { return ContestPluginApiCurrentLog().SubType(); }
+bool ContestPlugInAPI::MyStateContest() { return MyState() == ContestPluginApiCurrentLog().SubType(); }
 QString ContestPlugInAPI::MyZone() { return QString::number(CQZone()); }
 QString ContestPlugInAPI::ContestSubType() { return SubType(); }
 QString ContestPlugInAPI::ARRLSection() { return RequireStation().ARRLSection(); }
 QString ContestPlugInAPI::MyState() { return RequireStation().State(); }
 QString ContestPlugInAPI::MyGridSquare() { return RequireStation().GridSquare(); }
-QString ContestPlugInAPI::Mode() { return CurrentLog().ModeCategory(); }
+QString ContestPlugInAPI::Mode() { return ContestPluginApiCurrentLog().ModeCategory(); }
 QString ContestPlugInAPI::ContestPower() { return PowerCategory(); }
 QString ContestPlugInAPI::ModeCategory() { return Mode(); }
 
@@ -129,14 +129,14 @@ std::shared_ptr<Contact> ContestPlugInAPI::LastContact() {
     return std::make_shared<Contact>();
 }
 
-QString ContestPlugInAPI::OperatorCategory() { return CurrentLog().OperatorCategory(); }
-bool ContestPlugInAPI::IsMultiOp() { return CurrentLog().IsMultiOp(); }
-bool ContestPlugInAPI::IsMultiMulti() { return CurrentLog().IsMultiMulti(); }
-bool ContestPlugInAPI::IsMultiTwo() { return CurrentLog().IsMultiTwo(); }
-bool ContestPlugInAPI::IsMultiOne() { return CurrentLog().IsMultiOne(); }
-bool ContestPlugInAPI::IsMultiOneOrTwo() { return CurrentLog().IsMultiOneOrTwo(); }
-bool ContestPlugInAPI::IsSingleOp() { return CurrentLog().IsSingleOp(); }
-bool ContestPlugInAPI::IsRoverMode() { return CurrentLog().IsRoverMode(); }
+QString ContestPlugInAPI::OperatorCategory() { return ContestPluginApiCurrentLog().OperatorCategory(); }
+bool ContestPlugInAPI::IsMultiOp() { return ContestPluginApiCurrentLog().IsMultiOp(); }
+bool ContestPlugInAPI::IsMultiMulti() { return ContestPluginApiCurrentLog().IsMultiMulti(); }
+bool ContestPlugInAPI::IsMultiTwo() { return ContestPluginApiCurrentLog().IsMultiTwo(); }
+bool ContestPlugInAPI::IsMultiOne() { return ContestPluginApiCurrentLog().IsMultiOne(); }
+bool ContestPlugInAPI::IsMultiOneOrTwo() { return ContestPluginApiCurrentLog().IsMultiOneOrTwo(); }
+bool ContestPlugInAPI::IsSingleOp() { return ContestPluginApiCurrentLog().IsSingleOp(); }
+bool ContestPlugInAPI::IsRoverMode() { return ContestPluginApiCurrentLog().IsRoverMode(); }
 QString ContestPlugInAPI::VEBasePrefix(const QString& prefix) { return TovoLoggerCommon::CanadianPrefix(prefix); }
 QString ContestPlugInAPI::ContestOperatorCategory() { return OperatorCategory(); }
 

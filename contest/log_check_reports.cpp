@@ -39,7 +39,7 @@ LogCheckCallSources*& InstalledSources() {
     return sources;
 }
 
-Database& Db() {
+Database& LogCheckReportsDb() {
     if (!gLogDatabase) throw ObjectNotSetError();
     return *gLogDatabase;
 }
@@ -94,7 +94,7 @@ void ShowProgress(const QString& label, int position) {
 }
 
 int LogCount() {
-    return Db().Scalar(QStringLiteral("select count(*) from ZUZOR where ") + Where()).toInt();
+    return LogCheckReportsDb().Scalar(QStringLiteral("select count(*) from ZUZOR where ") + Where()).toInt();
 }
 
 // Zones the way the reports print them: at least two digits.
@@ -118,7 +118,7 @@ LogCheckCallSources& CallSources() {
 }
 
 Recordset LogInTimeOrder() {
-    return Db().OpenRecordset(QStringLiteral("select * from ZUZOR where ") + Where() + QStringLiteral(" order by TS"),
+    return LogCheckReportsDb().OpenRecordset(QStringLiteral("select * from ZUZOR where ") + Where() + QStringLiteral(" order by TS"),
                               RecordsetKind::Snapshot);
 }
 
@@ -342,7 +342,7 @@ QString PassedQSOsReport() {
                        " and B.ts < datetime(A.ts, '+299.8 seconds')"
                        " GROUP BY a.band, a.operator");
     QString text = QStringLiteral("Passed QSOs\rOperator\t   Band\tQSOs\tMults") + kCrLf;
-    for (Recordset rs = Db().OpenRecordset(sql, RecordsetKind::Snapshot); !rs.Eof(); rs.MoveNext())
+    for (Recordset rs = LogCheckReportsDb().OpenRecordset(sql, RecordsetKind::Snapshot); !rs.Eof(); rs.MoveNext())
         text += VB::CStr(rs.Field(0)).left(10) + QLatin1Char('\t') + RightAligned(VB::CStr(rs.Field(1)), 10) +
                 QLatin1Char('\t') + RightAligned(VB::CStr(rs.Field(2)), 5) + QLatin1Char('\t') +
                 RightAligned(VB::CStr(rs.Field(3)), 5) + kCrLf;
@@ -361,7 +361,7 @@ Recordset OpenCandidateCalls(const QString& call) {
         marks << QStringLiteral("?");
         params << item;
     }
-    return Db().OpenRecordset(QStringLiteral("Select distinct call, band, mode from zuzor where call in (") +
+    return LogCheckReportsDb().OpenRecordset(QStringLiteral("Select distinct call, band, mode from zuzor where call in (") +
                                   marks.join(QLatin1Char(',')) + QStringLiteral(") and ") + Where() +
                                   QStringLiteral(" Order by Call, Band "),
                               RecordsetKind::Snapshot, params);
@@ -369,7 +369,7 @@ Recordset OpenCandidateCalls(const QString& call) {
 
 QString UniqueCallsReport() {
     LogCheckCallSources& sources = CallSources();
-    Recordset rs = Db().OpenRecordset(QStringLiteral("Select * from  zuzor where ") + Where() +
+    Recordset rs = LogCheckReportsDb().OpenRecordset(QStringLiteral("Select * from  zuzor where ") + Where() +
                                           QStringLiteral(" Order by Call "),
                                       RecordsetKind::Snapshot);
     if (rs.Eof()) return kNoContactsText;
@@ -456,7 +456,7 @@ QString VaryingZonesReport() {
                         QString::number(TheLog().ContestNR()) + QStringLiteral(" and A.ContestName = b.ContestName");
     QString text = QStringLiteral("Varying Zones\rFirst zone is zone from this contest, second zone is zone from any "
                                   "other contest or this contest.\r\r");
-    for (Recordset rs = Db().OpenRecordset(sql, RecordsetKind::Snapshot); !rs.Eof(); rs.MoveNext())
+    for (Recordset rs = LogCheckReportsDb().OpenRecordset(sql, RecordsetKind::Snapshot); !rs.Eof(); rs.MoveNext())
         text += Zone(rs.Field(3)) + QLatin1Char(' ') + Zone(rs.Field(4)) + QLatin1Char(' ') +
                 Format(SqlToDateTime(rs.Field(1)), "yyyy-MM-dd HH:mm:ss") + QLatin1Char(' ') + VB::CStr(rs.Field(2)) +
                 QStringLiteral(" logged by ") + VB::CStr(rs.Field(5)) + kCrLf;
@@ -520,7 +520,7 @@ QString SuspectZonesReport() {
     const QString log = QString::number(TheLog().ContestNR());
 
     // Countries with several zones: the zones of the call's own part of the country.
-    Recordset rs = Db().OpenRecordset(QStringLiteral("SELECT TS, Call, Freq, ") + zoneColumn +
+    Recordset rs = LogCheckReportsDb().OpenRecordset(QStringLiteral("SELECT TS, Call, Freq, ") + zoneColumn +
                                           QStringLiteral(", Sect, WPXPrefix, CountryPrefix, Operator"
                                                          " FROM ZUZOR WHERE CountryPrefix IN ") +
                                           severalZones + QStringLiteral(" and ContestNr=") + log +
@@ -542,7 +542,7 @@ QString SuspectZonesReport() {
     }
 
     // The other countries: the database join keeps only the rows that differ from the list.
-    rs = Db().OpenRecordset(QStringLiteral("SELECT A.TS, A.Call, A.Freq, A.") + zoneColumn +
+    rs = LogCheckReportsDb().OpenRecordset(QStringLiteral("SELECT A.TS, A.Call, A.Freq, A.") + zoneColumn +
                                 QStringLiteral(", A.CountryPrefix, A.WPXPrefix, A.Operator"
                                                " FROM ZUZOR AS A INNER JOIN CTYDAT AS B ON A.CountryPrefix = "
                                                "B.MasterPrefix WHERE  CountryPrefix NOT IN ") +
@@ -563,10 +563,10 @@ QString SuspectZonesReport() {
 namespace {
 
 Recordset OpenLog(const QString& more) {
-    return Db().OpenRecordset(QStringLiteral("Select * from  zuzor where ") + Where() + more, RecordsetKind::Snapshot);
+    return LogCheckReportsDb().OpenRecordset(QStringLiteral("Select * from  zuzor where ") + Where() + more, RecordsetKind::Snapshot);
 }
 
-QString Station(const Recordset& rs) { return TovoLoggerCommon::NormalizedCall(Text(rs, "Call")); }
+QString LogCheckStation(const Recordset& rs) { return TovoLoggerCommon::NormalizedCall(Text(rs, "Call")); }
 
 QString PrintLine(Recordset& rs, bool findCountry) {
     Contact contact;
@@ -584,10 +584,10 @@ int CountOf(const Recordset& rs) {
 
 QString CrossCheckCallGroup(Recordset& rs) {
     QString text = kCrLf;
-    const QString station = Station(rs);
+    const QString station = LogCheckStation(rs);
     bool differs = false;
     std::unique_ptr<Contact> previous;
-    for (; !rs.Eof() && Station(rs) == station; rs.MoveNext()) {
+    for (; !rs.Eof() && LogCheckStation(rs) == station; rs.MoveNext()) {
         auto contact = std::make_unique<Contact>();
         contact->FromRow(rs, true);
         if (previous && !contact->IsEqual(*previous)) differs = true;
@@ -610,10 +610,10 @@ QString CrossCheckExchanges() {
     QString previousStation;
     bool first = true;
     for (; !rs.Eof(); rs.MoveNext()) {
-        const QString station = Station(rs);
+        const QString station = LogCheckStation(rs);
         if (first || station != previousStation) text += CrossCheckCallGroup(rs);
         first = false;
-        previousStation = Station(rs);
+        previousStation = LogCheckStation(rs);
         ShowProgress(QStringLiteral("Log Check QSO # "), rs.AbsolutePosition());
     }
     return text;
@@ -636,7 +636,7 @@ QString CrossCheckGrids() {
     QString previousStation, previousLine;
     QVariant previousGrid;
     for (bool first = true; !rs.Eof(); rs.MoveNext(), first = false) {
-        const QString station = Station(rs);
+        const QString station = LogCheckStation(rs);
         const QVariant grid = rs.Field(QStringLiteral("GridSquare"));
         const QString line = PrintLine(rs, true);
         if (!first && station == previousStation && !grid.isNull() && !previousGrid.isNull() &&
@@ -657,7 +657,7 @@ QString GridsWithSeveralCalls() {
     QString previousStation, previousCall, previousLine, lastListed;
     QVariant previousGrid;
     for (bool first = true; !rs.Eof(); rs.MoveNext(), first = false) {
-        const QString station = Station(rs);
+        const QString station = LogCheckStation(rs);
         const QString call = Text(rs, "Call");
         const QVariant grid = rs.Field(QStringLiteral("GridSquare"));
         const QString line = PrintLine(rs, true);
@@ -698,7 +698,7 @@ QString CheckGridsAgainstCallHistory() {
                 QLatin1Char(' ') + l2.toString() + kCrLf;
         text += QStringLiteral("Calls matching locator ") + grid + QStringLiteral(" from call history") + kCrLf;
         const QString trimmed = VB::Trim(grid);
-        Recordset matches = Db().OpenRecordset(
+        Recordset matches = LogCheckReportsDb().OpenRecordset(
             QStringLiteral("Select * from CallHist where Locator1 = ? or Locator2 = ? order by call"),
             RecordsetKind::Snapshot, {trimmed, trimmed});
         if (matches.Eof()) text += QStringLiteral("None") + kCrLf;

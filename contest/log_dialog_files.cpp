@@ -47,7 +47,7 @@ const QString kContestFileService = CommonWithVemb::kProgramWebSite + QStringLit
 const QString kSampleFunctionKeysPage = CommonWithVemb::kProgramWebSite + QStringLiteral("help?page=Sample+Function+Keys");
 const QString kLogDialogHelpPage = CommonWithVemb::kProgramWebSite + QStringLiteral("help?page=New+or+Existing+Contest+Log");
 
-DBInterface::Database& LogDb() {
+DBInterface::Database& LogDialogFilesLogDb() {
     if (!DBInterface::gLogDatabase) throw ObjectNotSetError();
     return *DBInterface::gLogDatabase;
 }
@@ -92,7 +92,7 @@ void LogTypeSelectionDialog::SetUpSectionControls(const QString& contestName) {
 }
 
 void LogTypeSelectionDialog::FillQSOPartyStates() {
-    DBInterface::Recordset rs = LogDb().OpenRecordset(
+    DBInterface::Recordset rs = LogDialogFilesLogDb().OpenRecordset(
         QStringLiteral("Select distinct SubType from Lookup where Type = ?"), DBInterface::RecordsetKind::Snapshot,
         {kQsoParty});
     if (rs.Bof() && rs.Eof()) return;
@@ -365,7 +365,7 @@ void LogTypeSelectionDialog::DeleteCurrentLog() {
 namespace LogDialogs {
 
 int DeleteLogRows(int contestNr) {
-    DBInterface::Database& db = LogDb();
+    DBInterface::Database& db = LogDialogFilesLogDb();
     // One transaction: the log goes with its contacts and its off times, or nothing goes. The
     // off times go too, since the next new log may be given the same number.
     return DBInterface::OneTransaction(db, [&] {
@@ -404,7 +404,7 @@ namespace DialogCommands {
 
 bool DeleteLog(int contestNr, QWidget* parent) {
     return CommonWithVemb::GuardValue("LogTypeSelectionDialog", "DeleteLog", false, [&] {
-        DBInterface::Recordset row = LogDb().OpenRecordset(
+        DBInterface::Recordset row = LogDialogFilesLogDb().OpenRecordset(
             QStringLiteral("select * from ContestInstance where ContestNR = ?"), DBInterface::RecordsetKind::Snapshot,
             {contestNr});
         if (row.Bof() && row.Eof()) return false;

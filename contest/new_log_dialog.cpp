@@ -73,7 +73,7 @@ const QString kContestListQuery = QStringLiteral(
     "name <> 'DELETEDQS' and name <> 'ARRL160M' and name <> 'RSGBJubile' and name <> 'RSGBCMWLTH' and "
     "name <> 'ANARTSRTTY' and name <> 'CWJFMM' and name <> 'DLDCRTTY' order by Name ");
 
-DBInterface::Database& LogDb() {
+DBInterface::Database& NewLogDialogLogDb() {
     if (!DBInterface::gLogDatabase) throw ObjectNotSetError();
     return *DBInterface::gLogDatabase;
 }
@@ -379,7 +379,7 @@ void LogTypeSelectionDialog::Form_Load() {
         }
 
         DBInterface::Recordset contests =
-            LogDb().OpenRecordset(kContestListQuery, DBInterface::RecordsetKind::Snapshot);
+            NewLogDialogLogDb().OpenRecordset(kContestListQuery, DBInterface::RecordsetKind::Snapshot);
         if (contests.Bof() && contests.Eof()) {
             Option1_Click(0);
             return;
@@ -401,7 +401,7 @@ void LogTypeSelectionDialog::Form_Load() {
 }
 
 void LogTypeSelectionDialog::BindContests() {
-    Contests = LogDb().OpenRecordset(QStringLiteral("SELECT * FROM ContestInstance order by startDate desc"),
+    Contests = NewLogDialogLogDb().OpenRecordset(QStringLiteral("SELECT * FROM ContestInstance order by startDate desc"),
                                      DBInterface::RecordsetKind::Dynaset);
     FillGrid();
 }
@@ -472,7 +472,7 @@ QString LogTypeSelectionDialog::DefaultSentExchange(const QString& contestName) 
 
 void LogTypeSelectionDialog::SetModeCategoryFromContest() {
     try {
-        const QVariant mode = LogDb().Scalar(QStringLiteral("select mode from Contest where name = ?"),
+        const QVariant mode = NewLogDialogLogDb().Scalar(QStringLiteral("select mode from Contest where name = ?"),
                                              {LogTypeCombo->currentText()});
         if (mode.isNull()) return;
         const QString text = mode.toString();

@@ -21,27 +21,27 @@
 namespace {
 
 
-const Contest* CurrentContest() { return gStation ? gStation->CurrentContest().get() : nullptr; }
+const Contest* ScoreCurrentContest() { return gStation ? gStation->CurrentContest().get() : nullptr; }
 
 bool IsWAE() {
-    const Contest* c = CurrentContest();
+    const Contest* c = ScoreCurrentContest();
     return c && c->IsWAE();
 }
 
 // The multiplier kinds the summary and the breakdown show (at most three).
 int ShownMults() {
-    const Contest* c = CurrentContest();
+    const Contest* c = ScoreCurrentContest();
     return c ? std::clamp(c->Nummults(), 0, 3) : 0;
 }
 
 // Right-aligned in a column; a wider text keeps its last characters.
-QString RightIn(const QString& text, int width) {
+QString ScoreRightIn(const QString& text, int width) {
     if (text.size() >= width) return text.right(width);
     return text.rightJustified(width, QLatin1Char(' '));
 }
 
 // Left-aligned in a column, padded or cut.
-QString LeftIn(const QString& text, int width) { return text.leftJustified(width, QLatin1Char(' '), true); }
+QString ScoreLeftIn(const QString& text, int width) { return text.leftJustified(width, QLatin1Char(' '), true); }
 
 int CountColumn(DBInterface::Recordset& rs, const QString& name) {
     return VB::ValLong(TovoLoggerCommon::NullToEmpty(rs.Field(name)));
@@ -64,13 +64,13 @@ QString ScoreRow::Description() const {
     if (IsTotalRow())
         line = QStringLiteral(" Total  ");
     else
-        line = RightIn(RowName().section(QLatin1Char(' '), 0, 0), 6) + QStringLiteral("  ");
-    if (TovoLoggerCommon::IsMultiModeContest()) line += LeftIn(m_Mode, 4);
-    if (IsWAE()) line += RightIn(m_QSOType, 5);
-    line += RightIn(QString::number(m_ValidQs), 6);
-    line += RightIn(QString::number(m_TotalPoints), 8);
+        line = ScoreRightIn(RowName().section(QLatin1Char(' '), 0, 0), 6) + QStringLiteral("  ");
+    if (TovoLoggerCommon::IsMultiModeContest()) line += ScoreLeftIn(m_Mode, 4);
+    if (IsWAE()) line += ScoreRightIn(m_QSOType, 5);
+    line += ScoreRightIn(QString::number(m_ValidQs), 6);
+    line += ScoreRightIn(QString::number(m_TotalPoints), 8);
     const int kinds = ShownMults();
-    for (int k = 1; k <= kinds; ++k) line += RightIn(QString::number(MultCount(k)), 5);
+    for (int k = 1; k <= kinds; ++k) line += ScoreRightIn(QString::number(MultCount(k)), 5);
     if (IsTotalRow()) line += kCrLf + QStringLiteral("Score: ") + ScoreString();
     return line;
 }
@@ -78,7 +78,7 @@ QString ScoreRow::Description() const {
 QString ScoreRow::ScoreString() const { return GroupedWhole(Total()); }
 
 ScoreValue ScoreRow::Total() const {
-    const Contest* c = CurrentContest();
+    const Contest* c = ScoreCurrentContest();
     if (!c) throw ObjectNotSetError();
     const ScoreValue v = c->ComputeScore(m_TotalPoints, m_Mult1, m_Mult2, m_Mult3);
     // A currency value: four decimals.
@@ -112,7 +112,7 @@ void ScoreRow::FromRow(DBInterface::Recordset& rs) {
     m_Mode = TovoLoggerCommon::NullToEmpty(rs.Field(QStringLiteral("Mode")));
     if (IsWAE() && rs.HasField(QStringLiteral("Exchange1")))
         m_QSOType = TovoLoggerCommon::NullToEmpty(rs.Field(QStringLiteral("Exchange1")));
-    const Contest* c = CurrentContest();
+    const Contest* c = ScoreCurrentContest();
     const int n = c ? c->Nummults() : 0;
     if (n > 0) m_Mult1 = CountColumn(rs, QStringLiteral("m1"));
     if (n > 1) m_Mult2 = CountColumn(rs, QStringLiteral("m2"));
@@ -148,7 +148,7 @@ QString Score::MultAbbreviation(const QString& multName) {
     if (upper == QLatin1String("COUNTRYPREFIX")) return QStringLiteral("Cty");
     if (upper == QLatin1String("CONTINENT")) return QStringLiteral("Cnt");
     if (upper == QLatin1String("GRIDSQUARE")) return QStringLiteral("Grd");
-    return LeftIn(multName, 3);
+    return ScoreLeftIn(multName, 3);
 }
 
 Score::RowPtr Score::Add(RowPtr row) {
@@ -259,7 +259,7 @@ QString Score::CW_SSB_Percentage() const {
 }
 
 QString Score::Description() const {
-    const Contest* c = CurrentContest();
+    const Contest* c = ScoreCurrentContest();
     QString header = QStringLiteral(" Band  ");
     if (TovoLoggerCommon::IsMultiModeContest()) header += QStringLiteral("Mode");
     if (IsWAE()) header += QStringLiteral(" Q/QTC");
@@ -271,9 +271,9 @@ QString Score::Description() const {
         const QString multNames[3] = {c->Multiplier1Name(), c->Multiplier2Name(), c->Multiplier3Name()};
         for (int k = 1; k <= kinds; ++k) {
             if (!names.isEmpty()) {
-                if (k <= list.size()) header += LeftIn(list[k - 1], 6);
+                if (k <= list.size()) header += ScoreLeftIn(list[k - 1], 6);
             } else {
-                header += LeftIn(MultAbbreviation(multNames[k - 1]), 6);
+                header += ScoreLeftIn(MultAbbreviation(multNames[k - 1]), 6);
             }
         }
     }
@@ -304,7 +304,7 @@ std::shared_ptr<Score> BuildScore(bool totalOnly) {
 
 void RebuildScore(bool totalOnly) {
     // Without a current contest and an open log there is no score to keep.
-    if (!CurrentContest() || !DBInterface::gLogDatabase) {
+    if (!ScoreCurrentContest() || !DBInterface::gLogDatabase) {
         gScore.reset();
         return;
     }

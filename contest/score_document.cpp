@@ -24,7 +24,7 @@
 namespace {
 
 
-const Contest* CurrentContest() { return gStation ? gStation->CurrentContest().get() : nullptr; }
+const Contest* ScoreDocumentCurrentContest() { return gStation ? gStation->CurrentContest().get() : nullptr; }
 
 // "<name a="v" ...>content</name>", values and content escaped.
 QString Element(const QString& name, const QList<QPair<QString, QString>>& attributes, const QString& content) {
@@ -115,7 +115,7 @@ QString ScoreRow::ModeClass() const {
 }
 
 QString ScoreRow::MultType(int multNr) {
-    const Contest* c = CurrentContest();
+    const Contest* c = ScoreDocumentCurrentContest();
     if (!c || multNr < 1 || multNr > 3) return {};
     const QString names[3] = {c->Multiplier1Name(), c->Multiplier2Name(), c->Multiplier3Name()};
     const QString name = names[multNr - 1].toUpper();
@@ -131,7 +131,7 @@ QString ScoreRow::XMLDescription() const {
     const QString m = ModeClass();
     const QString indent = QStringLiteral("\t\t");
     QString text = indent + Element(QStringLiteral("qso"), {{"band", b}, {"mode", m}}, QString::number(m_ValidQs)) + kCrLf;
-    const Contest* c = CurrentContest();
+    const Contest* c = ScoreDocumentCurrentContest();
     const int kinds = c ? c->Nummults() : 0;
     for (int k = 1; k <= kinds; ++k) {
         const QString count = k <= 3 ? QString::number(MultCount(k)) : QString();
@@ -142,7 +142,7 @@ QString ScoreRow::XMLDescription() const {
 }
 
 QString Score::XMLDescription() const {
-    const Contest* c = CurrentContest();
+    const Contest* c = ScoreDocumentCurrentContest();
     if (!c || !gStation) throw ObjectNotSetError();
     const Station& st = *gStation;
     const std::shared_ptr<ContestInstance> log = st.CurrentContestInstance();

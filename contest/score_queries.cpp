@@ -12,12 +12,12 @@
 
 namespace {
 
-const Contest& CurrentContest() {
+const Contest& ScoreQueriesCurrentContest() {
     if (!gStation || !gStation->CurrentContest()) throw ObjectNotSetError();
     return *gStation->CurrentContest();
 }
 
-DBInterface::Database& LogDatabase() {
+DBInterface::Database& ScoreQueriesLogDatabase() {
     if (!DBInterface::gLogDatabase) throw ObjectNotSetError();
     return *DBInterface::gLogDatabase;
 }
@@ -33,7 +33,7 @@ QString LogFilter(const Contest& contest) {
 namespace DBInterface {
 
 QString BuildScoreSql(bool totalOnly) {
-    const Contest& contest = CurrentContest();
+    const Contest& contest = ScoreQueriesCurrentContest();
     const int n = contest.Nummults();
     const bool wae = n == 1 && contest.IsWAE();
     const QString from = QStringLiteral(" from ZUZOR where ") + LogFilter(contest);
@@ -93,7 +93,7 @@ QString BuildScoreSql(bool totalOnly) {
 }
 
 Recordset OpenScoreRecordset(bool totalOnly) {
-    return LogDatabase().OpenRecordset(BuildScoreSql(totalOnly), RecordsetKind::Snapshot);
+    return ScoreQueriesLogDatabase().OpenRecordset(BuildScoreSql(totalOnly), RecordsetKind::Snapshot);
 }
 
 }  // namespace DBInterface
@@ -187,10 +187,10 @@ bool PivotLess(const QVariant& a, const QVariant& b) {
 }  // namespace
 
 StatisticsTable BuildStatisticsQueries(const QString& rowChoice, const QString& columnChoice) {
-    const Contest& contest = CurrentContest();
+    const Contest& contest = ScoreQueriesCurrentContest();
     const RowChoice r = RowChoiceFor(rowChoice);
     const ColumnChoice c = ColumnChoiceFor(columnChoice);
-    DBInterface::Database& db = LogDatabase();
+    DBInterface::Database& db = ScoreQueriesLogDatabase();
     const QString where = QStringLiteral(" from ZUZOR where ") + LogFilter(contest);
 
     // The crosstab's rows before pivoting: one row per row heading and pivot value.

@@ -22,7 +22,7 @@
 namespace DBInterface {
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kScoreSummarySheetCrLf = QStringLiteral("\r\n");
 const QString kTitle = QStringLiteral("Print Score Summary");
 
 const QStringList kDeclaration = {
@@ -74,7 +74,7 @@ QString ScoreSummarySheet(const Score& table, const QDate& today) {
     lines << QStringLiteral("        Club/Team : ") + s.Club();
     lines << QStringLiteral("         Software : ") + CommonWithVemb::VersionString() << QString();
 
-    QString text = lines.join(kCrLf) + kCrLf + table.PrintDescription() + kCrLf;
+    QString text = lines.join(kScoreSummarySheetCrLf) + kScoreSummarySheetCrLf + table.PrintDescription() + kScoreSummarySheetCrLf;
     lines.clear();
 
     if (isQsoParty && (!gBonusStationCalls.isEmpty() || gBonusPoints > 0)) {
@@ -95,7 +95,7 @@ QString ScoreSummarySheet(const Score& table, const QDate& today) {
     lines << QStringLiteral("  Date : ") + today.toString(QStringLiteral("yyyy-MM-dd")) +
                  QStringLiteral("        Signature : ");
     lines << QString();
-    return text + lines.join(kCrLf) + kCrLf;
+    return text + lines.join(kScoreSummarySheetCrLf) + kScoreSummarySheetCrLf;
 }
 
 void PrintScoreSummary() {

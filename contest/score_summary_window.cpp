@@ -28,7 +28,7 @@ namespace {
 
 const QString kName = QStringLiteral("ScoreSummary");
 
-using TheWindow = WindowRegistry::OneWindow<ScoreSummary>;
+using ScoreSummaryWindowOne = WindowRegistry::OneWindow<ScoreSummary>;
 
 // 100 twips, the margin the label leaves.
 int Margin() { return SharedCode::TwipsToPixels(100); }
@@ -189,9 +189,9 @@ bool ScoreSummary::eventFilter(QObject* watched, QEvent* event) {
 
 namespace ScoreSummaryWindow {
 
-ScoreSummary* Instance() { return TheWindow::Instance(gMainWindow); }
+ScoreSummary* Instance() { return ScoreSummaryWindowOne::Instance(gMainWindow); }
 
-ScoreSummary* LoadedInstance() { return TheWindow::Loaded(); }
+ScoreSummary* LoadedInstance() { return ScoreSummaryWindowOne::Loaded(); }
 
 void Register() {
     WindowRegistry::Register(kName, []() -> QWidget* { return Instance(); });

@@ -173,7 +173,7 @@ void DupesheetColumn::paintEvent(QPaintEvent*) {
 
 namespace {
 
-const QString kName = QStringLiteral("VisibleDupesheet");
+const QString kVisibleDupesheetName = QStringLiteral("VisibleDupesheet");
 const QString kMaxCallsText = QStringLiteral("Visible Dupesheet displays ") + QString::number(Dupesheet::kMaxCalls) +
                               QStringLiteral(" calls maximum. Additional calls are not be displayed.");
 
@@ -201,7 +201,7 @@ QString RadioDescription(const RadioInterface& radio) {
 }  // namespace
 
 VisibleDupesheet::VisibleDupesheet(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
-    setObjectName(kName);
+    setObjectName(kVisibleDupesheetName);
     TovoLoggerCommon::SetHelpContext(this, kHelpContext);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Dupesheet"));
@@ -264,7 +264,7 @@ int VisibleDupesheet::RadioNr() const { return m_radio ? m_radio->RadioNr() : 0;
 bool VisibleDupesheet::IsSmallFont() const { return mnu_smallfont->isChecked(); }
 QString VisibleDupesheet::StatusText() const { return m_statusText->text(); }
 bool VisibleDupesheet::IsStatusWarning() const { return m_statusWarning; }
-QString VisibleDupesheet::Section() const { return kName + QLatin1Char(' ') + QString::number(RadioNr()); }
+QString VisibleDupesheet::Section() const { return kVisibleDupesheetName + QLatin1Char(' ') + QString::number(RadioNr()); }
 
 void VisibleDupesheet::Form_Load() {
     resize(SharedCode::TwipsToPixels(9000), SharedCode::TwipsToPixels(4500));
@@ -524,7 +524,7 @@ VisibleDupesheet* Open(int radioNr) {
 
 void Register() {
     for (int radioNr : {1, 2})
-        WindowRegistry::Register(kName + QLatin1Char(' ') + QString::number(radioNr),
+        WindowRegistry::Register(kVisibleDupesheetName + QLatin1Char(' ') + QString::number(radioNr),
                                  [radioNr]() -> QWidget* { return Open(radioNr); });
 }
 

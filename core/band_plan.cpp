@@ -115,7 +115,7 @@ int IndexOfBandValue(double value) {
 // One row of the band steppers: the range [low, high] (kHz, inclusive) and the targets.
 // A target is `base`, plus `phone` for a phone mode; with `dxBase` set, a general (DX)
 // log goes to `dxBase` instead.
-struct Step {
+struct TuningStep {
     double base;
     double phone = 0;
     double dxBase = 0;
@@ -124,8 +124,8 @@ struct StepRow {
     double low;
     double highUp;
     double highDown;
-    Step up;
-    Step down;
+    TuningStep up;
+    TuningStep down;
 };
 
 const StepRow kSteps[] = {
@@ -155,7 +155,7 @@ const StepRow kSteps[] = {
     {142000000, 240999999.99, 240999999.99, {241000000}, {75500000}},
     {241000000, 1e21, 1e21, {50100}, {142000000}},
 };
-const Step kOtherFrequency{1800, 40};
+const TuningStep kOtherFrequency{1800, 40};
 
 double StepOnce(double kHz, bool phone, bool up) {
     const ContestModeSettings* contest = CurrentContestModeSettings();
@@ -163,7 +163,7 @@ double StepOnce(double kHz, bool phone, bool up) {
     for (const StepRow& row : kSteps) {
         const double high = up ? row.highUp : row.highDown;
         if (kHz < row.low || kHz > high) continue;
-        const Step& s = up ? row.up : row.down;
+        const TuningStep& s = up ? row.up : row.down;
         if (dx && s.dxBase != 0) return s.dxBase;
         return s.base + (phone ? s.phone : 0);
     }

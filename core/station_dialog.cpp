@@ -30,7 +30,7 @@
 namespace {
 
 const QString kLineBreak = QStringLiteral("\r\n");
-const QString kCr = QStringLiteral("\r");
+const QString kCrStation = QStringLiteral("\r");
 const QString kSectionListAddress = QStringLiteral("https://www.arrl.org/section-abbreviations");
 const QString kHelpPage = CommonWithVemb::kProgramWebSite + QStringLiteral("help?page=Edit+Station+Information");
 
@@ -233,10 +233,10 @@ void StationDialog::LatLong_Change() {
 }
 
 void StationDialog::ShowPrefixMismatchInfo() {
-    MsgBox(QStringLiteral("This is an Information Message, not an Error Message.") + kCr + kCr +
+    MsgBox(QStringLiteral("This is an Information Message, not an Error Message.") + kCrStation + kCrStation +
                QStringLiteral("Your Callsign prefix and ARRL Section do not agree. Make sure that your 'operating' "
                               "location is entered in the ARRL Section box. ") +
-               kCr + kCr +
+               kCrStation + kCrStation +
                QStringLiteral("If you have contest logging issues, include in your report that your callsign prefix "
                               "does not match your ARRL Section."),
            vbInformation, QStringLiteral("Call Prefix Inconsistency Detected"), this);
@@ -363,9 +363,9 @@ void StationDialog::OKBtn_Click() {
         const QString rover = RoverQTH->text().trimmed();
         static const QRegularExpression severalPlaces(QStringLiteral("[/\\\\, ]"));
         if (rover.contains(severalPlaces)) {
-            MsgBox(QStringLiteral("RoverQTH can not contain multiple location identifiers.") + kCr + kCr +
-                       QStringLiteral("Rover mode is valid for operation from a 'single' location") + kCr + kCr +
-                       QStringLiteral("Correct the 'RoverQTH' entry.") + kCr,
+            MsgBox(QStringLiteral("RoverQTH can not contain multiple location identifiers.") + kCrStation + kCrStation +
+                       QStringLiteral("Rover mode is valid for operation from a 'single' location") + kCrStation + kCrStation +
+                       QStringLiteral("Correct the 'RoverQTH' entry.") + kCrStation,
                    vbExclamation, QStringLiteral("RoverQTH Input Error"), this);
             RoverQTH->clear();
             return;
@@ -376,7 +376,7 @@ void StationDialog::OKBtn_Click() {
             DBInterface::ValidateInLookup(QStringLiteral("QSOPARTY"), rover, log->SubType()).isEmpty()) {
             MsgBox(QStringLiteral("Rover mode enabled. An invalid county abbreviation was entered, correct the "
                                   "'RoverQTH' entry.") +
-                       kCr,
+                       kCrStation,
                    vbExclamation, QStringLiteral("RoverQTH - Invalid County Abbreviation"), this);
             RoverQTH->clear();
             return;

@@ -26,20 +26,20 @@
 
 namespace {
 
-const QString kCQFrequency = QStringLiteral("CQ-Frequency");
+const QString kCallStackCQFrequency = QStringLiteral("CQ-Frequency");
 
 PacketSpotManager* Spots() { return PacketSpotManager::Current(); }
 
-bool IsOn(const QString& key, const char* fallback) {
+bool CallStackIsOn(const QString& key, const char* fallback) {
     return CommonWithVemb::GetSetting(key, QString::fromLatin1(fallback)).toUpper() == QStringLiteral("TRUE");
 }
 
-bool IsDigitalWindowLoaded() {
+bool CallStackIsDigitalWindowLoaded() {
     return gEntryKeyTargets.IsDigitalWindowLoaded && gEntryKeyTargets.IsDigitalWindowLoaded();
 }
 
 // The digital window keeps its own call stack (its setting turns it on).
-bool IsDigitalCallStackOn() { return IsDigitalWindowLoaded() && IsOn(QStringLiteral("EnableDigCallstack"), "False"); }
+bool IsDigitalCallStackOn() { return CallStackIsDigitalWindowLoaded() && CallStackIsOn(QStringLiteral("EnableDigCallstack"), "False"); }
 
 }  // namespace
 
@@ -48,7 +48,7 @@ namespace {
 // A frame showing one of the spots that are never popped: the run frequency, the own call, a
 // frequency a networked station holds.
 bool IsPseudoFrame(const QString& frame, const QString& myCall) {
-    return frame == kCQFrequency || (!myCall.isEmpty() && frame == myCall) || frame.startsWith(QLatin1String("Busy@"));
+    return frame == kCallStackCQFrequency || (!myCall.isEmpty() && frame == myCall) || frame.startsWith(QLatin1String("Busy@"));
 }
 
 }  // namespace
@@ -100,7 +100,7 @@ void EntryWindow::SOCallStack(bool reportError, bool executeInSP) {
             if (next && next->CallSign() != CallSign->text())
                 SetCallFrameCall(next->CallSign());
             else if (IsRunning())
-                SetCallFrameCall(kCQFrequency);
+                SetCallFrameCall(kCallStackCQFrequency);
         };
 
         if (!typed.isEmpty() && SpotOrCQ().isEmpty()) {
@@ -144,9 +144,9 @@ void EntryWindow::StackAnother() {
 }
 
 void EntryWindow::MarkCQFrequency() {
-    SetCallFrameCall(kCQFrequency);
+    SetCallFrameCall(kCallStackCQFrequency);
     if (const auto radio = WindowRadio()) AddCQFrequencySpot(radio->Frequency(), radio->SplitFrequency(), QString());
-    SetCallFrameCall(kCQFrequency);
+    SetCallFrameCall(kCallStackCQFrequency);
 }
 
 void EntryWindow::DropOwnFrameSpot() {
@@ -164,20 +164,20 @@ void EntryWindow::DropOwnFrameSpot() {
         CallsStacked = false;
         MarkCQFrequency();
     }
-    if (SpotOrCQ() == kCQFrequency) CallsStacked = false;
+    if (SpotOrCQ() == kCallStackCQFrequency) CallsStacked = false;
 }
 
 bool EntryWindow::IsCallAtFrequency() {
     const auto radio = WindowRadio();
     if (!radio || !Spots()) return false;
-    const auto spot = IsDigitalWindowLoaded()
+    const auto spot = CallStackIsDigitalWindowLoaded()
                           ? Spots()->CheckForCallStackedAtFrequency(radio->Frequency(), QString(), true, QString())
                           : Spots()->CheckForSpotAtFrequency(radio->Frequency(), QString(), true, QString());
     return spot != nullptr;
 }
 
 void EntryWindow::SetProspectiveCall(const QString& text, bool callChanged) {
-    if (!IsOn(QStringLiteral("Auto Completion Mode"), "False") || gStackedCallPopped) return;
+    if (!CallStackIsOn(QStringLiteral("Auto Completion Mode"), "False") || gStackedCallPopped) return;
     const int typed = int(CallSign->text().size());
     if (typed >= ProspectLen && typed > 0) {
         ProspectLen = typed;

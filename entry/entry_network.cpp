@@ -59,20 +59,20 @@ namespace {
 
 QString Num(qint64 n) { return QString::number(n); }
 
-QString ContestName() {
+QString EntryNetworkContestName() {
     const auto contest = gStation ? gStation->CurrentContest() : nullptr;
     return contest ? contest->name() : QString();
 }
 
 EntryWindow* FirstWindow() { return dynamic_cast<EntryWindow*>(gEntryWindow1); }
 
-QAction* Item(EntryWindow& w, const char* name, int index = -1) { return w.MenuItem(QString::fromUtf8(name), index); }
+QAction* EntryNetworkItem(EntryWindow& w, const char* name, int index = -1) { return w.MenuItem(QString::fromUtf8(name), index); }
 
 // Both entry windows' item of that name.
 void ForBothItems(const char* name, int index, const std::function<void(QAction*)>& f) {
     for (EntryWindowServices* s : {gEntryWindow1, gEntryWindow2})
         if (auto* w = dynamic_cast<EntryWindow*>(s))
-            if (QAction* a = Item(*w, name, index)) f(a);
+            if (QAction* a = EntryNetworkItem(*w, name, index)) f(a);
 }
 
 void CheckCallStackMenus(EntryWindow& w, int stackTargetRadioNr);
@@ -115,14 +115,14 @@ EntryNetwork::EntryNetwork(EntryWindow& window) : QObject(&window), m_window(win
 void EntryNetwork::ShowMenuStates(EntryWindow& w) {
     w.setProperty("StackTargetRadioNr", GetSetting(QStringLiteral("Stack Target Radio Nr"), QStringLiteral("3")).toInt());
     CheckCallStackMenus(w, w.property("StackTargetRadioNr").toInt());
-    if (QAction* a = Item(w, "mnu_MultiLogQsAtAllStations")) a->setChecked(gLogQsAtAllStations);
+    if (QAction* a = EntryNetworkItem(w, "mnu_MultiLogQsAtAllStations")) a->setChecked(gLogQsAtAllStations);
     const bool flags[] = {gForceStopTransmitting, gBlockOtherTx, gDisableInterlocks};
     for (int i = 0; i < 3; ++i)
-        if (QAction* a = Item(w, "mnu_ConfigForceStopTransmitting", i)) a->setChecked(flags[i]);
-    if (QAction* a = Item(w, "mnu_MultiTimeSync")) a->setEnabled(false);
-    if (QAction* a = Item(w, "mnu_MultiTraceMessages")) a->setChecked(!gNetworkTraceFilePath.isEmpty());
+        if (QAction* a = EntryNetworkItem(w, "mnu_ConfigForceStopTransmitting", i)) a->setChecked(flags[i]);
+    if (QAction* a = EntryNetworkItem(w, "mnu_MultiTimeSync")) a->setEnabled(false);
+    if (QAction* a = EntryNetworkItem(w, "mnu_MultiTraceMessages")) a->setChecked(!gNetworkTraceFilePath.isEmpty());
     // Opening the tools names the Run 2 item after the log's category.
-    QAction* tools = Item(w, "mnu_ToolsMultiOp");
+    QAction* tools = EntryNetworkItem(w, "mnu_ToolsMultiOp");
     if (QMenu* menu = tools ? tools->menu() : nullptr) {
         EntryWindow* window = &w;
         const QString original = w.mnu_ConfigRun2 ? w.mnu_ConfigRun2->text() : QString();
@@ -496,7 +496,7 @@ void SetRun2(EntryWindow& w) {
         return;
     }
     static const QStringList kOwn{"9ACW", "ARRLDXCW", "ARRLDXSSB", "ARRLRTTY", "CQWPXRTTY", "IARU", "RUSDXRTTY", "SPDX"};
-    if (!kOwn.contains(ContestName())) {
+    if (!kOwn.contains(EntryNetworkContestName())) {
         if (nonMults) nonMults->setChecked(gIsRun2);
         StatusBarMessage(gIsRun2 ? QStringLiteral("Logging contacts as Mult") : QStringLiteral("Logging contacts as Run"),
                          false, false, w.RadioNr());
@@ -512,12 +512,12 @@ void SetRun2(EntryWindow& w) {
 
 void CheckCallStackMenus(EntryWindow& w, int stackTargetRadioNr) {
     for (int i = 1; i <= 3; ++i)
-        if (QAction* a = Item(w, "mnu_CallStackOptions", i))
+        if (QAction* a = EntryNetworkItem(w, "mnu_CallStackOptions", i))
             if (stackTargetRadioNr >= 1 && stackTargetRadioNr <= 3) a->setChecked(i == stackTargetRadioNr);
-    if (QAction* a = Item(w, "mnu_CallStackOptions", 6)) a->setChecked(!gWipePartnerCallsign);
-    if (QAction* a = Item(w, "mnu_CallStackOptions", 7)) a->setChecked(gWipePartnerCallsign);
-    if (QAction* a = Item(w, "mnu_CallStackOptions", 8)) a->setChecked(!gPartnerLogging);
-    if (QAction* a = Item(w, "mnu_CallStackOptions", 9)) a->setChecked(gPartnerLogging);
+    if (QAction* a = EntryNetworkItem(w, "mnu_CallStackOptions", 6)) a->setChecked(!gWipePartnerCallsign);
+    if (QAction* a = EntryNetworkItem(w, "mnu_CallStackOptions", 7)) a->setChecked(gWipePartnerCallsign);
+    if (QAction* a = EntryNetworkItem(w, "mnu_CallStackOptions", 8)) a->setChecked(!gPartnerLogging);
+    if (QAction* a = EntryNetworkItem(w, "mnu_CallStackOptions", 9)) a->setChecked(gPartnerLogging);
 }
 
 void SendFreqToCallStackTarget(EntryWindow& w) {
@@ -563,7 +563,7 @@ void MultiOpModeCommand(EntryWindow&) {
 }
 
 void TraceMessages(EntryWindow& w) {
-    QAction* item = Item(w, "mnu_MultiTraceMessages");
+    QAction* item = EntryNetworkItem(w, "mnu_MultiTraceMessages");
     const bool on = !(item && item->isChecked());
     if (!on) {
         TovoLoggerCommon::NetworkTraceFileClose();

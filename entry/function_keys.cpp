@@ -78,7 +78,7 @@ private:
     int m_index;
 };
 
-EntryWindow* WindowOf(int radioNr) {
+EntryWindow* FunctionKeysWindowOf(int radioNr) {
     return gStation ? dynamic_cast<EntryWindow*>(gStation->EntryWindowFor(radioNr)) : nullptr;
 }
 
@@ -172,7 +172,7 @@ void EntryWindow::sendBtn_MouseDown(int index, int button, int shift, int x, int
 void EntryWindow::EditKeysOf(const QString& mode) {
     OpenMessageEditor(mode);
     for (int radio : {1, 2})
-        if (EntryWindow* w = WindowOf(radio)) w->LoadButtons(false, true, false);
+        if (EntryWindow* w = FunctionKeysWindowOf(radio)) w->LoadButtons(false, true, false);
 }
 
 void EntryWindow::EditCWKeys() { EditKeysOf(QStringLiteral("CW")); }

@@ -28,7 +28,7 @@ bool IsDigit(int ascii) { return ascii >= '0' && ascii <= '9'; }
 
 bool IsCWContact(EntryWindow& w) { return w.contact() && w.contact()->Mode().contains(QStringLiteral("CW")); }
 
-QString ContestName() {
+QString KeyFiltersContestName() {
     const auto contest = gStation ? gStation->CurrentContest() : nullptr;
     return contest ? contest->name() : QString();
 }
@@ -202,7 +202,7 @@ void EntryWindow::Field_KeyPress(QLineEdit* field, int& KeyAscii) {
             KeyAscii = 0;
             return;
         }
-        const QString name = ContestName();
+        const QString name = KeyFiltersContestName();
         if ((name == QStringLiteral("LZOPEN") || name == QStringLiteral("LZFIELD60")) && IsCWContact(*this))
             CutNumbersOnly(KeyAscii);
         if (KeyAscii != 0) ExchangeTyped = true;

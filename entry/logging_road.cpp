@@ -63,7 +63,7 @@ bool ShouldSendToNetwork() {
 // The contact being logged went out already, right after its row was committed.
 bool sentToNetwork = false;
 
-void SetTextColor(QWidget* w, const QColor& color) {
+void LoggingRoadSetTextColor(QWidget* w, const QColor& color) {
     QPalette p = w->palette();
     p.setColor(QPalette::Text, color);
     w->setPalette(p);
@@ -225,7 +225,7 @@ void EntryWindow::LogContact2(bool force, bool resetRx, const QString& roverQTH,
 
         stage = 8;
         if (!followOn) {
-            SetTextColor(CallSign, gColorWindowText);
+            LoggingRoadSetTextColor(CallSign, gColorWindowText);
             if (contact->CallSign() != CallSign->text()) CallSign->setText(contact->CallSign());
             if (CallSign->text().isEmpty()) refuse();
             ReserveSerialNr();

@@ -109,7 +109,7 @@ bool DigitalWindowLoaded() { return gEntryKeyTargets.IsDigitalWindowLoaded && gE
 
 MultiOpManager* Network() { return dynamic_cast<MultiOpManager*>(gMultiOpManager); }
 
-EntryWindow* WindowOf(int radioNr) {
+EntryWindow* MessageSendingWindowOf(int radioNr) {
     return dynamic_cast<EntryWindow*>(radioNr == 2 ? gEntryWindow2 : gEntryWindow1);
 }
 
@@ -184,7 +184,7 @@ void SendSteps1To7(SendRun run) {
     run.k = run.index % 120;
     run.k2 = run.index / 120 - 1;
     if (RadioCodes::IsSO2VDualRx && gCQRepeat)
-        if (EntryWindow* other = WindowOf(w.RadioNr() == 2 ? 1 : 2)) other->StopRepeat();
+        if (EntryWindow* other = MessageSendingWindowOf(w.RadioNr() == 2 ? 1 : 2)) other->StopRepeat();
     const int target = w.property("StackTargetRadioNr").toInt();
     MultiOpManager* net = Network();
     if (gMultiOpMode && net && net->MyStationNr() > 0 && (target == 1 || target == 2) &&
@@ -299,7 +299,7 @@ void SendSteps17On(SendRun run) {
         }
         if (!w.RunBox->isChecked()) w.RunBox->setChecked(true);
         if (gDuelingCQs) {
-            EntryWindow* other = WindowOf(w.RadioNr() == 2 ? 1 : 2);
+            EntryWindow* other = MessageSendingWindowOf(w.RadioNr() == 2 ? 1 : 2);
             if (other && other != &w && !other->RunBox->isChecked()) other->RunBox->setChecked(true);
             const QDateTime now = CW::UtcNow();
             if (other && other != &w && gLastLoggedTime.isValid() && gLastLoggedTime.secsTo(now) <= 15 &&
@@ -755,10 +755,10 @@ void EntryWindow::StopSending(bool keepRepeat) {
                 }
         }
         if (RadioCodes::IsSO2VDualRx && gCQRepeat)
-            if (EntryWindow* other = WindowOf(m_radioNr == 2 ? 1 : 2); other && other != this) other->StopRepeat();
+            if (EntryWindow* other = MessageSendingWindowOf(m_radioNr == 2 ? 1 : 2); other && other != this) other->StopRepeat();
         const auto active = s ? s->ActiveRadio() : nullptr;
         if (active && active->RadioNr() != m_radioNr) {
-            EntryWindow* other = m_radioNr == 1 ? TovoLoggerCommon::SecondEntryWindow() : WindowOf(1);
+            EntryWindow* other = m_radioNr == 1 ? TovoLoggerCommon::SecondEntryWindow() : MessageSendingWindowOf(1);
             if (other && other != this) other->StopSending(keepRepeat);
         }
         if (!keepRepeat) StopRepeat();
@@ -839,7 +839,7 @@ void EntryWindow::cwprt_StoppedSending() {
         if (PendingCWText.isEmpty() && sound) sound->SetSO2RAudioRouting(m_radioNr);
         const auto active = s->ActiveRadio();
         const int activeNr = active ? active->RadioNr() : 0;
-        EntryWindow* other = WindowOf(m_radioNr == 2 ? 1 : 2);
+        EntryWindow* other = MessageSendingWindowOf(m_radioNr == 2 ? 1 : 2);
         if (other == this) other = nullptr;
         if (m_radioNr == 1 && gSO2R && active && active->IsCWMode()) {
             SetStatusBarText(QString(), QString());
@@ -850,7 +850,7 @@ void EntryWindow::cwprt_StoppedSending() {
             if (activeNr == m_radioNr) gCtrlKeyToOtherRadio = false;
         } else {
             if (other && other->isVisible()) {
-                EntryWindow* activeWindow = WindowOf(activeNr);
+                EntryWindow* activeWindow = MessageSendingWindowOf(activeNr);
                 if (activeWindow && activeWindow->isEnabled() && activeWindow->isVisible() && s->AreBothCallsBlank() &&
                     !gFocusOther && (!RadioCodes::IsSO2VDualRx || activeNr == s->FocusWindowNr()))
                     activeWindow->activateWindow();
@@ -969,8 +969,8 @@ class EntrySendingServices : public SendingServices {
 public:
     bool IsSending() const override { return IsTransmitting(); }
     void StopSending(bool keepRepeat) override {
-        EntryWindow* w = WindowOf(gStation ? gStation->FocusWindowNr() : 1);
-        if (!w) w = WindowOf(1);
+        EntryWindow* w = MessageSendingWindowOf(gStation ? gStation->FocusWindowNr() : 1);
+        if (!w) w = MessageSendingWindowOf(1);
         if (w) w->StopSending(keepRepeat);
     }
 };

@@ -34,20 +34,20 @@ constexpr int kNoteLength = 60;
 // The day number of 1900-01-01: no session set.
 constexpr double kNoSession = 2.0;
 
-EntryWindow* FirstWindow() { return dynamic_cast<EntryWindow*>(gEntryWindow1); }
+EntryWindow* NotesSessionsFirstWindow() { return dynamic_cast<EntryWindow*>(gEntryWindow1); }
 
 // The radio-1 window's session, as the rules of session contests set it up.
 class FirstWindowSessions : public RulesKit::SessionWindowServices {
 public:
     double ResetDupesTime() const override {
-        const EntryWindow* w = FirstWindow();
+        const EntryWindow* w = NotesSessionsFirstWindow();
         return w ? w->ResetDupesTime : kNoSession;
     }
     void SetSNTText(const QString& text) override {
-        if (EntryWindow* w = FirstWindow()) w->SNTText->setText(text);
+        if (EntryWindow* w = NotesSessionsFirstWindow()) w->SNTText->setText(text);
     }
     void ResetDupes() override {
-        if (EntryWindow* w = FirstWindow()) w->ResetDupes();
+        if (EntryWindow* w = NotesSessionsFirstWindow()) w->ResetDupes();
     }
 };
 FirstWindowSessions gFirstWindowSessions;
@@ -63,11 +63,11 @@ namespace NotesSessions {
 void Install() {
     RulesKit::gSessionWindow = &gFirstWindowSessions;
     DBInterface::gResetDupesTimeSource = [] {
-        const EntryWindow* w = FirstWindow();
+        const EntryWindow* w = NotesSessionsFirstWindow();
         return DayNumber::ToDateTime(w ? w->ResetDupesTime : kNoSession);
     };
     DBInterface::gTourDurationMinSource = [] {
-        const EntryWindow* w = FirstWindow();
+        const EntryWindow* w = NotesSessionsFirstWindow();
         return w ? w->TourDurationMin : 0;
     };
 }

@@ -29,7 +29,7 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kPerformanceBenchmarkCrLf = QStringLiteral("\r\n");
 
 QString Average(qint64 sum, qsizetype count) {
     // No test calls: nothing to average.
@@ -38,8 +38,8 @@ QString Average(qint64 sum, qsizetype count) {
 }
 
 void AppendSummary(QString& text, qint64 sum, qsizetype count, qint64 max) {
-    text += QStringLiteral("Average time: ") + Average(sum, count) + kCrLf;
-    text += QStringLiteral("Max time: ") + QString::number(max) + kCrLf + kCrLf;
+    text += QStringLiteral("Average time: ") + Average(sum, count) + kPerformanceBenchmarkCrLf;
+    text += QStringLiteral("Max time: ") + QString::number(max) + kPerformanceBenchmarkCrLf + kPerformanceBenchmarkCrLf;
 }
 
 void ClearSpots() {
@@ -70,7 +70,7 @@ qint64 TimeSince(QString& text, const QString& kind, const QElapsedTimer& start)
         text += QStringLiteral("log contact msec: ") + QString::number(ms);
     else if (kind == QLatin1String("4"))
         text += QStringLiteral("Paint bandmap msec: ") + QString::number(ms);
-    text += kCrLf;
+    text += kPerformanceBenchmarkCrLf;
     return ms;
 }
 
@@ -105,20 +105,20 @@ QString RunBenchmark(EntryWindow& w, int waitMs) {
 
     const auto contest = gStation->CurrentContest();
     QString text = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
-                   QStringLiteral("Z") + kCrLf;
-    text += CommonWithVemb::RunTimeVersionDescription() + kCrLf;
-    text += QStringLiteral("2.4 GHz Char Type Std = 24.5 ms.  Log Contact Std: 143 ms.  PaintBandmap Std: 4.4 ms") + kCrLf;
-    text += QStringLiteral("400 MHz Char Type Std = 70.5 ms.  Log Contact Std: 339 ms.  PaintBandmap Std: 19.2 ms") + kCrLf;
-    text += QStringLiteral("Keylink Version: ") + (keying ? keying->Version() : QString()) + kCrLf;
+                   QStringLiteral("Z") + kPerformanceBenchmarkCrLf;
+    text += CommonWithVemb::RunTimeVersionDescription() + kPerformanceBenchmarkCrLf;
+    text += QStringLiteral("2.4 GHz Char Type Std = 24.5 ms.  Log Contact Std: 143 ms.  PaintBandmap Std: 4.4 ms") + kPerformanceBenchmarkCrLf;
+    text += QStringLiteral("400 MHz Char Type Std = 70.5 ms.  Log Contact Std: 339 ms.  PaintBandmap Std: 19.2 ms") + kPerformanceBenchmarkCrLf;
+    text += QStringLiteral("Keylink Version: ") + (keying ? keying->Version() : QString()) + kPerformanceBenchmarkCrLf;
     text += QStringLiteral("Contest: ") + (contest ? contest->name() + QStringLiteral(" - ") + contest->Version() : QString()) +
-            kCrLf;
+            kPerformanceBenchmarkCrLf;
     text += QStringLiteral("Keylink.exe speed measure: ") + QString::number(keying ? keying->waitUnits() : 0) +
-            QStringLiteral(", (Pentium II 233 = 149137)") + kCrLf + kCrLf;
-    text += QStringLiteral("Operating System: ") + SharedCode::OSVersionName() + kCrLf + kCrLf;
+            QStringLiteral(", (Pentium II 233 = 149137)") + kPerformanceBenchmarkCrLf + kPerformanceBenchmarkCrLf;
+    text += QStringLiteral("Operating System: ") + SharedCode::OSVersionName() + kPerformanceBenchmarkCrLf + kPerformanceBenchmarkCrLf;
     text += QStringLiteral("RAM: ") + QLocale(QLocale::English).toString(qulonglong(SharedCode::TotalPhysicalMemory())) +
-            QStringLiteral(" bytes") + kCrLf + kCrLf;
+            QStringLiteral(" bytes") + kPerformanceBenchmarkCrLf + kPerformanceBenchmarkCrLf;
     text += QStringLiteral("Processor speed compared to 2.4 GHz P4: ") +
-            QString::number(SharedCode::ProcessorSpeedPercent(), 'f', 0) + QStringLiteral("%") + kCrLf;
+            QString::number(SharedCode::ProcessorSpeedPercent(), 'f', 0) + QStringLiteral("%") + kPerformanceBenchmarkCrLf;
 
     QStringList calls;
     {
@@ -177,7 +177,7 @@ QString RunBenchmark(EntryWindow& w, int waitMs) {
         max = std::max(max, ms);
     }
     AppendSummary(text, sum, 5, max);
-    for (qsizetype i = 0; i < calls.size(); ++i) text += kCrLf;
+    for (qsizetype i = 0; i < calls.size(); ++i) text += kPerformanceBenchmarkCrLf;
     text += QStringLiteral("CW Sending errors: ") + QString::number(sendingErrors);
 
     LogCheck::ShowReportText(text, true);

@@ -42,10 +42,10 @@ const QString kRQTC = QStringLiteral("RQTC");
 // QTCs exchanged with one station over all groups.
 constexpr int kQTCLimit = 10;
 
-std::shared_ptr<Contest> CurrentContest() { return gStation ? gStation->CurrentContest() : nullptr; }
+std::shared_ptr<Contest> QtcTrafficCurrentContest() { return gStation ? gStation->CurrentContest() : nullptr; }
 
 bool IsWAEContest() {
-    const auto contest = CurrentContest();
+    const auto contest = QtcTrafficCurrentContest();
     return contest && contest->name().contains(QLatin1String("WAE"));
 }
 
@@ -122,7 +122,7 @@ void EntryWindow::SetUpForQTCsOrNot(Contact& contact) {
     }
     if (gQTCState != PreviousQTCState) {
         // The fields of the new state.
-        stn_ContestChanged(CurrentContest(), false);
+        stn_ContestChanged(QtcTrafficCurrentContest(), false);
         if (gQTCState == kQSO && gQuickEditRadioNr != m_radioNr) mnu_EditWipe_Click();
         if (gQTCState == kRQTC && MiscText->isVisible()) MiscText->setFocus();
     }
@@ -131,7 +131,7 @@ void EntryWindow::SetUpForQTCsOrNot(Contact& contact) {
 }
 
 void EntryWindow::ToggleQTCMode() {
-    const auto contest = CurrentContest();
+    const auto contest = QtcTrafficCurrentContest();
     if (!(contest && contest->name().startsWith(QLatin1String("WAE")))) return;
     auto contact = stn->CurrentContact(m_radioNr);
     if (!contact) return;
@@ -157,7 +157,7 @@ void EntryWindow::WAEQTCModeCommand() {
     const QString remembered = gQTCState;
     QTCsToSend = 0;
     ToggleQTCMode();
-    const auto contest = CurrentContest();
+    const auto contest = QtcTrafficCurrentContest();
     auto contact = stn ? stn->CurrentContact(m_radioNr) : nullptr;
     if (!contest || !contact) return;
     const int available = GetTotalQTCToSend();
@@ -272,7 +272,7 @@ void EntryWindow::QTCEnter(int Shift) {
         if (m_quickEditRs) contact->ToRow(m_quickEditRs.get(), true, false, false);
         LogWindow::ContactWrittenIfLoaded(contact);
         ToggleQTCMode();
-        stn_ContestChanged(CurrentContest(), false);
+        stn_ContestChanged(QtcTrafficCurrentContest(), false);
         mnu_EditWipe_Click();
         RestoreHeldContact();
         DBInterface::CountQTCsWithCall(call);

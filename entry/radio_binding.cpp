@@ -20,7 +20,7 @@
 #include "windows/band_map.h"
 
 namespace {
-const QString kName = QStringLiteral("EntryWindow");
+const QString kRadioBindingName = QStringLiteral("EntryWindow");
 }
 
 std::shared_ptr<RadioInterface> EntryWindow::WindowRadio() const {
@@ -101,7 +101,7 @@ int EntryWindow::SetUpRadiosAndBandmaps() {
 }
 
 std::optional<double> EntryWindow::SetFrequency(bool split, const QString& text, std::shared_ptr<RadioInterface> radio) {
-    return CommonWithVemb::GuardValue(kName, "SetFrequency", std::optional<double>(), [&]() -> std::optional<double> {
+    return CommonWithVemb::GuardValue(kRadioBindingName, "SetFrequency", std::optional<double>(), [&]() -> std::optional<double> {
         if (!radio && gStation) radio = gStation->FocusRadio();
         const auto windowRadio = WindowRadio();
         if (!radio || !windowRadio) return std::nullopt;

@@ -38,11 +38,11 @@ using CommonWithVemb::GetSetting;
 
 namespace {
 
-bool IsOn(const QString& key, const char* fallback) {
+bool RadioEventsIsOn(const QString& key, const char* fallback) {
     return GetSetting(key, QString::fromLatin1(fallback)).toUpper() == QLatin1String("TRUE");
 }
 
-bool IsDigitalWindowLoaded() {
+bool RadioEventsIsDigitalWindowLoaded() {
     return gEntryKeyTargets.IsDigitalWindowLoaded && gEntryKeyTargets.IsDigitalWindowLoaded();
 }
 
@@ -186,12 +186,12 @@ void EntryWindow::RadioInterrupt() {
                 mine->SetFreq(gLastNetworkFreq);
         }
 
-        if (!IsOn(QStringLiteral("AutoTRXOfsetUpdate1"), "False") && !IsOn(QStringLiteral("AutoTRXOfsetUpdate2"), "False") &&
+        if (!RadioEventsIsOn(QStringLiteral("AutoTRXOfsetUpdate1"), "False") && !RadioEventsIsOn(QStringLiteral("AutoTRXOfsetUpdate2"), "False") &&
             std::abs(tx - LastTXFreq) > 0.02) {
             if (auto* focus = dynamic_cast<EntryWindow*>(stn->FocusWindow())) focus->raise();
         }
 
-        if (IsDigitalWindowLoaded() && IsOn(QStringLiteral("ClearGrabWindowonQSYALWAYS"), "False") &&
+        if (RadioEventsIsDigitalWindowLoaded() && RadioEventsIsOn(QStringLiteral("ClearGrabWindowonQSYALWAYS"), "False") &&
             TovoLoggerCommon::IsOffFrequency(tx, GrabClearFreq)) {
             if (gEntryRadioTargets.RouteClearGrabList) gEntryRadioTargets.RouteClearGrabList(stn->FocusWindowNr());
             GrabClearFreq = tx;
@@ -251,7 +251,7 @@ void EntryWindow::WipeOnQSY() {
         if (contest && (contest->name() == QLatin1String("ANARTSRTTY") || contest->name() == QLatin1String("BARTGSRTTY")))
             if (gEntryRadioTargets.ClearExchangeTime) gEntryRadioTargets.ClearExchangeTime();
     }
-    if (IsOn(QStringLiteral("ClearGrabWindowonQSY"), "False") && IsDigitalWindowLoaded() &&
+    if (RadioEventsIsOn(QStringLiteral("ClearGrabWindowonQSY"), "False") && RadioEventsIsDigitalWindowLoaded() &&
         gEntryRadioTargets.RouteClearGrabList)
         gEntryRadioTargets.RouteClearGrabList(stn->FocusWindowNr());
 }

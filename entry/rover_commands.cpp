@@ -17,11 +17,11 @@
 
 namespace {
 
-const QString kQsoParty = QStringLiteral("QSOPARTY");
+const QString kRoverCommandsQsoParty = QStringLiteral("QSOPARTY");
 
 bool IsQsoParty() {
     const auto contest = gStation ? gStation->CurrentContest() : nullptr;
-    return contest && contest->name() == kQsoParty;
+    return contest && contest->name() == kRoverCommandsQsoParty;
 }
 
 QString LogSubType() {
@@ -30,7 +30,7 @@ QString LogSubType() {
 }
 
 bool IsCountyOfLog(const QString& county) {
-    return !DBInterface::ValidateInLookup(kQsoParty, county, LogSubType()).isEmpty();
+    return !DBInterface::ValidateInLookup(kRoverCommandsQsoParty, county, LogSubType()).isEmpty();
 }
 
 // The station's own grid square and position follow the square.

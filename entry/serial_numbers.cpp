@@ -21,10 +21,10 @@
 
 namespace {
 
-std::shared_ptr<Contest> CurrentContest() { return gStation ? gStation->CurrentContest() : nullptr; }
+std::shared_ptr<Contest> SerialNumbersCurrentContest() { return gStation ? gStation->CurrentContest() : nullptr; }
 
 bool IsNumberedByBand() {
-    const auto contest = CurrentContest();
+    const auto contest = SerialNumbersCurrentContest();
     return contest && contest->IsQsoNumbersByBand();
 }
 
@@ -141,7 +141,7 @@ void ReserveNrReceived(int nr, double frequencyHundredths) {
 }
 
 void QSONrsReceived(const QString& contestName, const QList<int>& numbers) {
-    const auto contest = CurrentContest();
+    const auto contest = SerialNumbersCurrentContest();
     if (!contest || contest->name() != contestName || !gIsQsoNrExchangeOn) return;
     const int n = std::min<int>(int(numbers.size()), int(gQSONrs.size()));
     for (int i = 0; i < n; ++i) Raise(gQSONrs[i], numbers[i]);

@@ -40,13 +40,13 @@
 
 namespace {
 
-const QString kCQ = QStringLiteral("CQ-Frequency");
+const QString kSpottingCQ = QStringLiteral("CQ-Frequency");
 
-QString UtcStamp() { return CW::UtcNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+QString SpottingUtcStamp() { return CW::UtcNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
 double Tenth(double kHz) { return std::round(kHz * 10) / 10; }
 
-bool IsDigitalWindowLoaded() {
+bool SpottingIsDigitalWindowLoaded() {
     return gEntryKeyTargets.IsDigitalWindowLoaded && gEntryKeyTargets.IsDigitalWindowLoaded();
 }
 
@@ -69,10 +69,10 @@ void EntryWindow::UpdateSpotTable(const QString& call, double freq, double split
         if (freq == 0) freq = r->Frequency();
         if (splitFreq == 0) splitFreq = r->SplitFrequency();
         const QString comment = (contact ? SpotInfoOf(*this, *contact) : QString()) + QStringLiteral(" Self Spotted");
-        QString stamp = UtcStamp();
+        QString stamp = SpottingUtcStamp();
         Packet::AddRow(call, stamp, freq, comment, splitFreq, stn ? stn->MyCall() : QString(), false, true, contact);
         if (!stn) return;
-        if (CallsStacked && r->IsCQFrequency() && IsDigitalWindowLoaded())
+        if (CallsStacked && r->IsCQFrequency() && SpottingIsDigitalWindowLoaded())
             stn->CheckForCallStackedAtFrequency(r->Frequency(), m_radioNr);
         else
             stn->CheckForSpotAtFrequency(r->Frequency(), m_radioNr);
@@ -134,7 +134,7 @@ void EntryWindow::SpotItCommand(bool askComment, const QString& text) {
 void EntryWindow::Store_Click() {
     const auto r = WindowRadio();
     PacketSpotManager* spots = PacketSpotManager::Current();
-    const bool digitalStack = IsDigitalWindowLoaded() &&
+    const bool digitalStack = SpottingIsDigitalWindowLoaded() &&
                               CommonWithVemb::GetSetting(QStringLiteral("EnableDigCallstack"), QStringLiteral("False"))
                                       .toUpper() == QLatin1String("TRUE");
     if (r && spots && spots->IsCQFrequency(r->Frequency()) && digitalStack) return;
@@ -214,7 +214,7 @@ void EntryWindow::stn_SpotsRefreshed() {
     CallFrame->setTitle(QString());
     const auto r = WindowRadio();
     if (!r || !gSpotManager) return;
-    const bool stacked = CallsStacked && r->IsCQFrequency() && IsDigitalWindowLoaded();
+    const bool stacked = CallsStacked && r->IsCQFrequency() && SpottingIsDigitalWindowLoaded();
     const auto spot = stacked ? gSpotManager->CheckForCallStackedAtFrequency(r->Frequency(), QString(), false, QString())
                               : gSpotManager->CheckForSpotAtFrequency(r->Frequency(), QString(), false, QString());
     if (!spot) {

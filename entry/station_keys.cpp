@@ -45,7 +45,7 @@ using RadioPtr = std::shared_ptr<RadioInterface>;
 
 const QString kDualRxItem = QStringLiteral("mnu_ConfigDualRx");
 
-EntryWindow* AsEntryWindow(EntryWindowServices* s) { return dynamic_cast<EntryWindow*>(s); }
+EntryWindow* StationKeysAsEntryWindow(EntryWindowServices* s) { return dynamic_cast<EntryWindow*>(s); }
 
 bool Loaded(const std::function<bool()>& f) { return f && f(); }
 
@@ -89,7 +89,7 @@ void PauseKey(EntryWindow& w) {
     if (active && active->IsIcom() && gSO2V && active != w.WindowRadio()) stn->SwapRadios();
     stn->SwapRadios();
     const RadioPtr now = stn->ActiveRadio();
-    if (now) GiveKeyboard(AsEntryWindow(stn->EntryWindowFor(now->RadioNr())));
+    if (now) GiveKeyboard(StationKeysAsEntryWindow(stn->EntryWindowFor(now->RadioNr())));
 }
 
 void OtherWindowKeyboard(EntryWindow& w) {
@@ -100,7 +100,7 @@ void OtherWindowKeyboard(EntryWindow& w) {
         GiveKeyboard(TovoLoggerCommon::SecondEntryWindow());
     } else {
         stn->SetFocusWindowNr(2);
-        GiveKeyboard(AsEntryWindow(gEntryWindow1));
+        GiveKeyboard(StationKeysAsEntryWindow(gEntryWindow1));
     }
 }
 
@@ -202,7 +202,7 @@ void CPULoadLimitKey(EntryWindow& w, int& KeyCode) {
 
 // The other window's tick follows "Dual Rx", which is saved.
 void ShareDualRxOption(EntryWindow& w) {
-    EntryWindow* other = gStation ? AsEntryWindow(gStation->OtherEntryWindow(w.RadioNr())) : nullptr;
+    EntryWindow* other = gStation ? StationKeysAsEntryWindow(gStation->OtherEntryWindow(w.RadioNr())) : nullptr;
     if (other && other != &w)
         if (QAction* item = other->MenuItem(kDualRxItem)) item->setChecked(gDualRx);
     CommonWithVemb::SaveSetting(QStringLiteral("Dual Rx"), gDualRx);

@@ -54,11 +54,11 @@ constexpr int kDefaultRescoreHours = 4;
 constexpr char kRescoreHoursProperty[] = "tovoRescoreHours";
 
 // The hourglass for as long as the command runs, also when it fails.
-struct WaitCursor {
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
+struct StationToolsWaitCursor {
+    StationToolsWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~StationToolsWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    StationToolsWaitCursor(const StationToolsWaitCursor&) = delete;
+    StationToolsWaitCursor& operator=(const StationToolsWaitCursor&) = delete;
 };
 
 void RescoreFrom(EntryWindow& w, const QDateTime& after) {
@@ -91,7 +91,7 @@ int RescoreHours(const EntryWindow& w) {
 void RescoreContest(EntryWindow& w) {
     gSuspendRadioTimeout = true;
     {
-        WaitCursor hourglass;
+        StationToolsWaitCursor hourglass;
         RescoreFrom(w, QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC));
     }
     RefreshLogWindow();
@@ -100,7 +100,7 @@ void RescoreContest(EntryWindow& w) {
 void RescoreLastNHours(EntryWindow& w) {
     CommonWithVemb::Guard(kEntryWindowName, "mnu_ToolsRescoreLastNHours_Click", [&] {
         gSuspendRadioTimeout = true;
-        WaitCursor hourglass;
+        StationToolsWaitCursor hourglass;
         const QString answer = InputBox(QStringLiteral("Enter number of hours to rescore"), QStringLiteral("Rescore"),
                                         QString::number(RescoreHours(w)), &w);
         const double value = VB::Val(answer);

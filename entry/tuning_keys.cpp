@@ -46,10 +46,10 @@ using SpotPtr = std::shared_ptr<PacketSpot>;
 const QString kCQSpot = QStringLiteral("CQ-Frequency");
 const QString kNoMoreSpots = QStringLiteral("No more spots.");
 
-EntryWindow* AsEntryWindow(EntryWindowServices* s) { return dynamic_cast<EntryWindow*>(s); }
+EntryWindow* TuningKeysAsEntryWindow(EntryWindowServices* s) { return dynamic_cast<EntryWindow*>(s); }
 
 EntryWindow* OtherWindowOf(const EntryWindow& w) {
-    return gStation ? AsEntryWindow(gStation->OtherEntryWindow(w.RadioNr())) : nullptr;
+    return gStation ? TuningKeysAsEntryWindow(gStation->OtherEntryWindow(w.RadioNr())) : nullptr;
 }
 
 // Tunes the radio's main receiver to a spot.
@@ -359,7 +359,7 @@ void ShowRadioStatus(EntryWindow& w) {
     MsgBox(text, vbOKOnly | vbInformation, QStringLiteral("Radio Status"), &w);
 }
 
-void Register(const char* chord, EntryKeyTargets::Action action) {
+void TuningKeysRegister(const char* chord, EntryKeyTargets::Action action) {
     gEntryKeyTargets.Actions.insert(QString::fromLatin1(chord), std::move(action));
 }
 
@@ -382,7 +382,7 @@ void InstallTuningKeys() {
         {"Alt+PageUp", true, false, false},     {"Alt+PageDown", false, false, false},
     };
     for (const SpeedKey& k : kSpeedKeys)
-        Register(k.chord, [k](EntryWindow& w, int&, int) {
+        TuningKeysRegister(k.chord, [k](EntryWindow& w, int&, int) {
             const int step = k.secondStep ? gCWPgUpDnKeybdIncr2 : gCWPgUpDnKeybdIncr;
             if (k.up)
                 w.IncreaseCWSpeed(step, k.active);
@@ -393,38 +393,38 @@ void InstallTuningKeys() {
     // The arrows tune this window's radio by its small step: Up down the band, Down up.
     for (const char* chord : {"Up", "Shift+Up", "Down", "Shift+Down"}) {
         const bool up = QByteArray(chord).endsWith("Down");
-        Register(chord, [up](EntryWindow& w, int& KeyCode, int) {
+        TuningKeysRegister(chord, [up](EntryWindow& w, int& KeyCode, int) {
             KeyCode = 0;
             if (const RadioPtr radio = w.WindowRadio()) up ? radio->TuneUp(false) : radio->TuneDown(false);
         });
     }
-    Register("Ctrl+PageUp", [](EntryWindow& w, int&, int) { BandKey(w, false, true); });
-    Register("Ctrl+PageDown", [](EntryWindow& w, int&, int) { BandKey(w, false, false); });
-    Register("Ctrl+Shift+PageUp", [](EntryWindow& w, int&, int) { BandKey(w, true, true); });
-    Register("Ctrl+Shift+PageDown", [](EntryWindow& w, int&, int) { BandKey(w, true, false); });
-    Register("Alt+'", [](EntryWindow& w, int&, int) { BandwidthKey(w); });
+    TuningKeysRegister("Ctrl+PageUp", [](EntryWindow& w, int&, int) { BandKey(w, false, true); });
+    TuningKeysRegister("Ctrl+PageDown", [](EntryWindow& w, int&, int) { BandKey(w, false, false); });
+    TuningKeysRegister("Ctrl+Shift+PageUp", [](EntryWindow& w, int&, int) { BandKey(w, true, true); });
+    TuningKeysRegister("Ctrl+Shift+PageDown", [](EntryWindow& w, int&, int) { BandKey(w, true, false); });
+    TuningKeysRegister("Alt+'", [](EntryWindow& w, int&, int) { BandwidthKey(w); });
 
     for (const SpotStep& step : kSpotSteps)
-        Register(step.chord, [&step](EntryWindow& w, int& KeyCode, int) { RunSpotStep(w, step, KeyCode); });
+        TuningKeysRegister(step.chord, [&step](EntryWindow& w, int& KeyCode, int) { RunSpotStep(w, step, KeyCode); });
 
-    Register("Alt+Q", [](EntryWindow& w, int&, int) { AltQ(w); });
-    Register("Alt+Shift+Q", [](EntryWindow& w, int&, int) { AltShiftQ(w); });
-    Register("Ctrl+Alt+Q", [](EntryWindow& w, int&, int) { CtrlAltQ(w); });
-    Register("Alt+D", [](EntryWindow& w, int&, int) { DeleteFramedSpot(w); });
-    Register("Ctrl+Alt+D (spot)", [](EntryWindow& w, int&, int) { BlacklistFramedSpot(w); });
+    TuningKeysRegister("Alt+Q", [](EntryWindow& w, int&, int) { AltQ(w); });
+    TuningKeysRegister("Alt+Shift+Q", [](EntryWindow& w, int&, int) { AltShiftQ(w); });
+    TuningKeysRegister("Ctrl+Alt+Q", [](EntryWindow& w, int&, int) { CtrlAltQ(w); });
+    TuningKeysRegister("Alt+D", [](EntryWindow& w, int&, int) { DeleteFramedSpot(w); });
+    TuningKeysRegister("Ctrl+Alt+D (spot)", [](EntryWindow& w, int&, int) { BlacklistFramedSpot(w); });
 
-    Register("Alt+S", [](EntryWindow& w, int&, int) { AltS(w); });
-    Register("Ctrl+S", [](EntryWindow& w, int&, int) { CtrlS(w); });
-    Register("Ctrl+Alt+S", [](EntryWindow& w, int&, int) {
+    TuningKeysRegister("Alt+S", [](EntryWindow& w, int&, int) { AltS(w); });
+    TuningKeysRegister("Ctrl+S", [](EntryWindow& w, int&, int) { CtrlS(w); });
+    TuningKeysRegister("Ctrl+Alt+S", [](EntryWindow& w, int&, int) {
         if (const RadioPtr radio = w.WindowRadio()) radio->SetSplit(!radio->IsSplit());
     });
-    Register("Alt+F7", [](EntryWindow& w, int&, int) { w.SetFrequency(true, QString(), nullptr); });
-    Register("Alt+F8", [](EntryWindow& w, int&, int) { AltF8(w); });
-    Register("Alt+F10", [](EntryWindow& w, int& KeyCode, int) { AltF10(w, KeyCode); });
-    Register("Alt+F5", [](EntryWindow& w, int& KeyCode, int) { ExchangeWithOtherRadio(w, false, KeyCode); });
-    Register("Alt+F6", [](EntryWindow& w, int& KeyCode, int) { ExchangeWithOtherRadio(w, true, KeyCode); });
-    Register("Ctrl+Alt+R", [](EntryWindow& w, int&, int) { ReverseCW(w); });
-    Register("Ctrl+Alt+Y", [](EntryWindow& w, int&, int) { ShowRadioStatus(w); });
+    TuningKeysRegister("Alt+F7", [](EntryWindow& w, int&, int) { w.SetFrequency(true, QString(), nullptr); });
+    TuningKeysRegister("Alt+F8", [](EntryWindow& w, int&, int) { AltF8(w); });
+    TuningKeysRegister("Alt+F10", [](EntryWindow& w, int& KeyCode, int) { AltF10(w, KeyCode); });
+    TuningKeysRegister("Alt+F5", [](EntryWindow& w, int& KeyCode, int) { ExchangeWithOtherRadio(w, false, KeyCode); });
+    TuningKeysRegister("Alt+F6", [](EntryWindow& w, int& KeyCode, int) { ExchangeWithOtherRadio(w, true, KeyCode); });
+    TuningKeysRegister("Ctrl+Alt+R", [](EntryWindow& w, int&, int) { ReverseCW(w); });
+    TuningKeysRegister("Ctrl+Alt+Y", [](EntryWindow& w, int&, int) { ShowRadioStatus(w); });
 }
 
 }  // namespace EntryKeyCommands

@@ -26,7 +26,7 @@
 
 namespace {
 
-EntryWindow* Window(EntryWindowServices* w) { return dynamic_cast<EntryWindow*>(w); }
+EntryWindow* TwoRadioFocusWindow(EntryWindowServices* w) { return dynamic_cast<EntryWindow*>(w); }
 
 // Focus moves are best effort: a window that cannot take the focus does not get it.
 template <typename F>
@@ -59,7 +59,7 @@ void FocusOtherEntryWindow() {
         if (stn->FocusWindowNr() == 1) {
             GiveFocus(SecondEntryWindow());
         } else {
-            GiveFocus(Window(gEntryWindow1));
+            GiveFocus(TwoRadioFocusWindow(gEntryWindow1));
         }
     });
 }
@@ -81,7 +81,7 @@ void EntryWindow::SwapFocus() {
     if (!stn) return;
     const bool fromFirst = m_radioNr != 2;
     Quietly([&] { stn->SetFocusWindowNr(fromFirst ? 2 : 1); });
-    Quietly([&] { GiveFocus(fromFirst ? TovoLoggerCommon::SecondEntryWindow() : Window(gEntryWindow1)); });
+    Quietly([&] { GiveFocus(fromFirst ? TovoLoggerCommon::SecondEntryWindow() : TwoRadioFocusWindow(gEntryWindow1)); });
     // With the sub receiver's audio following the focus, the operator hears the receiver of
     // the window that has it.
     Quietly([&] {
@@ -152,7 +152,7 @@ void EntryWindow::SetDotColors(bool greenDot) {
     const auto active = stn->ActiveRadio();
     const auto own = WindowRadio();
     const int focus = stn->FocusWindowNr();
-    EntryWindow* second = gTwoWindow ? Window(gEntryWindow2) : nullptr;
+    EntryWindow* second = gTwoWindow ? TwoRadioFocusWindow(gEntryWindow2) : nullptr;
     if (CW::IsSending()) {
         SetDotColor(Reddot, false);
     } else if (focus == 2 && second) {
@@ -164,7 +164,7 @@ void EntryWindow::SetDotColors(bool greenDot) {
     if (!greenDot) return;
     Greendot->show();
     SetLabelColor(RunLabel, Qt::white);
-    EntryWindow* other = focus == 1 ? second : (gTwoWindow ? Window(gEntryWindow1) : nullptr);
+    EntryWindow* other = focus == 1 ? second : (gTwoWindow ? TwoRadioFocusWindow(gEntryWindow1) : nullptr);
     if (other && other != this) {
         other->Greendot->hide();
         SetLabelColor(other->RunLabel, Qt::black);

@@ -38,7 +38,7 @@ QString Letters() {
     return VoiceKeyer::LettersFolder(TovoLoggerCommon::StringSubstitutions(gLettersFilePath), Platform::DataFolder());
 }
 
-EntryWindow* Window(EntryWindowServices* w) { return dynamic_cast<EntryWindow*>(w); }
+EntryWindow* VoiceSendingWindow(EntryWindowServices* w) { return dynamic_cast<EntryWindow*>(w); }
 
 std::shared_ptr<ControlPinPort> ActivePins() {
     const auto active = gStation ? gStation->ActiveRadio() : nullptr;
@@ -185,12 +185,12 @@ void EntryWindow::CheckWavePlaybackEnded() {
     auto* wave = Wave();
     if (wave && wave->IsPlaying()) return;
     gWavePlaying = false;
-    EntryWindow* first = Window(gEntryWindow1);
-    EntryWindow* second = Window(gEntryWindow2);
+    EntryWindow* first = VoiceSendingWindow(gEntryWindow1);
+    EntryWindow* second = VoiceSendingWindow(gEntryWindow2);
     if (first && second && first != second && gFocusOther) {
         first->cwprt_StoppedSending();
         second->cwprt_StoppedSending();
-    } else if (EntryWindow* active = gStation ? Window(gStation->ActiveWindow()) : nullptr) {
+    } else if (EntryWindow* active = gStation ? VoiceSendingWindow(gStation->ActiveWindow()) : nullptr) {
         active->cwprt_StoppedSending();
     } else {
         cwprt_StoppedSending();

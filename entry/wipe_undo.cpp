@@ -43,7 +43,7 @@
 namespace {
 
 const QString kQuickEdit = QStringLiteral("QuickEdit");
-const QString kCQFrequency = QStringLiteral("CQ-Frequency");
+const QString kWipeUndoCQFrequency = QStringLiteral("CQ-Frequency");
 const QColor kQuickEditBack(192, 255, 255);
 
 LogWindow::Log* LoadedLog() { return LogWindow::LoadedInstance(); }

@@ -21,17 +21,17 @@ namespace {
 
 const QString kExportErrorTitle = QStringLiteral("Cabrillo Export Error");
 
-Contest* CurrentContest() { return gStation ? gStation->CurrentContest().get() : nullptr; }
+Contest* ContactCabrilloCurrentContest() { return gStation ? gStation->CurrentContest().get() : nullptr; }
 ContestInstance* CurrentLog() { return gStation ? gStation->CurrentContestInstance().get() : nullptr; }
 
 Contest& RequireContest() {
-    Contest* c = CurrentContest();
+    Contest* c = ContactCabrilloCurrentContest();
     if (!c) throw ObjectNotSetError();
     return *c;
 }
 
-QString CurrentContestName() {
-    const Contest* c = CurrentContest();
+QString ContactCabrilloCurrentContestName() {
+    const Contest* c = ContactCabrilloCurrentContest();
     return c ? c->name() : QString();
 }
 
@@ -68,12 +68,12 @@ QString ModeWordA(const QString& mode) {
     if (IsIn(mode, {"RTTY", "RTTY-R"})) return QStringLiteral("RY");
     if (IsIn(mode, {"PSK31", "PSK63", "PSK125"})) {
         // Contests that group the digital modes count PSK as RTTY.
-        if (Contest* contest = CurrentContest()) {
+        if (Contest* contest = ContactCabrilloCurrentContest()) {
             Contact probe;
             probe.SetMode(mode);
             if (!contest->DigitalModeSqlString(probe).isEmpty()) return QStringLiteral("RY");
         }
-        const QString name = CurrentContestName();
+        const QString name = ContactCabrilloCurrentContestName();
         if (IsIn(name, {"RSGB80MCC", "EAPSK"})) return QStringLiteral("PS");
         if (IsIn(name, {"RUSDXPSK", "EUPSKDX", "RFCDIGI", "EPCRUDX", "EPCPSK63QP"})) {
             if (mode == QLatin1String("PSK31")) return QStringLiteral("PS");
@@ -83,7 +83,7 @@ QString ModeWordA(const QString& mode) {
         return QStringLiteral("PK");
     }
     if (IsIn(mode, {"QPSK31", "QPSK63", "QPSK125", "QPSK250"}))
-        return CurrentContestName() == QLatin1String("CISDXQPSK") ? QStringLiteral("QM") : QStringLiteral("QP");
+        return ContactCabrilloCurrentContestName() == QLatin1String("CISDXQPSK") ? QStringLiteral("QM") : QStringLiteral("QP");
     return mode.left(2);
 }
 
@@ -325,7 +325,7 @@ QString Contact::GenericPrintStringHeader() {
 
 QString Contact::BaseGenericPrintString() {
     const QString line = CabrilloString(false).mid(5);
-    const QString contest = CurrentContestName();
+    const QString contest = ContactCabrilloCurrentContestName();
     const bool showMult = IsMultiplier1() != 0 && contest != QLatin1String("QSOPARTY") &&
                           contest != QLatin1String("ARRL-SCR");
     return line + Col(showMult ? Exchange1() : QString(), 6) + QLatin1Char(' ') + QString::number(Points());

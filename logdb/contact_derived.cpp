@@ -17,7 +17,7 @@
 
 namespace {
 
-Contest* CurrentContest() { return gStation ? gStation->CurrentContest().get() : nullptr; }
+Contest* ContactDerivedCurrentContest() { return gStation ? gStation->CurrentContest().get() : nullptr; }
 
 QString OwnGrid() { return gStation ? gStation->GridSquare() : QString(); }
 
@@ -58,7 +58,7 @@ QString Contact::GridBearingDescription() const {
     const QString own = OwnGrid();
     const double km = KMDistance(own);
     const double b = TovoLoggerCommon::GridBearing(own, m_GridSquare);
-    const Contest* contest = CurrentContest();
+    const Contest* contest = ContactDerivedCurrentContest();
     const QString r = (contest && contest->IsVhfUhf()) ? QStringLiteral(" km, Rev = ") : QStringLiteral(" km, LP = ");
     return QStringLiteral("Bearing = ") + Whole(b) + QStringLiteral("°, ") + Whole(km * 0.621371192237334) +
            QStringLiteral("  mi, ") + Whole(km) + r + Whole(ReverseBearing(b)) + QStringLiteral("°");
@@ -79,7 +79,7 @@ QString Contact::Description() const {
 }
 
 int Contact::ZoneForCurrentContest() {
-    const Contest* contest = CurrentContest();
+    const Contest* contest = ContactDerivedCurrentContest();
     if (contest && contest->IsCQZoneMultContest()) return m_country->DefaultCQZone(*this);
     return m_country->DefaultIARUZone(*this);
 }
@@ -124,7 +124,7 @@ int Contact::MultCount() {
 bool Contact::IsAnyMult() { return MultCount() > 0; }
 
 bool Contact::IsWorkable() {
-    const Contest* contest = CurrentContest();
+    const Contest* contest = ContactDerivedCurrentContest();
     return contest ? contest->IsWorkable(*this) : true;
 }
 

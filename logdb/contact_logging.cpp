@@ -26,8 +26,8 @@
 
 namespace {
 
-std::shared_ptr<Contest> CurrentContest() { return gStation ? gStation->CurrentContest() : nullptr; }
-std::shared_ptr<ContestInstance> CurrentLog() {
+std::shared_ptr<Contest> ContactLoggingCurrentContest() { return gStation ? gStation->CurrentContest() : nullptr; }
+std::shared_ptr<ContestInstance> ContactLoggingCurrentLog() {
     return gStation ? gStation->CurrentContestInstance() : nullptr;
 }
 
@@ -46,16 +46,16 @@ void Contact::UpdateContactInfoOn(RadioInterface& radio) {
     if (gMode) SetMode(gMode->ContactMode(radio.RadioNr(), m_Freq));
     SetRadioNr(radio.RadioNr());
     SetContactNetworkedCompNr(gMyNetworkedNr);
-    if (const auto c = CurrentContest()) SetContestName(c->name());
-    if (const auto log = CurrentLog()) SetContestNR(log->ContestNR());
+    if (const auto c = ContactLoggingCurrentContest()) SetContestName(c->name());
+    if (const auto log = ContactLoggingCurrentLog()) SetContestNR(log->ContestNR());
     if (gStation) SetStationPrefix(gStation->MyCall());
     if (!m_CallSign.isEmpty()) ComputePoints();
-    if (const auto log = CurrentLog(); log && log->IsRoverMode() && gStation)
+    if (const auto log = ContactLoggingCurrentLog(); log && log->IsRoverMode() && gStation)
         SetRoverLocation(gStation->RoverQTH());
 }
 
 void Contact::ComputePoints() {
-    const auto c = CurrentContest();
+    const auto c = ContactLoggingCurrentContest();
     SetPoints(c ? c->ComputePoints(*this) : 0);
 }
 
@@ -122,7 +122,7 @@ void Contact::Rescore() {
 
     // Setters mark the contact changed when a value differs.
     SetIsMultiplier1(DBInterface::IsMultiplier(*this) ? 1 : 0);
-    const int kinds = CurrentContest() ? CurrentContest()->Nummults() : 1;
+    const int kinds = ContactLoggingCurrentContest() ? ContactLoggingCurrentContest()->Nummults() : 1;
     if (kinds > 1) SetIsMultiplier2(DBInterface::IsMultiplierTwo(*this) ? 1 : 0);
     if (kinds == 3) SetIsMultiplier3(DBInterface::IsMultiplierThree(*this) ? 1 : 0);
 
@@ -139,7 +139,7 @@ void Contact::Rescore() {
 
 void Contact::SpotContact(bool IsWorked) {
     QString comment;
-    if (const auto c = CurrentContest()) comment = c->contestobj()->SpotInfo(*this);
+    if (const auto c = ContactLoggingCurrentContest()) comment = c->contestobj()->SpotInfo(*this);
     if (!IsWorked) comment += QStringLiteral(" Self Spotted");
     if (!ContactLoggingHooks::AddSpotRow) return;
     ContactLoggingHooks::SpotRow spot;

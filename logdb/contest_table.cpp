@@ -10,7 +10,7 @@ namespace DBInterface {
 
 namespace {
 
-Database& LogDatabase() {
+Database& ContestTableLogDatabase() {
     if (!gLogDatabase) throw ObjectNotSetError();
     return *gLogDatabase;
 }
@@ -79,7 +79,7 @@ void SaveContestDefinition(const QString& name, const QString& displayName, cons
 }
 
 Recordset OpenContestRow(const QString& name) {
-    return LogDatabase().OpenRecordset(QStringLiteral("select * from Contest where Name = ?"), RecordsetKind::Snapshot,
+    return ContestTableLogDatabase().OpenRecordset(QStringLiteral("select * from Contest where Name = ?"), RecordsetKind::Snapshot,
                                        {name});
 }
 
@@ -91,12 +91,12 @@ QString GetCabrilloVersion(const QString& contestName, const QString& subtype) {
         return version3.contains(subtype) ? QStringLiteral("3.0") : QStringLiteral("2.0");
     }
     const QVariant v =
-        LogDatabase().Scalar(QStringLiteral("select CabrilloVersion from Contest where Name = ?"), {contestName});
+        ContestTableLogDatabase().Scalar(QStringLiteral("select CabrilloVersion from Contest where Name = ?"), {contestName});
     return v.isNull() ? QStringLiteral("2.0") : v.toString();
 }
 
 QString GetMasterDTA(const QString& contestName) {
-    const QVariant v = LogDatabase().Scalar(QStringLiteral("select MasterDTA from Contest where Name = ?"), {contestName});
+    const QVariant v = ContestTableLogDatabase().Scalar(QStringLiteral("select MasterDTA from Contest where Name = ?"), {contestName});
     return v.isNull() ? QStringLiteral("Master.DTA") : v.toString();
 }
 
@@ -107,7 +107,7 @@ void SetMasterDTA(const QString& contestName, const QString& fileName) {
 QString GetMessageFileName(const QString& contestName, int modeIndex) {
     const char* column = MessageColumn(modeIndex);
     if (!column) throw InvalidCallError();
-    Recordset rs = LogDatabase().OpenRecordset(
+    Recordset rs = ContestTableLogDatabase().OpenRecordset(
         QStringLiteral("select %1 from Contest where Name = ?").arg(QLatin1String(column)), RecordsetKind::Snapshot,
         {contestName});
     return rs.Field(0).toString();  // no row: no current record
@@ -125,7 +125,7 @@ void SetMessageFileName(const QString& contestName, const QString& fileName, int
 void WriteDefaultMessageFiles() {
     for (int mode : kMessageOrder)
         if (!QFileInfo::exists(DefaultMessageFileName(mode))) SaveMacros(mode, DefaultMessageFileName(mode));
-    if (LogDatabase().Scalar(QStringLiteral("select count(*) from Contest where CWMessages is null")).toInt() == 0)
+    if (ContestTableLogDatabase().Scalar(QStringLiteral("select count(*) from Contest where CWMessages is null")).toInt() == 0)
         return;
     // The copies keep the button sets the database held before its contests got message files.
     for (int mode : kMessageOrder)

@@ -29,7 +29,7 @@ const QString kPhoneModes = QStringLiteral(" and (Mode = 'USB' or Mode = 'LSB' o
 
 Contest* CurrentContest() { return gStation ? gStation->CurrentContest().get() : nullptr; }
 
-ContestInstance* CurrentLog() { return gStation ? gStation->CurrentContestInstance().get() : nullptr; }
+ContestInstance* DupeMultQueriesCurrentLog() { return gStation ? gStation->CurrentContestInstance().get() : nullptr; }
 
 // The columns that multiplier conditions compare, each indexed within its log so that a
 // test reads only the rows of that one value.
@@ -48,7 +48,7 @@ void EnsureQueryIndexes(Database& db) {
     }
 }
 
-Database& LogDatabase() {
+Database& DupeMultQueriesLogDatabase() {
     const std::shared_ptr<Database>& shared = gLogDatabaseRef ? gLogDatabaseRef : gLogDatabase;
     if (!shared) throw DatabaseError(QStringLiteral("No log database is open."), ErrNumber::ObjectNotSet);
     static std::weak_ptr<Database> indexed;
@@ -69,15 +69,15 @@ QDateTime BeforeOwnTime(const ContactFields& o) { return o.Timestamp().addSecs(-
 
 bool HasRows(const LogQuery& q) {
     if (WalkedRows* walk = WalkedRows::Active())
-        if (const auto n = walk->CountRows(LogDatabase(), q, 1)) return *n > 0;
-    return LogDatabase().Scalar(QStringLiteral("SELECT EXISTS (") + q.sql + QLatin1Char(')'), q.params).toInt() != 0;
+        if (const auto n = walk->CountRows(DupeMultQueriesLogDatabase(), q, 1)) return *n > 0;
+    return DupeMultQueriesLogDatabase().Scalar(QStringLiteral("SELECT EXISTS (") + q.sql + QLatin1Char(')'), q.params).toInt() != 0;
 }
 
 // Rows of the query, counted up to `limit`.
 int CountRows(const LogQuery& q, int limit) {
     if (WalkedRows* walk = WalkedRows::Active())
-        if (const auto n = walk->CountRows(LogDatabase(), q, limit)) return *n;
-    return LogDatabase()
+        if (const auto n = walk->CountRows(DupeMultQueriesLogDatabase(), q, limit)) return *n;
+    return DupeMultQueriesLogDatabase()
         .Scalar(QStringLiteral("SELECT count(*) FROM (") + q.sql + QStringLiteral(" LIMIT ") + QString::number(limit) +
                     QLatin1Char(')'),
                 q.params)
@@ -153,7 +153,7 @@ bool IsNewMultiplier(ContactFields& o, int kind) {
     }
 
     bool isNew;
-    const ContestInstance* log = CurrentLog();
+    const ContestInstance* log = DupeMultQueriesCurrentLog();
     if (kind == 1 && log && log->ContestName() == QLatin1String("RSGBBERU")) {
         // A multiplier of this contest counts until it has been worked three times.
         isNew = CountRows(q, 3) < 3;
@@ -162,7 +162,7 @@ bool IsNewMultiplier(ContactFields& o, int kind) {
     }
     TovoLoggerCommon::TraceEnd(QLatin1String(k.traceEndName), kTracePerformance);
     if (kind == 1 && (gTraceLevel & TovoLoggerCommon::kTraceGeneral) != 0) {
-        const Database::ReadCounters reads = LogDatabase().ReadStatistics();
+        const Database::ReadCounters reads = DupeMultQueriesLogDatabase().ReadStatistics();
         TovoLoggerCommon::TraceLine(QStringLiteral("IsMultiplier reads: %1 from disk, %2 from cache")
                                         .arg(reads.diskReads)
                                         .arg(reads.cacheReads),
@@ -213,7 +213,7 @@ LogQuery DupeQuery(ContactFields& o, bool* answer) {
         q.sql += v;
     }
 
-    const ContestInstance* log = CurrentLog();
+    const ContestInstance* log = DupeMultQueriesCurrentLog();
     if (log && log->IsRoverMode() && gStation && !gStation->RoverQTH().isEmpty()) {
         q.sql += QStringLiteral(" and RoverLocation = ?");
         q.params << (IsContact(o) ? o.RoverLocation() : gStation->RoverQTH());
@@ -301,13 +301,13 @@ bool IsNewSectMult(ContactFields& o, const QString& section, const QString& sect
 
 Recordset GetWorkedBandModes(const QString& condition) {
     Contest* contest = CurrentContest();
-    const ContestInstance* log = CurrentLog();
+    const ContestInstance* log = DupeMultQueriesCurrentLog();
     const QString where = contest ? contest->SQLWhereString() : (log ? log->SQLWhereString() : QString());
     const bool withCall = log && log->ContestName() == QLatin1String("RSGBBERU");
     const QString sql = (withCall ? QStringLiteral("SELECT DISTINCT Band, mode, Call from ZUZOR ")
                                   : QStringLiteral("SELECT DISTINCT Band, mode from ZUZOR ")) +
                         QStringLiteral("Where") + where + QStringLiteral(" and ") + condition;
-    Database& db = LogDatabase();
+    Database& db = DupeMultQueriesLogDatabase();
     return db.OpenRecordset(sql, RecordsetKind::Snapshot);
 }
 

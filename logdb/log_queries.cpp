@@ -23,18 +23,18 @@ namespace DBInterface {
 
 namespace {
 
-Database& LogDb() {
+Database& LogQueriesLogDb() {
     if (!gLogDatabase) throw ObjectNotSetError();
     return *gLogDatabase;
 }
 
-const Contest& CurrentContest() {
+const Contest& LogQueriesCurrentContest() {
     const auto c = gStation ? gStation->CurrentContest() : nullptr;
     if (!c) throw ObjectNotSetError();
     return *c;
 }
 
-const ContestInstance& CurrentLog() {
+const ContestInstance& LogQueriesCurrentLog() {
     const auto log = gStation ? gStation->CurrentContestInstance() : nullptr;
     if (!log) throw ObjectNotSetError();
     return *log;
@@ -61,7 +61,7 @@ int CountWithListed(const QString& column, const QString& list, int modeClass, i
                     int capPerItem) {
     if (list.isEmpty()) return 0;
     QString sql = QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM ZUZOR WHERE ") + column +
-                  QStringLiteral(" = ? AND") + CurrentContest().SQLWhereString() + QStringLiteral("AND Points > 0") +
+                  QStringLiteral(" = ? AND") + LogQueriesCurrentContest().SQLWhereString() + QStringLiteral("AND Points > 0") +
                   ModeCondition(modeClass);
     if (kHz > 0) sql += QStringLiteral(" AND Band = ?");
     if (capPerItem != 0) sql += QStringLiteral(" LIMIT ?");
@@ -71,7 +71,7 @@ int CountWithListed(const QString& column, const QString& list, int modeClass, i
         QVariantList params{raw.trimmed()};
         if (kHz > 0) params << TovoLoggerCommon::BandFromFreq(kHz);
         if (capPerItem != 0) params << capPerItem;
-        sum += LogDb().Scalar(sql, params).toInt();
+        sum += LogQueriesLogDb().Scalar(sql, params).toInt();
     }
     return (overallCap > 0 && overallCap < sum) ? overallCap : sum;
 }
@@ -101,14 +101,14 @@ bool IsRecentlyWorked(const QString& call, const QString& frequencyText, const Q
     if (call.isEmpty()) return false;
     try {
         QString sql = QStringLiteral("SELECT TS FROM ZUZOR WHERE Call = ? AND ContestNR = ?");
-        QVariantList params{call, CurrentLog().ContestNR()};
+        QVariantList params{call, LogQueriesCurrentLog().ContestNR()};
         if (!anyBand) {
             sql += QStringLiteral(" AND Band = ?");
             params << TovoLoggerCommon::BandFromFreq(VB::Val(frequencyText));
         }
         sql += QStringLiteral(" AND TS < ? ORDER BY TS DESC");
         params << DateTimeToSql(time);
-        const QDateTime last = SqlToDateTime(LogDb().Scalar(sql, params));
+        const QDateTime last = SqlToDateTime(LogQueriesLogDb().Scalar(sql, params));
         if (!last.isValid()) {
             if (show) TovoLoggerCommon::InfoWindowStatus(call + QStringLiteral(" Not worked before"));
             return false;
@@ -141,9 +141,9 @@ int CountQSOsWithExchange1(const QString& values, int modeClass, int overallCap,
 }
 
 int CountDXCountriesBefore(const QDateTime& time) {
-    return LogDb()
+    return LogQueriesLogDb()
         .Scalar(QStringLiteral("SELECT count(*) FROM (SELECT DISTINCT CountryPrefix FROM ZUZOR WHERE") +
-                    CurrentContest().SQLWhereString() +
+                    LogQueriesCurrentContest().SQLWhereString() +
                     QStringLiteral("AND Points > 0 AND CountryPrefix <> 'K' AND CountryPrefix <> 'VE' AND "
                                    "CountryPrefix <> 'KH6' AND CountryPrefix <> 'KL' AND TS < ?)"),
                 {DateTimeToSql(time.addSecs(-1))})
@@ -151,14 +151,14 @@ int CountDXCountriesBefore(const QDateTime& time) {
 }
 
 int CountRoverLocations(int minimum) {
-    const QString where = CurrentContest().SQLWhereString();
+    const QString where = LogQueriesCurrentContest().SQLWhereString();
     if (minimum <= 1)
-        return LogDb()
+        return LogQueriesLogDb()
             .Scalar(QStringLiteral("SELECT count(*) FROM (SELECT DISTINCT RoverLocation FROM ZUZOR WHERE") + where +
                     QStringLiteral("AND Points > 0)"))
             .toInt();
     // Each location's count; a missing location counts as one value of its own.
-    return LogDb()
+    return LogQueriesLogDb()
         .Scalar(QStringLiteral("SELECT count(*) FROM (SELECT RoverLocation FROM ZUZOR WHERE") + where +
                     QStringLiteral("AND Points > 0 GROUP BY RoverLocation HAVING count(*) >= ?)"),
                 {minimum})
@@ -166,7 +166,7 @@ int CountRoverLocations(int minimum) {
 }
 
 QString GetContestOperators(int contestNr) {
-    Recordset rs = LogDb().OpenRecordset(
+    Recordset rs = LogQueriesLogDb().OpenRecordset(
         QStringLiteral("SELECT DISTINCT Operator FROM ZUZOR WHERE ContestNR = ? AND Operator IS NOT NULL "
                        "ORDER BY Operator"),
         RecordsetKind::Snapshot, {contestNr});
@@ -177,23 +177,23 @@ QString GetContestOperators(int contestNr) {
 }
 
 Recordset GetMaxSentNrByBand() {
-    return LogDb().OpenRecordset(QStringLiteral("SELECT Band, max(SentNR) AS maxnr FROM ZUZOR WHERE") +
-                                     CurrentLog().SQLWhereString() +
+    return LogQueriesLogDb().OpenRecordset(QStringLiteral("SELECT Band, max(SentNR) AS maxnr FROM ZUZOR WHERE") +
+                                     LogQueriesCurrentLog().SQLWhereString() +
                                      QStringLiteral("AND Exchange1 <> 'RQTC' AND Exchange1 <> 'SQTC' GROUP BY Band"),
                                  RecordsetKind::Snapshot);
 }
 
-int CountLogRows() { return LogDb().Scalar(QStringLiteral("SELECT count(*) AS rowcnt FROM ZUZOR")).toInt(); }
+int CountLogRows() { return LogQueriesLogDb().Scalar(QStringLiteral("SELECT count(*) AS rowcnt FROM ZUZOR")).toInt(); }
 
 int CountContestQSOs(int contestNr) {
-    return LogDb()
+    return LogQueriesLogDb()
         .Scalar(QStringLiteral("SELECT count(ContestNR) AS NumRows FROM ZUZOR WHERE ContestNR = ?"), {contestNr})
         .toInt();
 }
 
 QDateTime FirstContactTime(const Recordset& rs) {
     Recordset copy = rs.Clone();
-    if (copy.Bof() && copy.Eof()) return CurrentContest().StartOfContest(CurrentLog().StartDate());
+    if (copy.Bof() && copy.Eof()) return LogQueriesCurrentContest().StartOfContest(LogQueriesCurrentLog().StartDate());
     copy.MoveFirst();
     return SqlToDateTime(copy.Field(QStringLiteral("TS")));
 }
@@ -204,7 +204,7 @@ void ResetLastExchange() {
 
 QString GetLastExchange() {
     try {
-        const QString contest = CurrentContest().name();
+        const QString contest = LogQueriesCurrentContest().name();
         static const QStringList kContests{QStringLiteral("ROPOCO"), QStringLiteral("LZOPEN"),
                                            QStringLiteral("LZFIELD60"), QStringLiteral("LZDOMESTIC"),
                                            QStringLiteral("NRRLFYLKE")};
@@ -214,12 +214,12 @@ QString GetLastExchange() {
 
         Recordset rs = LogQueryHooks::LogWindowRecordset
                            ? LogQueryHooks::LogWindowRecordset()
-                           : LogDb().OpenRecordset(QStringLiteral("SELECT * FROM ZUZOR WHERE") +
-                                                       CurrentLog().SQLWhereString() + QStringLiteral("ORDER BY TS"),
+                           : LogQueriesLogDb().OpenRecordset(QStringLiteral("SELECT * FROM ZUZOR WHERE") +
+                                                       LogQueriesCurrentLog().SQLWhereString() + QStringLiteral("ORDER BY TS"),
                                                    RecordsetKind::Snapshot);
         QString r;
         if (rs.Bof() && rs.Eof()) {
-            r = CurrentLog().SentExchange();
+            r = LogQueriesCurrentLog().SentExchange();
             r = r.remove(QStringLiteral("{LASTEXCH}"), Qt::CaseInsensitive).trimmed();
             if (r == QLatin1String("001")) r = QStringLiteral("000");
         } else {
@@ -248,7 +248,7 @@ bool IsQTCSntRcvd(ContactFields& object) {
     if (call.isEmpty()) return false;
     if (call.startsWith(QLatin1String("Busy"))) return true;
     const TovoLoggerCommon::TraceScope trace(QStringLiteral("IsQTCSntRcvd"), TovoLoggerCommon::kTracePerformance);
-    const Contest& contest = CurrentContest();
+    const Contest& contest = LogQueriesCurrentContest();
     const bool waeRtty = contest.name().startsWith(QLatin1String("WAERTTY"));
     const auto myCountry = gStation ? gStation->MyCountry() : nullptr;
     const QString myContinent = myCountry ? myCountry->Continent() : QString();
@@ -264,14 +264,14 @@ bool IsQTCSntRcvd(ContactFields& object) {
     else
         sql += QStringLiteral(" AND Exchange1 = 'RQTC'");  // European stations receive them
     sql += contest.DupeSqlString(object);
-    return LogDb().Scalar(sql, {call}).toInt() >= gQTCColorLimit;
+    return LogQueriesLogDb().Scalar(sql, {call}).toInt() >= gQTCColorLimit;
 }
 
 int CountQTCsWithCall(const QString& call, const QString& unused) {
     Q_UNUSED(unused);
-    const int n = LogDb()
+    const int n = LogQueriesLogDb()
                       .Scalar(QStringLiteral("SELECT count(*) AS NumQTCs FROM ZUZOR WHERE") +
-                                  CurrentContest().SQLWhereString() + QStringLiteral("AND Exchange1 <> 'QSO' AND Call = ?"),
+                                  LogQueriesCurrentContest().SQLWhereString() + QStringLiteral("AND Exchange1 <> 'QSO' AND Call = ?"),
                               {call})
                       .toInt();
     const auto myCountry = gStation ? gStation->MyCountry() : nullptr;
@@ -293,7 +293,7 @@ int CountQTCsWithCall(const QString& call, const QString& unused) {
 }
 
 Recordset GetUnsentQTCs(const Contact& contact) {
-    Recordset rs = LogDb().OpenRecordset(
+    Recordset rs = LogQueriesLogDb().OpenRecordset(
         QStringLiteral("SELECT CurrentContest.* FROM CurrentContest LEFT JOIN CurrentContest AS SentQTCs ON "
                        "CurrentContest.SentNR = SentQTCs.NR AND CurrentContest.Call = SentQTCs.RCV AND "
                        "CurrentContest.ContestNR = SentQTCs.ContestNR WHERE SentQTCs.NR IS NULL AND "

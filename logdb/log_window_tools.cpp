@@ -61,7 +61,7 @@ namespace LogWindow {
 
 namespace {
 
-const QString kSection = QStringLiteral("Log");
+const QString kLogWindowToolsSection = QStringLiteral("Log");
 const QString kBackupWarning = QStringLiteral("THIS PROCESS IS NOT REVERSABLE. MAKE A BACKUP BEFORE PROCEEDING!");
 
 DBInterface::Database& LogDb() {
@@ -468,7 +468,7 @@ void Log::mnu_DeleteCustomColumnWidths_Click() {
         "Band",        "WPXPrefix",     "Exchange1"};
     CommonWithVemb::Guard(this, "mnu_DeleteCustomColumnWidths_Click", [&] {
         Platform::IniFile ini(gIniFilePath);
-        for (const char* field : fields) ini.RemoveKey(kSection, QStringLiteral("ColWidth ") + QLatin1String(field));
+        for (const char* field : fields) ini.RemoveKey(kLogWindowToolsSection, QStringLiteral("ColWidth ") + QLatin1String(field));
         stn_ContestChanged(CurrentContest(), false);
         Refocus();
     });
@@ -553,7 +553,7 @@ void Log::PasteContacts(const QString& clipboardText) {
 
 void Log::mnu_ToolsSetFont_Click() {
     CommonWithVemb::Guard(this, "mnu_ToolsSetFont_Click", [&] {
-        if (SharedCode::ChooseFont(grd_log, kSection)) {
+        if (SharedCode::ChooseFont(grd_log, kLogWindowToolsSection)) {
             grd_Dupes->setFont(grd_log->font());
             QPalette palette = grd_Dupes->palette();
             palette.setColor(QPalette::Text, grd_log->palette().color(QPalette::Text));

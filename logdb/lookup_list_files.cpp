@@ -32,11 +32,11 @@ struct ListRow {
 };
 
 // A line that stops the import, with its message.
-struct BadLine {
+struct LookupListFilesBadLine {
     QString text;
 };
 
-// What a line of the file gives: a row, or nothing for a skipped line; throws BadLine.
+// What a line of the file gives: a row, or nothing for a skipped line; throws LookupListFilesBadLine.
 using LineReader = std::function<std::optional<ListRow>(const QString& line)>;
 
 Platform::FileDialogRequest Request(const char* title, const char* filter, const char* fileName, bool save) {
@@ -101,7 +101,7 @@ int ImportList(const Platform::FileDialogRequest& request, const QString& type, 
                 ++count;
             }
         });
-    } catch (const BadLine& bad) {
+    } catch (const LookupListFilesBadLine& bad) {
         MsgBox(bad.text + kCrLf + ImportStoppedAt(path, lineNr), vbCritical);
         return -1;
     } catch (const FileError& e) {
@@ -183,7 +183,7 @@ void ImportTelnetClusters() {
                              QStringLiteral("NODE"), [](const QString& line) -> std::optional<ListRow> {
                                  if (IsSkippedListLine(line)) return std::nullopt;
                                  const ClusterLine c = SplitClusterLine(line);
-                                 if (!c.hasDelimiter) throw BadLine{kNoDelimiter};
+                                 if (!c.hasDelimiter) throw LookupListFilesBadLine{kNoDelimiter};
                                  if (c.name.isEmpty() || c.address.isEmpty()) return std::nullopt;
                                  return ListRow{c.name, c.address};
                              });

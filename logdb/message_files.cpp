@@ -23,7 +23,7 @@ namespace TovoLoggerCommon {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kMessageFilesCrLf = QStringLiteral("\r\n");
 constexpr int kMaxButtonRow = 30;  // rows 0-30: 31 button lines at most
 constexpr qsizetype kCaptionLength = 30;
 constexpr qsizetype kMessageLength = 255;
@@ -98,9 +98,9 @@ QByteArray MacroFileBytes(const QList<MacroRow>& rows) {
     QString text;
     for (const MacroRow& row : rows) {
         if (row.caption.startsWith(QLatin1Char('#')))
-            text += VB::Trim(row.caption) + row.message + kCrLf;
+            text += VB::Trim(row.caption) + row.message + kMessageFilesCrLf;
         else
-            text += VB::Trim(row.caption) + QLatin1Char(',') + row.message + kCrLf;
+            text += VB::Trim(row.caption) + QLatin1Char(',') + row.message + kMessageFilesCrLf;
     }
     return text.toUtf8();
 }
@@ -144,7 +144,7 @@ QStringList ReadTextLines(const QString& path) {
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) throw FileError::Access(path);
     QString text = Ansi::Utf8OrAnsi(bytes);
-    text.replace(kCrLf, QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(kMessageFilesCrLf, QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList lines = text.split(QLatin1Char('\n'));
     if (text.isEmpty() || text.endsWith(QLatin1Char('\n'))) lines.removeLast();
     return lines;

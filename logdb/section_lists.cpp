@@ -29,10 +29,10 @@ namespace TovoLoggerCommon {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kSectionListsCrLf = QStringLiteral("\r\n");
 
 // A line of a file that stops its import: the message and the line's number.
-struct BadLine {
+struct SectionListsBadLine {
     QString text;
     int lineNr;
 };
@@ -48,7 +48,7 @@ QString NameAfter(const QString& line, const QString& marker) {
 
 bool IsTypeLine(const QString& line) { return line.contains(QStringLiteral("TYPE="), Qt::CaseInsensitive); }
 
-DBInterface::Database& LogDatabase() {
+DBInterface::Database& SectionListsLogDatabase() {
     if (!DBInterface::gLogDatabase) throw ObjectNotSetError();
     return *DBInterface::gLogDatabase;
 }
@@ -125,7 +125,7 @@ QString ImportSectionFileProblem(QWidget* owner, const QString& path, const QStr
         if (wholeTypes) DBInterface::ExecuteSQL(QStringLiteral("delete from Lookup where Type = ?"), {name});
     };
 
-    DBInterface::Database& db = LogDatabase();
+    DBInterface::Database& db = SectionListsLogDatabase();
     int lineNr = static_cast<int>(first) + 1;
     try {
         DBInterface::OneTransaction(db, [&] {
@@ -143,7 +143,7 @@ QString ImportSectionFileProblem(QWidget* owner, const QString& path, const QStr
                     name = SectionListName(line);
                     group = SectionListGroup(line);
                     if (!isExpected(name))
-                        throw BadLine{QStringLiteral("Invalid Type: ") + name + QStringLiteral(" found in file. Aborting"),
+                        throw SectionListsBadLine{QStringLiteral("Invalid Type: ") + name + QStringLiteral(" found in file. Aborting"),
                                       lineNr};
                     prepare();
                     StatusBarMessage(QStringLiteral("Loading ") + name + QStringLiteral(" - ") + group);
@@ -155,16 +155,16 @@ QString ImportSectionFileProblem(QWidget* owner, const QString& path, const QStr
                 insert.bindValue(1, TextFromLast(line, QStringLiteral(" ")));
                 insert.bindValue(2, abbreviation);
                 insert.bindValue(3, group);
-                if (!insert.exec()) throw BadLine{insert.lastError().text(), lineNr};
+                if (!insert.exec()) throw SectionListsBadLine{insert.lastError().text(), lineNr};
             }
         });
-    } catch (const BadLine& bad) {
+    } catch (const SectionListsBadLine& bad) {
         const QString where = ImportStoppedAt(path, bad.lineNr);
-        MsgBox(bad.text + kCrLf + where, vbCritical, errorTitle, owner);
-        return bad.text + kCrLf + where;
+        MsgBox(bad.text + kSectionListsCrLf + where, vbCritical, errorTitle, owner);
+        return bad.text + kSectionListsCrLf + where;
     } catch (const std::exception&) {
         const ErrorInfo info = DescribeError(std::current_exception());
-        const QString text = info.description + kCrLf + ImportStoppedAt(path, lineNr);
+        const QString text = info.description + kSectionListsCrLf + ImportStoppedAt(path, lineNr);
         MsgBox(text, vbCritical, errorTitle, owner);
         return text;
     }

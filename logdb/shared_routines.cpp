@@ -7,7 +7,7 @@ namespace DBInterface {
 
 namespace {
 
-Database& LogDatabase() {
+Database& SharedRoutinesLogDatabase() {
     if (!gLogDatabase)
         throw DatabaseError(QStringLiteral("Object variable or With block variable not set"), 91);
     return *gLogDatabase;
@@ -34,11 +34,11 @@ void CloseLogDatabaseHandles() {
     MarkLoggedCallsNotLoaded();
 }
 
-void ExecuteSQL(const QString& sql, const QVariantList& params) { LogDatabase().Execute(sql, params); }
+void ExecuteSQL(const QString& sql, const QVariantList& params) { SharedRoutinesLogDatabase().Execute(sql, params); }
 
 void ExecuteSQLOnDatabase(const QString& sql, std::shared_ptr<Database>& db, const QVariantList& params) {
     if (!db) {
-        LogDatabase();
+        SharedRoutinesLogDatabase();
         db = gLogDatabase;
     }
     db->Execute(sql, params);
@@ -68,7 +68,7 @@ void ShowLogTypeSelection() {
 }
 
 QString DatabaseReadStats() {
-    const Database& db = LogDatabase();
+    const Database& db = SharedRoutinesLogDatabase();
     const Database::ReadCounters now = db.ReadStatistics();
     ReadStatsState& prev = PreviousReads();
     // The counters belong to a connection; another database starts them again from 0.

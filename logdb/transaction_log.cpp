@@ -27,7 +27,7 @@ namespace {
 
 std::shared_ptr<Contest> CurrentContest() { return gStation ? gStation->CurrentContest() : nullptr; }
 
-QString CurrentContestName() {
+QString TransactionLogCurrentContestName() {
     const auto contest = CurrentContest();
     return contest ? contest->name() : QString();
 }
@@ -54,7 +54,7 @@ QString TransactionLogFileName() {
     QString base = DBInterface::gDatabaseName;
     if (!db.suffix().isEmpty()) base.chop(db.suffix().size() + 1);
     const auto log = gStation ? gStation->CurrentContestInstance() : nullptr;
-    return base + QStringLiteral("DB - ") + CurrentContestName() + QStringLiteral(" - ") +
+    return base + QStringLiteral("DB - ") + TransactionLogCurrentContestName() + QStringLiteral(" - ") +
            FormatDate(log ? log->StartDate() : QDateTime()) + QStringLiteral(" - ") +
            QString::number(log ? log->ContestNR() : 0) + QStringLiteral(".TRN");
 }

@@ -46,7 +46,7 @@ using TovoLoggerCommon::TraceNetworkMessage;
 
 namespace {
 
-QString Num(qint64 n) { return QString::number(n); }
+QString MultiOpManagerNum(qint64 n) { return QString::number(n); }
 
 // Every value after the kind is followed by "%".
 QString Message(const QString& kind, const QStringList& fields) {
@@ -55,7 +55,7 @@ QString Message(const QString& kind, const QStringList& fields) {
     return text;
 }
 
-QString ContestName() {
+QString MultiOpManagerContestName() {
     const auto contest = gStation ? gStation->CurrentContest() : nullptr;
     return contest ? contest->name() : QString();
 }
@@ -318,10 +318,10 @@ void MultiOpManager::ConnectionRequest(QTcpSocket* socket, int index) {
     }
     if (socket->state() != QAbstractSocket::ConnectedState) return;
     socket->write(MultiMessage::Frame(QStringLiteral("WHOAREU%")));
-    socket->write(MultiMessage::Frame(QStringLiteral("IAM% ") + Num(m_MyStationNr) + QLatin1Char('%')));
+    socket->write(MultiMessage::Frame(QStringLiteral("IAM% ") + MultiOpManagerNum(m_MyStationNr) + QLatin1Char('%')));
     socket->flush();
     TraceNetworkMessage(QStringLiteral("ConnectionRequest"),
-                        QStringLiteral("Socket ") + Num(index) + QStringLiteral(" from ") + address);
+                        QStringLiteral("Socket ") + MultiOpManagerNum(index) + QStringLiteral(" from ") + address);
 }
 
 void MultiOpManager::DataArrival(QTcpSocket* socket, const QByteArray& data, int index) {
@@ -370,7 +370,7 @@ void MultiOpManager::UnboundData(QTcpSocket* socket, const QByteArray& data, int
         // Only the computer at the listed address may speak for a station.
         if (!peer || peer->IsMyStation() || peer->IPAddress() != PeerIP(socket)) {
             TraceNetworkMessage(QStringLiteral("DataArrival"), QStringLiteral("Discarded from unbound socket ") +
-                                                                   Num(index) + QStringLiteral(": ") +
+                                                                   MultiOpManagerNum(index) + QStringLiteral(": ") +
                                                                    QString::fromLatin1(message->left(100)));
             continue;
         }
@@ -396,20 +396,20 @@ bool MultiOpManager::ClientSocketError(int index, int number, const QString& des
     QTcpSocket* socket = m_BaseWinsock->client[size_t(index)];
     if (!socket) return false;
     if (number != 10048) {
-        const QString text = Num(index) + QStringLiteral(" - ") + Num(number) + QStringLiteral(" - ") + description;
+        const QString text = MultiOpManagerNum(index) + QStringLiteral(" - ") + MultiOpManagerNum(number) + QStringLiteral(" - ") + description;
         InfoWindowStatus(text);
         TraceNetworkMessage(QStringLiteral("Error"), text);
         return false;
     }
     const int oldLocal = socket->localPort();
-    InfoWindowStatus(Num(index) + QStringLiteral(" - ") + Num(number) + QStringLiteral(" - ") + description +
-                     QStringLiteral(" (Port ") + Num(oldLocal) + QLatin1Char(')'));
+    InfoWindowStatus(MultiOpManagerNum(index) + QStringLiteral(" - ") + MultiOpManagerNum(number) + QStringLiteral(" - ") + description +
+                     QStringLiteral(" (Port ") + MultiOpManagerNum(oldLocal) + QLatin1Char(')'));
     socket->abort();
     const int next = std::max(m_LastPort, kBasePort) + 16;
     // (local port - 12070) mod 16 is always this computer's number.
     const int local = m_MyStationNr + next;
     if (local >= kPortLimit) {
-        InfoWindowStatus(QStringLiteral("Error 10048: no free local port for station ") + Num(index));
+        InfoWindowStatus(QStringLiteral("Error 10048: no free local port for station ") + MultiOpManagerNum(index));
         return false;
     }
     m_LastPort = next;
@@ -489,15 +489,15 @@ void MultiOpManager::DeleteQSO(Contact& contact) {
 }
 
 void MultiOpManager::SendReserveNr(int nr, double kHz) {
-    SendAll(Message(QStringLiteral("ReserveNr"), {Num(nr), FrequencyField(kHz)}));
+    SendAll(Message(QStringLiteral("ReserveNr"), {MultiOpManagerNum(nr), FrequencyField(kHz)}));
 }
 
-void MultiOpManager::RejectNr(int nr) { SendAll(Message(QStringLiteral("RejectNr"), {Num(nr)})); }
+void MultiOpManager::RejectNr(int nr) { SendAll(Message(QStringLiteral("RejectNr"), {MultiOpManagerNum(nr)})); }
 
 void MultiOpManager::SendQSONrs(int stationNr) {
     if (!gIsQsoNrExchangeOn) return;
-    QStringList fields{ContestName()};
-    for (int n : gQSONrs) fields << Num(n);
+    QStringList fields{MultiOpManagerContestName()};
+    for (int n : gQSONrs) fields << MultiOpManagerNum(n);
     SendTo(stationNr, Message(QStringLiteral("QSONRS"), fields));
 }
 
@@ -505,18 +505,18 @@ void MultiOpManager::ResetQSONrs() { SendAll(QStringLiteral("RESETQSONRS%")); }
 
 void MultiOpManager::DeleteQsForStation(const QDateTime& start, int stationNr) {
     if (MultiStation* peer = StationForStationNr(stationNr))
-        peer->SendData(Message(QStringLiteral("DELETEQS"), {TimeStampField(start), Num(m_MyStationNr)}));
+        peer->SendData(Message(QStringLiteral("DELETEQS"), {TimeStampField(start), MultiOpManagerNum(m_MyStationNr)}));
 }
 
 void MultiOpManager::SendConfirmation(int stationNr, const QDateTime& start, const QDateTime& end, qint64 checksum) {
     if (MultiStation* peer = StationForStationNr(stationNr))
-        peer->SendData(Message(QStringLiteral("CONFIRMED"), {TimeStampField(start), TimeStampField(end), Num(checksum)}));
+        peer->SendData(Message(QStringLiteral("CONFIRMED"), {TimeStampField(start), TimeStampField(end), MultiOpManagerNum(checksum)}));
 }
 
 void MultiOpManager::SendCheckSum(const QDateTime& start, const QDateTime& end, qint64 checksum, int stationNr) {
     if (MultiStation* peer = StationForStationNr(stationNr))
-        peer->SendData(Message(QStringLiteral("CHECKSUM"), {TimeStampField(start), TimeStampField(end), Num(checksum),
-                                                             ContestName(), gStation ? gStation->MyCall() : QString()}));
+        peer->SendData(Message(QStringLiteral("CHECKSUM"), {TimeStampField(start), TimeStampField(end), MultiOpManagerNum(checksum),
+                                                             MultiOpManagerContestName(), gStation ? gStation->MyCall() : QString()}));
 }
 
 void MultiOpManager::SendLastQAT(int stationNr) {
@@ -547,7 +547,7 @@ void MultiOpManager::SendIAM() {
     const auto peers = m_Collection;
     for (const auto& peer : peers)
         if (!peer->IsMyStation() && peer->IsSendIAM())
-            peer->SendData(QStringLiteral("IAM% ") + Num(m_MyStationNr) + QLatin1Char('%'));
+            peer->SendData(QStringLiteral("IAM% ") + MultiOpManagerNum(m_MyStationNr) + QLatin1Char('%'));
 }
 
 void MultiOpManager::SendStatus(std::optional<int> running) {
@@ -573,7 +573,7 @@ void MultiOpManager::SendCQFreq(double kHz) {
         own->SetCQFrequency(kHz);
         if (gStation) gStation->RaiseStationStatusUpdate(own->shared_from_this());
     }
-    if (ContestName() == QLatin1String("FD")) return;
+    if (MultiOpManagerContestName() == QLatin1String("FD")) return;
     SendAll(Message(QStringLiteral("CQFREQ"), {FrequencyField(kHz)}));
 }
 
@@ -618,7 +618,7 @@ void MultiOpManager::SendDeleteSpot(const QString& call, double kHz) {
 
 void MultiOpManager::AddSpot(const QString& call, const QString& timeText, double kHz, const QString& comment,
                              double qsxKHz, const QString& spotter, bool isWorked) {
-    if (call == QLatin1String("CQ-Frequency") && ContestName() == QLatin1String("FD")) return;
+    if (call == QLatin1String("CQ-Frequency") && MultiOpManagerContestName() == QLatin1String("FD")) return;
     QDateTime time = QDateTime::fromString(timeText, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     time.setTimeSpec(Qt::UTC);
     SendAll(Message(QStringLiteral("ADDSPOT"), {FreeText(call), TimeStampField(time), FrequencyField(kHz),
@@ -659,7 +659,7 @@ bool MultiOpManager::SendFunctionKeyToCallStackTarget(int radioNr, int keyIndex,
         if (!radio) continue;
         peer->SendData(Message(QStringLiteral("FREQMODE"),
                                {FrequencyField(radio->Frequency()), radio->Mode(), QStringLiteral("False")}));
-        peer->SendData(Message(QStringLiteral("FUNCTIONKEY"), {Num(radioNr), FreeText(call), Num(keyIndex)}));
+        peer->SendData(Message(QStringLiteral("FUNCTIONKEY"), {MultiOpManagerNum(radioNr), FreeText(call), MultiOpManagerNum(keyIndex)}));
     }
     return any;
 }
@@ -669,12 +669,12 @@ void MultiOpManager::SendMultiuserBroadcast() {
     const auto peers = m_Collection;
     for (const auto& peer : peers)
         if (!peer->IsMyStation() && SharedCode::IsIPAddress(peer->IPAddress()))
-            gMainWindow->SendToIP(peer->IPAddress(), kBasePort + peer->stationnr(), Num(m_MyStationNr));
+            gMainWindow->SendToIP(peer->IPAddress(), kBasePort + peer->stationnr(), MultiOpManagerNum(m_MyStationNr));
 }
 
 bool MultiOpManager::SendMessage(const QString& text) {
     const QString target = text.section(QLatin1Char(' '), 0, 0);
-    if (target == Num(m_MyStationNr)) return false;
+    if (target == MultiOpManagerNum(m_MyStationNr)) return false;
     MultiStation* own = MyStation();
     const QString header = QStringLiteral("TALK%[") + (own ? own->name() : QString()) + QStringLiteral("] ");
     const qsizetype from = std::min<qsizetype>(target.size() + 1, std::max<qsizetype>(0, text.size() - 1));
@@ -741,7 +741,7 @@ bool MultiOpManager::IsStackingForOtherStations() const {
 bool MultiOpManager::IsStationWorking(int stationNr) {
     if (stationNr == m_MyStationNr) return true;
     MultiStation* s = StationForStationNr(stationNr);
-    if (!s) throw InvalidCallError(QStringLiteral("Station #") + Num(stationNr) + QStringLiteral(" is not in the network"));
+    if (!s) throw InvalidCallError(QStringLiteral("Station #") + MultiOpManagerNum(stationNr) + QStringLiteral(" is not in the network"));
     return s->IsWorking();
 }
 
@@ -760,7 +760,7 @@ QString MultiOpManager::ActiveModeGroup() {
 }
 
 bool MultiOpManager::IsSendingProhibited() {
-    if (gForceStopTransmitting || ContestName() == QLatin1String("DXPEDITION") || gDisableInterlocks) return false;
+    if (gForceStopTransmitting || MultiOpManagerContestName() == QLatin1String("DXPEDITION") || gDisableInterlocks) return false;
     const auto radio = gStation ? gStation->ActiveRadio() : nullptr;
     const float myBand = float(TovoLoggerCommon::BandFromFreq(radio ? radio->SplitFrequency() : 0));
     const QString myGroup = ActiveModeGroup();
@@ -771,7 +771,7 @@ bool MultiOpManager::IsSendingProhibited() {
     if (!ci || ci->IsSingleOp() || ci->IsSingleOpAssisted()) {
         rule = Rule::Any;
     } else if (ci->IsMultiMulti() || ci->IsMultiTwo()) {
-        rule = ContestName() == QLatin1String("RUSSIANDX") ? Rule::SameBand : Rule::SameBandAndMode;
+        rule = MultiOpManagerContestName() == QLatin1String("RUSSIANDX") ? Rule::SameBand : Rule::SameBandAndMode;
         namesOther = true;
     } else if (ci->IsMultiOne()) {
         rule = gBlockOtherTx ? Rule::SameBandAndMode : Rule::Any;

@@ -26,7 +26,7 @@ using TovoLoggerCommon::TraceNetworkMessage;
 
 namespace {
 
-QString Num(qint64 n) { return QString::number(n); }
+QString MultiStationNum(qint64 n) { return QString::number(n); }
 
 }  // namespace
 
@@ -107,7 +107,7 @@ QString MultiStation::PassOrCQFrequencyString() const {
 
 QString MultiStation::StationDescription() const { return m_IPAddress + QStringLiteral(" (") + m_name + QLatin1Char(')'); }
 
-QString MultiStation::RemotePort() const { return m_connection ? Num(m_connection->peerPort()) : QString(); }
+QString MultiStation::RemotePort() const { return m_connection ? MultiStationNum(m_connection->peerPort()) : QString(); }
 
 QString MultiStation::DescriptionForWinsockState() const {
     static const char* const kTexts[] = {"Closed",         "Open ",     "Listening",
@@ -122,7 +122,7 @@ QString MultiStation::DescriptionForWinsockState() const {
 
 QString MultiStation::ConnectionStatus() {
     if (gMultiOpManager) gMultiOpManager->SendEchoReq();
-    QString text = QStringLiteral("Station: ") + Num(m_stationnr) + QLatin1Char(':') + m_name + QStringLiteral(" on ") +
+    QString text = QStringLiteral("Station: ") + MultiStationNum(m_stationnr) + QLatin1Char(':') + m_name + QStringLiteral(" on ") +
                    m_IPAddress;
     if (IsMyStation()) {
         text += QStringLiteral(" is this station.");
@@ -133,7 +133,7 @@ QString MultiStation::ConnectionStatus() {
         if (localPort == kBasePort + MyStationNr())
             text += QStringLiteral(" as Server ");
         else
-            text += QStringLiteral(" as Client via local port ") + Num(localPort);
+            text += QStringLiteral(" as Client via local port ") + MultiStationNum(localPort);
     }
     text += QStringLiteral("\r\nCQ Freq: ") + QString::number(m_CQFrequency, 'f', 2) + QStringLiteral(" Pass: ") +
             QString::number(PassOrCQFrequency(), 'f', 2);
@@ -147,7 +147,7 @@ QString MultiStation::LongConnectionStatus() {
         if (!m_EchoReceived.isValid())
             text += QStringLiteral("Echo never received or connection closed.");
         else
-            text += QStringLiteral("Last echo received: ") + Num(m_EchoReceived.secsTo(CW::UtcNow()) / 60) +
+            text += QStringLiteral("Last echo received: ") + MultiStationNum(m_EchoReceived.secsTo(CW::UtcNow()) / 60) +
                     QStringLiteral(" minutes ago");
     }
     return text;
@@ -168,8 +168,8 @@ QString MultiStation::StatusString() {
                              FrequencyField(m_Freq),
                              MultiMessage::FlagField(m_IsRunning),
                              m_Operator,
-                             Num(m_Last10),
-                             Num(m_Last100),
+                             MultiStationNum(m_Last10),
+                             MultiStationNum(m_Last100),
                              m_Mode,
                              ci ? ci->OperatorCategory() : QString(),
                              ci ? ci->TransmitterCategory() : QString()};
@@ -183,7 +183,7 @@ void MultiStation::StnCheckSum(const QDateTime& start, const QDateTime& end) {
     const std::int32_t checksum = DBInterface::ComputeLogChecksum(start, m_stationnr, true);
     const auto contest = gStation ? gStation->CurrentContest() : nullptr;
     SendData(QStringLiteral("CHECKSUM%") + TimeStampField(start) + QLatin1Char('%') + TimeStampField(end) +
-             QLatin1Char('%') + Num(checksum) + QLatin1Char('%') + (contest ? contest->name() : QString()) +
+             QLatin1Char('%') + MultiStationNum(checksum) + QLatin1Char('%') + (contest ? contest->name() : QString()) +
              QLatin1Char('%') + (gStation ? gStation->MyCall() : QString()) + QLatin1Char('%'));
 }
 
@@ -237,9 +237,9 @@ void MultiStation::OpenConnection() {
     if (Isconnected()) return;
     if (WinsockState() != kClosed) m_connection->abort();
     if (gIsShuttingDown) return;
-    TraceNetworkMessage(QStringLiteral("OpenConnection"), QStringLiteral("Before ForceToIP ") + Num(m_stationnr));
+    TraceNetworkMessage(QStringLiteral("OpenConnection"), QStringLiteral("Before ForceToIP ") + MultiStationNum(m_stationnr));
     if (m_IPAddress.isEmpty()) m_IPAddress = SharedCode::ResolveIPAddress(m_ComputerName);
-    TraceNetworkMessage(QStringLiteral("OpenConnection"), QStringLiteral("After ForceToIP ") + Num(m_stationnr));
+    TraceNetworkMessage(QStringLiteral("OpenConnection"), QStringLiteral("After ForceToIP ") + MultiStationNum(m_stationnr));
     if (!SharedCode::IsIPAddress(m_IPAddress)) {
         CountFailure();
         return;
@@ -255,9 +255,9 @@ void MultiStation::StartConnect() {
     const int localPort = gMultiOpManager->LastPort() + MyStationNr();
     const int remotePort = kBasePort + m_stationnr;
     TraceNetworkMessage(QStringLiteral("OpenConnection"),
-                        QStringLiteral("After Wait for sckClosed ") + Num(m_stationnr) + QLatin1Char(' ') + Num(localPort));
+                        QStringLiteral("After Wait for sckClosed ") + MultiStationNum(m_stationnr) + QLatin1Char(' ') + MultiStationNum(localPort));
     const QString connecting = QStringLiteral("Connecting to ") + StationDescription() + QStringLiteral(" on ") +
-                               Num(remotePort) + QStringLiteral(" via local port ") + Num(localPort);
+                               MultiStationNum(remotePort) + QStringLiteral(" via local port ") + MultiStationNum(localPort);
     InfoWindowStatus(connecting);
     const QString local = gMultiOpManager->LocalAddress();
     if (!m_connection->bind(local.isEmpty() ? QHostAddress(QHostAddress::AnyIPv4) : QHostAddress(local),
@@ -267,7 +267,7 @@ void MultiStation::StartConnect() {
     }
     m_connecting = true;
     m_connection->connectToHost(m_IPAddress, quint16(remotePort));
-    TraceNetworkMessage(QStringLiteral("OpenConnection"), QStringLiteral("After Connection.Connect ") + Num(m_stationnr));
+    TraceNetworkMessage(QStringLiteral("OpenConnection"), QStringLiteral("After Connection.Connect ") + MultiStationNum(m_stationnr));
     InfoWindowStatus(connecting);
     if (m_connecting) m_connectTimer->start(kConnectWaitMs);
 }
@@ -290,8 +290,8 @@ void MultiStation::ConnectError(int error) {
         emit ConnectionAttemptEnded(false);
         return;
     }
-    TraceNetworkMessage(QStringLiteral("OpenConnection"), QStringLiteral("Error ") + Num(error) + QStringLiteral(" Received"));
-    InfoWindowStatus(QStringLiteral("Error ") + Num(error) + QStringLiteral(" connecting to ") + StationDescription());
+    TraceNetworkMessage(QStringLiteral("OpenConnection"), QStringLiteral("Error ") + MultiStationNum(error) + QStringLiteral(" Received"));
+    InfoWindowStatus(QStringLiteral("Error ") + MultiStationNum(error) + QStringLiteral(" connecting to ") + StationDescription());
     m_connection->abort();
     CountFailure();
     emit ConnectionAttemptEnded(false);
@@ -301,9 +301,9 @@ void MultiStation::ConnectAttemptDone(bool connected) {
     if (!m_connecting) return;
     m_connecting = false;
     m_connectTimer->stop();
-    TraceNetworkMessage(QStringLiteral("OpenConnection"), QStringLiteral("After Wait for sckConnected ") + Num(m_stationnr));
+    TraceNetworkMessage(QStringLiteral("OpenConnection"), QStringLiteral("After Wait for sckConnected ") + MultiStationNum(m_stationnr));
     if (gIsShuttingDown) return;
-    const QString localPort = Num(m_connection ? m_connection->localPort() : 0);
+    const QString localPort = MultiStationNum(m_connection ? m_connection->localPort() : 0);
     if (connected) {
         m_failureCount = 0;
         m_StnRemotePort = m_connection->peerPort();
@@ -327,8 +327,8 @@ void MultiStation::ConnectionRequest(int index) {
     m_EchoReceived = CW::UtcNow();
     if (m_connection) {
         m_StnRemotePort = m_connection->peerPort();
-        InfoWindowStatus(StationDescription() + QStringLiteral(" Connected.") + Num(m_connection->localPort()) +
-                         QStringLiteral(" from remote port ") + Num(m_connection->peerPort()));
+        InfoWindowStatus(StationDescription() + QStringLiteral(" Connected.") + MultiStationNum(m_connection->localPort()) +
+                         QStringLiteral(" from remote port ") + MultiStationNum(m_connection->peerPort()));
     }
     if (gMultiOpManager) {
         gMultiOpManager->SendEchoReq();
@@ -339,7 +339,7 @@ void MultiStation::ConnectionRequest(int index) {
     m_failureCount = 0;
     if (gStation) gStation->RaiseNetworkStatus();
     TraceNetworkMessage(QStringLiteral("ConnectionRequest"),
-                        QStringLiteral("Accept: stn #") + Num(m_stationnr) + QStringLiteral(" - ip: ") +
+                        QStringLiteral("Accept: stn #") + MultiStationNum(m_stationnr) + QStringLiteral(" - ip: ") +
                             (m_connection ? m_connection->peerAddress().toString() : QString()));
 }
 
@@ -374,7 +374,7 @@ void MultiStation::SendData(const QString& text) {
     const QByteArray framed = MultiMessage::Frame(text);
     m_connection->write(framed);
     m_connection->flush();
-    TraceNetworkMessage(QStringLiteral("SendData"), Num(MyStationNr()) + QLatin1Char('>') + Num(m_stationnr) +
+    TraceNetworkMessage(QStringLiteral("SendData"), MultiStationNum(MyStationNr()) + QLatin1Char('>') + MultiStationNum(m_stationnr) +
                                                         QStringLiteral("   ") + QString::fromLatin1(framed));
 }
 
@@ -389,8 +389,8 @@ void MultiStation::DropPending() {
     const QStringList pending = std::exchange(m_pending, {});
     if (gIsShuttingDown || !m_connection) return;
     for (const QString& text : pending)
-        InfoWindowStatus(QStringLiteral("Err sta #") + Num(m_stationnr) + QStringLiteral(", Error #") +
-                         Num(WinsockState()) + QStringLiteral(" data: ") + text);
+        InfoWindowStatus(QStringLiteral("Err sta #") + MultiStationNum(m_stationnr) + QStringLiteral(", Error #") +
+                         MultiStationNum(WinsockState()) + QStringLiteral(" data: ") + text);
 }
 
 // ============================================================ receiving
@@ -400,8 +400,8 @@ int MultiStation::DataArrival(const QByteArray& data) {
     if (!MultiMessage::HasMessage(m_buffer)) {
         if (m_buffer.size() > kMaxBuffer) {
             // A peer that never ends its message must not grow the buffer without end.
-            const QString note = QStringLiteral("DataArrival - Stn: ") + Num(m_stationnr) + QStringLiteral(" - ") +
-                                 Num(m_buffer.size()) + QStringLiteral(" bytes without message end dropped");
+            const QString note = QStringLiteral("DataArrival - Stn: ") + MultiStationNum(m_stationnr) + QStringLiteral(" - ") +
+                                 MultiStationNum(m_buffer.size()) + QStringLiteral(" bytes without message end dropped");
             m_buffer.clear();
             CommonWithVemb::WriteErrorLog(note);
             InfoWindowStatus(note);
@@ -410,18 +410,18 @@ int MultiStation::DataArrival(const QByteArray& data) {
     }
     const QByteArray message = *MultiMessage::TakeMessage(m_buffer);
     TovoLoggerCommon::CheckEscapeWhileSending();
-    TraceNetworkMessage(QStringLiteral("DataArrival"), Num(m_stationnr) + QLatin1Char('>') + Num(MyStationNr()) +
+    TraceNetworkMessage(QStringLiteral("DataArrival"), MultiStationNum(m_stationnr) + QLatin1Char('>') + MultiStationNum(MyStationNr()) +
                                                            QStringLiteral("   ") +
                                                            QString::fromLatin1(message.chopped(1)));
     QWidget* first = SharedCode::FirstEntryWindow();
     const CommonWithVemb::ErrorSource window =
         first ? CommonWithVemb::ErrorSource(first) : CommonWithVemb::ErrorSource("EntryWindow");
     const bool handled = CommonWithVemb::Guard(
-        window, QStringLiteral("MultiStation DataArrival - Stn: ") + Num(m_stationnr), [&] { HandleMessage(message); });
+        window, QStringLiteral("MultiStation DataArrival - Stn: ") + MultiStationNum(m_stationnr), [&] { HandleMessage(message); });
     if (handled) {
         m_EchoReceived = CW::UtcNow();
     } else {
-        CommonWithVemb::WriteErrorLog(QStringLiteral("DataArrival - Stn: ") + Num(m_stationnr) + QStringLiteral(" - ") +
+        CommonWithVemb::WriteErrorLog(QStringLiteral("DataArrival - Stn: ") + MultiStationNum(m_stationnr) + QStringLiteral(" - ") +
                                       QString::fromLatin1(m_buffer.left(100)));
     }
     return MultiMessage::HasMessage(m_buffer) ? int(message.size()) : 0;

@@ -40,7 +40,7 @@ using TovoLoggerCommon::StatusBarMessage;
 
 namespace {
 
-QString Num(qint64 n) { return QString::number(n); }
+QString NetworkContactsNum(qint64 n) { return QString::number(n); }
 
 QString CurrentContestName() {
     const auto contest = gStation ? gStation->CurrentContest() : nullptr;
@@ -171,8 +171,8 @@ void NetworkContacts::ContactMessage(MultiStation& sender, const QString& kind, 
         // Only the sender's own contacts may be set aside on its word.
         if (named != n) {
             TovoLoggerCommon::TraceNetworkMessage(QStringLiteral("DELETEQS"),
-                                                  QStringLiteral("ignored: stn ") + Num(n) +
-                                                      QStringLiteral(" named stn ") + Num(named));
+                                                  QStringLiteral("ignored: stn ") + NetworkContactsNum(n) +
+                                                      QStringLiteral(" named stn ") + NetworkContactsNum(named));
             return;
         }
         m_held[n] = HeldSlice{start, {}};
@@ -218,16 +218,16 @@ void NetworkContacts::ReceiveCheckSum(MultiStation& sender, FieldReader& fields)
         return;
     }
     if (theirCall != MyCall())
-        manager->SendMessage(Num(a) + QStringLiteral(" My callsign: ") + MyCall() + QStringLiteral(", yours: ") +
+        manager->SendMessage(NetworkContactsNum(a) + QStringLiteral(" My callsign: ") + MyCall() + QStringLiteral(", yours: ") +
                              theirCall);
     const std::int32_t mine = DBInterface::ComputeLogChecksum(start, manager->MyStationNr(), true);
     if (theirContest != CurrentContestName()) {
-        manager->SendMessage(Num(a) + QStringLiteral(" My contest: ") + CurrentContestName() +
+        manager->SendMessage(NetworkContactsNum(a) + QStringLiteral(" My contest: ") + CurrentContestName() +
                              QStringLiteral(", yours: ") + theirContest);
         return;
     }
     if (mine != theirs) {
-        InfoWindowMessage(QStringLiteral("Initiating sync with station nr: ") + Num(a) + QStringLiteral(" at time: ") +
+        InfoWindowMessage(QStringLiteral("Initiating sync with station nr: ") + NetworkContactsNum(a) + QStringLiteral(" at time: ") +
                           TimeText(start));
         manager->DeleteQsForStation(start, a);
         DBInterface::SendResyncQSOs(start, a, true);
@@ -248,12 +248,12 @@ void NetworkContacts::ReceiveConfirmed(MultiStation& sender, FieldReader& fields
         if (slice.start == start && DBInterface::gLogDatabase) ApplyHeldSlice(b, slice);
     }
     if (start > end) {
-        InfoWindowMessage(QStringLiteral("Resync complete, stn: ") + Num(b));
+        InfoWindowMessage(QStringLiteral("Resync complete, stn: ") + NetworkContactsNum(b));
         if (gStation) gStation->RaiseResyncCompleted();
         return;
     }
     if (DBInterface::ComputeLogChecksum(start, b, true) != theirs)
-        InfoWindowMessage(QStringLiteral("Resync incomplete: ") + Num(b) + QLatin1Char(' ') + TimeText(start));
+        InfoWindowMessage(QStringLiteral("Resync incomplete: ") + NetworkContactsNum(b) + QLatin1Char(' ') + TimeText(start));
     sender.StnCheckSum(start.addSecs(600), end);
 }
 
@@ -266,14 +266,14 @@ void NetworkContacts::ReceiveLastQAT(MultiStation& sender, FieldReader& fields) 
     // The score is read now: the score window may never have asked for it.
     if (!(gScore && gScore->score() > 0)) {
         Message(QStringLiteral("Auto Re-Sync suppressed because this log is empty.  Re-sync may be needed with Stn#: ") +
-                    Num(n),
+                    NetworkContactsNum(n),
                 255u);
         return;
     }
-    Message(QStringLiteral("Station #:") + Num(n) + QStringLiteral(" connected has last QSO Time:") + TimeText(theirs));
-    Message(QStringLiteral("Last QSO time in this log for Station #:") + Num(n) + QStringLiteral(" is:") +
+    Message(QStringLiteral("Station #:") + NetworkContactsNum(n) + QStringLiteral(" connected has last QSO Time:") + TimeText(theirs));
+    Message(QStringLiteral("Last QSO time in this log for Station #:") + NetworkContactsNum(n) + QStringLiteral(" is:") +
             TimeText(mine));
-    Message(QStringLiteral("Will Re-Sync with Stn#: ") + Num(n));
+    Message(QStringLiteral("Will Re-Sync with Stn#: ") + NetworkContactsNum(n));
     sender.StnCheckSum(mine, CW::UtcNow());
 }
 
@@ -315,7 +315,7 @@ void NetworkContacts::ResyncLogsByDate(QWidget* parent) {
 void NetworkContacts::ResyncLastHours(QWidget* parent) {
     static int lastHours = 4;
     const QString answer = InputBox(QStringLiteral("Enter number of hours to resync"), QStringLiteral("Resync"),
-                                    Num(lastHours), parent);
+                                    NetworkContactsNum(lastHours), parent);
     bool ok = false;
     const int hours = answer.trimmed().toInt(&ok);
     if (!ok || hours <= 0) return;

@@ -36,7 +36,7 @@ namespace {
 // The previous line when it was a propagation table header.
 QString gLastWwvHeader;
 
-QString MyCall() { return gStation ? gStation->MyCall() : QString(); }
+QString PacketMyCall() { return gStation ? gStation->MyCall() : QString(); }
 
 // A cluster figure: digits with a "." as decimal mark, nothing else.
 bool ReadNumber(const QString& text, double& value) {
@@ -209,7 +209,7 @@ int ProcessClusterLine(const QString& line) {
     const QString upper = line.toUpper();
     const bool talkLike = upper.contains(QLatin1String(" DE ")) && line.contains(QLatin1Char(':')) &&
                           line.right(3) != QLatin1String(">\r\n");
-    const QString myCall = MyCall().toUpper();
+    const QString myCall = PacketMyCall().toUpper();
     const qsizetype own = myCall.isEmpty() ? -1 : upper.indexOf(myCall);
     if ((own == 0 || own == 1) && talkLike) {
         if (gStation) emit gStation->MessageArrived(line, 16711680u);
@@ -234,7 +234,7 @@ void ProcessDxSpotLine(const QString& line) {
     if (call.isEmpty() || !ReadNumber(frequencyText, f) || f <= 0) return;
 
     const double q = SpotLineQSX(line, comment, spotter, f);
-    if (call != MyCall()) {
+    if (call != PacketMyCall()) {
         QString timeText = TovoLoggerCommon::FormatDateTime(CW::UtcNow());
         AddRow(call, timeText, f, comment + QStringLiteral(" "), q, spotter, false, false, nullptr);
         return;
@@ -301,7 +301,7 @@ void UpdateOldSpot(const QString& line) {
     const QString call = words[1];
     QStringList date = words[2].split(QLatin1Char('-'));
     const QString time = words[3];
-    if (date.size() < 3 || call == MyCall()) return;
+    if (date.size() < 3 || call == PacketMyCall()) return;
     if (VB::Val(date[0]) > 32 && date.size() > 3) {
         const QString year = date[0];
         date[0] = date[3];

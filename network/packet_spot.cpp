@@ -29,7 +29,7 @@
 namespace {
 
 Contest* CurrentContest() { return gStation ? gStation->CurrentContest().get() : nullptr; }
-QString ContestName() {
+QString PacketSpotContestName() {
     const Contest* c = CurrentContest();
     return c ? c->name() : QString();
 }
@@ -83,7 +83,7 @@ void PacketSpot::SetCallSign(const QString& call) {
 bool PacketSpot::IsWorkable() {
     if (m_workable == 0) {
         const int answer = IsWorkableCheck();
-        if (IsLZContest(ContestName())) return answer == 1;
+        if (IsLZContest(PacketSpotContestName())) return answer == 1;
         m_workable = answer;
     }
     return m_workable == 1;
@@ -155,7 +155,7 @@ void PacketSpot::FromRow(DBInterface::Recordset& rs, bool worked, const QString&
     SetIsDupe();
     if (m_IsDupe) {
         m_IsMult = false;
-        if (ContestName().startsWith(QLatin1String("WAE"))) SetIsQTCSR();
+        if (PacketSpotContestName().startsWith(QLatin1String("WAE"))) SetIsQTCSR();
     } else {
         SetIsMult();
     }
@@ -444,7 +444,7 @@ void PacketSpot::UpdateStationsCachedData(const QString& baseCall, const Contact
 
 bool PacketSpot::IsSpotSameMultAs(const ContactFields& contact, const QStringList& multNames) const {
     if (multNames.isEmpty()) return false;
-    if (ContestName() == QLatin1String("QSOPARTY")) return true;
+    if (PacketSpotContestName() == QLatin1String("QSOPARTY")) return true;
     const bool flags[3] = {m_IsMult1, m_IsMult2, m_IsMult3};
     for (qsizetype i = 0; i < multNames.size(); ++i) {
         const QString n = multNames[i].toUpper();

@@ -33,7 +33,7 @@ const QString kCQ = QStringLiteral("CQ-Frequency");
 // The date that stands for "no spot to watch" (31 December 2099).
 QDateTime NoOldestSpot() { return QDateTime(QDate(2099, 12, 31), QTime(0, 0), Qt::UTC); }
 
-Contest* CurrentContest() { return gStation ? gStation->CurrentContest().get() : nullptr; }
+Contest* PacketSpotManagerCurrentContest() { return gStation ? gStation->CurrentContest().get() : nullptr; }
 
 bool SameBand(double a, double b) { return TovoLoggerCommon::BandFromFreq(a) == TovoLoggerCommon::BandFromFreq(b); }
 
@@ -456,7 +456,7 @@ PacketSpotManager::SpotPtr PacketSpotManager::CheckForCallStackedAtFrequency(dou
 }
 
 bool PacketSpotManager::StopAtStation(PacketSpot& spot) {
-    Contest* contest = CurrentContest();
+    Contest* contest = PacketSpotManagerCurrentContest();
     return (!contest || contest->IsWorkable(spot)) || spot.IsMult();
 }
 
@@ -475,7 +475,7 @@ PacketSpotManager::SpotPtr PacketSpotManager::SpotAbove(double f, const QString&
     // the first candidate itself, even as the last spot of the store.
     if (start == 0) return nullptr;
     if (!call.isEmpty() && At(start).CallSign() == call) ++start;
-    const Contest* contest = CurrentContest();
+    const Contest* contest = PacketSpotManagerCurrentContest();
     const bool dx = contest && contest->IsDX();
     for (int i = start; i <= count(); ++i) {
         PacketSpot& s = At(i);
@@ -502,7 +502,7 @@ PacketSpotManager::SpotPtr PacketSpotManager::SpotBelow(double f, const QString&
     }
     if (start == 0) return nullptr;
     if (!call.isEmpty() && At(start).CallSign() == call) --start;
-    const Contest* contest = CurrentContest();
+    const Contest* contest = PacketSpotManagerCurrentContest();
     const bool dx = contest && contest->IsDX();
     for (int i = start; i >= 1; --i) {
         PacketSpot& s = At(i);
@@ -581,7 +581,7 @@ bool PacketSpotManager::IsSpotOfCall(const SpotPtr& spot, const QString& call) {
 // ---------------------------------------------------------------- contest state
 
 void PacketSpotManager::StationWorked(Contact& contact) {
-    Contest* contest = CurrentContest();
+    Contest* contest = PacketSpotManagerCurrentContest();
     if (!contest) return;
     const QString base = TovoLoggerCommon::NormalizedCall(contact.CallSign());
     const double band = TovoLoggerCommon::BandFromFreq(contact.Freq());

@@ -60,7 +60,7 @@
 namespace {
 
 const QString kName = QStringLiteral("PacketWindow");
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kPacketWindowCrLf = QStringLiteral("\r\n");
 const QString kMinimizedNotice = QStringLiteral("(Telnet messages are suppressed while window is minimized.)");
 
 QPointer<PacketWindow>& TheInstance() {
@@ -82,7 +82,7 @@ QColor ClassColor(int lineClass) {
     }
 }
 
-QString FirstWord(const QString& text) {
+QString PacketWindowFirstWord(const QString& text) {
     const QString t = text.trimmed();
     const qsizetype blank = t.indexOf(QLatin1Char(' '));
     return blank < 0 ? t : t.left(blank);
@@ -337,7 +337,7 @@ void PacketWindow::BuildMenu() {
                 TovoLoggerCommon::IsDigitalSubBandMissing())
                 MsgBox(QStringLiteral("The Mode Category includes Digital mode and the Digital HF contest Sub-Band "
                                       "frequencies are set to zero.") +
-                           kCrLf + kCrLf +
+                           kPacketWindowCrLf + kPacketWindowCrLf +
                            QStringLiteral(" No Digital spots will appear in the Bandmap or Available windows on "
                                           "these bands until this is corrected."),
                        vbInformation, QStringLiteral("Filter By Contest Mode Enabled Information"));
@@ -592,7 +592,7 @@ void PacketWindow::Output(const QString& text, bool addLineEnd, int station) {
             if (addLineEnd) gPacketInterface->Output(QStringLiteral("\r"));
             return;
         }
-        const QString lineEnd = addLineEnd ? kCrLf : QString();
+        const QString lineEnd = addLineEnd ? kPacketWindowCrLf : QString();
         if (!gMultiOpMode || IsNetworkedMaster()) {
             m_telnetIdleTicks = 0;
             ConnectTelnet();
@@ -600,17 +600,17 @@ void PacketWindow::Output(const QString& text, bool addLineEnd, int station) {
                 TelnetClient->write((text + lineEnd).toLatin1());
                 TelnetClient->flush();
             }
-            QString shown = text + kCrLf;
+            QString shown = text + kPacketWindowCrLf;
             if (gMultiOpMode && gMultiOpManager)
                 shown = QStringLiteral("[") + gMultiOpManager->StationName(station) + QStringLiteral("] ") +
-                        (station < 0 ? text + kCrLf : text);
+                        (station < 0 ? text + kPacketWindowCrLf : text);
             InsertLine(TelnetText, shown, Packet::kOtherLine, true);
             return;
         }
-        if (gMultiOpManager) gMultiOpManager->SendPacketMessage(text + kCrLf);
+        if (gMultiOpManager) gMultiOpManager->SendPacketMessage(text + kPacketWindowCrLf);
         InsertLine(TelnetText,
                    QStringLiteral("[") + (gMultiOpManager ? gMultiOpManager->StationName(-1) : QString()) +
-                       QStringLiteral("] ") + text + kCrLf,
+                       QStringLiteral("] ") + text + kPacketWindowCrLf,
                    Packet::kOtherLine, true);
     } catch (const std::exception&) {
         // A command that cannot go out is dropped; the links report their own errors.
@@ -623,7 +623,7 @@ void PacketWindow::ConnectTelnet() {
     m_telnet->Initialize();
     PacketTab_Click(kTncTab);
     if (m_telnet->State() != 7)
-        TovoLoggerCommon::StatusBarMessage(QStringLiteral("Telnet failed! ") + kCrLf + QStringLiteral("Winsock State = ") +
+        TovoLoggerCommon::StatusBarMessage(QStringLiteral("Telnet failed! ") + kPacketWindowCrLf + QStringLiteral("Winsock State = ") +
                                                QString::number(m_telnet->State()),
                                            true, true);
 }
@@ -661,7 +661,7 @@ void PacketWindow::CutText(QTextEdit* text, int cap) {
 
 void PacketWindow::InsertLine(QTextEdit* text, const QString& line, int lineClass, bool) {
     QString plain = line;
-    plain.replace(kCrLf, QStringLiteral("\n")).replace(QChar(13), QChar(10));
+    plain.replace(kPacketWindowCrLf, QStringLiteral("\n")).replace(QChar(13), QChar(10));
     QTextCursor cursor(text->document());
     cursor.movePosition(QTextCursor::End);
     QTextCharFormat format;
@@ -678,7 +678,7 @@ void PacketWindow::Telnet_PacketArrived(const QString& line) {
         if (isMinimized()) {
             if (!m_minimizedNoticeShown) {
                 m_minimizedNoticeShown = true;
-                InsertLine(TelnetText, kMinimizedNotice + kCrLf, Packet::kOtherLine, true);
+                InsertLine(TelnetText, kMinimizedNotice + kPacketWindowCrLf, Packet::kOtherLine, true);
             }
             return;
         }
@@ -824,18 +824,18 @@ void PacketWindow::TuneFromText(QTextEdit* text, int caret, bool shift) {
         qsizetype end = all.indexOf(QChar(10), lf + 1);
         if (end < 0) end = all.size();
         const QString line = all.mid(lf + 1, end - lf - 1);
-        const QString first = FirstWord(line);
+        const QString first = PacketWindowFirstWord(line);
         if (first != QLatin1String("DX") && !first.contains(QLatin1Char('.'))) return;
         double kHz = 0;
         QString spotter;
         if (first.contains(QLatin1Char('.'))) {
             kHz = Val(first);
             const qsizetype after = line.indexOf(first) + first.size();
-            m_rememberedCall = FirstWord(line.mid(after + 1, 30));
+            m_rememberedCall = PacketWindowFirstWord(line.mid(after + 1, 30));
         } else {
-            const QString frequency = FirstWord(line.mid(14));
+            const QString frequency = PacketWindowFirstWord(line.mid(14));
             kHz = Val(frequency);
-            m_rememberedCall = FirstWord(line.mid(frequency.size() + 18));
+            m_rememberedCall = PacketWindowFirstWord(line.mid(frequency.size() + 18));
             const qsizetype colon = line.indexOf(QLatin1Char(':'));
             spotter = colon > 6 ? line.mid(6, colon - 6) : QString();
             if (spotter.size() < 3) spotter = QStringLiteral("NoSpotter");

@@ -38,7 +38,7 @@ QString ModeCategory() {
     return instance ? instance->ModeCategory().toUpper() : QString();
 }
 
-QString MyCall() { return gStation ? gStation->MyCall() : QString(); }
+QString SpotFilterMyCall() { return gStation ? gStation->MyCall() : QString(); }
 
 }  // namespace
 
@@ -56,7 +56,7 @@ bool SpotFilter::IsUseableSpot(const QString& call, double f, double qsx, const 
     if (m_BlacklistSpotters && !DBInterface::ValidateInLookup(QStringLiteral("BADSPOTTR"), SpotterBaseCall(spotter)).isEmpty())
         return false;
     if (m_BlacklistSpots && !DBInterface::ValidateInLookup(QStringLiteral("BADSPOTS"), call).isEmpty()) return false;
-    if (!spotter.isEmpty() && spotter == MyCall()) return true;
+    if (!spotter.isEmpty() && spotter == SpotFilterMyCall()) return true;
     if (!m_AllowVHF && f > 30000) return false;
     const float band = float(TovoLoggerCommon::BandFromFreq(f));
     if (!m_AllowHF && (band == 1.8f || band == 3.5f || band == 7.0f || band == 14.0f || band == 21.0f || band == 28.0f))

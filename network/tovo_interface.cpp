@@ -24,7 +24,7 @@
 
 namespace {
 
-const QString kName = QStringLiteral("TovoInterface");
+const QString kTovoInterfaceName = QStringLiteral("TovoInterface");
 const QString kUseDefault = QStringLiteral("Use_Default");
 const QString kScoreReporterSettings = QStringLiteral("Tallyfeed.ini");
 
@@ -179,7 +179,7 @@ void TovoInterface::BroadcastScore(const QString& document) {
 }
 
 void TovoInterface::NewGoAzi(double bearing, const QString& rotor, double offset, bool bidirectional, double band) {
-    CommonWithVemb::Guard(kName, "GoAzi", [&] {
+    CommonWithVemb::Guard(kTovoInterfaceName, "GoAzi", [&] {
         SendToList(m_rotorTargets, TovoLoggerCommon::GoAziDocument(bearing, rotor, offset, bidirectional, band),
                    m_destinations, m_rotorStartPort);
     });
@@ -208,7 +208,7 @@ void TovoInterface::StopReportingProgram() {
 }
 
 void TovoInterface::StartRotorProgram() {
-    CommonWithVemb::Guard(kName, "StartRotorProgram", [&] {
+    CommonWithVemb::Guard(kTovoInterfaceName, "StartRotorProgram", [&] {
         if (TovoLoggerCommon::IsRotorProgramRunning()) return;
         const QString program = TovoLoggerCommon::RotorProgramPath();
         if (!QFileInfo::exists(program)) throw FileError::NotFound(program);
@@ -217,7 +217,7 @@ void TovoInterface::StartRotorProgram() {
 }
 
 void TovoInterface::StartReportingProgram() {
-    CommonWithVemb::Guard(kName, "StartReportingProgram", [&] {
+    CommonWithVemb::Guard(kTovoInterfaceName, "StartReportingProgram", [&] {
         if (TovoLoggerCommon::IsScoreReporterRunning()) return;
         const QString program = TovoLoggerCommon::ScoreReporterPath();
         if (!QFileInfo::exists(program)) {

@@ -103,7 +103,7 @@ QJsonObject Describe(QWidget* w) {
     return o;
 }
 
-QJsonObject State() {
+QJsonObject StateObject() {
     QJsonObject o;
     o.insert(QStringLiteral("popup"), Describe(QApplication::activePopupWidget()));
     o.insert(QStringLiteral("modal"), Describe(QApplication::activeModalWidget()));
@@ -150,7 +150,7 @@ private:
             const QString argument = blank < 0 ? QString() : line.mid(blank + 1);
             QByteArray answer = "ok";
             if (command == QLatin1String("state")) {
-                answer = QJsonDocument(State()).toJson(QJsonDocument::Compact);
+                answer = QJsonDocument(StateObject()).toJson(QJsonDocument::Compact);
             } else if (command == QLatin1String("text")) {
                 QWidget* w = FindVisible(argument);
                 QJsonObject o = Describe(w);

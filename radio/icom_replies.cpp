@@ -37,7 +37,7 @@ int DecimalNumber(QStringView digits) {
     return value;
 }
 
-int Number(const QString& frame, int first, int last) { return DecimalNumber(Digits(frame, first, last)); }
+int IcomRepliesNumber(const QString& frame, int first, int last) { return DecimalNumber(Digits(frame, first, last)); }
 
 QString IcomMode(int code, int dataMode) {
     switch (code) {
@@ -57,7 +57,7 @@ QString IcomMode(int code, int dataMode) {
 }
 
 constexpr int kIC735 = 320;
-constexpr int kIC775 = 390;
+constexpr int kIcomRepliesIC775 = 390;
 constexpr int kIC7200 = 393;
 constexpr int kOmniVI = 399;
 
@@ -124,14 +124,14 @@ void RadioInterface::InterpretIcomResponse(const QString& frame) {
     } else if (command == QLatin1String("14")) {
         answered();
         if (frame.size() >= 18) {
-            const int level = Number(frame, 14, 16);
+            const int level = IcomRepliesNumber(frame, 14, 16);
             if (level < 256) SetAFGain(level);
         }
     } else if (command == QLatin1String("1A")) {
         answered();
         const bool ic7200 = RadioType() == kIC7200;
-        if (frame.size() >= (ic7200 ? 18 : 16) && Number(frame, 11, 12) == (ic7200 ? 4 : 6))
-            m_icomDataMode = Number(frame, 13, 14);
+        if (frame.size() >= (ic7200 ? 18 : 16) && IcomRepliesNumber(frame, 11, 12) == (ic7200 ? 4 : 6))
+            m_icomDataMode = IcomRepliesNumber(frame, 13, 14);
     } else if (command == QLatin1String("21")) {
         answered();
         IcomRitFrame(frame);
@@ -157,7 +157,7 @@ void RadioInterface::IcomFrequencyFrame(const QString& frame) {
         if (CheckVFOAFreq(kHz)) SetVFOAFrequency(kHz);
     } else {
         if (kHz == m_vfoA && m_isSplit && !hasMainSub) return;
-        if (CheckVFOBFreq(kHz) && (RadioType() != kIC775 || m_icomCnt < 12)) SetVFOBFrequency(kHz);
+        if (CheckVFOBFreq(kHz) && (RadioType() != kIcomRepliesIC775 || m_icomCnt < 12)) SetVFOBFrequency(kHz);
     }
     IsRadioTimeout(m_radioNr, false, false);
     NotifyIcomFrequency();
@@ -191,9 +191,9 @@ void RadioInterface::IcomModeFrame(const QString& frame) {
                        (m_interfaceType == 3 && !m_isVFOA);
     if (!takes) return;
     const QString before = Mode();
-    const QString mode = IcomMode(Number(frame, 11, 12), m_icomDataMode);
+    const QString mode = IcomMode(IcomRepliesNumber(frame, 11, 12), m_icomDataMode);
     if (!mode.isEmpty()) SetMode(mode);
-    const int filter = Number(frame, 13, 14);
+    const int filter = IcomRepliesNumber(frame, 13, 14);
     if (RadioType() == kOmniVI) {
         if (filter == 2 || filter == 4) m_isBandwidthNarrow = false;
         if (filter == 3 || filter == 5) m_isBandwidthNarrow = true;
@@ -221,9 +221,9 @@ void RadioInterface::IcomSplitFrame(const QString& frame) {
 }
 
 void RadioInterface::IcomRitFrame(const QString& frame) {
-    if (Number(frame, 11, 12) == 0) {
+    if (IcomRepliesNumber(frame, 11, 12) == 0) {
         if (IcomNow() >= m_ignorePollsUntil && frame.size() > 17) m_ritFrequency = DecodeIcomRitFreq(Digits(frame, 13, 18));
     } else if (frame.size() > 13) {
-        m_isRITOn = Number(frame, 13, 14) != 0;
+        m_isRITOn = IcomRepliesNumber(frame, 13, 14) != 0;
     }
 }

@@ -87,7 +87,7 @@ QString FlexMode(const QString& digits) {
     return QString();
 }
 
-bool IsSO2V() { return !gSO2R && !gSO1V; }
+bool KenwoodRepliesIsSO2V() { return !gSO2R && !gSO1V; }
 
 }  // namespace
 
@@ -132,7 +132,7 @@ void RadioInterface::KenwoodIFResponse(const QString& reply) {
     if (type != 145) {
         m_isSplit = s;
         m_isVFOA = Column(reply, 31) == QLatin1Char('0');
-    } else if (IsSO2V()) {
+    } else if (KenwoodRepliesIsSO2V()) {
         ResolveSO2VSplit(s, m_isVFOA, m_isSplit);
     } else {
         m_isVFOA = true;
@@ -191,7 +191,7 @@ void RadioInterface::InterpretK3ResponseBody(const QByteArray& bytes) {
         m_isRITOn = Column(reply, 24) == QLatin1Char('1');
         m_isXITOn = Column(reply, 25) == QLatin1Char('1');
         const bool s = Column(reply, 33) == QLatin1Char('1');
-        if (IsSO2V()) {
+        if (KenwoodRepliesIsSO2V()) {
             ResolveSO2VSplit(s, m_isVFOA, m_isSplit);
         } else {
             m_isSplit = s;
@@ -244,7 +244,7 @@ void RadioInterface::InterpretFlexResponse(const QString& reply) {
         m_isRITOn = Column(reply, 26) == QLatin1Char('1');
         m_isXITOn = Column(reply, 27) == QLatin1Char('1');
         const bool s = Column(reply, 36) == QLatin1Char('1');
-        if (!IsSO2V()) {
+        if (!KenwoodRepliesIsSO2V()) {
             m_isSplit = s;
             m_isVFOA = true;
         } else {

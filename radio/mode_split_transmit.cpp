@@ -22,7 +22,7 @@ using Slot = CatCode RadioCodeSet::*;
 
 namespace {
 
-QString TrueFalse(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+QString ModeSplitTransmitTrueFalse(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
 
 bool IsCIV(int type) { return type >= 300 && type <= 399; }
 
@@ -107,8 +107,8 @@ void RadioInterface::SetModeBody(QString text, bool force, bool queue) {
 // ================================================================ split
 
 void RadioInterface::SetSplit(bool on) {
-    TraceRadioLog(QStringLiteral("SetSplit() Enter set Split = ") + TrueFalse(on) + QStringLiteral(" and IsVfoA = ") +
-                  TrueFalse(m_isVFOA));
+    TraceRadioLog(QStringLiteral("SetSplit() Enter set Split = ") + ModeSplitTransmitTrueFalse(on) + QStringLiteral(" and IsVfoA = ") +
+                  ModeSplitTransmitTrueFalse(m_isVFOA));
     if (m_interfaceType == 0) {
         m_isSplit = on;
         InitiateInterrupt();

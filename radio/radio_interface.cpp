@@ -32,7 +32,7 @@ RadioInterface::~RadioInterface() = default;
 
 namespace {
 
-QString TrueFalse(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+QString RadioInterfaceTrueFalse(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
 
 qint64 Now() { return gStation ? gStation->Milliseconds() : TovoLoggerCommon::TickCount(); }
 
@@ -242,9 +242,9 @@ QString RadioInterface::FullDescription() const {
 QString RadioInterface::StatusDescription() const {
     const QString crlf = QStringLiteral("\r\n");
     return QStringLiteral("Radio # ") + QString::number(m_radioNr) + crlf + Description() + crlf +
-           QStringLiteral("Split: ") + TrueFalse(m_isSplit) + crlf + QStringLiteral("VFOA: ") + QString::number(m_vfoA, 'g', 15) +
+           QStringLiteral("Split: ") + RadioInterfaceTrueFalse(m_isSplit) + crlf + QStringLiteral("VFOA: ") + QString::number(m_vfoA, 'g', 15) +
            crlf + QStringLiteral("VFOB: ") + QString::number(m_vfoB, 'g', 15) + crlf + QStringLiteral("IsVFOA: ") +
-           TrueFalse(m_isVFOA) + crlf;
+           RadioInterfaceTrueFalse(m_isVFOA) + crlf;
 }
 
 QString RadioInterface::DXSpiderString() const {

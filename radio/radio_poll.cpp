@@ -32,11 +32,11 @@ using RadioCodes::CatCode;
 
 namespace {
 
-qint64 Now() { return gStation ? gStation->Milliseconds() : TovoLoggerCommon::TickCount(); }
+qint64 RadioPollNow() { return gStation ? gStation->Milliseconds() : TovoLoggerCommon::TickCount(); }
 
-QString TrueFalse(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+QString RadioPollTrueFalse(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
 
-bool IsCIV(int type) { return type >= 300 && type <= 399; }
+bool RadioPollIsCIV(int type) { return type >= 300 && type <= 399; }
 
 bool IsTenTecRotation(int type) {
     switch (type) {
@@ -57,7 +57,7 @@ void RadioInterface::TimerPop() {
     if (m_lostRadioReportOpen) return;
     GetInformation();
     if (m_interfaceType != 1 && m_interfaceType != 2) return;  // dropped by the lost-radio rule
-    if (!IsCIV(RadioType())) return;
+    if (!RadioPollIsCIV(RadioType())) return;
     if (CWPort() && IsCWMode() && CW::IsSending() && (!m_isRx || IsNoPollRadio())) return;
     TovoPort* port = CatPort();
     Platform::CommPort* line = port ? port->CommPort() : nullptr;
@@ -75,7 +75,7 @@ void RadioInterface::TimerPop() {
                                     Platform::CommPort* l = p ? p->CommPort() : nullptr;
                                     if (!l || !l->PortOpen() || !self->m_cmdManager) return false;
                                     if (!self->m_cmdManager->TimerPop(l)) return false;
-                                    self->m_lastQueueOutputTime = Now();
+                                    self->m_lastQueueOutputTime = RadioPollNow();
                                     return true;
                                 }});
     }
@@ -101,7 +101,7 @@ void RadioInterface::GetInformationBody() {
     if (sending || !m_isRx || SharedCode::IsFormLoaded(QStringLiteral("Configurer")) ||
         SharedCode::IsFormLoaded(QStringLiteral("MsgForm"))) {
         IsRadioTimeout(m_radioNr, false, false);
-        m_lastReplyTime = Now();
+        m_lastReplyTime = RadioPollNow();
     }
     if (CWPort() && IsCWMode() && sending && (!m_isRx || IsNoPollRadio())) return;
     if (m_resetRxFreq) {
@@ -130,7 +130,7 @@ void RadioInterface::PollByType(int type) {
         SendRotated(QLatin1Char(';'), m_ftdx9000PollIndex);
     } else if (IsTenTecRotation(type)) {
         SendRotated(QLatin1Char('\r'), m_tenTecPollIndex);
-    } else if (IsCIV(type)) {
+    } else if (RadioPollIsCIV(type)) {
         if (m_interfaceType != 3) IcomGetInformation();
     } else {
         Output(poll);
@@ -179,7 +179,7 @@ void RadioInterface::IcomGetInformation() {
 void RadioInterface::GetIcomVFOAFreq() {
     if (!CatPort()) return;
     const RadioCodes::RadioCodeSet& codes = RadioCodes::Codes(m_radioNr);
-    m_ignorePollsUntil = Now() + 100;
+    m_ignorePollsUntil = RadioPollNow() + 100;
     QueueIcomCommand(codes.RxVFOACode, 7);
     m_isVFOA = true;
     if (const auto other = OtherRadio()) other->SetIsVFOA(true);
@@ -193,7 +193,7 @@ void RadioInterface::GetIcomVFOBFreq() {
     const RadioCodes::RadioCodeSet& codes = RadioCodes::Codes(m_radioNr);
     if (RadioType() == 390) QueueIcomCommand(codes.SplitOnCode, 15);
     m_icomCnt = 0;
-    m_ignorePollsUntil = Now() + 100;
+    m_ignorePollsUntil = RadioPollNow() + 100;
     QueueIcomCommand(codes.RxVFOBCode, 7);
     m_isVFOA = false;
     if (const auto other = OtherRadio()) other->SetIsVFOA(false);
@@ -269,9 +269,9 @@ bool RadioInterface::WriteNow(const CatCode& command) {
     const int type = RadioType();
     // The Eagle's gap depends on the command it follows.
     if (type == 510) m_outputMinDelay = command.ToText().startsWith(QLatin1Char('*')) ? 200 : 80;
-    if (IsCIV(type)) {
+    if (RadioPollIsCIV(type)) {
         line->Output(command.Data());
-        m_lastQueueOutputTime = Now();
+        m_lastQueueOutputTime = RadioPollNow();
     } else if (command.IsList()) {
         line->Output(command.Data());
         if (type == 280 || type == 233) m_isNewReplyExpected = true;
@@ -280,7 +280,7 @@ bool RadioInterface::WriteNow(const CatCode& command) {
     } else {
         line->Output(command.Data());
     }
-    m_lastOutputTime = Now();
+    m_lastOutputTime = RadioPollNow();
     return true;
 }
 
@@ -314,7 +314,7 @@ void RadioInterface::OutputCatCmd() {
     CommonWithVemb::Guard(QStringLiteral("RadioInterface"), "RadioInterface_OutputCatCmd", [&] {
         if (m_interfaceType != 1 && m_interfaceType != 2) return;
         RadioCodes::CatCode& slot = RadioCodes::Codes(m_radioNr).UserCatCode;
-        if (IsCIV(RadioType())) {
+        if (RadioPollIsCIV(RadioType())) {
             // Each character of the macro's text is one byte of the frame.
             slot = CatCode::FromBytes(slot.ToText().toLatin1());
             QueueIcomCommand(slot, 7);
@@ -331,7 +331,7 @@ qint64 RadioInterface::IsRadioTimeout(int, bool checkTimeout, bool suspendTimeou
         m_suspendCount = 30;
         return 200;
     }
-    const qint64 now = Now();
+    const qint64 now = RadioPollNow();
     if (!m_clockStarted || !checkTimeout || m_suspendCount != 0) {
         m_clockStarted = true;
         m_clockStart = now;
@@ -393,7 +393,7 @@ void RadioInterface::KillRadio() {
     m_interfaceType = 0;
     Initialize(m_radioNr);
     if (Frequency() == 0) SetFrequency(14200, false, false, false, true);
-    m_lastReplyTime = Now();
+    m_lastReplyTime = RadioPollNow();
     IsRadioTimeout(m_radioNr, false, false);
     InitiateInterrupt();
 }
@@ -413,7 +413,7 @@ QString RadioInterface::TraceRadioLog(const CatCode& value) const { return Trace
 QString RadioInterface::TraceRadioLog(const QVariant& value) const {
     if (gTraceLevel == 0) return QString();
     const QString text = value.typeId() == QMetaType::QString ? value.toString() : FormatString(value);
-    const qint64 now = Now();
+    const qint64 now = RadioPollNow();
     if (!m_traceStarted) {
         m_traceStarted = true;
         m_traceStart = now;
@@ -423,8 +423,8 @@ QString RadioInterface::TraceRadioLog(const QVariant& value) const {
                          QString(9, QLatin1Char(' ')) + QStringLiteral("RadioInterfaceType:") +
                          QString::number(m_interfaceType) + QStringLiteral("  RadioNr/Type: ") +
                          QString::number(m_radioNr) + QLatin1Char('/') + QString::number(RadioType()) +
-                         QStringLiteral("  IsVFOA:") + TrueFalse(m_isVFOA) + QStringLiteral("  IsSplit:") +
-                         TrueFalse(m_isSplit) + QStringLiteral("  IsRX:") + TrueFalse(m_isRx) + QStringLiteral("\r\n");
+                         QStringLiteral("  IsVFOA:") + RadioPollTrueFalse(m_isVFOA) + QStringLiteral("  IsSplit:") +
+                         RadioPollTrueFalse(m_isSplit) + QStringLiteral("  IsRX:") + RadioPollTrueFalse(m_isRx) + QStringLiteral("\r\n");
     TovoLoggerCommon::TraceLine(line, TovoLoggerCommon::kTraceRadioControl);
     return line;
 }

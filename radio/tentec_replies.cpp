@@ -17,7 +17,7 @@ using RadioCodes::CatCode;
 
 namespace {
 
-qint64 Now() { return gStation ? gStation->Milliseconds() : TovoLoggerCommon::TickCount(); }
+qint64 TentecRepliesNow() { return gStation ? gStation->Milliseconds() : TovoLoggerCommon::TickCount(); }
 
 void TraceRadio(const QString& text) { TovoLoggerCommon::TraceLine(text, TovoLoggerCommon::kTraceRadioControl); }
 
@@ -163,7 +163,7 @@ void RadioInterface::InterpretOrionResponse(const QString& reply) {
     } else {
         status(reply + QStringLiteral(" Unknown response."));
     }
-    m_lastReplyTime = Now();
+    m_lastReplyTime = TentecRepliesNow();
 }
 
 // ================================================================ Eagle

@@ -7,7 +7,7 @@
 #include "radio/keylink_interface.h"
 
 namespace {
-QString Bool(bool on) { return on ? QStringLiteral("True") : QStringLiteral("False"); }
+QString TovoCommBool(bool on) { return on ? QStringLiteral("True") : QStringLiteral("False"); }
 }  // namespace
 
 TovoComm::TovoComm(QObject* parent) : Platform::CommPort(parent) {}
@@ -52,19 +52,19 @@ void TovoComm::SetInputMode(int mode) {
 
 void TovoComm::SetPortOpen(bool open) {
     m_open = open;
-    Post(QStringLiteral("PortOpen"), Bool(open));
+    Post(QStringLiteral("PortOpen"), TovoCommBool(open));
     // The keying program closes the port before anything else may open it.
     if (!open) CW::Wait(100);
 }
 
 void TovoComm::SetRTSEnable(bool on) {
     Platform::CommPort::SetRTSEnable(on);
-    Post(QStringLiteral("RTSEnable"), Bool(on));
+    Post(QStringLiteral("RTSEnable"), TovoCommBool(on));
 }
 
 void TovoComm::SetDTREnable(bool on) {
     Platform::CommPort::SetDTREnable(on);
-    Post(QStringLiteral("DTREnable"), Bool(on));
+    Post(QStringLiteral("DTREnable"), TovoCommBool(on));
 }
 
 void TovoComm::SetInp(const QByteArray& data) {

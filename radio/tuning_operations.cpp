@@ -29,15 +29,15 @@ namespace {
 
 qint64 TuneNow() { return gStation ? gStation->Milliseconds() : TovoLoggerCommon::TickCount(); }
 
-QString TrueFalse(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+QString TuningOperationsTrueFalse(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
 
 void TraceRx(const QString& text) { TovoLoggerCommon::TraceLine(text, TovoLoggerCommon::kTraceRadioControl); }
 
 // The receiver choices' trace of the dual-receive flag, followed by Dual Rx always on after
 // dualRxLabel when one is given.
 void TraceDualFlags(bool isDualReceive, const char* dualRxLabel = nullptr) {
-    QString text = QStringLiteral("IsDualReceive = ") + TrueFalse(isDualReceive);
-    if (dualRxLabel) text += QLatin1String(dualRxLabel) + TrueFalse(gDualRx);
+    QString text = QStringLiteral("IsDualReceive = ") + TuningOperationsTrueFalse(isDualReceive);
+    if (dualRxLabel) text += QLatin1String(dualRxLabel) + TuningOperationsTrueFalse(gDualRx);
     TraceRx(text);
 }
 

@@ -32,11 +32,11 @@ namespace {
 
 const QString kYaesuSource = QStringLiteral("RadioInterface");
 
-bool IsSO2V() { return !gSO2R && !gSO1V; }
+bool YaesuRepliesIsSO2V() { return !gSO2R && !gSO1V; }
 
-qint64 NowMs() { return gStation ? gStation->Milliseconds() : TovoLoggerCommon::TickCount(); }
+qint64 YaesuRepliesNowMs() { return gStation ? gStation->Milliseconds() : TovoLoggerCommon::TickCount(); }
 
-QString TrueFalse(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+QString YaesuRepliesTrueFalse(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
 
 unsigned At(const QByteArray& bytes, int i) { return static_cast<unsigned char>(bytes.at(i)); }
 
@@ -369,7 +369,7 @@ void RadioInterface::InterpretFT817Response(const QByteArray& reply) {
         } else if (CheckVFOBFreq(kHz)) {
             SetVFOBFrequency(kHz + Offsets());
         }
-        TraceRadioLog(QStringLiteral("InterpretFT817Response exit: ") + TrueFalse(m_isVFOA) + QStringLiteral(", ") +
+        TraceRadioLog(QStringLiteral("InterpretFT817Response exit: ") + YaesuRepliesTrueFalse(m_isVFOA) + QStringLiteral(", ") +
                       VB::NumberText(m_vfoA) + QStringLiteral(", ") + VB::NumberText(VFOBFrequency()) +
                       QStringLiteral(", ") + Mode());
     });
@@ -445,11 +445,11 @@ void RadioInterface::InterpretFT897Response(const QByteArray& reply) {
         if (m_isVFOA) {
             if (CheckVFOAFreq(kHz)) {
                 SetVFOAFrequency(kHz + Offsets());
-                if (IsSO2V() && rightActive) gStation->SwapRadiosWithoutSettingFrequency();
+                if (YaesuRepliesIsSO2V() && rightActive) gStation->SwapRadiosWithoutSettingFrequency();
             }
         } else if (CheckVFOBFreq(kHz)) {
             SetVFOBFrequency(kHz + Offsets());
-            if (IsSO2V() && leftActive) gStation->SwapRadiosWithoutSettingFrequency();
+            if (YaesuRepliesIsSO2V() && leftActive) gStation->SwapRadiosWithoutSettingFrequency();
         }
     });
 }
@@ -457,7 +457,7 @@ void RadioInterface::InterpretFT897Response(const QByteArray& reply) {
 // ================================================================ status blocks
 
 void RadioInterface::InterpretFT100Response(const QByteArray& block) {
-    if (NowMs() < m_ignorePollsUntil) {
+    if (YaesuRepliesNowMs() < m_ignorePollsUntil) {
         TraceRadioLog(QStringLiteral("FT100Response Ignoring Polls"));
         return;
     }
@@ -679,7 +679,7 @@ void RadioInterface::InterpretFT1000Family(const QByteArray& block, bool mp) {
     m_isDualReceive = status & 2;
     bool split = status & 1;
     bool vfoA = true;
-    if (IsSO2V()) {
+    if (YaesuRepliesIsSO2V()) {
         vfoA = !(split && m_isDualReceive);
         // The rig has no diversity: its row of the rule does not apply.
         const bool diversity = m_isDiversity;

@@ -38,7 +38,7 @@ using namespace RotorModule;
 
 namespace {
 
-const QString kForm = QStringLiteral("RotorForm");
+const QString kRotorFormName = QStringLiteral("RotorForm");
 constexpr double kPi = 3.14159265358979323846;
 
 // Layout in twips.
@@ -214,7 +214,7 @@ void RotorForm::BuildMenus() {
 }
 
 void RotorForm::Form_Load() {
-    Trap(kForm, "Form_Load", [this] {
+    Trap(kRotorFormName, "Form_Load", [this] {
         gIniFilePath = QDir(Platform::DataFolder()).filePath("TovoRotor.ini");
         // The shipped settings go in place at the first run only.
         QFile::rename(gIniFilePath + ".init", gIniFilePath);
@@ -252,7 +252,7 @@ void RotorForm::SetRotorComm(int index, std::unique_ptr<RotorPort> port) {
 }
 
 void RotorForm::UpdateRotorList() {
-    Trap(kForm, "UpdateRotorList", [this] {
+    Trap(kRotorFormName, "UpdateRotorList", [this] {
         const int stored = static_cast<int>(Val(ReadIni("Rotors", "Selected Rotor", "0")));
         Rotor* selected = nullptr;
         Rotor* last = nullptr;
@@ -332,14 +332,14 @@ void RotorForm::RotorWinsock_Error(int index) {
         close();
         return;
     }
-    RotorErrorHandler(kForm, QString("Winsock - %1").arg(index),
+    RotorErrorHandler(kRotorFormName, QString("Winsock - %1").arg(index),
                       RotorError(static_cast<int>(socket->error()), socket->errorString()));
 }
 
 void RotorForm::HandleRotorXML(const QString& text, int /*index*/) {
     OutsideInput fromNetwork;
     BringToFront(this);
-    Trap(kForm, "HandleRotorXML", [&] {
+    Trap(kRotorFormName, "HandleRotorXML", [&] {
         QString why;
         const std::optional<RotorCommand> cmd = ParseRotorCommand(text, &why);
         if (!cmd) {
@@ -413,7 +413,7 @@ void RotorForm::ConnectSelectedRotor(Rotor* rotor) {
 }
 
 void RotorForm::SetRotor(int index) {
-    Trap(kForm, "SetRotor", [&] {
+    Trap(kRotorFormName, "SetRotor", [&] {
         if (index < 0 || index >= 16) return;
         Rotor* rotor = gRotorManager->RotorNamed(mnu_Rotors[static_cast<size_t>(index)]->text());
         ConnectSelectedRotor(rotor);
@@ -500,13 +500,13 @@ void RotorForm::TurnToBox() {
 }
 
 void RotorForm::GoBtn_Click() {
-    Trap(kForm, "GoBtn_Click", [this] {
+    Trap(kRotorFormName, "GoBtn_Click", [this] {
         if (m_selectedRotor) TurnToBox();
     });
 }
 
 void RotorForm::StopBtn_Click() {
-    Trap(kForm, "StopBtn_Click", [this] {
+    Trap(kRotorFormName, "StopBtn_Click", [this] {
         if (!m_selectedRotor) return;
         gRotorManager->StopRotor(m_selectedRotor->PortNumber());
         Azimuth->setFocus();
@@ -515,7 +515,7 @@ void RotorForm::StopBtn_Click() {
 }
 
 void RotorForm::Preset_Click(int index) {
-    Trap(kForm, "Preset_Click", [&] {
+    Trap(kRotorFormName, "Preset_Click", [&] {
         if (!m_selectedRotor) return;
         const int heading = static_cast<int>(Val(Preset[static_cast<size_t>(index)]->text()));
         m_selectedRotor->GoAzi(heading, m_selectedRotor->Offset(), m_selectedRotor->Bidirectional());
@@ -525,7 +525,7 @@ void RotorForm::Preset_Click(int index) {
 }
 
 void RotorForm::Preset_MouseDown(int index, Qt::MouseButton button) {
-    Trap(kForm, "Preset_MouseDown", [&] {
+    Trap(kRotorFormName, "Preset_MouseDown", [&] {
         if (button == Qt::LeftButton) return;
         m_menuPreset = index;
         mnuButton->popup(QCursor::pos());
@@ -561,7 +561,7 @@ void RotorForm::Mnu_FileAlwaysOnTop_Click() {
 }
 
 void RotorForm::mnu_ToolsSetup_Click() {
-    Trap(kForm, "mnu_ToolsSetup_Click", [this] {
+    Trap(kRotorFormName, "mnu_ToolsSetup_Click", [this] {
         auto* dialog = new Setup(this);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         connect(dialog, &QDialog::finished, this, [this] { UpdateRotorList(); });
@@ -570,7 +570,7 @@ void RotorForm::mnu_ToolsSetup_Click() {
 }
 
 void RotorForm::mnu_SetupSetOffset_Click() {
-    Trap(kForm, "mnu_SetupSetOffset_Click", [this] {
+    Trap(kRotorFormName, "mnu_SetupSetOffset_Click", [this] {
         if (!m_selectedRotor) return;
         const QString answer =
             InputBox("Enter antenna offset in degrees", "Enter Offset", FormatNumber(m_selectedRotor->Offset()), this);
@@ -590,7 +590,7 @@ void RotorForm::mnu_ToolsBidirectional_Click() {
 }
 
 void RotorForm::mnu_ToolsCalibrate_Click() {
-    Trap(kForm, "mnu_ToolsCalibrate_Click", [this] {
+    Trap(kRotorFormName, "mnu_ToolsCalibrate_Click", [this] {
         if (m_selectedRotor) m_selectedRotor->CalibrateRotor();
     });
 }
@@ -602,7 +602,7 @@ void RotorForm::mnu_ToolsProsistelC_Click() {
 }
 
 void RotorForm::mnu_ToolsSetRotationLimits_Click() {
-    Trap(kForm, "mnu_ToolsSetRotationLimits_Click", [this] {
+    Trap(kRotorFormName, "mnu_ToolsSetRotationLimits_Click", [this] {
         const QString answer = InputBox("Enter # of degrees to avoid at limits of rotation", "Rotation Limits",
                                         QString::number(RotationLimit), this);
         if (answer.isEmpty()) return;
@@ -657,11 +657,11 @@ void RotorForm::RotorTimer_Timer() {
     // Polling is the program's own doing: a failing controller is reported on the status
     // line and the others go on being polled.
     OutsideInput notTheOperator;
-    Trap(kForm, "RotorTimer_Timer", [this] {
+    Trap(kRotorFormName, "RotorTimer_Timer", [this] {
         if (!gRotorManager) return;
         for (int port = 1; port <= 16; ++port) {
             Rotor* rotor = gRotorManager->RotorFor(port);
-            if (rotor && rotor->RotorType() != kRotorNone) Trap(kForm, "Poll", [rotor] { rotor->Poll(); });
+            if (rotor && rotor->RotorType() != kRotorNone) Trap(kRotorFormName, "Poll", [rotor] { rotor->Poll(); });
         }
     });
 }

@@ -58,8 +58,8 @@ const QString kName = QStringLiteral("AvailableMultsAndQs");
 const QColor kBlack(0, 0, 0);
 
 // Designed sizes and gaps, twips.
-constexpr int kDesignWidth = 4650;
-constexpr int kDesignHeight = 6705;
+constexpr int kAvailableWindowDesignWidth = 4650;
+constexpr int kAvailableWindowDesignHeight = 6705;
 constexpr int kButtonWidthHF = 615;
 constexpr int kButtonWidthVhf = 810;
 constexpr int kButtonHeight = 255;
@@ -69,13 +69,13 @@ constexpr int kFirstRowTop = 300;
 constexpr int kHeaderTop = 50;
 constexpr int kMultLabelWidth = 500;
 constexpr int kQLabelWidth = 900;
-constexpr int kMinWidth = 1530;
+constexpr int kAvailableWindowMinWidth = 1530;
 
-using TheWindow = WindowRegistry::OneWindow<AvailableMultsAndQs>;
+using AvailableWindowOne = WindowRegistry::OneWindow<AvailableMultsAndQs>;
 
 int Px(int twips) { return SharedCode::TwipsToPixels(twips); }
 
-Contest* CurrentContest() { return gStation ? gStation->CurrentContest().get() : nullptr; }
+Contest* AvailableWindowCurrentContest() { return gStation ? gStation->CurrentContest().get() : nullptr; }
 
 bool IsWarcRow(int row) { return row == 3 || row == 5 || row == 7; }
 
@@ -100,7 +100,7 @@ QList<LoggedRow> LoggedRowsOfCall(const QString& call) {
             if (r.call.compare(call, Qt::CaseInsensitive) == 0) rows.push_back({r.call, r.band, r.mode});
         return rows;
     }
-    Contest* contest = CurrentContest();
+    Contest* contest = AvailableWindowCurrentContest();
     if (!DBInterface::gLogDatabase || !contest) return rows;
     auto rs = DBInterface::gLogDatabase->OpenRecordset(
         QStringLiteral("select Call, Band, Mode from ZUZOR where Call = ? and ") + contest->SQLWhereString(), {call});
@@ -206,8 +206,8 @@ AvailableMultsAndQs::AvailableMultsAndQs(QWidget* parent)
     connect(UpdateTimer, &QTimer::timeout, this, &AvailableMultsAndQs::UpdateTimer_Timer);
 
     m_colours.fill(ButtonFace());
-    resize(Px(kDesignWidth), Px(kDesignHeight));
-    setMinimumWidth(Px(kMinWidth));
+    resize(Px(kAvailableWindowDesignWidth), Px(kAvailableWindowDesignHeight));
+    setMinimumWidth(Px(kAvailableWindowMinWidth));
     Form_Load();
 }
 
@@ -357,7 +357,7 @@ void AvailableMultsAndQs::resizeEvent(QResizeEvent* event) {
 
 void AvailableMultsAndQs::LayoutWindow() {
     if (isMinimized()) return;
-    Contest* contest = CurrentContest();
+    Contest* contest = AvailableWindowCurrentContest();
     const bool vhf = contest && contest->IsVhfUhf();
     const bool warc = contest && (contest->IsShowWARCBands() || contest->IsVhfUhf());
     const int buttonWidth = vhf ? kButtonWidthVhf : kButtonWidthHF;
@@ -372,7 +372,7 @@ void AvailableMultsAndQs::LayoutWindow() {
             Qlbl[size_t(row)]->setHidden(!shown);
         }
     }
-    ArrangeColumns(columns, std::max(SharedCode::PixelsToTwips(width()), kMinWidth));
+    ArrangeColumns(columns, std::max(SharedCode::PixelsToTwips(width()), kAvailableWindowMinWidth));
 
     // Rows 4, 6 and 8 close up on the rows above them; without the WARC rows no gap remains.
     std::array<int, kRows> top{};
@@ -457,7 +457,7 @@ void AvailableMultsAndQs::UpdateCounts() {
             }
             return;
         }
-        Contest* contest = CurrentContest();
+        Contest* contest = AvailableWindowCurrentContest();
         if (!contest) return;
 
         // The next row whose buttons are shown.
@@ -629,7 +629,7 @@ void AvailableMultsAndQs::ShowNeededMultsForContest() {
     CommonWithVemb::Guard(this, "ShowNeededMultsForContest", [&] {
         for (int i = 0; i < kButtons; ++i) BandBtn[size_t(i)]->setEnabled(true);
         SetColours(0, kButtons - 1, ButtonFace());
-        Contest* contest = CurrentContest();
+        Contest* contest = AvailableWindowCurrentContest();
         const auto c = stn ? stn->FocusContact() : nullptr;
         if (!contest || !c || c->CallSign().isEmpty() || IsNumber(c->CallSign())) return;
         if (contest->IsAllBand() && c->IsDupe()) return;
@@ -663,7 +663,7 @@ void AvailableMultsAndQs::ShowNeededMultsForContest() {
 }
 
 void AvailableMultsAndQs::ShowNeededMults(QString condition) {
-    Contest* contest = CurrentContest();
+    Contest* contest = AvailableWindowCurrentContest();
     const auto c = stn ? stn->FocusContact() : nullptr;
     if (!contest || !c) return;
     const int last = m_columns.lastVisibleButton;
@@ -744,7 +744,7 @@ void AvailableMultsAndQs::ShowNeededMults(QString condition) {
 
 void AvailableMultsAndQs::ShowNeededMults2(const QString& condition, int multNr) {
     if (condition == QLatin1String("EXIT") || condition.isEmpty()) return;
-    Contest* contest = CurrentContest();
+    Contest* contest = AvailableWindowCurrentContest();
     if (!contest) return;
     const QList<WorkedBandMode> records = WorkedBandModes(condition);
     const int rule = contest->IsMultPer(multNr);
@@ -803,9 +803,9 @@ void AvailableMultsAndQs::ShowNeededMults2(const QString& condition, int multNr)
 
 namespace AvailableWindow {
 
-AvailableMultsAndQs* Instance() { return TheWindow::Instance(gMainWindow); }
+AvailableMultsAndQs* Instance() { return AvailableWindowOne::Instance(gMainWindow); }
 
-AvailableMultsAndQs* LoadedInstance() { return TheWindow::Loaded(); }
+AvailableMultsAndQs* LoadedInstance() { return AvailableWindowOne::Loaded(); }
 
 void Register() {
     WindowRegistry::Register(kName, []() -> QWidget* { return Instance(); });

@@ -48,11 +48,11 @@ using namespace BandMapLayout;
 
 namespace {
 
-const QString kName = QStringLiteral("GraphicalBandMap");
+const QString kBandMapName = QStringLiteral("GraphicalBandMap");
 
-int Px(int twips) { return int(std::lround(twips / double(SharedCode::kTwipsPerPixel))); }
+int BandMapPx(int twips) { return int(std::lround(twips / double(SharedCode::kTwipsPerPixel))); }
 int Tw(int pixels) { return pixels * SharedCode::kTwipsPerPixel; }
-QRect PxRect(const QRect& t) { return QRect(Px(t.left()), Px(t.top()), Px(t.width()), Px(t.height())); }
+QRect PxRect(const QRect& t) { return QRect(BandMapPx(t.left()), BandMapPx(t.top()), BandMapPx(t.width()), BandMapPx(t.height())); }
 
 void SetBackground(QWidget* w, const QColor& colour) {
     QPalette p = w->palette();
@@ -64,7 +64,7 @@ void SetBackground(QWidget* w, const QColor& colour) {
 // The receive arrow drawn here when "bluearrow.bmp" is missing or unreadable: a blue
 // triangle pointing right at the scale line.
 QImage BuiltInArrow(const QColor& colour) {
-    QImage image(Px(kArrowWidth), Px(kArrowHeight), QImage::Format_ARGB32);
+    QImage image(BandMapPx(kArrowWidth), BandMapPx(kArrowHeight), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setPen(Qt::NoPen);
@@ -95,7 +95,7 @@ void LoadArrowImage() {
 // ---------------------------------------------------------------- creation
 
 GraphicalBandMap::GraphicalBandMap(QWidget* parent) : QWidget(parent) {
-    setObjectName(kName);
+    setObjectName(kBandMapName);
     setWindowTitle(QStringLiteral("Band Map"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -114,7 +114,7 @@ GraphicalBandMap::GraphicalBandMap(QWidget* parent) : QWidget(parent) {
     PaintBandMapTimer->SetEventType(etPeriodic);
     connect(PaintBandMapTimer, &TovoLoggerCTimer::Timer, this, [this] { PaintBandMapTimer_Timer(); });
     m_selectedLabel = -1;
-    resize(Px(kDesignWidth), Px(kDesignHeight));
+    resize(BandMapPx(kDesignWidth), BandMapPx(kDesignHeight));
 }
 
 GraphicalBandMap::~GraphicalBandMap() { Form_Unload(); }
@@ -265,7 +265,7 @@ void GraphicalBandMap::LayoutPanel() {
     } else {
         for (QPushButton* b : RadioButton) b->hide();
     }
-    FrameRadio1->setGeometry(0, 0, width(), Px(panelHeight));
+    FrameRadio1->setGeometry(0, 0, width(), BandMapPx(panelHeight));
 }
 
 void GraphicalBandMap::resizeEvent(QResizeEvent* event) {
@@ -274,7 +274,7 @@ void GraphicalBandMap::resizeEvent(QResizeEvent* event) {
     CommonWithVemb::Guard(this, "Form_Resize", [&] {
         if (PaintBandMapTimer) PaintBandMapTimer->SetEnabled(false);
         if (Tw(width()) < kMinWidth) {
-            resize(Px(kMinWidth) + 1, height());
+            resize(BandMapPx(kMinWidth) + 1, height());
             return;
         }
         m_showButtons = CommonWithVemb::GetSetting(QStringLiteral("Bandmap Radio Buttons"), QStringLiteral("False"))
@@ -422,28 +422,28 @@ void GraphicalBandMap::paintEvent(QPaintEvent*) {
     const Picture& pic = m_picture;
     const int x = pic.lineX;
     // TextBackground: white right of the line.
-    p.fillRect(QRect(Px(x), FrameRadio1->height(), width() - Px(x), height() - FrameRadio1->height()), Qt::white);
+    p.fillRect(QRect(BandMapPx(x), FrameRadio1->height(), width() - BandMapPx(x), height() - FrameRadio1->height()), Qt::white);
     if (!BandmapRadio() || pic.rxArrowTop < 0) return;
     p.setPen(Qt::black);
-    p.drawLine(Px(x), Px(pic.lineTop), Px(x), Px(pic.lineBottom));
+    p.drawLine(BandMapPx(x), BandMapPx(pic.lineTop), BandMapPx(x), BandMapPx(pic.lineBottom));
     QFont small(QStringLiteral("Arial"));
     small.setPointSize(8);
     p.setFont(small);
     for (const Tick& t : pic.ticks) {
         const QColor c = ColourValue(t.colour);
         p.setPen(c);
-        p.drawLine(Px(x - (t.labelled ? 125 : 75)), Px(t.y), Px(x), Px(t.y));
+        p.drawLine(BandMapPx(x - (t.labelled ? 125 : 75)), BandMapPx(t.y), BandMapPx(x), BandMapPx(t.y));
         if (!t.labelled) continue;
         p.drawText(PxRect(FrequencyLabelRect(t, x)), Qt::AlignRight | Qt::AlignVCenter, t.text);
         if (t.redMark) {
             p.setPen(QColor(255, 0, 0));
-            p.drawLine(Px(x - 100), Px(t.y), Px(x + 200), Px(t.y));
+            p.drawLine(BandMapPx(x - 100), BandMapPx(t.y), BandMapPx(x + 200), BandMapPx(t.y));
         }
     }
     for (int i = 0; i < pic.labels.size(); ++i) {
         const SpotLabel& l = pic.labels[i];
         p.setPen(Qt::black);
-        p.drawLine(Px(l.lineFrom.x()), Px(l.lineFrom.y()), Px(l.lineTo.x()), Px(l.lineTo.y()));
+        p.drawLine(BandMapPx(l.lineFrom.x()), BandMapPx(l.lineFrom.y()), BandMapPx(l.lineTo.x()), BandMapPx(l.lineTo.y()));
         QFont f = small;
         f.setBold(l.bold);
         f.setUnderline(i == m_selectedLabel);
@@ -452,10 +452,10 @@ void GraphicalBandMap::paintEvent(QPaintEvent*) {
         p.setPen(ColourValue(l.colour));
         p.drawText(PxRect(l.rect), Qt::AlignLeft | Qt::AlignVCenter, l.text);
     }
-    const QRect arrow(Px(pic.arrowLeft), Px(pic.rxArrowTop), Px(kArrowWidth), Px(kArrowHeight));
+    const QRect arrow(BandMapPx(pic.arrowLeft), BandMapPx(pic.rxArrowTop), BandMapPx(kArrowWidth), BandMapPx(kArrowHeight));
     p.drawImage(arrow, RxArrowImage());
     if (pic.txArrowTop >= 0)
-        p.drawImage(QRect(Px(pic.arrowLeft), Px(pic.txArrowTop), Px(kArrowWidth), Px(kArrowHeight)), TxArrowImage());
+        p.drawImage(QRect(BandMapPx(pic.arrowLeft), BandMapPx(pic.txArrowTop), BandMapPx(kArrowWidth), BandMapPx(kArrowHeight)), TxArrowImage());
 }
 
 bool GraphicalBandMap::event(QEvent* e) {

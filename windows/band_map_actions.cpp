@@ -57,8 +57,8 @@ using namespace BandMapLayout;
 
 namespace {
 
-int Tw(int pixels) { return pixels * SharedCode::kTwipsPerPixel; }
-QPoint Twips(const QPoint& p) { return QPoint(Tw(p.x()), Tw(p.y())); }
+int BandMapActionsTw(int pixels) { return pixels * SharedCode::kTwipsPerPixel; }
+QPoint Twips(const QPoint& p) { return QPoint(BandMapActionsTw(p.x()), BandMapActionsTw(p.y())); }
 
 QString SectionOf(int n) { return QStringLiteral("GraphicalBandMap ") + QString::number(n); }
 

@@ -48,15 +48,15 @@
 
 namespace {
 
-const QString kName = QStringLiteral("SuperCheckPartial");
+const QString kCheckWindowName = QStringLiteral("SuperCheckPartial");
 const QColor kBlue(0, 0, 255);
 const QColor kRed(255, 0, 0);
-const QColor kBlack(0, 0, 0);
+const QColor kCheckWindowBlack(0, 0, 0);
 const QString kCrLf = QStringLiteral("\r\n");
 // The exchange fields in the order a click's data is offered to them.
 const QStringList kDataFields{"Exchange1", "GridSquare", "Sect", "MiscText", "Name"};
 
-using TheWindow = WindowRegistry::OneWindow<SuperCheckPartial>;
+using CheckWindowOne = WindowRegistry::OneWindow<SuperCheckPartial>;
 
 // The texts of the five exchange fields, in the order Exchange1, GridSquare, Sect, MiscText, Name.
 QString TypedFieldText(const QString& typedField, const QStringList& texts) {
@@ -69,7 +69,7 @@ QString TypedFieldText(const QString& typedField, const QStringList& texts) {
     return i < 0 ? QString() : texts.value(i);
 }
 
-bool IsNumber(const QString& text) {
+bool CheckWindowIsNumber(const QString& text) {
     bool ok = false;
     text.trimmed().toDouble(&ok);
     return ok;
@@ -79,13 +79,13 @@ QStringList SplitCrLf(const QString& text) {
     return text.isEmpty() ? QStringList() : text.split(kCrLf, Qt::SkipEmptyParts);
 }
 
-Contest* CurrentContest() { return gStation ? gStation->CurrentContest().get() : nullptr; }
+Contest* CheckWindowCurrentContest() { return gStation ? gStation->CurrentContest().get() : nullptr; }
 
 }  // namespace
 
 SuperCheckPartial::SuperCheckPartial(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
-    setObjectName(kName);
+    setObjectName(kCheckWindowName);
     TovoLoggerCommon::SetHelpContext(this, kHelpContext);
     setAttribute(Qt::WA_DeleteOnClose);
     CallsText = new QTextEdit(this);
@@ -135,7 +135,7 @@ void SuperCheckPartial::Form_Load() {
         SharedCode::RestoreWindowPosition(this);
         SharedCode::RestoreWindowSize(this);
         SharedCode::RestoreWindowState(this);
-        SharedCode::SaveWindowIsOpen(true, kName);
+        SharedCode::SaveWindowIsOpen(true, kCheckWindowName);
         stn = gStation;
         if (stn) {
             connect(stn, &Station::LoadNextCheckCall, this, &SuperCheckPartial::stn_LoadNextCheckCall);
@@ -236,7 +236,7 @@ SuperCheckPartial::LogCalls SuperCheckPartial::QueryLog(const QString& call, con
     LogCalls result;
     const auto db = DBInterface::gLogDatabaseRef;
     const auto instance = gStation ? gStation->CurrentContestInstance() : nullptr;
-    const Contest* contest = CurrentContest();
+    const Contest* contest = CheckWindowCurrentContest();
     if (!db || !instance) return result;
     result.opened = true;
     // The calls go in as one bound list: the statement text stays short and the same on every
@@ -293,7 +293,7 @@ SuperCheckPartial::LogCalls SuperCheckPartial::QueryLog(const QString& call, con
 }
 
 void SuperCheckPartial::DoUpdate(const QString& call, const QStringList& texts, const QString& typedField) {
-    const Contest* contest = CurrentContest();
+    const Contest* contest = CheckWindowCurrentContest();
     const bool allowed = contest ? contest->IsCheckAllowed() : true;
     const QString listText = ListText();
     const bool lookupWanted = !typedField.isEmpty() && gIsChLookup;
@@ -354,18 +354,18 @@ void SuperCheckPartial::DoUpdate(const QString& call, const QStringList& texts, 
         if (!matcher.IsMatch(c) || matcher.MismatchLength() > 0) continue;
         const bool dupe = log.dupes.contains(c);
         if (c == call) {
-            Write(c, dupe ? kBlack : kBlue, true, big);
+            Write(c, dupe ? kCheckWindowBlack : kBlue, true, big);
             if (dupe) Write(QStringLiteral(" - Dupe!"), kRed, true, big);
             Write(QStringLiteral("\t"), kBlue, false, m_baseSize);
         } else {
-            Write(c + QLatin1Char('\t'), dupe ? kBlack : kBlue, false, m_baseSize);
+            Write(c + QLatin1Char('\t'), dupe ? kCheckWindowBlack : kBlue, false, m_baseSize);
         }
         m_nothingShown = false;
     }
     if (gIsNPlus1) {
         for (const QString& c : log.calls) {
             if (!matcher.IsMatch(c) || matcher.MismatchLength() != 1) continue;
-            WriteNPlus1(c, matcher.MismatchPosition(), log.dupes.contains(c) ? kBlack : kBlue);
+            WriteNPlus1(c, matcher.MismatchPosition(), log.dupes.contains(c) ? kCheckWindowBlack : kBlue);
         }
     }
     if (!m_nothingShown) Write(QStringLiteral("\n\n"), kBlue, false, m_baseSize);
@@ -393,19 +393,19 @@ void SuperCheckPartial::DoUpdate(const QString& call, const QStringList& texts, 
         }
         const QString message = BustedCallMessage(call);
         if (!message.isEmpty() && message != QLatin1String("OK"))
-            Write(QLatin1Char('\n') + message, kBlack, false, m_baseSize);
+            Write(QLatin1Char('\n') + message, kCheckWindowBlack, false, m_baseSize);
     }
     CallsText->show();
     CallsText->setEnabled(true);
     CallsText->setUpdatesEnabled(true);
 
-    if (allowed && DBInterface::IsMasterCallDatabaseOpen() && !IsNumber(call) && !DBInterface::CheckCall(call))
+    if (allowed && DBInterface::IsMasterCallDatabaseOpen() && !CheckWindowIsNumber(call) && !DBInterface::CheckCall(call))
         Write(QLatin1Char('\n') + call + QStringLiteral(" not in call database!"), kRed, false, m_baseSize);
 }
 
 QString SuperCheckPartial::BustedCallMessage(const QString& typed) const {
     QString call = TovoLoggerCommon::NormalizedCall(typed);
-    if (IsNumber(call) || !gBustedCallChecker) return {};
+    if (CheckWindowIsNumber(call) || !gBustedCallChecker) return {};
     const qsizetype slash = call.indexOf(QLatin1Char('/'));
     if (slash >= 0 && slash < call.size() - 1) call = call.mid(slash + 1);
     const auto contact = gStation ? gStation->FocusContact() : nullptr;
@@ -435,7 +435,7 @@ void SuperCheckPartial::ShowReverseLookup(const QString& call, const QStringList
         const QVariant data = rs.Field(QStringLiteral("ExchData"));
         if (data.isNull() || data.toString().trimmed().isEmpty()) continue;
         const QString c = rs.Field(QStringLiteral("Call")).toString();
-        const QColor color = log.dupes.contains(c) ? kBlack : kBlue;
+        const QColor color = log.dupes.contains(c) ? kCheckWindowBlack : kBlue;
         const bool own = c.compare(call, Qt::CaseInsensitive) == 0;
         Write(c + QStringLiteral(" (") + data.toString() + QStringLiteral(") \t"), color, own,
               own ? m_baseSize + 2 : m_baseSize);
@@ -665,12 +665,12 @@ bool SuperCheckPartial::eventFilter(QObject* watched, QEvent* event) {
 
 namespace CheckWindow {
 
-SuperCheckPartial* Instance() { return TheWindow::Instance(gMainWindow); }
+SuperCheckPartial* Instance() { return CheckWindowOne::Instance(gMainWindow); }
 
-SuperCheckPartial* LoadedInstance() { return TheWindow::Loaded(); }
+SuperCheckPartial* LoadedInstance() { return CheckWindowOne::Loaded(); }
 
 void Register() {
-    WindowRegistry::Register(kName, []() -> QWidget* { return Instance(); });
+    WindowRegistry::Register(kCheckWindowName, []() -> QWidget* { return Instance(); });
 }
 
 }  // namespace CheckWindow

@@ -39,22 +39,22 @@
 namespace {
 
 const QColor kGreen(0, 255, 0);
-const QColor kRed(255, 0, 0);
+const QColor kInfoStationListRed(255, 0, 0);
 const QColor kPink(255, 192, 192);
-const QColor kBlue(0, 0, 255);
-const QColor kBlack(0, 0, 0);
+const QColor kInfoStationListBlue(0, 0, 255);
+const QColor kInfoStationListBlack(0, 0, 0);
 
-int Px(int twips) { return SharedCode::TwipsToPixels(twips); }
+int InfoStationListPx(int twips) { return SharedCode::TwipsToPixels(twips); }
 
 // Column lefts and widths of a row, twips.
 constexpr int kRowHeight = 255;
-constexpr int kRowGap = 50;
-constexpr int kFirstRowTop = 260;
+constexpr int kInfoStationListRowGap = 50;
+constexpr int kInfoStationListFirstRowTop = 260;
 struct Column {
     int left;
     int width;
 };
-constexpr Column kGlyph{60, 300}, kName{400, 1400}, kPass{1850, 700}, kRun{2620, 300}, kLast10{3000, 500},
+constexpr Column kGlyph{60, 300}, kInfoStationListName{400, 1400}, kPass{1850, 700}, kRun{2620, 300}, kLast10{3000, 500},
     kLast100{3550, 500}, kFreq{4100, 1300}, kOperator{5450, 2100};
 
 void SetTextColour(QWidget* w, const QColor& colour) {
@@ -100,7 +100,7 @@ void InfoWindow::RefreshStationList() {
             StationRow& row = m_rows[size_t(n)];
             if (station->IsWorking()) {
                 SetTextColour(row.NetStatus, kGreen);
-                SetTextColour(row.StationName, kBlack);
+                SetTextColour(row.StationName, kInfoStationListBlack);
                 SetStationCellsVisible(row, true);
                 if (!stn || !stn->IsStationTransmitting(n)) row.StationOperator->setText(station->Operator());
                 if (station->IsPreventReconnectAttempts()) {
@@ -108,16 +108,16 @@ void InfoWindow::RefreshStationList() {
                     mnu_PreventReconnect->setChecked(false);
                 }
             } else {
-                SetTextColour(row.NetStatus, kRed);
-                SetTextColour(row.StationName, kRed);
+                SetTextColour(row.NetStatus, kInfoStationListRed);
+                SetTextColour(row.StationName, kInfoStationListRed);
                 SetStationCellsVisible(row, false);
                 if (station->Isconnected()) {
                     SetTextColour(row.NetStatus, kPink);
                     SetTextColour(row.StationName, kPink);
                 }
                 if (station->IsPreventReconnectAttempts()) {
-                    SetTextColour(row.NetStatus, kBlue);
-                    SetTextColour(row.StationName, kBlue);
+                    SetTextColour(row.NetStatus, kInfoStationListBlue);
+                    SetTextColour(row.StationName, kInfoStationListBlue);
                 }
             }
             StationStatusUpdate(*station);
@@ -130,9 +130,9 @@ void InfoWindow::EnsureStationRows(int n) {
     while (int(m_rows.size()) <= n) {
         const int i = int(m_rows.size());
         StationRow row;
-        const int top = kFirstRowTop + i * (kRowHeight + kRowGap);
+        const int top = kInfoStationListFirstRowTop + i * (kRowHeight + kInfoStationListRowGap);
         auto place = [&](QWidget* w, const Column& c) {
-            w->setGeometry(Px(c.left), Px(top), Px(c.width), Px(kRowHeight));
+            w->setGeometry(InfoStationListPx(c.left), InfoStationListPx(top), InfoStationListPx(c.width), InfoStationListPx(kRowHeight));
             w->show();
         };
         row.NetStatus = new QLabel(StationGlyph(i), StationList);
@@ -159,7 +159,7 @@ void InfoWindow::EnsureStationRows(int n) {
         row.StationOperator->setTextFormat(Qt::PlainText);
         row.StationName->setTextFormat(Qt::PlainText);
         place(row.NetStatus, kGlyph);
-        place(row.StationName, kName);
+        place(row.StationName, kInfoStationListName);
         place(row.StationPassFreq, kPass);
         place(row.StationRun, kRun);
         place(row.StationLast10, kLast10);
@@ -176,7 +176,7 @@ void InfoWindow::EnsureStationRows(int n) {
     }
     StationList->show();
     const QLabel* lastGlyph = m_rows.back().NetStatus;
-    StationList->resize(width(), lastGlyph->geometry().bottom() + 1 + Px(100));
+    StationList->resize(width(), lastGlyph->geometry().bottom() + 1 + InfoStationListPx(100));
     LayoutSections();
 }
 
@@ -189,7 +189,7 @@ void InfoWindow::RemoveStationRows() {
                                                           row.StationFreq, row.StationOperator})
             delete w;
     }
-    if (!m_rows.empty()) StationList->resize(width(), m_rows.back().NetStatus->geometry().bottom() + 1 + Px(100));
+    if (!m_rows.empty()) StationList->resize(width(), m_rows.back().NetStatus->geometry().bottom() + 1 + InfoStationListPx(100));
 }
 
 void InfoWindow::StationStatusUpdate(const MultiStation& station) {
@@ -231,7 +231,7 @@ void InfoWindow::ColourStationFreq(const MultiStation& station) {
     bool conflict = false;
     for (int k = 1; k <= 5 && !conflict; ++k)
         conflict = std::abs(rx - k * f) <= 5 || std::abs(f - k * tx) <= 5;
-    SetTextColour(m_rows[size_t(n)].StationFreq, conflict ? kRed : kBlack);
+    SetTextColour(m_rows[size_t(n)].StationFreq, conflict ? kInfoStationListRed : kInfoStationListBlack);
 }
 
 void InfoWindow::RefreshOtherStationRows() {
@@ -249,10 +249,10 @@ void InfoWindow::stn_IsTx(int stationNr, bool transmitting, const QString& capti
     const Station::TransmitState state = stn ? stn->TransmitStateOf(stationNr) : Station::TransmitState{};
     QLabel* cell = m_rows[size_t(stationNr)].StationOperator;
     if (state.transmitting) {
-        SetTextColour(cell, kRed);
+        SetTextColour(cell, kInfoStationListRed);
         cell->setText(state.caption);
     } else {
-        SetTextColour(cell, kBlack);
+        SetTextColour(cell, kInfoStationListBlack);
         MultiOpManager* net = Manager();
         MultiStation* s = net ? net->StationForStationNr(stationNr) : nullptr;
         cell->setText(s ? s->Operator() : QString());

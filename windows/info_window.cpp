@@ -59,13 +59,13 @@
 
 namespace {
 
-const QString kName = QStringLiteral("InfoWindow");
+const QString kInfoWindowName = QStringLiteral("InfoWindow");
 const QColor kLineBlue(0, 0, 255);
-const QColor kBlack(0, 0, 0);
-const QColor kRed(255, 0, 0);
+const QColor kInfoWindowBlack(0, 0, 0);
+const QColor kInfoWindowRed(255, 0, 0);
 
-constexpr int kDesignWidth = 7650;
-constexpr int kDesignHeight = 5670;
+constexpr int kInfoWindowDesignWidth = 7650;
+constexpr int kInfoWindowDesignHeight = 5670;
 constexpr int kLineHeight = 240;
 constexpr int kRatesHeight = 1800;
 
@@ -74,11 +74,11 @@ const char* const kViewSettings[] = {"CallframeSpotVisible", "CountryInfoVisible
                                      "MessagesVisible",      "WWVMessagesVisible", "RatesSectionVisible",
                                      "MultiUserSectionVisible"};
 
-using TheWindow = WindowRegistry::OneWindow<InfoWindow>;
+using InfoWindowOne = WindowRegistry::OneWindow<InfoWindow>;
 
-int Px(int twips) { return SharedCode::TwipsToPixels(twips); }
+int InfoWindowPx(int twips) { return SharedCode::TwipsToPixels(twips); }
 
-bool SettingOn(const char* key) {
+bool InfoWindowSettingOn(const char* key) {
     return CommonWithVemb::GetSetting(QString::fromLatin1(key), QStringLiteral("True")).toUpper() ==
            QLatin1String("TRUE");
 }
@@ -107,7 +107,7 @@ QColor FromWindowsColour(quint32 value) { return QColor(int(value & 0xFF), int((
 }  // namespace
 
 InfoWindow::InfoWindow(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
-    setObjectName(kName);
+    setObjectName(kInfoWindowName);
     setAttribute(Qt::WA_DeleteOnClose);
     TovoLoggerCommon::SetHelpContext(this, kHelpContext);
     BuildControls();
@@ -120,7 +120,7 @@ InfoWindow::InfoWindow(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowT
     ChekForDoubling->setObjectName(QStringLiteral("ChekForDoubling"));
     ChekForDoubling->setSingleShot(true);
     connect(ChekForDoubling, &QTimer::timeout, this, [this] { ChekForDoubling_Timer(); });
-    resize(Px(kDesignWidth), Px(kDesignHeight));
+    resize(InfoWindowPx(kInfoWindowDesignWidth), InfoWindowPx(kInfoWindowDesignHeight));
     Form_Load();
 }
 
@@ -153,12 +153,12 @@ void InfoWindow::BuildControls() {
     QWidget* labels[] = {last10Lbl, last100Lbl, HourLbl, ClockHourLbl};
     QLineEdit* boxes[] = {Last10, Last100, OneHour, ClockHour};
     for (int i = 0; i < 4; ++i) {
-        labels[i]->setGeometry(Px(100 + i * (boxW + gap)), Px(labelTop), Px(boxW), Px(200));
-        boxes[i]->setGeometry(Px(100 + i * (boxW + gap)), Px(boxTop), Px(boxW), Px(boxH));
+        labels[i]->setGeometry(InfoWindowPx(100 + i * (boxW + gap)), InfoWindowPx(labelTop), InfoWindowPx(boxW), InfoWindowPx(200));
+        boxes[i]->setGeometry(InfoWindowPx(100 + i * (boxW + gap)), InfoWindowPx(boxTop), InfoWindowPx(boxW), InfoWindowPx(boxH));
     }
-    InfoRateGraph->setGeometry(Px(100), Px(boxTop + boxH + 60), Px(4 * boxW + 3 * gap), Px(kRatesHeight - boxTop - boxH - 140));
-    lblRate->move(Px(40), Px(20));
-    lblGoal->move(Px(1800), Px(20));
+    InfoRateGraph->setGeometry(InfoWindowPx(100), InfoWindowPx(boxTop + boxH + 60), InfoWindowPx(4 * boxW + 3 * gap), InfoWindowPx(kRatesHeight - boxTop - boxH - 140));
+    lblRate->move(InfoWindowPx(40), InfoWindowPx(20));
+    lblGoal->move(InfoWindowPx(1800), InfoWindowPx(20));
 
     SetGoal = new QPushButton(QStringLiteral("Import Goals"), this);
     SetGoal->setObjectName(QStringLiteral("SetGoal"));
@@ -181,7 +181,7 @@ void InfoWindow::BuildControls() {
     TimeOnBand->setFont(QFont(QStringLiteral("Arial"), 18, QFont::Bold));
     TimeOnBand->setAutoFillBackground(true);
     TimeOnBand->setAlignment(Qt::AlignCenter);
-    TimeOnBand->setGeometry(Px(60), Px(220), Px(1300), Px(420));
+    TimeOnBand->setGeometry(InfoWindowPx(60), InfoWindowPx(220), InfoWindowPx(1300), InfoWindowPx(420));
     Run1Run2 = Caption(this, QString(), "Run1Run2");
     Run1Run2->setFont(QFont(QStringLiteral("Arial"), 15, QFont::Bold));
     Operator = Caption(this, QString(), "Operator");
@@ -370,12 +370,12 @@ void InfoWindow::Form_Load() {
         SharedCode::RestoreWindowSize(this);
         QAction* items[] = {mnu_CallframeSpot, mnu_CountryInfo, mnu_SunriseSunset, mnu_Messages,
                             mnu_WWVMessages,   mnu_RatesSection, mnu_MultiUserSection};
-        for (int i = 0; i < 7; ++i) items[i]->setChecked(SettingOn(kViewSettings[i]));
+        for (int i = 0; i < 7; ++i) items[i]->setChecked(InfoWindowSettingOn(kViewSettings[i]));
         ApplyGraphSettings();
         SetLabelColor(Label1[0], kLineBlue);
         LayoutSections();
         SharedCode::RestoreWindowState(this);
-        SharedCode::SaveWindowIsOpen(true, kName);
+        SharedCode::SaveWindowIsOpen(true, kInfoWindowName);
         m_countHour = -1;
         SetInitialBandChangeCount();
         MsgTextBox->setFont(QFont(QStringLiteral("Arial")));
@@ -643,7 +643,7 @@ void InfoWindow::ShowBandChangeControls() {
     const auto log = stn ? stn->CurrentContestInstance() : nullptr;
     const int duration = log ? log->BandChangeTimerDuration() : 0;
     const int max = log ? log->BandChangeCountMax() : 0;
-    if (!SettingOn("RatesSectionVisible")) {
+    if (!InfoWindowSettingOn("RatesSectionVisible")) {
         for (QWidget* w : {static_cast<QWidget*>(TimeOnBandFrame), static_cast<QWidget*>(BandChangelbl),
                            static_cast<QWidget*>(BandChanges)})
             w->hide();
@@ -687,7 +687,7 @@ void InfoWindow::GMTTimer_Timer() {
                 Run1Run2->setVisible(log->IsCQWWMS() && mnu_RatesSection->isChecked());
             }
             Run1Run2->raise();
-            Run1Run2->move(Run1Run2->x(), Operator->y() + Px(765));
+            Run1Run2->move(Run1Run2->x(), Operator->y() + InfoWindowPx(765));
         }
         if (gMultiOpMode) {
             if (!StationList->isVisible() && mnu_MultiUserSection->isChecked()) {
@@ -710,7 +710,7 @@ void InfoWindow::ShowSpot(const std::shared_ptr<PacketSpot>& spot) {
             Label1[1]->setText(spot->Country().Description());
             const QString sun = spot->Country().SunDescription();
             Label1[2]->setText(sun);
-            SetLabelColor(Label1[2], sun.contains(QLatin1String("minutes")) ? kRed : kBlack);
+            SetLabelColor(Label1[2], sun.contains(QLatin1String("minutes")) ? kInfoWindowRed : kInfoWindowBlack);
         }
         ShowSpotLine(*spot);
     });
@@ -733,7 +733,7 @@ void InfoWindow::ShowContactLines(const Contact& contact) {
     Label1[1]->setText(contact.Description());
     const QString sun = contact.Country().SunDescription();
     Label1[2]->setText(sun);
-    SetLabelColor(Label1[2], sun.contains(QLatin1String("minutes")) ? kRed : kBlack);
+    SetLabelColor(Label1[2], sun.contains(QLatin1String("minutes")) ? kInfoWindowRed : kInfoWindowBlack);
 }
 
 void InfoWindow::stn_WWVArrived(const QString& text) { Label1[3]->setText(text); }
@@ -804,42 +804,42 @@ void InfoWindow::resizeEvent(QResizeEvent* event) {
 void InfoWindow::LayoutSections() {
     if (m_layingOut) return;
     m_layingOut = true;
-    const int lineH = Px(kLineHeight);
+    const int lineH = InfoWindowPx(kLineHeight);
     int y = 0;
     const char* lineSettings[] = {"CallframeSpotVisible", "CountryInfoVisible", "SunriseSunsetVisible",
                                   "WWVMessagesVisible"};
     for (int i = 0; i < 4; ++i) {
         QLabel* line = Label1[size_t(i)];
-        if (SettingOn(lineSettings[i])) {
-            line->setGeometry(Px(60), y, std::max(0, width() - Px(60)), lineH);
+        if (InfoWindowSettingOn(lineSettings[i])) {
+            line->setGeometry(InfoWindowPx(60), y, std::max(0, width() - InfoWindowPx(60)), lineH);
             line->show();
-            y += lineH + Px(25);
+            y += lineH + InfoWindowPx(25);
         } else {
             line->hide();
         }
     }
     Label1[4]->hide();
     QWidget* rateParts[] = {RatesFrame, Operator, SetGoal, EditGoals, RecLevel2};
-    if (SettingOn("RatesSectionVisible")) {
+    if (InfoWindowSettingOn("RatesSectionVisible")) {
         const int top = y;
-        const int right = Px(4 * 800 + 200);
-        RatesFrame->setGeometry(0, top, right, Px(kRatesHeight));
-        Operator->setGeometry(right + Px(100), top + Px(75), Px(2400), Px(400));
-        SetGoal->setGeometry(right + Px(100), top + Px(1430), Px(1150), Px(330));
-        EditGoals->setGeometry(right + Px(1300), top + Px(1430), Px(1150), Px(330));
-        RecLevel2->setGeometry(width() - Px(250), top + Px(85), Px(150), Px(1300));
-        const int centre = top + Px(85) + Px(650);
-        TimeOnBandFrame->setGeometry(right + Px(1200), centre - Px(380), Px(1420), Px(760));
+        const int right = InfoWindowPx(4 * 800 + 200);
+        RatesFrame->setGeometry(0, top, right, InfoWindowPx(kRatesHeight));
+        Operator->setGeometry(right + InfoWindowPx(100), top + InfoWindowPx(75), InfoWindowPx(2400), InfoWindowPx(400));
+        SetGoal->setGeometry(right + InfoWindowPx(100), top + InfoWindowPx(1430), InfoWindowPx(1150), InfoWindowPx(330));
+        EditGoals->setGeometry(right + InfoWindowPx(1300), top + InfoWindowPx(1430), InfoWindowPx(1150), InfoWindowPx(330));
+        RecLevel2->setGeometry(width() - InfoWindowPx(250), top + InfoWindowPx(85), InfoWindowPx(150), InfoWindowPx(1300));
+        const int centre = top + InfoWindowPx(85) + InfoWindowPx(650);
+        TimeOnBandFrame->setGeometry(right + InfoWindowPx(1200), centre - InfoWindowPx(380), InfoWindowPx(1420), InfoWindowPx(760));
         const int middle = TimeOnBandFrame->x() + TimeOnBandFrame->width() / 2;
-        BandChangelbl->setGeometry(right + Px(100), centre - Px(330), Px(1000), Px(220));
-        BandChanges->setGeometry(right + Px(100), centre - Px(100), Px(1000), Px(430));
+        BandChangelbl->setGeometry(right + InfoWindowPx(100), centre - InfoWindowPx(330), InfoWindowPx(1000), InfoWindowPx(220));
+        BandChanges->setGeometry(right + InfoWindowPx(100), centre - InfoWindowPx(100), InfoWindowPx(1000), InfoWindowPx(430));
         (void)middle;
-        Run1Run2->setGeometry(right + Px(100), centre - Px(800), Px(1200), Px(400));
+        Run1Run2->setGeometry(right + InfoWindowPx(100), centre - InfoWindowPx(800), InfoWindowPx(1200), InfoWindowPx(400));
         for (QWidget* w : rateParts) w->show();
         for (QWidget* w : {static_cast<QWidget*>(BandChangelbl), static_cast<QWidget*>(BandChanges),
                            static_cast<QWidget*>(TimeOnBandFrame), static_cast<QWidget*>(Run1Run2)})
             w->hide();
-        y = top + RatesFrame->height() + Px(25);
+        y = top + RatesFrame->height() + InfoWindowPx(25);
     } else {
         for (QWidget* w : rateParts) w->hide();
         for (QWidget* w : {static_cast<QWidget*>(BandChangelbl), static_cast<QWidget*>(BandChanges),
@@ -848,17 +848,17 @@ void InfoWindow::LayoutSections() {
     }
     StationList->move(0, y);
     StationList->resize(width(), StationList->height());
-    if (StationListShown()) y += StationList->height() + Px(25);
+    if (StationListShown()) y += StationList->height() + InfoWindowPx(25);
     PlaceStatusAndMessages(y);
     ShowBandChangeControls();
     m_layingOut = false;
 }
 
 void InfoWindow::PlaceStatusAndMessages(int y) {
-    Status->setGeometry(Px(60), y, std::max(0, width() - Px(60)), Px(kLineHeight));
-    y += Status->height() + Px(25);
-    if (SettingOn("MessagesVisible")) {
-        MsgTextBox->setGeometry(0, y, width(), std::max(Px(500), height() - y));
+    Status->setGeometry(InfoWindowPx(60), y, std::max(0, width() - InfoWindowPx(60)), InfoWindowPx(kLineHeight));
+    y += Status->height() + InfoWindowPx(25);
+    if (InfoWindowSettingOn("MessagesVisible")) {
+        MsgTextBox->setGeometry(0, y, width(), std::max(InfoWindowPx(500), height() - y));
         MsgTextBox->show();
     } else {
         MsgTextBox->hide();
@@ -935,12 +935,12 @@ MultiOpManager* InfoWindow::Manager() const { return dynamic_cast<MultiOpManager
 
 namespace InfoWindowRegistry {
 
-InfoWindow* Instance() { return TheWindow::Instance(gMainWindow); }
+InfoWindow* Instance() { return InfoWindowOne::Instance(gMainWindow); }
 
-InfoWindow* LoadedInstance() { return TheWindow::Loaded(); }
+InfoWindow* LoadedInstance() { return InfoWindowOne::Loaded(); }
 
 void Register() {
-    WindowRegistry::Register(kName, []() -> QWidget* { return Instance(); });
+    WindowRegistry::Register(kInfoWindowName, []() -> QWidget* { return Instance(); });
 }
 
 }  // namespace InfoWindowRegistry

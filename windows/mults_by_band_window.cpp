@@ -44,12 +44,12 @@ using namespace MultsByBandModel;
 
 namespace {
 
-const QString kName = QStringLiteral("MultsByBand");
+const QString kMultsByBandWindowName = QStringLiteral("MultsByBand");
 constexpr int kTwips = 15;  // per pixel
 
-using TheWindow = WindowRegistry::OneWindow<MultsByBand>;
+using MultsByBandWindowOne = WindowRegistry::OneWindow<MultsByBand>;
 
-int Px(int twips) { return SharedCode::TwipsToPixels(twips); }
+int MultsByBandWindowPx(int twips) { return SharedCode::TwipsToPixels(twips); }
 
 }  // namespace
 
@@ -75,7 +75,7 @@ QPoint MultsGrid::ToTwips(const QPoint& pixels) const {
 }
 
 QRect MultsGrid::ToPixels(const QRect& twips) const {
-    return QRect(Px(twips.left() - m_offset), Px(twips.top() + m_headingHeight), Px(twips.width()), Px(twips.height()));
+    return QRect(MultsByBandWindowPx(twips.left() - m_offset), MultsByBandWindowPx(twips.top() + m_headingHeight), MultsByBandWindowPx(twips.width()), MultsByBandWindowPx(twips.height()));
 }
 
 void MultsGrid::paintEvent(QPaintEvent*) {
@@ -131,7 +131,7 @@ void MultsGrid::mousePressEvent(QMouseEvent* event) {
 
 MultsByBand::MultsByBand(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint) {
-    setObjectName(kName);
+    setObjectName(kMultsByBandWindowName);
     TovoLoggerCommon::SetHelpContext(this, kHelpContext);
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -224,7 +224,7 @@ MultsByBand::MultsByBand(QWidget* parent)
         if (gToolWindowServices) gToolWindowServices->ShowHelpPage(kHelpContext);
     });
 
-    resize(Px(9000), Px(5000));
+    resize(MultsByBandWindowPx(9000), MultsByBandWindowPx(5000));
     Form_Load();
 }
 
@@ -245,7 +245,7 @@ void MultsByBand::Form_Load() {
         SharedCode::RestoreWindowPosition(this);
         SharedCode::RestoreWindowSize(this);
         SharedCode::RestoreWindowState(this);
-        SharedCode::SaveWindowIsOpen(true, kName);
+        SharedCode::SaveWindowIsOpen(true, kMultsByBandWindowName);
         const int tab = std::clamp(CommonWithVemb::GetSetting(QStringLiteral("Continent"), 4).toInt(), 0,
                                    int(ContinentTabs().size()) - 1);
         // The tab set here is no click: nothing is drawn before the load has finished.
@@ -604,22 +604,22 @@ void MultsByBand::LayoutControls() {
     const int optTop = innerH - 350;
     int left = 70;
     for (QRadioButton* b : {optCountry, optZN, optSect, optOther}) {
-        b->setGeometry(Px(left), Px(optTop), Px(950), Px(300));
+        b->setGeometry(MultsByBandWindowPx(left), MultsByBandWindowPx(optTop), MultsByBandWindowPx(950), MultsByBandWindowPx(300));
         left += 950;
     }
-    BandCombo->setGeometry(Px(left), Px(optTop - 80), Px(1100), Px(330));
-    ModeCombo->setGeometry(Px(left + 1150), Px(optTop - 80), Px(900), Px(330));
-    cmdReset->setGeometry(Px(left + 2100), Px(optTop - 50), Px(700), Px(330));
+    BandCombo->setGeometry(MultsByBandWindowPx(left), MultsByBandWindowPx(optTop - 80), MultsByBandWindowPx(1100), MultsByBandWindowPx(330));
+    ModeCombo->setGeometry(MultsByBandWindowPx(left + 1150), MultsByBandWindowPx(optTop - 80), MultsByBandWindowPx(900), MultsByBandWindowPx(330));
+    cmdReset->setGeometry(MultsByBandWindowPx(left + 2100), MultsByBandWindowPx(optTop - 50), MultsByBandWindowPx(700), MultsByBandWindowPx(330));
     const int scrollTop = optTop - 100 - kScrollHeight;
-    HScroll1->setGeometry(0, Px(scrollTop), width(), Px(kScrollHeight));
-    TabStrip1->setGeometry(Px(70), 0, Px(std::max(0, innerW - 140)), Px(kTabHeight));
+    HScroll1->setGeometry(0, MultsByBandWindowPx(scrollTop), width(), MultsByBandWindowPx(kScrollHeight));
+    TabStrip1->setGeometry(MultsByBandWindowPx(70), 0, MultsByBandWindowPx(std::max(0, innerW - 140)), MultsByBandWindowPx(kTabHeight));
     TabStrip1->setVisible(m_view == View::Country);
     int frameTop = 0;
     if (m_view == View::Country) frameTop = kTabHeight - 125;
     const int headingHeight = m_view == View::Section ? kHeadingHeight - 50 : 0;
     const int bottom = HScroll1->isVisible() ? scrollTop - 50 : scrollTop + kScrollHeight;
     const int frameHeight = std::max(200, bottom - frameTop);
-    Frame1->setGeometry(Px(70), Px(frameTop), Px(std::max(0, innerW - 140)), Px(frameHeight));
+    Frame1->setGeometry(MultsByBandWindowPx(70), MultsByBandWindowPx(frameTop), MultsByBandWindowPx(std::max(0, innerW - 140)), MultsByBandWindowPx(frameHeight));
     Frame1->SetHeadingHeight(headingHeight);
 }
 
@@ -840,12 +840,12 @@ void MultsByBand::mnu_MinimumBox_Click() {
 
 namespace MultsByBandWindow {
 
-MultsByBand* Instance() { return TheWindow::Instance(gMainWindow); }
+MultsByBand* Instance() { return MultsByBandWindowOne::Instance(gMainWindow); }
 
-MultsByBand* LoadedInstance() { return TheWindow::Loaded(); }
+MultsByBand* LoadedInstance() { return MultsByBandWindowOne::Loaded(); }
 
 void Register() {
-    WindowRegistry::Register(kName, []() -> QWidget* { return Instance(); });
+    WindowRegistry::Register(kMultsByBandWindowName, []() -> QWidget* { return Instance(); });
 }
 
 }  // namespace MultsByBandWindow

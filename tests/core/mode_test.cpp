@@ -13,7 +13,7 @@ using namespace TovoLoggerCommon;
 
 namespace {
 
-struct FakeContest : ContestModeSettings {
+struct ModeFakeContest : ContestModeSettings {
     QString category;
     QString contactMode;
     QString ModeCategory() const override { return category; }
@@ -54,7 +54,7 @@ protected:
 
     Station station;
     Mode mode;
-    FakeContest contest;
+    ModeFakeContest contest;
     std::shared_ptr<RadioInterface> radio1, radio2;
 };
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-QString FixturePath() {
+QString StationOwnFixturePath() {
     return qEnvironmentVariable("TOVO_SOURCE_DIR") + QStringLiteral("/tests/logdb/fixtures/country_small.dat");
 }
 
@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         LogDatabaseTest::SetUp();
         CtyRowList rows;
-        CountryFile::LoadCountryLines(CountryFile::ReadLines(FixturePath()), rows);
+        CountryFile::LoadCountryLines(CountryFile::ReadLines(StationOwnFixturePath()), rows);
         CountryTables::SetCurrent(CountryTables::Build(rows.countries, rows.prefixes, rows.overrides));
         gStation = &station;
         DBInterface::SaveContestDefinition("DX", "General DX logging", "DX", "MIXED", 1, "Country", "N/A", "N/A",

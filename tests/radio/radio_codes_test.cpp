@@ -21,7 +21,7 @@ namespace {
 using RadioCodes::CatCode;
 using RadioCodes::RadioCodeSet;
 
-enum class Station { SO2R, SO2V, SO1V };
+enum class StationMode { SO2R, SO2V, SO1V };
 
 // What a slot holds, written as text ("MD2;"), or as "hex:" bytes for byte strings and
 // "list:" for number lists.
@@ -52,15 +52,15 @@ protected:
     void TearDown() override {
         gStation = nullptr;
         gIsReverseCW[1] = gIsReverseCW[2] = false;
-        SetMode(Station::SO1V);
+        SetMode(StationMode::SO1V);
         RadioCodes::IcomAddress[1] = RadioCodes::IcomAddress[2] = 0;
         Platform::MsgBoxRecorder::Clear();
         SettingsFixture::TearDown();
     }
-    static void SetMode(Station mode) {
-        gSO2R = mode == Station::SO2R;
-        gSO2V = mode == Station::SO2V;
-        gSO1V = mode == Station::SO1V;
+    static void SetMode(StationMode mode) {
+        gSO2R = mode == StationMode::SO2R;
+        gSO2V = mode == StationMode::SO2V;
+        gSO1V = mode == StationMode::SO1V;
     }
     // Radio 2 as the second VFO of radio 1's rig, or a radio of its own.
     void SecondVfo(bool on) { right->SetRadioInterfaceType(on ? 3 : 1); }
@@ -73,7 +73,7 @@ struct SlotCase {
     const char* label;
     int type;
     int radioNr;
-    Station mode;
+    StationMode mode;
     bool reverseCW;
     bool secondVfo;
     CatCode RadioCodeSet::*slot;
@@ -82,81 +82,81 @@ struct SlotCase {
 
 TEST_F(RadioCodesTest, SlotsPerModelStationModeAndRadio) {
     const std::vector<SlotCase> cases = {
-        {"Kenwood base poll", 100, 1, Station::SO2R, false, false, &RadioCodeSet::PollCode, "IF;FA;FB;"},
-        {"Kenwood reverse CW", 130, 1, Station::SO2R, true, false, &RadioCodeSet::CWModeCode, "MD7;"},
-        {"TS-2000 antenna with rx antenna", 130, 1, Station::SO2R, false, false, &RadioCodeSet::Ant1RxAntCode,
+        {"Kenwood base poll", 100, 1, StationMode::SO2R, false, false, &RadioCodeSet::PollCode, "IF;FA;FB;"},
+        {"Kenwood reverse CW", 130, 1, StationMode::SO2R, true, false, &RadioCodeSet::CWModeCode, "MD7;"},
+        {"TS-2000 antenna with rx antenna", 130, 1, StationMode::SO2R, false, false, &RadioCodeSet::Ant1RxAntCode,
          "AN1;EX01800001;"},
-        {"TS-940 split", 140, 1, Station::SO2R, false, false, &RadioCodeSet::SplitOnCode, "SP1;"},
-        {"TS-990 poll SO2R", 145, 1, Station::SO2R, false, false, &RadioCodeSet::PollCode, "IF;FA;FB;AG0;OM0;SB;TR;"},
-        {"TS-990 poll SO2V", 145, 1, Station::SO2V, false, false, &RadioCodeSet::PollCode,
+        {"TS-940 split", 140, 1, StationMode::SO2R, false, false, &RadioCodeSet::SplitOnCode, "SP1;"},
+        {"TS-990 poll SO2R", 145, 1, StationMode::SO2R, false, false, &RadioCodeSet::PollCode, "IF;FA;FB;AG0;OM0;SB;TR;"},
+        {"TS-990 poll SO2V", 145, 1, StationMode::SO2V, false, false, &RadioCodeSet::PollCode,
          "IF;FA;FB;AG0;OM0;OM1;SB;TR;"},
-        {"K2 no RTTY", 180, 1, Station::SO2R, false, false, &RadioCodeSet::RTTYModeCode, ""},
-        {"K2 AFSK", 180, 1, Station::SO2R, false, false, &RadioCodeSet::AFSKModeCode, "MD6;"},
-        {"K3 radio 2 SO2R", 181, 2, Station::SO2R, false, false, &RadioCodeSet::USBModeCode, "MD2;MD2;"},
-        {"K3 radio 2 SO2V", 181, 2, Station::SO2V, false, true, &RadioCodeSet::USBModeCode, "MD$2;MD$2;"},
-        {"K3 radio 2 SO1V", 181, 2, Station::SO1V, false, false, &RadioCodeSet::USBModeCode, "MD$2;MD$2;"},
-        {"K3 radio 1 SO2V", 181, 1, Station::SO2V, false, false, &RadioCodeSet::USBModeCode, "MD2;MD2;"},
-        {"K3 radio 2 SO2V reverse", 181, 2, Station::SO2V, true, true, &RadioCodeSet::CWModeCode, "MD$7;MD$7;"},
-        {"KX3 RTTY", 182, 1, Station::SO2R, false, false, &RadioCodeSet::RTTYModeCode, "MD6;DT2;MD6;DT2;"},
-        {"Flex main AM", 611, 1, Station::SO2R, false, false, &RadioCodeSet::AMModeCode, "ZZMD06;"},
-        {"Flex reverse CW", 611, 1, Station::SO2R, true, false, &RadioCodeSet::CWModeCode, "ZZMD03;"},
-        {"Flex 610 radio 1 RIT", 610, 1, Station::SO2V, false, false, &RadioCodeSet::RITOnCode, "ZZRT1;"},
-        {"Flex 610 radio 1 CW", 610, 1, Station::SO2V, false, false, &RadioCodeSet::CWModeCode, "ZZMD04;"},
-        {"Flex 610 radio 2 SO2V RIT", 610, 2, Station::SO2V, false, true, &RadioCodeSet::RITOnCode, ""},
-        {"Flex 610 radio 2 SO2V XIT", 610, 2, Station::SO2V, false, true, &RadioCodeSet::XITOffCode, ""},
-        {"Flex 610 radio 2 SO2V CW", 610, 2, Station::SO2V, false, true, &RadioCodeSet::CWModeCode, "ZZME04;"},
-        {"Flex 610 radio 2 SO2R AM", 610, 2, Station::SO2R, false, false, &RadioCodeSet::AMModeCode, "ZZMD06;"},
-        {"Flex 610 radio 2 SO2V filter", 610, 2, Station::SO2V, false, true, &RadioCodeSet::SSBNarrowCode, "ZZFJ06;"},
-        {"FT-100 poll", 200, 1, Station::SO2R, false, false, &RadioCodeSet::PollCode,
+        {"K2 no RTTY", 180, 1, StationMode::SO2R, false, false, &RadioCodeSet::RTTYModeCode, ""},
+        {"K2 AFSK", 180, 1, StationMode::SO2R, false, false, &RadioCodeSet::AFSKModeCode, "MD6;"},
+        {"K3 radio 2 SO2R", 181, 2, StationMode::SO2R, false, false, &RadioCodeSet::USBModeCode, "MD2;MD2;"},
+        {"K3 radio 2 SO2V", 181, 2, StationMode::SO2V, false, true, &RadioCodeSet::USBModeCode, "MD$2;MD$2;"},
+        {"K3 radio 2 SO1V", 181, 2, StationMode::SO1V, false, false, &RadioCodeSet::USBModeCode, "MD$2;MD$2;"},
+        {"K3 radio 1 SO2V", 181, 1, StationMode::SO2V, false, false, &RadioCodeSet::USBModeCode, "MD2;MD2;"},
+        {"K3 radio 2 SO2V reverse", 181, 2, StationMode::SO2V, true, true, &RadioCodeSet::CWModeCode, "MD$7;MD$7;"},
+        {"KX3 RTTY", 182, 1, StationMode::SO2R, false, false, &RadioCodeSet::RTTYModeCode, "MD6;DT2;MD6;DT2;"},
+        {"Flex main AM", 611, 1, StationMode::SO2R, false, false, &RadioCodeSet::AMModeCode, "ZZMD06;"},
+        {"Flex reverse CW", 611, 1, StationMode::SO2R, true, false, &RadioCodeSet::CWModeCode, "ZZMD03;"},
+        {"Flex 610 radio 1 RIT", 610, 1, StationMode::SO2V, false, false, &RadioCodeSet::RITOnCode, "ZZRT1;"},
+        {"Flex 610 radio 1 CW", 610, 1, StationMode::SO2V, false, false, &RadioCodeSet::CWModeCode, "ZZMD04;"},
+        {"Flex 610 radio 2 SO2V RIT", 610, 2, StationMode::SO2V, false, true, &RadioCodeSet::RITOnCode, ""},
+        {"Flex 610 radio 2 SO2V XIT", 610, 2, StationMode::SO2V, false, true, &RadioCodeSet::XITOffCode, ""},
+        {"Flex 610 radio 2 SO2V CW", 610, 2, StationMode::SO2V, false, true, &RadioCodeSet::CWModeCode, "ZZME04;"},
+        {"Flex 610 radio 2 SO2R AM", 610, 2, StationMode::SO2R, false, false, &RadioCodeSet::AMModeCode, "ZZMD06;"},
+        {"Flex 610 radio 2 SO2V filter", 610, 2, StationMode::SO2V, false, true, &RadioCodeSet::SSBNarrowCode, "ZZFJ06;"},
+        {"FT-100 poll", 200, 1, StationMode::SO2R, false, false, &RadioCodeSet::PollCode,
          "text:00 00 00 01 FA 00 00 00 00 10"},
-        {"FT-757 no PTT", 205, 1, Station::SO2R, false, false, &RadioCodeSet::TXCode, ""},
-        {"FT-900 follow-up", 235, 1, Station::SO2R, false, false, &RadioCodeSet::PollFollowUpCode,
+        {"FT-757 no PTT", 205, 1, StationMode::SO2R, false, false, &RadioCodeSet::TXCode, ""},
+        {"FT-900 follow-up", 235, 1, StationMode::SO2R, false, false, &RadioCodeSet::PollFollowUpCode,
          "text:00 00 00 00 FA"},
-        {"FT-847 close", 220, 1, Station::SO2R, false, false, &RadioCodeSet::CloseCode, "text:00 00 00 00 80"},
-        {"FT-857 reverse narrow CW", 225, 1, Station::SO2R, true, false, &RadioCodeSet::CWNarrowCode,
+        {"FT-847 close", 220, 1, StationMode::SO2R, false, false, &RadioCodeSet::CloseCode, "text:00 00 00 00 80"},
+        {"FT-857 reverse narrow CW", 225, 1, StationMode::SO2R, true, false, &RadioCodeSet::CWNarrowCode,
          "list:83 00 00 00 07"},
-        {"FT-897 poll", 233, 1, Station::SO2R, false, false, &RadioCodeSet::PollCode,
+        {"FT-897 poll", 233, 1, StationMode::SO2R, false, false, &RadioCodeSet::PollCode,
          "list:00 00 00 00 03 00 68 00 00 BB 00 8D 00 00 BB"},
-        {"FT-920 radio 1 USB", 240, 1, Station::SO2V, false, false, &RadioCodeSet::USBModeCode, "list:00 00 00 01 0C"},
-        {"FT-920 second VFO USB", 240, 2, Station::SO2V, false, true, &RadioCodeSet::USBModeCode,
+        {"FT-920 radio 1 USB", 240, 1, StationMode::SO2V, false, false, &RadioCodeSet::USBModeCode, "list:00 00 00 01 0C"},
+        {"FT-920 second VFO USB", 240, 2, StationMode::SO2V, false, true, &RadioCodeSet::USBModeCode,
          "list:00 00 00 81 0C"},
-        {"FT-920 second VFO reverse CW", 240, 2, Station::SO2V, true, true, &RadioCodeSet::CWModeCode,
+        {"FT-920 second VFO reverse CW", 240, 2, StationMode::SO2V, true, true, &RadioCodeSet::CWModeCode,
          "list:00 00 00 83 0C"},
-        {"FT-990 init is a list", 250, 1, Station::SO2R, false, false, &RadioCodeSet::InitCode, "list:00 00 00 00 05"},
-        {"FT-990 ignores reverse CW", 250, 1, Station::SO2R, true, false, &RadioCodeSet::CWModeCode,
+        {"FT-990 init is a list", 250, 1, StationMode::SO2R, false, false, &RadioCodeSet::InitCode, "list:00 00 00 00 05"},
+        {"FT-990 ignores reverse CW", 250, 1, StationMode::SO2R, true, false, &RadioCodeSet::CWModeCode,
          "text:00 00 00 03 0C"},
-        {"FT-1000 wide CW", 260, 1, Station::SO2R, true, false, &RadioCodeSet::CWModeCode, "list:00 00 00 03 0C"},
-        {"FT-1000MP reverse CW", 270, 1, Station::SO2R, true, false, &RadioCodeSet::CWModeCode, "list:00 00 00 03 0C"},
-        {"FT-2000 second VFO narrow", 281, 2, Station::SO2V, false, true, &RadioCodeSet::CWNarrowCode, "NA11;"},
-        {"FT-2000 second VFO USB", 281, 2, Station::SO2V, false, true, &RadioCodeSet::USBModeCode, "MD12;"},
-        {"FTDX-5000 second VFO wide", 285, 2, Station::SO2V, false, true, &RadioCodeSet::SSBWideCode, "SH113;"},
-        {"FTDX-9000 antenna 4", 290, 1, Station::SO2R, false, false, &RadioCodeSet::Ant4Code, "AN04;"},
-        {"FT-450 VFO B", 202, 1, Station::SO2R, false, false, &RadioCodeSet::RxVFOBCode, "VS1;"},
-        {"IC-756 reverse CW", 360, 1, Station::SO2R, true, false, &RadioCodeSet::CWModeCode, ""},
-        {"IC-756PRO reverse CW", 370, 1, Station::SO2R, true, false, &RadioCodeSet::CWModeCode,
+        {"FT-1000 wide CW", 260, 1, StationMode::SO2R, true, false, &RadioCodeSet::CWModeCode, "list:00 00 00 03 0C"},
+        {"FT-1000MP reverse CW", 270, 1, StationMode::SO2R, true, false, &RadioCodeSet::CWModeCode, "list:00 00 00 03 0C"},
+        {"FT-2000 second VFO narrow", 281, 2, StationMode::SO2V, false, true, &RadioCodeSet::CWNarrowCode, "NA11;"},
+        {"FT-2000 second VFO USB", 281, 2, StationMode::SO2V, false, true, &RadioCodeSet::USBModeCode, "MD12;"},
+        {"FTDX-5000 second VFO wide", 285, 2, StationMode::SO2V, false, true, &RadioCodeSet::SSBWideCode, "SH113;"},
+        {"FTDX-9000 antenna 4", 290, 1, StationMode::SO2R, false, false, &RadioCodeSet::Ant4Code, "AN04;"},
+        {"FT-450 VFO B", 202, 1, StationMode::SO2R, false, false, &RadioCodeSet::RxVFOBCode, "VS1;"},
+        {"IC-756 reverse CW", 360, 1, StationMode::SO2R, true, false, &RadioCodeSet::CWModeCode, ""},
+        {"IC-756PRO reverse CW", 370, 1, StationMode::SO2R, true, false, &RadioCodeSet::CWModeCode,
          "hex:FE FE 00 E0 06 07 01 FD"},
-        {"IC-735 no PTT", 320, 1, Station::SO2R, false, false, &RadioCodeSet::TXCode, ""},
-        {"IC-735 mode without filter", 320, 1, Station::SO2R, false, false, &RadioCodeSet::USBModeCode,
+        {"IC-735 no PTT", 320, 1, StationMode::SO2R, false, false, &RadioCodeSet::TXCode, ""},
+        {"IC-735 mode without filter", 320, 1, StationMode::SO2R, false, false, &RadioCodeSet::USBModeCode,
          "hex:FE FE 00 E0 06 01 FD"},
-        {"type 307 generic", 307, 1, Station::SO2R, false, false, &RadioCodeSet::RTTYRModeCode,
+        {"type 307 generic", 307, 1, StationMode::SO2R, false, false, &RadioCodeSet::RTTYRModeCode,
          "hex:FE FE 00 E0 06 08 01 FD"},
-        {"IC-7800 RIT", 397, 1, Station::SO2R, false, false, &RadioCodeSet::ClearRITCode,
+        {"IC-7800 RIT", 397, 1, StationMode::SO2R, false, false, &RadioCodeSet::ClearRITCode,
          "hex:FE FE 00 E0 21 00 00 00 00 FD"},
-        {"IC-7200 data read", 393, 1, Station::SO2R, false, false, &RadioCodeSet::AFSKModeCode,
+        {"IC-7200 data read", 393, 1, StationMode::SO2R, false, false, &RadioCodeSet::AFSKModeCode,
          "hex:FE FE 00 E0 06 00 01 FD FE FE 00 E0 1A 04 01 FD"},
-        {"Omni VI PTT", 399, 1, Station::SO2R, false, false, &RadioCodeSet::TXCode, "hex:FE FE 00 E0 10 01 FD"},
-        {"Omni VI keeps generic RTTY-R", 399, 1, Station::SO2R, false, false, &RadioCodeSet::RTTYRModeCode,
+        {"Omni VI PTT", 399, 1, StationMode::SO2R, false, false, &RadioCodeSet::TXCode, "hex:FE FE 00 E0 10 01 FD"},
+        {"Omni VI keeps generic RTTY-R", 399, 1, StationMode::SO2R, false, false, &RadioCodeSet::RTTYRModeCode,
          "hex:FE FE 00 E0 06 08 01 FD"},
-        {"Orion CW", 500, 1, Station::SO2R, false, false, &RadioCodeSet::CWModeCode, "*RMM2\r*RMF400\r"},
-        {"Orion sub RIT off", 500, 2, Station::SO2V, false, true, &RadioCodeSet::RITOffCode, "*RSR0\r"},
-        {"Orion sub RIT on", 500, 2, Station::SO2V, false, true, &RadioCodeSet::RITOnCode, "*RSR1\r"},
-        {"Orion main RIT off", 500, 1, Station::SO2V, false, false, &RadioCodeSet::RITOffCode, "*RMR0\r"},
-        {"Eagle VFO B transmit", 510, 1, Station::SO2R, false, false, &RadioCodeSet::TxVFOBCode, "*KVAAB\r"},
-        {"Jupiter no PTT", 520, 1, Station::SO2R, false, false, &RadioCodeSet::TXCode, ""},
-        {"Omni VII reverse CW", 525, 1, Station::SO2R, true, false, &RadioCodeSet::CWModeCode, "list:2A 4D 35 35 0D"},
-        {"Argonaut init", 540, 1, Station::SO2R, false, false, &RadioCodeSet::InitCode, "list:2A 58 0D"},
-        {"Alinco reverse CW", 600, 1, Station::SO2R, true, false, &RadioCodeSet::CWModeCode, "AL2G2\r"},
-        {"Alinco poll", 600, 1, Station::SO2R, false, false, &RadioCodeSet::PollCode, "AL3H\rAL3I\rAL3G\r"},
+        {"Orion CW", 500, 1, StationMode::SO2R, false, false, &RadioCodeSet::CWModeCode, "*RMM2\r*RMF400\r"},
+        {"Orion sub RIT off", 500, 2, StationMode::SO2V, false, true, &RadioCodeSet::RITOffCode, "*RSR0\r"},
+        {"Orion sub RIT on", 500, 2, StationMode::SO2V, false, true, &RadioCodeSet::RITOnCode, "*RSR1\r"},
+        {"Orion main RIT off", 500, 1, StationMode::SO2V, false, false, &RadioCodeSet::RITOffCode, "*RMR0\r"},
+        {"Eagle VFO B transmit", 510, 1, StationMode::SO2R, false, false, &RadioCodeSet::TxVFOBCode, "*KVAAB\r"},
+        {"Jupiter no PTT", 520, 1, StationMode::SO2R, false, false, &RadioCodeSet::TXCode, ""},
+        {"Omni VII reverse CW", 525, 1, StationMode::SO2R, true, false, &RadioCodeSet::CWModeCode, "list:2A 4D 35 35 0D"},
+        {"Argonaut init", 540, 1, StationMode::SO2R, false, false, &RadioCodeSet::InitCode, "list:2A 58 0D"},
+        {"Alinco reverse CW", 600, 1, StationMode::SO2R, true, false, &RadioCodeSet::CWModeCode, "AL2G2\r"},
+        {"Alinco poll", 600, 1, StationMode::SO2R, false, false, &RadioCodeSet::PollCode, "AL3H\rAL3I\rAL3G\r"},
     };
     for (const SlotCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -171,7 +171,7 @@ TEST_F(RadioCodesTest, SlotsPerModelStationModeAndRadio) {
 }
 
 TEST_F(RadioCodesTest, BlocksAreFiveBytesAndCivFramesCarryTheAddress) {
-    SetMode(Station::SO2R);
+    SetMode(StationMode::SO2R);
     for (int type : {200, 204, 205, 210, 220, 225, 230, 233, 235, 240, 250, 260, 270, 271, 280}) {
         RadioCodes::SetUpRadioCodes(type, 1);
         for (const RadioCodes::SlotInfo& s : RadioCodes::Slots()) {
@@ -188,7 +188,7 @@ TEST_F(RadioCodesTest, BlocksAreFiveBytesAndCivFramesCarryTheAddress) {
 }
 
 TEST_F(RadioCodesTest, SecondReceiverModelsInSO2V) {
-    SetMode(Station::SO2V);
+    SetMode(StationMode::SO2V);
     for (int type : {100, 130, 145, 181, 182, 200, 260, 270, 271, 281, 285, 290, 300, 360, 370, 373, 374, 394, 395,
                      397, 399, 500, 520, 600, 610, 611, 625}) {
         RadioCodes::SetUpRadioCodes(type, 1);
@@ -197,7 +197,7 @@ TEST_F(RadioCodesTest, SecondReceiverModelsInSO2V) {
                               .contains(type);
         EXPECT_EQ(RadioCodes::IsSO2VDualRx, dual) << type;
     }
-    SetMode(Station::SO2R);
+    SetMode(StationMode::SO2R);
     RadioCodes::SetUpRadioCodes(394, 1);
     EXPECT_FALSE(RadioCodes::IsSO2VDualRx);
     RadioCodes::ClearRadioCodes(1);
@@ -206,7 +206,7 @@ TEST_F(RadioCodesTest, SecondReceiverModelsInSO2V) {
 }
 
 TEST_F(RadioCodesTest, UnknownModelWarnsAndTakesTheKenwoodSet) {
-    SetMode(Station::SO2R);
+    SetMode(StationMode::SO2R);
     RadioCodes::SetUpRadioCodes(100, 1);
     RadioCodeSet kenwood = RadioCodes::Codes(1);
     for (int type : {0, 999}) {
@@ -220,7 +220,7 @@ TEST_F(RadioCodesTest, UnknownModelWarnsAndTakesTheKenwoodSet) {
     EXPECT_EQ(box.text, "Invalid RadioType number for Radio # 1 stored in the *.INI file.\r\n"
                         "Click OK, then reselect this radio in Configurer.");
     Platform::MsgBoxRecorder::Clear();
-    SetMode(Station::SO2V);
+    SetMode(StationMode::SO2V);
     SecondVfo(true);
     RadioCodes::SetUpRadioCodes(999, 2);
     EXPECT_TRUE(Platform::MsgBoxRecorder::Boxes().empty());
@@ -280,7 +280,7 @@ TEST_F(RadioCodesTest, OperatorCodesParseByMake) {
 }
 
 TEST_F(RadioCodesTest, StoredFilterCodeReachesItsSlotAndABlankAnswerRestoresTheDefault) {
-    SetMode(Station::SO2R);
+    SetMode(StationMode::SO2R);
     Platform::IniFile(gIniFilePath).Write("Radio", "SSB Narrow - 1", "FL010009;{CR}");
     left->SetCommPort(CodesPortOf(130));
     left->SetRadioInterfaceType(1);
@@ -312,7 +312,7 @@ TEST_F(RadioCodesTest, StoredFilterCodeReachesItsSlotAndABlankAnswerRestoresTheD
 namespace {
 
 TEST_F(RadioCodesTest, AModelsTableIsBuiltApartFromTheRadiosOwnSets) {
-    SetMode(Station::SO2V);
+    SetMode(StationMode::SO2V);
     SecondVfo(true);
     for (int radioNr : {1, 2}) {
         for (int type = 0; type < 700; ++type) {

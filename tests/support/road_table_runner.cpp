@@ -32,7 +32,7 @@ QMap<QString, QString> Options(const QStringList& tokens) {
 
 bool IsBox(const QJsonObject& s) { return ProgramDriver::ModalClass(s) == QLatin1String("QMessageBox"); }
 
-bool IsEntryReady(const QJsonObject& s) {
+bool RoadTableIsEntryReady(const QJsonObject& s) {
     return ProgramDriver::ModalClass(s).isEmpty() && ProgramDriver::ActiveClass(s) == QLatin1String("EntryWindow") &&
            s.value(QStringLiteral("popup")).toObject().isEmpty();
 }
@@ -107,12 +107,12 @@ void RoadTableRunner::ChooseFile(const QString& path) {
 
 // The entry window in front without a box, the caret in the call field.
 bool RoadTableRunner::EntryReady(const char* after) {
-    const bool ready = m_program->WaitFor([](const QJsonObject& s) { return IsEntryReady(s) || IsBox(s); });
+    const bool ready = m_program->WaitFor([](const QJsonObject& s) { return RoadTableIsEntryReady(s) || IsBox(s); });
     const QJsonObject s = m_program->LastState();
     EXPECT_FALSE(IsBox(s)) << after << ": " << ProgramDriver::ModalText(s).toStdString();
-    EXPECT_TRUE(ready && IsEntryReady(s)) << after << ": the entry window is not ready: "
+    EXPECT_TRUE(ready && RoadTableIsEntryReady(s)) << after << ": the entry window is not ready: "
                                           << ProgramDriver::ActiveClass(s).toStdString();
-    if (!ready || !IsEntryReady(s)) return false;
+    if (!ready || !RoadTableIsEntryReady(s)) return false;
     if (ProgramDriver::FocusName(s) != QLatin1String("CallSign")) m_program->Click(QStringLiteral("CallSign"));
     const bool inCall =
         m_program->WaitFor([](const QJsonObject& now) { return ProgramDriver::FocusName(now) == QLatin1String("CallSign"); });
@@ -362,16 +362,16 @@ bool RoadTableRunner::ExportBoxes(const QString& path, const QString& doneText, 
     bool done = false;
     for (int step = 0; step < 12; ++step) {
         if (!m_program->WaitFor([&](const QJsonObject& s) {
-                return !ProgramDriver::ModalClass(s).isEmpty() || (done && IsEntryReady(s));
+                return !ProgramDriver::ModalClass(s).isEmpty() || (done && RoadTableIsEntryReady(s));
             })) {
             ADD_FAILURE() << "the export stopped without a word";
             return false;
         }
         const QJsonObject s = m_program->LastState();
-        if (done && IsEntryReady(s)) {
+        if (done && RoadTableIsEntryReady(s)) {
             // The contest's special instructions may follow the export's last step.
             QThread::msleep(1000);
-            if (IsEntryReady(m_program->State())) return true;
+            if (RoadTableIsEntryReady(m_program->State())) return true;
             continue;
         }
         const QString text = ProgramDriver::ModalText(s);
