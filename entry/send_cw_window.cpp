@@ -157,9 +157,10 @@ void CWWindow::KeyerUnknown(const QString& reason) {
     // the window goes, and says why.
     CommonWithVemb::ErrorHandler(kFormName, QStringLiteral("Form_Load"), QString(),
                                  std::make_exception_ptr(KeyingLinkError(reason)));
-    TovoLoggerCommon::StatusBarMessage(QStringLiteral("Send CW: ") + reason, true, true, 0);
     m_heldKeys.clear();
     close();
+    // After the unloading, which stops all sending and with it clears the status line.
+    TovoLoggerCommon::StatusBarMessage(QStringLiteral("Send CW: ") + reason, true, true, 0);
 }
 
 void CWWindow::CWText_KeyPress(int& KeyAscii) {
