@@ -198,6 +198,9 @@ void RunLogDialog(EntryWindow& w) {
     StatusBarMessage(QString(), false, false, w.RadioNr());
     LoadFunctionKeysAndCallHist(w);
     SetManualRadioModes(w);
+    // The window that opened the dialog takes the keyboard back: not every window system hands
+    // it back when a modal dialog closes, and without it the window's menu keys (Ctrl+K) are dead.
+    EntryMenus::Refocus(w);
 }
 
 void NewLog(EntryWindow& w) {

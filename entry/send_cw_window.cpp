@@ -78,15 +78,31 @@ CWWindow::~CWWindow() {
 }
 
 void CWWindow::ShowFrom(EntryWindow& entryWindow) {
-    CommonWithVemb::Guard(kFormName, "Form_Load", [&] {
-        CWWindow* w = Loaded();
-        if (!w) {
-            w = new CWWindow(&entryWindow);
-            Loaded() = w;
-            w->Form_Load();
-        } else if (CWInt* cw = KeyingObject()) {
-            cw->CWWindowOpen(true);
+    CWWindow* w = Loaded();
+    const bool loadedBefore = w != nullptr;
+    if (!w) {
+        w = new CWWindow(&entryWindow);
+        Loaded() = w;
+        QString why;
+        const bool loaded = CommonWithVemb::Guard(kFormName, "Form_Load", [&] {
+            try {
+                w->Form_Load();
+            } catch (const std::exception& e) {
+                why = QString::fromLocal8Bit(e.what());
+                throw;
+            }
+        });
+        if (!loaded) {
+            // Not kept half loaded (a later Ctrl+K would show it as it is): the next one loads
+            // it afresh. The operator learns why nothing opened.
+            w->m_unloading = true;
+            delete w;
+            TovoLoggerCommon::StatusBarMessage(QStringLiteral("Send CW: ") + why, true, true, 0);
+            return;
         }
+    }
+    CommonWithVemb::Guard(kFormName, "Form_Load", [&] {
+        if (CWInt* cw = KeyingObject(); cw && loadedBefore) cw->CWWindowOpen(true);
         w->m_pttPending = true;
         w->setWindowModality(Qt::ApplicationModal);
         w->show();
@@ -109,12 +125,42 @@ void CWWindow::Form_Load() {
     CW::SetCWControlString(stn ? stn->MyCall() : QString(), QString(), active ? active->CWSpeed() : 30,
                            (last ? last->SentNR() : 0) + 1, true);
     if (EntryWindow* entry = FirstEntryWindow()) CWText->setFont(entry->CallSign->font());
-    CWIsWinkey = cw && cw->IsWinkey();
-    if (CWIsWinkey && cw) {
-        cw->SetHoldWPM(active ? active->CWSpeed() : 30);
-        cw->WinKeyObj()->sendCW(QString(), true);
-        m_pttPending = true;
-    }
+    // The window is up without waiting for the keying program to say whether it feeds a
+    // Winkey; keys typed before the answer wait for it.
+    CWIsWinkey = false;
+    m_keyerKnown = cw == nullptr;
+    if (cw)
+        cw->GetLater(
+            QStringLiteral("IsWinkey"), this, [this](const QVariant& isWinkey) { KeyerAnswered(isWinkey.toBool()); },
+            [this](const QString& why) { KeyerUnknown(why); });
+}
+
+void CWWindow::KeyerAnswered(bool isWinkey) {
+    if (m_unloading) return;
+    CommonWithVemb::Guard(kFormName, "Form_Load", [&] {
+        CWIsWinkey = isWinkey;
+        CWInt* cw = KeyingObject();
+        if (CWIsWinkey && cw) {
+            const auto active = gStation ? gStation->ActiveRadio() : nullptr;
+            cw->SetHoldWPM(active ? active->CWSpeed() : 30);
+            cw->WinKeyObj()->sendCW(QString(), true);
+            m_pttPending = true;
+        }
+    });
+    m_keyerKnown = true;
+    SendHeldKeys();
+}
+
+void CWWindow::KeyerUnknown(const QString& reason) {
+    if (m_unloading) return;
+    // Keys sent the wrong way (a Winkey's characters as line keying) would be worse than none:
+    // the window goes, and says why.
+    CommonWithVemb::ErrorHandler(kFormName, QStringLiteral("Form_Load"), QString(),
+                                 std::make_exception_ptr(KeyingLinkError(reason)));
+    m_heldKeys.clear();
+    close();
+    // After the unloading, which stops all sending and with it clears the status line.
+    TovoLoggerCommon::StatusBarMessage(QStringLiteral("Send CW: ") + reason, true, true, 0);
 }
 
 void CWWindow::CWText_KeyPress(int& KeyAscii) {
@@ -128,58 +174,107 @@ void CWWindow::CWText_KeyPress(int& KeyAscii) {
             KeyAscii = 0;
             return;
         }
-        CWInt* cw = KeyingObject();
-        Station* stn = gStation;
-        if (!cw || !stn) return;
-        cw->CWWindowOpen(true);
-        const auto active = stn->ActiveRadio();
-        const QString ch = KeyAscii ? QString(QChar(KeyAscii)) : QString();
-        if (CWIsWinkey) {
-            if (KeyAscii == 8 && !SendString.isEmpty()) {
-                SendString.chop(1);
-                CW::PutSendText(SendString);
-                cw->WinKeyObj()->PutChar(QString(QChar(8)));
+        if (IsHoldingKeys()) {
+            m_heldKeys.push_back(KeyAscii);
+            return;
+        }
+        SendTyped(KeyAscii);
+    });
+}
+
+void CWWindow::SendHeldKeys() {
+    while (!m_heldKeys.empty() && !IsHoldingKeys() && !m_unloading) {
+        const int k = m_heldKeys.front();
+        m_heldKeys.pop_front();
+        CommonWithVemb::Guard(kFormName, "CWText_KeyPress", [&] {
+            if (gMultiOpMode && gMultiOpManager && gMultiOpManager->IsSendingProhibited()) {
+                TovoLoggerCommon::StatusBarMessage(QStringLiteral("Another station is already sending"), true, true, 0);
                 return;
             }
-            if (m_pttPending && active && active->isRX()) {
-                stn->SetXmit(true, QString());
-                if (active->PTTDelay() > 0) CW::Wait(active->PTTDelay());
-                m_pttPending = false;
-            }
+            SendTyped(k);
+        });
+    }
+}
+
+void CWWindow::TransmitThen(const std::function<void()>& next) {
+    Station* stn = gStation;
+    const auto active = stn ? stn->ActiveRadio() : nullptr;
+    if (stn) stn->SetXmit(true, QString());
+    const int delay = active ? active->PTTDelay() : 0;
+    if (delay <= 0) {
+        next();
+        return;
+    }
+    // The radio gets its PTT delay without the program standing still; keys typed meanwhile
+    // go after this one.
+    m_pttSettling = true;
+    QTimer::singleShot(delay, this, [this, next] {
+        m_pttSettling = false;
+        if (!m_unloading) CommonWithVemb::Guard(kFormName, "CWText_KeyPress", next);
+        SendHeldKeys();
+    });
+}
+
+void CWWindow::SendTyped(int KeyAscii) {
+    CWInt* cw = KeyingObject();
+    Station* stn = gStation;
+    if (!cw || !stn) return;
+    cw->CWWindowOpen(true);
+    const auto active = stn->ActiveRadio();
+    const QString ch = KeyAscii ? QString(QChar(KeyAscii)) : QString();
+    if (CWIsWinkey) {
+        if (KeyAscii == 8 && !SendString.isEmpty()) {
+            SendString.chop(1);
+            CW::PutSendText(SendString);
+            cw->WinKeyObj()->PutChar(QString(QChar(8)));
+            return;
+        }
+        const auto put = [this, KeyAscii, ch] {
             SendString += ch;
             CW::PutSendText(SendString);
             if (KeyAscii == 0) return;
             SendString = ch;
-            cw->SetIsSending(true);
-            cw->WinKeyObj()->PutChar(ch.toUpper());
+            CWInt* keyer = KeyingObject();
+            if (!keyer) return;
+            keyer->SetIsSending(true);
+            keyer->WinKeyObj()->PutChar(ch.toUpper());
+        };
+        if (m_pttPending && active && active->isRX()) {
+            m_pttPending = false;
+            TransmitThen(put);
             return;
         }
-        if (KeyAscii == 8 && !SendString.isEmpty()) {
-            SendString.chop(1);
-            CW::PutSendText(SendString);
-            return;
-        }
-        TovoPortManager* ports = ThePortManager();
-        const int radioNr = cw->RadioNr();
-        TovoPort* port = ports ? ports->CWPortFor(radioNr) : nullptr;
-        if (!port) throw std::runtime_error("the radio has no CW port");
-        cw->SetComPort(port->PortNumber() + 1);
-        cw->SetCWPort(port->PortNumber() + 1);
-        cw->SetCWPortAddress(ports->CWAdjPortAddress(radioNr));
-        if (CW::IsRecordSending()) {
-            SendString += ch;
-            CW::PutSendText(SendString);
-            return;
-        }
-        if (KeyAscii != 0) SendString = ch;
+        put();
+        return;
+    }
+    if (KeyAscii == 8 && !SendString.isEmpty()) {
+        SendString.chop(1);
         CW::PutSendText(SendString);
-        CW::SetCWControlString(stn->MyCall(), QString(), active ? active->CWSpeed() : 30, 0, false);
-        if (active && active->isRX()) {
-            stn->SetXmit(true, QString());
-            if (active->PTTDelay() > 0) CW::Wait(active->PTTDelay());
-        }
-        cw->sendstr(QString(), QStringLiteral("CW"), 0);
-    });
+        return;
+    }
+    TovoPortManager* ports = ThePortManager();
+    const int radioNr = cw->RadioNr();
+    TovoPort* port = ports ? ports->CWPortFor(radioNr) : nullptr;
+    if (!port) throw std::runtime_error("the radio has no CW port");
+    cw->SetComPort(port->PortNumber() + 1);
+    cw->SetCWPort(port->PortNumber() + 1);
+    cw->SetCWPortAddress(ports->CWAdjPortAddress(radioNr));
+    if (CW::IsRecordSending()) {
+        SendString += ch;
+        CW::PutSendText(SendString);
+        return;
+    }
+    if (KeyAscii != 0) SendString = ch;
+    CW::PutSendText(SendString);
+    CW::SetCWControlString(stn->MyCall(), QString(), active ? active->CWSpeed() : 30, 0, false);
+    const auto start = [] {
+        if (CWInt* keyer = KeyingObject()) keyer->sendstr(QString(), QStringLiteral("CW"), 0);
+    };
+    if (active && active->isRX()) {
+        TransmitThen(start);
+        return;
+    }
+    start();
 }
 
 bool CWWindow::Form_KeyDown(int KeyCode, int Shift) {
@@ -196,6 +291,7 @@ bool CWWindow::Form_KeyDown(int KeyCode, int Shift) {
 
 void CWWindow::HideOrUnload() {
     CWText->clear();
+    m_heldKeys.clear();
     hide();
     m_pttPending = true;
     CWInt* cw = KeyingObject();
@@ -213,6 +309,7 @@ void CWWindow::Form_Unload() {
     m_unloading = true;
     if (EntryWindow* first = FirstEntryWindow()) first->StopSending(false);
     SendString.clear();
+    m_heldKeys.clear();
     if (CWInt* cw = KeyingObject()) cw->CWWindowOpen(false);
     SharedCode::SaveWindowPosition(this);
     SharedCode::SaveWindowSize(this);

@@ -6,6 +6,8 @@
 
 #include <QDialog>
 #include <QString>
+#include <deque>
+#include <functional>
 
 class EntryWindow;
 class QPlainTextEdit;
@@ -29,6 +31,9 @@ public:
     QString SendString;
     bool CWIsWinkey = false;
     bool IsPttPending() const { return m_pttPending; }
+    // Typed keys wait while the keying program has not yet said whether it feeds a Winkey, and
+    // while the radio's PTT delay runs out after transmit was switched on.
+    bool IsHoldingKeys() const { return !m_keyerKnown || m_pttSettling; }
 
     QPlainTextEdit* CWText = nullptr;
     QPushButton* ExitBtn = nullptr;
@@ -49,9 +54,20 @@ protected:
 private:
     explicit CWWindow(QWidget* parent = nullptr);
     ~CWWindow() override;
+    // The keying program's answer to whether it feeds a Winkey, or why there is none.
+    void KeyerAnswered(bool isWinkey);
+    void KeyerUnknown(const QString& reason);
+    // The typed key's way out, once nothing holds the keys.
+    void SendTyped(int KeyAscii);
+    // Switches transmit on; what follows runs once the radio's PTT delay has passed.
+    void TransmitThen(const std::function<void()>& next);
+    void SendHeldKeys();
     // Ctrl+K: hidden, and unloaded unless CW is still going out.
     void HideOrUnload();
     void Form_Unload();
     bool m_pttPending = true;
     bool m_unloading = false;
+    bool m_keyerKnown = false;
+    bool m_pttSettling = false;
+    std::deque<int> m_heldKeys;
 };

@@ -159,6 +159,8 @@ void CWInt::Launch() {
 void CWInt::OnProcessFinished() {
     if (m_exiting) return;
     CW::LogError(QStringLiteral("The keying program ended unexpectedly (exit code %1)").arg(m_process->exitCode()));
+    // A program started anew never heard those questions.
+    FailAllLater(QStringLiteral("The keying program ended"));
     if (m_restarts >= 1) {
         emit Lost();
         return;
@@ -247,7 +249,7 @@ QVariant CWInt::Await(Message m) {
         CWInt* self;
         ~Done() {
             self->m_awaiting = false;
-            if (!self->m_pendingEvents.empty() || !self->m_buffer.isEmpty())
+            if (!self->m_pendingFrames.empty() || !self->m_buffer.isEmpty())
                 QTimer::singleShot(0, self, &CWInt::OnReadyRead);
         }
     } done{this};
@@ -269,8 +271,10 @@ QVariant CWInt::Await(Message m) {
                 if (frame->failed) throw KeyingLinkError(frame->member);
                 return frame->args.value(0);
             }
-            // Events that arrive meanwhile are delivered once this call has returned.
-            if (frame->kind == Kind::Event) m_pendingEvents.push_back(*frame);
+            // Events and later answers that arrive meanwhile are delivered once this call has
+            // returned; other replies are those of calls that gave up waiting.
+            if (frame->kind == Kind::Event || (frame->kind == Kind::Reply && m_later.count(frame->id)))
+                m_pendingFrames.push_back(*frame);
         }
         const qint64 left = kReplyTimeoutMs - t.elapsed();
         if (left <= 0 || !m_socket || !m_socket->waitForReadyRead(static_cast<int>(left)))
@@ -278,18 +282,72 @@ QVariant CWInt::Await(Message m) {
     }
 }
 
+void CWInt::GetLater(const QString& name, QObject* context, std::function<void(const QVariant&)> answered,
+                     std::function<void(const QString&)> failed, const QString& object) {
+    Message m;
+    m.kind = Kind::Get;
+    m.object = object;
+    m.member = name;
+    m.id = m_nextId++;
+    m_later[m.id] = Later{context, std::move(answered), std::move(failed), object + QLatin1Char('.') + name};
+    const quint32 id = m.id;
+    try {
+        Send(m);
+    } catch (const KeyingLinkError& e) {
+        // Never from inside the asking call: the asker may not be ready for it yet.
+        QTimer::singleShot(0, this, [this, id, why = QString::fromLocal8Bit(e.what())] { FailLater(id, why); });
+        return;
+    }
+    QTimer::singleShot(kReplyTimeoutMs, this, [this, id] {
+        if (const auto it = m_later.find(id); it != m_later.end())
+            FailLater(id, QStringLiteral("No answer from the keying program for ") + it->second.what);
+    });
+}
+
+void CWInt::Answer(const Message& reply) {
+    const auto it = m_later.find(reply.id);
+    if (it == m_later.end()) return;
+    if (reply.failed) {
+        FailLater(reply.id, reply.member);
+        return;
+    }
+    Later later = std::move(it->second);
+    m_later.erase(it);
+    if (later.context && later.answered) later.answered(reply.args.value(0));
+}
+
+void CWInt::FailLater(quint32 id, const QString& reason) {
+    const auto it = m_later.find(id);
+    if (it == m_later.end()) return;
+    Later later = std::move(it->second);
+    m_later.erase(it);
+    if (later.context && later.failed) later.failed(reason);
+}
+
+void CWInt::FailAllLater(const QString& reason) {
+    std::vector<quint32> ids;
+    for (const auto& [id, later] : m_later) ids.push_back(id);
+    // After the restart is done: an asker may well use this object again.
+    QTimer::singleShot(0, this, [this, ids, reason] {
+        for (const quint32 id : ids) FailLater(id, reason);
+    });
+}
+
 void CWInt::OnReadyRead() {
     if (m_awaiting) return;
     if (m_socket) m_buffer.append(m_socket->readAll());
-    std::vector<Message> events;
-    events.swap(m_pendingEvents);
+    std::vector<Message> frames;
+    frames.swap(m_pendingFrames);
     try {
         while (auto frame = KeyingProtocol::TakeFrame(m_buffer))
-            if (frame->kind == Kind::Event) events.push_back(*frame);
+            if (frame->kind == Kind::Event || frame->kind == Kind::Reply) frames.push_back(*frame);
     } catch (const KeyingProtocol::BadFrame& e) {
         DropBadPeer(e);
     }
-    for (const Message& e : events) Dispatch(e);
+    for (const Message& f : frames) {
+        if (f.kind == Kind::Event) Dispatch(f);
+        else Answer(f);
+    }
 }
 
 void CWInt::DropBadPeer(const KeyingProtocol::BadFrame& error) {

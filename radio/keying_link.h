@@ -9,9 +9,11 @@
 // reads DSR on it; CAT bytes never cross the link and keying edges never wait for the logger.
 
 #include <QObject>
+#include <QPointer>
 #include <QProcess>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -91,6 +93,12 @@ public:
     void Invoke(const QString& name, const QVariantList& args = {}, const QString& object = QStringLiteral("CWInt"));
     QVariant CallWithResult(const QString& name, const QVariantList& args = {},
                             const QString& object = QStringLiteral("CWInt"));
+    // A get that does not wait: answered runs with the value once the keying program's answer
+    // is in, failed with the reason when it refuses, is not running or ends, or gives no answer
+    // within kReplyTimeoutMs. Exactly one of them runs, from the event loop, and neither once
+    // context is gone. The answer reflects everything put before the question.
+    void GetLater(const QString& name, QObject* context, std::function<void(const QVariant&)> answered,
+                  std::function<void(const QString&)> failed, const QString& object = QStringLiteral("CWInt"));
 
 #define TOVO_LINK_PROPERTY(Type, Name, Conv)                       \
     Type Name() { return Get(QStringLiteral(#Name)).Conv(); }      \
@@ -199,6 +207,10 @@ private:
     void Launch();
     QVariant Await(KeyingProtocol::Message m);
     void Send(const KeyingProtocol::Message& m);
+    // Ends a question asked for later with its answer (a reply frame) or with a reason.
+    void Answer(const KeyingProtocol::Message& reply);
+    void FailLater(quint32 id, const QString& reason);
+    void FailAllLater(const QString& reason);
     void OnReadyRead();
     void Dispatch(const KeyingProtocol::Message& m);
     void OnProcessFinished();
@@ -211,7 +223,16 @@ private:
     std::unique_ptr<QProcess> m_process;
     std::unique_ptr<QLocalSocket> m_socket;
     QByteArray m_buffer;
-    std::vector<KeyingProtocol::Message> m_pendingEvents;
+    // Events, and answers to questions asked for later, that came while a call waited for its
+    // own answer; delivered in their order once it has returned.
+    std::vector<KeyingProtocol::Message> m_pendingFrames;
+    struct Later {
+        QPointer<QObject> context;
+        std::function<void(const QVariant&)> answered;
+        std::function<void(const QString&)> failed;
+        QString what;
+    };
+    std::map<quint32, Later> m_later;
     quint32 m_nextId = 1;
     int m_fdChannel = -1;
     int m_restarts = 0;

@@ -40,6 +40,11 @@ bool CwWalkEntryReady(const QJsonObject& s) {
            s.value(QStringLiteral("popup")).toObject().isEmpty();
 }
 
+bool CwWindowUp(const QJsonObject& s) {
+    return ProgramDriver::ModalClass(s) == QLatin1String("CWWindow") ||
+           ProgramDriver::ActiveClass(s) == QLatin1String("CWWindow");
+}
+
 using WaitFor = std::function<bool(const std::function<bool(const QJsonObject&)>&, int)>;
 
 // First start on the empty folder (the station dialog with DL1ABC, zone 14), a new CQ WW CW log,
@@ -152,19 +157,49 @@ TEST(CwSendingWalk, FunctionKeysEnterAndEscKeyAWinkey) {
     EXPECT_TRUE(wait([&](const QJsonObject&) { return keyer.received.contains(char(0x0A)); }))
         << keyer.received.toHex(' ').toStdString();
 
-    // Ctrl+K: the Send CW window; each typed character goes to the keyer by itself, upper-cased.
+    // Ctrl+K while the keying program is held up (stopped): the Send CW window is there at once
+    // and takes what is typed; the keys go once the program has said that it feeds a Winkey,
+    // each to the keyer by itself, upper-cased.
+    QFile pidFile(QDir(home.path()).filePath(QStringLiteral("keylink.pid")));
+    ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
+    const pid_t keylink = static_cast<pid_t>(pidFile.readAll().trimmed().toLongLong());
+    ASSERT_GT(keylink, 0);
+    const auto typed = [&] { return program.Text(QStringLiteral("CWText")).value(QStringLiteral("text")).toString(); };
     keyer.received.clear();
+    ASSERT_EQ(::kill(keylink, SIGSTOP), 0);
     program.Key(QStringLiteral("Ctrl+K"));
-    const auto cwWindowUp = [](const QJsonObject& s) {
-        return ProgramDriver::ModalClass(s) == QLatin1String("CWWindow") ||
-               ProgramDriver::ActiveClass(s) == QLatin1String("CWWindow");
-    };
-    ASSERT_TRUE(wait(cwWindowUp)) << ProgramDriver::ActiveClass(program.LastState()).toStdString();
     program.Type(QStringLiteral("cq"));
+    const bool taken = wait([&](const QJsonObject& s) { return CwWindowUp(s) && typed() == QLatin1String("cq"); }, 2000);
+    const QByteArray keyedMeanwhile = keyer.Letters();
+    ::kill(keylink, SIGCONT);
+    ASSERT_TRUE(taken) << typed().toStdString() << " "
+                       << QJsonDocument(program.LastState()).toJson(QJsonDocument::Compact).toStdString();
+    EXPECT_EQ(keyedMeanwhile, QByteArray());
     EXPECT_TRUE(wait([&](const QJsonObject&) { return keyer.Letters().contains("CQ"); }))
         << keyer.received.toHex(' ').toStdString();
     program.Key(QStringLiteral("Ctrl+K"));
-    EXPECT_TRUE(wait([&](const QJsonObject& s) { return !cwWindowUp(s); }));
+    EXPECT_TRUE(wait([&](const QJsonObject& s) { return !CwWindowUp(s); }));
+
+    // Ctrl+K shows it again (it may still be loaded, hidden, while the keyer sends); Esc is Exit.
+    program.Key(QStringLiteral("Ctrl+K"));
+    EXPECT_TRUE(wait(CwWindowUp));
+    program.Key(QStringLiteral("Escape"));
+    EXPECT_TRUE(wait([&](const QJsonObject& s) { return !CwWindowUp(s); }));
+
+    // A keying program that does not answer at all: the window goes again, the status line
+    // says why, and once the program answers again the next Ctrl+K opens it.
+    const auto status = [&] { return program.Text(QStringLiteral("StatusPanel1")).value(QStringLiteral("text")).toString(); };
+    ASSERT_EQ(::kill(keylink, SIGSTOP), 0);
+    program.Key(QStringLiteral("Ctrl+K"));
+    const bool told = wait([&](const QJsonObject& s) {
+        return !CwWindowUp(s) && status().startsWith(QLatin1String("Send CW: No answer from the keying program"));
+    }, 15000);
+    ::kill(keylink, SIGCONT);
+    EXPECT_TRUE(told) << status().toStdString() << " " << QJsonDocument(program.LastState()).toJson(QJsonDocument::Compact).toStdString();
+    program.Key(QStringLiteral("Ctrl+K"));
+    EXPECT_TRUE(wait(CwWindowUp));
+    program.Key(QStringLiteral("Escape"));
+    EXPECT_TRUE(wait([&](const QJsonObject& s) { return !CwWindowUp(s); }));
 
     ASSERT_TRUE(program.Signal(SIGTERM, 30000));
 }
@@ -177,6 +212,55 @@ struct BlockView {
     bool operator==(const BlockView&) const = default;
 };
 
+// The keying block of the program on that data folder, watched closely (a send's end is a few
+// milliseconds): every change is kept.
+struct BlockWatch {
+    explicit BlockWatch(const QString& home) {
+        CW::SetSharedMemoryName(CW::StationBlockName(home));
+        open = CW::OpenSharedMemory();
+    }
+    ~BlockWatch() { CW::CloseSharedMemory(); }
+    BlockView Look() {
+        const BlockView now{CW::GetSendText(), CW::GetSentText(), CW::IsRecordSending()};
+        if (seen.empty() || !(seen.back() == now)) seen.push_back(now);
+        return now;
+    }
+    // Until the test holds or the time is up.
+    bool Until(const std::function<bool(const BlockView&)>& test, int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            if (test(Look())) return true;
+            QThread::usleep(500);
+        }
+        return false;
+    }
+    std::string Trail() const {
+        QString t;
+        for (const BlockView& v : seen)
+            t += QStringLiteral("[%1|%2|%3] ").arg(v.toSend, v.sent, v.sending ? "sending" : "idle");
+        return t.toStdString();
+    }
+    bool open = false;
+    std::vector<BlockView> seen;
+};
+
+// A line-keyed CW port (DTR) on COM3, lent to the keying program, and a new CQ WW CW log.
+void StartLineKeyedLog(ProgramDriver& program, const QString& home, TestSupport::PtyPair& keyingLine,
+                       bool stopCqOnTypedCall) {
+    Platform::IniFile settings(QDir(home).filePath("Tovo Logger.ini"));
+    settings.Write("Ports", "IsOtherPort2", "True");
+    settings.Write("Ports", "DTRFunction2", "CW");
+    settings.Write("Ports", "PortDevice2", keyingLine.SlaveName());
+    settings.Write("Configurer", "Enter Mode", "True");
+    if (!stopCqOnTypedCall) settings.Write("Configurer", "Stop Sending CQ", "False");
+    settings.Write("Radio", "Log Mode Rule", "0");
+    ASSERT_TRUE(program.Start()) << program.Error().toStdString();
+    OpenCqWwCwLog(program, [&](const std::function<bool(const QJsonObject&)>& test, int ms) {
+        return program.WaitFor(test, ms);
+    });
+}
+
 // A line-keyed CW port (DTR) on COM3, lent to the keying program; the test reads the block the
 // program shares with it. F2 pressed while F1 is keyed goes out after the keying program has
 // ended F1, expanded then.
@@ -185,151 +269,67 @@ TEST(CwSendingWalk, ALineKeyedPortQueuesAKeyPressedDuringTheCQ) {
     ASSERT_TRUE(home.isValid());
     TestSupport::PtyPair keyingLine;
     ASSERT_TRUE(keyingLine.IsOpen());
-    Platform::IniFile settings(home.filePath("Tovo Logger.ini"));
-    settings.Write("Ports", "IsOtherPort2", "True");
-    settings.Write("Ports", "DTRFunction2", "CW");
-    settings.Write("Ports", "PortDevice2", keyingLine.SlaveName());
-    settings.Write("Configurer", "Enter Mode", "True");
+    ProgramDriver program(home.path());
     // The call is typed while the CQ goes out: with the CQ stopping on a typed call (the
     // default) there would be nothing left to queue behind.
-    settings.Write("Configurer", "Stop Sending CQ", "False");
-    settings.Write("Radio", "Log Mode Rule", "0");
-
-    ProgramDriver program(home.path());
-    ASSERT_TRUE(program.Start()) << program.Error().toStdString();
-    const WaitFor waitFor = [&](const std::function<bool(const QJsonObject&)>& test, int ms) {
-        return program.WaitFor(test, ms);
-    };
-    OpenCqWwCwLog(program, waitFor);
+    StartLineKeyedLog(program, home.path(), keyingLine, false);
     if (HasFatalFailure()) return;
-
-    CW::SetSharedMemoryName(CW::StationBlockName(home.path()));
-    ASSERT_TRUE(CW::OpenSharedMemory());
-    std::vector<BlockView> seen;
-    const auto look = [&] {
-        const BlockView now{CW::GetSendText(), CW::GetSentText(), CW::IsRecordSending()};
-        if (seen.empty() || !(seen.back() == now)) seen.push_back(now);
-        return now;
-    };
-    // The block watched closely (a send's end is a few milliseconds) until the test holds.
-    const auto watch = [&](const std::function<bool(const BlockView&)>& test, int ms) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) {
-            if (test(look())) return true;
-            QThread::usleep(500);
-        }
-        return false;
-    };
-    const auto trail = [&] {
-        QString t;
-        for (const BlockView& v : seen)
-            t += QStringLiteral("[%1|%2|%3] ").arg(v.toSend, v.sent, v.sending ? "sending" : "idle");
-        return t.toStdString();
-    };
+    BlockWatch block(home.path());
+    ASSERT_TRUE(block.open);
 
     // F1, and F2 while the CQ is keyed; the call typed in between is F2's.
     program.Click(QStringLiteral("CallSign"));
     program.Key(QStringLiteral("F1"));
-    ASSERT_TRUE(watch([](const BlockView& v) { return v.sending && v.sent.startsWith("CQ"); }, 15000)) << trail();
+    ASSERT_TRUE(block.Until([](const BlockView& v) { return v.sending && v.sent.startsWith("CQ"); }, 15000)) << block.Trail();
     program.Type(QStringLiteral("K1ABC"));
     program.Key(QStringLiteral("F2"));
-    ASSERT_TRUE(watch([](const BlockView& v) { return v.toSend == QLatin1String("! 5NN 14"); }, 30000)) << trail();
-    EXPECT_TRUE(watch([](const BlockView& v) { return v.sent == QLatin1String("K1ABC 5NN 14"); }, 15000)) << trail();
-    EXPECT_TRUE(watch([](const BlockView& v) { return !v.sending; }, 15000)) << trail();
+    ASSERT_TRUE(block.Until([](const BlockView& v) { return v.toSend == QLatin1String("! 5NN 14"); }, 30000)) << block.Trail();
+    EXPECT_TRUE(block.Until([](const BlockView& v) { return v.sent == QLatin1String("K1ABC 5NN 14"); }, 15000)) << block.Trail();
+    EXPECT_TRUE(block.Until([](const BlockView& v) { return !v.sending; }, 15000)) << block.Trail();
     // Order: the CQ was keyed to its end while F2 waited, its text untouched; only then, after
     // the keying program reported the end, F2 came, expanded.
     const auto isCQ = [](const BlockView& v) { return v.toSend == QLatin1String("CQ TEST * TEST"); };
-    const auto cqStart = std::find_if(seen.begin(), seen.end(), isCQ);
-    ASSERT_NE(cqStart, seen.end()) << trail();
-    const auto firstF2 = std::find_if(cqStart, seen.end(), [&](const BlockView& v) { return !isCQ(v); });
-    ASSERT_NE(firstF2, seen.end()) << trail();
-    EXPECT_EQ(firstF2->toSend, QStringLiteral("! 5NN 14")) << trail();
+    const auto cqStart = std::find_if(block.seen.begin(), block.seen.end(), isCQ);
+    ASSERT_NE(cqStart, block.seen.end()) << block.Trail();
+    const auto firstF2 = std::find_if(cqStart, block.seen.end(), [&](const BlockView& v) { return !isCQ(v); });
+    ASSERT_NE(firstF2, block.seen.end()) << block.Trail();
+    EXPECT_EQ(firstF2->toSend, QStringLiteral("! 5NN 14")) << block.Trail();
     QString cqKeyed;
     for (auto v = cqStart; v <= firstF2; ++v)
         if (v->sent.size() > cqKeyed.size()) cqKeyed = v->sent;
-    EXPECT_EQ(cqKeyed, QStringLiteral("CQ TEST DL1ABC TEST")) << trail();
+    EXPECT_EQ(cqKeyed, QStringLiteral("CQ TEST DL1ABC TEST")) << block.Trail();
 
-    CW::CloseSharedMemory();
     ASSERT_TRUE(program.Signal(SIGTERM, 30000));
 }
 
-// The same port: Ctrl+K opens the Send CW window; "C" is keyed at once, and "Q" typed while
-// "C" still goes out is added to the text of that send.
-// Not run for now: with the whole suite running side by side, Ctrl+K in this freshly opened log
-// at times never opens the Send CW window (three presses over 15 s; the entry window is active,
-// no dialog open); alone it passes. To be run again once that is understood.
-TEST(CwSendingWalk, DISABLED_TheSendCwWindowAddsTypedTextToARunningLineKeyedSend) {
+// The same port: Ctrl+K right after the new log opens the Send CW window; "C" is keyed at
+// once, and "Q" typed while "C" still goes out is added to the text of that send.
+TEST(CwSendingWalk, TheSendCwWindowAddsTypedTextToARunningLineKeyedSend) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     TestSupport::PtyPair keyingLine;
     ASSERT_TRUE(keyingLine.IsOpen());
-    Platform::IniFile settings(home.filePath("Tovo Logger.ini"));
-    settings.Write("Ports", "IsOtherPort2", "True");
-    settings.Write("Ports", "DTRFunction2", "CW");
-    settings.Write("Ports", "PortDevice2", keyingLine.SlaveName());
-    settings.Write("Configurer", "Enter Mode", "True");
-    settings.Write("Radio", "Log Mode Rule", "0");
-
     ProgramDriver program(home.path());
-    ASSERT_TRUE(program.Start()) << program.Error().toStdString();
-    const WaitFor waitFor = [&](const std::function<bool(const QJsonObject&)>& test, int ms) {
-        return program.WaitFor(test, ms);
-    };
-    OpenCqWwCwLog(program, waitFor);
+    StartLineKeyedLog(program, home.path(), keyingLine, true);
     if (HasFatalFailure()) return;
-
-    CW::SetSharedMemoryName(CW::StationBlockName(home.path()));
-    ASSERT_TRUE(CW::OpenSharedMemory());
-    std::vector<BlockView> seen;
-    const auto look = [&] {
-        const BlockView now{CW::GetSendText(), CW::GetSentText(), CW::IsRecordSending()};
-        if (seen.empty() || !(seen.back() == now)) seen.push_back(now);
-        return now;
-    };
-    // The block watched closely (a send's end is a few milliseconds) until the test holds.
-    const auto watch = [&](const std::function<bool(const BlockView&)>& test, int ms) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) {
-            if (test(look())) return true;
-            QThread::usleep(500);
-        }
-        return false;
-    };
-    const auto trail = [&] {
-        QString t;
-        for (const BlockView& v : seen)
-            t += QStringLiteral("[%1|%2|%3] ").arg(v.toSend, v.sent, v.sending ? "sending" : "idle");
-        return t.toStdString();
-    };
+    BlockWatch block(home.path());
+    ASSERT_TRUE(block.open);
 
     program.Click(QStringLiteral("CallSign"));
-    // Right after the new log a first Ctrl+K is at times not taken; an operator presses again.
-    // A second press only comes while the window is not up, so it never closes it.
-    bool opened = false;
-    for (int press = 0; press < 3 && !opened; ++press) {
-        program.Key(QStringLiteral("Ctrl+K"));
-        opened = program.WaitFor(
-            [](const QJsonObject& s) {
-                return ProgramDriver::ModalClass(s) == QLatin1String("CWWindow") ||
-                       ProgramDriver::ActiveClass(s) == QLatin1String("CWWindow");
-            },
-            5000);
-    }
-    ASSERT_TRUE(opened) << QJsonDocument(program.LastState()).toJson(QJsonDocument::Compact).toStdString();
+    program.Key(QStringLiteral("Ctrl+K"));
+    ASSERT_TRUE(program.WaitFor(CwWindowUp))
+        << QJsonDocument(program.LastState()).toJson(QJsonDocument::Compact).toStdString();
     program.Type(QStringLiteral("C"));
-    ASSERT_TRUE(watch([](const BlockView& v) { return v.toSend == QLatin1String("C") && v.sending; }, 15000)) << trail();
+    ASSERT_TRUE(block.Until([](const BlockView& v) { return v.toSend == QLatin1String("C") && v.sending; }, 15000)) << block.Trail();
     program.Type(QStringLiteral("Q"));
-    EXPECT_TRUE(watch([](const BlockView& v) { return v.toSend == QLatin1String("CQ"); }, 5000)) << trail();
+    EXPECT_TRUE(block.Until([](const BlockView& v) { return v.toSend == QLatin1String("CQ"); }, 5000)) << block.Trail();
     // The send that began with "C" keyed the "Q" too and ended: no second send of "Q" alone.
-    EXPECT_TRUE(watch([](const BlockView& v) { return !v.sending; }, 15000)) << trail();
-    EXPECT_EQ(seen.back().toSend, QStringLiteral("CQ")) << trail();
-    EXPECT_TRUE(std::none_of(seen.begin(), seen.end(), [](const BlockView& v) { return v.toSend == QLatin1String("Q"); }))
-        << trail();
+    EXPECT_TRUE(block.Until([](const BlockView& v) { return !v.sending; }, 15000)) << block.Trail();
+    EXPECT_EQ(block.seen.back().toSend, QStringLiteral("CQ")) << block.Trail();
+    EXPECT_TRUE(std::none_of(block.seen.begin(), block.seen.end(), [](const BlockView& v) { return v.toSend == QLatin1String("Q"); }))
+        << block.Trail();
     program.Key(QStringLiteral("Escape"));
 
-    CW::CloseSharedMemory();
     ASSERT_TRUE(program.Signal(SIGTERM, 30000));
 }
 

@@ -23,8 +23,9 @@ protected:
         ASSERT_EQ(QProcess::execute(QStringLiteral("sqlite3"), {QStringLiteral("-version")}), 0)
             << "the sqlite3 tool is missing (scripts/install-deps installs it)";
     }
+    // Radio 1's window: with a box open in front, radio 2's window may be the first one found.
     static QString Caption(ProgramDriver& program, int key) {
-        return program.Text(QStringLiteral("sendBtn%1").arg(key - 1)).value(QStringLiteral("text")).toString();
+        return program.Text(QStringLiteral("sendBtn%1#1").arg(key - 1)).value(QStringLiteral("text")).toString();
     }
     static bool WaitForCaption(ProgramDriver& program, int key, const QString& caption) {
         return program.WaitFor([&](const QJsonObject&) { return Caption(program, key) == caption; }, 10000);

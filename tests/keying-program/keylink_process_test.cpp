@@ -117,6 +117,66 @@ TEST_F(KeylinkProcessTest, ADeadKeyingProgramIsRestartedOnceWithItsSettings) {
     EXPECT_THROW(cw->wpm(), KeyingLinkError);
 }
 
+// A get asked for later: its answer comes from the event loop and reflects what was put
+// before it, also when it arrives while a call waits for its own answer; a keying program that
+// is stopped (too slow) or gone fails it once, with the reason, and a late answer is dropped.
+TEST_F(KeylinkProcessTest, AGetAskedForLaterIsAnsweredOrFailedExactlyOnce) {
+    cw->Start();
+    cw->SetIsWinkey(true);
+    QVariantList answers;
+    QStringList failures;
+    const auto ask = [&](QObject* context) {
+        cw->GetLater("IsWinkey", context, [&](const QVariant& v) { answers << v; }, [&](const QString& why) { failures << why; });
+    };
+    QObject asker;
+    ask(&asker);
+    EXPECT_TRUE(answers.isEmpty());
+    // The answer comes while this call waits for its own: kept for after it.
+    EXPECT_EQ(cw->Version(), "1.0.0");
+    ASSERT_TRUE(WaitFor([&] { return !answers.isEmpty(); }, 3000));
+    EXPECT_EQ(answers, QVariantList{true});
+    // An asker gone before the answer hears nothing.
+    {
+        QObject gone;
+        ask(&gone);
+    }
+    cw->SetIsWinkey(false);
+    ask(&asker);
+    ASSERT_TRUE(WaitFor([&] { return answers.size() == 2; }, 3000));
+    EXPECT_EQ(answers.last(), QVariant(false));
+
+    // Stopped: no answer in time. Continued: its late answer is not taken for a new question's.
+    const qint64 pid = cw->KeylinkPid();
+    ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGSTOP), 0);
+    QElapsedTimer t;
+    t.start();
+    ask(&asker);
+    ASSERT_TRUE(WaitFor([&] { return !failures.isEmpty(); }, CWInt::kReplyTimeoutMs + 3000));
+    EXPECT_GE(t.elapsed(), CWInt::kReplyTimeoutMs / 2);  // it waited, not failed at once
+    EXPECT_TRUE(failures.last().contains("No answer")) << failures.last().toStdString();
+    ::kill(static_cast<pid_t>(pid), SIGCONT);
+    cw->SetIsWinkey(true);
+    ask(&asker);
+    ASSERT_TRUE(WaitFor([&] { return answers.size() == 3; }, 3000));
+    EXPECT_EQ(answers.last(), QVariant(true));
+    WaitFor([] { return false; }, 200);
+    EXPECT_EQ(answers.size(), 3);
+    EXPECT_EQ(failures.size(), 1);
+
+    // Gone for good (the second death), with a question open and one asked after.
+    QSignalSpy lost(cw.get(), &CWInt::Lost);
+    ::kill(static_cast<pid_t>(cw->KeylinkPid()), SIGKILL);
+    WaitFor([&] { return cw->Restarts() == 1; }, 5000);
+    ::kill(static_cast<pid_t>(cw->KeylinkPid()), SIGSTOP);
+    ask(&asker);
+    ::kill(static_cast<pid_t>(cw->KeylinkPid()), SIGKILL);
+    ASSERT_TRUE(WaitFor([&] { return lost.count() == 1 && failures.size() == 2; }, 5000)) << failures.size();
+    ask(&asker);
+    EXPECT_EQ(failures.size(), 2);  // never from inside the asking call
+    ASSERT_TRUE(WaitFor([&] { return failures.size() == 3; }, 1000));
+    EXPECT_EQ(answers.size(), 3);
+}
+
 TEST_F(KeylinkProcessTest, TheLoggersPortIsLentWhileOpen) {
     TestSupport::PtyPair pty;
     Platform::CommPort::SetDeviceFor(3, pty.SlaveName());
