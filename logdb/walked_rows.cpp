@@ -4,7 +4,10 @@
 
 #include <QDateTime>
 #include <QMetaType>
+#include <QVarLengthArray>
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "core/table_sort.h"
 #include "logdb/database.h"
@@ -28,7 +31,15 @@ QString FoldCase(const QString& text) {
     return s;
 }
 
-QString NumberKey(double value) { return QStringLiteral("n:") + QString::number(value, 'g', 17); }
+// A number by its bits: equal numbers, equal keys (both zeros are one).
+QString NumberKey(double value) {
+    if (value == 0) value = 0;
+    quint64 bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    const QChar key[] = {QLatin1Char('n'), QLatin1Char(':'), QChar(char16_t(bits)), QChar(char16_t(bits >> 16)),
+                         QChar(char16_t(bits >> 32)), QChar(char16_t(bits >> 48))};
+    return QString(key, 6);
+}
 
 using TovoLoggerCommon::IsNumberVariant;
 
@@ -170,16 +181,82 @@ QVariant WalkedRows::Value(int position, int column) const {
 
 int WalkedRows::ColumnOf(const QString& name) const { return m_columnOf.value(name.toLower(), -1); }
 
+std::optional<QVariant> WalkedRows::PlainStoredValue(int column, const QVariant& value) const {
+    const QVariant v = Internal::ToSqlValue(value);
+    if (v.isNull()) return QVariant();
+    const Affinity a = m_affinity[column];
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::UShort: {
+        const qlonglong i = v.toLongLong();
+        if (a == Affinity::Text) return QVariant(QString::number(i));
+        // A REAL column reads a whole number back as a real.
+        if (m_real[column]) return QVariant(double(i));
+        return QVariant(i);
+    }
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        // The engine spells reals in text columns its own way; a negative zero, an infinity
+        // and whole numbers past exact doubles are left to it too.
+        constexpr double kExact = 9007199254740992.0;  // 2^53
+        if (a == Affinity::Text || !(std::fabs(d) < kExact) || (d == 0 && std::signbit(d))) return std::nullopt;
+        // Number columns keep a whole real as a whole number (REAL ones read it back as real).
+        if (a == Affinity::Numeric && !m_real[column] && std::trunc(d) == d) return QVariant(qlonglong(d));
+        return QVariant(d);
+    }
+    case QMetaType::QString: {
+        // A number column turns texts that look like numbers into numbers.
+        if (a == Affinity::Numeric) return std::nullopt;
+        QString t = v.toString();
+        if (!t.isValidUtf16()) return std::nullopt;
+        return QVariant(t);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+void WalkedRows::Keep(int position, int column, const QVariant& value, int changes) {
+    if (m_stored.isEmpty()) m_stored.resize(m_rows.RecordCount());
+    QVector<Change>& stored = m_stored[position];
+    if (stored.isEmpty()) stored.reserve(changes);
+    auto same = std::find_if(stored.begin(), stored.end(), [&](const Change& c) { return c.column == column; });
+    if (same != stored.end())
+        same->value = value;
+    else
+        stored.append({column, value});
+    if (column == m_tsColumn && position < m_times.size()) m_times[position].clear();
+}
+
 void WalkedRows::Store(int position, const QVector<Change>& changes) {
     if (changes.isEmpty()) return;
-    sqlite3* handle = Internal::HandleOf(m_db.ConnectionName());
+    if (!m_handle) m_handle = Internal::HandleOf(m_db.ConnectionName());
+    sqlite3* handle = m_handle;
     if (!handle) throw DatabaseError(QStringLiteral("No log database is open."), DbErrNumber::Failure);
-    QString signature;
+    // Plain values are kept as the database's rules store them; any other makes the statement
+    // give back what was stored.
+    QVarLengthArray<QVariant, 8> kept;
+    bool readBack = false;
+    for (const Change& c : changes) {
+        std::optional<QVariant> v = PlainStoredValue(c.column, c.value);
+        if (!v) {
+            readBack = true;
+            break;
+        }
+        kept.append(std::move(*v));
+    }
+    QString signature = readBack ? QStringLiteral("r") : QString();
     for (const Change& c : changes) signature += QString::number(c.column) + QLatin1Char(',');
     std::shared_ptr<Statement>& prepared = m_updates[signature];
     if (!prepared) {
-        // The row is written by its identity and gives back what the database made of the
-        // values, so later tests see exactly the stored row.
+        // The row is written by its identity.
         const QStringList names = m_rows.FieldNames();
         QStringList sets, back;
         for (const Change& c : changes) {
@@ -187,8 +264,9 @@ void WalkedRows::Store(int position, const QVector<Change>& changes) {
             sets << name + QStringLiteral(" = ?");
             back << name;
         }
-        const QString sql = QStringLiteral("UPDATE ZUZOR SET ") + sets.join(QStringLiteral(", ")) +
-                            QStringLiteral(" WHERE rowid = ? RETURNING ") + back.join(QStringLiteral(", "));
+        QString sql = QStringLiteral("UPDATE ZUZOR SET ") + sets.join(QStringLiteral(", ")) +
+                      QStringLiteral(" WHERE rowid = ?");
+        if (readBack) sql += QStringLiteral(" RETURNING ") + back.join(QStringLiteral(", "));
         auto made = std::make_shared<Statement>();
         const QByteArray utf8 = sql.toUtf8();
         if (sqlite3_prepare_v2(handle, utf8.constData(), int(utf8.size()), &made->statement, nullptr) != SQLITE_OK) {
@@ -203,27 +281,21 @@ void WalkedRows::Store(int position, const QVector<Change>& changes) {
     m_rows.SetAbsolutePosition(position);
     sqlite3_bind_int64(statement, int(changes.size()) + 1, m_rows.Bookmark());
     int rc = sqlite3_step(statement);
-    if (rc == SQLITE_DONE) {
+    if (rc == SQLITE_DONE && (readBack || sqlite3_changes(handle) == 0)) {
         sqlite3_reset(statement);
         throw DatabaseError(QStringLiteral("Record is deleted."), DbErrNumber::RecordDeleted);
     }
     if (rc == SQLITE_ROW) {
-        if (m_stored.isEmpty()) m_stored.resize(m_rows.RecordCount());
-        QVector<Change>& stored = m_stored[position];
         for (int i = 0; i < changes.size(); ++i) {
-            const int column = changes[i].column;
             QVariant value = Internal::ColumnValue(statement, i);
             // A whole number in a column of REAL affinity is stored as a whole number and read
             // as a real; what the statement gives back is the former.
-            if (m_real[column] && value.typeId() == QMetaType::LongLong) value = value.toDouble();
-            auto same = std::find_if(stored.begin(), stored.end(), [&](const Change& c) { return c.column == column; });
-            if (same != stored.end())
-                same->value = value;
-            else
-                stored.append({column, value});
-            if (column == m_tsColumn && position < m_times.size()) m_times[position].clear();
+            if (m_real[changes[i].column] && value.typeId() == QMetaType::LongLong) value = value.toDouble();
+            Keep(position, changes[i].column, value, int(changes.size()));
         }
         rc = sqlite3_step(statement);
+    } else if (rc == SQLITE_DONE) {
+        for (int i = 0; i < changes.size(); ++i) Keep(position, changes[i].column, kept[i], int(changes.size()));
     }
     if (rc != SQLITE_DONE) {
         const QString text = QString::fromUtf8(sqlite3_errmsg(handle));

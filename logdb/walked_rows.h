@@ -18,6 +18,8 @@
 
 #include "logdb/recordset.h"
 
+struct sqlite3;
+
 namespace DBInterface {
 
 class Database;
@@ -96,6 +98,9 @@ private:
 
     struct Statement;
 
+    // What the database stores of a bound value in a column, where its rules make that plain.
+    std::optional<QVariant> PlainStoredValue(int column, const QVariant& value) const;
+    void Keep(int position, int column, const QVariant& value, int changes);
     QString RowKey(const Index& index, int row, bool* usable) const;
     void Bring(Index& index);
     QString TimeText(int row) const;
@@ -119,6 +124,7 @@ private:
     QString m_lastBoundText;
     mutable QVector<QString> m_times;  // the rows' time stamps as stored, filled on demand
     QHash<QString, std::shared_ptr<Statement>> m_updates;  // by the columns they write
+    sqlite3* m_handle = nullptr;
 };
 
 }  // namespace DBInterface
