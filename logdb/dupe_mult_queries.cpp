@@ -61,8 +61,18 @@ Database& LogDatabase() {
 
 bool IsContact(const ContactFields& o) { return o.FieldsKind() == ContactFields::Kind::Contact; }
 
-// The object's band as the column holds it, written with two decimals and a point.
-QString BandText(const ContactFields& o) { return TovoLoggerCommon::DotDecimal(TovoLoggerCommon::BandFromFreq(o.Freq())); }
+// The object's band as the column holds it, written with two decimals and a point. The tests
+// of one contact ask for it several times.
+QString BandText(const ContactFields& o) {
+    thread_local double lastBand = -1;
+    thread_local QString lastText;
+    const double band = TovoLoggerCommon::BandFromFreq(o.Freq());
+    if (band != lastBand || lastText.isNull() || (band == 0 && std::signbit(band) != std::signbit(lastBand))) {
+        lastText = TovoLoggerCommon::DotDecimal(band);
+        lastBand = band;
+    }
+    return lastText;
+}
 
 // The time a contact is compared below: one second before its own.
 QDateTime BeforeOwnTime(const ContactFields& o) { return o.Timestamp().addSecs(-1); }
@@ -141,7 +151,13 @@ bool IsNewMultiplier(ContactFields& o, int kind) {
         TovoLoggerCommon::TraceEnd(QLatin1String(k.traceName), kTracePerformance);
         return false;
     }
-    LogQuery q{QLatin1String(k.selectText) + f + QStringLiteral(" and ") + contest->SQLWhereString(), {}};
+    LogQuery q;
+    // Room for the conditions added below, so the text is not copied as it grows.
+    q.sql.reserve(256 + f.size());
+    q.sql += QLatin1String(k.selectText);
+    q.sql += f;
+    q.sql += QLatin1String(" and ");
+    q.sql += contest->SQLWhereString();
     if (IsContact(o)) {
         q.sql += QStringLiteral(" and TS < ? ");
         q.params << BeforeOwnTime(o);
@@ -187,7 +203,10 @@ LogQuery DupeQuery(ContactFields& o, bool* answer) {
     if (!contest || contest->IsAllDupesAllowed()) return {};
 
     const QString v = contest->DupeSqlString(o);
-    LogQuery q{QStringLiteral("select ts from ZUZor where Call = ? and ") + contest->SQLWhereString(), {call}};
+    LogQuery q{QString(), {call}};
+    q.sql.reserve(320 + v.size());
+    q.sql += QLatin1String("select ts from ZUZor where Call = ? and ");
+    q.sql += contest->SQLWhereString();
     if (v.left(8) == QLatin1String("SqlStr= ")) {
         // The contest's own query, or the call anywhere in the log.
         if (v.size() >= 9) q = {v.mid(8), {}};

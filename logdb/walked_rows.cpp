@@ -25,9 +25,11 @@ constexpr int kMaxCombinations = 64;
 
 // The case folding of COLLATE NOCASE: ASCII letters only.
 QString FoldCase(const QString& text) {
+    const auto lower = [](QChar c) { return c.unicode() >= 'a' && c.unicode() <= 'z'; };
+    if (std::none_of(text.cbegin(), text.cend(), lower)) return text;
     QString s = text;
     for (QChar& c : s)
-        if (c.unicode() >= 'a' && c.unicode() <= 'z') c = QChar(c.unicode() - 32);
+        if (lower(c)) c = QChar(c.unicode() - 32);
     return s;
 }
 
@@ -116,6 +118,17 @@ bool IsWord(const Token& t, const char* word) {
     return t.kind == Token::Word && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
 }
 
+// The order of COLLATE NOCASE: ASCII capitals as their small letters.
+int CompareNoCase(QStringView a, QStringView b) {
+    const auto lower = [](char16_t c) { return c >= 'A' && c <= 'Z' ? char16_t(c + 32) : c; };
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = lower(a[i].unicode()), y = lower(b[i].unicode());
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
 QString TimeTextOf(const QVariant& v) {
     return v.typeId() == QMetaType::QDateTime ? DateTimeToSql(v.toDateTime()) : v.toString();
 }
@@ -171,9 +184,10 @@ WalkedRows* WalkedRows::Active() { return gActiveWalk; }
 void WalkedRows::Current(int position) { m_final = std::clamp(position, 0, m_rows.RecordCount()); }
 
 QVariant WalkedRows::Value(int position, int column) const {
-    if (!m_stored.isEmpty())
-        for (const Change& c : m_stored[position])
-            if (c.column == column) return c.value;
+    if (column < int(m_stored.size()) && m_stored[column]) {
+        const std::optional<QVariant>& stored = (*m_stored[column])[position];
+        if (stored) return *stored;
+    }
     Recordset& rows = const_cast<Recordset&>(m_rows);
     rows.SetAbsolutePosition(position);
     return rows.Field(column);
@@ -223,16 +237,37 @@ std::optional<QVariant> WalkedRows::PlainStoredValue(int column, const QVariant&
     }
 }
 
-void WalkedRows::Keep(int position, int column, const QVariant& value, int changes) {
-    if (m_stored.isEmpty()) m_stored.resize(m_rows.RecordCount());
-    QVector<Change>& stored = m_stored[position];
-    if (stored.isEmpty()) stored.reserve(changes);
-    auto same = std::find_if(stored.begin(), stored.end(), [&](const Change& c) { return c.column == column; });
-    if (same != stored.end())
-        same->value = value;
-    else
-        stored.append({column, value});
+void WalkedRows::Keep(int position, int column, const QVariant& value) {
+    if (int(m_stored.size()) <= column) m_stored.resize(column + 1);
+    auto& stored = m_stored[column];
+    if (!stored) stored = std::make_unique<std::vector<std::optional<QVariant>>>(m_rows.RecordCount());
+    (*stored)[position] = value;
     if (column == m_tsColumn && position < m_times.size()) m_times[position].clear();
+}
+
+WalkedRows::Statement* WalkedRows::Prepare(const QString& signature, const QVector<Change>& changes, bool readBack) {
+    std::shared_ptr<Statement>& prepared = m_updates[signature];
+    if (!prepared) {
+        // The row is written by its identity.
+        const QStringList names = m_rows.FieldNames();
+        QStringList sets, back;
+        for (const Change& c : changes) {
+            const QString name = QLatin1Char('"') + names[c.column] + QLatin1Char('"');
+            sets << name + QStringLiteral(" = ?");
+            back << name;
+        }
+        QString sql = QStringLiteral("UPDATE ZUZOR SET ") + sets.join(QStringLiteral(", ")) +
+                      QStringLiteral(" WHERE rowid = ?");
+        if (readBack) sql += QStringLiteral(" RETURNING ") + back.join(QStringLiteral(", "));
+        auto made = std::make_shared<Statement>();
+        const QByteArray utf8 = sql.toUtf8();
+        if (sqlite3_prepare_v2(m_handle, utf8.constData(), int(utf8.size()), &made->statement, nullptr) != SQLITE_OK) {
+            m_updates.remove(signature);
+            throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(m_handle)) + QStringLiteral(" [") + sql + QLatin1Char(']'));
+        }
+        prepared = made;
+    }
+    return prepared.get();
 }
 
 void WalkedRows::Store(int position, const QVector<Change>& changes) {
@@ -252,30 +287,19 @@ void WalkedRows::Store(int position, const QVector<Change>& changes) {
         }
         kept.append(std::move(*v));
     }
-    QString signature = readBack ? QStringLiteral("r") : QString();
-    for (const Change& c : changes) signature += QString::number(c.column) + QLatin1Char(',');
-    std::shared_ptr<Statement>& prepared = m_updates[signature];
-    if (!prepared) {
-        // The row is written by its identity.
-        const QStringList names = m_rows.FieldNames();
-        QStringList sets, back;
-        for (const Change& c : changes) {
-            const QString name = QLatin1Char('"') + names[c.column] + QLatin1Char('"');
-            sets << name + QStringLiteral(" = ?");
-            back << name;
-        }
-        QString sql = QStringLiteral("UPDATE ZUZOR SET ") + sets.join(QStringLiteral(", ")) +
-                      QStringLiteral(" WHERE rowid = ?");
-        if (readBack) sql += QStringLiteral(" RETURNING ") + back.join(QStringLiteral(", "));
-        auto made = std::make_shared<Statement>();
-        const QByteArray utf8 = sql.toUtf8();
-        if (sqlite3_prepare_v2(handle, utf8.constData(), int(utf8.size()), &made->statement, nullptr) != SQLITE_OK) {
-            m_updates.remove(signature);
-            throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(handle)) + QStringLiteral(" [") + sql + QLatin1Char(']'));
-        }
-        prepared = made;
+    // Row after row writes the same columns: the last statement is likely the one.
+    const bool sameAsLast = m_lastUpdate && m_lastReadBack == readBack && m_lastColumns.size() == changes.size() &&
+                            std::equal(changes.cbegin(), changes.cend(), m_lastColumns.cbegin(),
+                                       [](const Change& c, int column) { return c.column == column; });
+    if (!sameAsLast) {
+        QString signature = readBack ? QStringLiteral("r") : QString();
+        for (const Change& c : changes) signature += QString::number(c.column) + QLatin1Char(',');
+        m_lastUpdate = Prepare(signature, changes, readBack);
+        m_lastReadBack = readBack;
+        m_lastColumns.clear();
+        for (const Change& c : changes) m_lastColumns << c.column;
     }
-    sqlite3_stmt* statement = prepared->statement;
+    sqlite3_stmt* statement = m_lastUpdate->statement;
     sqlite3_reset(statement);
     for (int i = 0; i < changes.size(); ++i) Internal::BindValue(statement, i + 1, changes[i].value);
     m_rows.SetAbsolutePosition(position);
@@ -291,11 +315,11 @@ void WalkedRows::Store(int position, const QVector<Change>& changes) {
             // A whole number in a column of REAL affinity is stored as a whole number and read
             // as a real; what the statement gives back is the former.
             if (m_real[changes[i].column] && value.typeId() == QMetaType::LongLong) value = value.toDouble();
-            Keep(position, changes[i].column, value, int(changes.size()));
+            Keep(position, changes[i].column, value);
         }
         rc = sqlite3_step(statement);
     } else if (rc == SQLITE_DONE) {
-        for (int i = 0; i < changes.size(); ++i) Keep(position, changes[i].column, kept[i], int(changes.size()));
+        for (int i = 0; i < changes.size(); ++i) Keep(position, changes[i].column, kept[i]);
     }
     if (rc != SQLITE_DONE) {
         const QString text = QString::fromUtf8(sqlite3_errmsg(handle));
@@ -325,6 +349,7 @@ QString WalkedRows::TimeText(int row) const {
 
 QString WalkedRows::RowKey(const Index& index, int row, bool* usable) const {
     QString key;
+    key.reserve(16 * index.columns.size());
     *usable = true;
     for (int column : index.columns) {
         const QVariant v = Value(row, column);
@@ -333,12 +358,15 @@ QString WalkedRows::RowKey(const Index& index, int row, bool* usable) const {
             *usable = false;
             return {};
         }
-        if (m_affinity[column] == Affinity::Text)
-            key += QStringLiteral("t:") + FoldCase(v.toString());
-        else if (IsNumberVariant(v))
+        if (m_affinity[column] == Affinity::Text) {
+            key += QLatin1String("t:");
+            key += FoldCase(v.toString());
+        } else if (IsNumberVariant(v)) {
             key += NumberKey(v.toDouble());
-        else
-            key += QStringLiteral("s:") + v.toString();
+        } else {
+            key += QLatin1String("s:");
+            key += v.toString();
+        }
         key += QChar(0x1f);
     }
     return key;
@@ -492,7 +520,7 @@ std::optional<int> WalkedRows::CountRows(const Database& db, const LogQuery& q, 
     }
     if (before.isEmpty()) return std::nullopt;
     // Rows not yet final must lie at or after the bound.
-    if (m_final < m_rows.RecordCount() && TimeText(m_final).compare(before, Qt::CaseInsensitive) < 0)
+    if (m_final < m_rows.RecordCount() && CompareNoCase(TimeText(m_final), before) < 0)
         return std::nullopt;
     // The alternatives' keys, the parameters' among them.
     QVector<QStringList> keys(plan.terms.size());
@@ -512,13 +540,17 @@ std::optional<int> WalkedRows::CountRows(const Database& db, const LogQuery& q, 
     Bring(index);
     int count = 0;
     QVector<int> pick(keys.size(), 0);
+    QString key;
     for (;;) {
-        QString key;
-        for (int i = 0; i < keys.size(); ++i) key += keys[i][pick[i]] + QChar(0x1f);
+        key.clear();
+        for (int i = 0; i < keys.size(); ++i) {
+            key += keys[i][pick[i]];
+            key += QChar(0x1f);
+        }
         const auto rows = index.firstTimes.constFind(key);
         if (rows != index.firstTimes.cend())
             for (const QString& t : *rows)
-                if (t.compare(before, Qt::CaseInsensitive) < 0) ++count;
+                if (CompareNoCase(t, before) < 0) ++count;
         if (count >= limit) break;
         int i = 0;
         for (; i < keys.size(); ++i) {
