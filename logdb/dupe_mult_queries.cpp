@@ -134,10 +134,13 @@ const MultKind kMultKinds[3] = {
 
 bool IsNewMultiplier(ContactFields& o, int kind) {
     const MultKind& k = kMultKinds[kind - 1];
-    TovoLoggerCommon::TraceStart(QLatin1String(k.traceName), kTracePerformance);
+    // The trace names are made only while the trace is on: this runs for every contact of a
+    // rescore, several times.
+    const bool traced = (gTraceLevel & kTracePerformance) != 0;
+    if (traced) TovoLoggerCommon::TraceStart(QLatin1String(k.traceName), kTracePerformance);
     Contest* contest = CurrentContest();
     if (!contest) {
-        TovoLoggerCommon::TraceEnd(QLatin1String(k.traceName), kTracePerformance);
+        if (traced) TovoLoggerCommon::TraceEnd(QLatin1String(k.traceName), kTracePerformance);
         return false;
     }
     const int per = contest->IsMultPer(kind);
@@ -148,7 +151,7 @@ bool IsNewMultiplier(ContactFields& o, int kind) {
         gMultSearchReported[kind - 1] = true;
     }
     if (f == QLatin1String("EXIT") || f.isEmpty() || per == 0) {
-        TovoLoggerCommon::TraceEnd(QLatin1String(k.traceName), kTracePerformance);
+        if (traced) TovoLoggerCommon::TraceEnd(QLatin1String(k.traceName), kTracePerformance);
         return false;
     }
     LogQuery q;
@@ -176,7 +179,7 @@ bool IsNewMultiplier(ContactFields& o, int kind) {
     } else {
         isNew = !HasRows(q);
     }
-    TovoLoggerCommon::TraceEnd(QLatin1String(k.traceEndName), kTracePerformance);
+    if (traced) TovoLoggerCommon::TraceEnd(QLatin1String(k.traceEndName), kTracePerformance);
     if (kind == 1 && (gTraceLevel & TovoLoggerCommon::kTraceGeneral) != 0) {
         const Database::ReadCounters reads = LogDatabase().ReadStatistics();
         TovoLoggerCommon::TraceLine(QStringLiteral("IsMultiplier reads: %1 from disk, %2 from cache")

@@ -34,13 +34,19 @@ QString FoldCase(const QString& text) {
 }
 
 // A number by its bits: equal numbers, equal keys (both zeros are one).
-QString NumberKey(double value) {
+void AppendNumberKey(QString* key, double value) {
     if (value == 0) value = 0;
     quint64 bits;
     std::memcpy(&bits, &value, sizeof bits);
-    const QChar key[] = {QLatin1Char('n'), QLatin1Char(':'), QChar(char16_t(bits)), QChar(char16_t(bits >> 16)),
-                         QChar(char16_t(bits >> 32)), QChar(char16_t(bits >> 48))};
-    return QString(key, 6);
+    const QChar part[] = {QLatin1Char('n'), QLatin1Char(':'), QChar(char16_t(bits)), QChar(char16_t(bits >> 16)),
+                          QChar(char16_t(bits >> 32)), QChar(char16_t(bits >> 48))};
+    key->append(part, 6);
+}
+
+QString NumberKey(double value) {
+    QString key;
+    AppendNumberKey(&key, value);
+    return key;
 }
 
 using TovoLoggerCommon::IsNumberVariant;
@@ -362,7 +368,7 @@ QString WalkedRows::RowKey(const Index& index, int row, bool* usable) const {
             key += QLatin1String("t:");
             key += FoldCase(v.toString());
         } else if (IsNumberVariant(v)) {
-            key += NumberKey(v.toDouble());
+            AppendNumberKey(&key, v.toDouble());
         } else {
             key += QLatin1String("s:");
             key += v.toString();
@@ -522,29 +528,35 @@ std::optional<int> WalkedRows::CountRows(const Database& db, const LogQuery& q, 
     // Rows not yet final must lie at or after the bound.
     if (m_final < m_rows.RecordCount() && CompareNoCase(TimeText(m_final), before) < 0)
         return std::nullopt;
-    // The alternatives' keys, the parameters' among them.
-    QVector<QStringList> keys(plan.terms.size());
-    for (int i = 0; i < plan.terms.size(); ++i) {
+    // The alternatives' keys, the parameters' among them: term i has keys[first[i]] up to
+    // keys[first[i + 1]].
+    const int terms = int(plan.terms.size());
+    QVarLengthArray<QString, 16> keys;
+    QVarLengthArray<int, 9> first;
+    for (int i = 0; i < terms; ++i) {
+        first.append(int(keys.size()));
         for (const Alternative& a : plan.terms[i].alternatives) {
             if (a.param < 0) {
-                keys[i] << a.key;
+                keys.append(a.key);
                 continue;
             }
-            const std::optional<QString> key =
+            std::optional<QString> key =
                 LiteralKey(plan.terms[i].column, Internal::ToSqlValue(q.params[a.param]), false);
             if (!key) return std::nullopt;
-            keys[i] << *key;
+            keys.append(std::move(*key));
         }
     }
+    first.append(int(keys.size()));
     Index& index = *plan.index;
     Bring(index);
     int count = 0;
-    QVector<int> pick(keys.size(), 0);
+    QVarLengthArray<int, 8> pick(terms, 0);
     QString key;
+    key.reserve(64);
     for (;;) {
-        key.clear();
-        for (int i = 0; i < keys.size(); ++i) {
-            key += keys[i][pick[i]];
+        key.resize(0);
+        for (int i = 0; i < terms; ++i) {
+            key += keys[first[i] + pick[i]];
             key += QChar(0x1f);
         }
         const auto rows = index.firstTimes.constFind(key);
@@ -553,11 +565,11 @@ std::optional<int> WalkedRows::CountRows(const Database& db, const LogQuery& q, 
                 if (CompareNoCase(t, before) < 0) ++count;
         if (count >= limit) break;
         int i = 0;
-        for (; i < keys.size(); ++i) {
-            if (++pick[i] < keys[i].size()) break;
+        for (; i < terms; ++i) {
+            if (first[i] + ++pick[i] < first[i + 1]) break;
             pick[i] = 0;
         }
-        if (i == keys.size()) break;
+        if (i == terms) break;
     }
     plan.lastFinal = m_final;
     plan.lastLimit = limit;
