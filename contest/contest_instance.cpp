@@ -89,7 +89,15 @@ void ContestInstance::ToRow(DBInterface::Recordset* rs) const {
 }
 
 QString ContestInstance::SQLWhereString() const {
-    return QStringLiteral(" ContestNR = ") + QString::number(m_ContestNR) + QLatin1Char(' ');
+    // Every dupe and multiplier test asks for it, a rescore thousands of times: the text of
+    // the last log number is kept.
+    thread_local int lastNr = 0;
+    thread_local QString last;
+    if (last.isNull() || lastNr != m_ContestNR) {
+        last = QStringLiteral(" ContestNR = ") + QString::number(m_ContestNR) + QLatin1Char(' ');
+        lastNr = m_ContestNR;
+    }
+    return last;
 }
 
 int ContestInstance::NumContacts() const {

@@ -10,9 +10,29 @@ namespace {
 QDateTime OrZero(const QDateTime& dt) { return dt.isValid() ? dt : DayNumber::Zero(); }
 }  // namespace
 
-// QDateTime::toString with a pattern is locale-free: the separators are always ":" and "-".
+// The separators are always ":" and "-", whatever the locale. Written digit by digit: this is
+// the form of every stored time stamp and journal line, and the pattern formatter is slow.
 QString FormatDateTime(const QDateTime& dt) {
-    return OrZero(dt).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QDateTime t = OrZero(dt);
+    const QDate d = t.date();
+    const QTime h = t.time();
+    if (d.year() < 1000 || d.year() > 9999) return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    char16_t text[19];
+    auto put = [&text](int at, int value, int digits) {
+        for (int i = at + digits - 1; i >= at; --i, value /= 10) text[i] = char16_t(u'0' + value % 10);
+    };
+    put(0, d.year(), 4);
+    text[4] = u'-';
+    put(5, d.month(), 2);
+    text[7] = u'-';
+    put(8, d.day(), 2);
+    text[10] = u' ';
+    put(11, h.hour(), 2);
+    text[13] = u':';
+    put(14, h.minute(), 2);
+    text[16] = u':';
+    put(17, h.second(), 2);
+    return QString(reinterpret_cast<const QChar*>(text), 19);
 }
 
 QString FormatDate(const QDateTime& dt) { return OrZero(dt).toString(QStringLiteral("yyyy-MM-dd")); }

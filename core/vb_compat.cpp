@@ -2,9 +2,12 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <QVarLengthArray>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -166,16 +169,27 @@ bool LocaleNumber(QStringView text, double* value) {
     return true;
 }
 
+// The 15 significant decimal digits of |value| as "%.14e" writes them (correctly rounded),
+// and the decimal exponent of the first one.
+int ScientificDigits(double value, char (&digits)[15]) {
+    char buf[32];
+    const char* end = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14).ptr;
+    // d.dddddddddddddde[+-]x...
+    digits[0] = buf[0];
+    std::memcpy(digits + 1, buf + 2, 14);
+    const char* p = buf + 17;
+    const bool negative = *p++ == '-';
+    int exponent = 0;
+    for (; p < end; ++p) exponent = exponent * 10 + (*p - '0');
+    return negative ? -exponent : exponent;
+}
+
 // 15 significant decimal digits of |value| and the position of the decimal point
 // relative to them (value = 0.DIGITS * 10^point).
 void SignificantDigits(double value, std::string* digits, int* point) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
-    digits->clear();
-    digits->push_back(buf[0]);
-    const char* p = buf + 2;
-    while (*p && *p != 'e') digits->push_back(*p++);
-    *point = std::atoi(p + 1) + 1;
+    char d[15];
+    *point = ScientificDigits(value, d) + 1;
+    digits->assign(d, sizeof d);
 }
 
 }  // namespace
@@ -289,30 +303,41 @@ int ClampInt16(double value) {
 QString FormatFixed(double value, int decimals, QChar decimalMark) {
     if (!std::isfinite(value)) value = std::isnan(value) ? 0.0 : (value > 0 ? kMaxDouble : -kMaxDouble);
     if (decimals < 0) decimals = 0;
-    std::string digits;
-    int point = 0;
-    SignificantDigits(value, &digits, &point);
-    // The digits at or above the last decimal to keep, rounded half away from zero.
+    char digits[15];
+    const int point = ScientificDigits(value, digits) + 1;
+    // The digits at or above the last decimal to keep, rounded half away from zero; the
+    // first place takes a carry out of the top digit.
     const int keep = point + decimals;
-    std::string kept;
-    if (keep >= int(digits.size())) {
-        kept = digits + std::string(size_t(keep - int(digits.size())), '0');
+    QVarLengthArray<char, 64> kept;
+    kept.append('0');
+    if (keep >= int(sizeof digits)) {
+        kept.append(digits, sizeof digits);
+        while (kept.size() < 1 + keep) kept.append('0');
     } else if (keep >= 0) {
-        kept = digits.substr(0, size_t(keep));
-        if (digits[size_t(keep)] >= '5') {
-            int i = int(kept.size()) - 1;
-            for (; i >= 0 && kept[size_t(i)] == '9'; --i) kept[size_t(i)] = '0';
-            if (i >= 0) ++kept[size_t(i)];
-            else kept.insert(kept.begin(), '1');
+        kept.append(digits, keep);
+        if (digits[keep] >= '5') {
+            qsizetype i = kept.size() - 1;
+            for (; i > 0 && kept[i] == '9'; --i) kept[i] = '0';
+            if (i > 0)
+                ++kept[i];
+            else
+                kept[0] = '1';
         }
     }
-    size_t firstNonZero = kept.find_first_not_of('0');
-    const bool isZero = firstNonZero == std::string::npos;
-    kept = isZero ? std::string() : kept.substr(firstNonZero);
-    if (int(kept.size()) < decimals + 1) kept.insert(0, size_t(decimals + 1 - int(kept.size())), '0');
-    QString out = QString::fromLatin1(kept.data(), qsizetype(kept.size()));
-    if (decimals > 0) out.insert(out.size() - decimals, decimalMark);
-    if (value < 0 && !isZero) out.prepend(QLatin1Char('-'));
+    qsizetype first = 0;
+    while (first < kept.size() && kept[first] == '0') ++first;
+    const bool isZero = first == kept.size();
+    const qsizetype significant = kept.size() - first;
+    const qsizetype width = std::max<qsizetype>(significant, decimals + 1);
+    const bool minus = value < 0 && !isZero;
+    QString out(width + (decimals > 0 ? 1 : 0) + (minus ? 1 : 0), Qt::Uninitialized);
+    QChar* o = out.data();
+    if (minus) *o++ = QLatin1Char('-');
+    for (qsizetype i = 0; i < width; ++i) {
+        if (i == width - decimals) *o++ = decimalMark;
+        const qsizetype from = i - (width - significant);
+        *o++ = QLatin1Char(from < 0 ? '0' : kept[first + from]);
+    }
     return out;
 }
 

@@ -83,9 +83,13 @@ QString ChecksumValueText(const QVariant& v) {
 // the walk keeps what was stored for the tests of the later rows.
 class WalkedRowSink : public ContactRowSink {
 public:
-    // columns: the walk's column numbers by the writer's names.
-    WalkedRowSink(WalkedRows& walked, int position, QHash<const char*, int>& columns)
-        : m_walked(walked), m_position(position), m_columns(columns) {}
+    // columns: the walk's column numbers by the writer's names; changes: an empty list that
+    // the walk's rows share, so it is not grown anew for each.
+    WalkedRowSink(WalkedRows& walked, int position, QHash<const char*, int>& columns,
+                  QVector<WalkedRows::Change>& changes)
+        : m_walked(walked), m_position(position), m_changes(changes), m_columns(columns) {
+        m_changes.clear();
+    }
     QVariant StoredTimestamp() override { return m_walked.Value(m_position, Column("TS")); }
     void SetField(const char* column, const QVariant& value) override {
         const int c = Column(column);
@@ -121,7 +125,7 @@ private:
 
     WalkedRows& m_walked;
     int m_position;
-    QVector<WalkedRows::Change> m_changes;
+    QVector<WalkedRows::Change>& m_changes;
     QHash<const char*, int>& m_columns;
 };
 
@@ -213,6 +217,7 @@ RescoreCount RescoreContacts(Contest& contest, int position, const QDateTime& ti
         // take the rescored values as they are stored.
         WalkedRows walked(LogDb(), rs, contest.SQLWhereString());
         QHash<const char*, int> columns;
+        QVector<WalkedRows::Change> changes;
         Contact c;
         for (; !rs.Eof(); rs.MoveNext()) {
             const QDateTime ts = SqlToDateTime(rs.Field(QStringLiteral("TS")));
@@ -226,7 +231,7 @@ RescoreCount RescoreContacts(Contest& contest, int position, const QDateTime& ti
                 TovoLoggerCommon::StatusBarMessage(QStringLiteral("Rescoring contact # ") +
                                                    QString::number(count.rescored));
             if (c.IsChanged()) {
-                WalkedRowSink row(walked, position, columns);
+                WalkedRowSink row(walked, position, columns, changes);
                 c.ToRow(row, false, false, false);
                 ++count.changed;
             }

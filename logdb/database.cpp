@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "core/date_utils.h"
 #include "logdb/recordset.h"
 #include "logdb/sql_internal.h"
 
@@ -78,7 +79,8 @@ QString SqlText(const QString& value) {
 }
 
 QString DateTimeToSql(const QDateTime& value) {
-    return value.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QDateTime utc = value.toUTC();
+    return utc.isValid() ? TovoLoggerCommon::FormatDateTime(utc) : QString();
 }
 
 QString SqlDateTime(const QDateTime& value) { return SqlText(DateTimeToSql(value)); }

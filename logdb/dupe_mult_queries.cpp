@@ -61,8 +61,18 @@ Database& DupeMultQueriesLogDatabase() {
 
 bool IsContact(const ContactFields& o) { return o.FieldsKind() == ContactFields::Kind::Contact; }
 
-// The object's band as the column holds it, written with two decimals and a point.
-QString BandText(const ContactFields& o) { return TovoLoggerCommon::DotDecimal(TovoLoggerCommon::BandFromFreq(o.Freq())); }
+// The object's band as the column holds it, written with two decimals and a point. The tests
+// of one contact ask for it several times.
+QString BandText(const ContactFields& o) {
+    thread_local double lastBand = -1;
+    thread_local QString lastText;
+    const double band = TovoLoggerCommon::BandFromFreq(o.Freq());
+    if (band != lastBand || lastText.isNull() || (band == 0 && std::signbit(band) != std::signbit(lastBand))) {
+        lastText = TovoLoggerCommon::DotDecimal(band);
+        lastBand = band;
+    }
+    return lastText;
+}
 
 // The time a contact is compared below: one second before its own.
 QDateTime BeforeOwnTime(const ContactFields& o) { return o.Timestamp().addSecs(-1); }
@@ -124,10 +134,13 @@ const MultKind kMultKinds[3] = {
 
 bool IsNewMultiplier(ContactFields& o, int kind) {
     const MultKind& k = kMultKinds[kind - 1];
-    TovoLoggerCommon::TraceStart(QLatin1String(k.traceName), kTracePerformance);
+    // The trace names are made only while the trace is on: this runs for every contact of a
+    // rescore, several times.
+    const bool traced = (gTraceLevel & kTracePerformance) != 0;
+    if (traced) TovoLoggerCommon::TraceStart(QLatin1String(k.traceName), kTracePerformance);
     Contest* contest = CurrentContest();
     if (!contest) {
-        TovoLoggerCommon::TraceEnd(QLatin1String(k.traceName), kTracePerformance);
+        if (traced) TovoLoggerCommon::TraceEnd(QLatin1String(k.traceName), kTracePerformance);
         return false;
     }
     const int per = contest->IsMultPer(kind);
@@ -138,10 +151,16 @@ bool IsNewMultiplier(ContactFields& o, int kind) {
         gMultSearchReported[kind - 1] = true;
     }
     if (f == QLatin1String("EXIT") || f.isEmpty() || per == 0) {
-        TovoLoggerCommon::TraceEnd(QLatin1String(k.traceName), kTracePerformance);
+        if (traced) TovoLoggerCommon::TraceEnd(QLatin1String(k.traceName), kTracePerformance);
         return false;
     }
-    LogQuery q{QLatin1String(k.selectText) + f + QStringLiteral(" and ") + contest->SQLWhereString(), {}};
+    LogQuery q;
+    // Room for the conditions added below, so the text is not copied as it grows.
+    q.sql.reserve(256 + f.size());
+    q.sql += QLatin1String(k.selectText);
+    q.sql += f;
+    q.sql += QLatin1String(" and ");
+    q.sql += contest->SQLWhereString();
     if (IsContact(o)) {
         q.sql += QStringLiteral(" and TS < ? ");
         q.params << BeforeOwnTime(o);
@@ -160,7 +179,7 @@ bool IsNewMultiplier(ContactFields& o, int kind) {
     } else {
         isNew = !HasRows(q);
     }
-    TovoLoggerCommon::TraceEnd(QLatin1String(k.traceEndName), kTracePerformance);
+    if (traced) TovoLoggerCommon::TraceEnd(QLatin1String(k.traceEndName), kTracePerformance);
     if (kind == 1 && (gTraceLevel & TovoLoggerCommon::kTraceGeneral) != 0) {
         const Database::ReadCounters reads = DupeMultQueriesLogDatabase().ReadStatistics();
         TovoLoggerCommon::TraceLine(QStringLiteral("IsMultiplier reads: %1 from disk, %2 from cache")
@@ -187,7 +206,10 @@ LogQuery DupeQuery(ContactFields& o, bool* answer) {
     if (!contest || contest->IsAllDupesAllowed()) return {};
 
     const QString v = contest->DupeSqlString(o);
-    LogQuery q{QStringLiteral("select ts from ZUZor where Call = ? and ") + contest->SQLWhereString(), {call}};
+    LogQuery q{QString(), {call}};
+    q.sql.reserve(320 + v.size());
+    q.sql += QLatin1String("select ts from ZUZor where Call = ? and ");
+    q.sql += contest->SQLWhereString();
     if (v.left(8) == QLatin1String("SqlStr= ")) {
         // The contest's own query, or the call anywhere in the log.
         if (v.size() >= 9) q = {v.mid(8), {}};

@@ -143,8 +143,14 @@ QString QSOString(const Contact& c) {
         Whole(c.RadioInterfaced()),
         Whole(c.ContactNetworkedCompNr()),
     };
+    qsizetype size = 0;
+    for (const QString& f : fields) size += f.size() + 1;
     QString record;
-    for (const QString& f : fields) record += f + QLatin1Char('%');
+    record.reserve(size);
+    for (const QString& f : fields) {
+        record += f;
+        record += QLatin1Char('%');
+    }
     return record;
 }
 

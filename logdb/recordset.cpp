@@ -7,6 +7,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <cstring>
+#include <string>
 
 #include "logdb/sql_internal.h"
 
@@ -78,6 +80,14 @@ QVariant Internal::ColumnValue(sqlite3_stmt* statement, int i) {
 }
 
 bool Internal::SameStoredValue(const QVariant& stored, const QVariant& value) {
+    // The common cases without a converted copy: texts, and whole numbers against the whole
+    // numbers the database gives back (compared as below).
+    const int storedType = stored.typeId(), valueType = value.typeId();
+    if (storedType == QMetaType::QString && valueType == QMetaType::QString)
+        return *static_cast<const QString*>(stored.constData()) == *static_cast<const QString*>(value.constData());
+    if (storedType == QMetaType::LongLong && valueType == QMetaType::Int)
+        return double(*static_cast<const qlonglong*>(stored.constData())) ==
+               double(*static_cast<const int*>(value.constData()));
     const QVariant v = ToSqlValue(value);
     if (stored.isNull() || v.isNull()) return stored.isNull() && v.isNull();
     if (stored.typeId() == v.typeId()) return stored == v;
@@ -231,6 +241,23 @@ public:
 
     QVariant Value(int i) const { return ColumnValue(m_stmt, i); }
 
+    // A column's text, shared with the previous row's when it is the same: the rows of a log
+    // repeat their modes, reports and names, and each fresh copy costs an allocation.
+    struct LastText {
+        std::string utf8;
+        QVariant value;
+    };
+    QVariant Value(int i, LastText* last) const {
+        if (sqlite3_column_type(m_stmt, i) != SQLITE_TEXT) return ColumnValue(m_stmt, i);
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+        const size_t size = size_t(sqlite3_column_bytes(m_stmt, i));
+        if (last->value.isValid() && last->utf8.size() == size && std::memcmp(last->utf8.data(), text, size) == 0)
+            return last->value;
+        last->utf8.assign(text, size);
+        last->value = QVariant(QString::fromUtf8(text, qsizetype(size)));
+        return last->value;
+    }
+
 private:
     [[noreturn]] void Fail(const QString& sql) {
         throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(m_db)) + QStringLiteral(" [") + sql.simplified() +
@@ -273,10 +300,11 @@ void Recordset::Fill() {
     d.rowidPosValid = false;
     d.baseLoaded = false;
     d.baseColumns.clear();
+    QVector<Statement::LastText> last(keep.size());
     while (q.Step(d.sql)) {
         QVector<QVariant> row;
         row.reserve(keep.size());
-        for (int i : keep) row << q.Value(i);
+        for (int k = 0; k < keep.size(); ++k) row << q.Value(keep[k], &last[k]);
         d.rows << row;
         if (identity >= 0) d.rowids << q.Int(identity);
     }

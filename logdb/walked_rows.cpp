@@ -4,7 +4,10 @@
 
 #include <QDateTime>
 #include <QMetaType>
+#include <QVarLengthArray>
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "core/table_sort.h"
 #include "logdb/database.h"
@@ -22,13 +25,29 @@ constexpr int kMaxCombinations = 64;
 
 // The case folding of COLLATE NOCASE: ASCII letters only.
 QString FoldCase(const QString& text) {
+    const auto lower = [](QChar c) { return c.unicode() >= 'a' && c.unicode() <= 'z'; };
+    if (std::none_of(text.cbegin(), text.cend(), lower)) return text;
     QString s = text;
     for (QChar& c : s)
-        if (c.unicode() >= 'a' && c.unicode() <= 'z') c = QChar(c.unicode() - 32);
+        if (lower(c)) c = QChar(c.unicode() - 32);
     return s;
 }
 
-QString NumberKey(double value) { return QStringLiteral("n:") + QString::number(value, 'g', 17); }
+// A number by its bits: equal numbers, equal keys (both zeros are one).
+void AppendNumberKey(QString* key, double value) {
+    if (value == 0) value = 0;
+    quint64 bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    const QChar part[] = {QLatin1Char('n'), QLatin1Char(':'), QChar(char16_t(bits)), QChar(char16_t(bits >> 16)),
+                          QChar(char16_t(bits >> 32)), QChar(char16_t(bits >> 48))};
+    key->append(part, 6);
+}
+
+QString NumberKey(double value) {
+    QString key;
+    AppendNumberKey(&key, value);
+    return key;
+}
 
 using TovoLoggerCommon::IsNumberVariant;
 
@@ -105,6 +124,17 @@ bool IsWord(const Token& t, const char* word) {
     return t.kind == Token::Word && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
 }
 
+// The order of COLLATE NOCASE: ASCII capitals as their small letters.
+int CompareNoCase(QStringView a, QStringView b) {
+    const auto lower = [](char16_t c) { return c >= 'A' && c <= 'Z' ? char16_t(c + 32) : c; };
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = lower(a[i].unicode()), y = lower(b[i].unicode());
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
 QString TimeTextOf(const QVariant& v) {
     return v.typeId() == QMetaType::QDateTime ? DateTimeToSql(v.toDateTime()) : v.toString();
 }
@@ -160,9 +190,10 @@ WalkedRows* WalkedRows::Active() { return gActiveWalk; }
 void WalkedRows::Current(int position) { m_final = std::clamp(position, 0, m_rows.RecordCount()); }
 
 QVariant WalkedRows::Value(int position, int column) const {
-    if (!m_stored.isEmpty())
-        for (const Change& c : m_stored[position])
-            if (c.column == column) return c.value;
+    if (column < int(m_stored.size()) && m_stored[column]) {
+        const std::optional<QVariant>& stored = (*m_stored[column])[position];
+        if (stored) return *stored;
+    }
     Recordset& rows = const_cast<Recordset&>(m_rows);
     rows.SetAbsolutePosition(position);
     return rows.Field(column);
@@ -170,16 +201,60 @@ QVariant WalkedRows::Value(int position, int column) const {
 
 int WalkedRows::ColumnOf(const QString& name) const { return m_columnOf.value(name.toLower(), -1); }
 
-void WalkedRows::Store(int position, const QVector<Change>& changes) {
-    if (changes.isEmpty()) return;
-    sqlite3* handle = Internal::HandleOf(m_db.ConnectionName());
-    if (!handle) throw DatabaseError(QStringLiteral("No log database is open."), DbErrNumber::Failure);
-    QString signature;
-    for (const Change& c : changes) signature += QString::number(c.column) + QLatin1Char(',');
+std::optional<QVariant> WalkedRows::PlainStoredValue(int column, const QVariant& value) const {
+    const QVariant v = Internal::ToSqlValue(value);
+    if (v.isNull()) return QVariant();
+    const Affinity a = m_affinity[column];
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::UShort: {
+        const qlonglong i = v.toLongLong();
+        if (a == Affinity::Text) return QVariant(QString::number(i));
+        // A REAL column reads a whole number back as a real.
+        if (m_real[column]) return QVariant(double(i));
+        return QVariant(i);
+    }
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        // The engine spells reals in text columns its own way; a negative zero, an infinity
+        // and whole numbers past exact doubles are left to it too.
+        constexpr double kExact = 9007199254740992.0;  // 2^53
+        if (a == Affinity::Text || !(std::fabs(d) < kExact) || (d == 0 && std::signbit(d))) return std::nullopt;
+        // Number columns keep a whole real as a whole number (REAL ones read it back as real).
+        if (a == Affinity::Numeric && !m_real[column] && std::trunc(d) == d) return QVariant(qlonglong(d));
+        return QVariant(d);
+    }
+    case QMetaType::QString: {
+        // A number column turns texts that look like numbers into numbers.
+        if (a == Affinity::Numeric) return std::nullopt;
+        QString t = v.toString();
+        if (!t.isValidUtf16()) return std::nullopt;
+        return QVariant(t);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+void WalkedRows::Keep(int position, int column, const QVariant& value) {
+    if (int(m_stored.size()) <= column) m_stored.resize(column + 1);
+    auto& stored = m_stored[column];
+    if (!stored) stored = std::make_unique<std::vector<std::optional<QVariant>>>(m_rows.RecordCount());
+    (*stored)[position] = value;
+    if (column == m_tsColumn && position < m_times.size()) m_times[position].clear();
+}
+
+WalkedRows::Statement* WalkedRows::Prepare(const QString& signature, const QVector<Change>& changes, bool readBack) {
     std::shared_ptr<Statement>& prepared = m_updates[signature];
     if (!prepared) {
-        // The row is written by its identity and gives back what the database made of the
-        // values, so later tests see exactly the stored row.
+        // The row is written by its identity.
         const QStringList names = m_rows.FieldNames();
         QStringList sets, back;
         for (const Change& c : changes) {
@@ -187,43 +262,70 @@ void WalkedRows::Store(int position, const QVector<Change>& changes) {
             sets << name + QStringLiteral(" = ?");
             back << name;
         }
-        const QString sql = QStringLiteral("UPDATE ZUZOR SET ") + sets.join(QStringLiteral(", ")) +
-                            QStringLiteral(" WHERE rowid = ? RETURNING ") + back.join(QStringLiteral(", "));
+        QString sql = QStringLiteral("UPDATE ZUZOR SET ") + sets.join(QStringLiteral(", ")) +
+                      QStringLiteral(" WHERE rowid = ?");
+        if (readBack) sql += QStringLiteral(" RETURNING ") + back.join(QStringLiteral(", "));
         auto made = std::make_shared<Statement>();
         const QByteArray utf8 = sql.toUtf8();
-        if (sqlite3_prepare_v2(handle, utf8.constData(), int(utf8.size()), &made->statement, nullptr) != SQLITE_OK) {
+        if (sqlite3_prepare_v2(m_handle, utf8.constData(), int(utf8.size()), &made->statement, nullptr) != SQLITE_OK) {
             m_updates.remove(signature);
-            throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(handle)) + QStringLiteral(" [") + sql + QLatin1Char(']'));
+            throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(m_handle)) + QStringLiteral(" [") + sql + QLatin1Char(']'));
         }
         prepared = made;
     }
-    sqlite3_stmt* statement = prepared->statement;
+    return prepared.get();
+}
+
+void WalkedRows::Store(int position, const QVector<Change>& changes) {
+    if (changes.isEmpty()) return;
+    if (!m_handle) m_handle = Internal::HandleOf(m_db.ConnectionName());
+    sqlite3* handle = m_handle;
+    if (!handle) throw DatabaseError(QStringLiteral("No log database is open."), DbErrNumber::Failure);
+    // Plain values are kept as the database's rules store them; any other makes the statement
+    // give back what was stored.
+    QVarLengthArray<QVariant, 8> kept;
+    bool readBack = false;
+    for (const Change& c : changes) {
+        std::optional<QVariant> v = PlainStoredValue(c.column, c.value);
+        if (!v) {
+            readBack = true;
+            break;
+        }
+        kept.append(std::move(*v));
+    }
+    // Row after row writes the same columns: the last statement is likely the one.
+    const bool sameAsLast = m_lastUpdate && m_lastReadBack == readBack && m_lastColumns.size() == changes.size() &&
+                            std::equal(changes.cbegin(), changes.cend(), m_lastColumns.cbegin(),
+                                       [](const Change& c, int column) { return c.column == column; });
+    if (!sameAsLast) {
+        QString signature = readBack ? QStringLiteral("r") : QString();
+        for (const Change& c : changes) signature += QString::number(c.column) + QLatin1Char(',');
+        m_lastUpdate = Prepare(signature, changes, readBack);
+        m_lastReadBack = readBack;
+        m_lastColumns.clear();
+        for (const Change& c : changes) m_lastColumns << c.column;
+    }
+    sqlite3_stmt* statement = m_lastUpdate->statement;
     sqlite3_reset(statement);
     for (int i = 0; i < changes.size(); ++i) Internal::BindValue(statement, i + 1, changes[i].value);
     m_rows.SetAbsolutePosition(position);
     sqlite3_bind_int64(statement, int(changes.size()) + 1, m_rows.Bookmark());
     int rc = sqlite3_step(statement);
-    if (rc == SQLITE_DONE) {
+    if (rc == SQLITE_DONE && (readBack || sqlite3_changes(handle) == 0)) {
         sqlite3_reset(statement);
         throw DatabaseError(QStringLiteral("Record is deleted."), DbErrNumber::RecordDeleted);
     }
     if (rc == SQLITE_ROW) {
-        if (m_stored.isEmpty()) m_stored.resize(m_rows.RecordCount());
-        QVector<Change>& stored = m_stored[position];
         for (int i = 0; i < changes.size(); ++i) {
-            const int column = changes[i].column;
             QVariant value = Internal::ColumnValue(statement, i);
             // A whole number in a column of REAL affinity is stored as a whole number and read
             // as a real; what the statement gives back is the former.
-            if (m_real[column] && value.typeId() == QMetaType::LongLong) value = value.toDouble();
-            auto same = std::find_if(stored.begin(), stored.end(), [&](const Change& c) { return c.column == column; });
-            if (same != stored.end())
-                same->value = value;
-            else
-                stored.append({column, value});
-            if (column == m_tsColumn && position < m_times.size()) m_times[position].clear();
+            if (m_real[changes[i].column] && value.typeId() == QMetaType::LongLong) value = value.toDouble();
+            Keep(position, changes[i].column, value);
         }
         rc = sqlite3_step(statement);
+    } else if (rc == SQLITE_DONE) {
+        for (int i = 0; i < changes.size(); ++i) Keep(position, changes[i].column, kept[i]);
     }
     if (rc != SQLITE_DONE) {
         const QString text = QString::fromUtf8(sqlite3_errmsg(handle));
@@ -253,6 +355,7 @@ QString WalkedRows::TimeText(int row) const {
 
 QString WalkedRows::RowKey(const Index& index, int row, bool* usable) const {
     QString key;
+    key.reserve(16 * index.columns.size());
     *usable = true;
     for (int column : index.columns) {
         const QVariant v = Value(row, column);
@@ -261,12 +364,15 @@ QString WalkedRows::RowKey(const Index& index, int row, bool* usable) const {
             *usable = false;
             return {};
         }
-        if (m_affinity[column] == Affinity::Text)
-            key += QStringLiteral("t:") + FoldCase(v.toString());
-        else if (IsNumberVariant(v))
-            key += NumberKey(v.toDouble());
-        else
-            key += QStringLiteral("s:") + v.toString();
+        if (m_affinity[column] == Affinity::Text) {
+            key += QLatin1String("t:");
+            key += FoldCase(v.toString());
+        } else if (IsNumberVariant(v)) {
+            AppendNumberKey(&key, v.toDouble());
+        } else {
+            key += QLatin1String("s:");
+            key += v.toString();
+        }
         key += QChar(0x1f);
     }
     return key;
@@ -420,40 +526,50 @@ std::optional<int> WalkedRows::CountRows(const Database& db, const LogQuery& q, 
     }
     if (before.isEmpty()) return std::nullopt;
     // Rows not yet final must lie at or after the bound.
-    if (m_final < m_rows.RecordCount() && TimeText(m_final).compare(before, Qt::CaseInsensitive) < 0)
+    if (m_final < m_rows.RecordCount() && CompareNoCase(TimeText(m_final), before) < 0)
         return std::nullopt;
-    // The alternatives' keys, the parameters' among them.
-    QVector<QStringList> keys(plan.terms.size());
-    for (int i = 0; i < plan.terms.size(); ++i) {
+    // The alternatives' keys, the parameters' among them: term i has keys[first[i]] up to
+    // keys[first[i + 1]].
+    const int terms = int(plan.terms.size());
+    QVarLengthArray<QString, 16> keys;
+    QVarLengthArray<int, 9> first;
+    for (int i = 0; i < terms; ++i) {
+        first.append(int(keys.size()));
         for (const Alternative& a : plan.terms[i].alternatives) {
             if (a.param < 0) {
-                keys[i] << a.key;
+                keys.append(a.key);
                 continue;
             }
-            const std::optional<QString> key =
+            std::optional<QString> key =
                 LiteralKey(plan.terms[i].column, Internal::ToSqlValue(q.params[a.param]), false);
             if (!key) return std::nullopt;
-            keys[i] << *key;
+            keys.append(std::move(*key));
         }
     }
+    first.append(int(keys.size()));
     Index& index = *plan.index;
     Bring(index);
     int count = 0;
-    QVector<int> pick(keys.size(), 0);
+    QVarLengthArray<int, 8> pick(terms, 0);
+    QString key;
+    key.reserve(64);
     for (;;) {
-        QString key;
-        for (int i = 0; i < keys.size(); ++i) key += keys[i][pick[i]] + QChar(0x1f);
+        key.resize(0);
+        for (int i = 0; i < terms; ++i) {
+            key += keys[first[i] + pick[i]];
+            key += QChar(0x1f);
+        }
         const auto rows = index.firstTimes.constFind(key);
         if (rows != index.firstTimes.cend())
             for (const QString& t : *rows)
-                if (t.compare(before, Qt::CaseInsensitive) < 0) ++count;
+                if (CompareNoCase(t, before) < 0) ++count;
         if (count >= limit) break;
         int i = 0;
-        for (; i < keys.size(); ++i) {
-            if (++pick[i] < keys[i].size()) break;
+        for (; i < terms; ++i) {
+            if (first[i] + ++pick[i] < first[i + 1]) break;
             pick[i] = 0;
         }
-        if (i == keys.size()) break;
+        if (i == terms) break;
     }
     plan.lastFinal = m_final;
     plan.lastLimit = limit;

@@ -15,8 +15,11 @@
 #include <QVector>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "logdb/recordset.h"
+
+struct sqlite3;
 
 namespace DBInterface {
 
@@ -96,6 +99,11 @@ private:
 
     struct Statement;
 
+    // What the database stores of a bound value in a column, where its rules make that plain.
+    std::optional<QVariant> PlainStoredValue(int column, const QVariant& value) const;
+    void Keep(int position, int column, const QVariant& value);
+    // The UPDATE of a set of columns (and RETURNING them when readBack), prepared once.
+    Statement* Prepare(const QString& signature, const QVector<Change>& changes, bool readBack);
     QString RowKey(const Index& index, int row, bool* usable) const;
     void Bring(Index& index);
     QString TimeText(int row) const;
@@ -113,12 +121,18 @@ private:
     QHash<QString, std::shared_ptr<Index>> m_indexes;  // by column set
     QHash<QString, Plan> m_plans;                      // by query text
     WalkedRows* m_outer = nullptr;
-    QVector<QVector<Change>> m_stored;  // by row: the values written by Store
+    // By column, then row: the values written by Store. Few columns are written, each in
+    // many rows.
+    std::vector<std::unique_ptr<std::vector<std::optional<QVariant>>>> m_stored;
     QHash<QString, QString> m_lookups;
     QVariant m_lastBound;  // the last time bound given as a value, and its text
     QString m_lastBoundText;
     mutable QVector<QString> m_times;  // the rows' time stamps as stored, filled on demand
     QHash<QString, std::shared_ptr<Statement>> m_updates;  // by the columns they write
+    sqlite3* m_handle = nullptr;
+    Statement* m_lastUpdate = nullptr;  // the statement of the last stored row, its columns
+    QVector<int> m_lastColumns;
+    bool m_lastReadBack = false;
 };
 
 }  // namespace DBInterface

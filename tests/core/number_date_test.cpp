@@ -82,6 +82,8 @@ TEST(DateTexts, FixedPatternsWhateverTheLocale) {
     EXPECT_EQ(FormatDateTime(t), "2014-09-01 13:05:09");
     EXPECT_EQ(FormatDateTime(DayNumber::ToDateTime(0.25)), "1899-12-30 06:00:00");
     EXPECT_EQ(FormatDateTime(QDateTime()), "1899-12-30 00:00:00");
+    EXPECT_EQ(FormatDateTime(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59, 999), Qt::UTC)), "2026-12-31 23:59:59");
+    EXPECT_EQ(FormatDateTime(QDateTime(QDate(987, 1, 2), QTime(3, 4, 5), Qt::UTC)), "0987-01-02 03:04:05");
     EXPECT_EQ(FormatDate(t), "2014-09-01");
     EXPECT_EQ(TimeStampForFileName(t), "13 05 09 - 09-01-14");
     EXPECT_EQ(WeekdayName(t), "Mon");

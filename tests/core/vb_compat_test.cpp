@@ -110,6 +110,13 @@ TEST(Formatting, FixedDecimalsAndZeroPadding) {
         {-14.255, 2, "-14.26"}, {14025.5, 2, "14025.50"},  {0.5, 0, "1"},
         {9.999, 2, "10.00"},    {123456789012.345, 2, "123456789012.35"},
         {0.0004, 3, "0.000"},   {0.0005, 3, "0.001"},      {7, 0, "7"},
+        // halves on the way up, carries through nines, signs that vanish, sizes past 15 digits
+        {-9.995, 2, "-10.00"},  {99.995, 2, "100.00"},     {-2.675, 2, "-2.68"},
+        {-0.5, 0, "-1"},        {0.95, 1, "1.0"},          {-0.0, 2, "0.00"},
+        {0, 0, "0"},            {5e-324, 2, "0.00"},       {1234567.891, -1, "1234568"},
+        {1e20, 2, "100000000000000000000.00"},
+        // 15 significant digits first (the tie goes to even), then the decimals
+        {1000000000000005.0, 0, "1000000000000000"},       {1000000000000015.0, 0, "1000000000000020"},
     };
     for (const auto& c : cases) EXPECT_EQ(VB::FormatFixed(c.value, c.decimals), c.text) << c.value;
     EXPECT_EQ(VB::FormatFixed(3.5, 2, QLatin1Char(',')), "3,50");

@@ -33,26 +33,43 @@ TEST_F(WalkedRowsTest, StoredValuesAreTheDatabasesOwn) {
     WalkedRows walk(*db, rows, " ContestNR = 1 ");
     walk.Current(1);
     // Values as the contact writer hands them: whole numbers, a double for an integer column,
-    // a text number for a number column, a boolean, an empty and a null text, a time.
-    const QVector<WalkedRows::Change> changes = {
-        {Column(walk, "Points"), 3},
-        {Column(walk, "ZN"), 14.0},
-        {Column(walk, "NR"), QStringLiteral("0042")},
-        {Column(walk, "IsMultiplier1"), true},
-        {Column(walk, "Band"), 21},
-        {Column(walk, "Sect"), QStringLiteral("")},
-        {Column(walk, "Comment"), QString()},
-        {Column(walk, "Mode"), QStringLiteral("CW")},
-        {Column(walk, "TS"), QDateTime(QDate(2026, 3, 7), QTime(10, 1), Qt::UTC)},
+    // a text number for a number column, a boolean, an empty and a null text, a time. The
+    // first set follows the storage rules plainly; each of the second only the database can
+    // tell (a real in a text column, a whole number past exact doubles, a negative zero).
+    const QVector<QVector<WalkedRows::Change>> stores = {
+        {
+            {Column(walk, "Points"), 3},
+            {Column(walk, "ZN"), 14.0},
+            {Column(walk, "CK"), 14.5},
+            {Column(walk, "IsMultiplier1"), true},
+            {Column(walk, "Band"), 21},
+            {Column(walk, "Freq"), 14000},
+            {Column(walk, "QSXFreq"), 14025.5},
+            {Column(walk, "QTH"), 599},
+            {Column(walk, "Power"), QStringLiteral("0042")},
+            {Column(walk, "Sect"), QStringLiteral("")},
+            {Column(walk, "Comment"), QString()},
+            {Column(walk, "Mode"), QStringLiteral("CW")},
+            {Column(walk, "TS"), QDateTime(QDate(2026, 3, 7), QTime(10, 1), Qt::UTC)},
+        },
+        {
+            {Column(walk, "NR"), QStringLiteral("0042")},
+            {Column(walk, "Name"), 1.5},
+            {Column(walk, "SentNR"), double(1LL << 60)},
+            {Column(walk, "RadioNr"), -0.0},
+        },
     };
-    walk.Store(1, changes);
-    auto back = db->OpenRecordset("select * from ZUZOR where Call = 'I1ABC'");
-    ASSERT_FALSE(back.Eof());
-    for (const auto& c : changes) {
-        const QVariant mine = walk.Value(1, c.column), stored = back.Field(c.column);
-        EXPECT_EQ(mine.isNull(), stored.isNull()) << back.FieldNames()[c.column].toStdString();
-        EXPECT_EQ(mine.typeId(), stored.typeId()) << back.FieldNames()[c.column].toStdString();
-        if (!stored.isNull()) EXPECT_EQ(mine, stored) << back.FieldNames()[c.column].toStdString();
+    for (const auto& changes : stores) {
+        walk.Store(1, changes);
+        auto back = db->OpenRecordset("select * from ZUZOR where Call = 'I1ABC'");
+        ASSERT_FALSE(back.Eof());
+        for (const auto& c : changes) {
+            const QVariant mine = walk.Value(1, c.column), stored = back.Field(c.column);
+            const std::string name = back.FieldNames()[c.column].toStdString();
+            EXPECT_EQ(mine.isNull(), stored.isNull()) << name;
+            EXPECT_EQ(mine.typeId(), stored.typeId()) << name;
+            if (!stored.isNull()) EXPECT_EQ(mine, stored) << name;
+        }
     }
     // The other row is untouched, and a row without changes writes nothing.
     EXPECT_EQ(walk.Value(0, Column(walk, "Call")).toString(), "DL1AAA");
