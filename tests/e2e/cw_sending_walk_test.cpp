@@ -299,6 +299,20 @@ TEST(CwSendingWalk, ALineKeyedPortQueuesAKeyPressedDuringTheCQ) {
         if (v->sent.size() > cqKeyed.size()) cqKeyed = v->sent;
     EXPECT_EQ(cqKeyed, QStringLiteral("CQ TEST DL1ABC TEST")) << block.Trail();
 
+    // Esc during the CQ and F2 at once: the CQ ends where it was stopped and F2 goes out whole
+    // from its start.
+    block.seen.clear();
+    program.Key(QStringLiteral("F1"));
+    ASSERT_TRUE(block.Until([](const BlockView& v) { return v.sending && v.sent.startsWith("CQ T"); }, 15000)) << block.Trail();
+    program.Key(QStringLiteral("Escape"));
+    program.Key(QStringLiteral("F2"));
+    EXPECT_TRUE(block.Until(
+        [](const BlockView& v) { return v.toSend == QLatin1String("! 5NN 14") && v.sent == QLatin1String("K1ABC 5NN 14"); },
+        15000))
+        << block.Trail();
+    EXPECT_TRUE(block.Until([](const BlockView& v) { return !v.sending; }, 15000)) << block.Trail();
+    EXPECT_EQ(block.seen.back().sent, QStringLiteral("K1ABC 5NN 14")) << block.Trail();
+
     ASSERT_TRUE(program.Signal(SIGTERM, 30000));
 }
 
