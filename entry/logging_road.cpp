@@ -324,9 +324,12 @@ void EntryWindow::LogContact2(bool force, bool resetRx, const QString& roverQTH,
         // line, the score and the windows follow, and a failure among them leaves the row
         // stored here as it is there.
         sentToNetwork = false;
+        // Asked before the write: the settings are read from files, and nothing but the send
+        // should stand between the commit and the other computers.
+        const bool toNetwork = ShouldSendToNetwork();
         auto sendStored = [&] {
             if (DBInterface::gLogDatabase && DBInterface::gLogDatabase->TransactionDepth() > 0) return;
-            if (!ShouldSendToNetwork()) return;
+            if (!toNetwork || !gMultiOpManager || gIsShuttingDown) return;
             sentToNetwork = true;
             try {
                 Contact sent;
