@@ -37,9 +37,11 @@ int LiveRows(QSqlDatabase& db) {
 std::string Stopped(NetworkedPrograms& net, bool askedA) {
     for (int n = 0; n < 2; ++n) {
         QProcess& p = net.Program(n).Process();
-        if (p.state() == QProcess::NotRunning)
-            return "station " + std::to_string(n) + " has ended (exit code " + std::to_string(p.exitCode()) +
-                   (p.exitStatus() == QProcess::CrashExit ? ", crashed)" : ")");
+        // The bench runs no event loop: the process's end is collected here.
+        if (p.state() == QProcess::NotRunning || p.waitForFinished(0))
+            return "station " + std::to_string(n) +
+                   (p.exitStatus() == QProcess::CrashExit ? " was killed or crashed"
+                                                          : " has ended (exit code " + std::to_string(p.exitCode()) + ")");
     }
     if (askedA && net.Program(0).LastState().isEmpty()) return "station 0 does not answer its control line";
     return {};
@@ -129,11 +131,13 @@ void BM_ContactReachesThePeer(benchmark::State& state) {
                     if (!why.empty()) return stop("contact " + std::to_string(i) + ": " + why);
                 }
                 if (Clock::now() - enter > std::chrono::seconds(10)) {
-                    const std::string why = "contact " + std::to_string(i) + " did not reach the peer (it holds " +
-                                            std::to_string(LiveRows(peer)) + "); A shows " +
-                                            ProgramDriver::ModalText(a.State()).toStdString() + " focus " +
-                                            ProgramDriver::FocusName(a.LastState()).toStdString();
-                    return stop(why);
+                    const QJsonObject shown = a.State();
+                    std::string why = Stopped(net, true);
+                    if (why.empty())
+                        why = "A shows " + ProgramDriver::ModalText(shown).toStdString() + " focus " +
+                              ProgramDriver::FocusName(shown).toStdString();
+                    return stop("contact " + std::to_string(i) + " did not reach the peer (it holds " +
+                                std::to_string(LiveRows(peer)) + "): " + why);
                 }
             }
             ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - enter).count());
