@@ -22,6 +22,7 @@
 #include "core/mode.h"
 #include "core/scheduler.h"
 #include "core/settings_store.h"
+#include "core/startup_settings.h"
 #include "core/station.h"
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
@@ -54,11 +55,9 @@ bool IsOn(const QString& key, const QString& fallback) {
 // A refusal: the attempt ends with nothing written.
 struct Refused {};
 
-// A logged contact goes to every networked computer.
-bool ShouldSendToNetwork() {
-    return gMultiOpMode && !gIsShuttingDown && gMultiOpManager &&
-           IsOn(QStringLiteral("Log Qs at All Stations"), QStringLiteral("True"));
-}
+// A logged contact goes to every networked computer. The option is read from memory (its
+// menu item keeps it in step with the settings file): each contact waits for this answer.
+bool ShouldSendToNetwork() { return gMultiOpMode && !gIsShuttingDown && gMultiOpManager && gLogQsAtAllStations; }
 
 // The contact being logged went out already, right after its row was committed.
 bool sentToNetwork = false;
@@ -324,9 +323,12 @@ void EntryWindow::LogContact2(bool force, bool resetRx, const QString& roverQTH,
         // line, the score and the windows follow, and a failure among them leaves the row
         // stored here as it is there.
         sentToNetwork = false;
+        // Asked before the write: nothing but the send stands between the commit and the
+        // other computers.
+        const bool toNetwork = ShouldSendToNetwork();
         auto sendStored = [&] {
             if (DBInterface::gLogDatabase && DBInterface::gLogDatabase->TransactionDepth() > 0) return;
-            if (!ShouldSendToNetwork()) return;
+            if (!toNetwork || !gMultiOpManager || gIsShuttingDown) return;
             sentToNetwork = true;
             try {
                 Contact sent;

@@ -199,9 +199,14 @@ void MultiStation::SetConnection(QTcpSocket* socket) {
     }
     m_connection = socket;
     if (!socket) return;
+    // Messages are small and each is written whole: none may wait for the peer's
+    // acknowledgement of the one before (a logged contact right after a status message would).
+    const auto noDelay = [](QTcpSocket* s) { s->setSocketOption(QAbstractSocket::LowDelayOption, 1); };
+    if (socket->state() == QAbstractSocket::ConnectedState) noDelay(socket);
     connect(socket, &QTcpSocket::readyRead, this, &MultiStation::ReadConnection);
-    connect(socket, &QAbstractSocket::stateChanged, this, [this](QAbstractSocket::SocketState state) {
+    connect(socket, &QAbstractSocket::stateChanged, this, [this, noDelay](QAbstractSocket::SocketState state) {
         if (state == QAbstractSocket::ConnectedState) {
+            if (m_connection) noDelay(m_connection);
             if (m_connecting) ConnectAttemptDone(true);
             FlushPending();
         } else if (state == QAbstractSocket::UnconnectedState && !m_pending.isEmpty()) {

@@ -144,8 +144,9 @@ void NetworkContacts::ContactMessage(MultiStation& sender, const QString& kind, 
     const int n = sender.stationnr();
     if (kind == QLatin1String("QSO") || kind == QLatin1String("ReEditQSO") || kind == QLatin1String("ReSyncQSO")) {
         const QString record = RecordOf(fields);
-        CheckReadable(record);
         if (kind == QLatin1String("ReSyncQSO")) {
+            // A held record is applied later: it must be readable now.
+            CheckReadable(record);
             auto held = m_held.find(n);
             if (held != m_held.end()) {
                 held->second.records << record;
@@ -153,7 +154,17 @@ void NetworkContacts::ContactMessage(MultiStation& sender, const QString& kind, 
             }
             ApplyNetworkRecord(record, n, false, true);
         } else {
-            ApplyNetworkRecord(record, n, kind == QLatin1String("ReEditQSO"), false);
+            // The record is read whole before the log changes; reading it once more here
+            // would only delay the contact's row.
+            try {
+                ApplyNetworkRecord(record, n, kind == QLatin1String("ReEditQSO"), false);
+            } catch (const MessageError&) {
+                throw;
+            } catch (const TypeMismatchError& e) {
+                throw MessageError(e.Description());
+            } catch (const OverflowError& e) {
+                throw MessageError(e.Description());
+            }
         }
     } else if (kind == QLatin1String("QSODELETE")) {
         const QString call = fields.Text();

@@ -7,12 +7,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QThread>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,21 @@ int LiveRows(QSqlDatabase& db) {
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("select count(*) from ZUZOR where ContestNR <> -1")) || !q.next()) return -1;
     return q.value(0).toInt();
+}
+
+// Why the run cannot go on: a station that has ended, or station 0 that no longer answers its
+// control line (each unanswered question costs the driver its whole wait). Empty while both run.
+std::string Stopped(NetworkedPrograms& net, bool askedA) {
+    for (int n = 0; n < 2; ++n) {
+        QProcess& p = net.Program(n).Process();
+        // The bench runs no event loop: the process's end is collected here.
+        if (p.state() == QProcess::NotRunning || p.waitForFinished(0))
+            return "station " + std::to_string(n) +
+                   (p.exitStatus() == QProcess::CrashExit ? " was killed or crashed"
+                                                          : " has ended (exit code " + std::to_string(p.exitCode()) + ")");
+    }
+    if (askedA && net.Program(0).LastState().isEmpty()) return "station 0 does not answer its control line";
+    return {};
 }
 
 // File > New: a CQ WW CW log, on a computer running alone.
@@ -62,7 +79,8 @@ void BM_ContactReachesThePeer(benchmark::State& state) {
     if (!net.WaitForConnections(
             0, [](const QString& t) { return NetworkedPrograms::StationLine(t, 1).contains(QStringLiteral("Status: Connected")); },
             90000)) {
-        state.SkipWithError("the two computers did not connect");
+        const std::string why = Stopped(net, false);
+        state.SkipWithError(("the two computers did not connect" + (why.empty() ? "" : ": " + why)).c_str());
         return;
     }
     ProgramDriver& a = net.Program(0);
@@ -76,18 +94,28 @@ void BM_ContactReachesThePeer(benchmark::State& state) {
         return;
     }
     std::vector<double> ms;
+    std::vector<std::pair<double, int>> slowest;  // time, contact
     Clock::time_point lastEnter{};
+    const auto stop = [&](const std::string& why) { state.SkipWithError(why.c_str()); };
     for (auto _ : state) {
         for (int i = 0; i < contacts; ++i) {
             const int before = LiveRows(peer);
             // The operator types the next call once the window is wiped for it.
-            a.WaitFor([](const QJsonObject& s) {
+            const bool wiped = a.WaitFor([](const QJsonObject& s) {
                 return ProgramDriver::FocusName(s) == QLatin1String("CallSign") && ProgramDriver::FocusText(s).isEmpty();
             }, 5000);
+            if (!wiped) {
+                const std::string why = Stopped(net, true);
+                if (!why.empty()) return stop("before contact " + std::to_string(i) + ": " + why);
+            }
             a.Type(QStringLiteral("k%1ab").arg(i));
             a.Key(QStringLiteral("Space"));
             a.Type(QStringLiteral("5"));
-            a.WaitFor([](const QJsonObject& s) { return ProgramDriver::FocusText(s) == QLatin1String("5"); }, 5000);
+            if (!a.WaitFor([](const QJsonObject& s) { return ProgramDriver::FocusText(s) == QLatin1String("5"); }, 5000)) {
+                const std::string why = Stopped(net, true);
+                return stop("contact " + std::to_string(i) + ": the exchange was not typed" +
+                            (why.empty() ? "" : ": " + why));
+            }
             // A contact's key holds its second: one contact per second at most.
             while (lastEnter.time_since_epoch().count() != 0 && Clock::now() - lastEnter < std::chrono::milliseconds(1050))
                 QThread::msleep(5);
@@ -95,21 +123,38 @@ void BM_ContactReachesThePeer(benchmark::State& state) {
             lastEnter = enter;
             a.Key(QStringLiteral("Return"));
             // Polled every millisecond: a tight loop of reads would compete with B's own write.
+            int polls = 0;
             while (LiveRows(peer) <= before) {
                 QThread::usleep(1000);
+                if (++polls % 100 == 0) {
+                    const std::string why = Stopped(net, false);
+                    if (!why.empty()) return stop("contact " + std::to_string(i) + ": " + why);
+                }
                 if (Clock::now() - enter > std::chrono::seconds(10)) {
-                    const std::string why = "contact " + std::to_string(i) + " did not reach the peer (it holds " +
-                                            std::to_string(LiveRows(peer)) + "); A shows " +
-                                            ProgramDriver::ModalText(a.State()).toStdString() + " focus " +
-                                            ProgramDriver::FocusName(a.LastState()).toStdString();
-                    state.SkipWithError(why.c_str());
-                    return;
+                    const QJsonObject shown = a.State();
+                    std::string why = Stopped(net, true);
+                    if (why.empty())
+                        why = "A shows " + ProgramDriver::ModalText(shown).toStdString() + " focus " +
+                              ProgramDriver::FocusName(shown).toStdString();
+                    return stop("contact " + std::to_string(i) + " did not reach the peer (it holds " +
+                                std::to_string(LiveRows(peer)) + "): " + why);
                 }
             }
             ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - enter).count());
+            slowest.emplace_back(ms.back(), i);
+            // A run takes over eight minutes (one contact a second): show that it moves.
+            if ((i + 1) % 100 == 0) {
+                std::fprintf(stderr, "%d contacts on the peer, the last %.1f ms\n", i + 1, ms.back());
+                std::fflush(stderr);
+            }
         }
     }
+    if (ms.empty()) return stop("no contact was measured");
     std::sort(ms.begin(), ms.end());
+    std::sort(slowest.begin(), slowest.end(), std::greater<>());
+    std::printf("slowest contacts:");
+    for (size_t k = 0; k < std::min<size_t>(8, slowest.size()); ++k)
+        std::printf(" #%d %.1f ms%s", slowest[k].second, slowest[k].first, k + 1 < std::min<size_t>(8, slowest.size()) ? "," : "\n");
     const auto at = [&](double p) { return ms[std::min(ms.size() - 1, size_t(p * double(ms.size())))]; };
     state.counters["p50_ms"] = at(0.50);
     state.counters["p99_ms"] = at(0.99);

@@ -527,6 +527,8 @@ TEST_F(MultiStationTest, RealSocketsBetweenTwoPeers) {
     auto other = std::make_shared<MultiStation>();
     other->Setstationnr(3);
     other->SetConnection(&pair->far);
+    for (QTcpSocket* bound : {pair->near, &pair->far})
+        EXPECT_EQ(bound->socketOption(QAbstractSocket::LowDelayOption).toInt(), 1) << "a connected socket bound late";
     other->SendData("STATUS%" + other->StatusString());
     other->SendData("FREQ%1402512%");
     QSignalSpy updates(gStation, &Station::StationStatusUpdate);
@@ -672,6 +674,9 @@ TEST_F(ConnectTest, ConnectsFromTheLocalPortBlockAndMovesOnWhenTaken) {
     EXPECT_EQ(target->Connection()->localPort(), MultiStation::kFirstClientPort + 320 + 1);
     EXPECT_TRUE(target->IsSendIAM());
     EXPECT_EQ(target->StnRemotePort(), 12083);
+    // A message never waits for the acknowledgement of the one before it (a contact logged
+    // right after a status message would wait for the peer's delayed acknowledgement).
+    EXPECT_EQ(target->Connection()->socketOption(QAbstractSocket::LowDelayOption).toInt(), 1);
     ASSERT_TRUE(listener.hasPendingConnections() || listener.waitForNewConnection(5000));
     QTcpSocket* accepted = listener.nextPendingConnection();
     accepted->write("WHOAREU%~IAM% 13%~");
