@@ -35,10 +35,8 @@ bool IsNumber(const QVariant& v) {
 
 }  // namespace
 
-int Internal::BindValue(sqlite3_stmt* statement, int i, const QVariant& value) {
-    const QVariant v = ToSqlValue(value);
-    if (v.isNull()) return sqlite3_bind_null(statement, i);
-    switch (v.typeId()) {
+bool Internal::IsIntegerType(int typeId) {
+    switch (typeId) {
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Long:
@@ -48,7 +46,17 @@ int Internal::BindValue(sqlite3_stmt* statement, int i, const QVariant& value) {
     case QMetaType::SChar:
     case QMetaType::UChar:
     case QMetaType::UShort:
-        return sqlite3_bind_int64(statement, i, v.toLongLong());
+        return true;
+    default:
+        return false;
+    }
+}
+
+int Internal::BindValue(sqlite3_stmt* statement, int i, const QVariant& value) {
+    const QVariant v = ToSqlValue(value);
+    if (v.isNull()) return sqlite3_bind_null(statement, i);
+    if (IsIntegerType(v.typeId())) return sqlite3_bind_int64(statement, i, v.toLongLong());
+    switch (v.typeId()) {
     case QMetaType::Double:
         return sqlite3_bind_double(statement, i, v.toDouble());
     case QMetaType::QByteArray: {

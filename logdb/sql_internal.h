@@ -26,6 +26,9 @@ QVariant ToSqlValue(const QVariant& value);
 // Whether writing value into a field that holds stored (as read back) would leave it as it is.
 bool SameStoredValue(const QVariant& stored, const QVariant& value);
 
+// The whole-number types a value can hold, bound and stored as SQLite integers.
+bool IsIntegerType(int typeId);
+
 // Binds a value as every statement of the layer that is stepped directly binds it (1-based i),
 // and reads a result column as a recordset holds it.
 int BindValue(sqlite3_stmt* statement, int i, const QVariant& value);

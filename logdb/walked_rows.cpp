@@ -205,22 +205,14 @@ std::optional<QVariant> WalkedRows::PlainStoredValue(int column, const QVariant&
     const QVariant v = Internal::ToSqlValue(value);
     if (v.isNull()) return QVariant();
     const Affinity a = m_affinity[column];
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::UShort: {
+    if (Internal::IsIntegerType(v.typeId())) {
         const qlonglong i = v.toLongLong();
         if (a == Affinity::Text) return QVariant(QString::number(i));
         // A REAL column reads a whole number back as a real.
         if (m_real[column]) return QVariant(double(i));
         return QVariant(i);
     }
+    switch (v.typeId()) {
     case QMetaType::Double: {
         const double d = v.toDouble();
         // The engine spells reals in text columns its own way; a negative zero, an infinity

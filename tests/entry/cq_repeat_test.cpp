@@ -32,6 +32,7 @@
 namespace {
 
 using LoggingRoadTest::RoadTest;
+using LoggingRoadTest::StoreCwKeys;
 using Platform::MsgBoxRecorder;
 
 class CqRepeatTest : public RoadTest {
@@ -66,17 +67,7 @@ protected:
         RadioCodes::IsSO2VDualRx = false;
         RoadTest::TearDown();
     }
-    // The operator's CW keys, in the Run and the S&P rows both: the program reloads the buttons
-    // when the running state or the mode changes, and every reload shows these.
-    static void SetKeys(QStringList messages = {"CQ TEST * TEST", "5NN #", "TU * TEST", "*"}) {
-        while (messages.size() < 12) messages << QString();
-        QList<TovoLoggerCommon::MacroRow> rows;
-        for (int row = 0; row < 24; ++row)
-            rows << TovoLoggerCommon::MacroRow{QStringLiteral("K%1").arg(row % 12 + 1), messages[row % 12]};
-        TovoLoggerCommon::ReplaceMacroRows(TovoLoggerCommon::kCWButtons, rows);
-        for (EntryWindow* window : {dynamic_cast<EntryWindow*>(gEntryWindow1), dynamic_cast<EntryWindow*>(gEntryWindow2)})
-            if (window) window->LoadButtons(false, true, false);
-    }
+    static void SetKeys() { StoreCwKeys({"CQ TEST * TEST", "5NN #", "TU * TEST", "*"}); }
     // The keying block says nothing is keyed (the record's stop flag is on).
     static void Idle() { CW::UpdateRecord([](CW::ControlRecord& r) { r.stop = true; }); }
     static void Tick(EntryWindow* window) { emit window->RepeatTimer->Timer(); }
@@ -207,6 +198,19 @@ protected:
         return nr;
     }
 
+    // A CQ for radio 2 asked for while radio 1 keys: radio 1 keeps the transmitter until the
+    // stop request for its message has gone out, then radio 2 is active and sends the CQ.
+    void ExpectTheCqStopsRadio1AndGoesOutOnRadio2(quint32 stopsBefore) {
+        EXPECT_EQ(gStation->ActiveRadio()->RadioNr(), 1);
+        EXPECT_EQ(BoxTransmitter(), QStringLiteral("TX1"));
+        EXPECT_GT(CW::StopRequests(), stopsBefore);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return CW::GetSendText() == QLatin1String("CQ TEST * TEST") && Transmitting() == 2; }, 20000));
+        EXPECT_EQ(gStation->ActiveRadio()->RadioNr(), 2);
+        EXPECT_EQ(BoxTransmitter(), QStringLiteral("TX2"));
+        EXPECT_EQ(gLastSentRadioNr, 2);
+    }
+
     TestSupport::PtyPair box;
     TestSupport::PtyPair cat[2];
     std::unique_ptr<TestSupport::CivRadio> rig[2];
@@ -297,14 +301,7 @@ TEST_P(CqDuelingTest, TheCQAlternatesBetweenTheRadiosUntilEsc) {
     ASSERT_TRUE(CW::IsRecordSending());
     const quint32 stops = CW::StopRequests();
     Tick(w2);
-    EXPECT_EQ(gStation->ActiveRadio()->RadioNr(), 1);
-    EXPECT_EQ(BoxTransmitter(), QStringLiteral("TX1"));
-    EXPECT_GT(CW::StopRequests(), stops);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return CW::GetSendText() == QLatin1String("CQ TEST * TEST") && Transmitting() == 2; }, 20000));
-    EXPECT_EQ(gStation->ActiveRadio()->RadioNr(), 2);
-    EXPECT_EQ(BoxTransmitter(), QStringLiteral("TX2"));
-    EXPECT_EQ(gLastSentRadioNr, 2);
+    ExpectTheCqStopsRadio1AndGoesOutOnRadio2(stops);
     EXPECT_EQ(gLastSentKey, 0);
 }
 
@@ -331,14 +328,7 @@ TEST_P(CqDuelingTest, TheFirstCQAfterALoggedContactCallsOnTheOtherRadio) {
     keyer.Mark();
     w->SendInfo(0);
     EXPECT_TRUE(gIsLoggedSwapDone);
-    EXPECT_EQ(gStation->ActiveRadio()->RadioNr(), 1);
-    EXPECT_EQ(BoxTransmitter(), QStringLiteral("TX1"));
-    EXPECT_GT(CW::StopRequests(), stops);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return CW::GetSendText() == QLatin1String("CQ TEST * TEST") && Transmitting() == 2; }, 20000));
-    EXPECT_EQ(gStation->ActiveRadio()->RadioNr(), 2);
-    EXPECT_EQ(BoxTransmitter(), QStringLiteral("TX2"));
-    EXPECT_EQ(gLastSentRadioNr, 2);
+    ExpectTheCqStopsRadio1AndGoesOutOnRadio2(stops);
 
     // Once only: the next CQ from this window calls on its own radio.
     ASSERT_TRUE(keyer.Taken());

@@ -6,9 +6,14 @@
 // as the logger makes one, and waits for the program's report of the end, which reaches the
 // entry windows as in the program. The waits poll with a long cap, for a loaded machine.
 
+#include <QList>
 #include <QObject>
+#include <QStringList>
 #include <QTest>
 
+#include "entry/entry_window.h"
+#include "entry/globals.h"
+#include "logdb/message_files.h"
 #include "radio/cw/shared_block.h"
 #include "radio/keying_link.h"
 
@@ -50,5 +55,17 @@ private:
     int m_reports = 0;
     int m_mark = 0;
 };
+
+// The operator's CW keys, in the Run and the S&P rows both: the program reloads the buttons
+// when the running state or the mode changes, and every reload shows these.
+inline void StoreCwKeys(QStringList messages) {
+    while (messages.size() < 12) messages << QString();
+    QList<TovoLoggerCommon::MacroRow> rows;
+    for (int row = 0; row < 24; ++row)
+        rows << TovoLoggerCommon::MacroRow{QStringLiteral("K%1").arg(row % 12 + 1), messages[row % 12]};
+    TovoLoggerCommon::ReplaceMacroRows(TovoLoggerCommon::kCWButtons, rows);
+    for (EntryWindow* window : {dynamic_cast<EntryWindow*>(gEntryWindow1), dynamic_cast<EntryWindow*>(gEntryWindow2)})
+        if (window) window->LoadButtons(false, true, false);
+}
 
 }  // namespace LoggingRoadTest

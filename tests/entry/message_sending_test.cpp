@@ -23,6 +23,7 @@
 namespace {
 
 using LoggingRoadTest::RoadTest;
+using LoggingRoadTest::StoreCwKeys;
 
 class MessageSendingTest : public RoadTest {
 protected:
@@ -36,7 +37,7 @@ protected:
         SetKeyingIdle();
         CW::PutSendText(QString());
         w->RunBox->setChecked(true);
-        SetKeys({"CQ TEST * TEST", "5NN #", "TU * TEST", "*", "!", "{WIPE}", " {wipe} ", "{MESSAGE} 3 hello", "AGN?"});
+        StoreCwKeys({"CQ TEST * TEST", "5NN #", "TU * TEST", "*", "!", "{WIPE}", " {wipe} ", "{MESSAGE} 3 hello", "AGN?"});
     }
     void TearDown() override {
         SetKeyingIdle();
@@ -46,17 +47,6 @@ protected:
         gDuelingCQs = false;
         gLastSentKey = -1;
         RoadTest::TearDown();
-    }
-    // The operator's CW keys, in the Run and the S&P rows both: the program reloads the buttons
-    // when the running state or the mode changes, and every reload shows these.
-    static void SetKeys(QStringList messages) {
-        while (messages.size() < 12) messages << QString();
-        QList<TovoLoggerCommon::MacroRow> rows;
-        for (int row = 0; row < 24; ++row)
-            rows << TovoLoggerCommon::MacroRow{QStringLiteral("K%1").arg(row % 12 + 1), messages[row % 12]};
-        TovoLoggerCommon::ReplaceMacroRows(TovoLoggerCommon::kCWButtons, rows);
-        for (EntryWindow* window : {dynamic_cast<EntryWindow*>(gEntryWindow1), dynamic_cast<EntryWindow*>(gEntryWindow2)})
-            if (window) window->LoadButtons(false, true, false);
     }
     // The keying block says nothing is keyed (the record's stop flag is on).
     static void SetKeyingIdle() {
