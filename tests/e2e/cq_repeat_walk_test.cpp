@@ -32,12 +32,7 @@ TEST(CqRepeatWalk, AltRAndF1RepeatTheCQUntilACallOrEsc) {
     ASSERT_TRUE(home.isValid());
     TestSupport::PtyPair keyerLine;
     ASSERT_TRUE(keyerLine.IsOpen());
-    Platform::IniFile settings(home.filePath("Tovo Logger.ini"));
-    settings.Write("Ports", "IsOtherPort2", "True");
-    settings.Write("Ports", "IsWinKey2", "True");
-    settings.Write("Ports", "PortDevice2", keyerLine.SlaveName());
-    settings.Write("Configurer", "Enter Mode", "True");
-    settings.Write("Radio", "Log Mode Rule", "0");
+    TestSupport::UseWinkeyOnCom3(home.path(), keyerLine);
 
     ProgramDriver program(home.path());
     ASSERT_TRUE(program.Start()) << program.Error().toStdString();

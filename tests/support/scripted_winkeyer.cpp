@@ -1,5 +1,9 @@
 #include "tests/support/scripted_winkeyer.h"
 
+#include <QDir>
+
+#include "platform/ini_file.h"
+
 namespace TestSupport {
 
 namespace {
@@ -29,6 +33,15 @@ QByteArray ScriptedWinkeyer::Letters() const {
     for (char c : received)
         if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ') t += c;
     return t;
+}
+
+void UseWinkeyOnCom3(const QString& dataFolder, const PtyPair& keyerLine) {
+    Platform::IniFile settings(QDir(dataFolder).filePath("Tovo Logger.ini"));
+    settings.Write("Ports", "IsOtherPort2", "True");
+    settings.Write("Ports", "IsWinKey2", "True");
+    settings.Write("Ports", "PortDevice2", keyerLine.SlaveName());
+    settings.Write("Configurer", "Enter Mode", "True");
+    settings.Write("Radio", "Log Mode Rule", "0");
 }
 
 }  // namespace TestSupport

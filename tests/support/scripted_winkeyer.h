@@ -6,6 +6,7 @@
 // logger a call as sent.
 
 #include <QByteArray>
+#include <QString>
 
 #include "tests/support/pty_pair.h"
 
@@ -24,5 +25,9 @@ struct ScriptedWinkeyer {
     QByteArray received;  // everything the keyer was sent
     int opens = 0;
 };
+
+// The settings of a station whose CW goes to a Winkey on COM3 (that line), in Enter mode, with
+// the log's mode taken from the band plan; written before the program's start.
+void UseWinkeyOnCom3(const QString& dataFolder, const PtyPair& keyerLine);
 
 }  // namespace TestSupport
