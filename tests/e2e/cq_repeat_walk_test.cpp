@@ -15,17 +15,13 @@
 
 #include "platform/ini_file.h"
 #include "tests/support/program_driver.h"
+#include "tests/support/program_walk.h"
 #include "tests/support/pty_pair.h"
 #include "tests/support/scripted_winkeyer.h"
 
 namespace {
 
 using EndToEnd::ProgramDriver;
-
-bool RepeatWalkEntryReady(const QJsonObject& s) {
-    return ProgramDriver::ModalClass(s).isEmpty() && ProgramDriver::ActiveClass(s) == QLatin1String("EntryWindow") &&
-           s.value(QStringLiteral("popup")).toObject().isEmpty();
-}
 
 TEST(CqRepeatWalk, AltRAndF1RepeatTheCQUntilACallOrEsc) {
     QTemporaryDir home;
@@ -45,50 +41,8 @@ TEST(CqRepeatWalk, AltRAndF1RepeatTheCQUntilACallOrEsc) {
             },
             ms);
     };
-    const auto fill = [&](const QString& name, const QString& text) {
-        program.Click(name);
-        program.Key(QStringLiteral("Ctrl+A"));
-        program.Type(text);
-    };
-    // First start: the boxes of a new folder, then the station dialog.
-    for (int step = 0; step < 10; ++step) {
-        ASSERT_TRUE(wait([](const QJsonObject& s) { return !ProgramDriver::ModalClass(s).isEmpty(); }, 60000));
-        const QJsonObject s = program.LastState();
-        if (ProgramDriver::ModalClass(s) == QLatin1String("StationDialog")) break;
-        const QString text = ProgramDriver::ModalText(s);
-        program.Key(QStringLiteral("Return"));
-        wait([&](const QJsonObject& now) { return ProgramDriver::ModalText(now) != text; });
-    }
-    fill(QStringLiteral("CallSign"), QStringLiteral("DL1ABC"));
-    fill(QStringLiteral("CQZone"), QStringLiteral("14"));
-    fill(QStringLiteral("IARUZone"), QStringLiteral("28"));
-    fill(QStringLiteral("ARRLSection"), QStringLiteral("DX"));
-    program.Click(QStringLiteral("OKBtn"));
-    ASSERT_TRUE(wait(RepeatWalkEntryReady)) << ProgramDriver::ModalText(program.LastState()).toStdString();
-
-    // File > New: CQ WW CW.
-    program.Click(QStringLiteral("mnu_File"));
-    ASSERT_TRUE(wait([](const QJsonObject& s) {
-        return s.value(QStringLiteral("popup")).toObject().contains(QStringLiteral("class"));
-    }));
-    program.Click(QStringLiteral("mnuSetLogType"));
-    ASSERT_TRUE(wait([](const QJsonObject& s) { return ProgramDriver::ModalClass(s) == QLatin1String("LogTypeSelectionDialog"); }));
-    program.Click(QStringLiteral("LogTypeCombo"));
-    program.Type(QStringLiteral("CQWWCW"));
-    program.Key(QStringLiteral("Return"));
-    ASSERT_TRUE(wait([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().isEmpty(); }));
-    program.Click(QStringLiteral("OkButton"));
-    for (int step = 0; step < 5 && !wait(RepeatWalkEntryReady, 3000); ++step) program.Key(QStringLiteral("Return"));
-    ASSERT_TRUE(RepeatWalkEntryReady(program.LastState())) << ProgramDriver::ModalText(program.LastState()).toStdString();
-    for (const char* command : {"14025", "CW"}) {
-        program.Click(QStringLiteral("CallSign"));
-        program.Type(QString::fromLatin1(command));
-        program.Key(QStringLiteral("Return"));
-        ASSERT_TRUE(wait([](const QJsonObject& s) { return ProgramDriver::FocusText(s).isEmpty(); }));
-    }
-    const auto f1 = [&] { return program.Text(QStringLiteral("sendBtn0")).value(QStringLiteral("text")).toString(); };
-    if (!wait([&](const QJsonObject&) { return f1() == QLatin1String("CQ"); }, 5000)) program.Click(QStringLiteral("RunBox"));
-    ASSERT_TRUE(wait([&](const QJsonObject&) { return f1() == QLatin1String("CQ"); })) << f1().toStdString();
+    EndToEnd::OpenCqWwCwLog(program, wait);
+    if (HasFatalFailure()) return;
 
     const QByteArray cq("CQ TEST DL1ABC TEST");
     // Alt+R: CQ repeat on (the repeat time is the shipped 1.8 s).

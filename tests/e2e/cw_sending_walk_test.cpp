@@ -21,6 +21,7 @@
 #include "platform/ini_file.h"
 #include "radio/cw/shared_block.h"
 #include "tests/support/program_driver.h"
+#include "tests/support/program_walk.h"
 #include "tests/support/pty_pair.h"
 #include "tests/support/scripted_winkeyer.h"
 
@@ -35,66 +36,12 @@ QString CwWalkSqlite(const QString& database, const QString& sql) {
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed() + QString::fromUtf8(p.readAllStandardError()).trimmed();
 }
 
-bool CwWalkEntryReady(const QJsonObject& s) {
-    return ProgramDriver::ModalClass(s).isEmpty() && ProgramDriver::ActiveClass(s) == QLatin1String("EntryWindow") &&
-           s.value(QStringLiteral("popup")).toObject().isEmpty();
-}
 
 bool CwWindowUp(const QJsonObject& s) {
     return ProgramDriver::ModalClass(s) == QLatin1String("CWWindow") ||
            ProgramDriver::ActiveClass(s) == QLatin1String("CWWindow");
 }
 
-using WaitFor = std::function<bool(const std::function<bool(const QJsonObject&)>&, int)>;
-
-// First start on the empty folder (the station dialog with DL1ABC, zone 14), a new CQ WW CW log,
-// 14025 kHz CW typed into the call field, the Running box on: F1 is the CQ key.
-void OpenCqWwCwLog(ProgramDriver& program, const WaitFor& wait) {
-    const auto fill = [&](const QString& name, const QString& text) {
-        program.Click(name);
-        program.Key(QStringLiteral("Ctrl+A"));
-        program.Type(text);
-    };
-    // First start: the boxes of a new folder, then the station dialog.
-    for (int step = 0; step < 10; ++step) {
-        ASSERT_TRUE(wait([](const QJsonObject& s) { return !ProgramDriver::ModalClass(s).isEmpty(); }, 60000));
-        const QJsonObject s = program.LastState();
-        if (ProgramDriver::ModalClass(s) == QLatin1String("StationDialog")) break;
-        const QString text = ProgramDriver::ModalText(s);
-        program.Key(QStringLiteral("Return"));
-        wait([&](const QJsonObject& now) { return ProgramDriver::ModalText(now) != text; }, 15000);
-    }
-    fill(QStringLiteral("CallSign"), QStringLiteral("DL1ABC"));
-    fill(QStringLiteral("CQZone"), QStringLiteral("14"));
-    fill(QStringLiteral("IARUZone"), QStringLiteral("28"));
-    fill(QStringLiteral("ARRLSection"), QStringLiteral("DX"));
-    program.Click(QStringLiteral("OKBtn"));
-    ASSERT_TRUE(wait(CwWalkEntryReady, 15000)) << ProgramDriver::ModalText(program.LastState()).toStdString();
-
-    // File > New: CQ WW CW.
-    program.Click(QStringLiteral("mnu_File"));
-    ASSERT_TRUE(wait([](const QJsonObject& s) {
-        return s.value(QStringLiteral("popup")).toObject().contains(QStringLiteral("class"));
-    }, 15000));
-    program.Click(QStringLiteral("mnuSetLogType"));
-    ASSERT_TRUE(wait([](const QJsonObject& s) { return ProgramDriver::ModalClass(s) == QLatin1String("LogTypeSelectionDialog"); }, 15000));
-    program.Click(QStringLiteral("LogTypeCombo"));
-    program.Type(QStringLiteral("CQWWCW"));
-    program.Key(QStringLiteral("Return"));
-    ASSERT_TRUE(wait([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().isEmpty(); }, 15000));
-    program.Click(QStringLiteral("OkButton"));
-    for (int step = 0; step < 5 && !wait(CwWalkEntryReady, 3000); ++step) program.Key(QStringLiteral("Return"));
-    ASSERT_TRUE(CwWalkEntryReady(program.LastState())) << ProgramDriver::ModalText(program.LastState()).toStdString();
-    for (const char* command : {"14025", "CW"}) {
-        program.Click(QStringLiteral("CallSign"));
-        program.Type(QString::fromLatin1(command));
-        program.Key(QStringLiteral("Return"));
-        ASSERT_TRUE(wait([](const QJsonObject& s) { return ProgramDriver::FocusText(s).isEmpty(); }, 15000));
-    }
-    const auto f1 = [&] { return program.Text(QStringLiteral("sendBtn0")).value(QStringLiteral("text")).toString(); };
-    if (!wait([&](const QJsonObject&) { return f1() == QLatin1String("CQ"); }, 5000)) program.Click(QStringLiteral("RunBox"));
-    ASSERT_TRUE(wait([&](const QJsonObject&) { return f1() == QLatin1String("CQ"); }, 15000)) << f1().toStdString();
-}
 
 TEST(CwSendingWalk, FunctionKeysEnterAndEscKeyAWinkey) {
     ASSERT_EQ(QProcess::execute(QStringLiteral("sqlite3"), {QStringLiteral("-version")}), 0)
@@ -108,7 +55,7 @@ TEST(CwSendingWalk, FunctionKeysEnterAndEscKeyAWinkey) {
     ProgramDriver program(home.path());
     ASSERT_TRUE(program.Start()) << program.Error().toStdString();
     TestSupport::ScriptedWinkeyer keyer(keyerLine);
-    const WaitFor waitFor = [&](const std::function<bool(const QJsonObject&)>& test, int ms) {
+    const EndToEnd::WaitFor waitFor = [&](const std::function<bool(const QJsonObject&)>& test, int ms) {
         return program.WaitFor(
             [&](const QJsonObject& s) {
                 keyer.Serve();
@@ -117,7 +64,7 @@ TEST(CwSendingWalk, FunctionKeysEnterAndEscKeyAWinkey) {
             ms);
     };
     const auto wait = [&](const std::function<bool(const QJsonObject&)>& test, int ms = 15000) { return waitFor(test, ms); };
-    OpenCqWwCwLog(program, waitFor);
+    EndToEnd::OpenCqWwCwLog(program, waitFor);
     if (HasFatalFailure()) return;
 
     // F1: "CQ TEST * TEST" reaches the keyer with the own call, letter by letter.
@@ -251,7 +198,7 @@ void StartLineKeyedLog(ProgramDriver& program, const QString& home, TestSupport:
     if (!stopCqOnTypedCall) settings.Write("Configurer", "Stop Sending CQ", "False");
     settings.Write("Radio", "Log Mode Rule", "0");
     ASSERT_TRUE(program.Start()) << program.Error().toStdString();
-    OpenCqWwCwLog(program, [&](const std::function<bool(const QJsonObject&)>& test, int ms) {
+    EndToEnd::OpenCqWwCwLog(program, [&](const std::function<bool(const QJsonObject&)>& test, int ms) {
         return program.WaitFor(test, ms);
     });
 }

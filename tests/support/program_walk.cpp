@@ -29,6 +29,53 @@ bool IsEntryWindowReady(const QJsonObject& state) {
            state.value(QStringLiteral("popup")).toObject().isEmpty();
 }
 
+void OpenCqWwCwLog(ProgramDriver& program, const WaitFor& wait) {
+    const auto fill = [&](const QString& name, const QString& text) {
+        program.Click(name);
+        program.Key(QStringLiteral("Ctrl+A"));
+        program.Type(text);
+    };
+    // First start: the boxes of a new folder, then the station dialog.
+    for (int step = 0; step < 10; ++step) {
+        ASSERT_TRUE(wait([](const QJsonObject& s) { return !ProgramDriver::ModalClass(s).isEmpty(); }, 60000));
+        const QJsonObject s = program.LastState();
+        if (ProgramDriver::ModalClass(s) == QLatin1String("StationDialog")) break;
+        const QString text = ProgramDriver::ModalText(s);
+        program.Key(QStringLiteral("Return"));
+        wait([&](const QJsonObject& now) { return ProgramDriver::ModalText(now) != text; }, 15000);
+    }
+    fill(QStringLiteral("CallSign"), QStringLiteral("DL1ABC"));
+    fill(QStringLiteral("CQZone"), QStringLiteral("14"));
+    fill(QStringLiteral("IARUZone"), QStringLiteral("28"));
+    fill(QStringLiteral("ARRLSection"), QStringLiteral("DX"));
+    program.Click(QStringLiteral("OKBtn"));
+    ASSERT_TRUE(wait(IsEntryWindowReady, 15000)) << ProgramDriver::ModalText(program.LastState()).toStdString();
+
+    // File > New: CQ WW CW.
+    program.Click(QStringLiteral("mnu_File"));
+    ASSERT_TRUE(wait([](const QJsonObject& s) {
+        return s.value(QStringLiteral("popup")).toObject().contains(QStringLiteral("class"));
+    }, 15000));
+    program.Click(QStringLiteral("mnuSetLogType"));
+    ASSERT_TRUE(wait([](const QJsonObject& s) { return ProgramDriver::ModalClass(s) == QLatin1String("LogTypeSelectionDialog"); }, 15000));
+    program.Click(QStringLiteral("LogTypeCombo"));
+    program.Type(QStringLiteral("CQWWCW"));
+    program.Key(QStringLiteral("Return"));
+    ASSERT_TRUE(wait([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().isEmpty(); }, 15000));
+    program.Click(QStringLiteral("OkButton"));
+    for (int step = 0; step < 5 && !wait(IsEntryWindowReady, 3000); ++step) program.Key(QStringLiteral("Return"));
+    ASSERT_TRUE(IsEntryWindowReady(program.LastState())) << ProgramDriver::ModalText(program.LastState()).toStdString();
+    for (const char* command : {"14025", "CW"}) {
+        program.Click(QStringLiteral("CallSign"));
+        program.Type(QString::fromLatin1(command));
+        program.Key(QStringLiteral("Return"));
+        ASSERT_TRUE(wait([](const QJsonObject& s) { return ProgramDriver::FocusText(s).isEmpty(); }, 15000));
+    }
+    const auto f1 = [&] { return program.Text(QStringLiteral("sendBtn0")).value(QStringLiteral("text")).toString(); };
+    if (!wait([&](const QJsonObject&) { return f1() == QLatin1String("CQ"); }, 5000)) program.Click(QStringLiteral("RunBox"));
+    ASSERT_TRUE(wait([&](const QJsonObject&) { return f1() == QLatin1String("CQ"); }, 15000)) << f1().toStdString();
+}
+
 bool Eventually(const std::function<bool()>& test, int ms) {
     QElapsedTimer t;
     t.start();

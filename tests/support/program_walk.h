@@ -25,6 +25,12 @@ bool IsEntryWindowReady(const QJsonObject& state);
 // Asks every 100 ms until the answer is yes or ms have passed; the last answer.
 bool Eventually(const std::function<bool()>& test, int ms = 15000);
 
+// A wait on the program's state that may also serve a test peer (a keyer) while it waits.
+using WaitFor = std::function<bool(const std::function<bool(const QJsonObject&)>&, int)>;
+// First start on the empty folder (the station dialog with DL1ABC, zone 14), a new CQ WW CW log,
+// 14025 kHz CW typed into the call field, the Running box on: F1 is the CQ key.
+void OpenCqWwCwLog(ProgramDriver& program, const WaitFor& wait);
+
 class ProgramWalk : public ::testing::Test {
 protected:
     void SetUp() override;
