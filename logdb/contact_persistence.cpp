@@ -79,14 +79,17 @@ QString ChecksumValueText(const QVariant& v) {
     }
 }
 
+// The walk's column numbers in the order the writer names them; the writer names the same
+// columns in the same order for every row, by literals.
+using WalkedColumnOrder = QVector<QPair<const char*, int>>;
+
 // A rescored row written through the walk: only the fields whose stored value changes, and
 // the walk keeps what was stored for the tests of the later rows.
 class WalkedRowSink : public ContactRowSink {
 public:
-    // columns: the walk's column numbers by the writer's names; changes: an empty list that
-    // the walk's rows share, so it is not grown anew for each.
-    WalkedRowSink(WalkedRows& walked, int position, QHash<const char*, int>& columns,
-                  QVector<WalkedRows::Change>& changes)
+    // columns: the walk's column numbers, shared by its rows; changes: an empty list that the
+    // walk's rows share, so it is not grown anew for each.
+    WalkedRowSink(WalkedRows& walked, int position, WalkedColumnOrder& columns, QVector<WalkedRows::Change>& changes)
         : m_walked(walked), m_position(position), m_changes(changes), m_columns(columns) {
         m_changes.clear();
     }
@@ -112,21 +115,26 @@ public:
 
 private:
     int Column(const char* name) {
-        // The writer names its columns with literals: each is looked up once per walk.
-        const auto it = m_columns.constFind(name);
-        if (it != m_columns.cend()) return *it;
+        if (m_next < m_columns.size() && m_columns[m_next].first == name) return m_columns[m_next++].second;
+        for (qsizetype i = 0; i < m_columns.size(); ++i)
+            if (m_columns[i].first == name) {
+                m_next = i + 1;
+                return m_columns[i].second;
+            }
         const int c = m_walked.ColumnOf(QLatin1String(name));
         if (c < 0)
             throw DatabaseError(QStringLiteral("Item not found in this collection: %1").arg(QLatin1String(name)),
                                 DbErrNumber::ItemNotFound);
-        m_columns.insert(name, c);
+        m_columns.append({name, c});
+        m_next = m_columns.size();
         return c;
     }
 
     WalkedRows& m_walked;
     int m_position;
     QVector<WalkedRows::Change>& m_changes;
-    QHash<const char*, int>& m_columns;
+    WalkedColumnOrder& m_columns;
+    qsizetype m_next = 0;
 };
 
 }  // namespace
@@ -216,7 +224,7 @@ RescoreCount RescoreContacts(Contest& contest, int position, const QDateTime& ti
         // The rows walked so far answer the dupe and multiplier tests of the next one, and
         // take the rescored values as they are stored.
         WalkedRows walked(LogDb(), rs, contest.SQLWhereString());
-        QHash<const char*, int> columns;
+        WalkedColumnOrder columns;
         QVector<WalkedRows::Change> changes;
         Contact c;
         for (; !rs.Eof(); rs.MoveNext()) {

@@ -77,22 +77,27 @@ QString BandText(const ContactFields& o) {
 // The time a contact is compared below: one second before its own.
 QDateTime BeforeOwnTime(const ContactFields& o) { return o.Timestamp().addSecs(-1); }
 
-bool HasRows(const LogQuery& q) {
+// Rows of the query, counted up to `limit`; fromWalk tells whether the walk in progress
+// answered (the database did otherwise).
+int CountRows(const LogQuery& q, int limit, bool* fromWalk = nullptr) {
+    if (fromWalk) *fromWalk = false;
     if (WalkedRows* walk = WalkedRows::Active())
-        if (const auto n = walk->CountRows(DupeMultQueriesLogDatabase(), q, 1)) return *n > 0;
-    return DupeMultQueriesLogDatabase().Scalar(QStringLiteral("SELECT EXISTS (") + q.sql + QLatin1Char(')'), q.params).toInt() != 0;
-}
-
-// Rows of the query, counted up to `limit`.
-int CountRows(const LogQuery& q, int limit) {
-    if (WalkedRows* walk = WalkedRows::Active())
-        if (const auto n = walk->CountRows(DupeMultQueriesLogDatabase(), q, limit)) return *n;
+        if (const auto n = walk->CountRows(DupeMultQueriesLogDatabase(), q, limit)) {
+            if (fromWalk) *fromWalk = true;
+            return *n;
+        }
+    if (limit == 1)
+        return DupeMultQueriesLogDatabase()
+            .Scalar(QStringLiteral("SELECT EXISTS (") + q.sql + QLatin1Char(')'), q.params)
+            .toInt();
     return DupeMultQueriesLogDatabase()
         .Scalar(QStringLiteral("SELECT count(*) FROM (") + q.sql + QStringLiteral(" LIMIT ") + QString::number(limit) +
                     QLatin1Char(')'),
                 q.params)
         .toInt();
 }
+
+bool HasRows(const LogQuery& q, bool* fromWalk = nullptr) { return CountRows(q, 1, fromWalk) > 0; }
 
 // The dupe-reset session's window for the object.
 void AddSessionClause(LogQuery& q, const ContactFields& o) {
@@ -132,6 +137,20 @@ const MultKind kMultKinds[3] = {
      "End isMultiplierThree"},
 };
 
+// The last answer of each multiplier kind while a walk scores one contact. The contact asks
+// the same question several times (for its points, whether it may be worked, the row it
+// writes), and the rows before it stay as they are meanwhile.
+struct RememberedMultiplier {
+    quint64 step = 0;  // WalkedRows::Step() of the answer; 0: none
+    QString condition;
+    bool isContact = false;
+    QDateTime time;
+    QString band;
+    QString mode;
+    bool isNew = false;
+};
+RememberedMultiplier gRememberedMultipliers[3];
+
 bool IsNewMultiplier(ContactFields& o, int kind) {
     const MultKind& k = kMultKinds[kind - 1];
     // The trace names are made only while the trace is on: this runs for every contact of a
@@ -154,30 +173,49 @@ bool IsNewMultiplier(ContactFields& o, int kind) {
         if (traced) TovoLoggerCommon::TraceEnd(QLatin1String(k.traceName), kTracePerformance);
         return false;
     }
-    LogQuery q;
-    // Room for the conditions added below, so the text is not copied as it grows.
-    q.sql.reserve(256 + f.size());
-    q.sql += QLatin1String(k.selectText);
-    q.sql += f;
-    q.sql += QLatin1String(" and ");
-    q.sql += contest->SQLWhereString();
-    if (IsContact(o)) {
-        q.sql += QStringLiteral(" and TS < ? ");
-        q.params << BeforeOwnTime(o);
-    }
-    if (per == 1 || per == 3) q.sql += QStringLiteral(" and band = ") + BandText(o);
-    if (per == 2 || per == 3) {
-        // The mode condition is a fragment of its own: its value is quoted there.
-        q.sql += ModeSqlString(o);
-    }
+    const bool contact = IsContact(o);
+    const QString band = per == 1 || per == 3 ? BandText(o) : QString();
+    // The mode condition is a fragment of its own: its value is quoted there.
+    const QString mode = per == 2 || per == 3 ? ModeSqlString(o) : QString();
 
     bool isNew;
-    const ContestInstance* log = DupeMultQueriesCurrentLog();
-    if (kind == 1 && log && log->ContestName() == QLatin1String("RSGBBERU")) {
-        // A multiplier of this contest counts until it has been worked three times.
-        isNew = CountRows(q, 3) < 3;
+    WalkedRows* walk = WalkedRows::Active();
+    RememberedMultiplier& remembered = gRememberedMultipliers[kind - 1];
+    if (walk && remembered.step == walk->Step() && remembered.condition == f && remembered.isContact == contact &&
+        (!contact || remembered.time == o.Timestamp()) && remembered.band == band && remembered.mode == mode) {
+        isNew = remembered.isNew;
     } else {
-        isNew = !HasRows(q);
+        LogQuery q;
+        // Room for the conditions added below, so the text is not copied as it grows.
+        q.sql.reserve(256 + f.size());
+        q.sql += QLatin1String(k.selectText);
+        q.sql += f;
+        q.sql += QLatin1String(" and ");
+        q.sql += contest->SQLWhereString();
+        if (contact) {
+            q.sql += QStringLiteral(" and TS < ? ");
+            q.params << BeforeOwnTime(o);
+        }
+        if (!band.isNull()) {
+            q.sql += QLatin1String(" and band = ");
+            q.sql += band;
+        }
+        q.sql += mode;
+
+        bool fromWalk = false;
+        const ContestInstance* log = DupeMultQueriesCurrentLog();
+        if (kind == 1 && log && log->ContestName() == QLatin1String("RSGBBERU")) {
+            // A multiplier of this contest counts until it has been worked three times.
+            isNew = CountRows(q, 3, &fromWalk) < 3;
+        } else {
+            isNew = !HasRows(q, &fromWalk);
+        }
+        // Only the walk's own answers are kept: a question it leaves to the database may
+        // look at rows that change while the contact is scored.
+        if (fromWalk)
+            remembered = {walk->Step(), f, contact, contact ? o.Timestamp() : QDateTime(), band, mode, isNew};
+        else
+            remembered.step = 0;
     }
     if (traced) TovoLoggerCommon::TraceEnd(QLatin1String(k.traceEndName), kTracePerformance);
     if (kind == 1 && (gTraceLevel & TovoLoggerCommon::kTraceGeneral) != 0) {

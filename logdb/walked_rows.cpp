@@ -19,6 +19,7 @@ namespace DBInterface {
 namespace {
 
 WalkedRows* gActiveWalk = nullptr;
+quint64 gWalkSteps = 0;
 
 // The tests compare a row with no more than this many combinations of alternatives.
 constexpr int kMaxCombinations = 64;
@@ -175,6 +176,7 @@ WalkedRows::WalkedRows(Database& db, const Recordset& rows, const QString& where
                     it->contains(QLatin1String("DOUB"))));
     }
     m_tsColumn = m_columnOf.value(QStringLiteral("ts"), -1);
+    m_step = ++gWalkSteps;
     gActiveWalk = this;
 }
 
@@ -187,7 +189,10 @@ WalkedRows::~WalkedRows() { gActiveWalk = m_outer; }
 
 WalkedRows* WalkedRows::Active() { return gActiveWalk; }
 
-void WalkedRows::Current(int position) { m_final = std::clamp(position, 0, m_rows.RecordCount()); }
+void WalkedRows::Current(int position) {
+    m_final = std::clamp(position, 0, m_rows.RecordCount());
+    m_step = ++gWalkSteps;
+}
 
 QVariant WalkedRows::Value(int position, int column) const {
     if (column < int(m_stored.size()) && m_stored[column]) {

@@ -37,6 +37,9 @@ public:
 
     // The row at position is being scored: every row before it holds its final values.
     void Current(int position);
+    // Changes with every Current(), in this walk and any other: answers taken from the walk
+    // while it stays the same are still the walk's answers.
+    quint64 Step() const { return m_step; }
 
     // A row's value as the database holds it now; column as FieldNames() counts.
     QVariant Value(int position, int column) const;
@@ -118,6 +121,7 @@ private:
     QHash<QString, int> m_columnOf;  // lower-case name
     int m_tsColumn = -1;
     int m_final = 0;
+    quint64 m_step = 0;
     QHash<QString, std::shared_ptr<Index>> m_indexes;  // by column set
     QHash<QString, Plan> m_plans;                      // by query text
     WalkedRows* m_outer = nullptr;

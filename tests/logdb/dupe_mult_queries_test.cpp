@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "logdb/recordset.h"
+#include "logdb/walked_rows.h"
 #include "tests/logdb/contact_log_fixture.h"
 
 namespace {
@@ -203,6 +204,45 @@ TEST_F(MultQueries, CountingPerBandModeOrOnce) {
     // Only earlier rows count.
     rules->per[3] = 4;
     EXPECT_TRUE(Mult(3, "DL2XYZ", 7040, "CW", "2024-02-01 10:00:00"));
+}
+
+// A walk answers a contact's repeated question once; a question that differs in any part
+// (condition, band, mode, time, contact or spot) is answered anew.
+TEST_F(MultQueries, AWalkAnswersEachDifferentQuestionAnew) {
+    Logged("DL1ABC", "2024-02-01 10:00:00", 14025, "CW");
+    Logged("I1ABC", "2024-02-01 10:01:00", 7080, "USB");
+    Logged("F1ABC", "2024-02-01 10:30:00", 21025, "CW");
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM ZUZOR WHERE") + contest->SQLWhereString() +
+                                QStringLiteral("ORDER BY TS"));
+    DBInterface::WalkedRows walk(*db, rs, contest->SQLWhereString());
+    walk.Current(2);
+    rules->per[1] = 3;
+    auto c = Make("DL2XYZ", "2024-02-01 10:20:00", 14030, "CW");
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool isNew;
+    } steps[] = {
+        {"worked on the band and mode", [] {}, false},
+        {"asked again", [] {}, false},
+        {"another band", [&] { c->SetFreq(7030); }, true},
+        {"back on the band", [&] { c->SetFreq(14030); }, false},
+        {"another mode", [&] { c->SetMode("RTTY"); }, true},
+        {"phone modes are one", [&] { c->SetFreq(7090); c->SetMode("LSB"); c->SetCallSign("I2XYZ"); }, false},
+        {"another condition", [&] { rules->mult1 = [](ContactFields&) { return QStringLiteral("ZN = 33"); }; }, true},
+        {"before the worked row", [&] {
+             rules->mult1 = [](ContactFields& o) { return QStringLiteral("CountryPrefix = ") + DBInterface::SqlText(o.CountryPrefix()); };
+             c->SetTimestamp(At("2024-02-01 10:01:00"));
+         }, true},
+        {"after it", [&] { c->SetTimestamp(At("2024-02-01 10:01:02")); }, false},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        EXPECT_EQ(DBInterface::IsMultiplier(*c), s.isNew) << s.what;
+    }
+    // A spot has no time bound: the database answers, whatever the walk kept.
+    Spot spot("F2XYZ", 21030, "CW");
+    EXPECT_FALSE(DBInterface::IsMultiplier(spot));
 }
 
 TEST_F(MultQueries, ExitEmptyAndUnusedKindsNeedNoDatabase) {
