@@ -1,5 +1,7 @@
 #include "contest/rules_kit.h"
 
+#include <charconv>
+
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <cmath>
@@ -40,11 +42,28 @@ bool IsNumber(const QString& text) { return VB::IsNumeric(text); }
 
 int WholeVal(const QString& text) { return VB::ValLong(text); }
 
+// The conditions are built for every contact a rescore scores, several times: each in one piece.
 QString Equals(const QString& column, const QString& value) {
-    return column + QStringLiteral(" = ") + DBInterface::SqlText(value);
+    const QString quoted = DBInterface::SqlText(value);
+    QString s;
+    s.reserve(column.size() + 3 + quoted.size());
+    s += column;
+    s += QLatin1String(" = ");
+    s += quoted;
+    return s;
 }
 
-QString Equals(const QString& column, int value) { return column + QStringLiteral(" = ") + QString::number(value); }
+QString Equals(const QString& column, int value) {
+    char digits[16];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    Q_UNUSED(ec);
+    QString s;
+    s.reserve(column.size() + 3 + (end - digits));
+    s += column;
+    s += QLatin1String(" = ");
+    s += QLatin1String(digits, end - digits);
+    return s;
+}
 
 QString ModeClause(const QString& mode) {
     if (mode.endsWith(QLatin1String("SB"))) return QStringLiteral(" and (Mode = 'USB' or Mode = 'LSB')");

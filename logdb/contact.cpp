@@ -242,7 +242,7 @@ void Contact::FromRow(DBInterface::Recordset& rs, bool findCountry) {
 void Contact::WriteRow(ContactRowSink& row, bool NoLookup) {
     auto set = [&row](const char* column, const QVariant& v) {
         // An empty text is stored as an empty text, never as Null.
-        if (v.typeId() == QMetaType::QString && v.toString().isNull())
+        if (v.typeId() == QMetaType::QString && static_cast<const QString*>(v.constData())->isNull())
             row.SetField(column, QStringLiteral(""));
         else
             row.SetField(column, v);

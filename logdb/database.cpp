@@ -73,9 +73,21 @@ sqlite3* HandleOf(const QString& connectionName) {
 using namespace Internal;
 
 QString SqlText(const QString& value) {
-    QString s = value;
-    s.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + s + QLatin1Char('\'');
+    // Built in one piece: the dupe and multiplier conditions quote a value for every contact.
+    const qsizetype quotes = value.count(QLatin1Char('\''));
+    QString s;
+    s.reserve(value.size() + quotes + 2);
+    s += QLatin1Char('\'');
+    if (quotes == 0) {
+        s += value;
+    } else {
+        for (const QChar c : value) {
+            s += c;
+            if (c == QLatin1Char('\'')) s += c;
+        }
+    }
+    s += QLatin1Char('\'');
+    return s;
 }
 
 QString DateTimeToSql(const QDateTime& value) {

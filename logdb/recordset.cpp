@@ -96,6 +96,26 @@ bool Internal::SameStoredValue(const QVariant& stored, const QVariant& value) {
     if (storedType == QMetaType::LongLong && valueType == QMetaType::Int)
         return double(*static_cast<const qlonglong*>(stored.constData())) ==
                double(*static_cast<const int*>(value.constData()));
+    // Reals against stored numbers, and numbers against stored reals: compared as reals.
+    const auto real = [](const QVariant& v, int type, double* d) {
+        switch (type) {
+        case QMetaType::Double:
+            *d = *static_cast<const double*>(v.constData());
+            return true;
+        case QMetaType::LongLong:
+            *d = double(*static_cast<const qlonglong*>(v.constData()));
+            return true;
+        case QMetaType::Int:
+            *d = double(*static_cast<const int*>(v.constData()));
+            return true;
+        default:
+            return false;
+        }
+    };
+    if (storedType == QMetaType::Double || valueType == QMetaType::Double) {
+        double a = 0, b = 0;
+        if (real(stored, storedType, &a) && real(value, valueType, &b)) return a == b;
+    }
     const QVariant v = ToSqlValue(value);
     if (stored.isNull() || v.isNull()) return stored.isNull() && v.isNull();
     if (stored.typeId() == v.typeId()) return stored == v;
@@ -403,6 +423,12 @@ void Recordset::RequireCurrent() const {
 }
 
 QVariant Recordset::Field(const QString& name) const { return Field(ColumnIndex(name)); }
+
+const QVariant& Recordset::ReadValue(int position, int column) const {
+    if (!m_data || position < 0 || position >= m_data->rows.size() || column < 0 || column >= m_data->columns.size())
+        throw DatabaseError(QStringLiteral("Item not found in this collection."), DbErrNumber::ItemNotFound);
+    return m_data->rows[position][column];
+}
 
 QVariant Recordset::Field(int index) const {
     if (!m_data || index < 0 || index >= m_data->columns.size())

@@ -46,6 +46,9 @@ public:
     // names are matched without regard to case.
     QVariant Field(const QString& name) const;
     QVariant Field(int index) const;
+    // The value a row was read with, by position and column; no edit buffer, no checks
+    // beyond the bounds. For walks over many rows.
+    const QVariant& ReadValue(int position, int column) const;
     void SetField(const QString& name, const QVariant& value);
 
     // Adding and editing: AddNew or Edit, SetField..., Update (or CancelUpdate).

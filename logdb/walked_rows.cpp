@@ -194,14 +194,12 @@ void WalkedRows::Current(int position) {
     m_step = ++gWalkSteps;
 }
 
-QVariant WalkedRows::Value(int position, int column) const {
+const QVariant& WalkedRows::Value(int position, int column) const {
     if (column < int(m_stored.size()) && m_stored[column]) {
         const std::optional<QVariant>& stored = (*m_stored[column])[position];
         if (stored) return *stored;
     }
-    Recordset& rows = const_cast<Recordset&>(m_rows);
-    rows.SetAbsolutePosition(position);
-    return rows.Field(column);
+    return m_rows.ReadValue(position, column);
 }
 
 int WalkedRows::ColumnOf(const QString& name) const { return m_columnOf.value(name.toLower(), -1); }
@@ -355,7 +353,7 @@ QString WalkedRows::RowKey(const Index& index, int row, bool* usable) const {
     key.reserve(16 * index.columns.size());
     *usable = true;
     for (int column : index.columns) {
-        const QVariant v = Value(row, column);
+        const QVariant& v = Value(row, column);
         // NULL equals nothing.
         if (v.isNull()) {
             *usable = false;

@@ -41,8 +41,9 @@ public:
     // while it stays the same are still the walk's answers.
     quint64 Step() const { return m_step; }
 
-    // A row's value as the database holds it now; column as FieldNames() counts.
-    QVariant Value(int position, int column) const;
+    // A row's value as the database holds it now; column as FieldNames() counts. Valid until
+    // the row is stored again.
+    const QVariant& Value(int position, int column) const;
     // The column of a name (any letter case); -1 when the rows have none.
     int ColumnOf(const QString& name) const;
 

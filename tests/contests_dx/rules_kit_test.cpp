@@ -212,6 +212,7 @@ TEST_F(RulesKitTest, NumbersTextsAndPrintFields) {
     EXPECT_EQ(RightIn("K", 4), "   K");
     EXPECT_EQ(Equals("Sect", "O'Neil"), "Sect = 'O''Neil'");
     EXPECT_EQ(Equals("ZN", 5), "ZN = 5");
+    EXPECT_EQ(Equals("NR", -2147483647 - 1), "NR = -2147483648");
     LogItems items;
     AddColumns(items, "TS 1500, IsMultiplier3 350,Points 500");
     ASSERT_EQ(items.Count(), 3);

@@ -6,6 +6,7 @@
 #include <QDateTime>
 
 #include "logdb/shared_routines.h"
+#include "logdb/sql_internal.h"
 #include "tests/logdb/logdb_fixture.h"
 
 namespace {
@@ -23,6 +24,37 @@ TEST(SqlTextTest, QuotesAndDoublesApostrophesOnly) {
     EXPECT_EQ(SqlText(""), "''");
     EXPECT_EQ(DBInterface::SqlDateTime(QDateTime(QDate(2014, 9, 1), QTime(13, 5, 9), Qt::UTC)),
               "'2014-09-01 13:05:09'");
+}
+
+// Whether a field's new value leaves the stored one as it is, as the database would store it.
+TEST(SameStoredValueTest, NumbersCompareAsNumbersTextsExactlyAndNullOnlyWithNull) {
+    const qlonglong big = 9007199254740993LL;  // 2^53 + 1: no exact real
+    const struct {
+        QVariant stored, value;
+        bool same;
+    } cases[] = {
+        {QVariant(qlonglong(14)), QVariant(14), true},
+        {QVariant(qlonglong(14)), QVariant(14.0), true},
+        {QVariant(qlonglong(14)), QVariant(14.5), false},
+        {QVariant(14025.5), QVariant(14025.5), true},
+        {QVariant(0.1), QVariant(0.1 + 1e-17 * 2), false},
+        {QVariant(1.0), QVariant(1), true},
+        {QVariant(3.0), QVariant(qlonglong(3)), true},
+        {QVariant(big), QVariant(big - 1), false},
+        {QVariant(big), QVariant(big), true},
+        {QVariant(QStringLiteral("14")), QVariant(14), false},
+        {QVariant(QStringLiteral("14")), QVariant(14.0), false},
+        {QVariant(QStringLiteral("K1ABC")), QVariant(QStringLiteral("k1abc")), false},
+        {QVariant(), QVariant(), true},
+        {QVariant(), QVariant(0.0), false},
+        {QVariant(0.0), QVariant(), false},
+        {QVariant(QStringLiteral("2024-02-01 10:00:00")),
+         QVariant(QDateTime(QDate(2024, 2, 1), QTime(10, 0), Qt::UTC)), true},
+        {QVariant(qlonglong(1)), QVariant(true), true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DBInterface::Internal::SameStoredValue(c.stored, c.value), c.same)
+            << c.stored.toString().toStdString() << " / " << c.value.toString().toStdString();
 }
 
 TEST(SqlDateTimeTest, StoredFormsReadAsUtcAndNonDatesAsInvalid) {
