@@ -193,6 +193,11 @@ Point VKPoint(const QString& text) {
 
 double LatFromSect(const QString& text) { return SectPoint(text, 0).lat; }
 double LongFromSect(const QString& text) { return SectPoint(text, 0).lon; }
+void PositionFromSect(const QString& text, double* latitude, double* longitude) {
+    const Point p = SectPoint(text, 0);
+    *latitude = p.lat;
+    *longitude = p.lon;
+}
 double LatFromCallArea(const QString& call) { return CallAreaPoint(call, 0).lat; }
 double LongFromCallArea(const QString& call) { return CallAreaPoint(call, 0).lon; }
 double LatFromOblast(const QString& text) { return OblastPoint(text, 0).lat; }

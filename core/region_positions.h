@@ -14,6 +14,8 @@ inline constexpr double kUnknownLongitude = 360;
 // Section, state or province abbreviation (exact, at most 3 characters), else a call.
 double LatFromSect(const QString& text);
 double LongFromSect(const QString& text);
+// Both at once.
+void PositionFromSect(const QString& text, double* latitude, double* longitude);
 
 // A call of the USA (by its area digit) or Canada (by its province).
 double LatFromCallArea(const QString& call);

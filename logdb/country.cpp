@@ -402,13 +402,11 @@ void Country::Look(const QString& call, const QString& n, const CountryTables& t
         case Refinement::K:
         case Refinement::VE:
             if (m.size() == 1 || n.size() > 2) {
-                const double a = LatFromSect(n);
-                if (a != kUnknownLatitude) {
-                    const double b = LongFromSect(n);
-                    if (b != kUnknownLongitude) {
-                        m_Latitude = a;
-                        m_Longitude = b;
-                    }
+                double a = 0, b = 0;
+                PositionFromSect(n, &a, &b);
+                if (a != kUnknownLatitude && b != kUnknownLongitude) {
+                    m_Latitude = a;
+                    m_Longitude = b;
                 }
             }
             SetCtyPrefixZones(n, m, tables);

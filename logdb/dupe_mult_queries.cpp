@@ -236,7 +236,7 @@ LogQuery DupeQuery(ContactFields& o, bool* answer) {
     const QString call = o.CallSign();
     if (call.isEmpty()) return {};
     if (IsContact(o) && (o.Exchange1() == QLatin1String("SQTC") || o.Exchange1() == QLatin1String("RQTC"))) return {};
-    if (call.left(4) == QLatin1String("Busy")) {
+    if (call.startsWith(QLatin1String("Busy"))) {
         *answer = true;
         return {};
     }
@@ -245,18 +245,21 @@ LogQuery DupeQuery(ContactFields& o, bool* answer) {
 
     const QString v = contest->DupeSqlString(o);
     LogQuery q{QString(), {call}};
+    q.params.reserve(4);
     q.sql.reserve(320 + v.size());
     q.sql += QLatin1String("select ts from ZUZor where Call = ? and ");
     q.sql += contest->SQLWhereString();
-    if (v.left(8) == QLatin1String("SqlStr= ")) {
+    if (v.startsWith(QLatin1String("SqlStr= "))) {
         // The contest's own query, or the call anywhere in the log.
         if (v.size() >= 9) q = {v.mid(8), {}};
     } else {
-        if (contest->name().left(3) == QLatin1String("WAE")) q.sql += QStringLiteral(" and Exchange1 = 'QSO'");
+        if (contest->name().startsWith(QLatin1String("WAE"))) q.sql += QStringLiteral(" and Exchange1 = 'QSO'");
         if (contest->IsEachBand()) {
-            q.sql += QStringLiteral(" and band = ") + BandText(o);
+            q.sql += QLatin1String(" and band = ");
+            q.sql += BandText(o);
         } else if (contest->IsEachBandMode()) {
-            q.sql += QStringLiteral(" and band = ") + BandText(o);
+            q.sql += QLatin1String(" and band = ");
+            q.sql += BandText(o);
             if (TovoLoggerCommon::IsMultiModeContest()) {
                 const QString mode = o.Mode();
                 const QString digital = contest->DigitalModeSqlString(o);

@@ -341,7 +341,7 @@ std::optional<QString> WalkedRows::RememberedLookup(const QString& question) con
 
 void WalkedRows::RememberLookup(const QString& question, const QString& answer) { m_lookups.insert(question, answer); }
 
-QString WalkedRows::TimeText(int row) const {
+const QString& WalkedRows::TimeText(int row) const {
     if (m_times.isEmpty()) m_times.resize(m_rows.RecordCount());
     QString& time = m_times[row];
     if (time.isNull()) time = TimeTextOf(Value(row, m_tsColumn));
@@ -378,9 +378,9 @@ void WalkedRows::Bring(Index& index) {
         bool usable = false;
         const QString key = RowKey(index, index.rowsIndexed, &usable);
         if (!usable) continue;
-        QVector<QString>& times = index.firstTimes[key];
+        FirstRows& first = index.firstRows[key];
         // Rows come in time order: the first three are the earliest.
-        if (times.size() < 3) times << TimeText(index.rowsIndexed);
+        if (first.count < 3) first.rows[first.count++] = index.rowsIndexed;
     }
 }
 
@@ -554,10 +554,10 @@ std::optional<int> WalkedRows::CountRows(const Database& db, const LogQuery& q, 
             key += keys[first[i] + pick[i]];
             key += QChar(0x1f);
         }
-        const auto rows = index.firstTimes.constFind(key);
-        if (rows != index.firstTimes.cend())
-            for (const QString& t : *rows)
-                if (CompareNoCase(t, before) < 0) ++count;
+        const auto rows = index.firstRows.constFind(key);
+        if (rows != index.firstRows.cend())
+            for (int r = 0; r < rows->count; ++r)
+                if (CompareNoCase(TimeText(rows->rows[r]), before) < 0) ++count;
         if (count >= limit) break;
         int i = 0;
         for (; i < terms; ++i) {

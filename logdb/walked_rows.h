@@ -71,10 +71,15 @@ public:
 
 private:
     enum class Affinity { Text, Numeric, Other };
-    // Rows by their values of a set of columns, each with the times of its first rows.
+    // The first rows (in time order) of one set of values; the tests count up to three.
+    struct FirstRows {
+        int count = 0;
+        int rows[3] = {0, 0, 0};
+    };
+    // Rows by their values of a set of columns.
     struct Index {
         QVector<int> columns;
-        QHash<QString, QVector<QString>> firstTimes;
+        QHash<QString, FirstRows> firstRows;
         int rowsIndexed = 0;
     };
     // One alternative of an equality: a literal's key, or the parameter that gives it.
@@ -110,7 +115,7 @@ private:
     Statement* Prepare(const QString& signature, const QVector<Change>& changes, bool readBack);
     QString RowKey(const Index& index, int row, bool* usable) const;
     void Bring(Index& index);
-    QString TimeText(int row) const;
+    const QString& TimeText(int row) const;
     std::optional<QString> LiteralKey(int column, const QVariant& value, bool isNumberLiteral) const;
     Plan Compile(const QString& sql);
 

@@ -95,8 +95,7 @@ void PlaceSpot(PacketSpot& spot) {
         lon = TovoLoggerCommon::LongFromGridSquare(grid);
     } else if (prefix == QLatin1String("K") || prefix == QLatin1String("VE")) {
         if (!sect.isEmpty() && !VB::IsNumeric(sect)) {
-            lat = TovoLoggerCommon::LatFromSect(sect);
-            lon = TovoLoggerCommon::LongFromSect(sect);
+            TovoLoggerCommon::PositionFromSect(sect, &lat, &lon);
         }
     } else if (prefix == QLatin1String("UA") || prefix == QLatin1String("UA9")) {
         const QString oblast = (sect.isEmpty() ? TovoLoggerCommon::OblastFromCall(spot.CallSign()) : sect).left(2);
