@@ -99,15 +99,35 @@ int CountRows(const LogQuery& q, int limit, bool* fromWalk = nullptr) {
 
 bool HasRows(const LogQuery& q, bool* fromWalk = nullptr) { return CountRows(q, 1, fromWalk) > 0; }
 
+// Everything a dupe question reads of the object, its contest and the station: equal inputs
+// make the same question.
+struct DupeInputs {
+    QString call;
+    QString condition;  // the contest's own fragment, or its own query after "SqlStr= "
+    bool waeContacts = false;
+    QString band;        // null: not compared per band
+    QString modePart;    // the mode fragment; with modeBound, " and Mode = ?"
+    bool modeBound = false;
+    QString mode;
+    bool roverBound = false;
+    QString rover;
+    bool isContact = false;
+    QDateTime before;
+    int sessionBounds = 0;  // 0: none, 1: after sessionFrom, 2: between sessionFrom and sessionTo
+    QDateTime sessionFrom, sessionTo;
+
+    bool operator==(const DupeInputs&) const = default;
+};
+
 // The dupe-reset session's window for the object.
-void AddSessionClause(LogQuery& q, const ContactFields& o) {
+void ReadSessionWindow(const ContactFields& o, DupeInputs* in) {
     if (!gResetDupesTimeSource) return;
     const QDateTime r = gResetDupesTimeSource();
     static const QDateTime kNoSession(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC);
     if (!r.isValid() || r == kNoSession) return;
     if (!IsContact(o) || o.Timestamp() > r) {
-        q.sql += QStringLiteral(" and TS > ?");
-        q.params << r;
+        in->sessionBounds = 1;
+        in->sessionFrom = r;
         return;
     }
     // An older contact (edited or rescored) is compared within the session it fell in: the
@@ -118,9 +138,9 @@ void AddSessionClause(LogQuery& q, const ContactFields& o) {
     const qint64 behind = o.Timestamp().msecsTo(r);
     const qint64 steps = behind <= 0 ? 0 : (behind + length - 1) / length;
     const QDateTime t = r.addMSecs(-steps * length);
-    const QDateTime p = steps == 0 ? r : t.addMSecs(length);
-    q.sql += QStringLiteral(" and TS > ? and TS < ?");
-    q.params << t << p;
+    in->sessionBounds = 2;
+    in->sessionFrom = t;
+    in->sessionTo = steps == 0 ? r : t.addMSecs(length);
 }
 
 struct MultKind {
@@ -231,62 +251,111 @@ bool IsNewMultiplier(ContactFields& o, int kind) {
 
 }  // namespace
 
-LogQuery DupeQuery(ContactFields& o, bool* answer) {
+namespace {
+
+// The inputs of the object's dupe question; false when the answer needs no question, and
+// then answer holds it.
+bool ReadDupeInputs(ContactFields& o, DupeInputs* in, bool* answer) {
     *answer = false;
-    const QString call = o.CallSign();
-    if (call.isEmpty()) return {};
-    if (IsContact(o) && (o.Exchange1() == QLatin1String("SQTC") || o.Exchange1() == QLatin1String("RQTC"))) return {};
-    if (call.startsWith(QLatin1String("Busy"))) {
+    in->call = o.CallSign();
+    if (in->call.isEmpty()) return false;
+    in->isContact = IsContact(o);
+    if (in->isContact && (o.Exchange1() == QLatin1String("SQTC") || o.Exchange1() == QLatin1String("RQTC"))) return false;
+    if (in->call.startsWith(QLatin1String("Busy"))) {
         *answer = true;
-        return {};
+        return false;
     }
     Contest* contest = CurrentContest();
-    if (!contest || contest->IsAllDupesAllowed()) return {};
+    if (!contest || contest->IsAllDupesAllowed()) return false;
 
-    const QString v = contest->DupeSqlString(o);
-    LogQuery q{QString(), {call}};
-    q.params.reserve(4);
-    q.sql.reserve(320 + v.size());
-    q.sql += QLatin1String("select ts from ZUZor where Call = ? and ");
-    q.sql += contest->SQLWhereString();
-    if (v.startsWith(QLatin1String("SqlStr= "))) {
-        // The contest's own query, or the call anywhere in the log.
-        if (v.size() >= 9) q = {v.mid(8), {}};
-    } else {
-        if (contest->name().startsWith(QLatin1String("WAE"))) q.sql += QStringLiteral(" and Exchange1 = 'QSO'");
+    in->condition = contest->DupeSqlString(o);
+    if (!in->condition.startsWith(QLatin1String("SqlStr= "))) {
+        in->waeContacts = contest->name().startsWith(QLatin1String("WAE"));
         if (contest->IsEachBand()) {
-            q.sql += QLatin1String(" and band = ");
-            q.sql += BandText(o);
+            in->band = BandText(o);
         } else if (contest->IsEachBandMode()) {
-            q.sql += QLatin1String(" and band = ");
-            q.sql += BandText(o);
+            in->band = BandText(o);
             if (TovoLoggerCommon::IsMultiModeContest()) {
                 const QString mode = o.Mode();
                 const QString digital = contest->DigitalModeSqlString(o);
-                if (mode == QLatin1String("FM") || mode.right(2) == QLatin1String("SB")) {
-                    q.sql += kPhoneModes;
+                if (mode == QLatin1String("FM") || mode.endsWith(QLatin1String("SB"))) {
+                    in->modePart = kPhoneModes;
                 } else if (!digital.isEmpty()) {
-                    q.sql += digital;
+                    in->modePart = digital;
                 } else {
-                    q.sql += QStringLiteral(" and Mode = ?");
-                    q.params << mode;
+                    in->modeBound = true;
+                    in->mode = mode;
                 }
             }
         }
-        q.sql += v;
     }
-
     const ContestInstance* log = DupeMultQueriesCurrentLog();
     if (log && log->IsRoverMode() && gStation && !gStation->RoverQTH().isEmpty()) {
-        q.sql += QStringLiteral(" and RoverLocation = ?");
-        q.params << (IsContact(o) ? o.RoverLocation() : gStation->RoverQTH());
+        in->roverBound = true;
+        in->rover = in->isContact ? o.RoverLocation() : gStation->RoverQTH();
     }
-    if (IsContact(o)) {
-        q.sql += QStringLiteral(" and TS < ?");
-        q.params << BeforeOwnTime(o);
+    if (in->isContact) in->before = BeforeOwnTime(o);
+    ReadSessionWindow(o, in);
+    return true;
+}
+
+LogQuery DupeQueryOf(const DupeInputs& in) {
+    LogQuery q;
+    q.params.reserve(5);
+    q.params << in.call;
+    q.sql.reserve(320 + in.condition.size());
+    q.sql += QLatin1String("select ts from ZUZor where Call = ? and ");
+    q.sql += CurrentContest()->SQLWhereString();
+    if (in.condition.startsWith(QLatin1String("SqlStr= "))) {
+        // The contest's own query, or the call anywhere in the log.
+        if (in.condition.size() >= 9) q = {in.condition.mid(8), {}};
+    } else {
+        if (in.waeContacts) q.sql += QLatin1String(" and Exchange1 = 'QSO'");
+        if (!in.band.isNull()) {
+            q.sql += QLatin1String(" and band = ");
+            q.sql += in.band;
+        }
+        if (in.modeBound) {
+            q.sql += QLatin1String(" and Mode = ?");
+            q.params << in.mode;
+        } else {
+            q.sql += in.modePart;
+        }
+        q.sql += in.condition;
     }
-    AddSessionClause(q, o);
+    if (in.roverBound) {
+        q.sql += QLatin1String(" and RoverLocation = ?");
+        q.params << in.rover;
+    }
+    if (in.isContact) {
+        q.sql += QLatin1String(" and TS < ?");
+        q.params << in.before;
+    }
+    if (in.sessionBounds == 1) {
+        q.sql += QLatin1String(" and TS > ?");
+        q.params << in.sessionFrom;
+    } else if (in.sessionBounds == 2) {
+        q.sql += QLatin1String(" and TS > ? and TS < ?");
+        q.params << in.sessionFrom << in.sessionTo;
+    }
     return q;
+}
+
+// The last dupe answer while a walk scores one contact: the contact is asked for its points
+// and again for the row it writes.
+struct RememberedDupe {
+    quint64 step = 0;  // WalkedRows::Step() of the answer; 0: none
+    DupeInputs inputs;
+    bool isDupe = false;
+};
+RememberedDupe gRememberedDupe;
+
+}  // namespace
+
+LogQuery DupeQuery(ContactFields& o, bool* answer) {
+    DupeInputs in;
+    if (!ReadDupeInputs(o, &in, answer)) return {};
+    return DupeQueryOf(in);
 }
 
 bool IsDuplicate(ContactFields& o) {
@@ -298,9 +367,22 @@ bool IsDuplicate(ContactFields& o) {
         (IsContact(o) && (o.Exchange1() == QLatin1String("SQTC") || o.Exchange1() == QLatin1String("RQTC"))))
         return false;
     TovoLoggerCommon::TraceScope trace(name, kTracePerformance);
-    const LogQuery q = DupeQuery(o, &answer);
-    if (q.sql.isEmpty()) return answer;
-    return HasRows(q);
+    DupeInputs in;
+    if (!ReadDupeInputs(o, &in, &answer)) return answer;
+    WalkedRows* walk = WalkedRows::Active();
+    if (walk && gRememberedDupe.step == walk->Step() && gRememberedDupe.inputs == in) return gRememberedDupe.isDupe;
+    bool fromWalk = false;
+    const bool isDupe = HasRows(DupeQueryOf(in), &fromWalk);
+    // Only the walk's own answers are kept: a question it leaves to the database may look at
+    // rows that change while the contact is scored.
+    if (fromWalk) {
+        gRememberedDupe.step = walk->Step();
+        gRememberedDupe.inputs = std::move(in);
+        gRememberedDupe.isDupe = isDupe;
+    } else {
+        gRememberedDupe.step = 0;
+    }
+    return isDupe;
 }
 
 bool IsMultiplier(ContactFields& o) { return IsNewMultiplier(o, 1); }

@@ -67,6 +67,39 @@ TEST_F(DupeQueries, DupeTypesWithMultiModeGrouping) {
     EXPECT_TRUE(Dupe("K1ABC", 14080, "RTTY"));
 }
 
+// Within a walk the repeated dupe question is answered once; any change of the question
+// (call, band, mode, time, the contest's condition) is answered anew.
+TEST_F(DupeQueries, AWalkAnswersEachDifferentDupeQuestionAnew) {
+    contest->SetDupeType(3);
+    log->SetModeCategory("MIXED");
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM ZUZOR WHERE") + contest->SQLWhereString() +
+                                QStringLiteral("ORDER BY TS"));
+    DBInterface::WalkedRows walk(*db, rs, contest->SQLWhereString());
+    walk.Current(2);
+    auto c = Make("K1ABC", "2024-02-01 11:00:00", 14030, "CW");
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool dupe;
+    } steps[] = {
+        {"worked on the band and mode", [] {}, true},
+        {"asked again", [] {}, true},
+        {"another mode", [&] { c->SetMode("USB"); c->SetFreq(14200); }, false},
+        {"another call", [&] { c->SetCallSign("W1AW"); }, true},
+        {"another band", [&] { c->SetFreq(7200); }, false},
+        {"back on the band", [&] { c->SetFreq(14250); }, true},
+        {"before the worked row", [&] { c->SetTimestamp(At("2024-02-01 10:01:00")); }, false},
+        {"a condition of the contest", [&] {
+             c->SetTimestamp(At("2024-02-01 11:00:00"));
+             rules->dupe = [](ContactFields&) { return QStringLiteral(" and Sect = 'XX'"); };
+         }, false},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        EXPECT_EQ(IsDuplicate(*c), s.dupe) << s.what;
+    }
+}
+
 TEST_F(DupeQueries, OnlyEarlierRowsOfTheSameLogCount) {
     contest->SetDupeType(1);
     // Rescoring the first contact: the later one with the same call is no earlier row.
