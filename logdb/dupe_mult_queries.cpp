@@ -157,6 +157,14 @@ const MultKind kMultKinds[3] = {
      "End isMultiplierThree"},
 };
 
+// Whether a condition holds two quotes in a row: an empty quoted value (or a doubled quote).
+// Asked for every multiplier question: a plain scan.
+bool HasEmptyQuotedValue(QStringView condition) {
+    for (qsizetype i = 1; i < condition.size(); ++i)
+        if (condition[i] == u'\'' && condition[i - 1] == u'\'') return true;
+    return false;
+}
+
 // The last answer of each multiplier kind while a walk scores one contact. The contact asks
 // the same question several times (for its points, whether it may be worked, the row it
 // writes), and the rows before it stay as they are meanwhile.
@@ -185,7 +193,7 @@ bool IsNewMultiplier(ContactFields& o, int kind) {
     const int per = contest->IsMultPer(kind);
     const QString f = kind == 1 ? contest->MultSqlString(o)
                                 : (kind == 2 ? contest->MultSqlString2(o) : contest->MultSqlString3(o));
-    if (f.contains(QLatin1String("''")) && !gMultSearchReported[kind - 1]) {
+    if (!gMultSearchReported[kind - 1] && HasEmptyQuotedValue(f)) {
         CommonWithVemb::WriteErrorLog(contest->name() + QLatin1String(k.diagnosticText) + f);
         gMultSearchReported[kind - 1] = true;
     }
