@@ -523,48 +523,65 @@ std::optional<int> WalkedRows::CountRows(const Database& db, const LogQuery& q, 
     // Rows not yet final must lie at or after the bound.
     if (m_final < m_rows.RecordCount() && CompareNoCase(TimeText(m_final), before) < 0)
         return std::nullopt;
-    // The alternatives' keys, the parameters' among them: term i has keys[first[i]] up to
-    // keys[first[i + 1]].
-    const int terms = int(plan.terms.size());
-    QVarLengthArray<QString, 16> keys;
-    QVarLengthArray<int, 9> first;
-    for (int i = 0; i < terms; ++i) {
-        first.append(int(keys.size()));
-        for (const Alternative& a : plan.terms[i].alternatives) {
-            if (a.param < 0) {
-                keys.append(a.key);
-                continue;
+    // The keys of every combination of the alternatives; a question without parameters in
+    // its equalities has the same ones each time.
+    QVarLengthArray<QString, 4> combined;
+    const QString* keysOf = plan.fixedKeys.constData();
+    qsizetype keyCount = plan.fixedKeys.size();
+    if (keyCount == 0) {
+        // The alternatives' keys, the parameters' among them: term i has keys[first[i]] up to
+        // keys[first[i + 1]].
+        const int terms = int(plan.terms.size());
+        QVarLengthArray<QString, 16> keys;
+        QVarLengthArray<int, 9> first;
+        bool fromParams = false;
+        for (int i = 0; i < terms; ++i) {
+            first.append(int(keys.size()));
+            for (const Alternative& a : plan.terms[i].alternatives) {
+                if (a.param < 0) {
+                    keys.append(a.key);
+                    continue;
+                }
+                fromParams = true;
+                std::optional<QString> key =
+                    LiteralKey(plan.terms[i].column, Internal::ToSqlValue(q.params[a.param]), false);
+                if (!key) return std::nullopt;
+                keys.append(std::move(*key));
             }
-            std::optional<QString> key =
-                LiteralKey(plan.terms[i].column, Internal::ToSqlValue(q.params[a.param]), false);
-            if (!key) return std::nullopt;
-            keys.append(std::move(*key));
         }
+        first.append(int(keys.size()));
+        QVarLengthArray<int, 8> pick(terms, 0);
+        for (;;) {
+            QString key;
+            key.reserve(64);
+            for (int i = 0; i < terms; ++i) {
+                key += keys[first[i] + pick[i]];
+                key += QChar(0x1f);
+            }
+            combined.append(std::move(key));
+            int i = 0;
+            for (; i < terms; ++i) {
+                if (first[i] + ++pick[i] < first[i + 1]) break;
+                pick[i] = 0;
+            }
+            if (i == terms) break;
+        }
+        if (!fromParams) {
+            plan.fixedKeys = QVector<QString>(combined.cbegin(), combined.cend());
+            keysOf = plan.fixedKeys.constData();
+        } else {
+            keysOf = combined.constData();
+        }
+        keyCount = combined.size();
     }
-    first.append(int(keys.size()));
     Index& index = *plan.index;
     Bring(index);
     int count = 0;
-    QVarLengthArray<int, 8> pick(terms, 0);
-    QString key;
-    key.reserve(64);
-    for (;;) {
-        key.resize(0);
-        for (int i = 0; i < terms; ++i) {
-            key += keys[first[i] + pick[i]];
-            key += QChar(0x1f);
-        }
-        const auto rows = index.firstRows.constFind(key);
+    for (qsizetype k = 0; k < keyCount && count < limit; ++k) {
+        const auto rows = index.firstRows.constFind(keysOf[k]);
         if (rows != index.firstRows.cend())
             for (int r = 0; r < rows->count; ++r)
                 if (CompareNoCase(TimeText(rows->rows[r]), before) < 0) ++count;
-        if (count >= limit) break;
-        int i = 0;
-        for (; i < terms; ++i) {
-            if (first[i] + ++pick[i] < first[i + 1]) break;
-            pick[i] = 0;
-        }
-        if (i == terms) break;
     }
     plan.lastFinal = m_final;
     plan.lastLimit = limit;

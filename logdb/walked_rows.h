@@ -99,6 +99,8 @@ private:
         int beforeParam = -1;
         int params = 0;
         std::shared_ptr<Index> index;
+        // The index keys of a question without parameters in its equalities.
+        QVector<QString> fixedKeys;
         // The last answer, for the same rows and values.
         int lastFinal = -1;
         int lastLimit = 0;
