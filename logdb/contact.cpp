@@ -19,6 +19,7 @@
 #include "logdb/recordset.h"
 #include "platform/msg_box.h"
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -240,12 +241,18 @@ void Contact::FromRow(DBInterface::Recordset& rs, bool findCountry) {
 }
 
 void Contact::WriteRow(ContactRowSink& row, bool NoLookup) {
-    auto set = [&row](const char* column, const QVariant& v) {
-        // An empty text is stored as an empty text, never as Null.
-        if (v.typeId() == QMetaType::QString && static_cast<const QString*>(v.constData())->isNull())
-            row.SetField(column, QStringLiteral(""));
-        else
-            row.SetField(column, v);
+    auto set = [&row](const char* column, const auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, QString>) {
+            // An empty text is stored as an empty text, never as Null.
+            row.SetText(column, v.isNull() ? QStringLiteral("") : v);
+        } else if constexpr (std::is_same_v<T, int>) {
+            row.SetWhole(column, v);
+        } else if constexpr (std::is_same_v<T, double>) {
+            row.SetReal(column, v);
+        } else {
+            row.SetField(column, QVariant::fromValue(v));
+        }
     };
     set("Call", m_CallSign);
     set("TS", m_Timestamp);

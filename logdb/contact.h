@@ -75,6 +75,10 @@ public:
     // The time stamp the row holds before the write (Null for a new row).
     virtual QVariant StoredTimestamp() = 0;
     virtual void SetField(const char* column, const QVariant& value) = 0;
+    // The writer's usual field types; a sink may compare them without making a variant.
+    virtual void SetText(const char* column, const QString& value) { SetField(column, value); }
+    virtual void SetWhole(const char* column, int value) { SetField(column, value); }
+    virtual void SetReal(const char* column, double value) { SetField(column, value); }
     // Stores the row; fails as Recordset::Update does (a taken key, a deleted row).
     virtual void Update() = 0;
     // Drops the values of a row that was not stored.

@@ -96,16 +96,24 @@ public:
     QVariant StoredTimestamp() override { return m_walked.Value(m_position, Column("TS")); }
     void SetField(const char* column, const QVariant& value) override {
         const int c = Column(column);
-        const bool same = Internal::SameStoredValue(m_walked.Value(m_position, c), value);
-        for (qsizetype i = 0; i < m_changes.size(); ++i)
-            if (m_changes[i].column == c) {
-                if (same)
-                    m_changes.remove(i);
-                else
-                    m_changes[i].value = value;
-                return;
-            }
-        if (!same) m_changes.append({c, value});
+        Record(c, Internal::SameStoredValue(m_walked.Value(m_position, c), value), [&] { return value; });
+    }
+    // As SetField, compared as SameStoredValue compares: a text equals only a stored text,
+    // a number any stored number of the same value.
+    void SetText(const char* column, const QString& value) override {
+        const int c = Column(column);
+        const QVariant& stored = m_walked.Value(m_position, c);
+        const bool same =
+            stored.typeId() == QMetaType::QString && *static_cast<const QString*>(stored.constData()) == value;
+        Record(c, same, [&] { return QVariant(value); });
+    }
+    void SetWhole(const char* column, int value) override {
+        const int c = Column(column);
+        Record(c, SameStoredNumber(m_walked.Value(m_position, c), value), [&] { return QVariant(value); });
+    }
+    void SetReal(const char* column, double value) override {
+        const int c = Column(column);
+        Record(c, SameStoredNumber(m_walked.Value(m_position, c), value), [&] { return QVariant(value); });
     }
     void Update() override {
         m_walked.Store(m_position, m_changes);
@@ -114,6 +122,28 @@ public:
     void CancelUpdate() override { m_changes.clear(); }
 
 private:
+    static bool SameStoredNumber(const QVariant& stored, double value) {
+        switch (stored.typeId()) {
+        case QMetaType::LongLong:
+            return double(*static_cast<const qlonglong*>(stored.constData())) == value;
+        case QMetaType::Double:
+            return *static_cast<const double*>(stored.constData()) == value;
+        default:
+            return Internal::SameStoredValue(stored, QVariant(value));
+        }
+    }
+    template <typename MakeValue>
+    void Record(int c, bool same, MakeValue&& value) {
+        for (qsizetype i = 0; i < m_changes.size(); ++i)
+            if (m_changes[i].column == c) {
+                if (same)
+                    m_changes.remove(i);
+                else
+                    m_changes[i].value = value();
+                return;
+            }
+        if (!same) m_changes.append({c, value()});
+    }
     int Column(const char* name) {
         if (m_next < m_columns.size() && m_columns[m_next].first == name) return m_columns[m_next++].second;
         for (qsizetype i = 0; i < m_columns.size(); ++i)
