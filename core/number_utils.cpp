@@ -47,7 +47,8 @@ namespace TovoLoggerCommon {
 // digit), so the text is n with a point before its last two digits. No digit strings needed.
 int WriteDotDecimal(double number, char16_t (&text)[20]) {
     if (!(std::fabs(number) < 1e12)) return 0;
-    const qint64 hundredths = std::llround(number * 100);
+    // Any nearby candidate will do: the test below decides.
+    const qint64 hundredths = static_cast<qint64>(number * 100 + (number < 0 ? -0.5 : 0.5));
     if (static_cast<double>(hundredths) / 100 != number) return 0;
     quint64 rest = hundredths < 0 ? quint64(-hundredths) : quint64(hundredths);
     char16_t reversed[16];
