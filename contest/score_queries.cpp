@@ -38,58 +38,78 @@ QString BuildScoreSql(bool totalOnly) {
     const bool wae = n == 1 && contest.IsWAE();
     const QString from = QStringLiteral(" from ZUZOR where ") + LogFilter(contest);
 
+    // A multiplier column over the log's rows, and the same over the groups' rows (the total
+    // row adds up the groups).
+    struct Column {
+        QString ofRows;
+        QString ofGroups;
+    };
+    auto counted = [](int kind) {
+        const QString k = QString::number(kind);
+        return Column{QStringLiteral("sum(IsMultiplier") + k + QLatin1Char(')'), QStringLiteral("sum(m") + k + QLatin1Char(')')};
+    };
+    auto fixed = [](const QString& value) { return Column{value, value}; };
+
     // The inner query always offers m1, m2, m3 and Mults2, so the rules' expression can
     // name any of them; the kinds the shape does not count are 0 (Mults2 then 1).
-    QString m1 = QStringLiteral("sum(IsMultiplier1)");
-    QString m2 = QStringLiteral("0");
-    QString m3 = QStringLiteral("0");
-    QString mults2 = QStringLiteral("1");
+    Column m1 = counted(1);
+    Column m2 = fixed(QStringLiteral("0"));
+    Column m3 = fixed(QStringLiteral("0"));
+    Column mults2 = fixed(QStringLiteral("1"));
     QString outerMults;  // the multiplier columns of the result
     QString score = QStringLiteral(", ") + contest.ScoreSqlString();
     QString totalScore = score;
     if (n == 3) {
-        m2 = QStringLiteral("sum(IsMultiplier2)");
-        m3 = QStringLiteral("sum(IsMultiplier3)");
-        mults2 = QStringLiteral("case when coalesce(sum(IsMultiplier3), 0) = 0 then 1 else sum(IsMultiplier3) end");
+        m2 = counted(2);
+        m3 = counted(3);
+        auto atLeastOne = [](const QString& sum) {
+            return QStringLiteral("case when coalesce(") + sum + QStringLiteral(", 0) = 0 then 1 else ") + sum +
+                   QStringLiteral(" end");
+        };
+        mults2 = Column{atLeastOne(m3.ofRows), atLeastOne(m3.ofGroups)};
         outerMults = QStringLiteral(", m3, Mults2, m2, m1");
     } else if (n == 2) {
-        m2 = QStringLiteral("sum(IsMultiplier2)");
+        m2 = counted(2);
         outerMults = QStringLiteral(", m2, m1");
     } else if (n == 1) {
         outerMults = QStringLiteral(", m1");
     } else if (n == 0) {
-        m1 = QStringLiteral("0");
+        m1 = fixed(QStringLiteral("0"));
         outerMults = QStringLiteral(", m1");
         totalScore = QStringLiteral(", TotalPoints as TotalScore");
     } else {
         // A fixed multiplier: -n for every row, and the rules' expression is not used.
         const QString c = QString::number(-qint64(n));
-        m1 = c;
+        m1 = fixed(c);
         outerMults = QStringLiteral(", m1");
         score = QStringLiteral(", ") + c + QStringLiteral(" * TotalPoints as TotalScore");
         totalScore = score;
     }
 
-    auto aggregates = [&] {
-        return QStringLiteral(" sum(Points) as TotalPoints, count(Points) as TotalContacts, ") + m1 +
-               QStringLiteral(" as m1, ") + m2 + QStringLiteral(" as m2, ") + m3 + QStringLiteral(" as m3, ") +
-               mults2 + QStringLiteral(" as Mults2");
+    auto multColumns = [&](QString Column::*form) {
+        return m1.*form + QStringLiteral(" as m1, ") + m2.*form + QStringLiteral(" as m2, ") + m3.*form +
+               QStringLiteral(" as m3, ") + mults2.*form + QStringLiteral(" as Mults2");
     };
+    const QString ofRows = QStringLiteral(" sum(Points) as TotalPoints, count(Points) as TotalContacts, ") +
+                           multColumns(&Column::ofRows) + from;
     const QString exchange = wae ? QStringLiteral(", Exchange1") : QString();
     const QString outer = QStringLiteral("select band, strBand, mode") + exchange +
                           QStringLiteral(", TotalPoints, TotalContacts") + outerMults;
+    const QString totalKeys = QStringLiteral(" from (select 999999 as band, 'Total' as strBand, 'Both' as mode") +
+                              (wae ? QStringLiteral(", 'All' as Exchange1") : QString()) + QStringLiteral(",");
+    const QString order = QStringLiteral(" order by 1, 3") + (wae ? QStringLiteral(", 4") : QString());
+    if (totalOnly) return outer + totalScore + totalKeys + ofRows + QStringLiteral(")") + order;
 
-    QString sql;
-    if (!totalOnly) {
-        sql += outer + score + QStringLiteral(" from (select Band as band, Band as strBand, Mode as mode") + exchange +
-               QStringLiteral(",") + aggregates() + from + QStringLiteral(" group by Band, Mode") + exchange +
-               QStringLiteral(") union all ");
-    }
-    sql += outer + totalScore + QStringLiteral(" from (select 999999 as band, 'Total' as strBand, 'Both' as mode") +
-           (wae ? QStringLiteral(", 'All' as Exchange1") : QString()) + QStringLiteral(",") + aggregates() + from +
-           QStringLiteral(")");
-    sql += QStringLiteral(" order by 1, 3") + (wae ? QStringLiteral(", 4") : QString());
-    return sql;
+    // The log is read once: the total row adds up the groups. Every counted row is in exactly
+    // one group, so the sums (of whole numbers, in any order) are the rows' own; over no group
+    // a sum is null as over no row, and the count is 0.
+    const QString ofGroups =
+        QStringLiteral(" sum(TotalPoints) as TotalPoints, coalesce(sum(TotalContacts), 0) as TotalContacts, ") +
+        multColumns(&Column::ofGroups) + QStringLiteral(" from ScoreGroups");
+    return QStringLiteral("with ScoreGroups as (select Band as band, Band as strBand, Mode as mode") + exchange +
+           QStringLiteral(",") + ofRows + QStringLiteral(" group by Band, Mode") + exchange + QStringLiteral(") ") +
+           outer + score + QStringLiteral(" from ScoreGroups union all ") + outer + totalScore + totalKeys + ofGroups +
+           QStringLiteral(")") + order;
 }
 
 Recordset OpenScoreRecordset(bool totalOnly) {

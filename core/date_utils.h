@@ -10,6 +10,9 @@ namespace TovoLoggerCommon {
 // "yyyy-mm-dd hh:nn:ss" on a 24-hour clock with ":" always ("2014-09-01 13:05:09"): the
 // form of every time stamp in SQL and in files.
 QString FormatDateTime(const QDateTime& dt);
+// The 19 characters of FormatDateTime written into text, for a year of four digits; false
+// (text untouched) for any other year, whose form only FormatDateTime gives.
+bool WriteDateTime(const QDateTime& dt, char16_t (&text)[19]);
 // "yyyy-mm-dd".
 QString FormatDate(const QDateTime& dt);
 // The user's short-date pattern (at most 127 characters).

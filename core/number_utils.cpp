@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -40,7 +41,36 @@ qint32 HexToLong(const QString& text) {
 
 namespace TovoLoggerCommon {
 
-QString DotDecimal(double number) { return VB::FormatFixed(number, 2, QLatin1Char('.')); }
+// The general form rounds the number's first 15 significant digits to two decimals. When the
+// double is the nearest one to n / 100 and n has at most 15 digits, those digits are n's
+// followed by zeros (the double lies far closer to n / 100 than half a step of the 15th
+// digit), so the text is n with a point before its last two digits. No digit strings needed.
+int WriteDotDecimal(double number, char16_t (&text)[20]) {
+    if (!(std::fabs(number) < 1e12)) return 0;
+    // Any nearby candidate will do: the test below decides.
+    const qint64 hundredths = static_cast<qint64>(number * 100 + (number < 0 ? -0.5 : 0.5));
+    if (static_cast<double>(hundredths) / 100 != number) return 0;
+    quint64 rest = hundredths < 0 ? quint64(-hundredths) : quint64(hundredths);
+    char16_t reversed[16];
+    int n = 0;
+    do {
+        reversed[n++] = char16_t(u'0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0 || n < 3);
+    int length = 0;
+    if (hundredths < 0) text[length++] = u'-';
+    while (n > 0) {
+        if (n == 2) text[length++] = u'.';
+        text[length++] = reversed[--n];
+    }
+    return length;
+}
+
+QString DotDecimal(double number) {
+    char16_t text[20];
+    if (const int length = WriteDotDecimal(number, text)) return QString(reinterpret_cast<const QChar*>(text), length);
+    return VB::FormatFixed(number, 2, QLatin1Char('.'));
+}
 
 double ParseDotDecimal(const QString& text) {
     const QString t = text.trimmed();

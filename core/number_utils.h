@@ -30,6 +30,10 @@ namespace TovoLoggerCommon {
 
 // Two decimals and a point, whatever the user's settings: 14 gives "14.00", 1.8 "1.80".
 QString DotDecimal(double number);
+// DotDecimal's text written into text when the number is a whole count of hundredths as
+// near as a double holds it (14025.37, -3.5, 0: every frequency and band); its length, or 0
+// for any other number, whose rounding only DotDecimal gives.
+int WriteDotDecimal(double number, char16_t (&text)[20]);
 
 // Reads a number written with a point ("14.05", "14.5", "-3.50") whatever the user's
 // settings. Throws TypeMismatchError for a text without "." or that is no number.

@@ -323,26 +323,46 @@ ContactStoreBatch::~ContactStoreBatch() {
 
 ContactStoreBatch* ContactStoreBatch::Active() { return gActiveBatch; }
 
+QString& ContactStoreBatch::NextLine() {
+    if (m_hasLines) m_lines += QStringLiteral("\r\n");
+    m_hasLines = true;
+    return m_lines;
+}
+
 void ContactStoreBatch::Flush() {
     if (gActiveBatch == this) gActiveBatch = nullptr;
     if (!m_open) return;
     m_open = false;
     // One write for the whole batch: the journal syncs once, not once per row.
-    if (ContactHooks::WriteTransactionLog && !m_lines.isEmpty())
-        ContactHooks::WriteTransactionLog(m_lines.join(QStringLiteral("\r\n")));
+    if (ContactHooks::WriteTransactionLog && m_hasLines) ContactHooks::WriteTransactionLog(m_lines);
     m_lines.clear();
+    m_hasLines = false;
 }
 
 void Contact::AfterStored(const QDateTime& oldTimestamp, bool ReEditQSO) {
-    if (ContactHooks::WriteTransactionLog) {
-        const QString record = ContactHooks::QSOString ? ContactHooks::QSOString(*this) : QString();
-        const QString line = (ReEditQSO ? QStringLiteral("ReEditQSO%") : QStringLiteral("QSO%")) +
-                             TovoLoggerCommon::FormatDateTime(oldTimestamp) + QLatin1Char('%') + record;
-        if (gActiveBatch)
-            gActiveBatch->Keep(line);
+    if (!ContactHooks::WriteTransactionLog) return;
+    const QString record = ContactHooks::QSOString ? ContactHooks::QSOString(*this) : QString();
+    // The line is the message word, the row's old time stamp, then the record: written
+    // straight into the batch's text while one is open.
+    const QStringView word = ReEditQSO ? QStringView(u"ReEditQSO%") : QStringView(u"QSO%");
+    auto write = [&](QString& line) {
+        line += word;
+        char16_t stamp[19];
+        if (TovoLoggerCommon::WriteDateTime(oldTimestamp, stamp))
+            line += QStringView(stamp, 19);
         else
-            ContactHooks::WriteTransactionLog(line);
+            line += TovoLoggerCommon::FormatDateTime(oldTimestamp);
+        line += QLatin1Char('%');
+        line += record;
+    };
+    if (gActiveBatch) {
+        write(gActiveBatch->NextLine());
+        return;
     }
+    QString line;
+    line.reserve(word.size() + 20 + record.size());
+    write(line);
+    ContactHooks::WriteTransactionLog(line);
 }
 
 namespace {

@@ -58,12 +58,17 @@ public:
     ContactStoreBatch(const ContactStoreBatch&) = delete;
     ContactStoreBatch& operator=(const ContactStoreBatch&) = delete;
     static ContactStoreBatch* Active();
-    void Keep(const QString& journalLine) { m_lines.append(journalLine); }
+    void Keep(const QString& journalLine) { NextLine() += journalLine; }
+    // The kept lines so far, with the separator of the next one: a stored contact appends its
+    // line in place.
+    QString& NextLine();
     // Writes the kept lines to the transaction log and closes the batch.
     void Flush();
 
 private:
-    QStringList m_lines;
+    // The lines kept so far, separated by CR LF, as they go to the log in one write.
+    QString m_lines;
+    bool m_hasLines = false;
     bool m_open = true;
 };
 

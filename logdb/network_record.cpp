@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <algorithm>
 
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
@@ -100,58 +101,132 @@ QString NetworkFieldText(const QString& text) {
     return t;
 }
 
-QString QSOString(const Contact& c) {
-    // Every text field is made safe: a "%" in any of them would shift the receiver's fields.
-    const auto& T = NetworkFieldText;
-    const QStringList fields = {
-        FormatDateTime(c.Timestamp()),
-        T(c.CallSign()),
-        DotDecimal(c.Freq()),
-        DotDecimal(c.XmitFrequency()),
-        T(c.Mode()),
-        T(c.ContestName()),
-        T(c.SNT()),
-        T(c.RCV()),
-        T(c.CountryPrefix()),
-        T(c.StationPrefix()),
-        T(c.QTH()),
-        T(c.name()),
-        T(c.Comment()),
-        Whole(c.NR()),
-        T(c.Sect()),
-        T(c.Prec()),
-        Whole(c.CK()),
-        Whole(c.ZN()),
-        Whole(c.SentNR()),
-        Whole(c.Points()),
-        Whole(c.IsMultiplier1()),
-        Whole(c.IsMultiplier2()),
-        T(c.Power()),
-        DotDecimal(c.Band()),
-        T(c.WPXPrefix()),
-        T(c.Exchange1()),
-        Whole(c.RadioNr()),
-        T(c.Operator()),
-        T(c.GridSquare()),
-        Whole(c.ContestNR()),
-        Whole(c.IsMultiplier3()),
-        T(c.MiscText()),
-        T(c.Continent()),
-        T(c.ContactType()),
-        Whole(c.Run1Run2()),
-        T(c.RoverLocation()),
-        Whole(c.RadioInterfaced()),
-        Whole(c.ContactNetworkedCompNr()),
-    };
-    qsizetype size = 0;
-    for (const QString& f : fields) size += f.size() + 1;
-    QString record;
-    record.reserve(size);
-    for (const QString& f : fields) {
-        record += f;
-        record += QLatin1Char('%');
+namespace {
+
+// Writes the fields of a record one after another into one buffer, each followed by "%".
+// Journal lines and network messages are built for every stored contact (a rescore writes
+// thousands at once): no text of its own per field.
+class RecordWriter {
+public:
+    RecordWriter() : m_text(256, Qt::Uninitialized), m_out(Begin()), m_end(m_out + m_text.size()) {}
+
+    // Free text made safe as NetworkFieldText makes it: a "%" would shift the receiver's fields.
+    void Text(const QString& text) {
+        const qsizetype n = text.size();
+        Room(n + 1);
+        const char16_t* from = reinterpret_cast<const char16_t*>(text.constData());
+        for (qsizetype i = 0; i < n; ++i) m_out[i] = from[i] == u'%' ? u'!' : from[i];
+        m_out += n;
+        *m_out++ = u'%';
     }
-    return record;
+
+    // The whole part, as the record's numbers are written (a computer number of 4.7 is 4).
+    void Whole(double value) {
+        const qint64 whole = static_cast<qint64>(value);
+        quint64 rest = whole < 0 ? 0 - quint64(whole) : quint64(whole);
+        char16_t reversed[20];
+        int n = 0;
+        do {
+            reversed[n++] = char16_t(u'0' + rest % 10);
+            rest /= 10;
+        } while (rest != 0);
+        Room(n + 2);
+        if (whole < 0) *m_out++ = u'-';
+        while (n > 0) *m_out++ = reversed[--n];
+        *m_out++ = u'%';
+    }
+
+    void Decimal(double value) {
+        char16_t text[20];
+        if (const int n = WriteDotDecimal(value, text))
+            Chars(text, n);
+        else
+            Plain(DotDecimal(value));
+    }
+
+    void Stamp(const QDateTime& t) {
+        char16_t text[19];
+        if (WriteDateTime(t, text))
+            Chars(text, 19);
+        else
+            Plain(FormatDateTime(t));
+    }
+
+    QString Take() {
+        m_text.truncate(m_out - Begin());
+        return std::move(m_text);
+    }
+
+private:
+    char16_t* Begin() { return reinterpret_cast<char16_t*>(m_text.data()); }
+
+    // At least n more characters fit.
+    void Room(qsizetype n) {
+        if (m_end - m_out >= n) return;
+        const qsizetype used = m_out - Begin();
+        m_text.resize(std::max(2 * m_text.size(), used + n));
+        m_out = Begin() + used;
+        m_end = Begin() + m_text.size();
+    }
+
+    void Chars(const char16_t* text, qsizetype n) {
+        Room(n + 1);
+        std::copy_n(text, n, m_out);
+        m_out += n;
+        *m_out++ = u'%';
+    }
+
+    // Our own number and time texts hold no "%".
+    void Plain(const QString& text) { Chars(reinterpret_cast<const char16_t*>(text.constData()), text.size()); }
+
+    QString m_text;
+    char16_t* m_out;
+    char16_t* m_end;
+};
+
+}  // namespace
+
+QString QSOString(const Contact& c) {
+    RecordWriter w;
+    w.Stamp(c.Timestamp());
+    w.Text(c.CallSign());
+    w.Decimal(c.Freq());
+    w.Decimal(c.XmitFrequency());
+    w.Text(c.Mode());
+    w.Text(c.ContestName());
+    w.Text(c.SNT());
+    w.Text(c.RCV());
+    w.Text(c.CountryPrefix());
+    w.Text(c.StationPrefix());
+    w.Text(c.QTH());
+    w.Text(c.name());
+    w.Text(c.Comment());
+    w.Whole(c.NR());
+    w.Text(c.Sect());
+    w.Text(c.Prec());
+    w.Whole(c.CK());
+    w.Whole(c.ZN());
+    w.Whole(c.SentNR());
+    w.Whole(c.Points());
+    w.Whole(c.IsMultiplier1());
+    w.Whole(c.IsMultiplier2());
+    w.Text(c.Power());
+    w.Decimal(c.Band());
+    w.Text(c.WPXPrefix());
+    w.Text(c.Exchange1());
+    w.Whole(c.RadioNr());
+    w.Text(c.Operator());
+    w.Text(c.GridSquare());
+    w.Whole(c.ContestNR());
+    w.Whole(c.IsMultiplier3());
+    w.Text(c.MiscText());
+    w.Text(c.Continent());
+    w.Text(c.ContactType());
+    w.Whole(c.Run1Run2());
+    w.Text(c.RoverLocation());
+    w.Whole(c.RadioInterfaced());
+    w.Whole(c.ContactNetworkedCompNr());
+    return w.Take();
 }
 
 std::shared_ptr<Contact> ParseQSOString(const QString& record) {

@@ -95,6 +95,45 @@ TEST_F(ScoreTableTest, EmptyLogGivesATotalRowOfZeros) {
     EXPECT_EQ(empty.PrintDescription(), " ");
 }
 
+// The full query adds its total row up from its groups; the total-only query reads the rows.
+// Both agree in every column and type, also over rows without points, band or mode, modes
+// of either case, a moved-aside "d" (counted: only "D" is moved aside) and an empty log.
+TEST_F(ScoreTableTest, TotalRowOfTheGroupsEqualsTheTotalOverTheRows) {
+    auto compareTotals = [&] {
+        for (bool wae : {false, true}) {
+            contest->Setname(wae ? "WAEDC" : "TEST");
+            for (int n : {3, 2, 1, 0, -2}) {
+                SCOPED_TRACE(testing::Message() << "wae " << wae << " n " << n);
+                rules->nummults = n;
+                auto full = DBInterface::OpenScoreRecordset(false);
+                auto total = DBInterface::OpenScoreRecordset(true);
+                ASSERT_EQ(total.RecordCount(), 1);
+                full.MoveLast();
+                ASSERT_EQ(full.FieldCount(), total.FieldCount());
+                for (int f = 0; f < full.FieldCount(); ++f) {
+                    EXPECT_EQ(full.Field(f).typeId(), total.Field(f).typeId()) << f;
+                    EXPECT_EQ(full.Field(f), total.Field(f)) << f;
+                }
+            }
+        }
+    };
+    compareTotals();
+    InsertMixedLog();
+    const QVariant none;
+    const QVariantList odd[] = {
+        {none, 14.0, "CW", 1, 1, none, "QSO"},   {2, none, "CW", 1, 0, 1, "QTC"},
+        {4, 14.0, none, none, 1, 1, none},        {-3, 14.0, "cw", 1, none, 0, "qso"},
+        {5, 7.0, "CW", 1, 1, 1, ""},              {none, none, none, none, none, none, none},
+    };
+    for (int i = 0; i < int(std::size(odd)); ++i) {
+        db->Execute(QStringLiteral("insert into ZUZOR (TS, Call, Points, Band, Mode, IsMultiplier1, IsMultiplier2, "
+                                   "IsMultiplier3, Exchange1, ContactType, ContestNR) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
+                    QVariantList{QStringLiteral("2026-12-07 10:00:0%1").arg(i), QStringLiteral("N%1ZZ").arg(i)} + odd[i] +
+                        QVariantList{i == 4 ? QVariant(QStringLiteral("d")) : none});
+    }
+    compareTotals();
+}
+
 TEST_F(ScoreTableTest, WaeRowsPerContactTypeAndWeightedMultipliers) {
     contest->Setname("WAEDC");
     rules->nummults = 1;

@@ -127,6 +127,29 @@ TEST_F(ContactRecord, EditedRowKeepsItsGridWhenTheContactHasNone) {
     EXPECT_EQ(journal[1], "ReEditQSO%2024-02-01 10:00:00%rec K1ABC");
 }
 
+// A batch keeps the very lines single stores write and hands them over in one write on
+// Flush, CR LF between them; a batch closed without Flush (rolled back) writes nothing.
+TEST_F(ContactRecord, ABatchWritesTheSingleStoresLinesOnceOnFlush) {
+    {
+        ContactStoreBatch batch;
+        Logged("K1ABC", "2024-02-01 10:00:00");
+        Logged("DL2XYZ", "2024-02-01 10:01:00");
+        EXPECT_TRUE(journal.isEmpty());
+        batch.Flush();
+    }
+    ASSERT_EQ(journal.size(), 1);
+    EXPECT_EQ(journal[0], "QSO%1900-01-01 00:00:00%rec K1ABC\r\nQSO%1900-01-01 00:00:00%rec DL2XYZ");
+    {
+        ContactStoreBatch rolledBack;
+        Logged("I1ABC", "2024-02-01 10:02:00");
+    }
+    {
+        ContactStoreBatch empty;
+        empty.Flush();
+    }
+    EXPECT_EQ(journal.size(), 1);
+}
+
 TEST_F(ContactRecord, FromRowReadsTheRowAndClearsTheChangeMark) {
     db->Execute("insert into ZUZOR (TS, Call, Freq, Mode, SNT, CountryPrefix, Name, GridSquare, ContestNR, "
                 "ContestName, IsMultiplier3, RadioNr) values ('2024-02-01 10:00:00', 'I1ABC', 7012, 'CW', '579', "

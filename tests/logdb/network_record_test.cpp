@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <cmath>
+#include <utility>
 
 #include "core/errors.h"
 #include "core/station_services.h"
@@ -87,6 +89,48 @@ TEST_F(NetworkRecordTest, RecordHasThirtyEightFieldsInOrderWithPointDecimals) {
     EXPECT_EQ(f[33], "!");
     EXPECT_EQ(f[35], "R!L");
     EXPECT_EQ(f[37], "4");
+}
+
+TEST_F(NetworkRecordTest, NumbersTimesAndTextsInEveryRangeKeepTheirFieldForm) {
+    // Decimals: two places, rounded half away from zero on the first 15 digits.
+    const std::pair<double, const char*> decimals[] = {
+        {14025.37, "14025.37"}, {-3.5, "-3.50"},         {0.0, "0.00"},           {-0.0, "0.00"},
+        {0.125, "0.13"},        {9.995, "10.00"},        {-0.005, "-0.01"},       {-0.004, "0.00"},
+        {1.8f, "1.80"},         {123456789012.34, "123456789012.34"},             {1e12, "1000000000000.00"},
+        {std::nan(""), "0.00"}, {0.1 + 0.2, "0.30"},     {1234567.895, "1234567.90"},
+    };
+    auto c = Full();
+    for (const auto& [value, text] : decimals) {
+        c->SetFreq(value);
+        EXPECT_EQ(QSOString(*c).split(QLatin1Char('%'))[2], text) << value;
+    }
+
+    // Whole numbers in their full range.
+    c->SetNR(-32768);
+    c->SetSentNR(INT32_MIN);
+    c->SetPoints(INT32_MAX);
+    c->SetZN(0);
+    c->SetRadioNr(-3);
+    c->SetContactNetworkedCompNr(32767);
+    // A text of any length and script, empty texts, and a contact without a time.
+    const QString longText = QString(1000, QChar(0x4E2D)) + QStringLiteral("%\u00e9");
+    c->SetComment(longText);
+    c->SetQTH(QString());
+    c->SetCallSign(QStringLiteral("%%"));
+    c->SetTimestamp(QDateTime());
+    const QStringList f = QSOString(*c).split(QLatin1Char('%'));
+    ASSERT_EQ(f.size(), 39);
+    EXPECT_EQ(f[0], "1899-12-30 00:00:00");
+    EXPECT_EQ(f[1], "!!");
+    EXPECT_EQ(f[10], "");
+    EXPECT_EQ(f[12], QString(1000, QChar(0x4E2D)) + QStringLiteral("!\u00e9"));
+    EXPECT_EQ(f[13], "-32768");
+    EXPECT_EQ(f[17], "0");
+    EXPECT_EQ(f[18], "-2147483648");
+    EXPECT_EQ(f[19], "2147483647");
+    EXPECT_EQ(f[26], "-3");
+    EXPECT_EQ(f[37], "32767");
+    EXPECT_EQ(f[38], "");
 }
 
 TEST_F(NetworkRecordTest, RecordParsesBackIntoTheSameRecord) {
