@@ -36,9 +36,18 @@ TEST(SqlDateTimeTest, StoredFormsReadAsUtcAndNonDatesAsInvalid) {
         {" 2023-03-26 02:30:05.000 ", utc},
         {"2023-03-26", QDateTime(QDate(2023, 3, 26), QTime(0, 0), Qt::UTC)},
         {"1900-01-01 00:00:00", QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC)},
+        {"2023-03-26T02:30:05", utc},
+        {"2023-03-26 02:30", QDateTime(QDate(2023, 3, 26), QTime(2, 30), Qt::UTC)},
         {"2023-02-30 00:00:00", QDateTime()},
         {"2023-01-01 24:00:00", QDateTime()},
+        {"2023-13-01 00:00:00", QDateTime()},
+        {"2023-03-26 02:60:05", QDateTime()},
+        {"2023-03-26 02:30:60", QDateTime()},
+        {"2023-03-26t02:30:05", QDateTime()},
+        {"2023-03-26 0x:30:05", QDateTime()},
+        {"2023/03/26 02:30:05", QDateTime()},
         {"2023-0a-01", QDateTime()},
+        {"", QDateTime()},
         {"no date at all", QDateTime()},
     };
     for (const auto& c : cases) {
@@ -46,6 +55,10 @@ TEST(SqlDateTimeTest, StoredFormsReadAsUtcAndNonDatesAsInvalid) {
         const QDateTime read = DBInterface::SqlToDateTime(QString::fromLatin1(c.text));
         EXPECT_EQ(read, c.expected);
         if (read.isValid()) EXPECT_EQ(read.timeSpec(), Qt::UTC);
+        // A text that comes as bytes is read by the general path: both read it alike.
+        const QDateTime general = DBInterface::SqlToDateTime(QByteArray(c.text));
+        EXPECT_EQ(general, read);
+        EXPECT_EQ(general.timeSpec(), read.timeSpec());
     }
     EXPECT_FALSE(DBInterface::SqlToDateTime(QVariant()).isValid());
 }
