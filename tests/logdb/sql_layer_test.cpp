@@ -268,6 +268,32 @@ TEST_F(LogDatabaseTest, RecordsetMovesAndReportsItsEnds) {
     }
 }
 
+TEST_F(LogDatabaseTest, RecordsetReadsEachStorageClassAsItsOwnType) {
+    // One column whose rows change storage class; equal texts apart and side by side.
+    db->Execute("create table Mixed (v)");
+    db->Execute("insert into Mixed (v) values (42), (2.5), ('CW'), ('CW'), (NULL), (X'00FF'), ('CW'), "
+                "('\u00c4\u00d6 x'), (''), (-9000000000)");
+    const struct {
+        int type;
+        QVariant value;
+    } expected[] = {
+        {QMetaType::LongLong, qlonglong(42)},     {QMetaType::Double, 2.5},
+        {QMetaType::QString, "CW"},               {QMetaType::QString, "CW"},
+        {QMetaType::UnknownType, QVariant()},     {QMetaType::QByteArray, QByteArray("\x00\xff", 2)},
+        {QMetaType::QString, "CW"},               {QMetaType::QString, QString::fromUtf8("\u00c4\u00d6 x")},
+        {QMetaType::QString, ""},                 {QMetaType::LongLong, qlonglong(-9000000000)},
+    };
+    auto rs = db->OpenRecordset("select v from Mixed order by rowid");
+    ASSERT_EQ(rs.RecordCount(), int(std::size(expected)));
+    for (const auto& e : expected) {
+        SCOPED_TRACE(rs.AbsolutePosition());
+        const QVariant v = rs.Field(0);
+        EXPECT_EQ(v.typeId(), e.type);
+        EXPECT_EQ(v, e.value);
+        rs.MoveNext();
+    }
+}
+
 TEST_F(LogDatabaseTest, RecordsetAddsEditsAndDeletesRows) {
     AddContact("2024-02-01 10:00:00", "W1AW", 14);
     auto rs = db->OpenRecordset("select * from CurrentContest order by TS");
