@@ -9,7 +9,9 @@
 #include <QSqlRecord>
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "logdb/sql_internal.h"
 
@@ -272,37 +274,38 @@ public:
     // repeat their modes, reports and names, and each fresh copy costs an allocation.
     struct LastText {
         std::string utf8;
-        QVariant value;
+        QString text;
+        bool valid = false;
     };
-    // The column's value as ColumnValue gives it. The column is looked up once and its value
-    // read directly: the rows are read on this thread before the next step, and a log's rows
-    // have some forty columns each.
-    void Read(int i, LastText* last, QVariant* out) const {
+    // The column's value as ColumnValue gives it, built in place of the empty value at slot
+    // (an empty value owns nothing, so nothing is lost). The column is looked up once and its
+    // value read directly: the rows are read on this thread before the next step, and a log's
+    // rows have some forty columns each.
+    void Read(int i, LastText* last, QVariant* slot) const {
         sqlite3_value* v = sqlite3_column_value(m_stmt, i);
         switch (sqlite3_value_type(v)) {
         case SQLITE_INTEGER:
-            *out = QVariant(static_cast<qlonglong>(sqlite3_value_int64(v)));
+            new (slot) QVariant(static_cast<qlonglong>(sqlite3_value_int64(v)));
             return;
         case SQLITE_FLOAT:
-            *out = QVariant(sqlite3_value_double(v));
+            new (slot) QVariant(sqlite3_value_double(v));
             return;
         case SQLITE_TEXT: {
             const char* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
             const size_t size = size_t(sqlite3_value_bytes(v));
-            if (!last->value.isValid() || last->utf8.size() != size ||
-                std::memcmp(last->utf8.data(), text, size) != 0) {
+            if (!last->valid || last->utf8.size() != size || std::memcmp(last->utf8.data(), text, size) != 0) {
                 last->utf8.assign(text, size);
-                last->value = QVariant(QString::fromUtf8(text, qsizetype(size)));
+                last->text = QString::fromUtf8(text, qsizetype(size));
+                last->valid = true;
             }
-            *out = last->value;
+            new (slot) QVariant(last->text);
             return;
         }
         case SQLITE_BLOB:
-            *out = QVariant(QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
+            new (slot) QVariant(QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
             return;
         default:
-            *out = QVariant();
-            return;
+            return;  // Null: the empty value stays
         }
     }
 
@@ -350,12 +353,13 @@ void Recordset::Fill() {
     d.baseLoaded = false;
     d.baseColumns.clear();
     const int width = int(keep.size());
-    QVector<Statement::LastText> last(width);
+    std::vector<Statement::LastText> last(width);
+    const int* columns = keep.constData();
     while (q.Step(d.sql)) {
         const qsizetype end = d.values.size();
         d.values.resize(end + width);  // grows geometrically, moving the values by memory copy
         QVariant* row = d.values.data() + end;
-        for (int k = 0; k < width; ++k) q.Read(keep[k], &last[k], row + k);
+        for (int k = 0; k < width; ++k) q.Read(columns[k], &last[k], row + k);
         ++d.rowCount;
         if (identity >= 0) d.rowids << q.Int(identity);
     }
@@ -448,11 +452,14 @@ void Recordset::RequireCurrent() const {
 QVariant Recordset::Field(const QString& name) const { return Field(ColumnIndex(name)); }
 
 QVariant Recordset::Field(int index) const {
+    // A walk reads every field of every row: the usual case first, in one test.
+    if (const Data* d = m_data.get(); d && m_editMode == EditMode::None && !m_currentDeleted &&
+                                      unsigned(index) < unsigned(d->Width()) && unsigned(m_pos) < unsigned(d->rowCount))
+        return d->Value(m_pos, index);
     if (!m_data || index < 0 || index >= m_data->columns.size())
         throw DatabaseError(QStringLiteral("Item not found in this collection."), DbErrNumber::ItemNotFound);
     if (m_editMode != EditMode::None) return m_buffer[index];
-    // A walk reads every field of every row: the usual case is checked here.
-    if (m_pos < 0 || m_pos >= m_data->rowCount || m_currentDeleted) RequireCurrent();
+    RequireCurrent();
     return m_data->Value(m_pos, index);
 }
 
