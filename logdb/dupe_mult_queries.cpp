@@ -46,12 +46,6 @@ void EnsureQueryIndexes(Database& db) {
             // queries still answer, only slower.
         }
     }
-    // A log read in time order (the log window, a rescore) then reads its rows in index order
-    // instead of sorting all of them first.
-    try {
-        db.ExecuteStrict(QStringLiteral("CREATE INDEX IF NOT EXISTS ZUZORLogTS ON ZUZOR (ContestNR, TS)"));
-    } catch (const std::exception&) {
-    }
 }
 
 Database& DupeMultQueriesLogDatabase() {
