@@ -100,7 +100,14 @@ int IntValue(const QVariant& v) {
     return v.typeId() == QMetaType::LongLong ? int(*static_cast<const qlonglong*>(v.constData())) : v.toInt();
 }
 double DoubleValue(const QVariant& v) {
-    return v.typeId() == QMetaType::Double ? *static_cast<const double*>(v.constData()) : v.toDouble();
+    switch (v.typeId()) {
+    case QMetaType::Double:
+        return *static_cast<const double*>(v.constData());
+    case QMetaType::LongLong:
+        return double(*static_cast<const qlonglong*>(v.constData()));
+    default:
+        return v.toDouble();
+    }
 }
 
 // These columns hold one blank rather than an empty text.
