@@ -18,6 +18,7 @@
 #include "logdb/dupe_mult_queries.h"
 #include "logdb/recordset.h"
 #include "platform/msg_box.h"
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 

@@ -98,7 +98,10 @@ QDateTime StoredDateTime(const QString& text) {
         int n = 0;
         for (int i = from; i < from + length; ++i) {
             const unsigned d = unsigned(c[i]) - u'0';
-            digits = digits && d <= 9;
+            if (d > 9) {
+                digits = false;
+                return 0;
+            }
             n = n * 10 + int(d);
         }
         return n;
