@@ -18,6 +18,7 @@
 #include "logdb/dupe_mult_queries.h"
 #include "logdb/recordset.h"
 #include "platform/msg_box.h"
+#include <iterator>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
@@ -38,6 +39,20 @@ bool IsWAEContest() {
 
 QString TextOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
+// The columns FromRow reads, in the order it reads them.
+enum class RowColumn {
+    TS, Call, Freq, Band, QSXFreq, Mode, SNT, RCV, CountryPrefix, StationPrefix, QTH, Name, Comment, NR, Sect, Prec,
+    CK, ZN, SentNR, Points, IsMultiplier1, IsMultiplier2, Power, WPXPrefix, Exchange1, RadioNr, Operator, GridSquare,
+    ContestNR, ContestName, IsMultiplier3, MiscText, Continent, ContactType, Run1Run2, RoverLocation, RadioInterfaced,
+    NetworkedCompNr, Count
+};
+constexpr const char* kRowColumnNames[] = {
+    "TS", "Call", "Freq", "Band", "QSXFreq", "Mode", "SNT", "RCV", "CountryPrefix", "StationPrefix", "QTH", "Name",
+    "Comment", "NR", "Sect", "Prec", "CK", "ZN", "SentNR", "Points", "IsMultiplier1", "IsMultiplier2", "Power",
+    "WPXPrefix", "Exchange1", "RadioNr", "Operator", "GridSquare", "ContestNR", "ContestName", "IsMultiplier3",
+    "MiscText", "Continent", "ContactType", "Run1Run2", "RoverLocation", "RadioInterfaced", "NetworkedCompNr"};
+static_assert(std::size(kRowColumnNames) == size_t(RowColumn::Count));
+
 // The columns of a row by the names FromRow reads, found once for each set of columns (a walk
 // over a log reads thousands of rows of one set).
 class RowColumns {
@@ -46,33 +61,56 @@ public:
         thread_local Cache cache;
         m_cache = &cache;
         const QStringList names = rs.FieldNames();
-        if (names != cache.names) {
+        if (!cache.filled || names != cache.names) {
             cache.names = names;
-            cache.index.clear();
+            for (int c = 0; c < int(RowColumn::Count); ++c) cache.index[c] = IndexOf(names, kRowColumnNames[c]);
+            cache.filled = true;
         }
     }
     // The field's value; a name the row lacks fails as the recordset's own look-up does.
-    QVariant Field(const char* name) const {
-        auto it = m_cache->index.constFind(name);
-        if (it == m_cache->index.cend()) it = m_cache->index.insert(name, IndexOf(QLatin1String(name)));
-        return *it >= 0 ? m_rs.Field(*it) : m_rs.Field(QLatin1String(name));
+    QVariant Field(RowColumn column) const {
+        const int i = m_cache->index[int(column)];
+        return i >= 0 ? m_rs.Field(i) : m_rs.Field(QLatin1String(kRowColumnNames[int(column)]));
     }
+    bool Has(RowColumn column) const { return m_cache->index[int(column)] >= 0; }
 
 private:
     struct Cache {
+        bool filled = false;
         QStringList names;
-        QHash<const char*, int> index;
+        int index[int(RowColumn::Count)];
     };
-    int IndexOf(QLatin1String name) const {
-        const qsizetype exact = m_cache->names.indexOf(name);
+    // The name as spelt, else in any letter case; -1 when the row lacks it.
+    static int IndexOf(const QStringList& names, const char* column) {
+        const QLatin1String name(column);
+        const qsizetype exact = names.indexOf(name);
         if (exact >= 0) return int(exact);
-        for (qsizetype i = 0; i < m_cache->names.size(); ++i)
-            if (m_cache->names[i].compare(name, Qt::CaseInsensitive) == 0) return int(i);
+        for (qsizetype i = 0; i < names.size(); ++i)
+            if (names[i].compare(name, Qt::CaseInsensitive) == 0) return int(i);
         return -1;
     }
     const DBInterface::Recordset& m_rs;
     Cache* m_cache;
 };
+
+// A field's value as QVariant's conversions give it, read directly in the forms the database
+// hands back (texts, 64-bit whole numbers, doubles).
+QString TextValue(const QVariant& v) {
+    return v.typeId() == QMetaType::QString ? *static_cast<const QString*>(v.constData()) : v.toString();
+}
+int IntValue(const QVariant& v) {
+    return v.typeId() == QMetaType::LongLong ? int(*static_cast<const qlonglong*>(v.constData())) : v.toInt();
+}
+double DoubleValue(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Double:
+        return *static_cast<const double*>(v.constData());
+    case QMetaType::LongLong:
+        return double(*static_cast<const qlonglong*>(v.constData()));
+    default:
+        return v.toDouble();
+    }
+}
 
 // These columns hold one blank rather than an empty text.
 QString BlankWhenEmpty(const QString& v) { return v.isEmpty() ? QStringLiteral(" ") : v; }
@@ -148,11 +186,11 @@ std::shared_ptr<Contact> Contact::SharedSelf() {
 
 void Contact::FromRow(DBInterface::Recordset& rs, bool findCountry) {
     const RowColumns row(rs);
-    m_Timestamp = DBInterface::SqlToDateTime(row.Field("TS"));
+    m_Timestamp = DBInterface::SqlToDateTime(row.Field(RowColumn::TS));
     if (!m_Timestamp.isValid()) m_Timestamp = DayNumber::Zero();
     m_CountryPrefixRaw.clear();
 
-    const QString call = TextOf(row.Field("Call"));
+    const QString call = TextOf(row.Field(RowColumn::Call));
     if (findCountry)
         SetCallSign(call);
     else
@@ -187,55 +225,56 @@ void Contact::FromRow(DBInterface::Recordset& rs, bool findCountry) {
     m_RoverLocation.clear();
     m_RadioInterfaced = 1;
 
-    auto with = [&row](const char* column, auto&& set) {
+    auto with = [&row](RowColumn column, auto&& set) {
         const QVariant v = row.Field(column);
         if (!v.isNull()) set(v);
     };
-    with("Freq", [&](const QVariant& v) { SetFreq(v.toDouble()); });
-    with("Band", [&](const QVariant& v) { SetBand(v.toDouble()); });
-    with("QSXFreq", [&](const QVariant& v) { SetXmitFrequency(v.toDouble()); });
-    with("Mode", [&](const QVariant& v) { SetMode(v.toString()); });
+    with(RowColumn::Freq, [&](const QVariant& v) { SetFreq(DoubleValue(v)); });
+    with(RowColumn::Band, [&](const QVariant& v) { SetBand(DoubleValue(v)); });
+    with(RowColumn::QSXFreq, [&](const QVariant& v) { SetXmitFrequency(DoubleValue(v)); });
+    with(RowColumn::Mode, [&](const QVariant& v) { SetMode(TextValue(v)); });
     SetContestName(CurrentContestName());
-    with("SNT", [&](const QVariant& v) { SetSNT(v.toString()); });
-    with("RCV", [&](const QVariant& v) { SetRCV(v.toString()); });
-    with("CountryPrefix", [&](const QVariant& v) { m_CountryPrefixRaw = v.toString(); });
-    with("StationPrefix", [&](const QVariant& v) { SetStationPrefix(v.toString()); });
-    with("QTH", [&](const QVariant& v) { SetQTH(v.toString()); });
-    with("Name", [&](const QVariant& v) { Setname(v.toString()); });
-    with("Comment", [&](const QVariant& v) { SetComment(v.toString()); });
-    with("NR", [&](const QVariant& v) { SetNR(v.toInt()); });
-    with("Sect", [&](const QVariant& v) { SetSect(v.toString()); });
-    with("Prec", [&](const QVariant& v) { SetPrec(v.toString()); });
-    with("CK", [&](const QVariant& v) { SetCK(v.toInt()); });
-    with("ZN", [&](const QVariant& v) { SetZN(v.toInt()); });
-    with("SentNR", [&](const QVariant& v) { SetSentNR(v.toInt()); });
-    with("Points", [&](const QVariant& v) { SetPoints(v.toInt()); });
-    with("IsMultiplier1", [&](const QVariant& v) { SetIsMultiplier1(v.toInt()); });
-    with("IsMultiplier2", [&](const QVariant& v) { SetIsMultiplier2(v.toInt()); });
-    with("Power", [&](const QVariant& v) { SetPower(v.toString()); });
-    with("WPXPrefix", [&](const QVariant& v) { SetWPXPrefix(v.toString()); });
-    with("Exchange1", [&](const QVariant& v) { SetExchange1(v.toString()); });
-    with("RadioNr", [&](const QVariant& v) { SetRadioNr(v.toDouble()); });
-    with("Operator", [&](const QVariant& v) { SetOperator(v.toString()); });
-    with("GridSquare", [&](const QVariant& v) { SetGridSquare(v.toString()); });
+    with(RowColumn::SNT, [&](const QVariant& v) { SetSNT(TextValue(v)); });
+    with(RowColumn::RCV, [&](const QVariant& v) { SetRCV(TextValue(v)); });
+    with(RowColumn::CountryPrefix, [&](const QVariant& v) { m_CountryPrefixRaw = TextValue(v); });
+    with(RowColumn::StationPrefix, [&](const QVariant& v) { SetStationPrefix(TextValue(v)); });
+    with(RowColumn::QTH, [&](const QVariant& v) { SetQTH(TextValue(v)); });
+    with(RowColumn::Name, [&](const QVariant& v) { Setname(TextValue(v)); });
+    with(RowColumn::Comment, [&](const QVariant& v) { SetComment(TextValue(v)); });
+    with(RowColumn::NR, [&](const QVariant& v) { SetNR(IntValue(v)); });
+    with(RowColumn::Sect, [&](const QVariant& v) { SetSect(TextValue(v)); });
+    with(RowColumn::Prec, [&](const QVariant& v) { SetPrec(TextValue(v)); });
+    with(RowColumn::CK, [&](const QVariant& v) { SetCK(IntValue(v)); });
+    with(RowColumn::ZN, [&](const QVariant& v) { SetZN(IntValue(v)); });
+    with(RowColumn::SentNR, [&](const QVariant& v) { SetSentNR(IntValue(v)); });
+    with(RowColumn::Points, [&](const QVariant& v) { SetPoints(IntValue(v)); });
+    with(RowColumn::IsMultiplier1, [&](const QVariant& v) { SetIsMultiplier1(IntValue(v)); });
+    with(RowColumn::IsMultiplier2, [&](const QVariant& v) { SetIsMultiplier2(IntValue(v)); });
+    with(RowColumn::Power, [&](const QVariant& v) { SetPower(TextValue(v)); });
+    with(RowColumn::WPXPrefix, [&](const QVariant& v) { SetWPXPrefix(TextValue(v)); });
+    with(RowColumn::Exchange1, [&](const QVariant& v) { SetExchange1(TextValue(v)); });
+    with(RowColumn::RadioNr, [&](const QVariant& v) { SetRadioNr(DoubleValue(v)); });
+    with(RowColumn::Operator, [&](const QVariant& v) { SetOperator(TextValue(v)); });
+    with(RowColumn::GridSquare, [&](const QVariant& v) { SetGridSquare(TextValue(v)); });
 
     // Columns that older logs may lack: a missing one leaves its field as it is.
-    auto tolerant = [&](const char* column, auto&& set) {
+    auto tolerant = [&](RowColumn column, auto&& set) {
+        if (!row.Has(column)) return;
         try {
             with(column, set);
         } catch (...) {
         }
     };
-    tolerant("ContestNR", [&](const QVariant& v) { SetContestNR(v.toInt()); });
-    tolerant("ContestName", [&](const QVariant& v) { SetContestName(v.toString()); });
-    tolerant("IsMultiplier3", [&](const QVariant& v) { SetIsMultiplier3(v.toInt()); });
-    tolerant("MiscText", [&](const QVariant& v) { SetMiscText(v.toString()); });
-    tolerant("Continent", [&](const QVariant& v) { SetContinent(v.toString()); });
-    tolerant("ContactType", [&](const QVariant& v) { SetContactType(v.toString()); });
-    tolerant("Run1Run2", [&](const QVariant& v) { SetRun1Run2(v.toInt()); });
-    tolerant("RoverLocation", [&](const QVariant& v) { SetRoverLocation(v.toString()); });
-    tolerant("RadioInterfaced", [&](const QVariant& v) { SetRadioInterfaced(v.toInt()); });
-    tolerant("NetworkedCompNr", [&](const QVariant& v) { SetContactNetworkedCompNr(v.toDouble()); });
+    tolerant(RowColumn::ContestNR, [&](const QVariant& v) { SetContestNR(IntValue(v)); });
+    tolerant(RowColumn::ContestName, [&](const QVariant& v) { SetContestName(TextValue(v)); });
+    tolerant(RowColumn::IsMultiplier3, [&](const QVariant& v) { SetIsMultiplier3(IntValue(v)); });
+    tolerant(RowColumn::MiscText, [&](const QVariant& v) { SetMiscText(TextValue(v)); });
+    tolerant(RowColumn::Continent, [&](const QVariant& v) { SetContinent(TextValue(v)); });
+    tolerant(RowColumn::ContactType, [&](const QVariant& v) { SetContactType(TextValue(v)); });
+    tolerant(RowColumn::Run1Run2, [&](const QVariant& v) { SetRun1Run2(IntValue(v)); });
+    tolerant(RowColumn::RoverLocation, [&](const QVariant& v) { SetRoverLocation(TextValue(v)); });
+    tolerant(RowColumn::RadioInterfaced, [&](const QVariant& v) { SetRadioInterfaced(IntValue(v)); });
+    tolerant(RowColumn::NetworkedCompNr, [&](const QVariant& v) { SetContactNetworkedCompNr(DoubleValue(v)); });
 
     m_IsChanged = false;
 }

@@ -97,9 +97,45 @@ QString DateTimeToSql(const QDateTime& value) {
 
 QString SqlDateTime(const QDateTime& value) { return SqlText(DateTimeToSql(value)); }
 
+namespace {
+
+// The stored form "yyyy-MM-dd HH:mm:ss" (or with a 'T' between date and time) read digit by
+// digit; an invalid result when the text has another form or names no real date and time.
+QDateTime StoredDateTime(const QString& text) {
+    if (text.size() != 19) return {};
+    const char16_t* c = reinterpret_cast<const char16_t*>(text.constData());
+    if (c[4] != u'-' || c[7] != u'-' || (c[10] != u' ' && c[10] != u'T') || c[13] != u':' || c[16] != u':') return {};
+    bool digits = true;
+    const auto number = [&](int from, int length) {
+        int n = 0;
+        for (int i = from; i < from + length; ++i) {
+            const unsigned d = unsigned(c[i]) - u'0';
+            if (d > 9) {
+                digits = false;
+                return 0;
+            }
+            n = n * 10 + int(d);
+        }
+        return n;
+    };
+    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+    const int hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
+    if (!digits) return {};
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second);
+    if (!date.isValid() || !time.isValid()) return {};
+    return QDateTime(date, time, Qt::UTC);
+}
+
+}  // namespace
+
 QDateTime SqlToDateTime(const QVariant& value) {
     if (value.isNull()) return {};
     if (value.typeId() == QMetaType::QDateTime) return value.toDateTime().toUTC();
+    // Nearly every value read is a time stamp as the log stores it.
+    if (value.typeId() == QMetaType::QString)
+        if (QDateTime stored = StoredDateTime(*static_cast<const QString*>(value.constData())); stored.isValid())
+            return stored;
     QString text = value.toString().trimmed();
     text.replace(QLatin1Char('T'), QLatin1Char(' '));
     if (text.endsWith(QLatin1Char('Z'))) text.chop(1);

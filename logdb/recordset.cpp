@@ -7,8 +7,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "logdb/sql_internal.h"
 
@@ -134,7 +137,10 @@ struct Recordset::Data {
     QStringList columns;
     QHash<QString, int> columnIndex;  // lower-case name -> column
     QHash<QString, int> columnExact;  // name as the columns spell it -> column
-    QVector<QVector<QVariant>> rows;
+    // The rows one after the other, each as wide as the columns: one block for a whole log
+    // rather than a list per row.
+    QVector<QVariant> values;
+    int rowCount = 0;
     QVector<qint64> rowids;  // empty when the rows have no identity
     QString baseTable;       // the table that rows are written to
     QString findSource;      // table or view that the finds query
@@ -148,6 +154,23 @@ struct Recordset::Data {
     QVector<QVariant> defaults;
 
     bool HasIdentity() const { return !findSource.isEmpty(); }
+
+    int Width() const { return int(columns.size()); }
+    const QVariant& Value(int row, int column) const {
+        return values.constData()[qsizetype(row) * Width() + column];
+    }
+    QVector<QVariant> Row(int row) const { return values.mid(qsizetype(row) * Width(), Width()); }
+    void SetRow(int row, const QVector<QVariant>& value) {
+        std::copy(value.cbegin(), value.cend(), values.begin() + qsizetype(row) * Width());
+    }
+    void AppendRow(const QVector<QVariant>& value) {
+        values.append(value);
+        ++rowCount;
+    }
+    void RemoveRow(int row) {
+        values.remove(qsizetype(row) * Width(), Width());
+        --rowCount;
+    }
 };
 
 namespace {
@@ -267,23 +290,43 @@ public:
     QString ColumnName(int i) const { return QString::fromUtf8(sqlite3_column_name(m_stmt, i)); }
     qint64 Int(int i) const { return sqlite3_column_int64(m_stmt, i); }
 
-    QVariant Value(int i) const { return ColumnValue(m_stmt, i); }
-
     // A column's text, shared with the previous row's when it is the same: the rows of a log
     // repeat their modes, reports and names, and each fresh copy costs an allocation.
     struct LastText {
         std::string utf8;
-        QVariant value;
+        QString text;
+        bool valid = false;
     };
-    QVariant Value(int i, LastText* last) const {
-        if (sqlite3_column_type(m_stmt, i) != SQLITE_TEXT) return ColumnValue(m_stmt, i);
-        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
-        const size_t size = size_t(sqlite3_column_bytes(m_stmt, i));
-        if (last->value.isValid() && last->utf8.size() == size && std::memcmp(last->utf8.data(), text, size) == 0)
-            return last->value;
-        last->utf8.assign(text, size);
-        last->value = QVariant(QString::fromUtf8(text, qsizetype(size)));
-        return last->value;
+    // The column's value as ColumnValue gives it, built in place of the empty value at slot
+    // (an empty value owns nothing, so nothing is lost). The column is looked up once and its
+    // value read directly: the rows are read on this thread before the next step, and a log's
+    // rows have some forty columns each.
+    void Read(int i, LastText* last, QVariant* slot) const {
+        sqlite3_value* v = sqlite3_column_value(m_stmt, i);
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER:
+            new (slot) QVariant(static_cast<qlonglong>(sqlite3_value_int64(v)));
+            return;
+        case SQLITE_FLOAT:
+            new (slot) QVariant(sqlite3_value_double(v));
+            return;
+        case SQLITE_TEXT: {
+            const char* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            const size_t size = size_t(sqlite3_value_bytes(v));
+            if (!last->valid || last->utf8.size() != size || std::memcmp(last->utf8.data(), text, size) != 0) {
+                last->utf8.assign(text, size);
+                last->text = QString::fromUtf8(text, qsizetype(size));
+                last->valid = true;
+            }
+            new (slot) QVariant(last->text);
+            return;
+        }
+        case SQLITE_BLOB:
+            new (slot) QVariant(QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
+            return;
+        default:
+            return;  // Null: the empty value stays
+        }
     }
 
 private:
@@ -323,20 +366,24 @@ void Recordset::Fill() {
         d.findSource.clear();
         d.baseTable.clear();
     }
-    d.rows.clear();
+    d.values = QVector<QVariant>();
+    d.rowCount = 0;
     d.rowids.clear();
     d.rowidPosValid = false;
     d.baseLoaded = false;
     d.baseColumns.clear();
-    QVector<Statement::LastText> last(keep.size());
+    const int width = int(keep.size());
+    std::vector<Statement::LastText> last(width);
+    const int* columns = keep.constData();
     while (q.Step(d.sql)) {
-        QVector<QVariant> row;
-        row.reserve(keep.size());
-        for (int k = 0; k < keep.size(); ++k) row << q.Value(keep[k], &last[k]);
-        d.rows << row;
+        const qsizetype end = d.values.size();
+        d.values.resize(end + width);  // grows geometrically, moving the values by memory copy
+        QVariant* row = d.values.data() + end;
+        for (int k = 0; k < width; ++k) q.Read(columns[k], &last[k], row + k);
+        ++d.rowCount;
         if (identity >= 0) d.rowids << q.Int(identity);
     }
-    m_pos = d.rows.isEmpty() ? -1 : 0;
+    m_pos = d.rowCount == 0 ? -1 : 0;
     m_currentDeleted = false;
     m_noMatch = false;
     m_editMode = EditMode::None;
@@ -350,37 +397,37 @@ void Recordset::Close() {
 
 bool Recordset::Bof() const {
     if (!m_data) throw DatabaseError(QStringLiteral("Object invalid or no longer set."), DbErrNumber::NotSupported);
-    return m_data->rows.isEmpty() || m_pos < 0;
+    return m_data->rowCount == 0 || m_pos < 0;
 }
 
 bool Recordset::Eof() const {
     if (!m_data) throw DatabaseError(QStringLiteral("Object invalid or no longer set."), DbErrNumber::NotSupported);
-    return m_data->rows.isEmpty() || m_pos >= m_data->rows.size();
+    return m_data->rowCount == 0 || m_pos >= m_data->rowCount;
 }
 
-int Recordset::RecordCount() const { return m_data ? m_data->rows.size() : 0; }
+int Recordset::RecordCount() const { return m_data ? m_data->rowCount : 0; }
 
 int Recordset::AbsolutePosition() const {
-    if (!m_data || m_pos < 0 || m_pos >= m_data->rows.size() || m_currentDeleted) return -1;
+    if (!m_data || m_pos < 0 || m_pos >= m_data->rowCount || m_currentDeleted) return -1;
     return m_pos;
 }
 
 void Recordset::SetAbsolutePosition(int position) {
-    if (!m_data || position < 0 || position >= m_data->rows.size())
+    if (!m_data || position < 0 || position >= m_data->rowCount)
         throw DatabaseError(QStringLiteral("Invalid argument."), DbErrNumber::NoCurrentRecord);
     m_pos = position;
     m_currentDeleted = false;
 }
 
 void Recordset::MoveFirst() {
-    if (!m_data || m_data->rows.isEmpty()) throw NoCurrentRecord();
+    if (!m_data || m_data->rowCount == 0) throw NoCurrentRecord();
     m_pos = 0;
     m_currentDeleted = false;
 }
 
 void Recordset::MoveLast() {
-    if (!m_data || m_data->rows.isEmpty()) throw NoCurrentRecord();
-    m_pos = m_data->rows.size() - 1;
+    if (!m_data || m_data->rowCount == 0) throw NoCurrentRecord();
+    m_pos = m_data->rowCount - 1;
     m_currentDeleted = false;
 }
 
@@ -418,7 +465,7 @@ int Recordset::ColumnIndex(const QString& name) const {
 }
 
 void Recordset::RequireCurrent() const {
-    if (!m_data || m_pos < 0 || m_pos >= m_data->rows.size()) throw NoCurrentRecord();
+    if (!m_data || m_pos < 0 || m_pos >= m_data->rowCount) throw NoCurrentRecord();
     if (m_currentDeleted) throw DatabaseError(QStringLiteral("Record is deleted."), DbErrNumber::RecordDeleted);
 }
 
@@ -431,11 +478,15 @@ const QVariant& Recordset::ReadValue(int position, int column) const {
 }
 
 QVariant Recordset::Field(int index) const {
+    // A walk reads every field of every row: the usual case first, in one test.
+    if (const Data* d = m_data.get(); d && m_editMode == EditMode::None && !m_currentDeleted &&
+                                      unsigned(index) < unsigned(d->Width()) && unsigned(m_pos) < unsigned(d->rowCount))
+        return d->Value(m_pos, index);
     if (!m_data || index < 0 || index >= m_data->columns.size())
         throw DatabaseError(QStringLiteral("Item not found in this collection."), DbErrNumber::ItemNotFound);
     if (m_editMode != EditMode::None) return m_buffer[index];
     RequireCurrent();
-    return m_data->rows[m_pos][index];
+    return m_data->Value(m_pos, index);
 }
 
 void Recordset::SetField(const QString& name, const QVariant& value) {
@@ -445,7 +496,7 @@ void Recordset::SetField(const QString& name, const QVariant& value) {
                             DbErrNumber::UpdateWithoutEdit);
     m_buffer[i] = value;
     // An edited field that keeps its stored value is not written: its indexes stay untouched.
-    m_changed[i] = m_editMode == EditMode::AddNew || !SameStoredValue(m_data->rows[m_pos][i], value);
+    m_changed[i] = m_editMode == EditMode::AddNew || !SameStoredValue(m_data->Value(m_pos, i), value);
 }
 
 RecordsetKind Recordset::Kind() const { return m_data ? m_data->kind : RecordsetKind::Snapshot; }
@@ -515,7 +566,7 @@ void Recordset::Edit() {
     RequireUpdatable();
     RequireCurrent();
     m_editMode = EditMode::Edit;
-    m_buffer = m_data->rows[m_pos];
+    m_buffer = m_data->Row(m_pos);
     m_changed = QVector<bool>(m_buffer.size(), false);
 }
 
@@ -557,12 +608,12 @@ void Recordset::Update() {
                                 values);
         }
         rowid = d.db->LastInsertRowid();
-        const int oldSize = d.rows.size();
-        d.rows << ReadRow(rowid);
+        const int oldSize = d.rowCount;
+        d.AppendRow(ReadRow(rowid));
         d.rowids << rowid;
         d.rowidPosValid = false;
         // The current row stays current; a recordset at its end stays at its end.
-        if (m_pos >= oldSize) m_pos = d.rows.size();
+        if (m_pos >= oldSize) m_pos = d.rowCount;
     } else {
         rowid = d.rowids[m_pos];
         if (!names.isEmpty()) {
@@ -573,7 +624,7 @@ void Recordset::Update() {
                                     sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE rowid = ?"),
                                 values);
         }
-        d.rows[m_pos] = ReadRow(rowid);
+        d.SetRow(m_pos, ReadRow(rowid));
     }
     d.lastModified = rowid;
     m_editMode = EditMode::None;
@@ -587,7 +638,7 @@ void Recordset::Delete() {
     Data& d = *m_data;
     d.db->ExecuteStrict(QStringLiteral("DELETE FROM ") + d.baseTable + QStringLiteral(" WHERE rowid = ?"),
                         {d.rowids[m_pos]});
-    d.rows.remove(m_pos);
+    d.RemoveRow(m_pos);
     d.rowids.remove(m_pos);
     d.rowidPosValid = false;
     m_currentDeleted = true;
@@ -616,7 +667,7 @@ qint64 Recordset::Bookmark() const {
 void Recordset::SetBookmark(qint64 bookmark) {
     if (!m_data) throw NoCurrentRecord();
     const int pos = m_data->HasIdentity() ? IndexOfRowid(bookmark) : static_cast<int>(bookmark - 1);
-    if (pos < 0 || pos >= m_data->rows.size())
+    if (pos < 0 || pos >= m_data->rowCount)
         throw DatabaseError(QStringLiteral("Not a valid bookmark."), DbErrNumber::RecordDeleted);
     m_pos = pos;
     m_currentDeleted = false;
@@ -625,7 +676,7 @@ void Recordset::SetBookmark(qint64 bookmark) {
 Recordset Recordset::Clone() const {
     Recordset rs;
     rs.m_data = m_data;
-    rs.m_pos = (m_data && !m_data->rows.isEmpty()) ? 0 : -1;
+    rs.m_pos = (m_data && m_data->rowCount > 0) ? 0 : -1;
     return rs;
 }
 
@@ -649,7 +700,7 @@ bool Recordset::Find(const QString& criteria, int from, int step) {
                                             d.findSource + QStringLiteral(" WHERE (") + criteria + QLatin1Char(')'));
     if (!q.exec(sql)) throw DatabaseError(q.lastError().databaseText() + QStringLiteral(" [") + sql + QLatin1Char(']'));
     while (q.next()) matches.insert(q.value(0).toLongLong());
-    for (int i = from; i >= 0 && i < d.rows.size(); i += step) {
+    for (int i = from; i >= 0 && i < d.rowCount; i += step) {
         if (matches.contains(d.rowids[i])) {
             m_pos = i;
             m_currentDeleted = false;
@@ -677,13 +728,13 @@ bool Recordset::Seek(const QString& op, const QVariant& key) {
                             DbErrNumber::NotSupported);
     const Data& d = *m_data;
     const int col = ColumnIndex(d.indexColumn);
-    const int n = d.rows.size();
+    const int n = d.rowCount;
     // First row whose key is >= key (lower) and first row whose key is > key (upper).
     auto bound = [&](bool strict) {
         int lo = 0, hi = n;
         while (lo < hi) {
             const int mid = (lo + hi) / 2;
-            const int c = CompareKeys(d.rows[mid][col], key);
+            const int c = CompareKeys(d.Value(mid, col), key);
             if (c < 0 || (strict && c == 0))
                 lo = mid + 1;
             else
@@ -694,7 +745,7 @@ bool Recordset::Seek(const QString& op, const QVariant& key) {
     int pos = -1;
     if (op == QLatin1String("=")) {
         const int i = bound(false);
-        if (i < n && CompareKeys(d.rows[i][col], key) == 0) pos = i;
+        if (i < n && CompareKeys(d.Value(i, col), key) == 0) pos = i;
     } else if (op == QLatin1String(">=")) {
         const int i = bound(false);
         if (i < n) pos = i;

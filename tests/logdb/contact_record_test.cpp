@@ -189,6 +189,39 @@ TEST_F(ContactRecord, FromRowReadsTheRowAndClearsTheChangeMark) {
     EXPECT_EQ(fresh.CountryPrefix(), "");  // no country for this call
 }
 
+TEST_F(ContactRecord, FromRowFindsColumnsOfEachColumnSetInAnyLetterCase) {
+    db->Execute("insert into ZUZOR (TS, Call, Freq, Mode, MiscText, Run1Run2, ContestNR) values "
+                "('2024-02-01 10:00:00', 'I1ABC', 7012, 'CW', 'AB', 2, 1)");
+    const QString required =
+        "Freq, Band, QSXFreq, SNT, RCV, CountryPrefix, StationPrefix, QTH, Name, Comment, NR, Sect, Prec, CK, ZN, "
+        "SentNR, Points, IsMultiplier1, IsMultiplier2, Power, WPXPrefix, Exchange1, RadioNr, Operator, GridSquare";
+    // An older log's columns, spelt in other letter cases: the columns it lacks keep their defaults.
+    auto older = db->OpenRecordset("select ts as ts, Call as CALL, Mode as mode, " + required + " from ZUZOR");
+    auto full = db->OpenRecordset("select * from ZUZOR");
+    auto noMode = db->OpenRecordset("select TS, Call, " + required + " from ZUZOR");
+    Contact c;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        c.FromRow(full, false);
+        EXPECT_EQ(c.MiscText(), "AB");
+        EXPECT_EQ(c.Run1Run2(), 2);
+        c.FromRow(older, false);
+        EXPECT_EQ(c.CallSign(), "I1ABC");
+        EXPECT_EQ(c.Mode(), "CW");
+        EXPECT_EQ(c.Timestamp(), QDateTime(QDate(2024, 2, 1), QTime(10, 0), Qt::UTC));
+        EXPECT_EQ(c.Freq(), 7012);
+        EXPECT_EQ(c.MiscText(), "");
+        EXPECT_EQ(c.Run1Run2(), 1);
+        // A column every log has is missing: the read fails as the recordset's look-up does.
+        try {
+            c.FromRow(noMode, false);
+            ADD_FAILURE() << "read without Mode";
+        } catch (const DBInterface::DatabaseError& e) {
+            EXPECT_EQ(e.Number(), DBInterface::DbErrNumber::ItemNotFound);
+        }
+    }
+}
+
 TEST_F(ContactRecord, WaeMultiplierWeightsAndQtcRows) {
     SetContest("WAEDC", 2);
     struct Case {

@@ -68,9 +68,18 @@ TEST(SqlDateTimeTest, StoredFormsReadAsUtcAndNonDatesAsInvalid) {
         {" 2023-03-26 02:30:05.000 ", utc},
         {"2023-03-26", QDateTime(QDate(2023, 3, 26), QTime(0, 0), Qt::UTC)},
         {"1900-01-01 00:00:00", QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC)},
+        {"2023-03-26T02:30:05", utc},
+        {"2023-03-26 02:30", QDateTime(QDate(2023, 3, 26), QTime(2, 30), Qt::UTC)},
         {"2023-02-30 00:00:00", QDateTime()},
         {"2023-01-01 24:00:00", QDateTime()},
+        {"2023-13-01 00:00:00", QDateTime()},
+        {"2023-03-26 02:60:05", QDateTime()},
+        {"2023-03-26 02:30:60", QDateTime()},
+        {"2023-03-26t02:30:05", QDateTime()},
+        {"2023-03-26 0x:30:05", QDateTime()},
+        {"2023/03/26 02:30:05", QDateTime()},
         {"2023-0a-01", QDateTime()},
+        {"", QDateTime()},
         {"no date at all", QDateTime()},
     };
     for (const auto& c : cases) {
@@ -78,6 +87,10 @@ TEST(SqlDateTimeTest, StoredFormsReadAsUtcAndNonDatesAsInvalid) {
         const QDateTime read = DBInterface::SqlToDateTime(QString::fromLatin1(c.text));
         EXPECT_EQ(read, c.expected);
         if (read.isValid()) EXPECT_EQ(read.timeSpec(), Qt::UTC);
+        // A text that comes as bytes is read by the general path: both read it alike.
+        const QDateTime general = DBInterface::SqlToDateTime(QByteArray(c.text));
+        EXPECT_EQ(general, read);
+        EXPECT_EQ(general.timeSpec(), read.timeSpec());
     }
     EXPECT_FALSE(DBInterface::SqlToDateTime(QVariant()).isValid());
 }
@@ -284,6 +297,32 @@ TEST_F(LogDatabaseTest, RecordsetMovesAndReportsItsEnds) {
         FAIL() << "snapshot edited";
     } catch (const DatabaseError& e) {
         EXPECT_EQ(e.Number(), DBInterface::DbErrNumber::ReadOnly);
+    }
+}
+
+TEST_F(LogDatabaseTest, RecordsetReadsEachStorageClassAsItsOwnType) {
+    // One column whose rows change storage class; equal texts apart and side by side.
+    db->Execute("create table Mixed (v)");
+    db->Execute("insert into Mixed (v) values (42), (2.5), ('CW'), ('CW'), (NULL), (X'00FF'), ('CW'), "
+                "('\u00c4\u00d6 x'), (''), (-9000000000)");
+    const struct {
+        int type;
+        QVariant value;
+    } expected[] = {
+        {QMetaType::LongLong, qlonglong(42)},     {QMetaType::Double, 2.5},
+        {QMetaType::QString, "CW"},               {QMetaType::QString, "CW"},
+        {QMetaType::UnknownType, QVariant()},     {QMetaType::QByteArray, QByteArray("\x00\xff", 2)},
+        {QMetaType::QString, "CW"},               {QMetaType::QString, QString::fromUtf8("\u00c4\u00d6 x")},
+        {QMetaType::QString, ""},                 {QMetaType::LongLong, qlonglong(-9000000000)},
+    };
+    auto rs = db->OpenRecordset("select v from Mixed order by rowid");
+    ASSERT_EQ(rs.RecordCount(), int(std::size(expected)));
+    for (const auto& e : expected) {
+        SCOPED_TRACE(rs.AbsolutePosition());
+        const QVariant v = rs.Field(0);
+        EXPECT_EQ(v.typeId(), e.type);
+        EXPECT_EQ(v, e.value);
+        rs.MoveNext();
     }
 }
 
