@@ -472,9 +472,9 @@ void Recordset::RequireCurrent() const {
 QVariant Recordset::Field(const QString& name) const { return Field(ColumnIndex(name)); }
 
 const QVariant& Recordset::ReadValue(int position, int column) const {
-    if (!m_data || position < 0 || position >= m_data->rows.size() || column < 0 || column >= m_data->columns.size())
+    if (!m_data || unsigned(position) >= unsigned(m_data->rowCount) || unsigned(column) >= unsigned(m_data->Width()))
         throw DatabaseError(QStringLiteral("Item not found in this collection."), DbErrNumber::ItemNotFound);
-    return m_data->rows[position][column];
+    return m_data->Value(position, column);
 }
 
 QVariant Recordset::Field(int index) const {

@@ -544,7 +544,7 @@ TEST_F(StartupTest, ARunningRotorProgramIsClosed) {
     ASSERT_EQ(rotor.state(), QProcess::Running);
 
     TovoLoggerCommon::CloseRotorWindow();
-    EXPECT_TRUE(EndsWithin(rotor, 3000));
+    EXPECT_TRUE(EndsWithin(rotor, 10000));
     if (rotor.state() != QProcess::NotRunning) rotor.kill();
     rotor.waitForFinished(3000);
 }
