@@ -240,8 +240,9 @@ RescoreCount RescoreContacts(Contest& contest, int position, const QDateTime& ti
     if (log.ContestName() == QLatin1String("QSOPARTY") && log.SubType() == QLatin1String("7QP"))
         ClearDXMultipliers(contest);
 
-    Recordset rs = LogDb().OpenRecordset(QStringLiteral("SELECT * FROM ZUZOR WHERE") + contest.SQLWhereString() +
-                                         QStringLiteral("ORDER BY TS"));
+    // In time order: put in order here rather than by the database, whose sort copies whole rows.
+    Recordset rs = LogDb().OpenRecordset(QStringLiteral("SELECT * FROM ZUZOR WHERE") + contest.SQLWhereString());
+    rs.OrderBy(QStringLiteral("TS"));
     RescoreCount count;
     if (!(rs.Bof() && rs.Eof())) {
         rs.MoveFirst();

@@ -1,5 +1,7 @@
 #include "logdb/recordset.h"
 
+#include <numeric>
+
 #include <sqlite3.h>
 
 #include <QRegularExpression>
@@ -685,6 +687,65 @@ void Recordset::Requery() {
     auto fresh = std::make_shared<Data>(*m_data);
     m_data = fresh;
     Fill();
+}
+
+void Recordset::OrderBy(const QString& column) {
+    if (!m_data) throw NoCurrentRecord();
+    if (m_editMode != EditMode::None)
+        throw DatabaseError(QStringLiteral("Update or CancelUpdate without AddNew or Edit."),
+                            DbErrNumber::UpdateWithoutEdit);
+    Data& d = *m_data;
+    const int col = ColumnIndex(column);
+    const int n = d.rowCount, width = d.Width();
+    // Each row's sort value read once: its class (0 Null, 1 number, 2 text, 3 other) and value.
+    struct Key {
+        int kind;
+        double number;
+        QStringView text;
+    };
+    QVector<Key> keys(n);
+    for (int r = 0; r < n; ++r) {
+        const QVariant& v = d.Value(r, col);
+        Key& k = keys[r];
+        if (v.isNull()) {
+            k = {0, 0, {}};
+        } else if (v.typeId() == QMetaType::QString) {
+            k = {2, 0, *static_cast<const QString*>(v.constData())};
+        } else if (IsNumber(v)) {
+            k = {1, v.toDouble(), {}};
+        } else {
+            k = {3, 0, {}};
+        }
+    }
+    const auto fold = [](char16_t c) { return c >= 'A' && c <= 'Z' ? char16_t(c + 32) : c; };
+    QVector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const Key &x = keys[a], &y = keys[b];
+        if (x.kind != y.kind) return x.kind < y.kind;
+        if (x.kind == 1) return x.number < y.number;
+        if (x.kind != 2) return false;
+        const qsizetype m = std::min(x.text.size(), y.text.size());
+        for (qsizetype i = 0; i < m; ++i) {
+            const char16_t p = fold(x.text[i].unicode()), q = fold(y.text[i].unicode());
+            if (p != q) return p < q;
+        }
+        return x.text.size() < y.text.size();
+    });
+    keys.clear();
+    QVector<QVariant> values;
+    values.reserve(d.values.size());
+    QVector<qint64> rowids;
+    rowids.reserve(d.rowids.size());
+    for (int r : order) {
+        for (int c = 0; c < width; ++c) values.append(std::move(d.values[qsizetype(r) * width + c]));
+        if (!d.rowids.isEmpty()) rowids.append(d.rowids[r]);
+    }
+    d.values = std::move(values);
+    d.rowids = std::move(rowids);
+    d.rowidPosValid = false;
+    m_pos = n > 0 ? 0 : -1;
+    m_currentDeleted = false;
 }
 
 bool Recordset::Find(const QString& criteria, int from, int step) {

@@ -69,6 +69,10 @@ public:
     Recordset Clone() const;
     // Reads the rows again from the database and moves to the first.
     void Requery();
+    // Puts the rows in the order "ORDER BY column" gives on a column of COLLATE NOCASE texts
+    // (Null first, then numbers, then texts with ASCII letters folded); equal values keep
+    // their order. Clones share the new order; the first row becomes current.
+    void OrderBy(const QString& column);
 
     // Finds by an SQL condition on the row's table, from the first row, the row after the
     // current one, the last row, or the row before the current one. On no match the current

@@ -257,6 +257,41 @@ TEST_F(LogDatabaseTest, OneTransactionKeepsAllOrNothing) {
     EXPECT_EQ(Count("select count(*) from ZUZOR where Call in ('N1XYZ', 'K9ZZZ')"), 1);
 }
 
+// Rows put in order in memory come in the order the database's ORDER BY gives, and stay
+// writable by their own identity.
+TEST_F(LogDatabaseTest, RecordsetOrderedInMemoryAsTheDatabaseOrders) {
+    const char* rows[][2] = {{"2024-02-01 10:05:00", "K1A"}, {"2024-02-01 10:01:00", "K1B"},
+                             {"2024-02-01 10:05:00", "K1C"}, {"2024-02-01 10:01:00", "K1D"},
+                             {"2024-02-01 09:59:59", "K1E"}};
+    for (const auto& r : rows) AddContact(r[0], r[1], 14);
+    // Values of other classes and letter case, as an outside tool may have left them.
+    db->Execute("update ZUZOR set TS = NULL where Call = 'K1E'");
+    db->Execute("update ZUZOR set TS = 'x2024' where Call = 'K1D'");
+    db->Execute("update ZUZOR set TS = 'X2023' where Call = 'K1B'");
+    db->Execute("update ZUZOR set TS = 20240101 where Call = 'K1C'");
+    auto rs = db->OpenRecordset("select * from ZUZOR");
+    rs.OrderBy("ts");
+    QStringList inMemory;
+    for (; !rs.Eof(); rs.MoveNext()) inMemory << rs.Field("Call").toString();
+    auto sorted = db->OpenRecordset("select Call from ZUZOR order by TS", RecordsetKind::Snapshot);
+    QStringList byDatabase;
+    for (; !sorted.Eof(); sorted.MoveNext()) byDatabase << sorted.Field("Call").toString();
+    EXPECT_EQ(inMemory, byDatabase);
+    // A number in a text column is stored as its text.
+    EXPECT_EQ(inMemory, (QStringList{"K1E", "K1A", "K1C", "K1B", "K1D"}));
+
+    rs.MoveFirst();
+    rs.MoveNext();
+    rs.Edit();
+    rs.SetField("Name", "MOVED");
+    rs.Update();
+    EXPECT_EQ(Count("select count(*) from ZUZOR where Name = 'MOVED'"), 1);
+    EXPECT_EQ(Count("select count(*) from ZUZOR where Call = 'K1A' and Name = 'MOVED'"), 1);
+    auto clone = rs.Clone();
+    clone.MoveLast();
+    EXPECT_EQ(clone.Field("Call").toString(), "K1D");
+}
+
 TEST_F(LogDatabaseTest, RecordsetMovesAndReportsItsEnds) {
     auto empty = db->OpenRecordset("select * from ZUZOR");
     EXPECT_TRUE(empty.Bof() && empty.Eof());
