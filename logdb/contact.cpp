@@ -67,10 +67,14 @@ public:
             cache.filled = true;
         }
     }
-    // The field's value; a name the row lacks fails as the recordset's own look-up does.
-    QVariant Field(RowColumn column) const {
+    // The field's value, valid until the next call; a name the row lacks fails as the
+    // recordset's own look-up does.
+    const QVariant& Field(RowColumn column) const {
         const int i = m_cache->index[int(column)];
-        return i >= 0 ? m_rs.Field(i) : m_rs.Field(QLatin1String(kRowColumnNames[int(column)]));
+        if (i >= 0)
+            if (const QVariant* read = m_rs.ReadField(i)) return *read;
+        m_value = i >= 0 ? m_rs.Field(i) : m_rs.Field(QLatin1String(kRowColumnNames[int(column)]));
+        return m_value;
     }
     bool Has(RowColumn column) const { return m_cache->index[int(column)] >= 0; }
 
@@ -91,6 +95,7 @@ private:
     }
     const DBInterface::Recordset& m_rs;
     Cache* m_cache;
+    mutable QVariant m_value;
 };
 
 // A field's value as QVariant's conversions give it, read directly in the forms the database
@@ -226,7 +231,7 @@ void Contact::FromRow(DBInterface::Recordset& rs, bool findCountry) {
     m_RadioInterfaced = 1;
 
     auto with = [&row](RowColumn column, auto&& set) {
-        const QVariant v = row.Field(column);
+        const QVariant& v = row.Field(column);
         if (!v.isNull()) set(v);
     };
     with(RowColumn::Freq, [&](const QVariant& v) { SetFreq(DoubleValue(v)); });

@@ -479,6 +479,14 @@ const QVariant& Recordset::ReadValue(int position, int column) const {
     return m_data->Value(position, column);
 }
 
+const QVariant* Recordset::ReadField(int index) const {
+    const Data* d = m_data.get();
+    if (d && m_editMode == EditMode::None && !m_currentDeleted && unsigned(index) < unsigned(d->Width()) &&
+        unsigned(m_pos) < unsigned(d->rowCount))
+        return &d->Value(m_pos, index);
+    return nullptr;
+}
+
 QVariant Recordset::Field(int index) const {
     // A walk reads every field of every row: the usual case first, in one test.
     if (const Data* d = m_data.get(); d && m_editMode == EditMode::None && !m_currentDeleted &&

@@ -49,6 +49,9 @@ public:
     // The value a row was read with, by position and column; no edit buffer, no checks
     // beyond the bounds. For walks over many rows.
     const QVariant& ReadValue(int position, int column) const;
+    // The current row's value as read, without a copy; null when Field(index) would give
+    // something else (an edit buffer) or fail.
+    const QVariant* ReadField(int index) const;
     void SetField(const QString& name, const QVariant& value);
 
     // Adding and editing: AddNew or Edit, SetField..., Update (or CancelUpdate).
