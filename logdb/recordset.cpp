@@ -733,21 +733,26 @@ void Recordset::OrderBy(const QString& column) {
         if (x.kind != y.kind) return x.kind < y.kind;
         if (x.kind == 1) return x.number < y.number;
         if (x.kind != 2) return false;
+        // Time stamps share long beginnings: skip the equal part, fold only where they differ.
+        const char16_t* s = x.text.utf16();
+        const char16_t* t = y.text.utf16();
         const qsizetype m = std::min(x.text.size(), y.text.size());
-        for (qsizetype i = 0; i < m; ++i) {
-            const char16_t p = fold(x.text[i].unicode()), q = fold(y.text[i].unicode());
+        for (qsizetype i = 0;; ++i) {
+            i = std::mismatch(s + i, s + m, t + i).first - s;
+            if (i == m) return x.text.size() < y.text.size();
+            const char16_t p = fold(s[i]), q = fold(t[i]);
             if (p != q) return p < q;
         }
-        return x.text.size() < y.text.size();
     });
     keys.clear();
-    QVector<QVariant> values;
-    values.reserve(d.values.size());
-    QVector<qint64> rowids;
-    rowids.reserve(d.rowids.size());
-    for (int r : order) {
-        for (int c = 0; c < width; ++c) values.append(std::move(d.values[qsizetype(r) * width + c]));
-        if (!d.rowids.isEmpty()) rowids.append(d.rowids[r]);
+    QVector<QVariant> values(d.values.size());
+    QVector<qint64> rowids(d.rowids.size());
+    QVariant* to = values.data();
+    QVariant* from = d.values.data();
+    for (int k = 0; k < n; ++k) {
+        const int r = order[k];
+        for (int c = 0; c < width; ++c) to[qsizetype(k) * width + c].swap(from[qsizetype(r) * width + c]);
+        if (!rowids.isEmpty()) rowids[k] = d.rowids[r];
     }
     d.values = std::move(values);
     d.rowids = std::move(rowids);
