@@ -44,12 +44,13 @@ int WholeVal(const QString& text) { return VB::ValLong(text); }
 
 // The conditions are built for every contact a rescore scores, several times: each in one piece.
 QString Equals(const QString& column, const QString& value) {
-    const QString quoted = DBInterface::SqlText(value);
+    if (value.contains(QLatin1Char('\''))) return column + QStringLiteral(" = ") + DBInterface::SqlText(value);
     QString s;
-    s.reserve(column.size() + 3 + quoted.size());
+    s.reserve(column.size() + 5 + value.size());
     s += column;
-    s += QLatin1String(" = ");
-    s += quoted;
+    s += QLatin1String(" = '");
+    s += value;
+    s += QLatin1Char('\'');
     return s;
 }
 

@@ -125,15 +125,19 @@ bool IsWord(const Token& t, const char* word) {
     return t.kind == Token::Word && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
 }
 
-// The order of COLLATE NOCASE: ASCII capitals as their small letters.
+// The order of COLLATE NOCASE: ASCII capitals as their small letters. Time stamps share long
+// beginnings: the equal part is skipped, letters folded only where the texts differ.
 int CompareNoCase(QStringView a, QStringView b) {
     const auto lower = [](char16_t c) { return c >= 'A' && c <= 'Z' ? char16_t(c + 32) : c; };
+    const char16_t* s = a.utf16();
+    const char16_t* t = b.utf16();
     const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t x = lower(a[i].unicode()), y = lower(b[i].unicode());
+    for (qsizetype i = 0;; ++i) {
+        i = std::mismatch(s + i, s + n, t + i).first - s;
+        if (i == n) return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+        const char16_t x = lower(s[i]), y = lower(t[i]);
         if (x != y) return x < y ? -1 : 1;
     }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 QString TimeTextOf(const QVariant& v) {
@@ -362,6 +366,11 @@ QString WalkedRows::RowKey(const Index& index, int row, bool* usable) const {
         if (m_affinity[column] == Affinity::Text) {
             key += QLatin1String("t:");
             key += FoldCase(v.toString());
+        } else if (v.typeId() == QMetaType::LongLong) {
+            // The database's own whole numbers and reals, read without a conversion.
+            AppendNumberKey(&key, double(*static_cast<const qlonglong*>(v.constData())));
+        } else if (v.typeId() == QMetaType::Double) {
+            AppendNumberKey(&key, *static_cast<const double*>(v.constData()));
         } else if (IsNumberVariant(v)) {
             AppendNumberKey(&key, v.toDouble());
         } else {
