@@ -165,19 +165,45 @@ bool HasEmptyQuotedValue(QStringView condition) {
     return false;
 }
 
-// The last answer of each multiplier kind while a walk scores one contact. The contact asks
+// The last answer of one kind of question while a walk scores one contact. A contact is asked
 // the same question several times (for its points, whether it may be worked, the row it
 // writes), and the rows before it stay as they are meanwhile.
-struct RememberedMultiplier {
-    quint64 step = 0;  // WalkedRows::Step() of the answer; 0: none
+template <typename Inputs>
+class RememberedAnswer {
+public:
+    // The answer kept for the same inputs on the walk's current step, if any.
+    const bool* Find(const WalkedRows* walk, const Inputs& inputs) const {
+        return walk && m_step == walk->Step() && m_inputs == inputs ? &m_answer : nullptr;
+    }
+    // Only the walk's own answers are kept: a question it leaves to the database may look
+    // at rows that change while the contact is scored.
+    void Keep(const WalkedRows* walk, bool fromWalk, Inputs inputs, bool answer) {
+        if (!walk || !fromWalk) {
+            m_step = 0;
+            return;
+        }
+        m_step = walk->Step();
+        m_inputs = std::move(inputs);
+        m_answer = answer;
+    }
+
+private:
+    quint64 m_step = 0;  // WalkedRows::Step() of the answer; 0: none
+    Inputs m_inputs;
+    bool m_answer = false;
+};
+
+// What a multiplier question reads of the object besides its contest.
+struct MultiplierInputs {
     QString condition;
     bool isContact = false;
     QDateTime time;
     QString band;
     QString mode;
-    bool isNew = false;
+
+    bool operator==(const MultiplierInputs&) const = default;
 };
-RememberedMultiplier gRememberedMultipliers[3];
+RememberedAnswer<MultiplierInputs> gRememberedMultipliers[3];
 
 bool IsNewMultiplier(ContactFields& o, int kind) {
     const MultKind& k = kMultKinds[kind - 1];
@@ -201,17 +227,19 @@ bool IsNewMultiplier(ContactFields& o, int kind) {
         if (traced) TovoLoggerCommon::TraceEnd(QLatin1String(k.traceName), kTracePerformance);
         return false;
     }
-    const bool contact = IsContact(o);
-    const QString band = per == 1 || per == 3 ? BandText(o) : QString();
+    MultiplierInputs in;
+    in.condition = f;
+    in.isContact = IsContact(o);
+    if (in.isContact) in.time = o.Timestamp();
+    if (per == 1 || per == 3) in.band = BandText(o);
     // The mode condition is a fragment of its own: its value is quoted there.
-    const QString mode = per == 2 || per == 3 ? ModeSqlString(o) : QString();
+    if (per == 2 || per == 3) in.mode = ModeSqlString(o);
 
     bool isNew;
     WalkedRows* walk = WalkedRows::Active();
-    RememberedMultiplier& remembered = gRememberedMultipliers[kind - 1];
-    if (walk && remembered.step == walk->Step() && remembered.condition == f && remembered.isContact == contact &&
-        (!contact || remembered.time == o.Timestamp()) && remembered.band == band && remembered.mode == mode) {
-        isNew = remembered.isNew;
+    RememberedAnswer<MultiplierInputs>& remembered = gRememberedMultipliers[kind - 1];
+    if (const bool* known = remembered.Find(walk, in)) {
+        isNew = *known;
     } else {
         LogQuery q;
         // Room for the conditions added below, so the text is not copied as it grows.
@@ -220,15 +248,15 @@ bool IsNewMultiplier(ContactFields& o, int kind) {
         q.sql += f;
         q.sql += QLatin1String(" and ");
         q.sql += contest->SQLWhereString();
-        if (contact) {
+        if (in.isContact) {
             q.sql += QStringLiteral(" and TS < ? ");
             q.params << BeforeOwnTime(o);
         }
-        if (!band.isNull()) {
+        if (!in.band.isNull()) {
             q.sql += QLatin1String(" and band = ");
-            q.sql += band;
+            q.sql += in.band;
         }
-        q.sql += mode;
+        q.sql += in.mode;
 
         bool fromWalk = false;
         const ContestInstance* log = DupeMultQueriesCurrentLog();
@@ -238,12 +266,7 @@ bool IsNewMultiplier(ContactFields& o, int kind) {
         } else {
             isNew = !HasRows(q, &fromWalk);
         }
-        // Only the walk's own answers are kept: a question it leaves to the database may
-        // look at rows that change while the contact is scored.
-        if (fromWalk)
-            remembered = {walk->Step(), f, contact, contact ? o.Timestamp() : QDateTime(), band, mode, isNew};
-        else
-            remembered.step = 0;
+        remembered.Keep(walk, fromWalk, std::move(in), isNew);
     }
     if (traced) TovoLoggerCommon::TraceEnd(QLatin1String(k.traceEndName), kTracePerformance);
     if (kind == 1 && (gTraceLevel & TovoLoggerCommon::kTraceGeneral) != 0) {
@@ -349,14 +372,7 @@ LogQuery DupeQueryOf(const DupeInputs& in) {
     return q;
 }
 
-// The last dupe answer while a walk scores one contact: the contact is asked for its points
-// and again for the row it writes.
-struct RememberedDupe {
-    quint64 step = 0;  // WalkedRows::Step() of the answer; 0: none
-    DupeInputs inputs;
-    bool isDupe = false;
-};
-RememberedDupe gRememberedDupe;
+RememberedAnswer<DupeInputs> gRememberedDupe;
 
 }  // namespace
 
@@ -378,18 +394,10 @@ bool IsDuplicate(ContactFields& o) {
     DupeInputs in;
     if (!ReadDupeInputs(o, &in, &answer)) return answer;
     WalkedRows* walk = WalkedRows::Active();
-    if (walk && gRememberedDupe.step == walk->Step() && gRememberedDupe.inputs == in) return gRememberedDupe.isDupe;
+    if (const bool* known = gRememberedDupe.Find(walk, in)) return *known;
     bool fromWalk = false;
     const bool isDupe = HasRows(DupeQueryOf(in), &fromWalk);
-    // Only the walk's own answers are kept: a question it leaves to the database may look at
-    // rows that change while the contact is scored.
-    if (fromWalk) {
-        gRememberedDupe.step = walk->Step();
-        gRememberedDupe.inputs = std::move(in);
-        gRememberedDupe.isDupe = isDupe;
-    } else {
-        gRememberedDupe.step = 0;
-    }
+    gRememberedDupe.Keep(walk, fromWalk, std::move(in), isDupe);
     return isDupe;
 }
 
