@@ -1,11 +1,26 @@
 #include "core/text_utils.h"
 
+#include <algorithm>
+
 #include "core/vb_compat.h"
 
 QString NoCaseKey(const QString& text) {
     QString key = text;
     for (QChar& c : key) c = QChar(NoCaseUnit(c.unicode()));
     return key;
+}
+
+int CompareNoCase(QStringView a, QStringView b) {
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+    const char16_t* s = a.utf16();
+    const char16_t* t = b.utf16();
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0;; ++i) {
+        i = std::mismatch(s + i, s + n, t + i).first - s;
+        if (i == n) return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+        const char16_t x = lower(s[i]), y = lower(t[i]);
+        if (x != y) return x < y ? -1 : 1;
+    }
 }
 
 namespace TovoLoggerCommon {

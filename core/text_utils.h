@@ -15,6 +15,10 @@ inline bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 // then disagree with the database).
 inline char16_t NoCaseUnit(char16_t u) { return (u >= u'a' && u <= u'z') ? char16_t(u - 32) : u; }
 QString NoCaseKey(const QString& text);
+// The order of SQLite's NOCASE: ASCII capitals as their small letters, then code units. Texts
+// such as time stamps share long beginnings: the equal part is skipped, letters folded only
+// where the texts differ.
+int CompareNoCase(QStringView a, QStringView b);
 
 namespace TovoLoggerCommon {
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "core/table_sort.h"
+#include "core/text_utils.h"
 #include "logdb/database.h"
 #include "logdb/db_error.h"
 #include "logdb/recordset.h"
@@ -32,19 +33,6 @@ QSqlQuery RunQuery(const DBInterface::Database& db, const QString& sql, const QV
     return q;
 }
 
-
-// Text columns compare without regard to (ASCII) letter case, as the columns' collation does.
-int CompareNoCase(const QString& a, const QString& b) {
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        char16_t x = a[i].unicode(), y = b[i].unicode();
-        if (x >= u'a' && x <= u'z') x = char16_t(x - 32);
-        if (y >= u'a' && y <= u'z') y = char16_t(y - 32);
-        if (x != y) return x < y ? -1 : 1;
-    }
-    if (a.size() == b.size()) return 0;
-    return a.size() < b.size() ? -1 : 1;
-}
 
 // The database's order of two values: Null, then numbers, then texts.
 int CompareValues(const QVariant& a, const QVariant& b) {

@@ -1,5 +1,7 @@
 #include "logdb/recordset.h"
 
+#include "core/text_utils.h"
+
 #include <numeric>
 
 #include <sqlite3.h>
@@ -206,15 +208,7 @@ int CompareKeys(const QVariant& a, const QVariant& b) {
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     if (an != bn) return an ? -1 : 1;
-    const QString x = a.toString(), y = b.toString();
-    const int n = std::min(x.size(), y.size());
-    for (int i = 0; i < n; ++i) {
-        char16_t c = x[i].unicode(), d = y[i].unicode();
-        if (c >= 'A' && c <= 'Z') c += 32;
-        if (d >= 'A' && d <= 'Z') d += 32;
-        if (c != d) return c < d ? -1 : 1;
-    }
-    return x.size() == y.size() ? 0 : (x.size() < y.size() ? -1 : 1);
+    return CompareNoCase(a.toString(), b.toString());
 }
 
 }  // namespace
@@ -489,9 +483,7 @@ const QVariant* Recordset::ReadField(int index) const {
 
 QVariant Recordset::Field(int index) const {
     // A walk reads every field of every row: the usual case first, in one test.
-    if (const Data* d = m_data.get(); d && m_editMode == EditMode::None && !m_currentDeleted &&
-                                      unsigned(index) < unsigned(d->Width()) && unsigned(m_pos) < unsigned(d->rowCount))
-        return d->Value(m_pos, index);
+    if (const QVariant* read = ReadField(index)) return *read;
     if (!m_data || index < 0 || index >= m_data->columns.size())
         throw DatabaseError(QStringLiteral("Item not found in this collection."), DbErrNumber::ItemNotFound);
     if (m_editMode != EditMode::None) return m_buffer[index];
@@ -725,24 +717,13 @@ void Recordset::OrderBy(const QString& column) {
             k = {3, 0, {}};
         }
     }
-    const auto fold = [](char16_t c) { return c >= 'A' && c <= 'Z' ? char16_t(c + 32) : c; };
     QVector<int> order(n);
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         const Key &x = keys[a], &y = keys[b];
         if (x.kind != y.kind) return x.kind < y.kind;
         if (x.kind == 1) return x.number < y.number;
-        if (x.kind != 2) return false;
-        // Time stamps share long beginnings: skip the equal part, fold only where they differ.
-        const char16_t* s = x.text.utf16();
-        const char16_t* t = y.text.utf16();
-        const qsizetype m = std::min(x.text.size(), y.text.size());
-        for (qsizetype i = 0;; ++i) {
-            i = std::mismatch(s + i, s + m, t + i).first - s;
-            if (i == m) return x.text.size() < y.text.size();
-            const char16_t p = fold(s[i]), q = fold(t[i]);
-            if (p != q) return p < q;
-        }
+        return x.kind == 2 && CompareNoCase(x.text, y.text) < 0;
     });
     keys.clear();
     QVector<QVariant> values(d.values.size());

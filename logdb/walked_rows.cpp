@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "core/table_sort.h"
+#include "core/text_utils.h"
 #include "logdb/database.h"
 #include "logdb/dupe_mult_queries.h"
 #include "logdb/sql_internal.h"
@@ -123,21 +124,6 @@ bool Tokenize(QStringView s, QVector<Token>* out) {
 
 bool IsWord(const Token& t, const char* word) {
     return t.kind == Token::Word && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
-}
-
-// The order of COLLATE NOCASE: ASCII capitals as their small letters. Time stamps share long
-// beginnings: the equal part is skipped, letters folded only where the texts differ.
-int CompareNoCase(QStringView a, QStringView b) {
-    const auto lower = [](char16_t c) { return c >= 'A' && c <= 'Z' ? char16_t(c + 32) : c; };
-    const char16_t* s = a.utf16();
-    const char16_t* t = b.utf16();
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0;; ++i) {
-        i = std::mismatch(s + i, s + n, t + i).first - s;
-        if (i == n) return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-        const char16_t x = lower(s[i]), y = lower(t[i]);
-        if (x != y) return x < y ? -1 : 1;
-    }
 }
 
 QString TimeTextOf(const QVariant& v) {

@@ -93,6 +93,23 @@ TEST(TextCleaning, NoCaseKeyFoldsOnlyAsciiLetters) {
     EXPECT_EQ(NoCaseUnit(u'@'), u'@');
 }
 
+// The database's NOCASE order: capitals as small letters, so "_" (between the two cases)
+// sorts before letters of either case.
+TEST(TextCleaning, CompareNoCaseOrdersAsTheDatabase) {
+    const struct {
+        const char* a;
+        const char* b;
+        int order;
+    } cases[] = {
+        {"2024-02-01 10:00:00", "2024-02-01 10:00:01", -1}, {"dl1abc", "DL1ABC", 0},  {"K_", "Ka", -1},
+        {"K_", "KA", -1},  {"ab", "abc", -1}, {"", "", 0}, {"b", "A", 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CompareNoCase(QString::fromUtf8(c.a), QString::fromUtf8(c.b)), c.order) << c.a << " " << c.b;
+        EXPECT_EQ(CompareNoCase(QString::fromUtf8(c.b), QString::fromUtf8(c.a)), -c.order) << c.b << " " << c.a;
+    }
+}
+
 TEST(TextCleaning, PlainNumbers) {
     TestSupport::LocaleGuard us(TestSupport::UsEnglish());
     for (const char* yes : {"599", " 12 ", "-3", "14.5"}) EXPECT_TRUE(IsPlainNumber(yes)) << yes;
