@@ -7,7 +7,7 @@
 #include "core/globals.h"
 #include "core/program_startup.h"
 #include "core/settings_store.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/station_services.h"
 #include "core/window_persistence.h"
 #include "entry/entry_menus.h"

@@ -24,7 +24,7 @@
 #include "config/radio_models.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "logdb/database.h"
 #include "logdb/edit_lookup_table.h"
 #include "logdb/globals.h"

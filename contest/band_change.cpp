@@ -7,7 +7,7 @@
 #include "contest/contest_plugin_api.h"
 #include "core/date_utils.h"
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "logdb/contact_fields.h"
 
 namespace BandChange {

@@ -19,7 +19,7 @@
 #include "core/globals.h"
 #include "core/grid_square.h"
 #include "core/startup_settings.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/text_utils.h"
 #include "core/vb_compat.h"
 #include "logdb/call_history.h"

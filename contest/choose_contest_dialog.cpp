@@ -11,7 +11,7 @@
 #include "contest/contest.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/window_persistence.h"
 #include "logdb/globals.h"
 #include "logdb/recordset.h"

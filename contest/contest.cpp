@@ -7,7 +7,7 @@
 #include "core/error_handler.h"
 #include "core/errors.h"
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "logdb/contact.h"
 #include "logdb/contact_fields.h"
 #include "logdb/contest_table.h"

@@ -21,7 +21,7 @@
 #include "contests/dx/c_wwih.h"
 #include "contests/regional/c_fd_reg1.h"
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/status_trace.h"
 #include "core/text_utils.h"
 #include "logdb/country.h"

@@ -5,7 +5,7 @@
 #include "contest/contest.h"
 #include "core/errors.h"
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/text_utils.h"
 #include "logdb/database.h"
 #include "logdb/globals.h"

@@ -7,7 +7,7 @@
 #include "core/globals.h"
 #include "core/grid_square.h"
 #include "core/region_tables.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "logdb/contact.h"
 #include "logdb/contact_fields.h"
 #include "logdb/contest_table.h"

@@ -15,7 +15,7 @@
 #include "core/error_handler.h"
 #include "core/errors.h"
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
 #include "logdb/contact.h"

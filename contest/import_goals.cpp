@@ -19,7 +19,7 @@
 #include "core/error_handler.h"
 #include "core/errors.h"
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/status_trace.h"
 #include "core/window_persistence.h"
 #include "logdb/database.h"

@@ -15,7 +15,7 @@
 #include "core/globals.h"
 #include "entry/globals.h"
 #include "core/region_tables.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
 #include "logdb/call_history.h"

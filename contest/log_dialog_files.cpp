@@ -24,7 +24,7 @@
 #include "core/file_utils.h"
 #include "core/globals.h"
 #include "core/recent_contests.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
 #include "core/dialog_helpers.h"

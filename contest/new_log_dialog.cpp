@@ -31,7 +31,7 @@
 #include "core/globals.h"
 #include "core/recent_contests.h"
 #include "core/settings_store.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/station_services.h"
 #include "core/typed_text_filter.h"
 #include "core/vb_compat.h"

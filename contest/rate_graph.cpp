@@ -17,7 +17,7 @@
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/startup_settings.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/window_persistence.h"
 #include "logdb/database.h"
 #include "logdb/globals.h"

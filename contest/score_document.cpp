@@ -14,7 +14,7 @@
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/startup_settings.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/station_services.h"
 #include "logdb/country.h"
 #include "network/globals.h"

@@ -14,7 +14,7 @@
 #include "core/error_handler.h"
 #include "core/errors.h"
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/version.h"
 #include "platform/msg_box.h"
 #include "radio/cw/cw_timing.h"

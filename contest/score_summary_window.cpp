@@ -17,7 +17,7 @@
 #include "core/dialog_helpers.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/status_trace.h"
 #include "core/window_persistence.h"
 #include "core/window_registry.h"

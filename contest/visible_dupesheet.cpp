@@ -30,7 +30,7 @@
 #include "core/globals.h"
 #include "core/mode.h"
 #include "core/settings_store.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/window_persistence.h"
 #include "core/window_registry.h"
 #include "logdb/database.h"

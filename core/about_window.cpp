@@ -12,7 +12,7 @@
 #include "contest/contest.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/vb_compat.h"
 #include "core/version.h"
 #include "core/window_persistence.h"

@@ -5,7 +5,7 @@
 #include <QStringList>
 
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/vb_compat.h"
 
 namespace TovoLoggerCommon {

@@ -14,7 +14,7 @@
 #include "contest/contest_instance.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/station_services.h"
 #include "core/status_trace.h"
 #include "core/version.h"

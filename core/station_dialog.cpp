@@ -18,7 +18,7 @@
 #include "core/grid_square.h"
 #include "core/version.h"
 #include "core/settings_store.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/typed_text_filter.h"
 #include "core/vb_compat.h"
 #include "entry/entry_window.h"

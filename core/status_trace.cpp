@@ -13,7 +13,7 @@
 #include "core/dialog_helpers.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/window_persistence.h"
 #include "platform/data_folder.h"
 #include "radio/cw/cw_timing.h"

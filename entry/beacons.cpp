@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/status_trace.h"
 #include "entry/entry_keys.h"
 #include "entry/entry_window.h"

@@ -9,7 +9,7 @@
 #include "contest/contest_instance.h"
 #include "core/globals.h"
 #include "core/mode.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/status_trace.h"
 #include "core/text_utils.h"
 #include "entry/call_field_commands.h"

@@ -6,7 +6,7 @@
 #include "contest/contest_instance.h"
 #include "core/file_utils.h"
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "entry/entry_window.h"
 #include "logdb/call_history.h"
 #include "logdb/call_history_file.h"

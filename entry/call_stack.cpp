@@ -11,7 +11,7 @@
 #include "core/globals.h"
 #include "core/mode.h"
 #include "core/settings_store.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/text_utils.h"
 #include "entry/entry_keys.h"
 #include "entry/entry_window.h"

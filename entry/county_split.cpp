@@ -8,7 +8,7 @@
 #include "contest/contest_instance.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "entry/entry_window.h"
 #include "entry/globals.h"
 #include "entry/logging_road.h"

@@ -9,7 +9,7 @@
 #include "contest/contest.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/station_services.h"
 #include "network/globals.h"
 #include "core/status_trace.h"

@@ -11,7 +11,7 @@
 #include "core/error_handler.h"
 #include "core/globals.h"
 #include "core/help_pages.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/text_utils.h"
 #include "entry/enter_sends_message.h"
 #include "entry/entry_window.h"

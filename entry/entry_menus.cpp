@@ -33,7 +33,7 @@
 #include "core/problem_report.h"
 #include "core/settings_store.h"
 #include "core/startup_settings.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/status_trace.h"
 #include "core/version.h"
 #include "core/window_layouts.h"

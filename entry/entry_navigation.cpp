@@ -19,7 +19,7 @@
 #include "core/mode.h"
 #include "core/settings_store.h"
 #include "core/startup_settings.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/text_utils.h"
 #include "core/vb_compat.h"
 #include "entry/entry_keys.h"

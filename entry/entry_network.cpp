@@ -22,7 +22,7 @@
 #include "core/network_helpers.h"
 #include "core/settings_store.h"
 #include "core/startup_settings.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/station_services.h"
 #include "core/status_trace.h"
 #include "core/vb_compat.h"

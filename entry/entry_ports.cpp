@@ -9,7 +9,7 @@
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/startup_settings.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "entry/entry_window.h"
 #include "entry/serial_numbers.h"
 #include "network/globals.h"

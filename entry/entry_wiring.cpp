@@ -11,7 +11,7 @@
 #include "core/globals.h"
 #include "core/help_pages.h"
 #include "core/problem_report.h"
-#include "core/scheduler.h"
+#include "station/scheduler.h"
 #include "core/station_services.h"
 #include "core/status_trace.h"
 #include "core/version.h"
@@ -52,7 +52,7 @@
 #include "network/spot_comment_dialog.h"
 #include "radio/radio_interface.h"
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "platform/key_codes.h"
 #include "radio/sound_module.h"
 

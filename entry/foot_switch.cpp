@@ -11,7 +11,7 @@
 
 #include "core/error_handler.h"
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "entry/entry_window.h"
 #include "entry/globals.h"
 #include "platform/key_codes.h"

@@ -16,7 +16,7 @@
 #include "core/mode.h"
 #include "core/settings_store.h"
 #include "core/startup_settings.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/status_trace.h"
 #include "entry/call_history_commands.h"
 #include "entry/entry_keys.h"

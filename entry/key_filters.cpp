@@ -8,7 +8,7 @@
 #include "core/call_checks.h"
 #include "core/globals.h"
 #include "core/mode.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/vb_compat.h"
 #include "entry/entry_keys.h"
 #include "entry/entry_window.h"

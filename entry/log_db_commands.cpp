@@ -21,7 +21,7 @@
 #include "core/program_startup.h"
 #include "core/recent_contests.h"
 #include "core/settings_store.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
 #include "core/window_persistence.h"

@@ -2,7 +2,7 @@
 // function key, sent on this computer's radio.
 
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "entry/entry_fields.h"
 #include "entry/entry_window.h"
 #include "entry/entry_wiring.h"

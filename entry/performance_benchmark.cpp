@@ -13,7 +13,7 @@
 #include "contest/report_viewer.h"
 #include "core/globals.h"
 #include "core/problem_report.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/station_services.h"
 #include "core/version.h"
 #include "entry/entry_window.h"

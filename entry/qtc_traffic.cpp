@@ -15,7 +15,7 @@
 #include "core/globals.h"
 #include "core/mode.h"
 #include "core/settings_store.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/status_trace.h"
 #include "entry/call_field_commands.h"
 #include "entry/enter_sends_message.h"

@@ -8,7 +8,7 @@
 #include "core/error_handler.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/text_utils.h"
 #include "core/vb_compat.h"
 #include "entry/entry_window.h"

@@ -6,7 +6,7 @@
 #include "contest/contest_instance.h"
 #include "core/globals.h"
 #include "core/grid_square.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/status_trace.h"
 #include "entry/call_field_commands.h"
 #include "entry/globals.h"

@@ -10,7 +10,7 @@
 
 #include "core/error_handler.h"
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/status_trace.h"
 #include "core/window_persistence.h"
 #include "entry/entry_keys.h"

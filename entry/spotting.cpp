@@ -16,7 +16,7 @@
 #include "core/grid_square.h"
 #include "core/number_utils.h"
 #include "core/settings_store.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
 #include "entry/entry_fields.h"

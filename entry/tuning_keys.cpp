@@ -17,7 +17,7 @@
 #include "core/globals.h"
 #include "core/mode.h"
 #include "core/startup_settings.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/status_trace.h"
 #include "entry/entry_keys.h"
 #include "entry/entry_window.h"

@@ -7,7 +7,7 @@
 
 #include "core/error_handler.h"
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/station_services.h"
 #include "core/widget_colors.h"
 #include "entry/entry_fields.h"

@@ -13,7 +13,7 @@
 #include "core/error_handler.h"
 #include "core/globals.h"
 #include "core/startup_settings.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/status_trace.h"
 #include "entry/entry_window.h"
 #include "entry/globals.h"

@@ -13,7 +13,7 @@
 #include "contest/contest_instance.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/status_trace.h"
 #include "entry/entry_fields.h"
 #include "entry/entry_keys.h"

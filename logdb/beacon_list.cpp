@@ -10,7 +10,7 @@
 #include "core/grid_square.h"
 #include "core/number_utils.h"
 #include "core/startup_settings.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/station_services.h"
 #include "core/status_trace.h"
 #include "logdb/globals.h"

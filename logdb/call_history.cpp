@@ -8,7 +8,7 @@
 #include "contest/contest.h"
 #include "core/day_number.h"
 #include "core/error_handler.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/globals.h"
 #include "core/status_trace.h"
 #include "logdb/globals.h"

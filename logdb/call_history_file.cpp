@@ -19,7 +19,7 @@
 #include "core/file_utils.h"
 #include "core/grid_square.h"
 #include "core/region_tables.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/globals.h"
 #include "core/status_trace.h"
 #include "core/vb_compat.h"

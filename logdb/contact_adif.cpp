@@ -7,7 +7,7 @@
 #include "contest/contest.h"
 #include "core/band_plan.h"
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/vb_compat.h"
 #include "logdb/contact.h"
 

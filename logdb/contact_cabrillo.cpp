@@ -12,7 +12,7 @@
 #include "core/band_plan.h"
 #include "core/globals.h"
 #include "core/error_handler.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/vb_compat.h"
 #include "logdb/contact.h"
 #include "platform/msg_box.h"

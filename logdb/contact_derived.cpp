@@ -7,7 +7,7 @@
 #include "core/call_sign.h"
 #include "core/grid_square.h"
 #include "core/region_tables.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/globals.h"
 #include "core/vb_compat.h"
 #include "logdb/contact.h"

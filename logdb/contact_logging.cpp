@@ -9,7 +9,7 @@
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/mode.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/vb_compat.h"
 #include "logdb/contact.h"
 #include "logdb/country.h"

@@ -11,7 +11,7 @@
 #include "core/globals.h"
 #include "core/grid_square.h"
 #include "core/region_positions.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/status_trace.h"
 #include "core/sun_times.h"
 #include "core/text_utils.h"

@@ -8,7 +8,7 @@
 #include "core/globals.h"
 #include "core/program_startup.h"
 #include "core/settings_store.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "logdb/database.h"
 #include "logdb/database_init.h"
 #include "logdb/globals.h"

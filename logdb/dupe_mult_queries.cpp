@@ -10,7 +10,7 @@
 #include "core/globals.h"
 #include "core/mode.h"
 #include "core/number_utils.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/status_trace.h"
 #include "logdb/contact_fields.h"
 #include "logdb/globals.h"

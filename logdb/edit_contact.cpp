@@ -25,7 +25,7 @@
 #include "core/grid_square.h"
 #include "core/help_pages.h"
 #include "core/startup_settings.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/station_services.h"
 #include "core/vb_compat.h"
 #include "core/window_persistence.h"

@@ -5,7 +5,7 @@
 #include "contest/contest.h"
 #include "core/call_sign.h"
 #include "core/error_handler.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/globals.h"
 #include "core/vb_compat.h"
 #include "logdb/call_history.h"

@@ -9,7 +9,7 @@
 #include "core/band_plan.h"
 #include "core/errors.h"
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
 #include "entry/globals.h"

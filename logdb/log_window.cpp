@@ -24,7 +24,7 @@
 #include "core/globals.h"
 #include "core/mode.h"
 #include "core/settings_store.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/status_trace.h"
 #include "core/window_persistence.h"
 #include "core/window_registry.h"

@@ -26,7 +26,7 @@
 #include "core/globals.h"
 #include "core/help_pages.h"
 #include "core/settings_store.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
 #include "core/window_persistence.h"

@@ -5,7 +5,7 @@
 
 #include "contest/contest.h"
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "logdb/globals.h"
 
 namespace DBInterface {

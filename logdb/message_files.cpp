@@ -11,7 +11,7 @@
 #include "core/dialog_helpers.h"
 #include "core/errors.h"
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/station_services.h"
 #include "core/vb_compat.h"
 #include "logdb/database.h"

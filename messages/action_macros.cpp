@@ -7,7 +7,7 @@
 
 #include "core/date_utils.h"
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/station_services.h"
 #include "core/status_trace.h"
 #include "entry/entry_window.h"

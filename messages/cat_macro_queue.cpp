@@ -1,7 +1,7 @@
 #include "messages/cat_macro_queue.h"
 
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "radio/radio_codes.h"
 #include "radio/radio_interface.h"
 

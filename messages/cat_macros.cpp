@@ -10,7 +10,7 @@
 
 #include "core/globals.h"
 #include "core/startup_settings.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/station_services.h"
 #include "entry/entry_window.h"
 #include "entry/serial_numbers.h"

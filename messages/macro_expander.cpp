@@ -15,7 +15,7 @@
 #include "core/grid_square.h"
 #include "core/mode.h"
 #include "core/startup_settings.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
 #include "entry/entry_keys.h"

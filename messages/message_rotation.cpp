@@ -8,7 +8,7 @@
 #include "contest/contest_instance.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/status_trace.h"
 #include "entry/globals.h"
 #include "messages/macro_expander.h"

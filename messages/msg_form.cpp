@@ -25,7 +25,7 @@
 #include "core/file_utils.h"
 #include "core/globals.h"
 #include "core/help_pages.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/version.h"
 #include "core/widget_colors.h"
 #include "core/window_persistence.h"

@@ -17,7 +17,7 @@
 #include "core/mode.h"
 #include "core/network_helpers.h"
 #include "core/startup_settings.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
 #include "core/errors.h"

@@ -12,7 +12,7 @@
 #include "core/globals.h"
 #include "core/network_helpers.h"
 #include "core/program_startup.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/station_services.h"
 #include "core/status_trace.h"
 #include "logdb/contact_persistence.h"

@@ -14,7 +14,7 @@
 #include "core/globals.h"
 #include "core/grid_square.h"
 #include "core/region_tables.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
 #include "radio/cw/cw_timing.h"

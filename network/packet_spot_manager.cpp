@@ -13,7 +13,7 @@
 #include "core/globals.h"
 #include "core/mode.h"
 #include "core/startup_settings.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/status_trace.h"
 #include "core/window_persistence.h"
 #include "logdb/contact.h"

@@ -32,7 +32,7 @@
 #include "core/number_utils.h"
 #include "core/settings_store.h"
 #include "core/startup_settings.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/status_trace.h"
 #include "core/window_persistence.h"
 #include "core/window_registry.h"

@@ -8,7 +8,7 @@
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/station_services.h"
 #include "core/status_trace.h"
 #include "core/text_utils.h"

@@ -14,7 +14,7 @@
 #include "core/mode.h"
 #include "core/settings_store.h"
 #include "core/startup_settings.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/text_utils.h"
 #include "core/window_persistence.h"
 #include "logdb/country.h"

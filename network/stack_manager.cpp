@@ -1,7 +1,7 @@
 #include "network/stack_manager.h"
 
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "logdb/contact.h"
 
 void StackManager::Add(const std::shared_ptr<Contact>& contact) { m_contacts.push_back(contact); }

@@ -11,7 +11,7 @@
 #include "core/error_handler.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/status_trace.h"
 #include "logdb/lookup_table.h"
 #include "network/globals.h"

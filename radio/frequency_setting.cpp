@@ -10,7 +10,7 @@
 #include "core/error_handler.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/station_services.h"
 #include "core/status_trace.h"
 #include "core/vb_compat.h"

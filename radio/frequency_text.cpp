@@ -7,7 +7,7 @@
 #include "core/band_plan.h"
 #include "core/globals.h"
 #include "core/startup_settings.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/vb_compat.h"
 #include "radio/radio_codes.h"
 #include "radio/radio_interface.h"

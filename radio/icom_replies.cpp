@@ -13,7 +13,7 @@
 #include <algorithm>
 
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/status_trace.h"
 #include "radio/radio_codes.h"
 #include "radio/radio_command_manager.h"

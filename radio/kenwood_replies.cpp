@@ -11,7 +11,7 @@
 #include "core/error_handler.h"
 #include "core/errors.h"
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/vb_compat.h"
 #include "radio/radio_interface.h"
 #include "radio/reply_fields.h"

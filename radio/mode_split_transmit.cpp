@@ -8,7 +8,7 @@
 #include "core/globals.h"
 #include "core/mode.h"
 #include "core/startup_settings.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "radio/cw/cw_timing.h"
 #include "radio/frequency_manager.h"
 #include "radio/radio_command_manager.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/status_trace.h"
 #include "radio/cw/cw_timing.h"
 

@@ -11,7 +11,7 @@
 
 #include "core/globals.h"
 #include "core/settings_store.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "platform/msg_box.h"
 #include "radio/radio_interface.h"
 

@@ -16,7 +16,7 @@
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/mode.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/status_trace.h"
 #include "platform/comm_port.h"
 #include "radio/frequency_manager.h"

@@ -7,7 +7,7 @@
 
 #include "contest/score_document.h"
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/station_services.h"
 #include "network/globals.h"
 #include "network/tovo_interface.h"

@@ -4,7 +4,7 @@
 #include "core/error_handler.h"
 #include "core/globals.h"
 #include "core/startup_settings.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "entry/so2r_modes.h"
 #include "messages/globals.h"
 #include "platform/msg_box.h"

@@ -5,7 +5,7 @@
 #include "core/globals.h"
 #include "core/mode.h"
 #include "core/settings_store.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "platform/comm_port.h"
 #include "platform/comm_port_array.h"
 #include "platform/ini_file.h"

@@ -12,7 +12,7 @@
 #include "core/globals.h"
 #include "core/mode.h"
 #include "core/startup_settings.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/station_services.h"
 #include "core/status_trace.h"
 #include "network/packet_spot.h"

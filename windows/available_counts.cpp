@@ -10,7 +10,7 @@
 #include "core/globals.h"
 #include "core/mode.h"
 #include "core/startup_settings.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "logdb/contact.h"
 #include "logdb/contest_table.h"
 #include "logdb/country.h"

@@ -4,7 +4,7 @@
 #include <QMenu>
 
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/window_persistence.h"
 #include "network/packet_spot.h"
 #include "network/packet_window.h"

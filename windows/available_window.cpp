@@ -24,7 +24,7 @@
 #include "core/mode.h"
 #include "core/settings_store.h"
 #include "core/startup_settings.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/status_trace.h"
 #include "core/sort_strings.h"
 #include "core/widget_colors.h"

@@ -6,7 +6,7 @@
 
 #include "contest/contest.h"
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/station_services.h"
 #include "logdb/database.h"
 #include "logdb/globals.h"

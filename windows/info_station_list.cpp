@@ -19,7 +19,7 @@
 #include "core/error_handler.h"
 #include "core/globals.h"
 #include "core/mode.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/status_trace.h"
 #include "core/window_persistence.h"
 #include "entry/entry_window.h"

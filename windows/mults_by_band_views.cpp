@@ -16,7 +16,7 @@
 #include "core/day_number.h"
 #include "core/error_handler.h"
 #include "core/number_utils.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "logdb/database.h"
 #include "logdb/dupe_mult_queries.h"
 #include "logdb/globals.h"

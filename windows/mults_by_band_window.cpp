@@ -26,7 +26,7 @@
 #include "core/mode.h"
 #include "core/number_utils.h"
 #include "core/settings_store.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/window_persistence.h"
 #include "core/window_registry.h"
 #include "logdb/contact.h"

@@ -12,7 +12,7 @@
 #include "core/error_handler.h"
 #include "core/file_utils.h"
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/status_trace.h"
 #include "logdb/log_queries.h"
 #include "logdb/logged_calls.h"

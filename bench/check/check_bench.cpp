@@ -22,7 +22,7 @@
 #include "logdb/template_database.h"
 #include "windows/check_window.h"
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "platform/data_folder.h"
 #include "windows/call_matcher.h"
 #include "windows/globals.h"

@@ -15,7 +15,7 @@
 #include "core/band_plan.h"
 #include "core/globals.h"
 #include "core/mode.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "logdb/contact.h"
 #include "logdb/country.h"
 #include "logdb/country_file.h"

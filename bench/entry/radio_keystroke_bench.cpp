@@ -25,7 +25,7 @@
 
 #include "bench/support/random_log.h"
 #include "bench/support/started_program.h"
-#include "core/scheduler.h"
+#include "station/scheduler.h"
 #include "platform/comm_port.h"
 #include "radio/tovo_port.h"
 

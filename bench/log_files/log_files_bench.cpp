@@ -17,7 +17,7 @@
 #include "core/band_plan.h"
 #include "core/globals.h"
 #include "core/program_startup.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "entry/entry_window.h"
 #include "logdb/adif_import.h"
 #include "logdb/database.h"

@@ -13,7 +13,7 @@
 #include "contest/contest_rules_base.h"
 #include "contest/log_items.h"
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "logdb/contact.h"
 #include "logdb/globals.h"
 #include "logdb/log_window.h"

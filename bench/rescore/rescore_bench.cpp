@@ -9,7 +9,7 @@
 #include "bench/support/random_log.h"
 #include "bench/support/started_program.h"
 #include "contest/contest.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "logdb/contact_persistence.h"
 #include "logdb/database.h"
 #include "logdb/globals.h"

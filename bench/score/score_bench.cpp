@@ -16,7 +16,7 @@
 #include "core/band_plan.h"
 #include "core/globals.h"
 #include "core/mode.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "logdb/globals.h"
 #include "logdb/template_database.h"
 

@@ -15,7 +15,7 @@
 #include "contest/score_summary_window.h"
 #include "contest/visible_dupesheet.h"
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "logdb/contact.h"
 #include "logdb/database.h"
 #include "logdb/globals.h"

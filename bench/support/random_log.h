@@ -8,7 +8,7 @@
 #include "contest/contest_instance.h"
 #include "core/band_plan.h"
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "logdb/database.h"
 #include "logdb/globals.h"
 

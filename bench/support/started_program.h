@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 
 #include "core/program_startup.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "entry/entry_window.h"
 #include "logdb/country_file.h"
 #include "logdb/globals.h"

@@ -3,7 +3,7 @@
 #include "contest/contest_instance.h"
 #include "contest/contest_plugin_api.h"
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "logdb/contact.h"
 #include "logdb/country.h"
 

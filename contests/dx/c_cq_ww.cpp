@@ -8,7 +8,7 @@
 #include "core/region_tables.h"
 #include "core/startup_settings.h"
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/text_utils.h"
 #include "core/vb_compat.h"
 #include "logdb/call_history.h"

@@ -12,7 +12,7 @@
 
 #include "audio-control/fake_audio.h"
 #include "audio-control/tovo_v5_wave.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "entry/globals.h"
 #include "tests/config/config_fixture.h"
 #include "tests/support/fake_entry_window.h"

@@ -22,7 +22,7 @@
 #include "config/drop_down_combo_box.h"
 #include "core/globals.h"
 #include "core/mode.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/startup_settings.h"
 #include "entry/enter_sends_message.h"
 #include "entry/entry_menus.h"

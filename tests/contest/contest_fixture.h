@@ -11,7 +11,7 @@
 #include "contest/contest_plugin_api.h"
 #include "contest/contest_rules_base.h"
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "logdb/contact.h"
 #include "logdb/contact_fields.h"
 #include "logdb/country.h"

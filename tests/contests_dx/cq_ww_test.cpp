@@ -5,7 +5,7 @@
 #include "contest/contest_instance.h"
 #include "contests/dx/c_cq_ww.h"
 #include "core/startup_settings.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "logdb/call_history.h"
 #include "logdb/contact.h"
 #include "tests/contests_dx/rules_harness.h"

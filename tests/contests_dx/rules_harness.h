@@ -22,7 +22,7 @@
 #include <QString>
 #include <memory>
 
-#include "core/station.h"
+#include "station/station.h"
 #include "tests/logdb/logdb_fixture.h"
 
 class Contest;

@@ -16,7 +16,7 @@
 #include "contests/dx/rules_kit.h"
 #include "core/cty_lines.h"
 #include "core/startup_settings.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "logdb/call_history.h"
 #include "logdb/contact.h"
 #include "logdb/country_file.h"

@@ -12,7 +12,7 @@
 
 #include "core/custom_msg_box.h"
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/version.h"
 #include "core/window_persistence.h"
 #include "logdb/lookup_table.h"

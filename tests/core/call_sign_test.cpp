@@ -2,7 +2,7 @@
 
 #include "core/call_sign.h"
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "qstring_print.h"
 
 using namespace TovoLoggerCommon;

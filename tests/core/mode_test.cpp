@@ -5,7 +5,7 @@
 #include "core/band_plan.h"
 #include "core/globals.h"
 #include "core/mode.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "qstring_print.h"
 #include "radio/radio_interface.h"
 

@@ -21,7 +21,7 @@
 #include "core/network_helpers.h"
 #include "core/problem_report.h"
 #include "core/settings_store.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/version.h"
 #include "entry/globals.h"
 #include "platform/msg_box.h"

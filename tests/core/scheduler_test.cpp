@@ -3,8 +3,8 @@
 #include <QStringList>
 
 #include "core/globals.h"
-#include "core/scheduler.h"
-#include "core/station.h"
+#include "station/scheduler.h"
+#include "station/station.h"
 #include "entry/globals.h"
 #include "logdb/contact.h"
 #include "tests/support/program_state_fixture.h"

@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "entry/globals.h"
 #include "logdb/contact.h"
 #include "network/globals.h"

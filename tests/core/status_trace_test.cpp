@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/status_trace.h"
 #include "entry/globals.h"
 #include "platform/data_folder.h"

@@ -12,7 +12,7 @@
 #include "contest/contest_instance.h"
 #include "contest/new_log_dialog.h"
 #include "core/recent_contests.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/station_services.h"
 #include "logdb/contest_table.h"
 #include "network/globals.h"

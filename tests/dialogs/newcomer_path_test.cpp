@@ -12,7 +12,7 @@
 #include "contest/new_log_dialog.h"
 #include "core/recent_contests.h"
 #include "core/settings_store.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/station_dialog.h"
 #include "tests/dialogs/dialog_fixture.h"
 

@@ -8,7 +8,7 @@
 #include "contest/contest.h"
 #include "core/recent_contests.h"
 #include "core/settings_store.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "logdb/template_database.h"
 #include "tests/dialogs/dialog_fixture.h"
 

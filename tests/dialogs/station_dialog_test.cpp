@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "core/station.h"
+#include "station/station.h"
 #include "core/station_dialog.h"
 #include "logdb/country.h"
 #include "tests/dialogs/dialog_fixture.h"

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "core/scheduler.h"
+#include "station/scheduler.h"
 #include "entry/entry_fields.h"
 #include "entry/entry_keys.h"
 #include "entry/entry_menus.h"

@@ -21,7 +21,7 @@
 #include "core/globals.h"
 #include "core/program_startup.h"
 #include "core/settings_store.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/status_trace.h"
 #include "entry/entry_menus.h"
 #include "entry/entry_window.h"

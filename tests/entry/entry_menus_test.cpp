@@ -21,7 +21,7 @@
 #include "core/program_startup.h"
 #include "core/settings_store.h"
 #include "core/startup_settings.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/status_trace.h"
 #include "core/version.h"
 #include "entry/globals.h"

@@ -8,7 +8,7 @@
 
 #include "core/globals.h"
 #include "core/program_startup.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "entry/entry_window.h"
 #include "entry/globals.h"
 #include "logdb/database_init.h"

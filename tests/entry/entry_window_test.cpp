@@ -17,7 +17,7 @@
 #include "core/globals.h"
 #include "core/program_startup.h"
 #include "core/settings_store.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/status_trace.h"
 #include "entry/globals.h"
 #include "logdb/database_init.h"

@@ -11,7 +11,7 @@
 #include "core/globals.h"
 #include "core/program_startup.h"
 #include "core/recent_contests.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/status_trace.h"
 #include "entry/entry_fields.h"
 #include "entry/entry_keys.h"

@@ -17,7 +17,7 @@
 #include "core/globals.h"
 #include "core/program_startup.h"
 #include "core/startup_settings.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "entry/enter_sends_message.h"
 #include "entry/entry_keys.h"
 #include "entry/entry_window.h"

@@ -18,7 +18,7 @@
 #include "contests/dx/rules_kit.h"
 #include "core/globals.h"
 #include "core/program_startup.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/station_services.h"
 #include "entry/entry_window.h"
 #include "entry/globals.h"

@@ -11,8 +11,8 @@
 #include <QTabBar>
 #include <QTest>
 
-#include "core/scheduler.h"
-#include "core/station.h"
+#include "station/scheduler.h"
+#include "station/station.h"
 #include "core/window_persistence.h"
 #include "entry/entry_fields.h"
 #include "entry/entry_keys.h"

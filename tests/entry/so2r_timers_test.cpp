@@ -15,7 +15,7 @@
 #include "core/status_trace.h"
 #include "core/settings_store.h"
 #include "core/startup_settings.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "entry/entry_fields.h"
 #include "entry/entry_keys.h"
 #include "entry/entry_menus.h"

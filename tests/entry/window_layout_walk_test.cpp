@@ -18,7 +18,7 @@
 #include "core/about_window.h"
 #include "core/globals.h"
 #include "core/program_startup.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/status_trace.h"
 #include "core/version.h"
 #include "core/window_persistence.h"

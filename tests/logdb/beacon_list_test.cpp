@@ -6,7 +6,7 @@
 
 #include "core/grid_square.h"
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/station_services.h"
 #include "entry/globals.h"
 #include "logdb/beacon_list.h"

@@ -8,7 +8,7 @@
 #include "contest/contest.h"
 #include "contest/contest_rules_base.h"
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "logdb/exchange_lookups.h"
 #include "tests/logdb/logdb_fixture.h"
 #include "tests/support/lookup_rows.h"

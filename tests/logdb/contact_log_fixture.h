@@ -12,7 +12,7 @@
 #include "contest/contest_rules_base.h"
 #include "core/globals.h"
 #include "core/mode.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "logdb/contact.h"
 #include "logdb/country.h"
 #include "logdb/country_file.h"

@@ -7,7 +7,7 @@
 #include "core/date_utils.h"
 #include "core/errors.h"
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "entry/globals.h"
 #include "logdb/country.h"
 #include "logdb/country_file.h"

@@ -5,7 +5,7 @@
 
 #include "core/globals.h"
 #include "core/region_positions.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/sun_times.h"
 #include "logdb/country.h"
 #include "logdb/country_file.h"

@@ -7,7 +7,7 @@
 
 #include "core/date_utils.h"
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "entry/globals.h"
 #include "logdb/lookup_list_files.h"
 #include "logdb/shared_routines.h"

@@ -9,7 +9,7 @@
 #include <sys/resource.h>
 
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "entry/globals.h"
 #include "logdb/message_files.h"
 #include "logdb/shared_routines.h"

@@ -10,7 +10,7 @@
 #include "logdb/contact.h"
 #include "platform/msg_box.h"
 #include "radio/radio_interface.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "logdb/country.h"
 #include "logdb/country_file.h"
 #include "tests/logdb/logdb_fixture.h"

@@ -11,7 +11,7 @@
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
 #include "core/date_utils.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "logdb/contact.h"
 #include "logdb/database.h"
 #include "logdb/network_record.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "radio/radio_codes.h"
 #include "radio/radio_command_manager.h"
 #include "radio/radio_interface.h"

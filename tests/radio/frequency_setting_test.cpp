@@ -7,7 +7,7 @@
 #include <QSignalSpy>
 
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "entry/globals.h"
 #include "platform/comm_port.h"
 #include "radio/cw/shared_block.h"

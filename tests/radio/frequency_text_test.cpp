@@ -6,7 +6,7 @@
 
 #include "core/globals.h"
 #include "core/startup_settings.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "radio/radio_codes.h"
 #include "radio/radio_interface.h"
 #include "tests/radio/frequency_fixture.h"

@@ -8,7 +8,7 @@
 
 #include "core/globals.h"
 #include "core/startup_settings.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "radio/globals.h"
 #include "radio/radio_codes.h"
 #include "radio/radio_command_manager.h"

@@ -8,7 +8,7 @@
 
 #include "core/globals.h"
 #include "core/startup_settings.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "platform/ini_file.h"
 #include "platform/msg_box.h"
 #include "radio/radio_codes.h"

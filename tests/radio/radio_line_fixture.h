@@ -10,7 +10,7 @@
 
 #include "core/globals.h"
 #include "core/startup_settings.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "platform/comm_port.h"
 #include "radio/radio_interface.h"
 #include "radio/tovo_port.h"

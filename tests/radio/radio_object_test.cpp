@@ -5,7 +5,7 @@
 
 #include "core/globals.h"
 #include "core/startup_settings.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "platform/comm_port.h"
 #include "platform/ini_file.h"
 #include "radio/cw/shared_block.h"

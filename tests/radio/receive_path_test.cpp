@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "entry/globals.h"
 #include "platform/comm_port.h"
 #include "platform/msg_box.h"

@@ -8,7 +8,7 @@
 #include "audio-control/tovo_v5_wave.h"
 #include "core/globals.h"
 #include "core/startup_settings.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "entry/so2r_modes.h"
 #include "messages/globals.h"
 #include "radio/globals.h"

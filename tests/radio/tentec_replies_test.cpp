@@ -7,7 +7,7 @@
 #include <QSignalSpy>
 
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "radio/radio_codes.h"
 #include "radio/radio_interface.h"
 #include "tests/radio/frequency_fixture.h"

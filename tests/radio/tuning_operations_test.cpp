@@ -9,7 +9,7 @@
 
 #include "core/globals.h"
 #include "core/startup_settings.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "network/packet_spot.h"
 #include "radio/frequency_manager.h"
 #include "radio/radio_codes.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/station.h"
+#include "station/station.h"
 #include "radio/output_scheduler.h"
 
 namespace TestSupport {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "entry/globals.h"
 #include "platform/comm_port.h"
 #include "radio/radio_codes.h"

@@ -8,7 +8,7 @@
 
 #include "contest/contest.h"
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "logdb/log_queries.h"
 #include "tests/support/program_state_fixture.h"
 #include "windows/call_matcher.h"

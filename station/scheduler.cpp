@@ -1,7 +1,7 @@
-#include "core/scheduler.h"
+#include "station/scheduler.h"
 
 #include "core/globals.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/station_services.h"
 #include "logdb/contact.h"
 

@@ -18,7 +18,7 @@
 #include "platform/msg_box.h"
 #include "radio/radio_interface.h"
 #include "core/region_tables.h"
-#include "core/station.h"
+#include "station/station.h"
 #include "core/vb_compat.h"
 #include "logdb/contact_fields.h"
 #include "logdb/country.h"
