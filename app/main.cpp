@@ -7,7 +7,7 @@
 #include "audio-control/fake_audio.h"
 #include "config/configuration_targets.h"
 #include "core/globals.h"
-#include "core/program_startup.h"
+#include "app/program_startup.h"
 #include "core/station_dialog.h"
 #include "entry/entry_window.h"
 #include "entry/entry_wiring.h"

@@ -5,7 +5,7 @@
 
 #include "config/configurer.h"
 #include "core/globals.h"
-#include "core/program_startup.h"
+#include "app/program_startup.h"
 #include "core/settings_store.h"
 #include "station/station.h"
 #include "core/station_services.h"

@@ -29,7 +29,7 @@
 #include "core/about_window.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
-#include "core/program_startup.h"
+#include "app/program_startup.h"
 #include "station/scheduler.h"
 #include "core/settings_store.h"
 #include "station/station.h"

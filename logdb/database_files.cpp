@@ -6,7 +6,7 @@
 
 #include "core/errors.h"
 #include "core/globals.h"
-#include "core/program_startup.h"
+#include "app/program_startup.h"
 #include "core/settings_store.h"
 #include "station/station.h"
 #include "logdb/database.h"

@@ -8,7 +8,7 @@
 #include "core/band_plan.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
-#include "core/program_startup.h"
+#include "app/program_startup.h"
 #include "core/settings_store.h"
 #include "core/status_trace.h"
 #include "core/vb_compat.h"

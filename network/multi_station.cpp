@@ -11,7 +11,7 @@
 #include "core/error_handler.h"
 #include "core/globals.h"
 #include "core/network_helpers.h"
-#include "core/program_startup.h"
+#include "app/program_startup.h"
 #include "station/station.h"
 #include "core/station_services.h"
 #include "core/status_trace.h"

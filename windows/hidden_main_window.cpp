@@ -12,7 +12,7 @@
 #include "contest/rate_graph.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
-#include "core/program_startup.h"
+#include "app/program_startup.h"
 #include "core/settings_store.h"
 #include "core/startup_settings.h"
 #include "core/station_services.h"

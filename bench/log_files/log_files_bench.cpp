@@ -16,7 +16,7 @@
 #include "contest/log_export.h"
 #include "core/band_plan.h"
 #include "core/globals.h"
-#include "core/program_startup.h"
+#include "app/program_startup.h"
 #include "station/station.h"
 #include "entry/entry_window.h"
 #include "logdb/adif_import.h"

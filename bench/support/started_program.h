@@ -10,7 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "core/program_startup.h"
+#include "app/program_startup.h"
 #include "station/station.h"
 #include "entry/entry_window.h"
 #include "logdb/country_file.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "core/program_startup.h"
+#include "app/program_startup.h"
 #include "entry/entry_window.h"
 #include "logdb/database.h"
 #include "logdb/country_file.h"

@@ -11,7 +11,7 @@
 #include "contest/contest_instance.h"
 #include "core/band_plan.h"
 #include "core/globals.h"
-#include "core/program_startup.h"
+#include "app/program_startup.h"
 #include "station/scheduler.h"
 #include "station/station.h"
 #include "entry/entry_fields.h"

@@ -18,7 +18,7 @@
 
 #include "core/globals.h"
 #include "core/help_pages.h"
-#include "core/program_startup.h"
+#include "app/program_startup.h"
 #include "core/settings_store.h"
 #include "core/startup_settings.h"
 #include "station/station.h"

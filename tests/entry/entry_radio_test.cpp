@@ -8,7 +8,7 @@
 #include <QElapsedTimer>
 
 #include "core/globals.h"
-#include "core/program_startup.h"
+#include "app/program_startup.h"
 #include "station/station.h"
 #include "entry/entry_window.h"
 #include "entry/globals.h"

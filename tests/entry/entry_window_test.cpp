@@ -15,7 +15,7 @@
 
 #include "contest/contest.h"
 #include "core/globals.h"
-#include "core/program_startup.h"
+#include "app/program_startup.h"
 #include "core/settings_store.h"
 #include "station/station.h"
 #include "core/status_trace.h"

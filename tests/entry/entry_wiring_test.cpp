@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "core/globals.h"
-#include "core/program_startup.h"
+#include "app/program_startup.h"
 #include "core/recent_contests.h"
 #include "station/station.h"
 #include "core/status_trace.h"

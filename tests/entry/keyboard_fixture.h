@@ -15,7 +15,7 @@
 #include "contest/contest_plugin_api.h"
 #include "contest/contest_rules_base.h"
 #include "core/globals.h"
-#include "core/program_startup.h"
+#include "app/program_startup.h"
 #include "core/startup_settings.h"
 #include "station/station.h"
 #include "entry/enter_sends_message.h"

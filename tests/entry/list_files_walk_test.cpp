@@ -10,7 +10,7 @@
 #include <QTest>
 
 #include "core/globals.h"
-#include "core/program_startup.h"
+#include "app/program_startup.h"
 #include "core/status_trace.h"
 #include "entry/entry_menus.h"
 #include "entry/entry_window.h"

@@ -17,7 +17,7 @@
 #include "contest/score.h"
 #include "contests/dx/rules_kit.h"
 #include "core/globals.h"
-#include "core/program_startup.h"
+#include "app/program_startup.h"
 #include "station/station.h"
 #include "core/station_services.h"
 #include "entry/entry_window.h"

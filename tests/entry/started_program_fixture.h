@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/globals.h"
-#include "core/program_startup.h"
+#include "app/program_startup.h"
 #include "entry/entry_window.h"
 #include "logdb/database_init.h"
 #include "logdb/globals.h"

@@ -17,7 +17,7 @@
 
 #include "core/about_window.h"
 #include "core/globals.h"
-#include "core/program_startup.h"
+#include "app/program_startup.h"
 #include "station/station.h"
 #include "core/status_trace.h"
 #include "core/version.h"

@@ -22,7 +22,7 @@
 #include "core/error_handler.h"
 #include "core/globals.h"
 #include "core/mode.h"
-#include "core/program_startup.h"
+#include "app/program_startup.h"
 #include "core/settings_store.h"
 #include "core/startup_settings.h"
 #include "station/station.h"

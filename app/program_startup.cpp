@@ -1,4 +1,4 @@
-#include "core/program_startup.h"
+#include "app/program_startup.h"
 
 #include "core/text_utils.h"
 
