@@ -8,7 +8,7 @@
 #include "config/configuration_targets.h"
 #include "core/globals.h"
 #include "app/program_startup.h"
-#include "core/station_dialog.h"
+#include "config/station_dialog.h"
 #include "entry/entry_window.h"
 #include "entry/entry_wiring.h"
 #include "messages/message_wiring.h"

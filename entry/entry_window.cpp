@@ -26,7 +26,7 @@
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
 #include "contest/score.h"
-#include "core/about_window.h"
+#include "windows/about_window.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
 #include "app/program_startup.h"

@@ -10,7 +10,7 @@
 #include "core/error_handler.h"
 #include "core/globals.h"
 #include "core/help_pages.h"
-#include "core/problem_report.h"
+#include "windows/problem_report.h"
 #include "station/scheduler.h"
 #include "core/station_services.h"
 #include "core/status_trace.h"

@@ -12,7 +12,7 @@
 #include "contest/contest.h"
 #include "contest/report_viewer.h"
 #include "core/globals.h"
-#include "core/problem_report.h"
+#include "windows/problem_report.h"
 #include "station/station.h"
 #include "core/station_services.h"
 #include "core/version.h"

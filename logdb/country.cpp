@@ -10,7 +10,7 @@
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/grid_square.h"
-#include "core/region_positions.h"
+#include "logdb/region_positions.h"
 #include "station/station.h"
 #include "core/status_trace.h"
 #include "core/sun_times.h"

@@ -12,7 +12,7 @@
 #include "core/globals.h"
 #include "core/grid_square.h"
 #include "core/mode.h"
-#include "core/region_positions.h"
+#include "logdb/region_positions.h"
 #include "core/settings_store.h"
 #include "core/startup_settings.h"
 #include "station/station.h"

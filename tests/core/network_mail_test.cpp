@@ -19,7 +19,7 @@
 #include "core/globals.h"
 #include "core/help_pages.h"
 #include "core/network_helpers.h"
-#include "core/problem_report.h"
+#include "windows/problem_report.h"
 #include "core/settings_store.h"
 #include "station/station.h"
 #include "core/version.h"

@@ -3,7 +3,7 @@
 #include <QHash>
 #include <cmath>
 
-#include "core/region_positions.h"
+#include "logdb/region_positions.h"
 #include "core/region_tables.h"
 #include "qstring_print.h"
 #include "tests/support/lookup_rows.h"

@@ -13,7 +13,7 @@
 #include "core/recent_contests.h"
 #include "core/settings_store.h"
 #include "station/station.h"
-#include "core/station_dialog.h"
+#include "config/station_dialog.h"
 #include "tests/dialogs/dialog_fixture.h"
 
 namespace {

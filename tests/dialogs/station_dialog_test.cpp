@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "station/station.h"
-#include "core/station_dialog.h"
+#include "config/station_dialog.h"
 #include "logdb/country.h"
 #include "tests/dialogs/dialog_fixture.h"
 

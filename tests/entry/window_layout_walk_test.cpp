@@ -15,7 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "core/about_window.h"
+#include "windows/about_window.h"
 #include "core/globals.h"
 #include "app/program_startup.h"
 #include "station/station.h"

@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 
 #include "core/globals.h"
-#include "core/region_positions.h"
+#include "logdb/region_positions.h"
 #include "station/station.h"
 #include "core/sun_times.h"
 #include "logdb/country.h"

@@ -1,4 +1,4 @@
-#include "core/station_dialog.h"
+#include "config/station_dialog.h"
 #include "core/help_pages.h"
 
 #include <QFileInfo>

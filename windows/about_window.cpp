@@ -1,4 +1,4 @@
-#include "core/about_window.h"
+#include "windows/about_window.h"
 
 #include <QFileInfo>
 #include <QFont>

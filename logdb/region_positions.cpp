@@ -1,4 +1,4 @@
-#include "core/region_positions.h"
+#include "logdb/region_positions.h"
 
 #include <QHash>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "core/problem_report.h"
+#include "windows/problem_report.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
