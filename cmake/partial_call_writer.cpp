@@ -5,7 +5,7 @@
 #include <QString>
 #include <cstdio>
 
-#include "windows/partial_call_layout.h"
+#include "logdb/partial_call_layout.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

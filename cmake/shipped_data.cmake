@@ -59,7 +59,7 @@ set(TOVO_SCP_SOURCE "/usr/share/hamradio-files/MASTER.SCP" CACHE FILEPATH "The c
 
 # The writer only needs Qt Core; it is a build tool, kept out of the programs' folder.
 add_executable(tovo_partial_call_writer ${CMAKE_SOURCE_DIR}/cmake/partial_call_writer.cpp
-                                        ${CMAKE_SOURCE_DIR}/windows/partial_call_layout.cpp)
+                                        ${CMAKE_SOURCE_DIR}/logdb/partial_call_layout.cpp)
 target_include_directories(tovo_partial_call_writer PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(tovo_partial_call_writer PRIVATE Qt6::Core)
 set_target_properties(tovo_partial_call_writer PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)

@@ -13,9 +13,9 @@
 #include "core/window_registry.h"
 #include "logdb/log_window.h"
 #include "logdb/recordset.h"
-#include "windows/call_matcher.h"
+#include "logdb/call_matcher.h"
 #include "windows/globals.h"
-#include "windows/partial_call_file.h"
+#include "logdb/partial_call_file.h"
 
 namespace LogCheck {
 

@@ -42,7 +42,7 @@
 #include "logdb/contact_persistence.h"
 #include "messages/globals.h"
 #include "logdb/country.h"
-#include "network/packet_spot.h"
+#include "logdb/packet_spot.h"
 #include "platform/msg_box.h"
 #include "radio/radio_interface.h"
 

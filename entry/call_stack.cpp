@@ -20,7 +20,7 @@
 #include "logdb/contact.h"
 #include "messages/digital_sending.h"
 #include "network/globals.h"
-#include "network/packet_spot.h"
+#include "logdb/packet_spot.h"
 #include "network/packet_spot_manager.h"
 #include "radio/radio_interface.h"
 

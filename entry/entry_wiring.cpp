@@ -47,7 +47,7 @@
 #include "logdb/shared_routines.h"
 #include "network/globals.h"
 #include "logdb/contact.h"
-#include "network/packet_spot.h"
+#include "logdb/packet_spot.h"
 #include "network/packet_window.h"
 #include "network/spot_comment_dialog.h"
 #include "radio/radio_interface.h"

@@ -37,7 +37,7 @@
 #include "logdb/globals.h"
 #include "logdb/log_queries.h"
 #include "logdb/transaction_log.h"
-#include "windows/partial_call_file.h"
+#include "logdb/partial_call_file.h"
 #include "platform/file_dialog.h"
 #include "platform/msg_box.h"
 #include "radio/radio_interface.h"

@@ -25,7 +25,7 @@
 #include "network/globals.h"
 #include "network/multi_station.h"
 #include "network/packet.h"
-#include "network/packet_spot.h"
+#include "logdb/packet_spot.h"
 #include "network/packet_spot_manager.h"
 #include "radio/cw/cw_timing.h"
 #include "radio/radio_interface.h"

@@ -28,7 +28,7 @@
 #include "logdb/country.h"
 #include "network/globals.h"
 #include "network/packet.h"
-#include "network/packet_spot.h"
+#include "logdb/packet_spot.h"
 #include "network/packet_spot_manager.h"
 #include "network/packet_window.h"
 #include "network/rotor_commands.h"

@@ -27,7 +27,7 @@
 #include "logdb/contact.h"
 #include "messages/globals.h"
 #include "network/globals.h"
-#include "network/packet_spot.h"
+#include "logdb/packet_spot.h"
 #include "network/packet_spot_manager.h"
 #include "network/spot_filter.h"
 #include "platform/key_codes.h"

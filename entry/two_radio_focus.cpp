@@ -18,7 +18,7 @@
 #include "entry/so2r_modes.h"
 #include "messages/digital_sending.h"
 #include "network/globals.h"
-#include "network/packet_spot.h"
+#include "logdb/packet_spot.h"
 #include "radio/cw/shared_block.h"
 #include "radio/keying_link.h"
 #include "radio/radio_interface.h"

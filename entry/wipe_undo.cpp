@@ -36,7 +36,7 @@
 #include "logdb/recordset.h"
 #include "network/globals.h"
 #include "network/multi_op_manager.h"
-#include "network/packet_spot.h"
+#include "logdb/packet_spot.h"
 #include "network/packet_spot_manager.h"
 #include "radio/radio_interface.h"
 

@@ -25,7 +25,7 @@
 #include "logdb/exchange_lookups.h"
 #include "logdb/globals.h"
 #include "network/globals.h"
-#include "network/packet_spot.h"
+#include "logdb/packet_spot.h"
 #include "network/packet_spot_manager.h"
 #include "network/spot_filter.h"
 #include "radio/cw/cw_timing.h"

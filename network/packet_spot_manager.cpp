@@ -22,7 +22,7 @@
 #include "logdb/globals.h"
 #include "logdb/recordset.h"
 #include "network/globals.h"
-#include "network/packet_spot.h"
+#include "logdb/packet_spot.h"
 #include "network/spot_filter.h"
 #include "radio/cw/cw_timing.h"
 

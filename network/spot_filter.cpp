@@ -23,7 +23,7 @@
 #include "logdb/lookup_table.h"
 #include "logdb/recordset.h"
 #include "network/globals.h"
-#include "network/packet_spot.h"
+#include "logdb/packet_spot.h"
 #include "network/packet_spot_manager.h"
 #include "radio/cw/cw_timing.h"
 

@@ -17,7 +17,7 @@
 #include "network/globals.h"
 #include "network/packet.h"
 #include "network/packet_interface.h"
-#include "network/packet_spot.h"
+#include "logdb/packet_spot.h"
 #include "network/packet_spot_manager.h"
 #include "radio/cw/cw_timing.h"
 #include "radio/cw/shared_block.h"

@@ -15,7 +15,7 @@
 #include "station/station.h"
 #include "core/station_services.h"
 #include "core/status_trace.h"
-#include "network/packet_spot.h"
+#include "logdb/packet_spot.h"
 #include "radio/frequency_manager.h"
 #include "radio/radio_command_manager.h"
 #include "radio/radio_interface.h"

@@ -14,7 +14,7 @@
 #include "logdb/contact.h"
 #include "logdb/contest_table.h"
 #include "logdb/country.h"
-#include "network/packet_spot.h"
+#include "logdb/packet_spot.h"
 #include "radio/radio_interface.h"
 
 namespace AvailableWindow {

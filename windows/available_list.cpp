@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/band_plan.h"
-#include "network/packet_spot.h"
+#include "logdb/packet_spot.h"
 #include "windows/available_counts.h"
 
 namespace AvailableWindow {

@@ -6,7 +6,7 @@
 #include "core/globals.h"
 #include "station/station.h"
 #include "core/window_persistence.h"
-#include "network/packet_spot.h"
+#include "logdb/packet_spot.h"
 #include "network/packet_window.h"
 #include "network/rotor_commands.h"
 #include "radio/radio_interface.h"

@@ -29,7 +29,7 @@
 #include "logdb/contact.h"
 #include "logdb/country.h"
 #include "network/globals.h"
-#include "network/packet_spot.h"
+#include "logdb/packet_spot.h"
 #include "network/packet_spot_manager.h"
 #include "network/packet_window.h"
 #include "network/spot_filter.h"

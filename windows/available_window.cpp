@@ -37,7 +37,7 @@
 #include "logdb/log_window.h"
 #include "logdb/recordset.h"
 #include "network/globals.h"
-#include "network/packet_spot.h"
+#include "logdb/packet_spot.h"
 #include "network/packet_spot_manager.h"
 #include "network/spot_filter.h"
 #include "platform/key_codes.h"

@@ -35,7 +35,7 @@
 #include "core/window_persistence.h"
 #include "core/window_registry.h"
 #include "logdb/country.h"
-#include "network/packet_spot.h"
+#include "logdb/packet_spot.h"
 #include "network/packet_spot_manager.h"
 #include "platform/data_folder.h"
 #include "radio/cw/cw_timing.h"

@@ -38,7 +38,7 @@
 #include "logdb/recordset.h"
 #include "messages/macro_expander.h"
 #include "network/globals.h"
-#include "network/packet_spot.h"
+#include "logdb/packet_spot.h"
 #include "network/packet_spot_manager.h"
 #include "network/packet_window.h"
 #include "network/rotor_commands.h"

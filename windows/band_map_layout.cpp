@@ -8,7 +8,7 @@
 
 #include "core/band_plan.h"
 #include "core/vb_compat.h"
-#include "network/packet_spot.h"
+#include "logdb/packet_spot.h"
 #include "windows/available_list.h"
 
 namespace BandMapLayout {

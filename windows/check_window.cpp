@@ -40,10 +40,10 @@
 #include "radio/radio_interface.h"
 #include "windows/busted_call_checker.h"
 #include "windows/call_lookups.h"
-#include "windows/call_matcher.h"
+#include "logdb/call_matcher.h"
 #include "windows/globals.h"
 #include "windows/hidden_main_window.h"
-#include "windows/partial_call_file.h"
+#include "logdb/partial_call_file.h"
 #include "windows/reverse_lookup.h"
 
 namespace {

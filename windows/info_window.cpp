@@ -50,7 +50,7 @@
 #include "network/globals.h"
 #include "network/multi_op_manager.h"
 #include "network/multi_station.h"
-#include "network/packet_spot.h"
+#include "logdb/packet_spot.h"
 #include "platform/key_codes.h"
 #include "radio/cw/cw_timing.h"
 #include "radio/radio_interface.h"

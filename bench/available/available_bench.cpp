@@ -11,7 +11,7 @@
 #include "core/globals.h"
 
 #include "bench/support/started_program.h"
-#include "network/packet_spot.h"
+#include "logdb/packet_spot.h"
 #include "network/packet_spot_manager.h"
 #include "windows/available_window.h"
 

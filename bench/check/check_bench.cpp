@@ -24,10 +24,10 @@
 #include "core/globals.h"
 #include "station/station.h"
 #include "platform/data_folder.h"
-#include "windows/call_matcher.h"
+#include "logdb/call_matcher.h"
 #include "windows/globals.h"
-#include "windows/partial_call_file.h"
-#include "windows/partial_call_layout.h"
+#include "logdb/partial_call_file.h"
+#include "logdb/partial_call_layout.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "tests/entry/logging_road_fixture.h"
 #include "windows/check_window.h"
 #include "windows/globals.h"
-#include "windows/partial_call_layout.h"
+#include "logdb/partial_call_layout.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "logdb/log_window.h"
 #include "messages/globals.h"
 #include "network/packet.h"
-#include "network/packet_spot.h"
+#include "logdb/packet_spot.h"
 #include "network/packet_spot_manager.h"
 #include "tests/entry/keyboard_fixture.h"
 

@@ -13,7 +13,7 @@
 #include "core/startup_settings.h"
 #include "entry/entry_menus.h"
 #include "entry/globals.h"
-#include "network/packet_spot.h"
+#include "logdb/packet_spot.h"
 #include "network/packet_spot_manager.h"
 #include "platform/comm_port.h"
 #include "radio/radio_interface.h"

@@ -27,7 +27,7 @@
 #include "logdb/contact.h"
 #include "logdb/log_window.h"
 #include "network/globals.h"
-#include "network/packet_spot.h"
+#include "logdb/packet_spot.h"
 #include "network/packet_spot_manager.h"
 #include "network/telnet_interface.h"
 #include "timer-library/tovo_logger_timer.h"

@@ -28,7 +28,7 @@
 #include "logdb/log_window.h"
 #include "network/globals.h"
 #include "network/packet.h"
-#include "network/packet_spot.h"
+#include "logdb/packet_spot.h"
 #include "network/packet_spot_manager.h"
 #include "tests/core/qstring_print.h"
 #include "tests/entry/logging_road_fixture.h"

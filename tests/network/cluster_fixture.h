@@ -21,7 +21,7 @@
 #include "entry/entry_menus.h"
 #include "entry/entry_wiring.h"
 #include "logdb/lookup_table.h"
-#include "network/packet_spot.h"
+#include "logdb/packet_spot.h"
 #include "network/packet_spot_manager.h"
 #include "network/packet_window.h"
 #include "network/spot_comment_dialog.h"

@@ -27,7 +27,7 @@
 #include "network/multi_station.h"
 #include "network/multi_station_services.h"
 #include "network/packet_interface.h"
-#include "network/packet_spot.h"
+#include "logdb/packet_spot.h"
 #include "network/packet_spot_manager.h"
 #include "network/packet_window.h"
 #include "network/spot_comment_dialog.h"

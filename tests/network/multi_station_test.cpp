@@ -22,7 +22,7 @@
 #include "network/multi_message.h"
 #include "network/multi_station.h"
 #include "network/multi_station_services.h"
-#include "network/packet_spot.h"
+#include "logdb/packet_spot.h"
 #include "network/packet_spot_manager.h"
 #include "radio/globals.h"
 #include "tests/core/qstring_print.h"

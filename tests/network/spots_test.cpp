@@ -13,7 +13,7 @@
 #include "core/settings_store.h"
 #include "logdb/lookup_table.h"
 #include "network/packet.h"
-#include "network/packet_spot.h"
+#include "logdb/packet_spot.h"
 #include "network/packet_spot_manager.h"
 #include "network/spot_filter.h"
 #include "tests/core/qstring_print.h"

@@ -10,7 +10,7 @@
 #include "core/globals.h"
 #include "core/startup_settings.h"
 #include "station/station.h"
-#include "network/packet_spot.h"
+#include "logdb/packet_spot.h"
 #include "radio/frequency_manager.h"
 #include "radio/radio_codes.h"
 #include "radio/radio_command_manager.h"

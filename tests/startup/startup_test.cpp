@@ -41,9 +41,9 @@
 #include "radio/globals.h"
 #include "tests/support/fake_entry_window.h"
 #include "tests/support/program_state_fixture.h"
-#include "windows/call_matcher.h"
+#include "logdb/call_matcher.h"
 #include "windows/globals.h"
-#include "windows/partial_call_file.h"
+#include "logdb/partial_call_file.h"
 #include "windows/hidden_main_window.h"
 
 using Platform::MsgBoxRecorder;

@@ -19,7 +19,7 @@
 #include "logdb/database.h"
 #include "logdb/recordset.h"
 #include "network/globals.h"
-#include "network/packet_spot.h"
+#include "logdb/packet_spot.h"
 #include "network/packet_spot_manager.h"
 #include "network/spot_filter.h"
 #include "radio/radio_interface.h"

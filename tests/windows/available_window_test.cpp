@@ -16,7 +16,7 @@
 #include "core/startup_settings.h"
 #include "core/sort_strings.h"
 #include "network/globals.h"
-#include "network/packet_spot.h"
+#include "logdb/packet_spot.h"
 #include "network/packet_spot_manager.h"
 #include "radio/radio_interface.h"
 #include "tests/core/qstring_print.h"

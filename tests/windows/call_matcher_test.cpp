@@ -2,7 +2,7 @@
 
 #include "core/startup_settings.h"
 #include "tests/core/qstring_print.h"
-#include "windows/call_matcher.h"
+#include "logdb/call_matcher.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "tests/logdb/contact_log_fixture.h"
 #include "windows/check_window.h"
 #include "windows/globals.h"
-#include "windows/partial_call_file.h"
-#include "windows/partial_call_layout.h"
+#include "logdb/partial_call_file.h"
+#include "logdb/partial_call_layout.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "logdb/logged_calls.h"
 #include "tests/core/qstring_print.h"
 #include "tests/logdb/contact_log_fixture.h"
-#include "windows/call_matcher.h"
+#include "logdb/call_matcher.h"
 #include "windows/globals.h"
-#include "windows/partial_call_file.h"
+#include "logdb/partial_call_file.h"
 #include "windows/reverse_lookup.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include "station/station.h"
 #include "logdb/log_queries.h"
 #include "tests/support/program_state_fixture.h"
-#include "windows/call_matcher.h"
+#include "logdb/call_matcher.h"
 #include "windows/globals.h"
-#include "windows/partial_call_file.h"
-#include "windows/partial_call_layout.h"
+#include "logdb/partial_call_file.h"
+#include "logdb/partial_call_layout.h"
 
 namespace PartialCallTest {
 

@@ -1,4 +1,4 @@
-#include "windows/call_matcher.h"
+#include "logdb/call_matcher.h"
 
 #include <string_view>
 #include <type_traits>

@@ -1,4 +1,4 @@
-#include "windows/partial_call_layout.h"
+#include "logdb/partial_call_layout.h"
 
 #include <QFile>
 #include <QSaveFile>

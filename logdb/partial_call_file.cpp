@@ -1,4 +1,4 @@
-#include "windows/partial_call_file.h"
+#include "logdb/partial_call_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,9 +18,9 @@
 #include "logdb/logged_calls.h"
 #include "platform/data_folder.h"
 #include "platform/msg_box.h"
-#include "windows/call_matcher.h"
+#include "logdb/call_matcher.h"
 #include "windows/globals.h"
-#include "windows/partial_call_layout.h"
+#include "logdb/partial_call_layout.h"
 
 namespace DBInterface {
 

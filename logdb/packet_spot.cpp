@@ -1,4 +1,4 @@
-#include "network/packet_spot.h"
+#include "logdb/packet_spot.h"
 
 #include <QVariant>
 #include <chrono>
