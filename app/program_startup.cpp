@@ -2,7 +2,7 @@
 
 #include "core/text_utils.h"
 
-#include "contest/contest_factory.h"
+#include "contests/contest_factory.h"
 #include "logdb/log_queries.h"
 #include "logdb/contact.h"
 #include "contest/score.h"

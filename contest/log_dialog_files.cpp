@@ -16,7 +16,7 @@
 
 #include "core/version.h"
 #include "contest/contest.h"
-#include "contest/contest_factory.h"
+#include "contests/contest_factory.h"
 #include "contest/contest_instance.h"
 #include "contest/i_contest.h"
 #include "contest/new_log_dialog.h"

@@ -22,7 +22,7 @@
 #include <QVBoxLayout>
 
 #include "contest/contest.h"
-#include "contest/contest_factory.h"
+#include "contests/contest_factory.h"
 #include "contest/contest_instance.h"
 #include "contest/i_contest.h"
 #include "contest/score_document.h"

@@ -22,7 +22,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "contest/user_def_contest.h"
+#include "contests/user_def_contest.h"
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
 #include "contest/score.h"

@@ -15,7 +15,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "contest/contest_factory.h"
+#include "contests/contest_factory.h"
 #include "logdb/database.h"
 #include "logdb/globals.h"
 #include "logdb/section_lists.h"

@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "contest-file-editor/rulesmith_window.h"
-#include "contest/user_def_contest.h"
+#include "contests/user_def_contest.h"
 #include "core/globals.h"
 #include "platform/file_dialog.h"
 #include "tests/support/program_state_fixture.h"

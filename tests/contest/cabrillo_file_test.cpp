@@ -7,7 +7,7 @@
 #include <QFile>
 
 #include "contest/cabrillo_file.h"
-#include "contest/contest_factory.h"
+#include "contests/contest_factory.h"
 #include "contest/score.h"
 #include "core/band_plan.h"
 #include "core/settings_store.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "contest/contest_factory.h"
+#include "contests/contest_factory.h"
 #include "contest/log_items.h"
 #include "contests/dx/c_dx.h"
 #include "tests/contest/contest_fixture.h"

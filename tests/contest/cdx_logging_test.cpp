@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "contest/contest_factory.h"
+#include "contests/contest_factory.h"
 #include "contests/dx/c_dx.h"
 #include "core/mode.h"
 #include "logdb/country_file.h"

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QtMath>
 
-#include "contest/contest_factory.h"
+#include "contests/contest_factory.h"
 #include "contests/dx/c_dx.h"
 #include "core/grid_square.h"
 #include "tests/contest/contest_fixture.h"

@@ -6,7 +6,7 @@
 #include <QStandardPaths>
 #include <stdexcept>
 
-#include "contest/contest_factory.h"
+#include "contests/contest_factory.h"
 #include "core/globals.h"
 #include "logdb/database_init.h"
 #include "logdb/globals.h"

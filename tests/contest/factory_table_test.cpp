@@ -5,7 +5,7 @@
 #include <QSet>
 #include <iostream>
 
-#include "contest/contest_factory.h"
+#include "contests/contest_factory.h"
 #include "contests/dx/c_dx.h"
 #include "platform/msg_box.h"
 #include "tests/support/program_state_fixture.h"

@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "contest/contest_factory.h"
+#include "contests/contest_factory.h"
 #include "contest/score.h"
 #include "contest/score_summary_sheet.h"
 #include "core/band_plan.h"

@@ -4,7 +4,7 @@
 
 #include <QLocale>
 
-#include "contest/contest_factory.h"
+#include "contests/contest_factory.h"
 #include "logdb/country_file.h"
 #include "tests/contest/score_fixture.h"
 

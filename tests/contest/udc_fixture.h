@@ -7,9 +7,9 @@
 #include <QString>
 #include <memory>
 
-#include "contest/c_user_choice.h"
-#include "contest/contest_factory.h"
-#include "contest/user_def_contest.h"
+#include "contests/c_user_choice.h"
+#include "contests/contest_factory.h"
+#include "contests/user_def_contest.h"
 #include "core/globals.h"
 #include "logdb/dupe_mult_queries.h"
 #include "tests/contest/contest_fixture.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "contest/contest.h"
-#include "contest/contest_factory.h"
+#include "contests/contest_factory.h"
 #include "contest/contest_instance.h"
 #include "contest/contest_plugin_api.h"
 #include "core/globals.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "contest/contest.h"
-#include "contest/contest_factory.h"
+#include "contests/contest_factory.h"
 #include "contest/contest_plugin_api.h"
 #include "contest/log_items.h"
 #include "contests/dx/c_arrl_dx.h"

@@ -1,4 +1,4 @@
-#include "contest/contest_factory.h"
+#include "contests/contest_factory.h"
 
 #include <QFileInfo>
 #include <map>
@@ -6,7 +6,7 @@
 #include "contest/contest.h"
 #include "contest/contest_plugin_api.h"
 #include "contest/i_contest.h"
-#include "contest/user_def_contest.h"
+#include "contests/user_def_contest.h"
 #include "contests/dx/c_9a_cw.h"
 #include "contests/dx/c_arrl_dx.h"
 #include "contests/dx/c_cq_wpx.h"

@@ -1,4 +1,4 @@
-#include "contest/c_user_choice.h"
+#include "contests/c_user_choice.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -10,7 +10,7 @@
 #include "contest/contest.h"
 #include "contest/contest_plugin_api.h"
 #include "contest/log_items.h"
-#include "contest/user_def_contest.h"
+#include "contests/user_def_contest.h"
 #include "contests/dx/rules_kit.h"
 #include "core/band_plan.h"
 #include "core/call_sign.h"

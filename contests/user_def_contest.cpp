@@ -1,4 +1,4 @@
-#include "contest/user_def_contest.h"
+#include "contests/user_def_contest.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,8 +8,8 @@
 #include <cmath>
 #include <exception>
 
-#include "contest/c_user_choice.h"
-#include "contest/contest_factory.h"
+#include "contests/c_user_choice.h"
+#include "contests/contest_factory.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
 #include "core/status_trace.h"
