@@ -24,7 +24,7 @@
 #include "logdb/database.h"
 #include "logdb/globals.h"
 #include "logdb/log_queries.h"
-#include "logdb/log_window.h"
+#include "windows/log_window.h"
 #include "logdb/recordset.h"
 #include "platform/msg_box.h"
 #include "radio/cw/cw_timing.h"

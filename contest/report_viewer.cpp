@@ -11,7 +11,7 @@
 #include "core/station_services.h"
 #include "core/window_persistence.h"
 #include "core/window_registry.h"
-#include "logdb/log_window.h"
+#include "windows/log_window.h"
 #include "logdb/recordset.h"
 #include "logdb/call_matcher.h"
 #include "windows/globals.h"

@@ -20,7 +20,7 @@
 #include "logdb/database.h"
 #include "logdb/globals.h"
 #include "logdb/log_table_model.h"
-#include "logdb/log_window.h"
+#include "windows/log_window.h"
 #include "network/packet_window.h"
 #include "platform/key_codes.h"
 #include "platform/msg_box.h"

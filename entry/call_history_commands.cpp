@@ -13,7 +13,7 @@
 #include "logdb/contact.h"
 #include "logdb/database.h"
 #include "logdb/globals.h"
-#include "logdb/log_window.h"
+#include "windows/log_window.h"
 #include "logdb/recordset.h"
 #include "logdb/shared_routines.h"
 #include "platform/data_folder.h"

@@ -23,7 +23,7 @@
 #include "contest/contest_instance.h"
 #include "contest/edi_file.h"
 #include "contest/log_export.h"
-#include "contest/rate_graph.h"
+#include "windows/rate_graph.h"
 #include "contest/report_viewer.h"
 #include "contest/score_summary_sheet.h"
 #include "windows/about_window.h"

@@ -34,7 +34,7 @@
 #include "logdb/country.h"
 #include "logdb/globals.h"
 #include "logdb/logged_calls.h"
-#include "logdb/log_window.h"
+#include "windows/log_window.h"
 #include "logdb/network_record.h"
 #include "logdb/recordset.h"
 #include "network/globals.h"

@@ -22,7 +22,7 @@
 #include "logdb/dupe_mult_queries.h"
 #include "logdb/globals.h"
 #include "logdb/log_table_model.h"
-#include "logdb/log_window.h"
+#include "windows/log_window.h"
 #include "logdb/recordset.h"
 #include "network/globals.h"
 #include "platform/msg_box.h"

@@ -28,7 +28,7 @@
 #include "logdb/globals.h"
 #include "logdb/log_queries.h"
 #include "logdb/log_table_model.h"
-#include "logdb/log_window.h"
+#include "windows/log_window.h"
 #include "logdb/recordset.h"
 #include "platform/msg_box.h"
 #include "platform/key_codes.h"

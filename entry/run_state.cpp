@@ -21,7 +21,7 @@
 #include "entry/entry_window.h"
 #include "entry/globals.h"
 #include "entry/serial_numbers.h"
-#include "logdb/log_window.h"
+#include "windows/log_window.h"
 #include "network/globals.h"
 #include "network/multi_station.h"
 #include "network/packet.h"

@@ -27,7 +27,7 @@
 #include "entry/so2r_modes.h"
 #include "logdb/call_history.h"
 #include "logdb/contact_persistence.h"
-#include "logdb/log_window.h"
+#include "windows/log_window.h"
 #include "messages/digital_sending.h"
 #include "messages/globals.h"
 #include "network/globals.h"

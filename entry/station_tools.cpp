@@ -36,7 +36,7 @@
 #include "logdb/database.h"
 #include "logdb/edit_lookup_table.h"
 #include "logdb/globals.h"
-#include "logdb/log_window.h"
+#include "windows/log_window.h"
 #include "logdb/lookup_table.h"
 #include "network/globals.h"
 #include "network/packet_spot_manager.h"

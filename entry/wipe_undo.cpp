@@ -32,7 +32,7 @@
 #include "core/settings_store.h"
 #include "logdb/log_table_model.h"
 #include "logdb/log_tool_services.h"
-#include "logdb/log_window.h"
+#include "windows/log_window.h"
 #include "logdb/recordset.h"
 #include "network/globals.h"
 #include "network/multi_op_manager.h"

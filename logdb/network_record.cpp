@@ -18,7 +18,7 @@
 #include "station/scheduler.h"
 #include "logdb/database.h"
 #include "logdb/globals.h"
-#include "logdb/log_window.h"
+#include "windows/log_window.h"
 #include "logdb/logged_calls.h"
 #include "logdb/recordset.h"
 #include "logdb/transaction_log.h"

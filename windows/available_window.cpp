@@ -34,7 +34,7 @@
 #include "logdb/database.h"
 #include "logdb/dupe_mult_queries.h"
 #include "logdb/globals.h"
-#include "logdb/log_window.h"
+#include "windows/log_window.h"
 #include "logdb/recordset.h"
 #include "network/globals.h"
 #include "logdb/packet_spot.h"

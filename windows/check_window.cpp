@@ -33,7 +33,7 @@
 #include "logdb/contact.h"
 #include "logdb/dupe_mult_queries.h"
 #include "logdb/globals.h"
-#include "logdb/log_window.h"
+#include "windows/log_window.h"
 #include "logdb/recordset.h"
 #include "platform/key_codes.h"
 #include "platform/msg_box.h"

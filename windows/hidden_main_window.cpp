@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "audio-control/tovo_v5_wave.h"
-#include "contest/rate_graph.h"
+#include "windows/rate_graph.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
 #include "app/program_startup.h"

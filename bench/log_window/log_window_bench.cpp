@@ -16,7 +16,7 @@
 #include "station/station.h"
 #include "logdb/contact.h"
 #include "logdb/globals.h"
-#include "logdb/log_window.h"
+#include "windows/log_window.h"
 #include "logdb/template_database.h"
 
 namespace {

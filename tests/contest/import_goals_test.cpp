@@ -9,7 +9,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
-#include "contest/import_goals.h"
+#include "windows/import_goals.h"
 #include "logdb/template_database.h"
 #include "platform/file_dialog.h"
 #include "platform/msg_box.h"

@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 
-#include "contest/rate_graph.h"
+#include "windows/rate_graph.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/startup_settings.h"

@@ -9,7 +9,7 @@
 #include <QMenu>
 #include <QTest>
 
-#include "contest/score_summary_window.h"
+#include "windows/score_summary_window.h"
 #include "core/window_persistence.h"
 #include "core/window_registry.h"
 #include "platform/ini_file.h"

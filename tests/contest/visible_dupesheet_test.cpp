@@ -10,7 +10,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "contest/visible_dupesheet.h"
+#include "windows/visible_dupesheet.h"
 #include "core/mode.h"
 #include "logdb/dupe_mult_queries.h"
 #include "platform/ini_file.h"

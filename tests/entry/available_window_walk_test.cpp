@@ -13,7 +13,7 @@
 #include "entry/entry_keys.h"
 #include "entry/entry_menus.h"
 #include "entry/entry_wiring.h"
-#include "logdb/log_window.h"
+#include "windows/log_window.h"
 #include "tests/core/qstring_print.h"
 #include "tests/entry/logging_road_fixture.h"
 #include "windows/available_window.h"

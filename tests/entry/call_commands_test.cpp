@@ -17,7 +17,7 @@
 #include "entry/entry_wiring.h"
 #include "logdb/country.h"
 #include "logdb/log_queries.h"
-#include "logdb/log_window.h"
+#include "windows/log_window.h"
 #include "tests/entry/logging_road_fixture.h"
 
 namespace {

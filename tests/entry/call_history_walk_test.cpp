@@ -13,7 +13,7 @@
 #include "entry/entry_menus.h"
 #include "entry/entry_wiring.h"
 #include "logdb/call_history.h"
-#include "logdb/log_window.h"
+#include "windows/log_window.h"
 #include "platform/file_dialog.h"
 #include "tests/entry/logging_road_fixture.h"
 #include "tests/support/lookup_rows.h"

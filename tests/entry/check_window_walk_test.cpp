@@ -14,7 +14,7 @@
 #include "entry/entry_keys.h"
 #include "entry/entry_menus.h"
 #include "entry/entry_wiring.h"
-#include "logdb/log_window.h"
+#include "windows/log_window.h"
 #include "logdb/logged_calls.h"
 #include "platform/data_folder.h"
 #include "tests/entry/logging_road_fixture.h"

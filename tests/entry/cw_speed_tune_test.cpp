@@ -16,7 +16,7 @@
 #include "entry/entry_fields.h"
 #include "entry/entry_menus.h"
 #include "entry/entry_wiring.h"
-#include "logdb/log_window.h"
+#include "windows/log_window.h"
 #include "radio/cw/shared_block.h"
 #include "radio/tovo_port.h"
 #include "radio/tovo_port_manager.h"

@@ -20,7 +20,7 @@
 #include "entry/globals.h"
 #include "logdb/database_init.h"
 #include "logdb/globals.h"
-#include "logdb/log_window.h"
+#include "windows/log_window.h"
 #include "platform/file_dialog.h"
 #include "platform/msg_box.h"
 #include "tests/support/program_state_fixture.h"

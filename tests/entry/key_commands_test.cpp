@@ -15,7 +15,7 @@
 #include "entry/entry_wiring.h"
 #include "entry/entry_fields.h"
 #include "platform/file_dialog.h"
-#include "logdb/log_window.h"
+#include "windows/log_window.h"
 #include "messages/globals.h"
 #include "network/packet.h"
 #include "logdb/packet_spot.h"

@@ -21,7 +21,7 @@
 #include "entry/entry_menus.h"
 #include "entry/entry_wiring.h"
 #include "logdb/edit_contact.h"
-#include "logdb/log_window.h"
+#include "windows/log_window.h"
 #include "logdb/transaction_log.h"
 #include "tests/entry/logging_road_fixture.h"
 #include "tests/support/modal_dialog.h"

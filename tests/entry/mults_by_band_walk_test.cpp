@@ -20,7 +20,7 @@
 #include "entry/entry_wiring.h"
 #include "logdb/country.h"
 #include "logdb/country_file.h"
-#include "logdb/log_window.h"
+#include "windows/log_window.h"
 #include "tests/core/qstring_print.h"
 #include "tests/entry/logging_road_fixture.h"
 #include "windows/mults_by_band_window.h"

@@ -17,7 +17,7 @@
 #include "core/mode.h"
 #include <QLabel>
 #include "contest/new_log_dialog.h"
-#include "logdb/log_window.h"
+#include "windows/log_window.h"
 #include "platform/file_dialog.h"
 #include "tests/entry/logging_road_fixture.h"
 

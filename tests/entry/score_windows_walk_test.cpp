@@ -4,15 +4,15 @@
 #include <QApplication>
 #include <QTest>
 
-#include "contest/score_summary_window.h"
-#include "contest/visible_dupesheet.h"
+#include "windows/score_summary_window.h"
+#include "windows/visible_dupesheet.h"
 #include "core/settings_store.h"
 #include "core/window_persistence.h"
 #include "entry/entry_fields.h"
 #include "entry/entry_keys.h"
 #include "entry/entry_menus.h"
 #include "entry/entry_wiring.h"
-#include "logdb/log_window.h"
+#include "windows/log_window.h"
 #include "platform/ini_file.h"
 #include "tests/entry/logging_road_fixture.h"
 

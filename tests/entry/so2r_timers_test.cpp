@@ -25,7 +25,7 @@
 #include "entry/so2r_modes.h"
 #include "timer-library/tovo_logger_timer.h"
 #include "logdb/contact.h"
-#include "logdb/log_window.h"
+#include "windows/log_window.h"
 #include "network/globals.h"
 #include "logdb/packet_spot.h"
 #include "network/packet_spot_manager.h"

@@ -11,14 +11,14 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "contest/rate_graph.h"
+#include "windows/rate_graph.h"
 #include "contest/stats_grid.h"
 #include "core/window_persistence.h"
 #include "entry/entry_fields.h"
 #include "entry/entry_keys.h"
 #include "entry/entry_menus.h"
 #include "entry/entry_wiring.h"
-#include "logdb/log_window.h"
+#include "windows/log_window.h"
 #include "platform/file_dialog.h"
 #include "tests/entry/logging_road_fixture.h"
 

@@ -25,7 +25,7 @@
 #include "entry/logging_road.h"
 #include "logdb/dupe_mult_queries.h"
 #include "logdb/log_table_model.h"
-#include "logdb/log_window.h"
+#include "windows/log_window.h"
 #include "network/globals.h"
 #include "network/packet.h"
 #include "logdb/packet_spot.h"

@@ -9,7 +9,7 @@
 #include "core/globals.h"
 #include "core/window_persistence.h"
 #include "entry/globals.h"
-#include "logdb/log_window.h"
+#include "windows/log_window.h"
 #include "logdb/logged_calls.h"
 #include "platform/ini_file.h"
 #include "tests/logdb/contact_log_fixture.h"

@@ -15,7 +15,7 @@
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
-#include "contest/import_goals.h"
+#include "windows/import_goals.h"
 #include "core/settings_store.h"
 #include "entry/serial_numbers.h"
 #include "radio/cw/cw_timing.h"

@@ -1,4 +1,4 @@
-#include "contest/visible_dupesheet.h"
+#include "windows/visible_dupesheet.h"
 #include "core/help_pages.h"
 
 #include <QAction>

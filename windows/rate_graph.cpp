@@ -1,4 +1,4 @@
-#include "contest/rate_graph.h"
+#include "windows/rate_graph.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "logdb/log_window.h"
+#include "windows/log_window.h"
 #include "core/help_pages.h"
 
 #include <QAction>
@@ -18,7 +18,7 @@
 #include "contest/contest_instance.h"
 #include "contest/contest_plugin_api.h"
 #include "contest/log_items.h"
-#include "contest/rate_graph.h"
+#include "windows/rate_graph.h"
 #include "core/date_utils.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
@@ -35,7 +35,7 @@
 #include "logdb/globals.h"
 #include "logdb/log_queries.h"
 #include "logdb/log_tool_services.h"
-#include "logdb/log_window_internal.h"
+#include "windows/log_window_internal.h"
 #include "logdb/logged_calls.h"
 #include "logdb/recordset.h"
 #include "platform/ini_file.h"

@@ -1,4 +1,4 @@
-#include "contest/import_goals.h"
+#include "windows/import_goals.h"
 
 #include <QCloseEvent>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "contest/score_summary_window.h"
+#include "windows/score_summary_window.h"
 #include "core/help_pages.h"
 
 #include <QAction>
