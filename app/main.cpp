@@ -7,6 +7,7 @@
 #include "audio-control/fake_audio.h"
 #include "config/configuration_targets.h"
 #include "core/globals.h"
+#include "app/program_services.h"
 #include "app/program_startup.h"
 #include "config/station_dialog.h"
 #include "entry/entry_window.h"
@@ -70,12 +71,7 @@ int main(int argc, char** argv) {
         running.start();
         CW::SetUtcNowSource([start, running] { return start.addMSecs(running.elapsed()); });
     }
-    EntryWindowStart::Install();
-    EntryWiring::Install();
-    ConfigWiring::Install();
-    MessageWiring::Install();
-    // The placeholder own call of a new database opens the station dialog at start.
-    DialogCommands::InstallStationDialogHook();
+    InstallProgramServices();
     if (!SharedCode::Main()) {
         SharedCode::EndProgram();
         return 1;

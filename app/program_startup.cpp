@@ -53,7 +53,7 @@
 #include "radio/rotor_form_manager.h"
 #include "radio/tovo_port_manager.h"
 #include "windows/busted_call_checker.h"
-#include "windows/globals.h"
+#include "core/station_services.h"
 #include "windows/hidden_main_window.h"
 #include "windows/rotor_form.h"
 

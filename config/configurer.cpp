@@ -82,7 +82,7 @@ void Configurer::ShowConfigurer(QWidget* parent) {
 }
 
 ConfigurationTargets& Configurer::Targets() {
-    return gConfigurationTargets ? *gConfigurationTargets : ProgramConfigurationTargets::Instance();
+    return Installed(gConfigurationTargets);
 }
 
 void Configurer::BuildFrame() {

@@ -19,7 +19,6 @@
 #include "core/vb_compat.h"
 #include "core/version.h"
 #include "core/ansi_text.h"
-#include "entry/globals.h"
 #include "logdb/contact.h"
 #include "logdb/contest_table.h"
 #include "logdb/database.h"

@@ -13,7 +13,6 @@
 #include "core/error_handler.h"
 #include "core/errors.h"
 #include "core/globals.h"
-#include "entry/globals.h"
 #include "core/region_tables.h"
 #include "station/station.h"
 #include "core/status_trace.h"

@@ -40,7 +40,6 @@
 #include "logdb/globals.h"
 #include "logdb/log_queries.h"
 #include "logdb/recordset.h"
-#include "network/globals.h"
 #include "platform/msg_box.h"
 #include "radio/cw/cw_timing.h"
 

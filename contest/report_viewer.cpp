@@ -14,7 +14,8 @@
 #include "windows/log_window.h"
 #include "logdb/recordset.h"
 #include "logdb/call_matcher.h"
-#include "windows/globals.h"
+#include "core/station_services.h"
+#include "logdb/globals.h"
 #include "logdb/partial_call_file.h"
 
 namespace LogCheck {

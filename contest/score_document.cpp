@@ -17,7 +17,6 @@
 #include "station/station.h"
 #include "core/station_services.h"
 #include "logdb/country.h"
-#include "network/globals.h"
 #include "platform/data_folder.h"
 #include "radio/cw/cw_timing.h"
 

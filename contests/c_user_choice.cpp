@@ -28,7 +28,6 @@
 #include "logdb/country.h"
 #include "logdb/database.h"
 #include "logdb/dupe_mult_queries.h"
-#include "messages/globals.h"
 #include "radio/cw/cw_timing.h"
 
 using namespace RulesKit;

@@ -101,3 +101,11 @@ inline QColor gBackColorLightBlue{134, 173, 247};
 inline QColor gBackColorPink{255, 176, 176};
 inline QColor gBackColorGreen{16, 192, 16};
 inline QColor gBackColorButtonFace{240, 240, 240};  // button faces
+
+// The entry window's name as its errors report it.
+inline const QString kEntryWindowName = QStringLiteral("EntryWindow");
+// Two entry windows are in use.
+inline bool gTwoWindow = false;
+
+// The sent time the contest rules stored per window (hhmm; index 0 unused).
+inline int gSentTimeHHMM[3] = {0, 0, 0};

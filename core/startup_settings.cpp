@@ -9,7 +9,6 @@
 #include "core/number_utils.h"
 #include "core/settings_store.h"
 #include "core/vb_compat.h"
-#include "entry/globals.h"
 #include "platform/data_folder.h"
 #include "radio/cw/cw_timing.h"
 

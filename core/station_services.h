@@ -9,11 +9,20 @@
 #include <memory>
 #include <optional>
 
-#include "network/globals.h"
+#include "core/errors.h"
+
 
 class Contact;
 class MultiStation;
 class PacketSpot;
+
+// An upward service as start-up installed it; used before that, it is a fault of the program's
+// wiring, not a state to skip quietly.
+template <class Service>
+Service& Installed(Service* service) {
+    if (!service) throw ObjectNotSetError();
+    return *service;
+}
 
 // One parallel port's pins (pin 14 is a hardware-inverted control line, pin 3 a data line).
 class ControlPinPort {
@@ -148,12 +157,6 @@ public:
     // The name of a networked station (-1: this computer), as cluster commands are marked.
     virtual QString StationName(int stationNr) const { (void)stationNr; return {}; }
 };
-
-// This computer's number from the running network manager; none while no manager runs.
-inline std::optional<int> RunningNetworkStationNr() {
-    if (!gMultiOpManager) return std::nullopt;
-    return gMultiOpManager->MyStationNr();
-}
 
 // The UDP broadcaster: documents for outside programs, and the two companion programs (the
 // rotor program and the score reporter) that it starts, steers and stops.
@@ -360,9 +363,9 @@ public:
 
 class QVariant;
 
-// What the configuration dialog's OK changes in the running program, one call per owner in
-// the order the dialog makes them. The program installs its own at start-up; tests install a
-// recording fake. Unset, the dialog uses the program's own.
+// What the configuration dialog's OK and the band map's "Reset Radios" change in the running
+// program, one call per owner in the order the dialog makes them. The program installs its own
+// at start-up; tests install a recording fake.
 class ConfigurationTargets {
 public:
     virtual ~ConfigurationTargets() = default;
@@ -405,3 +408,45 @@ public:
     virtual void ReopenOTRSPPorts() = 0;
 };
 inline ConfigurationTargets* gConfigurationTargets = nullptr;
+
+// The entry window's set-up of both radios (types, ports, then Initialize), which the
+// lost-radio message's Retry asks for. Installed at start-up.
+class RadioSetUpServices {
+public:
+    virtual ~RadioSetUpServices() = default;
+    virtual void SetUpRadiosAndBandmaps() = 0;
+};
+
+// ---- The program-wide service objects, created at start-up in its documented order ----
+
+// Spots, the multi-computer network, the broadcasts and the packet TNC.
+inline MultiOpServices* gMultiOpManager = nullptr;
+inline BroadcastServices* gTovoInterface = nullptr;
+inline SpotStoreServices* gSpotManager = nullptr;
+inline PacketInterfaceServices* gPacketInterface = nullptr;
+
+// This computer's number from the running network manager; none while no manager runs.
+inline std::optional<int> RunningNetworkStationNr() {
+    if (!gMultiOpManager) return std::nullopt;
+    return gMultiOpManager->MyStationNr();
+}
+
+// The radio-1 and radio-2 entry windows.
+inline EntryWindowServices* gEntryWindow1 = nullptr;
+inline EntryWindowServices* gEntryWindow2 = nullptr;
+
+// Radio control and the station hardware.
+inline PortManagerServices* gPortManager = nullptr;
+inline SoundServices* gSoundModule = nullptr;
+// The keying program's object of the logger.
+inline KeyingServices* gCWInt = nullptr;
+// The rotor windows: which window shows which rotor, and the 21 windows themselves.
+inline constexpr int kRotorFormCount = 21;
+inline RotorFormManagerServices* gRotorFormManager = nullptr;
+inline RotorWindowServices* gRotorForms[kRotorFormCount] = {};
+// The antenna outputs per band.
+inline AntennaMapServices* gAntennaMap = nullptr;
+inline RadioSetUpServices* gRadioSetUp = nullptr;
+
+// The busted-call pattern checker, created at start-up.
+inline BustedCallCheckerServices* gBustedCallChecker = nullptr;

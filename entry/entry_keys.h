@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "entry/serial_numbers.h"
+#include "messages/globals.h"
 
 class EntryWindow;
 class QLineEdit;
@@ -27,8 +28,6 @@ inline bool gSentOnOtherWindow = false;
 inline bool gNoCQRepeat = false;
 // SO2V: the sub-receiver audio follows the focus.
 inline bool gIsSO2VSubRx = false;
-// The contest sends the time as part of its exchange.
-inline bool gIsSentTimeExchange = false;
 
 // A cluster spot at the radio's frequency.
 struct SpotFacts {

@@ -3,11 +3,10 @@
 // Other Radio, the sound-card routing mode) and the receive-audio routing they ask for.
 
 #include <QtGlobal>
+#include "radio/globals.h"
 
 // Advanced SO2R waits this long (ms) after a transmission before it moves the focus.
 inline qint64 gARFFDelay = 0;
-// The sound-card SO2R routing: 0 Manual, 1 Auto, 2 One-Rig Auto.
-inline int gSO2RSoundMode = 0;
 // The end of a digital transmission does not restart dueling CQs while set.
 inline bool gSuspendDigitalDueling = false;
 // Both ears hear both radios (the SO2R controller's stereo request).

@@ -15,7 +15,6 @@
 #include "core/status_trace.h"
 #include "logdb/globals.h"
 #include "logdb/section_lists.h"
-#include "network/globals.h"
 #include "platform/msg_box.h"
 
 namespace DBInterface {

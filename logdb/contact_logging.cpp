@@ -18,7 +18,6 @@
 #include "logdb/dupe_mult_queries.h"
 #include "logdb/globals.h"
 #include "logdb/recordset.h"
-#include "network/globals.h"
 #include "core/station_services.h"
 #include "platform/msg_box.h"
 #include "radio/cw/cw_timing.h"

@@ -32,7 +32,7 @@
 #include "logdb/contact.h"
 #include "logdb/log_tool_services.h"
 #include "logdb/recordset.h"
-#include "network/globals.h"
+#include "logdb/globals.h"
 #include "platform/key_codes.h"
 #include "platform/msg_box.h"
 

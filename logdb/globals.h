@@ -9,6 +9,8 @@
 #include "logdb/database.h"
 #include "logdb/recordset.h"
 
+class CallMatcher;
+
 namespace DBInterface {
 
 // Path of the open log database (setting "Database Name").
@@ -29,3 +31,23 @@ inline Recordset gPrefixesTable;
 void CloseLogDatabaseHandles();
 
 }  // namespace DBInterface
+
+// This computer's station number in the network (17 when it is not in the station list);
+// stamped into every contact taken from a radio.
+inline int gMyNetworkedNr = 0;
+
+// The counties of a QSO-party rover's county-line logging, comma-separated; empty when off.
+inline QString gCountyLine;
+// QTC count at which a station's QTC exchange counts as complete for the band-map colours.
+inline int gQTCColorLimit = 10;
+// The automatic QTC request choice.
+inline bool gQTCRequestAuto = false;
+// The entry window in a QTC exchange (0 = none), and how many logged contacts are still
+// available to be sent as QTCs.
+inline int gQTCRadioNr = 0;
+inline int gUnsentQTCCount = 0;
+// The WAE QTC entry state shared by both entry windows: "QSO", "SQTC" or "RQTC".
+inline QString gQTCState = QStringLiteral("QSO");
+
+// The call matcher of the partial-call searches; each user puts a new one here before use.
+inline std::shared_ptr<CallMatcher> gCallMatcher;

@@ -12,7 +12,6 @@
 #include "station/station.h"
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
-#include "entry/globals.h"
 #include "logdb/contact.h"
 #include "logdb/country.h"
 #include "logdb/database.h"

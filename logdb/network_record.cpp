@@ -22,7 +22,6 @@
 #include "logdb/logged_calls.h"
 #include "logdb/recordset.h"
 #include "logdb/transaction_log.h"
-#include "network/globals.h"
 
 namespace TovoLoggerCommon {
 

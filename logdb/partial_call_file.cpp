@@ -19,7 +19,7 @@
 #include "platform/data_folder.h"
 #include "platform/msg_box.h"
 #include "logdb/call_matcher.h"
-#include "windows/globals.h"
+#include "logdb/globals.h"
 #include "logdb/partial_call_layout.h"
 
 namespace DBInterface {

@@ -11,7 +11,7 @@
 #include "core/station_services.h"
 #include "core/status_trace.h"
 #include "entry/entry_window.h"
-#include "entry/globals.h"
+#include "logdb/globals.h"
 #include "messages/globals.h"
 #include "messages/macro_expander.h"
 #include "messages/macro_services.h"

@@ -17,7 +17,7 @@
 #include "core/status_trace.h"
 #include "entry/entry_keys.h"
 #include "entry/entry_window.h"
-#include "entry/globals.h"
+#include "core/station_services.h"
 #include "entry/message_sending.h"
 #include "logdb/contact.h"
 #include "messages/globals.h"

@@ -4,6 +4,8 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include "core/globals.h"
+#include "radio/globals.h"
 
 // What followed the first "{END}" of the last expanded message; the senders expand and send
 // it after the message itself and then clear it.
@@ -25,8 +27,6 @@ inline std::int64_t gLastTxEndMs = 0;
 inline bool gRadiosSwappedForMessage = false;
 // The last stereo request of "{STEREOON}"/"{STEREOOFF}".
 inline bool gStereoOn = false;
-// The sent time the contest rules stored per window (hhmm; index 0 unused).
-inline int gSentTimeHHMM[3] = {0, 0, 0};
 // The digital windows' signal frequencies (kHz) and the first window's 24 macro buttons; the
 // digital windows fill them.
 inline double gDigitalFreq1 = 0;
@@ -47,6 +47,8 @@ inline bool gCtrlKeyToOtherRadio = false;
 inline bool gDuelingInterrupted = false;
 // Transmit frequency (kHz) of the last CQ.
 inline double gCQFrequency = 0;
-// A wave message plays; a digital transmission runs.
-inline bool gWavePlaying = false;
+// A digital transmission runs.
 inline bool gDigitalXmitOn = false;
+
+// The contest sends the time as part of its exchange.
+inline bool gIsSentTimeExchange = false;

@@ -10,7 +10,7 @@
 #include "core/globals.h"
 #include "station/station.h"
 #include "core/status_trace.h"
-#include "entry/globals.h"
+#include "logdb/globals.h"
 #include "messages/macro_expander.h"
 
 namespace TovoLoggerCommon {

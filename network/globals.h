@@ -2,22 +2,12 @@
 // Program-wide objects of spots, the multi-computer network and the broadcasts.
 
 #include <QString>
+#include "core/station_services.h"
+#include "logdb/globals.h"
 
-class MultiOpServices;
-class BroadcastServices;
-class SpotStoreServices;
 class SpotFilter;
-class PacketInterfaceServices;
 
-inline MultiOpServices* gMultiOpManager = nullptr;
-inline BroadcastServices* gTovoInterface = nullptr;
-inline SpotStoreServices* gSpotManager = nullptr;
 inline SpotFilter* gSpotFilter = nullptr;
-inline PacketInterfaceServices* gPacketInterface = nullptr;
-
-// This computer's station number in the network (17 when it is not in the station list);
-// stamped into every contact taken from a radio.
-inline int gMyNetworkedNr = 0;
 
 // The call-stack options of networked mode.
 inline bool gWipePartnerCallsign = false;
@@ -33,3 +23,6 @@ inline QString gSpotCommentTemplate;
 // kTelnetBacklogNone when none was seen.
 inline constexpr int kTelnetBacklogNone = 1000000000;
 inline int gTelnetBacklogMinimum = kTelnetBacklogNone;
+
+// Serial numbers may be exchanged with networked computers (off while a networked log wipe runs).
+inline bool gIsQsoNrExchangeOn = true;

@@ -22,7 +22,6 @@
 #include "core/vb_compat.h"
 #include "core/errors.h"
 #include "core/window_persistence.h"
-#include "entry/globals.h"
 #include "entry/serial_numbers.h"
 #include "logdb/contact.h"
 #include "logdb/contact_persistence.h"

@@ -16,7 +16,6 @@
 #include "core/vb_compat.h"
 #include "entry/entry_keys.h"
 #include "entry/entry_window.h"
-#include "entry/globals.h"
 #include "logdb/contact.h"
 #include "logdb/contact_persistence.h"
 #include "logdb/database.h"

@@ -15,7 +15,7 @@
 #include "core/error_handler.h"
 #include "core/window_persistence.h"
 #include "entry/entry_window.h"
-#include "entry/globals.h"
+#include "core/station_services.h"
 #include "network/globals.h"
 #include "network/multi_op_manager.h"
 

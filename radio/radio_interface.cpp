@@ -14,7 +14,6 @@
 #include "station/station.h"
 #include "core/station_services.h"
 #include "core/status_trace.h"
-#include "network/globals.h"
 #include "network/packet_spot_manager.h"
 #include "platform/comm_port.h"
 #include "radio/cw/shared_block.h"

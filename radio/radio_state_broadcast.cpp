@@ -9,7 +9,6 @@
 #include "core/globals.h"
 #include "station/station.h"
 #include "core/station_services.h"
-#include "network/globals.h"
 #include "network/tovo_interface.h"
 #include "radio/radio_interface.h"
 

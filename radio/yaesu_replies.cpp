@@ -19,7 +19,6 @@
 #include "station/station.h"
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
-#include "entry/globals.h"
 #include "platform/comm_port.h"
 #include "radio/radio_interface.h"
 #include "radio/reply_fields.h"

@@ -3,10 +3,8 @@
 #include <QElapsedTimer>
 
 #include "core/globals.h"
-#include "entry/globals.h"
+#include "core/station_services.h"
 #include "logdb/contact.h"
-#include "network/globals.h"
-#include "radio/globals.h"
 #include "radio/radio_interface.h"
 
 namespace {

@@ -371,9 +371,9 @@ void GraphicalBandMap::BuildMenu() {
     mnu_BringToForeground->setCheckable(true);
     mnu_BringToForeground->setChecked(true);
     mnu_ResetRadios = item(m, QStringLiteral("Reset Radios"), "mnu_ResetRadios_Click", [] {
-        if (!gConfigurationTargets) return;
-        gConfigurationTargets->SetRTSDTR();
-        gConfigurationTargets->SetUpRadiosAndBandmaps();
+        ConfigurationTargets& targets = Installed(gConfigurationTargets);
+        targets.SetRTSDTR();
+        targets.SetUpRadiosAndBandmaps();
     });
     mnu_PacketTimeout = item(m, QStringLiteral("Packet Spot Timeout"), "mnu_PacketTimeout_Click", [this] { SetPacketSpotTimeout(); });
     mnu_PacketTools = item(m, QStringLiteral("Packet Window Tools"), "mnu_PacketTools_Click", [this] { Popuptimer->start(); });

@@ -23,7 +23,7 @@
 #include "core/status_trace.h"
 #include "core/window_persistence.h"
 #include "entry/entry_window.h"
-#include "entry/globals.h"
+#include "core/station_services.h"
 #include "logdb/contact.h"
 #include "logdb/database.h"
 #include "logdb/globals.h"

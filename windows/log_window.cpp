@@ -28,7 +28,6 @@
 #include "core/status_trace.h"
 #include "core/window_persistence.h"
 #include "core/window_registry.h"
-#include "entry/globals.h"
 #include "logdb/contact.h"
 #include "logdb/contact_persistence.h"
 #include "logdb/database.h"

@@ -37,7 +37,6 @@
 #include "platform/key_codes.h"
 #include "platform/msg_box.h"
 #include "radio/radio_interface.h"
-#include "windows/globals.h"
 #include "windows/hidden_main_window.h"
 
 using namespace MultsByBandModel;

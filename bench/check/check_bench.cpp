@@ -25,7 +25,7 @@
 #include "station/station.h"
 #include "platform/data_folder.h"
 #include "logdb/call_matcher.h"
-#include "windows/globals.h"
+#include "logdb/globals.h"
 #include "logdb/partial_call_file.h"
 #include "logdb/partial_call_layout.h"
 

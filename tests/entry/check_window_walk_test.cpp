@@ -19,7 +19,7 @@
 #include "platform/data_folder.h"
 #include "tests/entry/logging_road_fixture.h"
 #include "windows/check_window.h"
-#include "windows/globals.h"
+#include "core/station_services.h"
 #include "logdb/partial_call_layout.h"
 
 namespace {

@@ -42,7 +42,8 @@
 #include "tests/support/fake_entry_window.h"
 #include "tests/support/program_state_fixture.h"
 #include "logdb/call_matcher.h"
-#include "windows/globals.h"
+#include "core/station_services.h"
+#include "logdb/globals.h"
 #include "logdb/partial_call_file.h"
 #include "windows/hidden_main_window.h"
 

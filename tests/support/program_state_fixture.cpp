@@ -16,7 +16,13 @@ std::vector<std::pair<const char*, std::function<void()>>>& Resets() {
     static std::vector<std::pair<const char*, std::function<void()>>> r;
     return r;
 }
+std::function<void()>& ServicesInstaller() {
+    static std::function<void()> install;
+    return install;
+}
 }  // namespace
+
+void SetServicesInstaller(std::function<void()> install) { ServicesInstaller() = std::move(install); }
 
 void RegisterStateReset(const char* name, std::function<void()> reset) {
     Resets().emplace_back(name, std::move(reset));
@@ -38,6 +44,7 @@ void ProgramStateTest::SetUp() {
     Platform::MsgBoxRecorder::Clear();
     Platform::FileDialogRecorder::Clear();
     ResetProgramState();
+    if (ServicesInstaller()) ServicesInstaller()();
 }
 
 void ProgramStateTest::TearDown() {

@@ -16,6 +16,10 @@ namespace TestSupport {
 void RegisterStateReset(const char* name, std::function<void()> reset);
 void ResetProgramState();
 
+// Suites that link the program install its services in each test's set-up, as the program
+// does at its start; tests then put their fakes over them.
+void SetServicesInstaller(std::function<void()> install);
+
 class ProgramStateTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -18,7 +18,8 @@
 #include "tests/core/qstring_print.h"
 #include "tests/logdb/contact_log_fixture.h"
 #include "windows/check_window.h"
-#include "windows/globals.h"
+#include "core/station_services.h"
+#include "logdb/globals.h"
 #include "logdb/partial_call_file.h"
 #include "logdb/partial_call_layout.h"
 

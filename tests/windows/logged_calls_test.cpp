@@ -4,7 +4,7 @@
 #include "tests/core/qstring_print.h"
 #include "tests/logdb/contact_log_fixture.h"
 #include "logdb/call_matcher.h"
-#include "windows/globals.h"
+#include "logdb/globals.h"
 #include "logdb/partial_call_file.h"
 #include "windows/reverse_lookup.h"
 

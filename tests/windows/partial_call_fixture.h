@@ -12,7 +12,7 @@
 #include "logdb/log_queries.h"
 #include "tests/support/program_state_fixture.h"
 #include "logdb/call_matcher.h"
-#include "windows/globals.h"
+#include "logdb/globals.h"
 #include "logdb/partial_call_file.h"
 #include "logdb/partial_call_layout.h"
 

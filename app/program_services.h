@@ -1,0 +1,14 @@
+#pragma once
+// The one place where the running program's subsystems are joined. A lower layer owns each
+// interface it needs of a higher one; the higher layer implements it, and this installs the
+// implementations once, before start-up. Tests of the program's parts call the same function
+// in their set-up, so no seam exists only in tests.
+
+#include <QList>
+#include <QString>
+#include <utility>
+
+void InstallProgramServices();
+
+// Each interface a lower layer reaches upward through, by name, and whether it is installed.
+QList<std::pair<QString, bool>> ProgramServiceStates();

@@ -1,0 +1,8 @@
+// Linked into every suite of the program's parts: each test's set-up installs the program's
+// services, as main() does before start-up.
+#include "app/program_services.h"
+#include "tests/support/program_state_fixture.h"
+
+namespace {
+const bool kInstallerSet = (TestSupport::SetServicesInstaller(InstallProgramServices), true);
+}  // namespace
