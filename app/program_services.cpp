@@ -1,5 +1,8 @@
 #include "app/program_services.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include "config/configuration_targets.h"
 #include "config/station_dialog.h"
 #include "core/station_services.h"
@@ -15,6 +18,12 @@ void InstallProgramServices() {
     MessageWiring::Install();
     // The placeholder own call of a new database opens the station dialog at start.
     DialogCommands::InstallStationDialogHook();
+}
+
+QByteArray ProgramServicesDocument() {
+    QJsonObject o;
+    for (const auto& [name, installed] : ProgramServiceStates()) o.insert(name, installed);
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
 QList<std::pair<QString, bool>> ProgramServiceStates() {

@@ -12,3 +12,5 @@ void InstallProgramServices();
 
 // Each interface a lower layer reaches upward through, by name, and whether it is installed.
 QList<std::pair<QString, bool>> ProgramServiceStates();
+// The same as a compact JSON object {"name": true|false, ...}.
+QByteArray ProgramServicesDocument();
