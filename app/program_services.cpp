@@ -10,8 +10,10 @@
 #include "entry/entry_wiring.h"
 #include "messages/message_wiring.h"
 
-void InstallProgramServices() {
+void InstallProgramServices(ProgramHooks hooks) {
     gConfigurationTargets = &ProgramConfigurationTargets::Instance();
+
+    if (hooks == ProgramHooks::Leave) return;
     EntryWindowStart::Install();
     EntryWiring::Install();
     ConfigWiring::Install();
