@@ -1,6 +1,5 @@
 #include "contest/report_viewer.h"
 
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -13,6 +12,7 @@
 #include "core/window_registry.h"
 #include "logdb/log_window.h"
 #include "logdb/recordset.h"
+#include "platform/fixed_font.h"
 #include "windows/call_matcher.h"
 #include "windows/globals.h"
 #include "windows/partial_call_file.h"
@@ -118,7 +118,7 @@ void InstallCallSources() {
 QWidget* ShowReportText(const QString& text, bool fixedFont) {
     if (!Window()) Window() = new ReportWindow;
     ReportWindow* w = Window();
-    QFont font = fixedFont ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QFont();
+    QFont font = fixedFont ? Platform::FixedPitchFont() : QFont();
     w->MsgText->setFont(font);
     w->MsgText->setPlainText(text);
     w->showNormal();
