@@ -96,12 +96,16 @@ QJsonObject ProgramDriver::Text(const QString& objectName) {
 bool ProgramDriver::WaitFor(const std::function<bool(const QJsonObject&)>& test, int ms) {
     QElapsedTimer t;
     t.start();
+    int pause = 2;
     do {
         if (test(State())) return true;
-        QThread::msleep(50);
+        QThread::msleep(pause);
+        pause = qMin(pause * 2, 50);
     } while (t.elapsed() < ms && IsRunning());
     return false;
 }
+
+bool ProgramDriver::MoveClock(const QString& argument) { return Ask(QStringLiteral("clock ") + argument) == QLatin1String("ok"); }
 
 QString ProgramDriver::ModalClass(const QJsonObject& s) {
     return s.value(QStringLiteral("modal")).toObject().value(QStringLiteral("class")).toString();

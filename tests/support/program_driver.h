@@ -42,10 +42,15 @@ public:
 
     // Names may end in "#n" for the widget in a window of radio n.
 
+    // Sets ("yyyy-MM-dd HH:mm:ss") or moves on ("+seconds") the program's test clock, in order
+    // with the inputs; false when the program refused (no test clock).
+    bool MoveClock(const QString& argument);
+
     // What the program shows.
     QJsonObject State();
     QJsonObject Text(const QString& objectName);
-    // Polls the state until the test holds or the time is up; the last state is kept.
+    // Polls the state until the test holds or the time is up; the last state is kept. The polls
+    // come quickly at first, as most waits end within a few milliseconds.
     bool WaitFor(const std::function<bool(const QJsonObject&)>& test, int ms = 15000);
     const QJsonObject& LastState() const { return m_last; }
 
