@@ -365,12 +365,13 @@ qso 14080 | RTTY | K2AB | SectionText=MA | 3 | 111 |
 logmode off
 qso 14080 | RTTY | W6XX | SectionText=CA | 3 | 101 |
 )");
-    EXPECT_EQ(road.Sql(QStringLiteral("select Call || ' ' || Mode || ' ' || coalesce(Comment, '') from ZUZOR order by rowid")),
-              QStringLiteral("K1XX CW GOOD SIGNAL\n"
+    EXPECT_EQ(road.Sql(QStringLiteral("select Call || ' ' || Mode || ' ' || coalesce(Comment, '') from ZUZOR order by rowid"))
+                  .toStdString(),
+              std::string("K1XX CW GOOD SIGNAL\n"
                              "PY1AA CW Missing/Invalid Serial Number\n"
                              "K1XX CW \n"
                              "K2AB PSK63 \n"
-                             "W6XX RTTY "));
+                             "W6XX RTTY"));
     EXPECT_TRUE(road.Stop());
 }
 

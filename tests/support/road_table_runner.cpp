@@ -647,7 +647,8 @@ bool RoadTableRunner::LogMode(const QString& mode) {
         m_program->Key(QStringLiteral("Escape"));
         return false;
     }
-    m_program->Click(rule);
+    // On the button's mark: the middle of a wide button can lie beside its caption.
+    m_program->ClickAt(rule, 8, 9);
     if (mode != QLatin1String("off")) {
         m_program->Click(QStringLiteral("LogModeCombo"));
         m_program->WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().contains(QStringLiteral("class")); });
