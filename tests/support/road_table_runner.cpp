@@ -9,6 +9,10 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QThread>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -47,7 +51,11 @@ bool IsModal(const QJsonObject& s, const char* className) {
 }  // namespace
 
 RoadTableRunner::RoadTableRunner(QString home) : m_home(std::move(home)) {}
-RoadTableRunner::~RoadTableRunner() = default;
+RoadTableRunner::~RoadTableRunner() {
+    if (!m_log) return;
+    m_log.reset();
+    QSqlDatabase::removeDatabase(m_logConnection);
+}
 
 QString RoadTableRunner::Sql(const QString& sql) const {
     QProcess p;
@@ -57,18 +65,40 @@ QString RoadTableRunner::Sql(const QString& sql) const {
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed() + QString::fromUtf8(p.readAllStandardError()).trimmed();
 }
 
-int RoadTableRunner::LastRow() const {
+QStringList RoadTableRunner::Rows(const QString& sql) {
+    if (!m_log) {
+        // A reading connection of the runner's own: no sqlite3 process for each look at the log.
+        m_logConnection = QStringLiteral("road-table-runner-%1").arg(quintptr(this));
+        m_log = std::make_unique<QSqlDatabase>(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_logConnection));
+        m_log->setDatabaseName(QDir(m_home).absoluteFilePath(QStringLiteral("ham.db")));
+        m_log->setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    }
+    if (!m_log->isOpen() && !m_log->open()) return {QStringLiteral("<") + m_log->lastError().text() + QLatin1Char('>')};
+    QSqlQuery query(*m_log);
+    if (!query.exec(sql)) return {QStringLiteral("<") + query.lastError().text() + QLatin1Char('>')};
+    QStringList rows;
+    while (query.next()) {
+        QStringList values;
+        for (int i = 0; i < query.record().count(); ++i) values << query.value(i).toString();
+        rows << values.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+int RoadTableRunner::LastRow() {
     bool ok = false;
-    const int n = Sql(QStringLiteral("select coalesce(max(rowid), 0) from ZUZOR")).toInt(&ok);
+    const int n = Rows(QStringLiteral("select coalesce(max(rowid), 0) from ZUZOR")).value(0).toInt(&ok);
     return ok ? n : -1;
 }
 
 bool RoadTableRunner::WaitForRow(int after, int ms) {
     QElapsedTimer t;
     t.start();
+    int pause = 2;
     do {
         if (LastRow() > after) return true;
-        QThread::msleep(50);
+        QThread::msleep(pause);
+        pause = qMin(pause * 2, 50);
     } while (t.elapsed() < ms);
     return false;
 }
@@ -447,10 +477,9 @@ bool RoadTableRunner::Qso(const QStringList& columns) {
     const bool ready = EntryReady(call.toLatin1().constData());
     const bool allBoxes = NoBoxesLeft(call.toLatin1().constData());
     const QStringList written =
-        Sql(QStringLiteral("select Call, Points, IsMultiplier1 <> 0, IsMultiplier2 <> 0, IsMultiplier3 <> 0, "
-                           "coalesce(ContactType, '') from ZUZOR where rowid > %1 order by rowid")
-                .arg(before))
-            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        Rows(QStringLiteral("select Call, Points, IsMultiplier1 <> 0, IsMultiplier2 <> 0, IsMultiplier3 <> 0, "
+                            "coalesce(ContactType, '') from ZUZOR where rowid > %1 order by rowid")
+                 .arg(before));
     EXPECT_EQ(written.size(), rows) << "rows written: " << written.join(QStringLiteral(" / ")).toStdString();
     for (int i = 0; i < written.size(); ++i) {
         if (i > 0 && i >= points.size() && i >= flags.size()) break;

@@ -75,6 +75,8 @@
 #include <functional>
 #include <memory>
 
+class QSqlDatabase;
+
 namespace EndToEnd {
 class ProgramDriver;
 }
@@ -142,10 +144,14 @@ private:
     void FillBox(const QString& name, const QString& text);
     void ChooseFile(const QString& path);
     bool EntryReady(const char* after);
-    int LastRow() const;
+    // The rows of a query on the log database, columns joined by "|".
+    QStringList Rows(const QString& sql);
+    int LastRow();
     bool WaitForRow(int after, int ms);
 
     QString m_home;
+    std::unique_ptr<QSqlDatabase> m_log;
+    QString m_logConnection;
     std::unique_ptr<EndToEnd::ProgramDriver> m_program;
     QString m_kHz;
     QString m_mode;
