@@ -100,7 +100,7 @@ bool ProgramDriver::WaitFor(const std::function<bool(const QJsonObject&)>& test,
     do {
         if (test(State())) return true;
         QThread::msleep(pause);
-        pause = qMin(pause * 2, 50);
+        pause = qMin(pause * 2, t.elapsed() < 500 ? 10 : 50);
     } while (t.elapsed() < ms && IsRunning());
     return false;
 }

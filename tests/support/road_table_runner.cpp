@@ -98,7 +98,7 @@ bool RoadTableRunner::WaitForRow(int after, int ms) {
     do {
         if (LastRow() > after) return true;
         QThread::msleep(pause);
-        pause = qMin(pause * 2, 50);
+        pause = qMin(pause * 2, t.elapsed() < 500 ? 10 : 50);
     } while (t.elapsed() < ms);
     return false;
 }
@@ -641,9 +641,9 @@ bool RoadTableRunner::Command(const QString& text) {
     return true;
 }
 
-bool RoadTableRunner::Field(const QString& spec) {
-    const QString name = spec.section(QLatin1Char(' '), 0, 0);
-    const QString expected = spec.section(QLatin1Char(' '), 1);
+bool RoadTableRunner::Field(const QString& item) {
+    const QString name = item.section(QLatin1Char(' '), 0, 0);
+    const QString expected = item.section(QLatin1Char(' '), 1);
     QJsonObject box;
     const bool shows = m_program->WaitFor([&](const QJsonObject&) {
         box = m_program->Text(name);

@@ -41,7 +41,7 @@
 //       given). Its text is kept; a box that no line announces fails the table.
 //   answer 14
 //       before the line whose keys show it: an input box comes up and is answered with that
-//       text ("_" for a blank) and Enter.
+//       text (nothing after the word: the box emptied) and Enter.
 //   command TOUR
 //       typed into the call field and entered: the call field must be empty afterwards.
 //   key Space
@@ -117,7 +117,7 @@ private:
     bool LogMode(const QString& mode);
     bool Command(const QString& text);
     bool Keys(const QString& word, const QString& text);
-    bool Field(const QString& spec);
+    bool Field(const QString& item);
     bool MoveClock(const QString& argument);
     // File > New open with the log type chosen; false (the dialog closed) when it offers none.
     bool ChooseLogType(const QString& key);
