@@ -96,11 +96,11 @@ QJsonObject ProgramDriver::Text(const QString& objectName) {
 bool ProgramDriver::WaitFor(const std::function<bool(const QJsonObject&)>& test, int ms) {
     QElapsedTimer t;
     t.start();
-    int pause = 2;
+    int pause = m_quickPolls ? 2 : 50;
     do {
         if (test(State())) return true;
         QThread::msleep(pause);
-        pause = qMin(pause * 2, t.elapsed() < 500 ? 10 : 50);
+        if (m_quickPolls) pause = qMin(pause * 2, t.elapsed() < 500 ? 10 : 50);
     } while (t.elapsed() < ms && IsRunning());
     return false;
 }

@@ -241,6 +241,7 @@ bool RoadTableRunner::EntryReady(const char* after) {
 // list yet) is answered, and the list imported once the station is entered.
 bool RoadTableRunner::StartFresh() {
     m_program = std::make_unique<ProgramDriver>(m_home);
+    m_program->SetQuickPolls(true);
     // The clock the runner moves on: the table's instant, or the present one.
     const QString start = !m_clock.isEmpty() ? m_clock
                                              : QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
