@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QSaveFile>
 #include <QTimer>
 
@@ -66,12 +65,9 @@ int main(int argc, char** argv) {
     Platform::SetServicesQuery(ProgramServicesDocument);
     Platform::StartTestControl();
     UseTestAudio(&app);
-    // A test-driven run may start its clock at a chosen instant; it runs on from there.
-    if (const QDateTime start = Platform::TestClockStart(); start.isValid()) {
-        QElapsedTimer running;
-        running.start();
-        CW::SetUtcNowSource([start, running] { return start.addMSecs(running.elapsed()); });
-    }
+    // A test-driven run may start its clock at a chosen instant; it runs on from there, and the
+    // test moves it on instead of waiting.
+    if (Platform::TestClockStart().isValid()) CW::SetUtcNowSource(Platform::TestClockNow);
     InstallProgramServices();
     if (!SharedCode::Main()) {
         SharedCode::EndProgram();

@@ -1,6 +1,5 @@
 #include "contest/report_viewer.h"
 
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -17,6 +16,7 @@
 #include "core/station_services.h"
 #include "logdb/globals.h"
 #include "logdb/partial_call_file.h"
+#include "platform/fixed_font.h"
 
 namespace LogCheck {
 
@@ -119,7 +119,7 @@ void InstallCallSources() {
 QWidget* ShowReportText(const QString& text, bool fixedFont) {
     if (!Window()) Window() = new ReportWindow;
     ReportWindow* w = Window();
-    QFont font = fixedFont ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QFont();
+    QFont font = fixedFont ? Platform::FixedPitchFont() : QFont();
     w->MsgText->setFont(font);
     w->MsgText->setPlainText(text);
     w->showNormal();

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include <QHash>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "core/globals.h"
 #include "contest/log_items.h"
 #include "core/band_plan.h"
+#include "core/call_sign.h"
 #include "core/errors.h"
 #include "core/number_utils.h"
 #include "core/startup_settings.h"
@@ -29,6 +31,23 @@ bool IsSpot(const ContactFields& object) { return object.FieldsKind() != Contact
 QString ContinentOf(const ContactFields& station) {
     const ::Country* country = station.CountryObject();
     return country ? country->Continent() : QString();
+}
+
+bool IsPortable1(ContactFields& contact) {
+    const QString end = contact.CallSign().right(2);
+    return end == QLatin1String("/P") || end == QLatin1String("/M") || end == QLatin1String("/A");
+}
+
+int ConvertZone(ContactFields& contact) {
+    const Country* country = contact.CountryObject();
+    const int zone = country ? country->IARUZone() : 0;
+    if (contact.CountryPrefix() != QLatin1String("K") || (country && country->IsSpecificIARUZone())) return zone;
+    const QString prefix = TovoLoggerCommon::WPXPrefix(contact.CallSign());
+    if (prefix.isEmpty()) return zone;
+    const QChar district = prefix.back();
+    if (QStringLiteral("123489").contains(district)) return 8;
+    if (district == QLatin1Char('5') || district == QLatin1Char('0')) return 7;
+    return 6;
 }
 
 QString Zeros(double value, int digits) { return VB::FormatZeros(value, digits); }
@@ -133,10 +152,55 @@ bool FillIfEmpty(QLineEdit* box, const QString& text) {
 
 QString BoxText(const QLineEdit* box) { return box ? box->text() : QString(); }
 
-bool SetUpSessions(const QString& firstStart, int minutes) {
+const QStringList& BARTGCountries() {
+    static const QStringList countries = {kUSA, kCanada, "JA", "VK"};
+    return countries;
+}
+
+const QStringList& UKCountries() {
+    static const QStringList uk = {"G", "GD", "GI", "GJ", "GM", "GM/s", "GU", "GW"};
+    return uk;
+}
+
+std::vector<FixedPrefixList> FixedCountryPrefixLists() {
+    return {
+        {QStringLiteral("the USA, Canada and Croatia"), {kUSA, kCanada, kCroatia}},
+        {QStringLiteral("IsBARTG"), BARTGCountries()},
+        {QStringLiteral("the UK's countries"), UKCountries()},
+    };
+}
+
+QString CountryFileSpelling(const QString& rulesPrefix) {
+    static const QHash<QString, QString> aliases = {
+        {"RA", "UA"}, {"RA9", "UA9"}, {"R2F", "UA2"}, {"FR/g", "FT/g"}, {"FR/j", "FT/j"}, {"FR/t", "FT/t"},
+    };
+    return aliases.value(rulesPrefix, rulesPrefix);
+}
+
+const QStringList& DeletedEntityPrefixes() {
+    static const QStringList deleted = {"R1MV"};
+    return deleted;
+}
+
+int PointsFromBandTable(double kHz, std::initializer_list<BandPoints> table) {
+    for (const BandPoints& row : table)
+        if (kHz >= row.fromKHz && kHz <= row.toKHz) return row.points;
+    return 0;
+}
+
+QString TransmitterText(ContestPlugInAPI& api, Contact& contact, TransmitterTail kind) {
+    if (kind == TransmitterTail::None) return QString();
+    if (kind == TransmitterTail::NetworkedNr && api.IsMultiMulti())
+        return QLatin1Char(' ') + VB::NumberText(contact.ContactNetworkedCompNr());
+    if (!api.IsMultiOneOrTwo()) return QString();
+    const int run = kind == TransmitterTail::Run1Run2 ? contact.Run1Run2() : contact.Run1Run2() - 1;
+    return QLatin1Char(' ') + QString::number(run);
+}
+
+bool SetUpSessions(const QString& firstStart, Hhmm length) {
     SessionWindowServices* window = gSessionWindow;
     if (!window || window->ResetDupesTime() != 2.0) return false;
-    window->SetSNTText(firstStart + QLatin1Char('/') + QString::number(minutes));
+    window->SetSNTText(firstStart + QLatin1Char('/') + QString::number(length.value));
     window->ResetDupes();
     gMultsEverySession = true;
     return true;

@@ -7,8 +7,10 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 #include "contest/contest_rules_base.h"
 
@@ -31,6 +33,46 @@ bool IsAeroMobile(const QString& call);
 bool IsSpot(const ContactFields& object);
 // The continent of the station's country ("" without a country).
 QString ContinentOf(const ContactFields& station);
+// The call ends in "/P", "/M" or "/A" (upper case only).
+bool IsPortable1(ContactFields& contact);
+// The ITU zone of the station; a USA call whose prefix row names no zone gets the zone of its
+// call district (1-4, 8, 9: 8; 5, 0: 7; others: 6).
+int ConvertZone(ContactFields& contact);
+
+// ---- fixed country prefixes ---------------------------------------------------------------
+
+// The country prefixes the rules compare with by name.
+inline const QString kUSA = QStringLiteral("K");
+inline const QString kCanada = QStringLiteral("VE");
+inline const QString kCroatia = QStringLiteral("9A");
+// The countries whose call areas count apart.
+const QStringList& BARTGCountries();
+// The United Kingdom's countries.
+const QStringList& UKCountries();
+// Every fixed list with its owner ("IsBARTG", "CDx UK", ...), so that one check finds a
+// prefix the country file no longer spells that way. A family's list of prefixes goes here.
+struct FixedPrefixList {
+    QString owner;
+    QStringList prefixes;
+};
+std::vector<FixedPrefixList> FixedCountryPrefixLists();
+// A prefix as the rules name it, spelled as the country file spells its master prefix
+// (RA -> UA, RA9 -> UA9, FR/g -> FT/g ...); other prefixes unchanged.
+QString CountryFileSpelling(const QString& rulesPrefix);
+// Prefixes the rules still name whose entity the country file no longer holds (deleted
+// entities); a list that names them does no harm, they simply never match.
+const QStringList& DeletedEntityPrefixes();
+
+// ---- points -------------------------------------------------------------------------------
+
+// One row of a points table by frequency: from and to in kHz, both included.
+struct BandPoints {
+    double fromKHz;
+    double toKHz;
+    int points;
+};
+// The points of the first row that holds the frequency; 0 outside every row.
+int PointsFromBandTable(double kHz, std::initializer_list<BandPoints> table);
 
 // ---- numbers and texts --------------------------------------------------------------------
 
@@ -107,10 +149,16 @@ public:
 };
 // Installed by the entry windows at start; nullptr: no window to set up.
 inline SessionWindowServices* gSessionWindow = nullptr;
-// When the first entry window has no session start yet: writes "HHMM/minutes" (firstStart,
-// then the session length) as its plan, starts the sessions and makes multipliers count anew
-// in each. True when it set up.
-bool SetUpSessions(const QString& firstStart, int minutes);
+// A length of time as the session plan writes it: hours and minutes in one number, HHMM
+// (200 is two hours; 60 and 100 are both an hour, 90 is an hour and a half). A count of
+// minutes is no such number past 59, so a length is always written out as Hhmm{...}.
+struct Hhmm {
+    int value;
+};
+// When the first entry window has no session start yet: writes "HHMM/HHMM" (firstStart, then
+// the session length) as its plan, starts the sessions and makes multipliers count anew in
+// each. True when it set up.
+bool SetUpSessions(const QString& firstStart, Hhmm length);
 
 // ---- printed lines ------------------------------------------------------------------------
 
@@ -118,6 +166,16 @@ bool SetUpSessions(const QString& firstStart, int minutes);
 QString RightIn(const QString& value, int n);
 // The value followed by blanks up to n characters; a longer value is written whole.
 QString LeftIn(const QString& value, int n);
+
+// Which number a multi-operator log writes for the transmitter of a contact.
+enum class TransmitterTail {
+    None,            // nothing
+    Run1Run2Minus1,  // multi-one and multi-two logs: the run (1, 2) less one
+    Run1Run2,        // multi-one and multi-two logs: the run itself
+    NetworkedNr,     // multi-multi logs: the networked computer's number; else Run1Run2Minus1
+};
+// The tail, led by a blank, for the contact; "" where the log's category writes none.
+QString TransmitterText(ContestPlugInAPI& api, Contact& contact, TransmitterTail kind);
 
 // ---- windows ------------------------------------------------------------------------------
 

@@ -29,13 +29,49 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <atomic>
 #include <deque>
+#include <QElapsedTimer>
 #include <vector>
 
 namespace Platform {
 namespace {
 
 ServicesQuery gServicesQuery = nullptr;
+
+// The test clock: milliseconds since the epoch at the moment its running timer started, moved
+// by the "clock" commands.
+struct TestClock {
+    std::atomic<qint64> atStart{0};
+    QElapsedTimer running;
+};
+
+TestClock& Clock() {
+    static TestClock clock;
+    static const bool started = [] {
+        clock.atStart = TestClockStart().toMSecsSinceEpoch();
+        clock.running.start();
+        return true;
+    }();
+    Q_UNUSED(started);
+    return clock;
+}
+
+// "clock" arguments: an instant, or "+seconds". The milliseconds to add to the clock; false when
+// the argument is neither.
+bool ClockStep(const QString& argument, qint64* step) {
+    if (argument.startsWith(QLatin1Char('+'))) {
+        bool ok = false;
+        const double seconds = argument.mid(1).toDouble(&ok);
+        *step = qint64(seconds * 1000);
+        return ok && seconds >= 0;
+    }
+    QDateTime at = QDateTime::fromString(argument, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!at.isValid()) return false;
+    at.setTimeZone(QTimeZone::utc());
+    *step = at.toMSecsSinceEpoch() - TestClockNow().toMSecsSinceEpoch();
+    return true;
+}
 
 // The window that gets the keyboard: an open menu, a modal box, the active window.
 QWidget* KeyboardWindow() {
@@ -152,7 +188,10 @@ private:
             const QString argument = blank < 0 ? QString() : line.mid(blank + 1);
             QByteArray answer = "ok";
             if (command == QLatin1String("state")) {
-                answer = QJsonDocument(StateObject()).toJson(QJsonDocument::Compact);
+                QJsonObject state = StateObject();
+                // Inputs not yet begun: a test waits for none before it reads what they did.
+                state.insert(QStringLiteral("pending"), int(m_queue.size()));
+                answer = QJsonDocument(state).toJson(QJsonDocument::Compact);
             } else if (command == QLatin1String("services")) {
                 answer = gServicesQuery ? gServicesQuery() : QByteArray("error no services query");
             } else if (command == QLatin1String("text")) {
@@ -166,6 +205,16 @@ private:
                        command == QLatin1String("clickat")) {
                 m_queue.push_back({command, argument});
                 QTimer::singleShot(0, this, [this] { RunNext(); });
+            } else if (command == QLatin1String("clock")) {
+                qint64 step = 0;
+                if (!TestClockStart().isValid())
+                    answer = "error no test clock";
+                else if (!ClockStep(argument, &step))
+                    answer = "error clock wants an instant or +seconds";
+                else {
+                    m_queue.push_back({command, argument});
+                    QTimer::singleShot(0, this, [this] { RunNext(); });
+                }
             } else {
                 answer = "error unknown command";
             }
@@ -193,7 +242,11 @@ private:
     }
 
     void Run(const QString& command, const QString& argument) {
-        if (command == QLatin1String("key")) {
+        if (command == QLatin1String("clock")) {
+            // Worked out when it is carried out: an instant is where the clock then jumps to.
+            qint64 step = 0;
+            if (ClockStep(argument, &step)) Clock().atStart += step;
+        } else if (command == QLatin1String("key")) {
             const QKeySequence sequence = QKeySequence::fromString(argument, QKeySequence::PortableText);
             if (sequence.isEmpty()) return;
             const QKeyCombination k = sequence[0];
@@ -314,6 +367,11 @@ QDateTime TestClockStart() {
     QDateTime start = QDateTime::fromString(qEnvironmentVariable("TOVO_TEST_CLOCK"), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     start.setTimeZone(QTimeZone::utc());
     return start;
+}
+
+QDateTime TestClockNow() {
+    const TestClock& clock = Clock();
+    return QDateTime::fromMSecsSinceEpoch(clock.atStart.load() + clock.running.elapsed(), QTimeZone::utc());
 }
 
 }  // namespace Platform

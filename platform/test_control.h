@@ -12,10 +12,16 @@
 //   rclick <objectName> a right click there
 //   press <sequence>    a key pressed and held (a modifier alone: "Shift")
 //   release <sequence>  that key let go
-//   state               a JSON object: the modal box, the active window, the focus widget
+//   state               a JSON object: the modal box, the active window, the focus widget, and
+//                       "pending": the input commands not yet begun
 //   text <objectName>   a JSON object with the text of the visible widget of that name
 //   services            a JSON object: each service the program installs at start, and whether
 //                       it is installed
+//   clock <instant>     the program's clock jumps to that UTC instant ("yyyy-MM-dd HH:mm:ss")
+//   clock +<seconds>    the program's clock moves on by that many seconds
+// The clock commands are refused ("error ...") unless the run has a test clock (TOVO_TEST_CLOCK);
+// they take effect in order with the input commands, so that a contact keyed before a
+// "clock" is stamped with the time before it.
 // Input commands are answered "ok" at once and carried out in order from the event loop, so
 // a key that opens a modal box does not hold up the commands that answer it.
 
@@ -33,5 +39,10 @@ void SetServicesQuery(ServicesQuery query);
 // "yyyy-MM-dd HH:mm:ss" UTC), honoured only on a test-driven run (TOVO_TEST_CONTROL set);
 // an invalid date-time otherwise.
 QDateTime TestClockStart();
+
+// The program's clock on a run with a test clock: TestClockStart's instant, running on with
+// the wall clock, set or moved on by the control line's "clock" commands. Any thread may read
+// it.
+QDateTime TestClockNow();
 
 }  // namespace Platform

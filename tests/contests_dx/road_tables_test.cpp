@@ -318,4 +318,61 @@ cabrillo score=36 qsos=4
     EXPECT_TRUE(road.Stop());
 }
 
+// What an operator does besides logging, on the road: a log type offered on a fresh data
+// folder, a box read after a key, a command that answers with a box, a note typed into an input
+// box, a refused contact entered once more, the Cabrillo header and a forced log mode.
+TEST_F(RoadTablesTest, BoxesKeysCommandsAndTheForcedLogMode) {
+    TestSupport::RoadTableRunner road(home.path());
+    road.Run(R"(
+me DL1ABC cq=14 itu=28
+offered CQWWCW
+offered CQWPXCW
+contest CQWWCW sent=14
+# the space bar puts in the zone of a USA call's district; Ctrl+W wipes the entry boxes
+type k1xx
+key Space
+field CQZoneText 5
+key Ctrl+W
+field CallSign
+field CQZoneText
+# the sent report is no session plan
+box Sessions parameters are not set !!!
+command TOUR
+rows 1
+qso 14025 | CW | K1XX  | CQZoneText=5  | 3 | 110 |
+# a note on the last contact, typed into the box Ctrl+N opens
+answer GOOD SIGNAL
+key Ctrl+N
+# a refused contact entered once more asks; No leaves it out of the log
+box Do you want to log this invalid QSO anyway? | No
+qso 14025 | CW | PY1AA | CQZoneText=41 |   |     | Missing/Invalid Zone
+total points=3 m1=1 m2=1
+cabrillo score=6 qsos=1
+cabhead CONTEST: CQ-WW-CW
+cabhead CALLSIGN: DL1ABC
+
+contest CQWPXCW
+# Yes logs it, the error noted on the contact: another continent below 14000 kHz 6, PY1 new
+box Do you want to log this invalid QSO anyway? | Yes
+qso 7025  | CW | PY1AA | RcvNrText=0 | 6 | 100 | Missing/Invalid Serial Number
+qso 7025  | CW | K1XX  | RcvNrText=1 | 6 | 100 |
+total points=12 m1=2
+
+contest CQWWRTTY sent=14
+# every contact in PSK63 whatever the radio's mode, until the contest's mode again
+logmode PSK63
+qso 14080 | RTTY | K2AB | SectionText=MA | 3 | 111 |
+logmode off
+qso 14080 | RTTY | W6XX | SectionText=CA | 3 | 101 |
+)");
+    EXPECT_EQ(road.Sql(QStringLiteral("select Call || ' ' || Mode || ' ' || coalesce(Comment, '') from ZUZOR order by rowid"))
+                  .toStdString(),
+              std::string("K1XX CW GOOD SIGNAL\n"
+                             "PY1AA CW Missing/Invalid Serial Number\n"
+                             "K1XX CW \n"
+                             "K2AB PSK63 \n"
+                             "W6XX RTTY"));
+    EXPECT_TRUE(road.Stop());
+}
+
 }  // namespace

@@ -163,4 +163,25 @@ cabrillo score=40 qsos=6 note=no
     ExpectSaturdayAndStop(road);
 }
 
+// The program's clock as the table moves it, without waiting: a jump to the afternoon and an
+// hour on, in the log's time stamps and the printed log.
+TEST_F(FieldDayRoadTest, TheClockJumpsAndWaitsAnHour) {
+    TestSupport::RoadTableRunner road(home.path());
+    road.Run(R"(
+clock 2026-09-05 13:00:00
+me DL1ABC/P cq=14 itu=28
+contest FDREG1 ModeCategory=CW
+clock 2026-09-05 15:00:00
+qso 14025 | CW | F1ABC/P | RcvNrText=1 | 4 | 100 |
+wait 1h
+qso 14025 | CW | F2XX    | RcvNrText=2 | 2 | 000 |
+print lines=3
+printline 20260905 1500    14025.00   CW  DL1ABC/P      599  001  F1ABC/P
+printline 20260905 1600    14025.00   CW  DL1ABC/P      599  002  F2XX
+)");
+    EXPECT_EQ(road.Sql(QStringLiteral("select substr(TS, 1, 16) from ZUZOR order by rowid")),
+              QStringLiteral("2026-09-05 15:00\n2026-09-05 16:00"));
+    ExpectSaturdayAndStop(road);
+}
+
 }  // namespace

@@ -137,17 +137,17 @@ TEST(RulesKitTest, SessionsAreSetUpOnceOnTheFirstEntryWindow) {
     const int& resets = window.resets;
     gSessionWindow = &window;
     gMultsEverySession = false;
-    EXPECT_TRUE(SetUpSessions(QStringLiteral("0000"), 60));
-    EXPECT_EQ(plan, QStringLiteral("0000/60"));
+    EXPECT_TRUE(SetUpSessions(QStringLiteral("0000"), Hhmm{200}));
+    EXPECT_EQ(plan, QStringLiteral("0000/200"));
     EXPECT_EQ(resets, 1);
     EXPECT_TRUE(gMultsEverySession);
     // A window whose sessions already run is left as it is.
     resetTime = 46000.5;
-    EXPECT_FALSE(SetUpSessions(QStringLiteral("1200"), 30));
-    EXPECT_EQ(plan, QStringLiteral("0000/60"));
+    EXPECT_FALSE(SetUpSessions(QStringLiteral("1200"), Hhmm{30}));
+    EXPECT_EQ(plan, QStringLiteral("0000/200"));
     EXPECT_EQ(resets, 1);
     gSessionWindow = nullptr;
-    EXPECT_FALSE(SetUpSessions(QStringLiteral("0000"), 60));
+    EXPECT_FALSE(SetUpSessions(QStringLiteral("0000"), Hhmm{60}));
 }
 
 TEST(FieldDayTest, PortableAndMobileEndings) {

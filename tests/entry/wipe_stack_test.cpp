@@ -450,7 +450,7 @@ TEST_F(WipeStackTest, SessionWithoutLengthIsRefusedAndTourCommandAndRulesReachTh
 
     // The rules of session contests set up the first window when it has no session yet.
     w->ResetDupesTime = 2.0;
-    EXPECT_TRUE(RulesKit::SetUpSessions("0000", 60));
+    EXPECT_TRUE(RulesKit::SetUpSessions("0000", RulesKit::Hhmm{100}));
     EXPECT_EQ(DayNumber::ToDateTime(w->ResetDupesTime), QDateTime(QDate(2026, 5, 30), QTime(10, 0), Qt::UTC));
     EXPECT_EQ(w->TourDurationMin, 60);
     gMultsEverySession = false;

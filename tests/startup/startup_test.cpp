@@ -238,6 +238,18 @@ TEST_F(StartupTest, OnlyTheFirstMissingCompanionFileIsReported) {
     EXPECT_TRUE(MsgBoxRecorder::Boxes().empty());
 }
 
+// ./run builds the target tovo-logger-start: a file the start-up check asks for that the target
+// does not build stops a fresh clone's logger at once ("Missing file: ...").
+TEST(StartFilesTest, TheRunTargetBuildsEveryFileTheStartChecks) {
+    QFile list(QStringLiteral(TOVO_START_FILES_LIST));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly)) << TOVO_START_FILES_LIST;
+    QStringList built = QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList required = SharedCode::RequiredFiles();
+    built.sort();
+    required.sort();
+    EXPECT_EQ(built, required);
+}
+
 TEST_F(StartupTest, ASecondCopyAndASecondCopyOnTheSameDatabaseAreRefused) {
     struct Case {
         const char* what;

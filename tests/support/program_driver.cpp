@@ -100,12 +100,16 @@ QJsonObject ProgramDriver::Services() {
 bool ProgramDriver::WaitFor(const std::function<bool(const QJsonObject&)>& test, int ms) {
     QElapsedTimer t;
     t.start();
+    int pause = m_quickPolls ? 2 : 50;
     do {
         if (test(State())) return true;
-        QThread::msleep(50);
+        QThread::msleep(pause);
+        if (m_quickPolls) pause = qMin(pause * 2, t.elapsed() < 500 ? 10 : 50);
     } while (t.elapsed() < ms && IsRunning());
     return false;
 }
+
+bool ProgramDriver::MoveClock(const QString& argument) { return Ask(QStringLiteral("clock ") + argument) == QLatin1String("ok"); }
 
 QString ProgramDriver::ModalClass(const QJsonObject& s) {
     return s.value(QStringLiteral("modal")).toObject().value(QStringLiteral("class")).toString();

@@ -42,6 +42,10 @@ public:
 
     // Names may end in "#n" for the widget in a window of radio n.
 
+    // Sets ("yyyy-MM-dd HH:mm:ss") or moves on ("+seconds") the program's test clock, in order
+    // with the inputs; false when the program refused (no test clock).
+    bool MoveClock(const QString& argument);
+
     // What the program shows.
     QJsonObject State();
     QJsonObject Text(const QString& objectName);
@@ -50,6 +54,10 @@ public:
     // Polls the state until the test holds or the time is up; the last state is kept.
     bool WaitFor(const std::function<bool(const QJsonObject&)>& test, int ms = 15000);
     const QJsonObject& LastState() const { return m_last; }
+    // Polls every few milliseconds for a wait's first half second instead of every 50 ms. Only
+    // for a driver whose waits look for what its inputs bring about (or for no "pending" input):
+    // a quick poll may otherwise see a box that the keys already sent are about to close.
+    void SetQuickPolls(bool quick) { m_quickPolls = quick; }
 
     // Helpers on a state.
     static QString ModalClass(const QJsonObject& s);
@@ -69,6 +77,7 @@ private:
     QProcess m_process;
     QLocalSocket m_socket;
     QJsonObject m_last;
+    bool m_quickPolls = false;
     QString m_error;
     QProcessEnvironment m_environment;
     QList<QPair<quint16, quint16>> m_ports;  // fixed, moved

@@ -9,8 +9,15 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QThread>
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <csignal>
+#include <utility>
 
 #include "tests/support/program_driver.h"
 
@@ -44,7 +51,11 @@ bool IsModal(const QJsonObject& s, const char* className) {
 }  // namespace
 
 RoadTableRunner::RoadTableRunner(QString home) : m_home(std::move(home)) {}
-RoadTableRunner::~RoadTableRunner() = default;
+RoadTableRunner::~RoadTableRunner() {
+    if (!m_log) return;
+    m_log.reset();
+    QSqlDatabase::removeDatabase(m_logConnection);
+}
 
 QString RoadTableRunner::Sql(const QString& sql) const {
     QProcess p;
@@ -54,28 +65,134 @@ QString RoadTableRunner::Sql(const QString& sql) const {
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed() + QString::fromUtf8(p.readAllStandardError()).trimmed();
 }
 
-int RoadTableRunner::LastRow() const {
+QStringList RoadTableRunner::Rows(const QString& sql) {
+    if (!m_log) {
+        // A reading connection of the runner's own: no sqlite3 process for each look at the log.
+        m_logConnection = QStringLiteral("road-table-runner-%1").arg(quintptr(this));
+        m_log = std::make_unique<QSqlDatabase>(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_logConnection));
+        m_log->setDatabaseName(QDir(m_home).absoluteFilePath(QStringLiteral("ham.db")));
+        m_log->setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    }
+    if (!m_log->isOpen() && !m_log->open()) return {QStringLiteral("<") + m_log->lastError().text() + QLatin1Char('>')};
+    QSqlQuery query(*m_log);
+    if (!query.exec(sql)) return {QStringLiteral("<") + query.lastError().text() + QLatin1Char('>')};
+    QStringList rows;
+    while (query.next()) {
+        QStringList values;
+        for (int i = 0; i < query.record().count(); ++i) values << query.value(i).toString();
+        rows << values.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+int RoadTableRunner::LastRow() {
     bool ok = false;
-    const int n = Sql(QStringLiteral("select coalesce(max(rowid), 0) from ZUZOR")).toInt(&ok);
+    const int n = Rows(QStringLiteral("select coalesce(max(rowid), 0) from ZUZOR")).value(0).toInt(&ok);
     return ok ? n : -1;
 }
 
 bool RoadTableRunner::WaitForRow(int after, int ms) {
     QElapsedTimer t;
     t.start();
+    int pause = 2;
     do {
         if (LastRow() > after) return true;
-        QThread::msleep(50);
+        QThread::msleep(pause);
+        pause = qMin(pause * 2, t.elapsed() < 500 ? 10 : 50);
     } while (t.elapsed() < ms);
     return false;
 }
 
-void RoadTableRunner::KeepPace() {
-    if (m_lastEnter.isValid()) {
-        const qint64 wait = 2050 - m_lastEnter.elapsed();
-        if (wait > 0) QThread::msleep(wait);
+bool RoadTableRunner::MoveClock(const QString& argument) {
+    const bool moved = m_program->MoveClock(argument);
+    EXPECT_TRUE(moved) << "the program's clock was not moved: " << argument.toStdString();
+    return moved;
+}
+
+bool RoadTableRunner::IsAsking(const QJsonObject& s) {
+    return IsBox(s) || IsModal(s, "QInputDialog");
+}
+
+namespace {
+
+// The key that presses a message box's button: its mnemonic, Enter for the default button.
+QString AnswerKey(const QString& button) {
+    if (button.isEmpty() || button.compare(QLatin1String("OK"), Qt::CaseInsensitive) == 0) return QStringLiteral("Return");
+    if (button.compare(QLatin1String("Cancel"), Qt::CaseInsensitive) == 0) return QStringLiteral("Escape");
+    return button.left(1).toLower();
+}
+
+bool NothingPending(const QJsonObject& s) { return s.value(QStringLiteral("pending")).toInt() == 0; }
+
+}  // namespace
+
+bool RoadTableRunner::AnswerBox(const QJsonObject& s) {
+    const QString text = ProgramDriver::ModalText(s);
+    if (IsModal(s, "QInputDialog")) {
+        if (m_answers.empty()) {
+            ADD_FAILURE() << "an input box that no \"answer\" line announces: " << text.toStdString();
+            return false;
+        }
+        const QString answer = m_answers.front();
+        m_answers.pop_front();
+        m_boxesSeen << text;
+        m_program->Key(QStringLiteral("Ctrl+A"));
+        if (answer.isEmpty())
+            m_program->Key(QStringLiteral("Backspace"));
+        else
+            m_program->Type(answer);
+        m_program->Key(QStringLiteral("Return"));
+    } else {
+        if (m_boxes.empty()) {
+            ADD_FAILURE() << "a box that no \"box\" line announces: " << text.toStdString();
+            return false;
+        }
+        const ExpectedBox box = m_boxes.front();
+        m_boxes.pop_front();
+        m_boxesSeen << text;
+        EXPECT_TRUE(text.contains(box.text)) << "the box shows \"" << text.toStdString() << "\", not \""
+                                             << box.text.toStdString() << "\"";
+        m_program->Key(AnswerKey(box.answer));
     }
-    m_lastEnter.start();
+    m_program->WaitFor([&](const QJsonObject& now) { return NothingPending(now) && ProgramDriver::ModalText(now) != text; },
+                       5000);
+    return true;
+}
+
+bool RoadTableRunner::WaitAnswering(const std::function<bool(const QJsonObject&)>& test, int ms) {
+    QElapsedTimer t;
+    t.start();
+    for (;;) {
+        const int left = qMax(1, ms - int(t.elapsed()));
+        if (!m_program->WaitFor([&](const QJsonObject& s) { return IsAsking(s) || test(s); }, left)) return false;
+        const QJsonObject s = m_program->LastState();
+        if (!IsAsking(s)) return true;
+        if (!AnswerBox(s)) return false;
+    }
+}
+
+bool RoadTableRunner::NoBoxesLeft(const char* after) {
+    const bool none = m_boxes.empty() && m_answers.empty();
+    for (const ExpectedBox& box : m_boxes)
+        ADD_FAILURE() << after << ": no box showed \"" << box.text.toStdString() << "\"; boxes seen: "
+                      << m_boxesSeen.join(QStringLiteral(" / ")).toStdString();
+    for (const QString& answer : m_answers)
+        ADD_FAILURE() << after << ": no input box took the answer \"" << answer.toStdString() << "\"";
+    m_boxes.clear();
+    m_answers.clear();
+    return none;
+}
+
+bool RoadTableRunner::Settle(const char* after) {
+    if (!m_program->WaitFor(NothingPending)) {
+        ADD_FAILURE() << after << ": the program did not take the inputs";
+        return false;
+    }
+    while (!m_boxes.empty() || !m_answers.empty()) {
+        if (!m_program->WaitFor(IsAsking, 5000)) break;
+        if (!AnswerBox(m_program->LastState())) return false;
+    }
+    return NoBoxesLeft(after);
 }
 
 void RoadTableRunner::Menu(const QString& menu, const QString& item) {
@@ -124,7 +241,11 @@ bool RoadTableRunner::EntryReady(const char* after) {
 // list yet) is answered, and the list imported once the station is entered.
 bool RoadTableRunner::StartFresh() {
     m_program = std::make_unique<ProgramDriver>(m_home);
-    if (!m_clock.isEmpty()) m_program->SetEnvironment(QStringLiteral("TOVO_TEST_CLOCK"), m_clock);
+    m_program->SetQuickPolls(true);
+    // The clock the runner moves on: the table's instant, or the present one.
+    const QString start = !m_clock.isEmpty() ? m_clock
+                                             : QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    m_program->SetEnvironment(QStringLiteral("TOVO_TEST_CLOCK"), start);
     if (!m_program->Start()) {
         ADD_FAILURE() << m_program->Error().toStdString();
         return false;
@@ -192,10 +313,7 @@ bool RoadTableRunner::Me(const QString& spec) {
     return FillStationDialog(tokens.value(0), cq, itu, false, section, state, grid);
 }
 
-bool RoadTableRunner::NewLog(const QString& spec) {
-    const QStringList tokens = spec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const auto o = Options(tokens.mid(1));
-    m_contest = tokens.value(0);
+bool RoadTableRunner::ChooseLogType(const QString& key) {
     Menu(QStringLiteral("mnu_File"), QStringLiteral("mnuSetLogType"));
     if (!m_program->WaitFor([](const QJsonObject& s) { return IsModal(s, "LogTypeSelectionDialog"); })) {
         ADD_FAILURE() << "no File > New dialog: " << ProgramDriver::ModalText(m_program->LastState()).toStdString();
@@ -204,15 +322,29 @@ bool RoadTableRunner::NewLog(const QString& spec) {
     // The list is filled as the dialog opens: typed into once it shows.
     m_program->Click(QStringLiteral("LogTypeCombo"));
     m_program->WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().contains(QStringLiteral("class")); });
-    m_program->Type(m_contest);
+    m_program->Type(key);
     m_program->Key(QStringLiteral("Return"));
     m_program->WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().isEmpty(); });
     const QString chosen = m_program->Text(QStringLiteral("LogTypeCombo")).value(QStringLiteral("text")).toString();
-    if (chosen != m_contest) {
-        ADD_FAILURE() << "File > New offers no " << m_contest.toStdString() << " (chosen: " << chosen.toStdString() << ")";
+    if (chosen != key) {
+        ADD_FAILURE() << "File > New offers no " << key.toStdString() << " (chosen: " << chosen.toStdString() << ")";
         m_program->Key(QStringLiteral("Escape"));
         return false;
     }
+    return true;
+}
+
+bool RoadTableRunner::Offered(const QString& key) {
+    if (!ChooseLogType(key)) return EntryReady("File > New");
+    m_program->Key(QStringLiteral("Escape"));
+    return EntryReady("File > New, closed");
+}
+
+bool RoadTableRunner::NewLog(const QString& spec) {
+    const QStringList tokens = spec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const auto o = Options(tokens.mid(1));
+    m_contest = tokens.value(0);
+    if (!ChooseLogType(m_contest)) return false;
     if (o.contains(QStringLiteral("proposed")))
         EXPECT_EQ(m_program->Text(QStringLiteral("SentExchange")).value(QStringLiteral("text")).toString(),
                   o.value(QStringLiteral("proposed")))
@@ -266,7 +398,7 @@ bool RoadTableRunner::Qso(const QStringList& columns) {
     }
     m_program->Type(call.toLower());
     m_program->Key(QStringLiteral("Space"));
-    if (!m_program->WaitFor([](const QJsonObject& s) { return ProgramDriver::FocusName(s) != QLatin1String("CallSign"); })) {
+    if (!WaitAnswering([](const QJsonObject& s) { return ProgramDriver::FocusName(s) != QLatin1String("CallSign"); })) {
         ADD_FAILURE() << "the space bar left the caret in the call field";
         return false;
     }
@@ -288,59 +420,81 @@ bool RoadTableRunner::Qso(const QStringList& columns) {
         }
     }
     const int before = LastRow();
-    KeepPace();
+    const int rows = std::exchange(m_rows, 1);
+    const QStringList points = columns.value(4).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList flags = columns.value(5).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QString status = QStringLiteral("StatusPanel1");
+    if (!MoveClock(QStringLiteral("+%1").arg(kSecondsPerContact))) return false;
     m_program->Key(QStringLiteral("Return"));
     if (!refusal.isEmpty()) {
-        const bool shown = m_program->WaitFor([&](const QJsonObject&) {
-            return m_program->Text(QStringLiteral("StatusPanel1")).value(QStringLiteral("text")).toString() == refusal;
+        const bool shown = WaitAnswering([&](const QJsonObject&) {
+            return m_program->Text(status).value(QStringLiteral("text")).toString() == refusal;
         }, 5000);
-        EXPECT_TRUE(shown) << "status line: "
-                           << m_program->Text(QStringLiteral("StatusPanel1")).value(QStringLiteral("text")).toString().toStdString();
+        EXPECT_TRUE(shown) << "status line: " << m_program->Text(status).value(QStringLiteral("text")).toString().toStdString();
         EXPECT_EQ(LastRow(), before) << "a refused contact was logged";
-        // The operator clears what was typed: the boxes, then the call.
-        QStringList boxes;
-        for (const QString& item : columns.value(3).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            boxes << item.section(QLatin1Char('='), 0, 0);
-        boxes << QStringLiteral("CallSign");
-        for (const QString& box : boxes) {
-            m_program->Click(box);
-            m_program->Key(QStringLiteral("End"));
-            m_program->Key(QStringLiteral("Shift+Home"));
-            m_program->Key(QStringLiteral("Backspace"));
-            if (!m_program->WaitFor([&](const QJsonObject& s) {
-                    return ProgramDriver::FocusName(s) == box && ProgramDriver::FocusText(s).isEmpty();
-                })) {
-                ADD_FAILURE() << "box " << box.toStdString() << " was not cleared";
-                return false;
+        bool logged = false;
+        if (!m_boxes.empty()) {
+            // The operator insists: Enter once more, and the box's answer decides.
+            m_program->Key(QStringLiteral("Return"));
+            if (!Settle("the contact entered again")) return false;
+            if (!points.isEmpty()) {
+                logged = WaitForRow(before, 10000);
+                EXPECT_TRUE(logged) << "the contact entered again was not logged";
+                if (!logged) return false;
             }
         }
-        return EntryReady("the cleared refusal");
-    }
-    if (!WaitForRow(before, 10000)) {
+        if (!logged) {
+            EXPECT_EQ(LastRow(), before) << "a refused contact was logged";
+            // The operator clears what was typed: the boxes, then the call.
+            QStringList boxes;
+            for (const QString& item : columns.value(3).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                boxes << item.section(QLatin1Char('='), 0, 0);
+            boxes << QStringLiteral("CallSign");
+            for (const QString& box : boxes) {
+                m_program->Click(box);
+                m_program->Key(QStringLiteral("End"));
+                m_program->Key(QStringLiteral("Shift+Home"));
+                m_program->Key(QStringLiteral("Backspace"));
+                if (!m_program->WaitFor([&](const QJsonObject& s) {
+                        return ProgramDriver::FocusName(s) == box && ProgramDriver::FocusText(s).isEmpty();
+                    })) {
+                    ADD_FAILURE() << "box " << box.toStdString() << " was not cleared";
+                    return false;
+                }
+            }
+            return EntryReady("the cleared refusal");
+        }
+    } else if (!WaitAnswering([&](const QJsonObject&) { return LastRow() > before; }, 10000)) {
         const QJsonObject st = m_program->State();
         ADD_FAILURE() << "not logged: " << ProgramDriver::ModalText(st).toStdString() << " / focus "
                       << ProgramDriver::FocusName(st).toStdString() << "=" << ProgramDriver::FocusText(st).toStdString()
                       << " call=" << m_program->Text(QStringLiteral("CallSign")).value(QStringLiteral("text")).toString().toStdString()
                       << " / rows " << Sql(QStringLiteral("select group_concat(rowid || ' ' || Call, ', ') from ZUZOR")).toStdString()
-                      << " / status line: "
-                      << m_program->Text(QStringLiteral("StatusPanel1")).value(QStringLiteral("text")).toString().toStdString()
+                      << " / status line: " << m_program->Text(status).value(QStringLiteral("text")).toString().toStdString()
                       << " / " << QJsonDocument(st).toJson(QJsonDocument::Compact).toStdString();
         return false;
     }
-    const QStringList row =
-        Sql(QStringLiteral("select Call, Points, IsMultiplier1 <> 0, IsMultiplier2 <> 0, IsMultiplier3 <> 0, "
-                           "coalesce(ContactType, '') from ZUZOR where rowid > %1 order by rowid desc limit 1")
-                .arg(before))
-            .split(QLatin1Char('|'));
-    if (row.size() != 6) {
-        ADD_FAILURE() << "the logged row: " << row.join(QLatin1Char('|')).toStdString();
-        return false;
+    // Back in the call field, the contact's every row is written.
+    const bool ready = EntryReady(call.toLatin1().constData());
+    const bool allBoxes = NoBoxesLeft(call.toLatin1().constData());
+    const QStringList written =
+        Rows(QStringLiteral("select Call, Points, IsMultiplier1 <> 0, IsMultiplier2 <> 0, IsMultiplier3 <> 0, "
+                            "coalesce(ContactType, '') from ZUZOR where rowid > %1 order by rowid")
+                 .arg(before));
+    EXPECT_EQ(written.size(), rows) << "rows written: " << written.join(QStringLiteral(" / ")).toStdString();
+    for (int i = 0; i < written.size(); ++i) {
+        if (i > 0 && i >= points.size() && i >= flags.size()) break;
+        const QStringList row = written[i].split(QLatin1Char('|'));
+        if (row.size() != 6) {
+            ADD_FAILURE() << "the logged row: " << written[i].toStdString();
+            return false;
+        }
+        EXPECT_EQ(row[0], call) << "row " << i + 1;
+        const bool dupe = row[5] == QLatin1String("D");
+        EXPECT_EQ(row[1], points.value(i)) << "points, row " << i + 1;
+        EXPECT_EQ(dupe ? QStringLiteral("D") : row[2] + row[3] + row[4], flags.value(i)) << "flags, row " << i + 1;
     }
-    EXPECT_EQ(row[0], call);
-    const bool dupe = row[5] == QLatin1String("D");
-    EXPECT_EQ(row[1], columns.value(4).trimmed());
-    EXPECT_EQ(dupe ? QStringLiteral("D") : row[2] + row[3] + row[4], columns.value(5).trimmed());
-    return EntryReady(call.toLatin1().constData());
+    return ready && allBoxes;
 }
 
 bool RoadTableRunner::Total(const QString& spec) {
@@ -390,6 +544,8 @@ bool RoadTableRunner::ExportBoxes(const QString& path, const QString& doneText, 
         } else if (text.startsWith(QLatin1String("Special Note: "))) {
             ++notes;
             m_program->Key(QStringLiteral("Return"));
+        } else if (!m_boxes.empty() && IsAsking(s)) {
+            if (!AnswerBox(s)) return false;
         } else {
             ADD_FAILURE() << "the export asks: " << text.toStdString();
             return false;
@@ -421,9 +577,11 @@ bool RoadTableRunner::Cabrillo(const QString& spec) {
         return false;
     }
     m_cabrilloQsos.clear();
+    m_cabrilloHead.clear();
     QString claimed;
     for (const QString& line : QString::fromLatin1(file.readAll()).split(QRegularExpression(QStringLiteral("\r?\n")))) {
         if (line.startsWith(QLatin1String("QSO:"))) m_cabrilloQsos << line;
+        if (m_cabrilloQsos.isEmpty()) m_cabrilloHead << line;
         if (line.startsWith(QLatin1String("CLAIMED-SCORE:"))) claimed = line.mid(14).trimmed();
     }
     if (o.contains(QStringLiteral("qsos"))) EXPECT_EQ(QString::number(m_cabrilloQsos.size()), o.value(QStringLiteral("qsos")));
@@ -465,6 +623,75 @@ bool RoadTableRunner::Print(const QString& spec) {
     return EntryReady("generic export");
 }
 
+bool RoadTableRunner::Keys(const QString& word, const QString& text) {
+    if (word == QLatin1String("key"))
+        m_program->Key(text);
+    else
+        m_program->Type(text);
+    return Settle((word + QLatin1Char(' ') + text).toLatin1().constData());
+}
+
+bool RoadTableRunner::Command(const QString& text) {
+    if (!EntryReady("before the command")) return false;
+    m_program->Type(text);
+    m_program->Key(QStringLiteral("Return"));
+    if (!Settle("the command") || !EntryReady("the command")) return false;
+    const QString left = m_program->Text(QStringLiteral("CallSign")).value(QStringLiteral("text")).toString();
+    EXPECT_TRUE(left.isEmpty()) << "the call field kept " << left.toStdString() << "; status line: "
+                                << m_program->Text(QStringLiteral("StatusPanel1")).value(QStringLiteral("text")).toString().toStdString();
+    return true;
+}
+
+bool RoadTableRunner::Field(const QString& item) {
+    const QString name = item.section(QLatin1Char(' '), 0, 0);
+    const QString expected = item.section(QLatin1Char(' '), 1);
+    QJsonObject box;
+    const bool shows = m_program->WaitFor([&](const QJsonObject&) {
+        box = m_program->Text(name);
+        return box.value(QStringLiteral("text")).toString() == expected;
+    }, 3000);
+    EXPECT_TRUE(shows) << "box " << name.toStdString()
+                       << (box.value(QStringLiteral("found")).toBool() ? " shows \"" : " is not shown \"")
+                       << box.value(QStringLiteral("text")).toString().toStdString() << "\", not \""
+                       << expected.toStdString() << "\"";
+    return true;
+}
+
+bool RoadTableRunner::LogMode(const QString& mode) {
+    Menu(QStringLiteral("mnu_Config"), QStringLiteral("mnu_ToolsConfigure"));
+    if (!m_program->WaitFor([](const QJsonObject& s) { return IsModal(s, "Configurer"); })) {
+        ADD_FAILURE() << "no configuration dialog: " << ProgramDriver::ModalText(m_program->LastState()).toStdString();
+        return false;
+    }
+    // The tabs in turn until the Mode Control tab shows.
+    const QString rule = mode == QLatin1String("off") ? QStringLiteral("LogMode_3") : QStringLiteral("LogMode_4");
+    bool shown = false;
+    for (int tab = 0; tab < 12 && !shown; ++tab) {
+        shown = m_program->Text(rule).value(QStringLiteral("found")).toBool();
+        if (shown) break;
+        m_program->Key(QStringLiteral("Ctrl+Tab"));
+        m_program->WaitFor(NothingPending);
+    }
+    if (!shown) {
+        ADD_FAILURE() << "no Mode Control tab";
+        m_program->Key(QStringLiteral("Escape"));
+        return false;
+    }
+    // On the button's mark: the middle of a wide button can lie beside its caption.
+    m_program->ClickAt(rule, 8, 9);
+    if (mode != QLatin1String("off")) {
+        m_program->Click(QStringLiteral("LogModeCombo"));
+        m_program->WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().contains(QStringLiteral("class")); });
+        m_program->Type(mode);
+        m_program->Key(QStringLiteral("Return"));
+        m_program->WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().isEmpty(); });
+        EXPECT_EQ(m_program->Text(QStringLiteral("LogModeCombo")).value(QStringLiteral("text")).toString(), mode)
+            << "the forced log mode";
+    }
+    m_program->Click(QStringLiteral("cmdOk"));
+    return EntryReady("Mode Control");
+}
+
 void RoadTableRunner::Run(const QString& table) {
     int lineNr = 0;
     for (const QString& raw : table.split(QLatin1Char('\n'))) {
@@ -474,7 +701,7 @@ void RoadTableRunner::Run(const QString& table) {
         const QString word = line.section(QLatin1Char(' '), 0, 0);
         const QString rest = line.section(QLatin1Char(' '), 1);
         SCOPED_TRACE(("table line " + QString::number(lineNr) + ": " + line).toStdString());
-        if (word == QLatin1String("clock")) {
+        if (word == QLatin1String("clock") && !m_program) {
             m_clock = rest.trimmed();
             continue;
         }
@@ -488,6 +715,40 @@ void RoadTableRunner::Run(const QString& table) {
             // The operator tunes again after changing the station: the runner does not know
             // which window has the focus once the dialog has closed.
             m_kHz.clear();
+        } else if (word == QLatin1String("clock")) {
+            goOn = MoveClock(rest.trimmed());
+        } else if (word == QLatin1String("wait")) {
+            const QString amount = rest.trimmed();
+            const int unit = amount.endsWith(QLatin1Char('h')) ? 3600 : amount.endsWith(QLatin1Char('m')) ? 60 : 1;
+            bool ok = false;
+            const double count = (!amount.isEmpty() && amount.back().isLetter() ? amount.chopped(1) : amount).toDouble(&ok);
+            if (!ok) {
+                ADD_FAILURE() << "wait wants a number of s, m or h";
+                return;
+            }
+            goOn = MoveClock(QStringLiteral("+%1").arg(qint64(count * unit)));
+        } else if (word == QLatin1String("box")) {
+            m_boxes.push_back({rest.section(QLatin1Char('|'), 0, 0).trimmed(), rest.section(QLatin1Char('|'), 1).trimmed()});
+        } else if (word == QLatin1String("answer")) {
+            m_answers.push_back(rest.trimmed());
+        } else if (word == QLatin1String("rows")) {
+            m_rows = rest.trimmed().toInt();
+        } else if (word == QLatin1String("offered")) {
+            goOn = Offered(rest.trimmed());
+        } else if (word == QLatin1String("logmode")) {
+            goOn = LogMode(rest.trimmed());
+        } else if (word == QLatin1String("command")) {
+            goOn = Command(rest.trimmed());
+        } else if (word == QLatin1String("key") || word == QLatin1String("type")) {
+            goOn = Keys(word, rest);
+        } else if (word == QLatin1String("field")) {
+            goOn = Field(rest);
+        } else if (word == QLatin1String("cabhead")) {
+            const QString text = line.mid(8);
+            bool found = false;
+            for (const QString& l : m_cabrilloHead) found = found || l.contains(text);
+            EXPECT_TRUE(found) << "no header line holds \"" << text.toStdString() << "\"; lines:\n"
+                               << m_cabrilloHead.join(QLatin1Char('\n')).toStdString();
         } else if (word == QLatin1String("contest")) {
             goOn = NewLog(rest);
         } else if (word == QLatin1String("qso")) {
@@ -514,7 +775,12 @@ void RoadTableRunner::Run(const QString& table) {
             ADD_FAILURE() << "unknown table line";
         }
         if (!goOn) return;
+        // Announced boxes belong to the next line that presses keys.
+        static const QStringList kQuiet = {"box", "answer", "rows", "clock", "wait", "field", "total",
+                                           "cabhead", "cabline", "printline"};
+        if (!kQuiet.contains(word) && !NoBoxesLeft("the line")) return;
     }
+    NoBoxesLeft("the end of the table");
 }
 
 bool RoadTableRunner::Stop() {

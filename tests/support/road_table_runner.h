@@ -6,26 +6,56 @@
 //
 // The table, one item per line ("#" starts a comment):
 //   clock 2026-09-05 13:00:00
-//       before the first "me": the program's clock starts at that UTC instant and runs on.
+//       before the first "me": the program's clock starts at that UTC instant and runs on
+//       (without it, at the present instant); later: the clock jumps to that instant.
+//   wait 10m
+//       the program's clock moves on by that many seconds (s), minutes (m) or hours (h), at
+//       once: the timed rules (10-minute rules, sessions, off-times) without waiting.
 //   me DL1ABC cq=14 itu=28 section=CT state=CT
 //       the own station: the station dialog at the first start, later Config > Change Your
 //       Station Data; the ARRL section is "DX" at the first start unless given; state=- empties
 //       the state box; grid= fills the grid square box.
+//   offered CQWWCW
+//       File > New lists that log type (the dialog is closed again).
 //   contest CQSASSB sent=001 ModeCategory=SSB OperatorCategory=MULTI-OP
 //       File > New with that log type; sent= replaces the offered sent exchange ("_" for a
 //       blank), proposed= checks the offered one; any other name is a list of the dialog's
 //       Contest tab, given the item typed.
+//   logmode PSK63
+//       Config > Mode Control: every contact is logged in that mode, whatever the radio's;
+//       "logmode off" gives the mode back to the contest or the radio (the default rule).
 //   qso 14200 | USB | PY1AA | RcvNrText=1 | 10 | 110 | refusal
 //       the frequency in kHz and the mode (typed into the call field where they change), the
 //       call, the boxes typed after the space bar (box name=value; the space bar's own
 //       pre-fill stays where no value is given), the expected points and multiplier flags
 //       m1 m2 m3 ("D" for a dupe), and the expected refusal: its text must show in the status
-//       line, the contact is not logged and the operator clears the boxes and the call.
+//       line, the contact is not logged and the operator clears the boxes and the call. A
+//       refusal with a "box" line before it is entered once more, as an operator who insists:
+//       the box's answer decides, and with points given the contact must then be logged.
+//   rows 2
+//       before a "qso": that contact writes so many rows (a QSO party's county line); its
+//       points and flags may then be given per row, separated by blanks ("1 1 | 100 000").
+//   box Do you want to log this invalid QSO anyway? | No
+//       before the line whose keys show it: a message box holding that text comes up and is
+//       answered with that button (Yes, No, OK, Cancel...; the default button when none is
+//       given). Its text is kept; a box that no line announces fails the table.
+//   answer 14
+//       before the line whose keys show it: an input box comes up and is answered with that
+//       text (nothing after the word: the box emptied) and Enter.
+//   command TOUR
+//       typed into the call field and entered: the call field must be empty afterwards.
+//   key Space
+//   type dl1abc
+//       a key (as "Ctrl+N", "Return") and typed characters, sent to the window in front.
+//   field CQZoneText 05
+//       the entry-window box of that name shows that text (nothing after the name: empty).
 //   total points=36 m1=2 m2=3 m3=0
 //       sums over this log's logged contacts, dupes left out.
 //   cabrillo score=180 qsos=6 note=yes
 //       File > Generate Cabrillo File: the claimed score (where the file states one), the
 //       number of QSO: lines and whether the contest's "Special Note" box showed.
+//   cabhead CATEGORY-OPERATOR: MULTI-OP
+//       some header line (before the first QSO:) of the last Cabrillo file holds this text.
 //   cabline 599 001    PY1AA         59  001
 //       some QSO: line of the last Cabrillo file holds this text (blanks as written).
 //   print lines=6
@@ -35,13 +65,17 @@
 //       some line of the last printed log holds this text (blanks as written).
 //
 // The operator's pace: the dupe and multiplier checks compare a contact with those at least
-// two whole seconds older, so no two contacts are logged within 2.05 seconds.
+// two whole seconds older, so the program's clock moves on by kSecondsPerContact before each
+// contact is entered, instead of the test waiting for the wall clock.
 
-#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <deque>
+#include <functional>
 #include <memory>
+
+class QSqlDatabase;
 
 namespace EndToEnd {
 class ProgramDriver;
@@ -51,6 +85,9 @@ namespace TestSupport {
 
 class RoadTableRunner {
 public:
+    // The program-clock seconds between two entered contacts.
+    static constexpr int kSecondsPerContact = 3;
+
     // The program is started on the data folder at the table's first "me" line.
     explicit RoadTableRunner(QString home);
     ~RoadTableRunner();
@@ -76,6 +113,27 @@ private:
     // stopped otherwise. `notes` counts the "Special Note" boxes.
     bool ExportBoxes(const QString& path, const QString& doneText, int& notes);
 
+    bool Offered(const QString& key);
+    bool LogMode(const QString& mode);
+    bool Command(const QString& text);
+    bool Keys(const QString& word, const QString& text);
+    bool Field(const QString& item);
+    bool MoveClock(const QString& argument);
+    // File > New open with the log type chosen; false (the dialog closed) when it offers none.
+    bool ChooseLogType(const QString& key);
+
+    // A message box or an input box is in front.
+    static bool IsAsking(const QJsonObject& s);
+    // Answers the box in front with the next announced answer; false (a failure) when none
+    // was announced or the box does not hold the announced text.
+    bool AnswerBox(const QJsonObject& s);
+    // Waits for the test, answering announced boxes meanwhile.
+    bool WaitAnswering(const std::function<bool(const QJsonObject&)>& test, int ms = 15000);
+    // Every input carried out and every announced box answered; false after a failure.
+    bool Settle(const char* after);
+    // A failure for each announced box that never came; they are dropped.
+    bool NoBoxesLeft(const char* after);
+
     bool StartFresh();
     void ImportCountryList();
     // section, state: the ARRL section ("DX" at the first start when none is given) and state
@@ -86,18 +144,29 @@ private:
     void FillBox(const QString& name, const QString& text);
     void ChooseFile(const QString& path);
     bool EntryReady(const char* after);
-    void KeepPace();
-    int LastRow() const;
+    // The rows of a query on the log database, columns joined by "|".
+    QStringList Rows(const QString& sql);
+    int LastRow();
     bool WaitForRow(int after, int ms);
 
     QString m_home;
+    std::unique_ptr<QSqlDatabase> m_log;
+    QString m_logConnection;
     std::unique_ptr<EndToEnd::ProgramDriver> m_program;
-    QElapsedTimer m_lastEnter;
     QString m_kHz;
     QString m_mode;
     int m_logBase = 0;  // the highest row before the current log
     QString m_contest;
     QStringList m_cabrilloQsos;
+    QStringList m_cabrilloHead;
+    struct ExpectedBox {
+        QString text;
+        QString answer;
+    };
+    std::deque<ExpectedBox> m_boxes;
+    std::deque<QString> m_answers;
+    QStringList m_boxesSeen;  // the texts of the boxes answered, for the failure messages
+    int m_rows = 1;
     QStringList m_printed;
     QString m_clock;
 };
