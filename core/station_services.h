@@ -10,6 +10,8 @@
 #include <optional>
 
 #include "core/errors.h"
+// The pins of the station's ports, which the radios hold.
+#include "radio/cw/control_pin_port.h"
 
 
 class Contact;
@@ -23,15 +25,6 @@ Service& Installed(Service* service) {
     if (!service) throw ObjectNotSetError();
     return *service;
 }
-
-// One parallel port's pins (pin 14 is a hardware-inverted control line, pin 3 a data line).
-class ControlPinPort {
-public:
-    virtual ~ControlPinPort() = default;
-    virtual void PinSet(int pin, bool value) = 0;
-    // A band decoder's or antenna switch's code 0-15 on the data pins; others are ignored.
-    virtual void SetAntennaCode(int code) { (void)code; }
-};
 
 // A station port (the CAT link of a radio, or an LPT port serving radios).
 class StationPort {
