@@ -14,6 +14,7 @@
 #include "core/settings_store.h"
 #include "station/station.h"
 #include "core/status_trace.h"
+#include "core/text_utils.h"
 #include "core/vb_compat.h"
 #include "network/globals.h"
 #include "network/rotor_commands.h"
@@ -74,7 +75,7 @@ QString HandleDocument(const QString& handle) {
 TovoInterface::TovoInterface() = default;
 TovoInterface::~TovoInterface() = default;
 
-QString TovoInterface::UnsignedHandle(quintptr handle) { return QString::number(quint64(handle)); }
+QString TovoInterface::UnsignedHandle(quintptr handle) { return TovoLoggerCommon::UnsignedHandle(handle); }
 
 TovoInterface::TargetList TovoInterface::ReadTargets(const QString& key) const {
     TargetList list;
@@ -193,7 +194,8 @@ void TovoInterface::RegisterEntryWindow(int radioNr) {
     if (!TovoLoggerCommon::IsRotorProgramRunning()) return;
     auto* window = gStation ? dynamic_cast<QWidget*>(gStation->EntryWindowFor(radioNr)) : nullptr;
     if (!window) return;
-    SendTo(HandleDocument(UnsignedHandle(window->winId())), QHostAddress(QHostAddress::LocalHost), m_rotorStartPort);
+    SendTo(HandleDocument(TovoLoggerCommon::UnsignedHandle(window->winId())), QHostAddress(QHostAddress::LocalHost),
+           m_rotorStartPort);
 }
 
 void TovoInterface::StopRotorProgram(int radioNr) {

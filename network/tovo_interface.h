@@ -66,7 +66,7 @@ public:
     void StartReportingProgram() override;
     void StopReportingProgram() override;
 
-    // A window handle as the rotor program reads it: an unsigned decimal number.
+    // A window handle as the rotor program reads it (TovoLoggerCommon::UnsignedHandle).
     static QString UnsignedHandle(quintptr handle);
 
 private:
