@@ -36,6 +36,7 @@
 #include "core/status_trace.h"
 #include "core/version.h"
 #include "entry/globals.h"
+#include "logdb/database_files.h"
 #include "logdb/database_init.h"
 #include "logdb/globals.h"
 #include "logdb/network_record.h"
@@ -68,17 +69,6 @@ const QString kDocumentationHost = CommonWithVemb::kProgramWebHost;
 Platform::InstanceLock& ProgramLock() {
     static Platform::InstanceLock lock;
     return lock;
-}
-
-// The lock of the open database and the lock file it holds.
-struct HeldDatabaseLock {
-    std::unique_ptr<Platform::InstanceLock> lock;
-    QString path;
-};
-
-HeldDatabaseLock& DatabaseLock() {
-    static HeldDatabaseLock held;
-    return held;
 }
 
 QPointer<QWidget>& FirstEntryWindowForm() {
@@ -242,18 +232,6 @@ void CheckWinsockControlVersion() {
 
 QString ProgramLockPath() { return Platform::DataPath(QStringLiteral("Tovo Logger.lock")); }
 
-bool HoldDatabaseLock(const QString& databasePath) {
-    const QString lockPath = Platform::InstanceLock::LockPathFor(databasePath);
-    HeldDatabaseLock& held = DatabaseLock();
-    if (held.lock && held.lock->IsLocked() && held.path == lockPath) return true;
-    auto next = std::make_unique<Platform::InstanceLock>();
-    if (!next->TryLock(lockPath)) return false;
-    // The lock moves to the new database; the old one is given back.
-    held.lock = std::move(next);
-    held.path = lockPath;
-    return true;
-}
-
 QWidget* FirstEntryWindow() { return FirstEntryWindowForm().data(); }
 
 void RequestProgramEnd() {
@@ -326,7 +304,7 @@ void EndProgram() {
     TovoLoggerCommon::ReleaseProgramObjects();
     // Closed while the database driver still exists, before the lock says it is free.
     DBInterface::CloseLogDatabaseHandles();
-    DatabaseLock() = HeldDatabaseLock{};
+    ReleaseDatabaseLock();
     ProgramLock().Unlock();
 }
 

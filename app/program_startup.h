@@ -41,9 +41,6 @@ QString FileVersionText(const QString& fileName);
 void CheckGridControlVersion();
 void CheckWinsockControlVersion();
 
-// Holds the lock of the log database at that path for the rest of the run, releasing the
-// lock of the one held before; false when another running copy holds it.
-bool HoldDatabaseLock(const QString& databasePath);
 // The lock file that tells that the program runs on this data folder.
 QString ProgramLockPath();
 

@@ -30,6 +30,7 @@
 #include "core/version.h"
 #include "entry/globals.h"
 #include "windows/rotor_form.h"
+#include "logdb/database_files.h"
 #include "logdb/database_init.h"
 #include "logdb/globals.h"
 #include "network/globals.h"
