@@ -17,7 +17,6 @@
 #include <QPalette>
 #include <QPointer>
 #include <QThread>
-#include <csignal>
 #include <exception>
 #include <memory>
 
@@ -352,15 +351,6 @@ void PutShippedFilesInPlace() {
             CopyWithTime(from, to);
         });
     }
-}
-
-void CloseKeylinkWindow() { CWInt::EndStaleKeyingProgram(); }
-
-void CloseRotorWindow() {
-    const qint64 pid = Platform::InstanceLock::Holder(Platform::DataPath(QStringLiteral("TovoRotor.lock")), "tovorotor");
-    if (pid <= 0 || pid == QCoreApplication::applicationPid()) return;
-    ::kill(static_cast<pid_t>(pid), SIGTERM);
-    CW::Wait(200);
 }
 
 QString ProgramInitializeMarker() { return Marker(); }

@@ -77,11 +77,6 @@ QList<QPair<QString, QString>> ShippedFileRenames();
 // shipped file when absent or older than the shipped copy.
 void PutShippedFilesInPlace();
 
-// Ends a keying program left running by an earlier run (known by its pid file).
-void CloseKeylinkWindow();
-// Ends a running rotor program (known by its lock file) and waits 200 ms.
-void CloseRotorWindow();
-
 // Takes the place of Station::Initialize at start-up when set (tests).
 inline std::function<void()> gStationInitializeHook;
 

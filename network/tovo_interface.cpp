@@ -6,11 +6,11 @@
 #include <QProcess>
 #include <QUdpSocket>
 #include <QWidget>
+#include <csignal>
 
 #include "core/error_handler.h"
 #include "core/errors.h"
 #include "core/globals.h"
-#include "app/program_startup.h"
 #include "core/settings_store.h"
 #include "station/station.h"
 #include "core/status_trace.h"
@@ -22,6 +22,7 @@
 #include "platform/ini_file.h"
 #include "platform/instance_lock.h"
 #include "platform/msg_box.h"
+#include "radio/cw/cw_timing.h"
 
 namespace {
 
@@ -269,6 +270,13 @@ bool ActivateRotorProgram() {
     // The rotor program comes to the front at every command; this one also tells it the focus.
     if (gTovoInterface && gStation) gTovoInterface->RegisterEntryWindow(gStation->FocusWindowNr());
     return true;
+}
+
+void CloseRotorWindow() {
+    const qint64 pid = Platform::InstanceLock::Holder(Platform::DataPath(QStringLiteral("TovoRotor.lock")), "tovorotor");
+    if (pid <= 0 || pid == QCoreApplication::applicationPid()) return;
+    ::kill(static_cast<pid_t>(pid), SIGTERM);
+    CW::Wait(200);
 }
 
 }  // namespace TovoLoggerCommon

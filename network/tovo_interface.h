@@ -125,5 +125,7 @@ bool IsScoreReporterRunning();
 qint64 StartOutsideProgram(const QString& path, const QStringList& arguments = {});
 // Brings a running rotor program to the front (any command does); false when none runs.
 bool ActivateRotorProgram();
+// Ends a running rotor program (known by its lock file) and waits 200 ms.
+void CloseRotorWindow();
 
 }  // namespace TovoLoggerCommon
