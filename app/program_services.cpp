@@ -1,5 +1,6 @@
 #include "app/program_services.h"
 
+#include "app/program_startup.h"
 #include "config/configuration_targets.h"
 #include "config/station_dialog.h"
 #include "core/station_services.h"
@@ -9,6 +10,8 @@
 
 void InstallProgramServices() {
     gConfigurationTargets = &ProgramConfigurationTargets::Instance();
+    gProgramServices = &ProgramStart::Instance();
+    SharedCode::gLoadFirstEntryWindowHook = EntryWindowStart::LoadFirstEntryWindow;
     EntryWindowStart::Install();
     EntryWiring::Install();
     ConfigWiring::Install();
@@ -20,5 +23,6 @@ void InstallProgramServices() {
 QList<std::pair<QString, bool>> ProgramServiceStates() {
     return {
         {QStringLiteral("ConfigurationTargets"), gConfigurationTargets != nullptr},
+        {QStringLiteral("ProgramServices"), gProgramServices != nullptr},
     };
 }

@@ -593,3 +593,29 @@ void Program_Initialize() {
 }
 
 }  // namespace TovoLoggerCommon
+
+ProgramStart& ProgramStart::Instance() {
+    static ProgramStart start;
+    return start;
+}
+
+void ProgramStart::Program_Initialize() { TovoLoggerCommon::Program_Initialize(); }
+
+void ProgramStart::InitializeStation() {
+    if (TovoLoggerCommon::gStationInitializeHook)
+        TovoLoggerCommon::gStationInitializeHook();
+    else if (gStation)
+        gStation->Initialize();
+}
+
+void ProgramStart::RequestProgramEnd() { SharedCode::RequestProgramEnd(); }
+
+QWidget* ProgramStart::FirstEntryWindow() { return SharedCode::FirstEntryWindow(); }
+
+void ProgramStart::ReplacePortManager(std::unique_ptr<PortManagerServices> manager) {
+    TovoLoggerCommon::ReplacePortManager(std::move(manager));
+}
+
+void ProgramStart::InstallTovoInterface(std::unique_ptr<BroadcastServices> broadcaster) {
+    TovoLoggerCommon::InstallTovoInterface(std::move(broadcaster));
+}

@@ -8,8 +8,9 @@
 #include "core/band_plan.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
-#include "app/program_startup.h"
+#include "core/program_services.h"
 #include "core/settings_store.h"
+#include "core/station_services.h"
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
 #include "core/version.h"
@@ -40,7 +41,7 @@ QString& LastInitialized() {
 struct ProgramEnded {};
 
 [[noreturn]] void EndProgram() {
-    SharedCode::RequestProgramEnd();
+    Installed(gProgramServices).RequestProgramEnd();
     throw ProgramEnded{};
 }
 
