@@ -7,10 +7,12 @@
 #include "entry/entry_window.h"
 #include "entry/entry_wiring.h"
 #include "messages/message_wiring.h"
+#include "station/station_view.h"
 
 void InstallProgramServices() {
     gConfigurationTargets = &ProgramConfigurationTargets::Instance();
     gProgramServices = &ProgramStart::Instance();
+    gStationView = &GlobalStationView::Instance();
     SharedCode::gLoadFirstEntryWindowHook = EntryWindowStart::LoadFirstEntryWindow;
     EntryWindowStart::Install();
     EntryWiring::Install();
@@ -24,5 +26,6 @@ QList<std::pair<QString, bool>> ProgramServiceStates() {
     return {
         {QStringLiteral("ConfigurationTargets"), gConfigurationTargets != nullptr},
         {QStringLiteral("ProgramServices"), gProgramServices != nullptr},
+        {QStringLiteral("StationView"), gStationView != nullptr},
     };
 }

@@ -258,6 +258,26 @@ public:
     virtual void LoadButtons(bool shift, bool force) { (void)shift, (void)force; }
 };
 
+// The station object as the code below it reads it: the own call, the entry windows and the
+// info window's messages. Installed at start-up; the station itself exists only once
+// Program_Initialize has created it, which Exists() tells; the other members need it (they
+// throw ObjectNotSetError before).
+class StationView {
+public:
+    virtual ~StationView() = default;
+    virtual bool Exists() const = 0;
+    virtual QString MyCall() const = 0;
+    // The radio number of the entry window that has the focus (reading may make the focus
+    // radio broadcast its state).
+    virtual int FocusWindowNr() = 0;
+    // That radio's entry window, and the focused one; nullptr when there is none.
+    virtual EntryWindowServices* EntryWindowFor(int radioNr) const = 0;
+    virtual EntryWindowServices* FocusWindow() const = 0;
+    // A line for the info window's message list.
+    virtual void ShowInfoMessage(const QString& text) = 0;
+};
+inline StationView* gStationView = nullptr;
+
 // The slow windows the scheduler refreshes; each call is made only while that window is open.
 class SchedulerWindowServices {
 public:
