@@ -6,6 +6,7 @@
 #include "core/station_services.h"
 #include "entry/entry_window.h"
 #include "entry/entry_wiring.h"
+#include "logdb/settings_table.h"
 #include "messages/message_wiring.h"
 #include "station/station_view.h"
 
@@ -13,6 +14,7 @@ void InstallProgramServices() {
     gConfigurationTargets = &ProgramConfigurationTargets::Instance();
     gProgramServices = &ProgramStart::Instance();
     gStationView = &GlobalStationView::Instance();
+    gSettingsCatalog = &DBInterface::LogSettingsCatalog::Instance();
     SharedCode::gLoadFirstEntryWindowHook = EntryWindowStart::LoadFirstEntryWindow;
     EntryWindowStart::Install();
     EntryWiring::Install();
@@ -27,5 +29,6 @@ QList<std::pair<QString, bool>> ProgramServiceStates() {
         {QStringLiteral("ConfigurationTargets"), gConfigurationTargets != nullptr},
         {QStringLiteral("ProgramServices"), gProgramServices != nullptr},
         {QStringLiteral("StationView"), gStationView != nullptr},
+        {QStringLiteral("SettingsCatalog"), gSettingsCatalog != nullptr},
     };
 }

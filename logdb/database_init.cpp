@@ -16,6 +16,7 @@
 #include "core/version.h"
 #include "logdb/contest_table.h"
 #include "logdb/globals.h"
+#include "logdb/settings_table.h"
 #include "logdb/logged_calls.h"
 #include "logdb/lookup_table.h"
 #include "logdb/section_lists.h"
