@@ -1,5 +1,8 @@
 #include "app/program_services.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include "app/program_startup.h"
 #include "config/configuration_targets.h"
 #include "config/station_dialog.h"
@@ -10,11 +13,13 @@
 #include "messages/message_wiring.h"
 #include "station/station_view.h"
 
-void InstallProgramServices() {
+void InstallProgramServices(ProgramHooks hooks) {
     gConfigurationTargets = &ProgramConfigurationTargets::Instance();
     gProgramServices = &ProgramStart::Instance();
     gStationView = &GlobalStationView::Instance();
     gSettingsCatalog = &DBInterface::LogSettingsCatalog::Instance();
+
+    if (hooks == ProgramHooks::Leave) return;
     SharedCode::gLoadFirstEntryWindowHook = EntryWindowStart::LoadFirstEntryWindow;
     EntryWindowStart::Install();
     EntryWiring::Install();
@@ -22,6 +27,12 @@ void InstallProgramServices() {
     MessageWiring::Install();
     // The placeholder own call of a new database opens the station dialog at start.
     DialogCommands::InstallStationDialogHook();
+}
+
+QByteArray ProgramServicesDocument() {
+    QJsonObject o;
+    for (const auto& [name, installed] : ProgramServiceStates()) o.insert(name, installed);
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
 QList<std::pair<QString, bool>> ProgramServiceStates() {
