@@ -3,17 +3,24 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "app/program_startup.h"
 #include "config/configuration_targets.h"
 #include "config/station_dialog.h"
 #include "core/station_services.h"
 #include "entry/entry_window.h"
 #include "entry/entry_wiring.h"
+#include "logdb/settings_table.h"
 #include "messages/message_wiring.h"
+#include "station/station_view.h"
 
 void InstallProgramServices(ProgramHooks hooks) {
     gConfigurationTargets = &ProgramConfigurationTargets::Instance();
+    gProgramServices = &ProgramStart::Instance();
+    gStationView = &GlobalStationView::Instance();
+    gSettingsCatalog = &DBInterface::LogSettingsCatalog::Instance();
 
     if (hooks == ProgramHooks::Leave) return;
+    SharedCode::gLoadFirstEntryWindowHook = EntryWindowStart::LoadFirstEntryWindow;
     EntryWindowStart::Install();
     EntryWiring::Install();
     ConfigWiring::Install();
@@ -31,5 +38,8 @@ QByteArray ProgramServicesDocument() {
 QList<std::pair<QString, bool>> ProgramServiceStates() {
     return {
         {QStringLiteral("ConfigurationTargets"), gConfigurationTargets != nullptr},
+        {QStringLiteral("ProgramServices"), gProgramServices != nullptr},
+        {QStringLiteral("StationView"), gStationView != nullptr},
+        {QStringLiteral("SettingsCatalog"), gSettingsCatalog != nullptr},
     };
 }

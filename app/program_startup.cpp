@@ -17,7 +17,6 @@
 #include <QPalette>
 #include <QPointer>
 #include <QThread>
-#include <csignal>
 #include <exception>
 #include <memory>
 
@@ -36,6 +35,7 @@
 #include "core/status_trace.h"
 #include "core/version.h"
 #include "entry/globals.h"
+#include "logdb/database_files.h"
 #include "logdb/database_init.h"
 #include "logdb/globals.h"
 #include "logdb/network_record.h"
@@ -68,17 +68,6 @@ const QString kDocumentationHost = CommonWithVemb::kProgramWebHost;
 Platform::InstanceLock& ProgramLock() {
     static Platform::InstanceLock lock;
     return lock;
-}
-
-// The lock of the open database and the lock file it holds.
-struct HeldDatabaseLock {
-    std::unique_ptr<Platform::InstanceLock> lock;
-    QString path;
-};
-
-HeldDatabaseLock& DatabaseLock() {
-    static HeldDatabaseLock held;
-    return held;
 }
 
 QPointer<QWidget>& FirstEntryWindowForm() {
@@ -242,18 +231,6 @@ void CheckWinsockControlVersion() {
 
 QString ProgramLockPath() { return Platform::DataPath(QStringLiteral("Tovo Logger.lock")); }
 
-bool HoldDatabaseLock(const QString& databasePath) {
-    const QString lockPath = Platform::InstanceLock::LockPathFor(databasePath);
-    HeldDatabaseLock& held = DatabaseLock();
-    if (held.lock && held.lock->IsLocked() && held.path == lockPath) return true;
-    auto next = std::make_unique<Platform::InstanceLock>();
-    if (!next->TryLock(lockPath)) return false;
-    // The lock moves to the new database; the old one is given back.
-    held.lock = std::move(next);
-    held.path = lockPath;
-    return true;
-}
-
 QWidget* FirstEntryWindow() { return FirstEntryWindowForm().data(); }
 
 void RequestProgramEnd() {
@@ -326,7 +303,7 @@ void EndProgram() {
     TovoLoggerCommon::ReleaseProgramObjects();
     // Closed while the database driver still exists, before the lock says it is free.
     DBInterface::CloseLogDatabaseHandles();
-    DatabaseLock() = HeldDatabaseLock{};
+    ReleaseDatabaseLock();
     ProgramLock().Unlock();
 }
 
@@ -374,15 +351,6 @@ void PutShippedFilesInPlace() {
             CopyWithTime(from, to);
         });
     }
-}
-
-void CloseKeylinkWindow() { CWInt::EndStaleKeyingProgram(); }
-
-void CloseRotorWindow() {
-    const qint64 pid = Platform::InstanceLock::Holder(Platform::DataPath(QStringLiteral("TovoRotor.lock")), "tovorotor");
-    if (pid <= 0 || pid == QCoreApplication::applicationPid()) return;
-    ::kill(static_cast<pid_t>(pid), SIGTERM);
-    CW::Wait(200);
 }
 
 QString ProgramInitializeMarker() { return Marker(); }
@@ -625,3 +593,29 @@ void Program_Initialize() {
 }
 
 }  // namespace TovoLoggerCommon
+
+ProgramStart& ProgramStart::Instance() {
+    static ProgramStart start;
+    return start;
+}
+
+void ProgramStart::Program_Initialize() { TovoLoggerCommon::Program_Initialize(); }
+
+void ProgramStart::InitializeStation() {
+    if (TovoLoggerCommon::gStationInitializeHook)
+        TovoLoggerCommon::gStationInitializeHook();
+    else if (gStation)
+        gStation->Initialize();
+}
+
+void ProgramStart::RequestProgramEnd() { SharedCode::RequestProgramEnd(); }
+
+QWidget* ProgramStart::FirstEntryWindow() { return SharedCode::FirstEntryWindow(); }
+
+void ProgramStart::ReplacePortManager(std::unique_ptr<PortManagerServices> manager) {
+    TovoLoggerCommon::ReplacePortManager(std::move(manager));
+}
+
+void ProgramStart::InstallTovoInterface(std::unique_ptr<BroadcastServices> broadcaster) {
+    TovoLoggerCommon::InstallTovoInterface(std::move(broadcaster));
+}

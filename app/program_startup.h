@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 
+#include "core/program_services.h"
+
 class BroadcastServices;
 class PortManagerServices;
 
@@ -41,17 +43,15 @@ QString FileVersionText(const QString& fileName);
 void CheckGridControlVersion();
 void CheckWinsockControlVersion();
 
-// Holds the lock of the log database at that path for the rest of the run, releasing the
-// lock of the one held before; false when another running copy holds it.
-bool HoldDatabaseLock(const QString& databasePath);
 // The lock file that tells that the program runs on this data folder.
 QString ProgramLockPath();
 
-// Loads and shows the first entry window and returns it; the entry window installs it. Its
-// initialisation empties gIsStartupComplete and calls Program_Initialize; its load ends by
-// setting gIsStartupComplete and loading the hidden main window (LoadMainWindow). The window
-// returned belongs to the start from then on: EndProgram deletes it. Without a loader start-up
-// does the same around a plain window that shows the open database.
+// Loads and shows the first entry window and returns it; InstallProgramServices() installs the
+// entry window's loader. Its initialisation empties gIsStartupComplete and calls
+// Program_Initialize; its load ends by setting gIsStartupComplete and loading the hidden main
+// window (LoadMainWindow). The window returned belongs to the start from then on: EndProgram
+// deletes it. Without a loader start-up does the same around a plain window that shows the
+// open database.
 inline std::function<QWidget*()> gLoadFirstEntryWindowHook;
 // The first entry window once loaded (nullptr before).
 QWidget* FirstEntryWindow();
@@ -80,11 +80,6 @@ QList<QPair<QString, QString>> ShippedFileRenames();
 // shipped file when absent or older than the shipped copy.
 void PutShippedFilesInPlace();
 
-// Ends a keying program left running by an earlier run (known by its pid file).
-void CloseKeylinkWindow();
-// Ends a running rotor program (known by its lock file) and waits 200 ms.
-void CloseRotorWindow();
-
 // Takes the place of Station::Initialize at start-up when set (tests).
 inline std::function<void()> gStationInitializeHook;
 
@@ -105,3 +100,18 @@ void InstallTovoInterface(std::unique_ptr<BroadcastServices> broadcaster);
 void ReleaseProgramObjects();
 
 }  // namespace TovoLoggerCommon
+
+// The start as the parts it starts reach it (gProgramServices): each call goes to the function
+// of the same name above.
+class ProgramStart : public ProgramServices {
+public:
+    static ProgramStart& Instance();
+
+    void Program_Initialize() override;
+    // The test's stand-in (gStationInitializeHook) when set, else Station::Initialize.
+    void InitializeStation() override;
+    void RequestProgramEnd() override;
+    QWidget* FirstEntryWindow() override;
+    void ReplacePortManager(std::unique_ptr<PortManagerServices> manager) override;
+    void InstallTovoInterface(std::unique_ptr<BroadcastServices> broadcaster) override;
+};

@@ -5,7 +5,7 @@
 
 #include "config/configurer.h"
 #include "core/globals.h"
-#include "app/program_startup.h"
+#include "core/program_services.h"
 #include "core/settings_store.h"
 #include "station/station.h"
 #include "core/station_services.h"
@@ -27,7 +27,7 @@ ProgramConfigurationTargets& ProgramConfigurationTargets::Instance() {
 }
 
 void ProgramConfigurationTargets::ReplacePortManager(std::unique_ptr<PortManagerServices> manager) {
-    TovoLoggerCommon::ReplacePortManager(std::move(manager));
+    Installed(gProgramServices).ReplacePortManager(std::move(manager));
 }
 
 void ProgramConfigurationTargets::SetKeyerOption(const QString& member, const QVariant& value) {

@@ -5,7 +5,7 @@
 #include <QStringList>
 
 #include "core/globals.h"
-#include "station/station.h"
+#include "core/station_services.h"
 #include "core/vb_compat.h"
 
 namespace TovoLoggerCommon {
@@ -171,7 +171,8 @@ bool HasDigitInFirstSix(const QString& text) {
 
 QString OperatorCall() {
     if (!gOperator.isEmpty()) return gOperator;
-    const QString myCall = gStation ? gStation->MyCall() : QString();
+    StationView& station = Installed(gStationView);
+    const QString myCall = station.Exists() ? station.MyCall() : QString();
     const QStringList pieces = myCall.split(u'/');
     if (pieces.size() == 1) return myCall;
     if (pieces.size() == 2 && pieces[0].size() != pieces[1].size())

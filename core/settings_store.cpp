@@ -1,18 +1,15 @@
 #include "core/settings_store.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QStringList>
-#include <QTextStream>
 #include <optional>
 
 #include "core/error_handler.h"
 #include "core/errors.h"
 #include "core/file_utils.h"
 #include "core/globals.h"
+#include "core/station_services.h"
 #include "core/vb_compat.h"
-#include "logdb/globals.h"
-#include "logdb/settings_table.h"
 #include "platform/data_folder.h"
 #include "platform/ini_file.h"
 #include "platform/msg_box.h"
@@ -74,61 +71,56 @@ void CantFindDefault(const QString& key, const QString& title) {
 }  // namespace
 
 QString GetSetting(const QString& key, const QVariant& fallback) {
-    DBInterface::Recordset rs = DBInterface::OpenSettingsRow(key);
+    const SettingsCatalog& catalog = Installed(gSettingsCatalog);
     QString read;
-    if (!rs.IsOpen()) {
+    if (!catalog.IsOpen()) {
         // Start-up reads the database's own name before any database is open.
         if (key != kDatabaseNameKey) {
             CantFindDefault(key, QStringLiteral("Element missing in INI file."));
             return StoredText(fallback);
         }
         read = IniRead(kConfigurerSection, key, StoredText(fallback));
-    } else if (rs.Eof()) {
-        read = IniRead(kConfigurerSection, key, StoredText(fallback));
+    } else if (const std::optional<SettingsCatalog::Entry> entry = catalog.Find(key)) {
+        read = IniRead(entry->section, key, entry->defaultText);
     } else {
-        read = IniRead(rs.Field(QStringLiteral("Section")).toString(), key,
-                       rs.Field(QStringLiteral("Default")).toString());
-        rs.Close();
+        read = IniRead(kConfigurerSection, key, StoredText(fallback));
     }
     return AsResult(read, fallback);
 }
 
 QString GetSettingDefault(const QString& key, const QVariant& fallback) {
-    DBInterface::Recordset rs = DBInterface::OpenSettingsRow(key);
     QString defaultText;
-    if (rs.IsOpen() && !rs.Eof()) defaultText = rs.Field(QStringLiteral("Default")).toString();
+    if (const std::optional<SettingsCatalog::Entry> entry = Installed(gSettingsCatalog).Find(key))
+        defaultText = entry->defaultText;
     return AsResult(defaultText, fallback);
 }
 
 void SaveSetting(const QString& key, const QVariant& value) {
-    DBInterface::Recordset rs = DBInterface::OpenSettingsRow(key);
-    if (!rs.IsOpen()) return;
-    if (rs.Eof()) {
+    const SettingsCatalog& catalog = Installed(gSettingsCatalog);
+    if (!catalog.IsOpen()) return;
+    const std::optional<SettingsCatalog::Entry> entry = catalog.Find(key);
+    if (!entry) {
         CantFindDefault(key, QStringLiteral("INI File Error"));
         return;
     }
     const QString text = StoredText(value);
-    const QString section = rs.Field(QStringLiteral("Section")).toString();
-    const QString defaultText = rs.Field(QStringLiteral("Default")).toString();
-    rs.Close();
     Platform::IniFile ini(gIniFilePath);
-    if (text != defaultText)
-        ini.Write(section, key, text);
+    if (text != entry->defaultText)
+        ini.Write(entry->section, key, text);
     else
-        ini.RemoveKey(section, key);
+        ini.RemoveKey(entry->section, key);
 }
 
 void DeleteSetting(const QString& key) {
+    const SettingsCatalog& catalog = Installed(gSettingsCatalog);
     try {
-        DBInterface::Recordset rs = DBInterface::OpenSettingsRow(key);
-        if (!rs.IsOpen()) return;
-        if (rs.Eof()) {
+        if (!catalog.IsOpen()) return;
+        const std::optional<SettingsCatalog::Entry> entry = catalog.Find(key);
+        if (!entry) {
             CantFindDefault(key, QStringLiteral("INI File Error"));
             return;
         }
-        const QString section = rs.Field(QStringLiteral("Section")).toString();
-        rs.Close();
-        Platform::IniFile(gIniFilePath).RemoveKey(section, key);
+        Platform::IniFile(gIniFilePath).RemoveKey(entry->section, key);
     } catch (...) {
         // Removing a key is never worth an error: the radio command tables call it freely.
     }
@@ -142,33 +134,6 @@ QString ReadIni(const QString& section, const QString& key, const QString& defau
 }  // namespace CommonWithVemb
 
 namespace TovoLoggerCommon {
-
-namespace {
-
-QString DataFolderPath(const QString& name) { return Platform::DataFolder() + QLatin1Char('/') + name; }
-
-// The fields of a line of "Default Settings.txt": tabs count as blanks, fields are split at
-// commas and trimmed of blanks. std::nullopt for a comment line (";" first) and for a blank
-// line: a stray empty line must not end the load and cost the table its version row.
-std::optional<QStringList> SettingsFields(QString line) {
-    if (line.startsWith(QLatin1Char(';'))) return std::nullopt;
-    line.replace(QLatin1Char('\t'), QLatin1Char(' '));
-    if (VB::Trim(line).isEmpty()) return std::nullopt;
-    QStringList fields = line.split(QLatin1Char(','));
-    for (QString& f : fields) f = VB::Trim(f);
-    return fields;
-}
-
-void OpenDefaultSettings(QFile& file) {
-    file.setFileName(DataFolderPath(kDefaultSettingsFileName));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) throw FileError::NotFound(file.fileName());
-}
-
-void RequireFields(const QStringList& fields, int count) {
-    if (fields.size() < count) throw SubscriptOutOfRangeError();
-}
-
-}  // namespace
 
 void SetIniFilePath() {
     QStringList args = QCoreApplication::arguments();
@@ -192,73 +157,6 @@ void SetIniFilePath(const QString& commandLine) {
         path = folder + QLatin1Char('/') + kIniFileName;
     }
     gIniFilePath = path;
-}
-
-void LoadDefaultSettings() {
-    auto load = [] {
-        QFile file;
-        OpenDefaultSettings(file);
-        if (!DBInterface::gLogDatabase) throw ObjectNotSetError();
-        DBInterface::Database& db = *DBInterface::gLogDatabase;
-        const QString insert =
-            QStringLiteral("Insert into Settings (Section, Keyy, \"Default\") values (?, ?, ?)");
-        // One transaction for speed; a failure still keeps the rows written before it.
-        DBInterface::Transaction transaction(db);
-        try {
-            db.Execute(QStringLiteral("Delete from Settings"));
-            std::optional<QVariantList> versionRow;
-            QTextStream in(&file);
-            while (!in.atEnd()) {
-                const std::optional<QStringList> fields = SettingsFields(in.readLine());
-                if (!fields) continue;
-                RequireFields(*fields, 3);
-                const QVariantList row{(*fields)[0], (*fields)[1], (*fields)[2]};
-                if ((*fields)[0] == QLatin1String("General") && (*fields)[1] == QLatin1String("Version"))
-                    versionRow = row;
-                else
-                    db.Execute(insert, row);
-            }
-            if (versionRow) db.Execute(insert, *versionRow);
-        } catch (...) {
-            transaction.Commit();
-            throw;
-        }
-        transaction.Commit();
-    };
-    if (!CommonWithVemb::IsCompiled()) {
-        load();
-        return;
-    }
-    try {
-        load();
-    } catch (...) {
-        // The table stays without its version row, so the next start loads it again.
-    }
-}
-
-int DefaultSettingsVersion() {
-    auto read = []() -> int {
-        QFile file;
-        OpenDefaultSettings(file);
-        QTextStream in(&file);
-        while (!in.atEnd()) {
-            const std::optional<QStringList> fields = SettingsFields(in.readLine());
-            if (!fields) continue;
-            RequireFields(*fields, 2);
-            if ((*fields)[0].toUpper() != QLatin1String("GENERAL") || (*fields)[1].toUpper() != QLatin1String("VERSION"))
-                continue;
-            RequireFields(*fields, 3);
-            const QString version = (*fields)[2];
-            return VB::IsNumeric(version) ? VB::CInt(VB::CDbl(version)) : 0;
-        }
-        return 0;
-    };
-    if (!CommonWithVemb::IsCompiled()) return read();
-    try {
-        return read();
-    } catch (...) {
-        return 0;
-    }
 }
 
 }  // namespace TovoLoggerCommon

@@ -12,6 +12,23 @@
 
 #include <QString>
 #include <QVariant>
+#include <optional>
+
+// The known settings keys (table Settings of the log database): for each its section of the
+// ini file and its default. The log database implements it; installed at start-up.
+class SettingsCatalog {
+public:
+    struct Entry {
+        QString section;
+        QString defaultText;
+    };
+    virtual ~SettingsCatalog() = default;
+    // The catalog can be read: the log database is open.
+    virtual bool IsOpen() const = 0;
+    // The key's entry; std::nullopt when the catalog lacks the key or is not open.
+    virtual std::optional<Entry> Find(const QString& key) const = 0;
+};
+inline SettingsCatalog* gSettingsCatalog = nullptr;
 
 namespace CommonWithVemb {
 
@@ -56,15 +73,5 @@ inline const QString kDefaultSettingsFileName = QStringLiteral("Default Settings
 // logged and replaced by the data folder's "Tovo Logger.ini".
 void SetIniFilePath();
 void SetIniFilePath(const QString& commandLine);
-
-// Refills table Settings from "Default Settings.txt" in the data folder. The version row
-// ("General", "Version") is written last, so a load that stops early leaves no version and
-// the next start loads the file again. In the built program a failure (missing file, a line
-// of fewer than three fields) ends the load silently, keeping the rows written so far.
-void LoadDefaultSettings();
-
-// The version number on the "General, Version" line of "Default Settings.txt"; 0 when the
-// file, the line or a number is missing.
-int DefaultSettingsVersion();
 
 }  // namespace TovoLoggerCommon

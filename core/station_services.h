@@ -10,6 +10,8 @@
 #include <optional>
 
 #include "core/errors.h"
+// The pins of the station's ports, which the radios hold.
+#include "radio/cw/control_pin_port.h"
 
 
 class Contact;
@@ -23,15 +25,6 @@ Service& Installed(Service* service) {
     if (!service) throw ObjectNotSetError();
     return *service;
 }
-
-// One parallel port's pins (pin 14 is a hardware-inverted control line, pin 3 a data line).
-class ControlPinPort {
-public:
-    virtual ~ControlPinPort() = default;
-    virtual void PinSet(int pin, bool value) = 0;
-    // A band decoder's or antenna switch's code 0-15 on the data pins; others are ignored.
-    virtual void SetAntennaCode(int code) { (void)code; }
-};
 
 // A station port (the CAT link of a radio, or an LPT port serving radios).
 class StationPort {
@@ -264,6 +257,26 @@ public:
     // Shift key is held; force: also when the set shown has not changed).
     virtual void LoadButtons(bool shift, bool force) { (void)shift, (void)force; }
 };
+
+// The station object as the code below it reads it: the own call, the entry windows and the
+// info window's messages. Installed at start-up; the station itself exists only once
+// Program_Initialize has created it, which Exists() tells; the other members need it (they
+// throw ObjectNotSetError before).
+class StationView {
+public:
+    virtual ~StationView() = default;
+    virtual bool Exists() const = 0;
+    virtual QString MyCall() const = 0;
+    // The radio number of the entry window that has the focus (reading may make the focus
+    // radio broadcast its state).
+    virtual int FocusWindowNr() = 0;
+    // That radio's entry window, and the focused one; nullptr when there is none.
+    virtual EntryWindowServices* EntryWindowFor(int radioNr) const = 0;
+    virtual EntryWindowServices* FocusWindow() const = 0;
+    // A line for the info window's message list.
+    virtual void ShowInfoMessage(const QString& text) = 0;
+};
+inline StationView* gStationView = nullptr;
 
 // The slow windows the scheduler refreshes; each call is made only while that window is open.
 class SchedulerWindowServices {

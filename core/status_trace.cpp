@@ -13,7 +13,7 @@
 #include "core/dialog_helpers.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
-#include "station/station.h"
+#include "core/station_services.h"
 #include "core/window_persistence.h"
 #include "platform/data_folder.h"
 #include "radio/cw/cw_timing.h"
@@ -68,8 +68,9 @@ std::int64_t TickCount() {
 }
 
 void StatusBarMessage(const QString& text, bool red, bool beep, int radioNr) {
-    if (!gStation) return;
-    EntryWindowServices* target = radioNr != 0 ? gStation->EntryWindowFor(radioNr) : gStation->FocusWindow();
+    StationView& station = Installed(gStationView);
+    if (!station.Exists()) return;
+    EntryWindowServices* target = radioNr != 0 ? station.EntryWindowFor(radioNr) : station.FocusWindow();
     if (target) target->SetStatusBarText(text, red ? Platform::DataPath("reddot.gif") : QString());
     if (beep) CW::SpeakerClick();
 }
@@ -88,7 +89,8 @@ void InfoWindowStatus(const QString& text, bool, bool beep) {
 }
 
 void InfoWindowMessage(const QString& text) {
-    if (gStation && SharedCode::IsFormLoaded("InfoWindow")) emit gStation->MessageArrived(text, 0);
+    StationView& station = Installed(gStationView);
+    if (station.Exists() && SharedCode::IsFormLoaded("InfoWindow")) station.ShowInfoMessage(text);
 }
 
 void TraceStart(const QString& name, std::int32_t category) {

@@ -7,7 +7,7 @@
 
 #include "core/error_handler.h"
 #include "core/globals.h"
-#include "core/min_max.h"
+#include "platform/min_max.h"
 #include "core/settings_store.h"
 #include "core/status_trace.h"
 #include "core/window_persistence.h"

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "core/globals.h"
-#include "core/min_max.h"
+#include "platform/min_max.h"
 #include "core/vb_compat.h"
 #include "core/window_layouts.h"
 #include "platform/file_dialog.h"

@@ -29,7 +29,7 @@
 #include "windows/about_window.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
-#include "app/program_startup.h"
+#include "core/program_services.h"
 #include "station/scheduler.h"
 #include "core/settings_store.h"
 #include "station/station.h"
@@ -327,7 +327,7 @@ void EntryWindow::Form_Initialize() {
         TovoLoggerCommon::TraceScope trace(QStringLiteral("EntryWindow Form_Initialize"),
                                            TovoLoggerCommon::kTraceGeneral);
         Step(QStringLiteral("Program_Initialize"));
-        TovoLoggerCommon::Program_Initialize();
+        Installed(gProgramServices).Program_Initialize();
         if (gIsShuttingDown) {
             // The start was ended (a refused database, a declined upgrade): nothing loaded, so
             // nothing to unload or save.
@@ -341,10 +341,7 @@ void EntryWindow::Form_Initialize() {
         ConnectLoggingRoad();  // logging road
         ConnectWipeAndStack();
         Step(QStringLiteral("Station.Initialize"));
-        if (TovoLoggerCommon::gStationInitializeHook)
-            TovoLoggerCommon::gStationInitializeHook();
-        else if (stn)
-            stn->Initialize();
+        Installed(gProgramServices).InitializeStation();
         gQTCState = QStringLiteral("QSO");
         Step(QStringLiteral("LoadButtons"));
         LoadButtons(false, true, false);
@@ -428,7 +425,7 @@ void EntryWindow::Form_Load() {
                 InitializeMenuArrays();
                 mnu_ConfigDontWorkNonMults->setChecked(IsOn(QStringLiteral("DontWorkNonMults")));
                 if (m_radioNr == 1 && !gTovoInterface) {
-                    TovoLoggerCommon::InstallTovoInterface(std::make_unique<TovoInterface>());
+                    Installed(gProgramServices).InstallTovoInterface(std::make_unique<TovoInterface>());
                     Step(QStringLiteral("TovoInterface"));
                 }
                 SetFontSize(Reddot, 18);
@@ -1150,7 +1147,6 @@ QWidget* LoadFirstEntryWindow() {
 }
 
 void Install() {
-    SharedCode::gLoadFirstEntryWindowHook = LoadFirstEntryWindow;
     // logging road: the contact record asks which window edits a logged contact
     ContactHooks::QuickEditRadioNr = [] { return gQuickEditRadioNr; };
     NotesSessions::Install();

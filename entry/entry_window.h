@@ -810,6 +810,6 @@ void SetBearingInfo(const QString& text, bool click, int radioNr);
 namespace EntryWindowStart {
 // Creates, loads and shows the first entry window (the program start's loader).
 QWidget* LoadFirstEntryWindow();
-// Installs it as the program start's loader.
+// Installs what the contact record and the notes sessions ask of the entry windows.
 void Install();
 }  // namespace EntryWindowStart

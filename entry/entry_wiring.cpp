@@ -16,7 +16,6 @@
 #include "core/status_trace.h"
 #include "core/version.h"
 #include "core/window_registry.h"
-#include "app/program_startup.h"
 #include "core/recent_contests.h"
 #include "core/window_layouts.h"
 #include "core/call_checks.h"

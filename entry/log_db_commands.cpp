@@ -18,7 +18,6 @@
 #include "core/error_handler.h"
 #include "core/errors.h"
 #include "core/globals.h"
-#include "app/program_startup.h"
 #include "core/recent_contests.h"
 #include "core/settings_store.h"
 #include "station/station.h"

@@ -3,10 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <memory>
 
 #include "core/errors.h"
 #include "core/globals.h"
-#include "app/program_startup.h"
 #include "core/settings_store.h"
 #include "station/station.h"
 #include "logdb/database.h"
@@ -14,6 +14,7 @@
 #include "logdb/globals.h"
 #include "logdb/shared_routines.h"
 #include "platform/file_dialog.h"
+#include "platform/instance_lock.h"
 #include "platform/msg_box.h"
 
 namespace DBInterface {
@@ -129,3 +130,36 @@ void OpenOtherDatabase(QWidget* parent, const QString& title) {
 }
 
 }  // namespace DBInterface
+
+namespace SharedCode {
+
+namespace {
+
+// The lock of the open database and the lock file it holds.
+struct HeldDatabaseLock {
+    std::unique_ptr<Platform::InstanceLock> lock;
+    QString path;
+};
+
+HeldDatabaseLock& DatabaseLock() {
+    static HeldDatabaseLock held;
+    return held;
+}
+
+}  // namespace
+
+bool HoldDatabaseLock(const QString& databasePath) {
+    const QString lockPath = Platform::InstanceLock::LockPathFor(databasePath);
+    HeldDatabaseLock& held = DatabaseLock();
+    if (held.lock && held.lock->IsLocked() && held.path == lockPath) return true;
+    auto next = std::make_unique<Platform::InstanceLock>();
+    if (!next->TryLock(lockPath)) return false;
+    // The lock moves to the new database; the old one is given back.
+    held.lock = std::move(next);
+    held.path = lockPath;
+    return true;
+}
+
+void ReleaseDatabaseLock() { DatabaseLock() = HeldDatabaseLock{}; }
+
+}  // namespace SharedCode

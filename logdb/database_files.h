@@ -45,3 +45,13 @@ void MakeDatabaseWithoutLogs(const QString& path);
 void OpenOtherDatabase(QWidget* parent, const QString& title);
 
 }  // namespace DBInterface
+
+namespace SharedCode {
+
+// Holds the lock of the log database at that path for the rest of the run, releasing the
+// lock of the one held before; false when another running copy holds it.
+bool HoldDatabaseLock(const QString& databasePath);
+// Gives the held lock back, at the program's end.
+void ReleaseDatabaseLock();
+
+}  // namespace SharedCode

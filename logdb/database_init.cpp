@@ -8,13 +8,15 @@
 #include "core/band_plan.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
-#include "app/program_startup.h"
+#include "core/program_services.h"
 #include "core/settings_store.h"
+#include "core/station_services.h"
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
 #include "core/version.h"
 #include "logdb/contest_table.h"
 #include "logdb/globals.h"
+#include "logdb/settings_table.h"
 #include "logdb/logged_calls.h"
 #include "logdb/lookup_table.h"
 #include "logdb/section_lists.h"
@@ -40,7 +42,7 @@ QString& LastInitialized() {
 struct ProgramEnded {};
 
 [[noreturn]] void EndProgram() {
-    SharedCode::RequestProgramEnd();
+    Installed(gProgramServices).RequestProgramEnd();
     throw ProgramEnded{};
 }
 

@@ -1,7 +1,17 @@
 #include "logdb/settings_table.h"
 
+#include <QFile>
+#include <QStringList>
+#include <QTextStream>
+#include <optional>
+
+#include "core/error_handler.h"
+#include "core/errors.h"
 #include "core/settings_store.h"
+#include "core/vb_compat.h"
+#include "logdb/database.h"
 #include "logdb/globals.h"
+#include "platform/data_folder.h"
 
 namespace DBInterface {
 
@@ -12,6 +22,19 @@ Recordset OpenSettingsRow(const QString& key, const QString& section) {
                                            RecordsetKind::Snapshot, {key});
     return gLogDatabase->OpenRecordset(QStringLiteral("Select * from Settings where Keyy = ? and Section = ?"),
                                        RecordsetKind::Snapshot, {key, section});
+}
+
+LogSettingsCatalog& LogSettingsCatalog::Instance() {
+    static LogSettingsCatalog catalog;
+    return catalog;
+}
+
+bool LogSettingsCatalog::IsOpen() const { return gLogDatabase != nullptr; }
+
+std::optional<SettingsCatalog::Entry> LogSettingsCatalog::Find(const QString& key) const {
+    Recordset rs = OpenSettingsRow(key);
+    if (!rs.IsOpen() || rs.Eof()) return std::nullopt;
+    return Entry{rs.Field(QStringLiteral("Section")).toString(), rs.Field(QStringLiteral("Default")).toString()};
 }
 
 void ResetSettingsToDefaults() {
@@ -26,3 +49,101 @@ void ResetSettingsToDefaults() {
 }
 
 }  // namespace DBInterface
+
+namespace TovoLoggerCommon {
+
+namespace {
+
+QString DataFolderPath(const QString& name) { return Platform::DataFolder() + QLatin1Char('/') + name; }
+
+// The fields of a line of "Default Settings.txt": tabs count as blanks, fields are split at
+// commas and trimmed of blanks. std::nullopt for a comment line (";" first) and for a blank
+// line: a stray empty line must not end the load and cost the table its version row.
+std::optional<QStringList> SettingsFields(QString line) {
+    if (line.startsWith(QLatin1Char(';'))) return std::nullopt;
+    line.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    if (VB::Trim(line).isEmpty()) return std::nullopt;
+    QStringList fields = line.split(QLatin1Char(','));
+    for (QString& f : fields) f = VB::Trim(f);
+    return fields;
+}
+
+void OpenDefaultSettings(QFile& file) {
+    file.setFileName(DataFolderPath(kDefaultSettingsFileName));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) throw FileError::NotFound(file.fileName());
+}
+
+void RequireFields(const QStringList& fields, int count) {
+    if (fields.size() < count) throw SubscriptOutOfRangeError();
+}
+
+}  // namespace
+
+void LoadDefaultSettings() {
+    auto load = [] {
+        QFile file;
+        OpenDefaultSettings(file);
+        if (!DBInterface::gLogDatabase) throw ObjectNotSetError();
+        DBInterface::Database& db = *DBInterface::gLogDatabase;
+        const QString insert =
+            QStringLiteral("Insert into Settings (Section, Keyy, \"Default\") values (?, ?, ?)");
+        // One transaction for speed; a failure still keeps the rows written before it.
+        DBInterface::Transaction transaction(db);
+        try {
+            db.Execute(QStringLiteral("Delete from Settings"));
+            std::optional<QVariantList> versionRow;
+            QTextStream in(&file);
+            while (!in.atEnd()) {
+                const std::optional<QStringList> fields = SettingsFields(in.readLine());
+                if (!fields) continue;
+                RequireFields(*fields, 3);
+                const QVariantList row{(*fields)[0], (*fields)[1], (*fields)[2]};
+                if ((*fields)[0] == QLatin1String("General") && (*fields)[1] == QLatin1String("Version"))
+                    versionRow = row;
+                else
+                    db.Execute(insert, row);
+            }
+            if (versionRow) db.Execute(insert, *versionRow);
+        } catch (...) {
+            transaction.Commit();
+            throw;
+        }
+        transaction.Commit();
+    };
+    if (!CommonWithVemb::IsCompiled()) {
+        load();
+        return;
+    }
+    try {
+        load();
+    } catch (...) {
+        // The table stays without its version row, so the next start loads it again.
+    }
+}
+
+int DefaultSettingsVersion() {
+    auto read = []() -> int {
+        QFile file;
+        OpenDefaultSettings(file);
+        QTextStream in(&file);
+        while (!in.atEnd()) {
+            const std::optional<QStringList> fields = SettingsFields(in.readLine());
+            if (!fields) continue;
+            RequireFields(*fields, 2);
+            if ((*fields)[0].toUpper() != QLatin1String("GENERAL") || (*fields)[1].toUpper() != QLatin1String("VERSION"))
+                continue;
+            RequireFields(*fields, 3);
+            const QString version = (*fields)[2];
+            return VB::IsNumeric(version) ? VB::CInt(VB::CDbl(version)) : 0;
+        }
+        return 0;
+    };
+    if (!CommonWithVemb::IsCompiled()) return read();
+    try {
+        return read();
+    } catch (...) {
+        return 0;
+    }
+}
+
+}  // namespace TovoLoggerCommon

@@ -3,7 +3,9 @@
 // and its default (columns Keyy, Section, "Default").
 
 #include <QString>
+#include <optional>
 
+#include "core/settings_store.h"
 #include "logdb/recordset.h"
 
 namespace DBInterface {
@@ -15,4 +17,28 @@ Recordset OpenSettingsRow(const QString& key, const QString& section = {});
 // Saves every row's default, in table order, so every known key leaves the ini file.
 void ResetSettingsToDefaults();
 
+// The settings store's catalog of keys (gSettingsCatalog): this table of the open log database.
+class LogSettingsCatalog : public SettingsCatalog {
+public:
+    static LogSettingsCatalog& Instance();
+
+    bool IsOpen() const override;
+    // The first row of the key, any letter case.
+    std::optional<Entry> Find(const QString& key) const override;
+};
+
 }  // namespace DBInterface
+
+namespace TovoLoggerCommon {
+
+// Refills table Settings from "Default Settings.txt" in the data folder. The version row
+// ("General", "Version") is written last, so a load that stops early leaves no version and
+// the next start loads the file again. In the built program a failure (missing file, a line
+// of fewer than three fields) ends the load silently, keeping the rows written so far.
+void LoadDefaultSettings();
+
+// The version number on the "General, Version" line of "Default Settings.txt"; 0 when the
+// file, the line or a number is missing.
+int DefaultSettingsVersion();
+
+}  // namespace TovoLoggerCommon

@@ -10,8 +10,8 @@
 #include "core/dialog_helpers.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
+#include "core/program_services.h"
 #include "core/network_helpers.h"
-#include "app/program_startup.h"
 #include "station/station.h"
 #include "core/station_services.h"
 #include "core/status_trace.h"
@@ -418,7 +418,7 @@ int MultiStation::DataArrival(const QByteArray& data) {
     TraceNetworkMessage(QStringLiteral("DataArrival"), MultiStationNum(m_stationnr) + QLatin1Char('>') + MultiStationNum(MyStationNr()) +
                                                            QStringLiteral("   ") +
                                                            QString::fromLatin1(message.chopped(1)));
-    QWidget* first = SharedCode::FirstEntryWindow();
+    QWidget* first = Installed(gProgramServices).FirstEntryWindow();
     const CommonWithVemb::ErrorSource window =
         first ? CommonWithVemb::ErrorSource(first) : CommonWithVemb::ErrorSource("EntryWindow");
     const bool handled = CommonWithVemb::Guard(

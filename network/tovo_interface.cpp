@@ -6,14 +6,15 @@
 #include <QProcess>
 #include <QUdpSocket>
 #include <QWidget>
+#include <csignal>
 
 #include "core/error_handler.h"
 #include "core/errors.h"
 #include "core/globals.h"
-#include "app/program_startup.h"
 #include "core/settings_store.h"
 #include "station/station.h"
 #include "core/status_trace.h"
+#include "core/text_utils.h"
 #include "core/vb_compat.h"
 #include "network/globals.h"
 #include "network/rotor_commands.h"
@@ -21,6 +22,7 @@
 #include "platform/ini_file.h"
 #include "platform/instance_lock.h"
 #include "platform/msg_box.h"
+#include "radio/cw/cw_timing.h"
 
 namespace {
 
@@ -74,7 +76,7 @@ QString HandleDocument(const QString& handle) {
 TovoInterface::TovoInterface() = default;
 TovoInterface::~TovoInterface() = default;
 
-QString TovoInterface::UnsignedHandle(quintptr handle) { return QString::number(quint64(handle)); }
+QString TovoInterface::UnsignedHandle(quintptr handle) { return TovoLoggerCommon::UnsignedHandle(handle); }
 
 TovoInterface::TargetList TovoInterface::ReadTargets(const QString& key) const {
     TargetList list;
@@ -193,7 +195,8 @@ void TovoInterface::RegisterEntryWindow(int radioNr) {
     if (!TovoLoggerCommon::IsRotorProgramRunning()) return;
     auto* window = gStation ? dynamic_cast<QWidget*>(gStation->EntryWindowFor(radioNr)) : nullptr;
     if (!window) return;
-    SendTo(HandleDocument(UnsignedHandle(window->winId())), QHostAddress(QHostAddress::LocalHost), m_rotorStartPort);
+    SendTo(HandleDocument(TovoLoggerCommon::UnsignedHandle(window->winId())), QHostAddress(QHostAddress::LocalHost),
+           m_rotorStartPort);
 }
 
 void TovoInterface::StopRotorProgram(int radioNr) {
@@ -267,6 +270,13 @@ bool ActivateRotorProgram() {
     // The rotor program comes to the front at every command; this one also tells it the focus.
     if (gTovoInterface && gStation) gTovoInterface->RegisterEntryWindow(gStation->FocusWindowNr());
     return true;
+}
+
+void CloseRotorWindow() {
+    const qint64 pid = Platform::InstanceLock::Holder(Platform::DataPath(QStringLiteral("TovoRotor.lock")), "tovorotor");
+    if (pid <= 0 || pid == QCoreApplication::applicationPid()) return;
+    ::kill(static_cast<pid_t>(pid), SIGTERM);
+    CW::Wait(200);
 }
 
 }  // namespace TovoLoggerCommon

@@ -66,7 +66,7 @@ public:
     void StartReportingProgram() override;
     void StopReportingProgram() override;
 
-    // A window handle as the rotor program reads it: an unsigned decimal number.
+    // A window handle as the rotor program reads it (TovoLoggerCommon::UnsignedHandle).
     static QString UnsignedHandle(quintptr handle);
 
 private:
@@ -125,5 +125,7 @@ bool IsScoreReporterRunning();
 qint64 StartOutsideProgram(const QString& path, const QStringList& arguments = {});
 // Brings a running rotor program to the front (any command does); false when none runs.
 bool ActivateRotorProgram();
+// Ends a running rotor program (known by its lock file) and waits 200 ms.
+void CloseRotorWindow();
 
 }  // namespace TovoLoggerCommon

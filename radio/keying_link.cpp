@@ -439,3 +439,9 @@ void CWInt::ExitProgram() {
     m_exiting = true;
     Invoke("ExitProgram");
 }
+
+namespace TovoLoggerCommon {
+
+void CloseKeylinkWindow() { CWInt::EndStaleKeyingProgram(); }
+
+}  // namespace TovoLoggerCommon

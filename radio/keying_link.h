@@ -249,3 +249,10 @@ private:
 // The program's keying object, when it is the keying program's (tests may install other
 // keying services).
 inline CWInt* KeyingObject() { return dynamic_cast<CWInt*>(gCWInt); }
+
+namespace TovoLoggerCommon {
+
+// Ends a keying program left running by an earlier run (known by its pid file).
+void CloseKeylinkWindow();
+
+}  // namespace TovoLoggerCommon

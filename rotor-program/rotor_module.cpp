@@ -15,7 +15,7 @@
 #include "platform/ini_file.h"
 #include "platform/msg_box.h"
 #include "platform/test_ports.h"
-#include "core/min_max.h"
+#include "platform/min_max.h"
 #include "rotor-program/rotor_common.h"
 #include "rotor-program/rotor_form.h"
 

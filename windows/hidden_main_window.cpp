@@ -12,7 +12,7 @@
 #include "windows/rate_graph.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
-#include "app/program_startup.h"
+#include "core/program_services.h"
 #include "core/settings_store.h"
 #include "core/startup_settings.h"
 #include "core/station_services.h"
@@ -120,7 +120,7 @@ bool MainWindow::BindRotorListener(quint16 port) {
 void MainWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange) return;
-    if (QWidget* entry = SharedCode::FirstEntryWindow()) entry->setWindowState(windowState());
+    if (QWidget* entry = Installed(gProgramServices).FirstEntryWindow()) entry->setWindowState(windowState());
 }
 
 void MainWindow::UDPClient_DataArrival() {

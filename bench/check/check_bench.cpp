@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/program_services.h"
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
 #include "core/settings_store.h"
@@ -156,6 +157,8 @@ BENCHMARK(BM_CheckWindowUpdate_Keystroke)->Unit(benchmark::kMillisecond)->Iterat
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The services the measured code reaches, as the program installs them before its start.
+    InstallProgramServices();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

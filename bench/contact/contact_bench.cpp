@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <random>
 
+#include "app/program_services.h"
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
 #include "contest/contest_rules_base.h"
@@ -143,6 +144,8 @@ BENCHMARK(ToRowCommitted)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // The services the measured code reaches, as the program installs them before its start.
+    InstallProgramServices();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -6,6 +6,7 @@
 #include <QString>
 #include <vector>
 
+#include "app/program_services.h"
 #include "core/band_plan.h"
 #include "core/call_sign.h"
 #include "core/grid_square.h"
@@ -61,6 +62,8 @@ BENCHMARK(BM_GridBearingAndDistance);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // The services the measured code reaches, as the program installs them before its start.
+    InstallProgramServices();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -16,6 +16,7 @@
 #include "contest/log_export.h"
 #include "core/band_plan.h"
 #include "core/globals.h"
+#include "app/program_services.h"
 #include "app/program_startup.h"
 #include "station/station.h"
 #include "entry/entry_window.h"
@@ -101,7 +102,7 @@ int main(int argc, char** argv) {
     Platform::MsgBoxRecorder::SetRecording(true);
     gFile = dir.filePath("log.adi");
 
-    EntryWindowStart::Install();
+    InstallProgramServices();
     if (!SharedCode::Main()) return 1;
     gStation->SetMyCall("DL1OWN");
     gStation->ContestChanged("CQWWCW", 0);

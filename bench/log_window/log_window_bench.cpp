@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTableView>
 
+#include "app/program_services.h"
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
 #include "contest/contest_rules_base.h"
@@ -141,6 +142,8 @@ BENCHMARK(BM_PartialMatchAsACallIsTyped)->Arg(10000)->Unit(benchmark::kMilliseco
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The services the measured code reaches, as the program installs them before its start.
+    InstallProgramServices();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

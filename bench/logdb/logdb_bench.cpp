@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include "app/program_services.h"
 #include "logdb/database.h"
 #include "logdb/recordset.h"
 #include "logdb/template_database.h"
@@ -67,6 +68,8 @@ BENCHMARK(OpenCurrentLog)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // The services the measured code reaches, as the program installs them before its start.
+    InstallProgramServices();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "app/program_services.h"
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
 #include "contest/contest_rules_base.h"
@@ -143,6 +144,8 @@ BENCHMARK(BM_ScoreSummaryAfterOneLoggedContact)
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The services the measured code reaches, as the program installs them before its start.
+    InstallProgramServices();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "app/program_services.h"
 #include "app/program_startup.h"
 #include "station/station.h"
 #include "entry/entry_window.h"
@@ -31,7 +32,7 @@ int RunOnStartedProgram(int argc, char** argv, Prepare&& prepare) {
     QDir::setCurrent(dir.path());
     Platform::MsgBoxRecorder::SetRecording(true);
 
-    EntryWindowStart::Install();
+    InstallProgramServices();
     if (!SharedCode::Main()) return 1;
     auto* window = dynamic_cast<EntryWindow*>(SharedCode::FirstEntryWindow());
     if (!window) return 1;

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "core/station_services.h"
+#include "radio/cw/control_pin_port.h"
 
 class PrinterPort : public ControlPinPort {
 public:

@@ -11,6 +11,7 @@
 #include "contest/score.h"
 #include "core/band_plan.h"
 #include "core/settings_store.h"
+#include "logdb/settings_table.h"
 #include "core/version.h"
 #include "entry/globals.h"
 #include "logdb/country_file.h"

@@ -11,6 +11,7 @@
 #include "windows/rate_graph.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
+#include "logdb/settings_table.h"
 #include "core/startup_settings.h"
 #include "radio/cw/cw_timing.h"
 #include "tests/contest/score_fixture.h"

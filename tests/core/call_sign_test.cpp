@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "station/station.h"
 #include "qstring_print.h"
+#include "tests/support/program_state_fixture.h"
 
 using namespace TovoLoggerCommon;
 
@@ -107,12 +108,14 @@ TEST(CallSign, HasDigitInFirstSix) {
     EXPECT_FALSE(HasDigitInFirstSix(""));
 }
 
-class OperatorAndCorrection : public ::testing::Test {
+// The own call is read through the installed station view, as in the program.
+class OperatorAndCorrection : public TestSupport::ProgramStateTest {
 protected:
     void TearDown() override {
         gOperator.clear();
         gSendPartialCalls = true;
         gStation = nullptr;
+        ProgramStateTest::TearDown();
     }
 };
 

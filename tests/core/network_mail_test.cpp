@@ -21,6 +21,7 @@
 #include "core/network_helpers.h"
 #include "windows/problem_report.h"
 #include "core/settings_store.h"
+#include "logdb/settings_table.h"
 #include "station/station.h"
 #include "core/version.h"
 #include "entry/globals.h"

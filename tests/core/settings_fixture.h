@@ -9,6 +9,7 @@
 
 #include "core/globals.h"
 #include "core/settings_store.h"
+#include "logdb/settings_table.h"
 #include "logdb/globals.h"
 #include "logdb/template_database.h"
 #include "tests/support/program_state_fixture.h"

@@ -11,7 +11,7 @@
 #include <type_traits>
 
 #include "core/globals.h"
-#include "core/min_max.h"
+#include "platform/min_max.h"
 #include "core/settings_store.h"
 #include "core/window_persistence.h"
 #include "platform/ini_file.h"

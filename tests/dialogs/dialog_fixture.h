@@ -33,6 +33,7 @@ protected:
         ProgramStateTest::SetUp();
         Platform::MsgBoxRecorder::Clear();
         EntryWindowStart::Install();
+        SharedCode::gLoadFirstEntryWindowHook = EntryWindowStart::LoadFirstEntryWindow;
     }
     void TearDown() override {
         for (QTimer* t : m_timers)

@@ -50,6 +50,7 @@ protected:
         ProgramStateTest::SetUp();
         Platform::MsgBoxRecorder::Clear();
         EntryWindowStart::Install();
+        SharedCode::gLoadFirstEntryWindowHook = EntryWindowStart::LoadFirstEntryWindow;
         ASSERT_TRUE(SharedCode::Main());
         w = dynamic_cast<EntryWindow*>(SharedCode::FirstEntryWindow());
         ASSERT_NE(w, nullptr);

@@ -310,6 +310,7 @@ protected:
         MsgBoxRecorder::Clear();
         FileDialogRecorder::Clear();
         EntryWindowStart::Install();
+        SharedCode::gLoadFirstEntryWindowHook = EntryWindowStart::LoadFirstEntryWindow;
     }
     void TearDown() override {
         SharedCode::EndProgram();

@@ -41,6 +41,7 @@ protected:
         ProgramStateTest::SetUp();
         MsgBoxRecorder::Clear();
         EntryWindowStart::Install();
+        SharedCode::gLoadFirstEntryWindowHook = EntryWindowStart::LoadFirstEntryWindow;
     }
     void TearDown() override {
         SharedCode::EndProgram();

@@ -38,6 +38,7 @@ protected:
         MsgBoxRecorder::Clear();
         FileDialogRecorder::Clear();
         EntryWindowStart::Install();
+        SharedCode::gLoadFirstEntryWindowHook = EntryWindowStart::LoadFirstEntryWindow;
         EntryWiring::Install();
         ASSERT_TRUE(SharedCode::Main());
         w = dynamic_cast<EntryWindow*>(SharedCode::FirstEntryWindow());

@@ -64,6 +64,7 @@ protected:
         ProgramStateTest::SetUp();
         Platform::MsgBoxRecorder::Clear();
         EntryWindowStart::Install();
+        SharedCode::gLoadFirstEntryWindowHook = EntryWindowStart::LoadFirstEntryWindow;
     }
     void TearDown() override {
         SharedCode::EndProgram();

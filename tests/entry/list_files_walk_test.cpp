@@ -31,6 +31,7 @@ protected:
     void SetUp() override {
         ProgramStateTest::SetUp();
         EntryWindowStart::Install();
+        SharedCode::gLoadFirstEntryWindowHook = EntryWindowStart::LoadFirstEntryWindow;
     }
     void TearDown() override {
         SharedCode::EndProgram();

@@ -36,6 +36,7 @@ protected:
         MsgBoxRecorder::Clear();
         FileDialogRecorder::Clear();
         EntryWindowStart::Install();
+        SharedCode::gLoadFirstEntryWindowHook = EntryWindowStart::LoadFirstEntryWindow;
         ASSERT_TRUE(SharedCode::Main());
         w = dynamic_cast<EntryWindow*>(SharedCode::FirstEntryWindow());
         ASSERT_NE(w, nullptr);

@@ -57,6 +57,7 @@ protected:
         ResetNumbers();
         MsgBoxRecorder::Clear();
         EntryWindowStart::Install();
+        SharedCode::gLoadFirstEntryWindowHook = EntryWindowStart::LoadFirstEntryWindow;
         now = QDateTime(QDate(2026, 5, 30), QTime(12, 0, 0), Qt::UTC);
         CW::SetUtcNowSource([this] { return now; });
         BeforeStart();

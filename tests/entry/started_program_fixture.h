@@ -22,6 +22,7 @@ protected:
         ProgramStateTest::SetUp();
         Platform::MsgBoxRecorder::Clear();
         EntryWindowStart::Install();
+        SharedCode::gLoadFirstEntryWindowHook = EntryWindowStart::LoadFirstEntryWindow;
     }
     void TearDown() override {
         SharedCode::EndProgram();

@@ -56,6 +56,7 @@ protected:
         ProgramStateTest::SetUp();
         MsgBoxRecorder::Clear();
         EntryWindowStart::Install();
+        SharedCode::gLoadFirstEntryWindowHook = EntryWindowStart::LoadFirstEntryWindow;
         EntryWiring::Install();
         // The splash shows while the first window loads.
         SplashWatch watch;

@@ -6,6 +6,7 @@
 #include "contest/contest_instance.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
+#include "logdb/settings_table.h"
 #include "logdb/contest_table.h"
 #include "logdb/contact.h"
 #include "platform/msg_box.h"

@@ -12,6 +12,7 @@
 
 #include "core/settings_store.h"
 #include "entry/entry_window.h"
+#include "core/text_utils.h"
 #include "network/tovo_interface.h"
 #include "tests/entry/logging_road_fixture.h"
 #include "tests/support/xml_lint.h"
@@ -42,7 +43,7 @@ protected:
         saved = gTovoInterface;
         gTovoInterface = &recorder;
     }
-    QString Focus() const { return TovoInterface::UnsignedHandle(w->winId()); }
+    QString Focus() const { return TovoLoggerCommon::UnsignedHandle(w->winId()); }
 
     RadioInfoRecorder recorder;
     BroadcastServices* saved = nullptr;

@@ -15,6 +15,7 @@
 #include "core/band_plan.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
+#include "logdb/settings_table.h"
 #include "core/startup_settings.h"
 #include "logdb/database.h"
 #include "logdb/recordset.h"

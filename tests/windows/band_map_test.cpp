@@ -22,6 +22,7 @@
 #include "core/band_plan.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
+#include "logdb/settings_table.h"
 #include "core/startup_settings.h"
 #include "core/window_persistence.h"
 #include "logdb/database.h"

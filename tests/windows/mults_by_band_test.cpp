@@ -15,6 +15,7 @@
 
 #include "core/globals.h"
 #include "core/settings_store.h"
+#include "logdb/settings_table.h"
 #include "core/window_registry.h"
 #include "platform/msg_box.h"
 #include "radio/radio_interface.h"
