@@ -40,7 +40,7 @@
 #include "entry/entry_keys.h"
 #include "entry/globals.h"
 #include "entry/notes_sessions.h"
-#include "entry/serial_numbers.h"  // logging road
+#include "network/serial_numbers_table.h"  // logging road
 #include "logdb/contact.h"
 #include "logdb/country_file.h"
 #include "logdb/database_init.h"

@@ -10,7 +10,7 @@
 #include "core/status_trace.h"
 #include "entry/entry_window.h"
 #include "entry/globals.h"
-#include "entry/serial_numbers.h"
+#include "network/serial_numbers_table.h"
 #include "logdb/contact.h"
 #include "logdb/log_queries.h"
 #include "station/station.h"

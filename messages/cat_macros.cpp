@@ -13,7 +13,7 @@
 #include "station/station.h"
 #include "core/station_services.h"
 #include "entry/entry_window.h"
-#include "entry/serial_numbers.h"
+#include "network/serial_numbers_table.h"
 #include "logdb/contact.h"
 #include "messages/cat_macro_queue.h"
 #include "messages/globals.h"

@@ -22,7 +22,7 @@
 #include "entry/entry_window.h"
 #include "core/station_services.h"
 #include "logdb/globals.h"
-#include "entry/serial_numbers.h"
+#include "network/serial_numbers_table.h"
 #include "logdb/call_history.h"
 #include "logdb/contact.h"
 #include "logdb/log_queries.h"

@@ -1,4 +1,4 @@
-#include "entry/serial_numbers.h"
+#include "network/serial_numbers_table.h"
 
 #include <algorithm>
 
