@@ -863,6 +863,8 @@ QString EntryWindow::CallOrSpot() const {
     return call.isEmpty() ? CallFrameCall() : call;  // never the frame's "CQ-Frequency" (call field)
 }
 
+QString EntryWindow::CallSignText() const { return CallSign ? CallSign->text() : QString(); }
+
 // ================================================================ contest change
 
 void EntryWindow::ResetExchangeBoxes() {

@@ -121,6 +121,10 @@ public:
     QString CallOrSpot() const override;
     bool IsCallsStacked() const override { return CallsStacked; }
     void SetLastRxFreq(double kHz) override { LastRxFreq = kHz; }
+    QString CallSignText() const override;
+    QLineEdit* CallSignField() const override { return CallSign; }
+    void EditWipe() override { mnu_EditWipe_Click(); }
+    void SetReadyGo(bool ready) override { ReadyGo = ready; }
     // ---- call field and exchange fields (call_field.cpp, exchange_fields.cpp) ----
     void SetDupeColor() override;
     void SetMultColor() override { SetMultColor(false); }
