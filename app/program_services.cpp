@@ -5,6 +5,7 @@
 #include "core/station_services.h"
 #include "entry/entry_window.h"
 #include "entry/entry_wiring.h"
+#include "entry/macro_window_operations.h"
 #include "messages/message_wiring.h"
 
 void InstallProgramServices() {
@@ -13,6 +14,8 @@ void InstallProgramServices() {
     EntryWiring::Install();
     ConfigWiring::Install();
     MessageWiring::Install();
+    static EntryMacroWindowOperations macroWindowOperations;
+    gMacroWindowOperations = &macroWindowOperations;
     // The placeholder own call of a new database opens the station dialog at start.
     DialogCommands::InstallStationDialogHook();
 }
@@ -20,5 +23,6 @@ void InstallProgramServices() {
 QList<std::pair<QString, bool>> ProgramServiceStates() {
     return {
         {QStringLiteral("ConfigurationTargets"), gConfigurationTargets != nullptr},
+        {QStringLiteral("MacroWindowOperations"), gMacroWindowOperations != nullptr},
     };
 }

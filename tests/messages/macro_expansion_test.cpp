@@ -13,6 +13,7 @@
 #include "messages/globals.h"
 #include "messages/macro_expander.h"
 #include "messages/macro_parser.h"
+#include "entry/macro_window_operations.h"
 #include "messages/macro_services.h"
 #include "messages/message_wiring.h"
 #include "network/packet_window.h"
@@ -43,7 +44,7 @@ public:
     QList<bool> stops;
 };
 
-class ExpansionWindows : public MacroWindowOperations {
+class ExpansionWindows : public EntryMacroWindowOperations {
 public:
     void EditNote(const QString& note) override { notes << note; }
     QStringList notes;
@@ -64,14 +65,14 @@ protected:
         EXPECT_TRUE(Log("K1ABC", {{w->CQZoneText, "5"}})) << Status().toStdString();
         Tune(1, 14025.5, "CW");
         gStation->CurrentContestInstance()->SetSentExchange("001 MA");
-        Macros::SetWindowOperations(&windows);
+        gMacroWindowOperations = &windows;
         gTovoInterface = &broadcasts;
         gSending = &sending;
         MsgBoxRecorder::Clear();
     }
     void TearDown() override {
         Macros::CatMacroQueue::Instance().Clear();
-        Macros::SetWindowOperations(nullptr);
+        gMacroWindowOperations = nullptr;
         gClusterMacros = nullptr;
         gTovoInterface = nullptr;
         gSending = nullptr;
