@@ -256,7 +256,7 @@ public:
     std::shared_ptr<struct EsmSettings> Esm;
     // ---- end keyboard ----
 
-    // ---- wave message and contact recording (messages/voice_recording.cpp) ----
+    // ---- wave message and contact recording (voice_recording_commands.cpp) ----
     // Starts recording the wave file that key 1-12's message names, or ends the recording
     // in progress (whatever key ends it).
     void RecordMessage(int keyNr);
@@ -634,7 +634,7 @@ public:
     // operator chose to log the invalid contact anyway.
     bool ConfirmInvalidQSO(const QString& text, const QString& title, bool ask);
     void LogIt_Click();
-    // Called by name by the macro expander.
+    // The macros reach these through their window operations (macro_window_operations.cpp).
     void LogThenPop();
     void LogThenGrab();
     void UpdateContactCounts();
@@ -710,7 +710,7 @@ public:
     void ResetDupes();
     // ---- end wipe, call stack, notes ----
 
-    // ---- digital message sending (messages/digital_sending.cpp) ----
+    // ---- digital message sending (digital_transmit.cpp) ----
     // Hands a message to the digital window of the active radio after the digital sender's own
     // macros; text is empty on return.
     void SendRTTY(QString& text, const QString& caption, int index);
