@@ -13,6 +13,7 @@
 #include "core/error_handler.h"
 #include "core/file_utils.h"
 #include "core/globals.h"
+#include "core/help_pages.h"
 #include "core/mode.h"
 #include "core/settings_store.h"
 #include "core/station_services.h"
