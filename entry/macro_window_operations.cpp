@@ -1,5 +1,6 @@
 #include "entry/macro_window_operations.h"
 
+#include "core/globals.h"
 #include "entry/entry_window.h"
 #include "entry/notes_sessions.h"
 #include "station/station.h"
