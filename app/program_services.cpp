@@ -13,14 +13,14 @@
 
 void InstallProgramServices(ProgramHooks hooks) {
     gConfigurationTargets = &ProgramConfigurationTargets::Instance();
+    static EntryMacroWindowOperations macroWindowOperations;
+    gMacroWindowOperations = &macroWindowOperations;
 
     if (hooks == ProgramHooks::Leave) return;
     EntryWindowStart::Install();
     EntryWiring::Install();
     ConfigWiring::Install();
     MessageWiring::Install();
-    static EntryMacroWindowOperations macroWindowOperations;
-    gMacroWindowOperations = &macroWindowOperations;
     // The placeholder own call of a new database opens the station dialog at start.
     DialogCommands::InstallStationDialogHook();
 }
