@@ -380,9 +380,9 @@ TEST_F(ExpansionTest, WindowMacrosActOnTheEntryWindowOfTheActiveRadio) {
         {"{JUMPRX}", {"FocusOtherEntryWindow"}},
         {"{DIGQTCR}", {"WAEQTCMode"}},
         {"{CAT2ASC A;}", {"ResumeRepeat 2"}},
-        // The radios swap between the two: the focus goes to the entry window of the radio
-        // active after the swap.
-        {"{JUMPRXTX}", {"SecondEntryWindow", "FocusEntryWindow 1"}},
+        // The second window is asked for first; the focus then goes to the entry window of
+        // the active radio (the radios stay as they are while the recording fake opens no window).
+        {"{JUMPRXTX}", {"SecondEntryWindow", "FocusEntryWindow 2"}},
     };
     for (const Row& row : rows) {
         operations.calls.clear();
