@@ -10,6 +10,7 @@
 #include "entry/entry_window.h"
 #include "entry/entry_wiring.h"
 #include "logdb/settings_table.h"
+#include "entry/macro_window_operations.h"
 #include "messages/message_wiring.h"
 #include "station/station_view.h"
 
@@ -18,6 +19,8 @@ void InstallProgramServices(ProgramHooks hooks) {
     gProgramServices = &ProgramStart::Instance();
     gStationView = &GlobalStationView::Instance();
     gSettingsCatalog = &DBInterface::LogSettingsCatalog::Instance();
+    static EntryMacroWindowOperations macroWindowOperations;
+    gMacroWindowOperations = &macroWindowOperations;
 
     if (hooks == ProgramHooks::Leave) return;
     SharedCode::gLoadFirstEntryWindowHook = EntryWindowStart::LoadFirstEntryWindow;
@@ -41,5 +44,6 @@ QList<std::pair<QString, bool>> ProgramServiceStates() {
         {QStringLiteral("ProgramServices"), gProgramServices != nullptr},
         {QStringLiteral("StationView"), gStationView != nullptr},
         {QStringLiteral("SettingsCatalog"), gSettingsCatalog != nullptr},
+        {QStringLiteral("MacroWindowOperations"), gMacroWindowOperations != nullptr},
     };
 }

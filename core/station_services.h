@@ -16,6 +16,7 @@
 
 class Contact;
 class MultiStation;
+class QLineEdit;
 class PacketSpot;
 
 // An upward service as start-up installed it; used before that, it is a fault of the program's
@@ -256,6 +257,15 @@ public:
     // Fills the function-key buttons from the message set of the window's mode (shift: the
     // Shift key is held; force: also when the set shown has not changed).
     virtual void LoadButtons(bool shift, bool force) { (void)shift, (void)force; }
+    // ---- for the network and the tool windows ----
+    // The text of the call field.
+    virtual QString CallSignText() const { return {}; }
+    // The call field itself (its font for windows that show calls alike); nullptr when none.
+    virtual QLineEdit* CallSignField() const { return nullptr; }
+    // Edit > Wipe: the contact being worked is cleared from the window.
+    virtual void EditWipe() {}
+    // The window gave way to another computer's transmission and may send once it ends.
+    virtual void SetReadyGo(bool ready) { (void)ready; }
 };
 
 // The station object as the code below it reads it: the own call, the entry windows and the

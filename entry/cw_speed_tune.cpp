@@ -22,7 +22,7 @@
 #include "core/vb_compat.h"
 #include "entry/entry_window.h"
 #include "entry/globals.h"
-#include "entry/serial_numbers.h"
+#include "network/serial_numbers_table.h"
 #include "logdb/contact.h"
 #include "platform/msg_box.h"
 #include "radio/cw/shared_block.h"

@@ -13,7 +13,7 @@
 #include <functional>
 #include <optional>
 
-#include "entry/serial_numbers.h"
+#include "network/serial_numbers_table.h"
 #include "messages/globals.h"
 
 class EntryWindow;

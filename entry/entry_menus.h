@@ -15,7 +15,7 @@
 #include <functional>
 
 #include "entry/entry_window.h"
-#include "entry/serial_numbers.h"
+#include "network/serial_numbers_table.h"
 #include "contest/new_log_dialog.h"  // gLogDialogAccepted
 
 class QAction;

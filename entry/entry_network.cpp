@@ -31,7 +31,7 @@
 #include "entry/entry_menus.h"
 #include "entry/entry_window.h"
 #include "entry/globals.h"
-#include "entry/serial_numbers.h"
+#include "network/serial_numbers_table.h"
 #include "logdb/contact.h"
 #include "logdb/contact_logging.h"
 #include "logdb/database.h"

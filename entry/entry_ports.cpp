@@ -11,7 +11,7 @@
 #include "core/startup_settings.h"
 #include "station/station.h"
 #include "entry/entry_window.h"
-#include "entry/serial_numbers.h"
+#include "network/serial_numbers_table.h"
 #include "network/globals.h"
 #include "platform/comm_port.h"
 #include "platform/comm_port_array.h"

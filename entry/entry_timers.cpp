@@ -22,7 +22,7 @@
 #include "entry/entry_network.h"
 #include "entry/entry_window.h"
 #include "entry/globals.h"
-#include "entry/serial_numbers.h"
+#include "network/serial_numbers_table.h"
 #include "entry/so2r_modes.h"
 #include "logdb/contact.h"
 #include "network/globals.h"

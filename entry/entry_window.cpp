@@ -40,7 +40,7 @@
 #include "entry/entry_keys.h"
 #include "entry/globals.h"
 #include "entry/notes_sessions.h"
-#include "entry/serial_numbers.h"  // logging road
+#include "network/serial_numbers_table.h"  // logging road
 #include "logdb/contact.h"
 #include "logdb/country_file.h"
 #include "logdb/database_init.h"
@@ -859,6 +859,8 @@ QString EntryWindow::CallOrSpot() const {
     const QString call = CallSign->text().trimmed();
     return call.isEmpty() ? CallFrameCall() : call;  // never the frame's "CQ-Frequency" (call field)
 }
+
+QString EntryWindow::CallSignText() const { return CallSign ? CallSign->text() : QString(); }
 
 // ================================================================ contest change
 

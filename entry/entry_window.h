@@ -121,6 +121,10 @@ public:
     QString CallOrSpot() const override;
     bool IsCallsStacked() const override { return CallsStacked; }
     void SetLastRxFreq(double kHz) override { LastRxFreq = kHz; }
+    QString CallSignText() const override;
+    QLineEdit* CallSignField() const override { return CallSign; }
+    void EditWipe() override { mnu_EditWipe_Click(); }
+    void SetReadyGo(bool ready) override { ReadyGo = ready; }
     // ---- call field and exchange fields (call_field.cpp, exchange_fields.cpp) ----
     void SetDupeColor() override;
     void SetMultColor() override { SetMultColor(false); }
@@ -252,7 +256,7 @@ public:
     std::shared_ptr<struct EsmSettings> Esm;
     // ---- end keyboard ----
 
-    // ---- wave message and contact recording (messages/voice_recording.cpp) ----
+    // ---- wave message and contact recording (voice_recording_commands.cpp) ----
     // Starts recording the wave file that key 1-12's message names, or ends the recording
     // in progress (whatever key ends it).
     void RecordMessage(int keyNr);
@@ -630,7 +634,7 @@ public:
     // operator chose to log the invalid contact anyway.
     bool ConfirmInvalidQSO(const QString& text, const QString& title, bool ask);
     void LogIt_Click();
-    // Called by name by the macro expander.
+    // The macros reach these through their window operations (macro_window_operations.cpp).
     void LogThenPop();
     void LogThenGrab();
     void UpdateContactCounts();
@@ -706,7 +710,7 @@ public:
     void ResetDupes();
     // ---- end wipe, call stack, notes ----
 
-    // ---- digital message sending (messages/digital_sending.cpp) ----
+    // ---- digital message sending (digital_transmit.cpp) ----
     // Hands a message to the digital window of the active radio after the digital sender's own
     // macros; text is empty on return.
     void SendRTTY(QString& text, const QString& caption, int index);

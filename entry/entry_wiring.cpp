@@ -39,7 +39,7 @@
 #include "network/stack_manager.h"
 #include "entry/entry_window.h"
 #include "entry/globals.h"
-#include "entry/serial_numbers.h"
+#include "network/serial_numbers_table.h"
 #include "entry/so2r_modes.h"
 #include "logdb/log_table_model.h"
 #include "windows/log_window.h"

@@ -29,7 +29,7 @@
 #include "core/window_persistence.h"
 #include "entry/entry_window.h"
 #include "entry/globals.h"
-#include "entry/serial_numbers.h"
+#include "network/serial_numbers_table.h"
 #include "logdb/contact.h"
 #include "logdb/country.h"
 #include "logdb/globals.h"

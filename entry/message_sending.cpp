@@ -35,7 +35,7 @@
 #include "entry/globals.h"
 #include "entry/message_sending.h"
 #include "entry/send_cw_window.h"
-#include "entry/serial_numbers.h"
+#include "network/serial_numbers_table.h"
 #include "logdb/contact.h"
 #include "messages/digital_sending.h"
 #include "messages/globals.h"

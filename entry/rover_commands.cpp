@@ -10,7 +10,7 @@
 #include "core/status_trace.h"
 #include "entry/call_field_commands.h"
 #include "entry/globals.h"
-#include "entry/serial_numbers.h"
+#include "network/serial_numbers_table.h"
 #include "logdb/lookup_table.h"
 #include "network/packet_spot_manager.h"
 #include "platform/msg_box.h"

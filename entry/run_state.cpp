@@ -20,7 +20,7 @@
 #include "entry/entry_keys.h"
 #include "entry/entry_window.h"
 #include "entry/globals.h"
-#include "entry/serial_numbers.h"
+#include "network/serial_numbers_table.h"
 #include "windows/log_window.h"
 #include "network/globals.h"
 #include "network/multi_station.h"

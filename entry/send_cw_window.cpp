@@ -17,7 +17,7 @@
 #include "entry/entry_window.h"
 #include "entry/globals.h"
 #include "logdb/contact.h"
-#include "entry/serial_numbers.h"
+#include "network/serial_numbers_table.h"
 #include "network/globals.h"
 #include "platform/key_codes.h"
 #include "radio/cw/cw_timing.h"

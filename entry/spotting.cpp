@@ -23,7 +23,7 @@
 #include "entry/entry_keys.h"
 #include "entry/entry_window.h"
 #include "entry/globals.h"
-#include "entry/serial_numbers.h"
+#include "network/serial_numbers_table.h"
 #include "logdb/contact.h"
 #include "logdb/country.h"
 #include "network/globals.h"

@@ -14,7 +14,7 @@
 #include "entry/entry_keys.h"
 #include "entry/entry_window.h"
 #include "entry/globals.h"
-#include "entry/serial_numbers.h"
+#include "network/serial_numbers_table.h"
 #include "entry/so2r_modes.h"
 #include "messages/digital_sending.h"
 #include "network/globals.h"

@@ -17,7 +17,7 @@
 #include "core/status_trace.h"
 #include "entry/entry_window.h"
 #include "entry/globals.h"
-#include "entry/serial_numbers.h"
+#include "network/serial_numbers_table.h"
 #include "logdb/contact.h"
 #include "messages/globals.h"
 #include "messages/macro_expander.h"

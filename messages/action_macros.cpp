@@ -10,7 +10,6 @@
 #include "station/station.h"
 #include "core/station_services.h"
 #include "core/status_trace.h"
-#include "entry/entry_window.h"
 #include "logdb/globals.h"
 #include "messages/globals.h"
 #include "messages/macro_expander.h"
@@ -26,17 +25,12 @@
 namespace Macros::Steps {
 namespace {
 
-// The entry window of the active radio (radio 1's when none is active).
-EntryWindow* ActiveWindow() { return WindowFor(std::max(ActiveRadioNr(), 1)); }
+// The radio whose entry window the macros act on: the active one (radio 1 when none is active).
+int ActiveWindowNr() { return std::max(ActiveRadioNr(), 1); }
 
 PacketSpotManager* Spots() { return dynamic_cast<PacketSpotManager*>(gSpotManager); }
 
-void ClickWAEQTCMode() {
-    if (auto* w = dynamic_cast<EntryWindow*>(gEntryWindow1))
-        w->mnu_WAEQTCMode_Click();
-    else
-        NotAvailable(QStringLiteral("mnu_WAEQTCMode"));
-}
+void ClickWAEQTCMode() { WindowOperations().WAEQTCMode(); }
 
 }  // namespace
 
@@ -64,7 +58,7 @@ void StopTx(QString& text) {
 
 void Wipe(QString& text) {
     if (!Take(text, "{WIPE}")) return;
-    if (EntryWindow* w = FocusWindow()) w->mnu_EditWipe_Click();
+    if (EntryWindowServices* w = FocusWindow()) w->EditWipe();
 }
 
 void DigitalAndQtc(QString& text) {
@@ -111,12 +105,9 @@ void RunCommentSP(QString& text) {
 }
 
 void LogAndStack(QString& text) {
-    if (Take(text, "{LOGTHENPOP}"))
-        if (EntryWindow* w = ActiveWindow()) w->LogThenPop();
-    if (Take(text, "{LOGTHENGRAB}"))
-        if (EntryWindow* w = ActiveWindow()) w->LogThenGrab();
-    if (Take(text, "{STACKANOTHER}"))
-        if (EntryWindow* w = ActiveWindow()) WindowOperations().StackAnother(*w);
+    if (Take(text, "{LOGTHENPOP}")) WindowOperations().LogThenPop(ActiveWindowNr());
+    if (Take(text, "{LOGTHENGRAB}")) WindowOperations().LogThenGrab(ActiveWindowNr());
+    if (Take(text, "{STACKANOTHER}")) WindowOperations().StackAnother(ActiveWindowNr());
     if (Take(text, "{CLRSTACK}"))
         if (const auto radio = ActiveRadio()) {
             if (PacketSpotManager* spots = Spots())
@@ -124,8 +115,7 @@ void LogAndStack(QString& text) {
             else
                 NotAvailable(QStringLiteral("DeleteStackedCallsatFrequency"));
         }
-    if (Take(text, "{SOCALLSTACK}"))
-        if (EntryWindow* w = ActiveWindow()) WindowOperations().SOCallStack(*w);
+    if (Take(text, "{SOCALLSTACK}")) WindowOperations().SOCallStack(ActiveWindowNr());
 }
 
 void Backup(QString& text) {
@@ -135,12 +125,9 @@ void Backup(QString& text) {
 }
 
 void RotorAndDigital(QString& text) {
-    if (Take(text, "{TURNROTOR}"))
-        if (EntryWindow* w = ActiveWindow()) w->TurnRotor(false);
-    if (Take(text, "{LONGPATH}"))
-        if (EntryWindow* w = ActiveWindow()) w->TurnRotor(true);
-    if (Take(text, "{STOPROTOR}"))
-        if (EntryWindow* w = ActiveWindow()) w->mnu_StopRotor_Click();
+    if (Take(text, "{TURNROTOR}")) WindowOperations().TurnRotor(ActiveWindowNr(), false);
+    if (Take(text, "{LONGPATH}")) WindowOperations().TurnRotor(ActiveWindowNr(), true);
+    if (Take(text, "{STOPROTOR}")) WindowOperations().StopRotor(ActiveWindowNr());
     const struct {
         const char* macro;
         bool afc;

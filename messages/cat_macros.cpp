@@ -12,8 +12,7 @@
 #include "core/startup_settings.h"
 #include "station/station.h"
 #include "core/station_services.h"
-#include "entry/entry_window.h"
-#include "entry/serial_numbers.h"
+#include "network/serial_numbers_table.h"
 #include "logdb/contact.h"
 #include "messages/cat_macro_queue.h"
 #include "messages/globals.h"
@@ -120,8 +119,7 @@ void CatMacro(QString& text, qsizetype position, int formRadio, int prefixLength
     else
         SubCatAscCmdHandler(argument, MacroRadio(formRadio));
     if (!text.contains(QLatin1String(".WAV"), Qt::CaseInsensitive))
-        if (EntryWindow* w = WindowFor(ActiveRadioNr()); w && w->RepeatTimer)
-            w->RepeatTimer->SetEnabled(w->RepeatTimer->Tag().toInt() >= 0);
+        WindowOperations().ResumeRepeat(ActiveRadioNr());
 }
 
 void RemoveInvalidCatCmds(QString& text) {
@@ -227,7 +225,7 @@ void QsyCQ(QString& text) {
     const auto* spots = dynamic_cast<PacketSpotManager*>(gSpotManager);
     const auto spot = spots && radio ? spots->FindspotOnThisBand(QStringLiteral("CQ-Frequency"), radio->Frequency())
                                      : nullptr;
-    if (EntryWindow* w = FocusWindow()) w->IsAltQPressed = true;
+    WindowOperations().SetAltQPressed(FocusWindowNr());
     if (radio) radio->QsyMainReceiver(spot, true);
 }
 
@@ -254,9 +252,9 @@ void Transmit(QString& text) {
 void JumpRx(QString& text) {
     if (Take(text, "{JUMPRX}")) WindowOperations().FocusOtherEntryWindow();
     if (Take(text, "{JUMPRXTX}")) {
-        TovoLoggerCommon::SecondEntryWindow();
+        WindowOperations().SecondEntryWindow();
         if (gStation) gStation->SwapRadios();
-        if (auto* w = dynamic_cast<QWidget*>(WindowFor(ActiveRadioNr()))) w->setFocus();
+        WindowOperations().FocusEntryWindow(ActiveRadioNr());
     }
 }
 

@@ -5,7 +5,7 @@
 //
 // A digital message is not keyed here: EntryWindow::SendRTTY performs the entry window's own
 // digital macros and hands the text to the digital window of the active radio, whose engine
-// transmits it (see digital_sending.cpp).
+// transmits it (see entry/digital_transmit.cpp).
 
 #include <QList>
 #include <QString>

@@ -18,11 +18,9 @@
 #include "station/station.h"
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
-#include "entry/entry_keys.h"
-#include "entry/entry_window.h"
 #include "core/station_services.h"
 #include "logdb/globals.h"
-#include "entry/serial_numbers.h"
+#include "network/serial_numbers_table.h"
 #include "logdb/call_history.h"
 #include "logdb/contact.h"
 #include "logdb/log_queries.h"
@@ -41,14 +39,12 @@ int ActiveRadioNr() {
     const auto radio = ActiveRadio();
     return radio ? radio->RadioNr() : 0;
 }
-EntryWindow* WindowFor(int radioNr) {
-    return gStation ? dynamic_cast<EntryWindow*>(gStation->EntryWindowFor(radioNr)) : nullptr;
-}
+EntryWindowServices* WindowFor(int radioNr) { return gStation ? gStation->EntryWindowFor(radioNr) : nullptr; }
 int FocusWindowNr() { return gStation ? gStation->FocusWindowNr() : 1; }
-EntryWindow* FocusWindow() { return WindowFor(FocusWindowNr()); }
+EntryWindowServices* FocusWindow() { return WindowFor(FocusWindowNr()); }
 QString FocusCallField() {
-    const EntryWindow* w = FocusWindow();
-    return w && w->CallSign ? w->CallSign->text() : QString();
+    const EntryWindowServices* w = FocusWindow();
+    return w ? w->CallSignText() : QString();
 }
 QString ContactModeOf(int radioNr) { return gMode ? gMode->ContactMode(radioNr, -1) : QString(); }
 bool IsCWOrSideband(const QString& mode) { return mode == QLatin1String("CW") || mode.endsWith(QLatin1String("SB")); }
@@ -83,6 +79,10 @@ bool Take(QString& text, const char* macro) {
 
 namespace Macros {
 bool IsExpansionBusy() { return Steps::gExpansionDepth > 0 || CatMacroQueue::Instance().IsBusy(); }
+
+void NotAvailable(const QString& operation) {
+    TovoLoggerCommon::TraceLine(operation + QStringLiteral(": not available"), TovoLoggerCommon::kTraceGeneral);
+}
 }  // namespace Macros
 
 using namespace Macros::Steps;

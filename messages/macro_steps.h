@@ -5,7 +5,7 @@
 #include <QString>
 #include <memory>
 
-class EntryWindow;
+class EntryWindowServices;
 class RadioInterface;
 
 namespace Macros::Steps {
@@ -14,8 +14,8 @@ namespace Macros::Steps {
 std::shared_ptr<RadioInterface> ActiveRadio();
 int ActiveRadioNr();  // 0 without an active radio
 // The entry window of that radio number (nullptr when none is open).
-EntryWindow* WindowFor(int radioNr);
-EntryWindow* FocusWindow();
+EntryWindowServices* WindowFor(int radioNr);
+EntryWindowServices* FocusWindow();
 int FocusWindowNr();
 // The focus window's call field.
 QString FocusCallField();

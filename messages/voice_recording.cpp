@@ -23,7 +23,6 @@
 #include "core/station_services.h"
 #include "core/status_trace.h"
 #include "core/text_utils.h"
-#include "entry/entry_window.h"
 #include "logdb/contact.h"
 #include "logdb/log_tool_services.h"
 #include "messages/macro_expander.h"
@@ -38,42 +37,9 @@ namespace {
 
 std::function<qint64(const QString&)> gFreeBytesSource;
 
-qint64 FreeBytes(const QString& folder) {
-    if (gFreeBytesSource) return gFreeBytesSource(folder);
-    // The folder may not exist yet: ask for the nearest one that does.
-    QFileInfo info(folder);
-    while (!info.exists() && !info.isRoot() && info.absolutePath() != info.absoluteFilePath())
-        info = QFileInfo(info.absolutePath());
-    return SharedCode::DiskFreeBytes(info.absoluteFilePath());
-}
-
 QString ContestName() {
     const auto contest = gStation ? gStation->CurrentContest() : nullptr;
     return contest ? contest->name() : QString();
-}
-
-// The message behind key 1-12, expanded with F1-F8's messages as their macros' texts.
-QString ExpandedKeyMessage(const EntryWindow& w, int keyNr) {
-    QStringList keys;
-    for (int i = 0; i < 12; ++i)
-        keys << (i < 8 && w.sendBtn[size_t(i)] ? w.sendBtn[size_t(i)]->property("Tag").toString() : QString());
-    const QPushButton* button = keyNr >= 1 && keyNr <= 12 ? w.sendBtn[size_t(keyNr - 1)] : nullptr;
-    return TovoLoggerCommon::StringSubstitutions(button ? button->property("Tag").toString() : QString(), keys);
-}
-
-
-// The status texts of the control's start and stop codes; other codes show nothing.
-QString RecordResultText(int code) {
-    switch (code) {
-    case 2: return QStringLiteral("Err 2 - Already recording");
-    case 3: return QStringLiteral("Err 3 - Format not supported. Use PCM.");
-    case 4: return QStringLiteral("Err 4 - Opening recording device");
-    case 5: return QStringLiteral("Err 5 - Starting recording");
-    case 7: return QStringLiteral("Err 7 - Closing recording");
-    case 8: return QStringLiteral("Err 8 - saving wave file");
-    case 9: return QStringLiteral("Err 9 - device not found");
-    default: return {};
-    }
 }
 
 class RecordingLogTools : public LogToolServices {
@@ -117,137 +83,31 @@ QString ContactMP3Name(const Contact& contact) {
 
 }  // namespace SharedCode
 
-// ================================================================ the entry window's commands
-
-void EntryWindow::RecordMessage(int keyNr) {
-    using TovoLoggerCommon::StatusBarMessage;
-    if (RecordingKeyNr == 0) {
-        CommonWithVemb::Guard(this, "RecordMessage", [&] {
-            QString name = ExpandedKeyMessage(*this, keyNr);
-            for (const char* mark : {"#", "@", "!", "{LOG}", "{FORCELOG}"}) name.remove(QLatin1String(mark));
-            if (name.trimmed().isEmpty()) {
-                StatusBarMessage(QStringLiteral("Invalid recording filename, abort"), false, false, m_radioNr);
-                return;
-            }
-            const QString home = Platform::DataFolder();
-            if (QDir::currentPath() != QDir(home).absolutePath()) QDir::setCurrent(home);
-            name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-            name = name.trimmed();
-            if (const qsizetype slash = name.lastIndexOf(QLatin1Char('/')); slash >= 0) {
-                QString folder;
-                if (QDir::isAbsolutePath(name))
-                    folder = name.left(slash);
-                else if (name.startsWith(QLatin1String("./")) && name.size() > 2)
-                    folder = home + name.mid(1, slash - 1);
-                else
-                    folder = home + QLatin1Char('/') + name.left(slash);
-                if (!folder.isEmpty()) SharedCode::MakeDirectory(folder);
-            }
-            StopRecording(false);
-            RecordingKeyNr = keyNr;
-            RecordingFileName = name;
-            if (gSoundModule) gSoundModule->SelectMessageRecordDevice();
-            StartRecording(name);
-            StatusBarMessage(QStringLiteral("Recording Started: ") + name, false, false, m_radioNr);
-        });
-        return;
-    }
-    StopRecording(false);
-    StatusBarMessage(QStringLiteral("Recording saved in ") + RecordingFileName, false, false, m_radioNr);
-    RecordingKeyNr = 0;
-}
-
-bool EntryWindow::CheckForRecordMessage(int keyCode) {
-    const auto contest = gStation ? gStation->CurrentContest() : nullptr;
-    if (!contest || !TovoLoggerCommon::IsPhoneMode(contest->ContactMode())) return false;
-    if (keyCode < Platform::VK::F1 || keyCode > Platform::VK::F12) return false;
-    const QString name = ExpandedKeyMessage(*this, keyCode - Platform::VK::F1 + 1).trimmed();
-    TovoLoggerCommon::ShellOpen(QUrl::fromLocalFile(QDir(Platform::DataFolder()).absoluteFilePath(name)));
-    return true;
-}
-
-void EntryWindow::StartRecording(const QString& name) {
-    CommonWithVemb::Guard(this, "StartRecording", [&] {
-        const bool contact = name == QLatin1String("temp.wav");
-        QString file = name;
-        if (contact) {
-            const QString folder = SharedCode::ContestWavFolder();
-            SharedCode::MakeDirectory(folder);
-            file = folder + name;
-        }
-        if (FreeBytes(QFileInfo(file).absolutePath()) < VoiceRecording::kMinimumFreeBytes) {
-            StopRecording(true);
-            gRecordQSOs = false;
-            if (QAction* item = MenuItem(QStringLiteral("mnu_RecordQSOs"))) item->setChecked(false);
-            MsgBox(QStringLiteral("To record, you must have 40 mb of free space on the current drive"), vbExclamation,
-                   QStringLiteral("Warning"));
-            return;
-        }
-        if (contact && gSoundModule) gSoundModule->SelectQsoRecordDevice();
-        if (gWaveControl) gWaveControl->SetRecordFileName(file);
-        if (contact) {
-            if (gSoundModule) gSoundModule->SetUpWaveControl();
-        } else {
-            SetMessageRecordFormat();
-        }
-        StartRecordAndReport();
-    });
-}
-
-void EntryWindow::StopRecording(bool save) {
-    if (!gWaveControl) return;
-    if (save) {
-        const auto c = stn ? stn->CurrentContact(m_radioNr) : m_contact;
-        gWaveControl->SetRecordFileName(
-            SharedCode::ContactWavName(c ? c->Timestamp() : QDateTime(), c ? c->CallSign() : QString()));
-    }
-    StopRecordAndReport();
-}
-
-void EntryWindow::SetMessageRecordFormat() {
-    if (!gWaveControl) return;
-    gWaveControl->SetRecordSamplesPerSecond(22050);
-    gWaveControl->SetRecordBitsPerSample(std::max(16, gDVKRecordingBits));
-    gWaveControl->SetRecordChannels(1);
-    gWaveControl->SetRecordMaxLengthSeconds(60);
-}
-
-void EntryWindow::StartRecordAndReport() {
-    if (!gWaveControl) return;
-    VoiceRecording::ReportFileSaveErrors(gWaveControl);
-    if (const QString text = RecordResultText(gWaveControl->StartRecord()); !text.isEmpty())
-        TovoLoggerCommon::StatusBarMessage(text, false, false, m_radioNr);
-}
-
-void EntryWindow::StopRecordAndReport() {
-    if (!gWaveControl) return;
-    if (const QString text = RecordResultText(gWaveControl->StopRecord()); !text.isEmpty())
-        TovoLoggerCommon::StatusBarMessage(text, false, false, m_radioNr);
-}
-
-void EntryWindow::mnu_RecordQSOs_Click() {
-    CommonWithVemb::Guard(this, "mnu_RecordQSOs", [&] {
-        QAction* item = MenuItem(QStringLiteral("mnu_RecordQSOs"));
-        if (!item) return;
-        item->setChecked(!item->isChecked());
-        gRecordQSOs = item->isChecked();
-        if (gRecordQSOs) {
-            TovoLoggerCommon::StatusBarMessageBoth(QStringLiteral("Recording QSOs is On"));
-            SharedCode::MakeDirectory(SharedCode::ContestWavFolder());
-            if (gSoundModule) gSoundModule->SelectQsoRecordDevice();
-            StartRecording(QStringLiteral("temp.wav"));
-        } else {
-            StopRecording(false);
-            TovoLoggerCommon::StatusBarMessageBoth(QStringLiteral("Recording QSOs is Off"));
-        }
-        CommonWithVemb::SaveSetting(QStringLiteral("Record QSOs"), gRecordQSOs);
-        if (stn) stn->RaiseRecordLevel(0);
-    });
-}
-
 // ================================================================ wiring
 
 namespace VoiceRecording {
+
+qint64 FreeBytes(const QString& folder) {
+    if (gFreeBytesSource) return gFreeBytesSource(folder);
+    // The folder may not exist yet: ask for the nearest one that does.
+    QFileInfo info(folder);
+    while (!info.exists() && !info.isRoot() && info.absolutePath() != info.absoluteFilePath())
+        info = QFileInfo(info.absolutePath());
+    return SharedCode::DiskFreeBytes(info.absoluteFilePath());
+}
+
+QString RecordResultText(int code) {
+    switch (code) {
+    case 2: return QStringLiteral("Err 2 - Already recording");
+    case 3: return QStringLiteral("Err 3 - Format not supported. Use PCM.");
+    case 4: return QStringLiteral("Err 4 - Opening recording device");
+    case 5: return QStringLiteral("Err 5 - Starting recording");
+    case 7: return QStringLiteral("Err 7 - Closing recording");
+    case 8: return QStringLiteral("Err 8 - saving wave file");
+    case 9: return QStringLiteral("Err 9 - device not found");
+    default: return {};
+    }
+}
 
 void SetFreeBytesSource(std::function<qint64(const QString&)> source) { gFreeBytesSource = std::move(source); }
 

@@ -2,7 +2,7 @@
 // Recording voice messages and whole contacts to WAV files through the audio control, and the
 // names of those files. The entry window's recording commands are EntryWindow members
 // (RecordMessage, StartRecording, StopRecording, mnu_RecordQSOs_Click ...), defined in
-// voice_recording.cpp beside the helpers here.
+// entry/voice_recording_commands.cpp with the helpers here.
 
 #include <QDateTime>
 #include <QString>
@@ -35,6 +35,11 @@ inline constexpr qint64 kMinimumFreeBytes = 40'000'000;
 
 // The free bytes of a folder; tests replace it (an empty function restores the disk's figure).
 void SetFreeBytesSource(std::function<qint64(const QString& folder)> source);
+// The free bytes of the folder, or of its nearest existing parent, as the source above tells.
+qint64 FreeBytes(const QString& folder);
+
+// The status texts of the control's start and stop codes; other codes give "".
+QString RecordResultText(int code);
 
 // The control reports a recording it could not write: "FileSaveError: " and the file name on
 // the focus window's status line and in the error log. Connects once per control; every

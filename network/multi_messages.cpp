@@ -17,7 +17,7 @@
 #include "core/station_services.h"
 #include "core/status_trace.h"
 #include "core/startup_settings.h"
-#include "entry/serial_numbers.h"
+#include "network/serial_numbers_table.h"
 #include "network/globals.h"
 #include "network/multi_message.h"
 #include "network/multi_station.h"

@@ -22,7 +22,7 @@
 #include "core/vb_compat.h"
 #include "core/errors.h"
 #include "core/window_persistence.h"
-#include "entry/serial_numbers.h"
+#include "network/serial_numbers_table.h"
 #include "logdb/contact.h"
 #include "logdb/contact_persistence.h"
 #include "logdb/database.h"

@@ -14,8 +14,6 @@
 #include "core/station_services.h"
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
-#include "entry/entry_keys.h"
-#include "entry/entry_window.h"
 #include "logdb/contact.h"
 #include "logdb/contact_persistence.h"
 #include "logdb/database.h"
@@ -82,7 +80,7 @@ void Message(const QString& text, unsigned colour = 0) {
 void SpotForRunningRadio(Contact& c) {
     bool onRun = false;
     for (int radioNr : {1, 2}) {
-        auto* window = dynamic_cast<EntryWindow*>(radioNr == 1 ? gEntryWindow1 : gEntryWindow2);
+        EntryWindowServices* window = radioNr == 1 ? gEntryWindow1 : gEntryWindow2;
         const auto radio = gStation ? gStation->RadioFor(radioNr) : nullptr;
         if (window && radio && window->IsRunning() && TovoLoggerCommon::IsOnFrequency(c.Freq(), radio->Frequency()))
             onRun = true;
@@ -97,12 +95,12 @@ void SpotForRunningRadio(Contact& c) {
 // for the next one.
 void WipeForPartner(const Contact& c) {
     if (!gWipePartnerCallsign || !gMultiOpManager) return;
-    auto* first = dynamic_cast<EntryWindow*>(gEntryWindow1);
-    if (!first || !first->CallSign || first->CallSign->text() != c.CallSign()) return;
+    EntryWindowServices* first = gEntryWindow1;
+    if (!first || !first->CallSignField() || first->CallSignText() != c.CallSign()) return;
     if (!gMultiOpManager->IsStackingForOtherStations()) return;
-    EntryWindow* focus = TovoLoggerCommon::FocusEntryWindow();
+    EntryWindowServices* focus = gStation ? gStation->FocusWindow() : gEntryWindow1;
     if (!focus) focus = first;
-    focus->mnu_EditWipe_Click();
+    focus->EditWipe();
 }
 
 

@@ -10,7 +10,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "entry/serial_numbers.h"
+#include "network/serial_numbers_table.h"
 #include "logdb/contact.h"
 #include "logdb/contact_fields.h"
 

@@ -14,7 +14,6 @@
 
 #include "core/error_handler.h"
 #include "core/window_persistence.h"
-#include "entry/entry_window.h"
 #include "core/station_services.h"
 #include "network/globals.h"
 #include "network/multi_op_manager.h"
@@ -44,10 +43,10 @@ Talk::Talk(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Q
     mnuToolsRefocus->setChecked(gTalkEnterRefocus);
     connect(mnuToolsRefocus, &QAction::triggered, this, [](bool on) { gTalkEnterRefocus = on; });
     // The call field's font, so the text reads as the operator types calls.
-    if (auto* first = dynamic_cast<EntryWindow*>(gEntryWindow1); first && first->CallSign) {
+    if (QLineEdit* callSign = gEntryWindow1 ? gEntryWindow1->CallSignField() : nullptr) {
         QFont font = txtMessage->font();
-        font.setFamily(first->CallSign->font().family());
-        font.setPointSizeF(first->CallSign->font().pointSizeF());
+        font.setFamily(callSign->font().family());
+        font.setPointSizeF(callSign->font().pointSizeF());
         txtMessage->setFont(font);
     }
     txtMessage->installEventFilter(this);

@@ -12,7 +12,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "entry/entry_fields.h"
+#include "windows/check_window_services.h"
 
 class QAction;
 class QMenu;

@@ -22,7 +22,6 @@
 #include "station/station.h"
 #include "core/status_trace.h"
 #include "core/window_persistence.h"
-#include "entry/entry_window.h"
 #include "core/station_services.h"
 #include "logdb/contact.h"
 #include "logdb/database.h"
@@ -272,7 +271,7 @@ void InfoWindow::ChekForDoubling_Timer() {
                 TovoLoggerCommon::StatusBarMessage(QStringLiteral("Another station is already sending"), true, true,
                                                    std::max(stn->FocusWindowNr(), 1));
                 if (gSending) gSending->StopSending(true);
-                if (auto* first = dynamic_cast<EntryWindow*>(gEntryWindow1)) first->ReadyGo = true;
+                if (gEntryWindow1) gEntryWindow1->SetReadyGo(true);
             }
         }
     } catch (...) {

@@ -40,7 +40,7 @@
 #include "core/widget_colors.h"
 #include "core/window_persistence.h"
 #include "core/window_registry.h"
-#include "entry/serial_numbers.h"
+#include "network/serial_numbers_table.h"
 #include "logdb/contact.h"
 #include "logdb/country.h"
 #include "logdb/database.h"

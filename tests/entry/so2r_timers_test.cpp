@@ -21,7 +21,7 @@
 #include "entry/entry_menus.h"
 #include "entry/entry_wiring.h"
 #include "entry/globals.h"
-#include "entry/serial_numbers.h"
+#include "network/serial_numbers_table.h"
 #include "entry/so2r_modes.h"
 #include "timer-library/tovo_logger_timer.h"
 #include "logdb/contact.h"

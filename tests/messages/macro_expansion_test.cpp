@@ -13,6 +13,7 @@
 #include "messages/globals.h"
 #include "messages/macro_expander.h"
 #include "messages/macro_parser.h"
+#include "entry/macro_window_operations.h"
 #include "messages/macro_services.h"
 #include "messages/message_wiring.h"
 #include "network/packet_window.h"
@@ -43,10 +44,34 @@ public:
     QList<bool> stops;
 };
 
-class ExpansionWindows : public MacroWindowOperations {
+class ExpansionWindows : public EntryMacroWindowOperations {
 public:
     void EditNote(const QString& note) override { notes << note; }
     QStringList notes;
+};
+
+// Every window operation, as "<operation> <radio>", in order.
+class RecordingWindowOperations : public MacroWindowOperations {
+public:
+    void FocusOtherEntryWindow() override { calls << "FocusOtherEntryWindow"; }
+    void SecondEntryWindow() override { calls << "SecondEntryWindow"; }
+    void FocusEntryWindow(int radioNr) override { Record("FocusEntryWindow", radioNr); }
+    void StackAnother(int radioNr) override { Record("StackAnother", radioNr); }
+    void SOCallStack(int radioNr) override { Record("SOCallStack", radioNr); }
+    void LogThenPop(int radioNr) override { Record("LogThenPop", radioNr); }
+    void LogThenGrab(int radioNr) override { Record("LogThenGrab", radioNr); }
+    void TurnRotor(int radioNr, bool longPath) override { Record(longPath ? "TurnRotorLong" : "TurnRotor", radioNr); }
+    void StopRotor(int radioNr) override { Record("StopRotor", radioNr); }
+    void ResumeRepeat(int radioNr) override { Record("ResumeRepeat", radioNr); }
+    void SetAltQPressed(int radioNr) override { Record("SetAltQPressed", radioNr); }
+    void WAEQTCMode() override { calls << "WAEQTCMode"; }
+    void EditNote(const QString& note) override { calls << "EditNote " + note; }
+    void RouteClearRX() override { calls << "RouteClearRX"; }
+    void SetAFCStatus(int digitalWindow, int status) override { Record("SetAFCStatus", digitalWindow * 10 + status); }
+    void SetNetStatus(int digitalWindow, int status) override { Record("SetNetStatus", digitalWindow * 10 + status); }
+    void PassCurrentLastQSO(MultiStation*) override { calls << "PassCurrentLastQSO"; }
+    void Record(const char* operation, int number) { calls << QString::fromLatin1(operation) + ' ' + QString::number(number); }
+    QStringList calls;
 };
 
 class ExpansionTest : public RoadTest {
@@ -64,14 +89,14 @@ protected:
         EXPECT_TRUE(Log("K1ABC", {{w->CQZoneText, "5"}})) << Status().toStdString();
         Tune(1, 14025.5, "CW");
         gStation->CurrentContestInstance()->SetSentExchange("001 MA");
-        Macros::SetWindowOperations(&windows);
+        gMacroWindowOperations = &windows;
         gTovoInterface = &broadcasts;
         gSending = &sending;
         MsgBoxRecorder::Clear();
     }
     void TearDown() override {
         Macros::CatMacroQueue::Instance().Clear();
-        Macros::SetWindowOperations(nullptr);
+        gMacroWindowOperations = nullptr;
         gClusterMacros = nullptr;
         gTovoInterface = nullptr;
         gSending = nullptr;
@@ -332,6 +357,41 @@ TEST_F(ExpansionTest, ActionMacrosWorkOnTheLogAndTheWindows) {
     EXPECT_EQ(Expand("qrv {PASS 2}"), "qrv {PASS 2}");
     gMultiOpMode = true;
     EXPECT_EQ(Expand("qrv {pass 2}"), "QRV ");
+}
+
+TEST_F(ExpansionTest, WindowMacrosActOnTheEntryWindowOfTheActiveRadio) {
+    RecordingWindowOperations operations;
+    gMacroWindowOperations = &operations;
+    gStation->SetActiveRadio(gStation->RadioFor(2));
+    const int focusNr = gStation->FocusWindowNr();
+    struct Row {
+        const char* macro;
+        QStringList calls;
+    };
+    const Row rows[] = {
+        {"{LOGTHENPOP}", {"LogThenPop 2"}},
+        {"{LOGTHENGRAB}", {"LogThenGrab 2"}},
+        {"{STACKANOTHER}", {"StackAnother 2"}},
+        {"{SOCALLSTACK}", {"SOCallStack 2"}},
+        {"{TURNROTOR}", {"TurnRotor 2"}},
+        {"{LONGPATH}", {"TurnRotorLong 2"}},
+        {"{STOPROTOR}", {"StopRotor 2"}},
+        {"{QSYCQ}", {"SetAltQPressed " + QString::number(focusNr)}},
+        {"{JUMPRX}", {"FocusOtherEntryWindow"}},
+        {"{DIGQTCR}", {"WAEQTCMode"}},
+        {"{CAT2ASC A;}", {"ResumeRepeat 2"}},
+        // The second window is asked for first; the focus then goes to the entry window of
+        // the active radio (the radios stay as they are while the recording fake opens no window).
+        {"{JUMPRXTX}", {"SecondEntryWindow", "FocusEntryWindow 2"}},
+    };
+    for (const Row& row : rows) {
+        operations.calls.clear();
+        EXPECT_EQ(Expand(row.macro), "") << row.macro;
+        EXPECT_EQ(operations.calls, row.calls) << row.macro;
+    }
+    // Nothing installed is a fault of the program's wiring, not a macro to skip.
+    gMacroWindowOperations = nullptr;
+    EXPECT_THROW(Macros::WindowOperations(), ObjectNotSetError);
 }
 
 TEST_F(ExpansionTest, CaptionsPageStepsAndRadioOperationsThatAreNotThereYet) {

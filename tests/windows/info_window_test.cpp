@@ -18,7 +18,7 @@
 #include "windows/import_goals.h"
 #include "core/settings_store.h"
 #include "logdb/settings_table.h"
-#include "entry/serial_numbers.h"
+#include "network/serial_numbers_table.h"
 #include "radio/cw/cw_timing.h"
 #include "radio/radio_interface.h"
 #include "tests/core/qstring_print.h"

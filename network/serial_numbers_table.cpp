@@ -1,7 +1,5 @@
-#include "entry/serial_numbers.h"
+#include "network/serial_numbers_table.h"
 
-#include <QLabel>
-#include <QLineEdit>
 #include <algorithm>
 
 #include "contest/contest.h"
@@ -11,8 +9,6 @@
 #include "core/settings_store.h"
 #include "station/station.h"
 #include "core/status_trace.h"
-#include "entry/entry_window.h"
-#include "entry/globals.h"
 #include "logdb/contact.h"
 #include "logdb/globals.h"
 #include "logdb/log_queries.h"
@@ -22,11 +18,6 @@
 namespace {
 
 std::shared_ptr<Contest> SerialNumbersCurrentContest() { return gStation ? gStation->CurrentContest() : nullptr; }
-
-bool IsNumberedByBand() {
-    const auto contest = SerialNumbersCurrentContest();
-    return contest && contest->IsQsoNumbersByBand();
-}
 
 // The band index of the radio's receive frequency; 0 when there is no such radio.
 int BandIndexOfRadio(int radioNr) {
@@ -51,6 +42,11 @@ void SendTableToAll() {
 }  // namespace
 
 namespace TovoLoggerCommon {
+
+bool IsNumberedByBand() {
+    const auto contest = SerialNumbersCurrentContest();
+    return contest && contest->IsQsoNumbersByBand();
+}
 
 int MaxQSONr() { return *std::max_element(gQSONrs.begin(), gQSONrs.end()); }
 
@@ -156,84 +152,3 @@ void RejectNrReceived(int nr) {
 }
 
 }  // namespace TovoLoggerCommon
-
-// ================================================================ the entry window's side
-
-void EntryWindow::ReserveSerialNr() {
-    if (gQTCState.endsWith(QStringLiteral("QTC")) || (gQuickEditRadioNr != 0 && gQuickEditRadioNr == m_radioNr))
-        return;
-    if (!CallSign->text().isEmpty() && gReservedQSONr[m_radioNr] == 0) TovoLoggerCommon::ReserveQSONr(m_radioNr);
-    ShowSentNr();
-}
-
-void EntryWindow::ShowSentNr() {
-    auto contact = stn ? stn->ContactFor(m_radioNr) : nullptr;
-    if (!contact) return;
-    auto setBox = [&](int nr, const QColor& color) {
-        const QString text = QString::number(nr);
-        if (SntNrText->text() != text) SntNrText->setText(text);
-        QPalette p = SntNrText->palette();
-        p.setColor(QPalette::Text, color);
-        SntNrText->setPalette(p);
-        contact->SetSentNR(nr);
-    };
-    if (CallSign->text().isEmpty()) {
-        const auto& last = gLastLoggedContact[m_radioNr];
-        setBox(last ? last->SentNR() : 0, gColorGrayText);
-        return;
-    }
-    const int reserved = gReservedQSONr[m_radioNr];
-    if (reserved <= 0) return;
-    setBox(reserved, gColorBlue);
-    const auto contest = stn->CurrentContest();
-    const QString name = contest ? contest->name() : QString();
-    const bool sending = gSending && gSending->IsSending();
-    if ((name == QStringLiteral("LZOPEN") || name == QStringLiteral("LZFIELD60") ||
-         name == QStringLiteral("LZDOMESTIC")) &&
-        reserved >= 1 && reserved <= 999 && !sending) {
-        TovoLoggerCommon::StatusBarMessage(QStringLiteral("Sent Exchange will be: ") +
-                                               QStringLiteral("%1").arg(reserved, 3, 10, QLatin1Char('0')) +
-                                               DBInterface::GetLastExchange(),
-                                           false, false, m_radioNr);
-    } else if (name == QStringLiteral("RFCHAMPCW") && contact->SentNR() > 0 && Exchange1Text->text().length() == 1 &&
-               !sending) {
-        const auto log = stn->CurrentContestInstance();
-        const int width = reserved < 1000 ? 3 : 4;
-        TovoLoggerCommon::StatusBarMessage(QStringLiteral("Sent Exchange will be: ") +
-                                               (log ? log->SentExchange() : QString()) +
-                                               QStringLiteral("%1").arg(reserved, width, 10, QLatin1Char('0')),
-                                           false, false, m_radioNr);
-    }
-}
-
-void EntryWindow::RemoveUnusedSerialNrFromQSONrs() {
-    if (gMultiOpMode || IsNumberedByBand() || SntNrText->isHidden()) return;
-    const int reserved = gReservedQSONr[m_radioNr];
-    if (reserved > gLastQSONr[1] && reserved > gLastQSONr[2]) {
-        gReservedQSONr[m_radioNr] = 0;
-        TovoLoggerCommon::LoadQSONrsFromLog(false);
-    }
-}
-
-void EntryWindow::stn_RejectedQSONr(int radioNr) {
-    if (radioNr != m_radioNr) return;
-    gReservedQSONr[m_radioNr] = 0;
-    TovoLoggerCommon::ReserveQSONr(m_radioNr);
-    ShowSentNr();
-}
-
-void EntryWindow::mnu_ToolsBumpNR_Click() {
-    bool ok = false;
-    if (!RcvNrText->isHidden()) {
-        const int nr = RcvNrText->text().trimmed().toInt(&ok);
-        if (ok && nr > 0) {
-            RcvNrText->setText(QString::number(nr + 1));
-            return;
-        }
-    }
-    const auto contest = stn ? stn->CurrentContest() : nullptr;
-    if (!Exchange1Text->isHidden() && !(contest && contest->name() == QStringLiteral("AGCW"))) {
-        const int nr = Exchange1Text->text().trimmed().toInt(&ok);
-        if (ok && nr > 0) Exchange1Text->setText(QString::number(nr + 1));
-    }
-}

@@ -31,6 +31,8 @@ inline bool gCountyLineIncrementNrs = false;
 
 namespace TovoLoggerCommon {
 
+// Numbers run per band in the current contest.
+bool IsNumberedByBand();
 // The next number for the radio: per band the entry of its band + 1, else MaxQSONr + 1.
 int NextQSONr(int radioNr);
 // The largest entry of gQSONrs (0 when all are 0).
