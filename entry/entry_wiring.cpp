@@ -379,7 +379,6 @@ void Install() {
     CqRepeat::Install();
     DigitalSending::InstallStandIn();  // until the digital windows answer for themselves
     So2rModes::Install();  // the SO2R options, focus swaps, dots and beacon tuning
-    LogWindow::Install();
     InstallWipeAndStack();
     InstallCallFieldCommands();
     LogCheck::InstallCallSources();
