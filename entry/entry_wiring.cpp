@@ -107,8 +107,9 @@ EntryLayoutServices gLayoutServices;
 class ProgramWindows : public ToolWindowServices, public SchedulerWindowServices {
 public:
     // ---- ToolWindowServices ----
-    void HandleKey(int keyCode, int shift) override {
+    int HandleKey(int keyCode, int shift) override {
         TovoLoggerCommon::HandleKeyInFocusWindow(keyCode, shift, true);
+        return keyCode;
     }
     void RefocusEntryWindow() override { CommonWithVemb::RefocusEntryWindow(); }
     void ShowHelpPage(int helpContext) override { TovoLoggerCommon::ShowHelpPage(helpContext); }
