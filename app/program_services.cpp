@@ -1,5 +1,8 @@
 #include "app/program_services.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include "config/configuration_targets.h"
 #include "config/station_dialog.h"
 #include "core/station_services.h"
@@ -7,14 +10,22 @@
 #include "entry/entry_wiring.h"
 #include "messages/message_wiring.h"
 
-void InstallProgramServices() {
+void InstallProgramServices(ProgramHooks hooks) {
     gConfigurationTargets = &ProgramConfigurationTargets::Instance();
+
+    if (hooks == ProgramHooks::Leave) return;
     EntryWindowStart::Install();
     EntryWiring::Install();
     ConfigWiring::Install();
     MessageWiring::Install();
     // The placeholder own call of a new database opens the station dialog at start.
     DialogCommands::InstallStationDialogHook();
+}
+
+QByteArray ProgramServicesDocument() {
+    QJsonObject o;
+    for (const auto& [name, installed] : ProgramServiceStates()) o.insert(name, installed);
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
 QList<std::pair<QString, bool>> ProgramServiceStates() {
