@@ -10,6 +10,7 @@
 #include "station/station.h"
 #include "core/station_services.h"
 #include "core/window_persistence.h"
+#include "core/window_registry.h"
 #include "entry/entry_menus.h"
 #include "entry/entry_window.h"
 #include "entry/globals.h"
@@ -160,6 +161,7 @@ namespace ConfigWiring {
 void Install() {
     static RadioSetUpThroughEntryWindow radioSetUp;
     gRadioSetUp = &radioSetUp;
+    WindowRegistry::Register(QStringLiteral("Configurer"), []() -> QWidget* { return new Configurer; });
     gEntryMenuTargets.Items.insert(QStringLiteral("mnu_ToolsConfigure"),
                                    [](EntryWindow& w, int) { EntryMenuTools::Configure(w); });
 }

@@ -12,6 +12,7 @@
 #include "logdb/contact_fields.h"
 #include "logdb/contest_table.h"
 #include "logdb/country.h"
+#include "logdb/log_window_services.h"
 #include "logdb/lookup_table.h"
 #include "logdb/shared_routines.h"
 #include "core/station_services.h"
@@ -88,7 +89,7 @@ void ContestPlugInAPI::AddChgContest(const QString& name, const QString& display
 }
 
 QString ContestPlugInAPI::LogGetColumn(const QString& call, const QString& columnName) {
-    return ContestPlugInHooks::gLogGetColumn ? ContestPlugInHooks::gLogGetColumn(call, columnName) : QString();
+    return LoadedLogWindow().GetColumn(call, columnName);
 }
 
 QString ContestPlugInAPI::MyCall() { return RequireStation().MyCall(); }
@@ -124,10 +125,7 @@ QString ContestPlugInAPI::StrPadRightJustify(const QString& text, int width) {
 
 std::shared_ptr<Contact> ContestPlugInAPI::FocusContact() { return RequireStation().FocusContact(); }
 
-std::shared_ptr<Contact> ContestPlugInAPI::LastContact() {
-    if (ContestPlugInHooks::gLogLastContact) return ContestPlugInHooks::gLogLastContact();
-    return std::make_shared<Contact>();
-}
+std::shared_ptr<Contact> ContestPlugInAPI::LastContact() { return LoadedLogWindow().LastContact(); }
 
 QString ContestPlugInAPI::OperatorCategory() { return ContestPluginApiCurrentLog().OperatorCategory(); }
 bool ContestPlugInAPI::IsMultiOp() { return ContestPluginApiCurrentLog().IsMultiOp(); }

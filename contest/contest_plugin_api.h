@@ -39,6 +39,7 @@ public:
                        const QString& mode, int dupeType, const QString& multiplier1Name,
                        const QString& multiplier2Name, const QString& multiplier3Name, int period,
                        int pointsPerContact, const QString& cabrilloVersion = QStringLiteral("2.0"));
+    // The Log window's GetColumn and LastContact (the window is loaded when it is not).
     QString LogGetColumn(const QString& call, const QString& columnName);
     QString MyCall();
     int IARUZone();
@@ -78,13 +79,8 @@ public:
     QString GetQSOElement(const QString& call, const QString& element, DBInterface::Recordset& rs);
 };
 
-// Where the subsystems that own the facts plug them in (the log window, the network manager,
-// the entry window). Until they do: no earlier column value, an empty last contact, Run 1.
+// Where the entry window plugs in its Run option. Until it does: Run 1.
 namespace ContestPlugInHooks {
-// Log.GetColumn (call, column name).
-inline std::function<QString(const QString& call, const QString& columnName)> gLogGetColumn;
-// Log.LastContact.
-inline std::function<std::shared_ptr<Contact>()> gLogLastContact;
 // 2 when the entry window's Run 2 option is on, else 1.
 inline std::function<int()> gRun1Run2Val;
 }  // namespace ContestPlugInHooks

@@ -16,7 +16,7 @@
 
 #include "core/version.h"
 #include "contest/contest.h"
-#include "contests/contest_factory.h"
+#include "contest/contest_plugin_api.h"
 #include "contest/contest_instance.h"
 #include "contest/i_contest.h"
 #include "contest/new_log_dialog.h"
@@ -73,8 +73,8 @@ void LogTypeSelectionDialog::SetUpSectionControls(const QString& contestName) {
                                              : m_working->ContestName();
     QString multWindowType;
     if (!rulesName.isEmpty()) {
-        std::unique_ptr<IContest> rules = SetupContests::CreateContestObject(rulesName);
-        SetupContests::InitializeContestPlugIn(*rules);
+        std::shared_ptr<IContest> rules = Contest::CreateContestObject(rulesName);
+        rules->Initialize(std::make_shared<ContestPlugInAPI>());
         multWindowType = rules->MultWindowType();
     }
     if (contestName != kQsoParty) {
@@ -131,8 +131,8 @@ void LogTypeSelectionDialog::ImportSectionList_Click() {
         };
         const QString rulesName = IsNewLogMode() ? LogTypeCombo->itemText(LogTypeCombo->currentIndex())
                                                  : m_working->ContestName();
-        std::unique_ptr<IContest> rules = SetupContests::CreateContestObject(rulesName);
-        SetupContests::InitializeContestPlugIn(*rules);
+        std::shared_ptr<IContest> rules = Contest::CreateContestObject(rulesName);
+        rules->Initialize(std::make_shared<ContestPlugInAPI>());
         if (m_working->ContestName() != kQsoParty) {
             const QString path = Platform::DataPath(rules->MultWindowType() + QStringLiteral(".sec"));
             import(path, rules->MultWindowType(), false);

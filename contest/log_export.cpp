@@ -24,7 +24,7 @@
 #include "logdb/database.h"
 #include "logdb/globals.h"
 #include "logdb/log_queries.h"
-#include "windows/log_window.h"
+#include "logdb/log_window_services.h"
 #include "logdb/recordset.h"
 #include "platform/msg_box.h"
 #include "radio/cw/cw_timing.h"
@@ -61,10 +61,12 @@ DBInterface::Database& RequireDatabase() {
 
 bool IsEmpty(DBInterface::Recordset& rs) { return !rs.IsOpen() || (rs.Bof() && rs.Eof()); }
 
-// The Log window's rows, sorted by time first.
+// The Log window's rows, sorted by time first; without the window, the log's rows by time.
 DBInterface::Recordset LogWindowRows() {
-    if (LogWindow::Log* log = LogWindow::LoadedInstance()) log->ForceTS();
-    if (LogQueryHooks::LogWindowRecordset) return LogQueryHooks::LogWindowRecordset();
+    if (gLogWindowServices) {
+        gLogWindowServices->ForceTS();
+        return gLogWindowServices->LogRecordset();
+    }
     return RequireDatabase().OpenRecordset(QStringLiteral("select * from ZUZOR where ") +
                                            RequireLog().SQLWhereString() + QStringLiteral(" order by TS"));
 }

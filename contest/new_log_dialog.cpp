@@ -22,7 +22,7 @@
 #include <QVBoxLayout>
 
 #include "contest/contest.h"
-#include "contests/contest_factory.h"
+#include "contest/contest_plugin_api.h"
 #include "contest/contest_instance.h"
 #include "contest/i_contest.h"
 #include "contest/score_document.h"
@@ -463,8 +463,8 @@ void LogTypeSelectionDialog::Option1_Click(int index) {
 
 QString LogTypeSelectionDialog::DefaultSentExchange(const QString& contestName) {
     if (contestName.isEmpty()) return QString();
-    std::unique_ptr<IContest> rules = SetupContests::CreateContestObject(contestName);
-    SetupContests::InitializeContestPlugIn(*rules);
+    std::shared_ptr<IContest> rules = Contest::CreateContestObject(contestName);
+    rules->Initialize(std::make_shared<ContestPlugInAPI>());
     m_working->SetContestName(contestName);
     return rules->DefaultContestExchange(*m_working);
 }

@@ -10,7 +10,7 @@
 #include "core/station_services.h"
 #include "core/window_persistence.h"
 #include "core/window_registry.h"
-#include "windows/log_window.h"
+#include "logdb/log_window_services.h"
 #include "logdb/recordset.h"
 #include "logdb/call_matcher.h"
 #include "core/station_services.h"
@@ -77,19 +77,15 @@ public:
     }
     QStringList NearLoggedCalls() override { return DBInterface::AppendNPlus1LoggedCalls({}); }
     QStringList PartialMatchCalls() override {
-        QStringList calls;
-        const LogWindow::Log* log = LogWindow::LoadedInstance();
-        if (!log || !log->Data_Dupes) return calls;
-        for (int row = 0; row < log->Data_Dupes->RowCount(); ++row)
-            calls << log->Data_Dupes->Value(row, QStringLiteral("Call")).toString();
-        return calls;
+        // None while the Log window is not loaded.
+        return gLogWindowServices ? gLogWindowServices->DupeTableCalls() : QStringList();
     }
 };
 
 // The Log window follows into time order, as the reports read the log; the reports read the
 // log itself, so a Log window not yet filled cannot hide contacts from them.
 DBInterface::Recordset LogWindowInTimeOrder() {
-    if (LogWindow::Log* log = LogWindow::LoadedInstance()) log->ForceTS();
+    if (gLogWindowServices) gLogWindowServices->ForceTS();
     return DBInterface::LogInTimeOrder();
 }
 

@@ -25,7 +25,7 @@
 #include "station/station.h"
 #include "core/status_trace.h"
 #include "core/window_persistence.h"
-#include "entry/entry_keys.h"
+#include "core/window_registry.h"
 #include "platform/key_codes.h"
 #include "platform/file_dialog.h"
 #include "platform/msg_box.h"
@@ -299,7 +299,7 @@ void StatsGrid::keyPressEvent(QKeyEvent* event) {
     const Platform::KeyStroke k = Platform::KeyStrokeFromEvent(*event);
     int keyCode = k.KeyCode;
     CommonWithVemb::RefocusEntryWindow();
-    TovoLoggerCommon::HandleKeyInFocusWindow(keyCode, k.Shift, true);
+    if (gToolWindowServices) keyCode = gToolWindowServices->HandleKey(keyCode, k.Shift);
     // A typed character goes on to the entry window's field as a keystroke.
     const QString text = event->text();
     if (keyCode != 0 && !text.isEmpty() && text[0].isPrint()) {

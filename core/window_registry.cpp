@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QDialog>
 #include <QPointer>
 #include <utility>
 #include <QWidget>
@@ -19,6 +20,11 @@ QHash<QString, Opener>& Openers() {
 QList<QPointer<QWidget>>& Opened() {
     static QList<QPointer<QWidget>> opened;
     return opened;
+}
+
+QPointer<QWidget>& OwnerSlot() {
+    static QPointer<QWidget> owner;
+    return owner;
 }
 
 }  // namespace
@@ -49,5 +55,20 @@ bool Show(const QString& name) {
     w->showNormal();
     return true;
 }
+
+bool Exec(const QString& name, QWidget* parent) {
+    auto* dialog = qobject_cast<QDialog*>(Window(name));
+    if (!dialog) return false;
+    // Modal over the window it was asked from, as a dialog made with that parent would be.
+    dialog->setParent(parent, dialog->windowFlags());
+    QPointer<QDialog> shown(dialog);
+    dialog->exec();
+    delete shown.data();
+    return true;
+}
+
+QWidget* Owner() { return OwnerSlot().data(); }
+
+void SetOwner(QWidget* owner) { OwnerSlot() = owner; }
 
 }  // namespace WindowRegistry

@@ -28,6 +28,14 @@ void Clear();
 QWidget* Window(const QString& name);
 // Window(name) shown in normal state; false when there is none.
 bool Show(const QString& name);
+// Window(name), a dialog, run modally over the parent until it closes, then deleted; false
+// when there is no such dialog.
+bool Exec(const QString& name, QWidget* parent);
+// The window that owns the tool windows made below the windows' own folder: the hidden main
+// window while it is loaded, nullptr before (such a window is then a top-level one of its own).
+QWidget* Owner();
+// The hidden main window names itself the owner at its load (nullptr: no owner).
+void SetOwner(QWidget* owner);
 // Unloads every window the openers made that is still loaded (the end of the run: windows
 // restored before the hidden main window existed have no owner to take them along).
 void UnloadAll();
@@ -57,8 +65,9 @@ private:
 class ToolWindowServices {
 public:
     virtual ~ToolWindowServices() = default;
-    // A key pressed in a tool window, handled by the focus entry window (handle-all true).
-    virtual void HandleKey(int keyCode, int shift) = 0;
+    // A key pressed in a tool window, handled by the focus entry window (handle-all true);
+    // the key code as the entry window leaves it (0 when it took the key).
+    virtual int HandleKey(int keyCode, int shift) = 0;
     // The keyboard focus goes back to the focus entry window.
     virtual void RefocusEntryWindow() = 0;
     // The help page of that help context number.

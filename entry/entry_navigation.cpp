@@ -29,6 +29,7 @@
 #include "logdb/contact.h"
 #include "logdb/country.h"
 #include "logdb/log_queries.h"
+#include "logdb/log_window_services.h"
 
 namespace {
 
@@ -60,10 +61,7 @@ QString ContestName() {
     return c ? c->name() : QString();
 }
 
-QString LogColumn(const QString& call, const QString& column) {
-    const auto& get = ContestPlugInHooks::gLogGetColumn;
-    return get ? get(call, column) : QString();
-}
+QString LogColumn(const QString& call, const QString& column) { return LoadedLogWindow().GetColumn(call, column); }
 
 }  // namespace
 

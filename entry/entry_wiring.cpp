@@ -106,8 +106,9 @@ EntryLayoutServices gLayoutServices;
 class ProgramWindows : public ToolWindowServices, public SchedulerWindowServices {
 public:
     // ---- ToolWindowServices ----
-    void HandleKey(int keyCode, int shift) override {
+    int HandleKey(int keyCode, int shift) override {
         TovoLoggerCommon::HandleKeyInFocusWindow(keyCode, shift, true);
+        return keyCode;
     }
     void RefocusEntryWindow() override { CommonWithVemb::RefocusEntryWindow(); }
     void ShowHelpPage(int helpContext) override { TovoLoggerCommon::ShowHelpPage(helpContext); }
@@ -378,7 +379,6 @@ void Install() {
     CqRepeat::Install();
     DigitalSending::InstallStandIn();  // until the digital windows answer for themselves
     So2rModes::Install();  // the SO2R options, focus swaps, dots and beacon tuning
-    LogWindow::Install();
     InstallWipeAndStack();
     InstallCallFieldCommands();
     LogCheck::InstallCallSources();

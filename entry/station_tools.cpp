@@ -11,11 +11,11 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "config/configurer.h"
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
 #include "core/band_plan.h"
 #include "core/error_handler.h"
+#include "core/errors.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/window_persistence.h"
@@ -24,6 +24,7 @@
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
 #include "core/window_layouts.h"
+#include "core/window_registry.h"
 #include "entry/entry_keys.h"
 #include "entry/entry_menus.h"
 #include "entry/entry_window.h"
@@ -195,7 +196,8 @@ void ChangeQSOPartyAbbreviations(EntryWindow& w) {
 void Configure(EntryWindow& w) {
     CommonWithVemb::Guard(kEntryWindowName, "mnu_ToolsConfigure_Click", [&] {
         gSuspendRadioTimeout = true;
-        Configurer::ShowConfigurer(&w);
+        // The configuration dialog, registered by its own folder, modal over this window.
+        if (!WindowRegistry::Exec(QStringLiteral("Configurer"), &w)) throw ObjectNotSetError();
         // The radios and band maps take up the ports as they now stand.
         w.SetUpRadiosAndBandmaps();
         gSuspendRadioTimeout = true;

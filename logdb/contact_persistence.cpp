@@ -15,6 +15,7 @@
 #include "logdb/crc32.h"
 #include "logdb/database.h"
 #include "logdb/globals.h"
+#include "logdb/log_window_services.h"
 #include "logdb/sql_internal.h"
 #include "logdb/walked_rows.h"
 #include "platform/msg_box.h"
@@ -391,7 +392,7 @@ void DeleteQsFor(const QDateTime& sliceStart, int stationNr, bool networkFlag) {
                            where + StationCondition(networkFlag),
                        params);
         });
-        if (LogNetworkHooks::RefreshLogTable) LogNetworkHooks::RefreshLogTable();
+        if (gLogWindowServices) gLogWindowServices->RefreshLogTable();
     });
 }
 

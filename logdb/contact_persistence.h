@@ -33,12 +33,6 @@ public:
 };
 inline LogResyncServices* gLogResync = nullptr;
 
-// What these procedures need of the log window.
-namespace LogNetworkHooks {
-// The log window reloads its rows.
-inline std::function<void()> RefreshLogTable;
-}  // namespace LogNetworkHooks
-
 namespace DBInterface {
 
 // Recreates the saved query "CurrentContest": the rows of the current log.

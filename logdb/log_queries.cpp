@@ -16,6 +16,7 @@
 #include "logdb/country.h"
 #include "logdb/database.h"
 #include "logdb/globals.h"
+#include "logdb/log_window_services.h"
 #include "platform/msg_box.h"
 
 namespace DBInterface {
@@ -211,8 +212,9 @@ QString GetLastExchange() {
         const bool lz = contest == QLatin1String("LZOPEN") || contest == QLatin1String("LZFIELD60") ||
                         contest == QLatin1String("LZDOMESTIC");
 
-        Recordset rs = LogQueryHooks::LogWindowRecordset
-                           ? LogQueryHooks::LogWindowRecordset()
+        // The Log window's rows as it shows them; without the window, the log's by time.
+        Recordset rs = gLogWindowServices
+                           ? gLogWindowServices->LogRecordset()
                            : LogQueriesLogDb().OpenRecordset(QStringLiteral("SELECT * FROM ZUZOR WHERE") +
                                                        LogQueriesCurrentLog().SQLWhereString() + QStringLiteral("ORDER BY TS"),
                                                    RecordsetKind::Snapshot);

@@ -19,8 +19,6 @@ namespace LogQueryHooks {
 // The entry field of that name ("RcvNrText", "Exchange1Text", "SectionText", "MiscText",
 // "CommentText", "PowerText") is visible in the focus entry window. Unset: none is.
 inline std::function<bool(const QString& fieldName)> IsEntryFieldVisible;
-// A copy of the log window's recordset. Unset: the current log's rows by time.
-inline std::function<DBInterface::Recordset()> LogWindowRecordset;
 // Shows the text on the focus entry window's QTC label. Unset: not shown.
 inline std::function<void(const QString& text)> SetQTCInfo;
 // A digital-mode window is loaded. Unset: none is.

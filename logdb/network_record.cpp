@@ -18,7 +18,7 @@
 #include "station/scheduler.h"
 #include "logdb/database.h"
 #include "logdb/globals.h"
-#include "windows/log_window.h"
+#include "logdb/log_window_services.h"
 #include "logdb/logged_calls.h"
 #include "logdb/recordset.h"
 #include "logdb/transaction_log.h"
@@ -336,10 +336,8 @@ void BroadcastContact(const Contact& contact) {
 
 std::shared_ptr<Contact> ApplyQSOString(const QString& record, DBInterface::Recordset& view, int station, bool reEdit,
                                         bool bulk, bool byNetworkedNr) {
-    const bool logWasOnLast = [] {
-        const LogWindow::Log* log = LogWindow::LoadedInstance();
-        return log && log->PositionedOnLast();
-    }();
+    // A Log window that is not loaded follows nothing.
+    const bool logWasOnLast = gLogWindowServices && gLogWindowServices->PositionedOnLast();
     // The whole record is read and judged before the log changes: a record that cannot be
     // read, or one of another contest, leaves every row as it was.
     const qsizetype sep = record.indexOf(QLatin1Char('%'));
@@ -412,7 +410,7 @@ std::shared_ptr<Contact> ApplyQSOString(const QString& record, DBInterface::Reco
     DBInterface::AddLoggedCall(c->CallSign());
     if (station != -1) view.SetBookmark(view.LastModified());
     if (logWasOnLast) {
-        LogWindow::RefreshLogTableIfLoaded();
+        if (gLogWindowServices) gLogWindowServices->RefreshLogTable();
         if (gScheduler) gScheduler->IsFullLogRefreshScheduled = true;
     }
     if (reEdit && gStation) emit gStation->ContactChanged(c);

@@ -34,7 +34,7 @@
 #include "platform/msg_box.h"
 #include "radio/cw/cw_timing.h"
 #include "radio/radio_interface.h"
-#include "windows/hidden_main_window.h"
+#include "network/datagram_sender.h"
 
 using MultiMessage::FlagField;
 using MultiMessage::FreeText;
@@ -664,11 +664,11 @@ bool MultiOpManager::SendFunctionKeyToCallStackTarget(int radioNr, int keyIndex,
 }
 
 void MultiOpManager::SendMultiuserBroadcast() {
-    if (!m_IsStartupComplete || !gMainWindow) return;
+    if (!m_IsStartupComplete || !gDatagramSender) return;
     const auto peers = m_Collection;
     for (const auto& peer : peers)
         if (!peer->IsMyStation() && SharedCode::IsIPAddress(peer->IPAddress()))
-            gMainWindow->SendToIP(peer->IPAddress(), kBasePort + peer->stationnr(), MultiOpManagerNum(m_MyStationNr));
+            gDatagramSender->SendToIP(peer->IPAddress(), kBasePort + peer->stationnr(), MultiOpManagerNum(m_MyStationNr));
 }
 
 bool MultiOpManager::SendMessage(const QString& text) {

@@ -55,7 +55,6 @@
 #include "platform/msg_box.h"
 #include "radio/radio_interface.h"
 #include "radio/tovo_port_manager.h"
-#include "windows/hidden_main_window.h"
 
 namespace {
 
@@ -240,7 +239,7 @@ PacketWindow::~PacketWindow() {
 
 PacketWindow* PacketWindow::Instance() {
     QPointer<PacketWindow>& instance = TheInstance();
-    if (!instance) new PacketWindow(gMainWindow);
+    if (!instance) new PacketWindow(WindowRegistry::Owner());
     return instance;
 }
 

@@ -19,6 +19,7 @@
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
 #include "core/window_persistence.h"
+#include "core/window_registry.h"
 #include "network/globals.h"
 #include "radio/globals.h"
 #include "radio/keylink_interface.h"
@@ -76,6 +77,7 @@ MainWindow::MainWindow(QWidget* parent)
 MainWindow::~MainWindow() {
     if (gWaveControl == TovoWave) gWaveControl = nullptr;
     if (gMainWindow == this) gMainWindow = nullptr;
+    if (gDatagramSender == this) gDatagramSender = nullptr;
 }
 
 void MainWindow::AddGraphItem(const QString& caption, std::function<void()> set) {
@@ -197,6 +199,8 @@ void MainWindow::SendToIP(const QString& ip, int port, const QString& data) {
 MainWindow* LoadMainWindow() {
     if (!gMainWindow) {
         gMainWindow = new MainWindow;
+        gDatagramSender = gMainWindow;
+        WindowRegistry::SetOwner(gMainWindow);
         gMainWindow->Form_Load();
         gMainWindow->Initialize();
     }

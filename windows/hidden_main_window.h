@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "network/datagram_sender.h"
+
 class QAction;
 class QMenu;
 class QUdpSocket;
@@ -14,7 +16,7 @@ namespace TovoV5WAVELib {
 class TovoV5Wave;
 }
 
-class MainWindow : public QWidget {
+class MainWindow : public QWidget, public DatagramSender {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
@@ -27,7 +29,7 @@ public:
     void Initialize();
     // One datagram from MultiUDPSock to that address and port; a failure only reaches the
     // Info window's status.
-    void SendToIP(const QString& ip, int port, const QString& data);
+    void SendToIP(const QString& ip, int port, const QString& data) override;
     // Listens for rotor headings on that local UDP port (13010); false when it cannot bind.
     bool BindRotorListener(quint16 port);
 
@@ -66,7 +68,8 @@ private:
 inline MainWindow* gMainWindow = nullptr;
 
 // Creates the hidden main window, runs its Load and Initialize; the first entry window calls
-// it at the end of its load.
+// it at the end of its load. While loaded it is the tool windows' owner (WindowRegistry::Owner)
+// and the networked computers' datagram sender (gDatagramSender).
 MainWindow* LoadMainWindow();
 // Closes and deletes it (program end, tests).
 void UnloadMainWindow();

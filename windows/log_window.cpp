@@ -116,9 +116,11 @@ Log::Log(QWidget* parent) : QWidget(parent, Qt::Tool) {
         connect(stn, &Station::ContactLogged, this, &Log::stn_ContactLogged);
     }
     Form_Load();
+    gLogWindowServices = this;
 }
 
 Log::~Log() {
+    if (gLogWindowServices == this) gLogWindowServices = nullptr;
     if (!m_unloaded) Form_Unload();
 }
 
@@ -413,6 +415,14 @@ bool Log::PositionedOnLast() const { return Data_Log->RowCount() == CurrentRow()
 DBInterface::Recordset Log::LogRecordset() const {
     DBInterface::Recordset rs = Data_Log->OpenRecordset();
     return rs;
+}
+
+QStringList Log::DupeTableCalls() const {
+    QStringList calls;
+    if (!Data_Dupes) return calls;
+    const int n = Data_Dupes->RowCount();
+    for (int r = 0; r < n; ++r) calls << Data_Dupes->Value(r, QStringLiteral("Call")).toString();
+    return calls;
 }
 
 // ------------------------------------------------------------------------------ column layout
@@ -962,12 +972,8 @@ void RefreshDupeTableIfLoaded(const QString& text) {
 }
 
 QStringList DupeTableCallsIfLoaded() {
-    QStringList calls;
-    Log* log = LoadedInstance();
-    if (!log || !log->Data_Dupes) return calls;
-    const int n = log->Data_Dupes->RowCount();
-    for (int r = 0; r < n; ++r) calls << log->Data_Dupes->Value(r, QStringLiteral("Call")).toString();
-    return calls;
+    const Log* log = LoadedInstance();
+    return log ? log->DupeTableCalls() : QStringList();
 }
 
 std::optional<QList<DupeRow>> DupeTableRowsIfLoaded() {
@@ -988,20 +994,6 @@ void RefreshLogTableIfLoaded() {
 
 void ContactWrittenIfLoaded(const std::shared_ptr<Contact>& contact) {
     if (Log* log = LoadedInstance()) log->stn_ContactLogged(contact);
-}
-
-void Install() {
-    ContestPlugInHooks::gLogGetColumn = [](const QString& call, const QString& column) {
-        return Instance()->GetColumn(call, column);
-    };
-    ContestPlugInHooks::gLogLastContact = [] { return Instance()->LastContact(); };
-    LogNetworkHooks::RefreshLogTable = [] { RefreshLogTableIfLoaded(); };
-    LogQueryHooks::LogWindowRecordset = [] {
-        if (Log* log = LoadedInstance()) return log->LogRecordset();
-        // Without the window: the current log's rows by time.
-        return DBInterface::gLogDatabase->OpenRecordset(QStringLiteral("select * From ZUZor WHERE ") + ContestFilter() +
-                                                       QStringLiteral(" ORDER BY TS"));
-    };
 }
 
 }  // namespace LogWindow

@@ -19,6 +19,7 @@
 #include <optional>
 
 #include "logdb/log_table_model.h"
+#include "logdb/log_window_services.h"
 
 class QAction;
 class QKeyEvent;
@@ -59,21 +60,22 @@ inline std::function<void()> RefocusEntryWindow;
 
 namespace LogWindow {
 
-class Log : public QWidget {
+// While it lives the window is the log's LogWindowServices (gLogWindowServices).
+class Log : public QWidget, public LogWindowServices {
     Q_OBJECT
 public:
     explicit Log(QWidget* parent = nullptr);
     ~Log() override;
 
     // ---- the window's public members ----
-    void RefreshLogTable();
+    void RefreshLogTable() override;
     void RefreshDupeTable(const QString& text);
-    QString GetColumn(const QString& call, const QString& fieldName);
+    QString GetColumn(const QString& call, const QString& fieldName) override;
     void SetCol(QTableView* grid, int columnIndex, const QString& fieldName, const QString& caption = {});
     void SortByTS();
-    void ForceTS();
-    std::shared_ptr<Contact> LastContact();
-    bool PositionedOnLast() const;
+    void ForceTS() override;
+    std::shared_ptr<Contact> LastContact() override;
+    bool PositionedOnLast() const override;
     void ClearBookmarks();
     void FindNext(const QString& call);
     void FindContacts(const QString& call);
@@ -151,7 +153,9 @@ public:
     // A column of the log grid was resized by the operator to that width in twips.
     void grd_log_ColResize(int column, int widthTwips);
     // A copy of the log grid's rows as a recordset, at its first row.
-    DBInterface::Recordset LogRecordset() const;
+    DBInterface::Recordset LogRecordset() const override;
+    // The calls of the partial-match grid, top to bottom.
+    QStringList DupeTableCalls() const override;
     // The field of a column of either grid.
     QString ColumnField(QTableView* grid, int column) const;
 
@@ -271,9 +275,5 @@ std::optional<QList<DupeRow>> DupeTableRowsIfLoaded();
 // A contact row that was written without Station.ContactLogged (a logged dupe) is placed into
 // the log grid as a logged one is.
 void ContactWrittenIfLoaded(const std::shared_ptr<Contact>& contact);
-
-// Plugs the window into the program: the contest rules' GetColumn and LastContact, the log
-// queries' copy of its recordset and the network's re-query. Called once at start-up.
-void Install();
 
 }  // namespace LogWindow

@@ -3,6 +3,7 @@
 #include "contest/contest_plugin_api.h"
 #include "core/errors.h"
 #include "logdb/country.h"
+#include "tests/support/fake_log_window.h"
 #include "tests/contest/contest_fixture.h"
 #include "core/station_services.h"
 
@@ -114,7 +115,11 @@ TEST_F(PlugInApiTest, NetworkAndRunDefaults) {
     EXPECT_EQ(api.Run1Run2Val(), 1);
     ContestPlugInHooks::gRun1Run2Val = [] { return 2; };
     EXPECT_EQ(api.Run1Run2Val(), 2);
+    // The log look-ups are the loaded Log window's answers.
+    TestSupport::FakeLogWindow logWindow;
     EXPECT_EQ(api.LogGetColumn(QStringLiteral("K1ABC"), QStringLiteral("Name")), QString());
+    logWindow.column = [](const QString& call, const QString& field) { return call + QLatin1Char('/') + field; };
+    EXPECT_EQ(api.LogGetColumn(QStringLiteral("K1ABC"), QStringLiteral("Name")), QStringLiteral("K1ABC/Name"));
     ASSERT_NE(api.LastContact(), nullptr);
     EXPECT_EQ(api.LastContact()->CallSign(), QString());
 }

@@ -24,7 +24,10 @@ struct RecordingEntryWindows : ToolWindowServices {
     QList<QPair<int, int>> keys;
     int refocused = 0;
     QList<int> help;
-    void HandleKey(int keyCode, int shift) override { keys << qMakePair(keyCode, shift); }
+    int HandleKey(int keyCode, int shift) override {
+        keys << qMakePair(keyCode, shift);
+        return keyCode;
+    }
     void RefocusEntryWindow() override { ++refocused; }
     void ShowHelpPage(int context) override { help << context; }
 };

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QProcess>
@@ -14,7 +16,9 @@
 #include <QTemporaryDir>
 
 #include "contest/stats_grid.h"
+#include "core/window_registry.h"
 #include "platform/file_dialog.h"
+#include "platform/key_codes.h"
 #include "platform/msg_box.h"
 #include "printing/text_printer.h"
 #include "tests/contest/score_fixture.h"
@@ -232,6 +236,26 @@ TEST_F(StatsGridTest, APrinterFailureReachesTheErrorHandler) {
     EXPECT_TRUE(text.contains("mnu_Print_Click") && text.contains("could not be written")) << text.toStdString();
     log.close();
     QFile::remove(QStringLiteral("ErrorLog.txt"));
+}
+
+// A key pressed in the grid goes to the focus entry window, with its shift state.
+TEST_F(StatsGridTest, KeysGoToTheFocusEntryWindow) {
+    struct EntryKeys : ToolWindowServices {
+        QList<QPair<int, int>> keys;
+        int HandleKey(int keyCode, int shift) override {
+            keys << qMakePair(keyCode, shift);
+            return 0;
+        }
+        void RefocusEntryWindow() override {}
+        void ShowHelpPage(int) override {}
+    } entry;
+    ToolWindowServices* const installed = gToolWindowServices;
+    gToolWindowServices = &entry;
+    grid = new StatsGrid;
+    QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::ShiftModifier);
+    QApplication::sendEvent(grid, &f5);
+    EXPECT_EQ(entry.keys, (QList<QPair<int, int>>{{Platform::KeyStrokeFromEvent(f5).KeyCode, 1}}));
+    gToolWindowServices = installed;
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 
 #include "station/station.h"
 #include "tests/logdb/logdb_fixture.h"
+#include "tests/support/fake_log_window.h"
 
 class Contest;
 class ContestInstance;
@@ -49,6 +50,8 @@ protected:
     std::shared_ptr<Contact> Make(const QString& call, const QString& when, double kHz, const QString& mode);
 
     std::unique_ptr<Station> station;
+    // The Log window as the rules look into it: no earlier values unless a test gives them.
+    TestSupport::FakeLogWindow logWindow;
     std::shared_ptr<Contest> contest;
     std::shared_ptr<ContestInstance> log;
     QDateTime saturday;

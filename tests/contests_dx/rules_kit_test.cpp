@@ -21,6 +21,7 @@
 #include "logdb/contact.h"
 #include "logdb/country_file.h"
 #include "tests/contests_dx/rules_harness.h"
+#include "tests/support/fake_log_window.h"
 
 namespace DxRulesTest {
 namespace {
@@ -170,7 +171,8 @@ TEST_F(RulesKitTest, ZoneOrIdentifierAndCallAreas) {
 TEST_F(RulesKitTest, LogPrefillOffersASectionAgainButNoSerialNumber) {
     Run("contest CQWWCW\n");
     QHash<QString, QString> lastExchange{{"SP1AA", "K"}, {"SP2BB", "123"}};
-    ContestPlugInHooks::gLogGetColumn = [&](const QString& call, const QString& column) {
+    TestSupport::FakeLogWindow logWindow;
+    logWindow.column = [&](const QString& call, const QString& column) {
         return column == QLatin1String("Exchange1") ? lastExchange.value(call) : QString();
     };
     ContestPlugInAPI api;
@@ -187,7 +189,6 @@ TEST_F(RulesKitTest, LogPrefillOffersASectionAgainButNoSerialNumber) {
         EXPECT_EQ(box.text(), k.after) << k.call << (k.dupe ? " dupe" : "");
     }
     EXPECT_FALSE(PrefillFromLog(api, *Call("SP1AA"), nullptr, false, QStringLiteral("Exchange1")));
-    ContestPlugInHooks::gLogGetColumn = nullptr;
 }
 
 TEST(ScoreTest, ContinentsMultiplyTheScore) {

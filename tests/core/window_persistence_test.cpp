@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QFile>
+#include <QPointer>
+#include <QTimer>
 #include <QLineEdit>
 #include <QWidget>
 
 #include "core/globals.h"
 #include "core/window_persistence.h"
+#include "core/window_registry.h"
 #include "platform/file_dialog.h"
 #include "platform/ini_file.h"
 #include "tests/support/program_state_fixture.h"
@@ -105,6 +109,38 @@ TEST_F(WindowPersistenceTest, LoadedFormsByNameAndRadio) {
     EXPECT_EQ(FindLoadedForm("GraphicalBandMap", " 2 "), &map2);
     EXPECT_FALSE(IsFormLoadedForRadio("GraphicalBandMap", "3"));
     EXPECT_FALSE(IsFormVisible("GraphicalBandMap"));
+}
+
+// A dialog registered by name runs modally over the window that asks for it, and is gone when
+// it closes; the owner below the windows' folder is whatever window named itself, while it lives.
+TEST_F(WindowPersistenceTest, RegisteredDialogRunsModallyOverItsAskerAndOwnerFollowsItsWindow) {
+    QWidget asker;
+    QPointer<QDialog> made;
+    QWidget* parentWhileShown = nullptr;
+    bool modalWhileShown = false;
+    WindowRegistry::Register("TestDialog", [&]() -> QWidget* {
+        made = new QDialog;
+        made->setObjectName("TestDialog");
+        QTimer::singleShot(0, made, [&] {
+            parentWhileShown = made->parentWidget();
+            modalWhileShown = made->isModal() && made->isVisible();
+            made->reject();
+        });
+        return made;
+    });
+    EXPECT_TRUE(WindowRegistry::Exec("TestDialog", &asker));
+    EXPECT_EQ(parentWhileShown, &asker);
+    EXPECT_TRUE(modalWhileShown);
+    EXPECT_TRUE(made.isNull());
+    EXPECT_FALSE(WindowRegistry::Exec("NoSuchDialog", &asker));
+    WindowRegistry::Register("TestDialog", nullptr);
+
+    {
+        QWidget owner;
+        WindowRegistry::SetOwner(&owner);
+        EXPECT_EQ(WindowRegistry::Owner(), &owner);
+    }
+    EXPECT_EQ(WindowRegistry::Owner(), nullptr);
 }
 
 }  // namespace

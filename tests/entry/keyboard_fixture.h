@@ -71,7 +71,6 @@ protected:
         SharedCode::gLoadFirstEntryWindowHook = nullptr;
         gEntryWindowHooks = EntryWindowHooks{};
         gEntryKeyTargets = EntryKeyTargets{};
-        ContestPlugInHooks::gLogGetColumn = nullptr;
         DBInterface::CloseLogDatabaseHandles();
         DBInterface::ForgetLastInitializedDatabase();
         gIniFilePath.clear();

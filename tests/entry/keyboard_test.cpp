@@ -13,6 +13,7 @@
 #include "logdb/country.h"
 #include "logdb/globals.h"
 #include "tests/entry/keyboard_fixture.h"
+#include "tests/support/fake_log_window.h"
 
 using namespace KeyboardTesting;
 using Platform::VK::F1;
@@ -372,7 +373,8 @@ TEST_F(KeyboardTest, PreFillFillsOnlyEmptyFieldsFromLogHistoryAndSpot) {
     ASSERT_NE(Start(), nullptr);
     ASSERT_EQ(gStation->CurrentContest()->name(), "DX");
     QStringList asked;
-    ContestPlugInHooks::gLogGetColumn = [&](const QString& call, const QString& column) {
+    TestSupport::FakeLogWindow logWindow;
+    logWindow.column = [&](const QString& call, const QString& column) {
         asked << column;
         return call == "K1ABC" && column == "Name" ? QString("JOE") : QString();
     };
@@ -412,7 +414,7 @@ TEST_F(KeyboardTest, PreFillFillsOnlyEmptyFieldsFromLogHistoryAndSpot) {
     EXPECT_EQ(reserved, 4);
     EXPECT_TRUE(asked.contains("Name"));
     // With nothing in the log the call history fills the name.
-    ContestPlugInHooks::gLogGetColumn = nullptr;
+    logWindow.column = nullptr;
     w->NameText->clear();
     w->TabPressed();
     EXPECT_EQ(w->NameText->text(), "ANN");

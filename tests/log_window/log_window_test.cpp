@@ -12,10 +12,13 @@
 #include <QTest>
 
 #include "contest/contest_plugin_api.h"
+#include "core/errors.h"
 #include "core/vb_compat.h"
+#include "core/window_registry.h"
 #include "logdb/contact_persistence.h"
 #include "logdb/edit_contact.h"
 #include "logdb/log_queries.h"
+#include "logdb/log_window_services.h"
 #include "logdb/logged_calls.h"
 #include "platform/msg_box.h"
 #include "radio/cw/cw_timing.h"
@@ -228,13 +231,31 @@ TEST_F(LogWindowRows, LastContactIsTheLatestWhateverTheOrder) {
     EXPECT_EQ(last->CallSign(), QStringLiteral("K1ABD"));
     EXPECT_EQ(window->SortOrder(), QStringLiteral("TS"));
 
-    LogWindow::Install();
-    EXPECT_EQ(ContestPlugInHooks::gLogLastContact()->CallSign(), QStringLiteral("K1ABD"));
-    EXPECT_EQ(LogQueryHooks::LogWindowRecordset().RecordCount(), 5);
-    ContestPlugInHooks::gLogLastContact = nullptr;
-    ContestPlugInHooks::gLogGetColumn = nullptr;
-    LogNetworkHooks::RefreshLogTable = nullptr;
-    LogQueryHooks::LogWindowRecordset = nullptr;
+    // The loaded window answers the contest rules and the log's queries.
+    ASSERT_EQ(gLogWindowServices, window);
+    EXPECT_EQ(ContestPlugInAPI().LastContact()->CallSign(), QStringLiteral("K1ABD"));
+    EXPECT_EQ(gLogWindowServices->LogRecordset().RecordCount(), 5);
+}
+
+TEST_F(LogWindowRows, IsTheLogsWindowServicesOnlyWhileLoaded) {
+    ASSERT_EQ(gLogWindowServices, window);
+    LogWindow::UnloadLog();
+    window = nullptr;
+    EXPECT_EQ(gLogWindowServices, nullptr);
+
+    // The contest rules' look-up loads the window by its name, as the menus do.
+    WindowRegistry::Register(QStringLiteral("Log"), []() -> QWidget* { return LogWindow::Instance(); });
+    EXPECT_EQ(ContestPlugInAPI().LastContact()->CallSign(), QStringLiteral("K1ABD"));
+    ASSERT_NE(LogWindow::LoadedInstance(), nullptr);
+    EXPECT_EQ(gLogWindowServices, LogWindow::LoadedInstance());
+
+    // With no window to load, the look-up is a fault of the program's wiring.
+    LogWindow::UnloadLog();
+    WindowRegistry::Register(QStringLiteral("Log"), nullptr);
+    EXPECT_THROW(ContestPlugInAPI().LastContact(), ObjectNotSetError);
+    EXPECT_THROW(ContestPlugInAPI().LogGetColumn(QStringLiteral("K1ABC"), QStringLiteral("Name")), ObjectNotSetError);
+    EXPECT_EQ(LogWindow::LoadedInstance(), nullptr);
+    WindowRegistry::Register(QStringLiteral("Log"), []() -> QWidget* { return LogWindow::Instance(); });
 }
 
 TEST_F(LogWindowRows, ALoggedContactIsAddedWithoutRunningTheQueryAgain) {
@@ -402,12 +423,8 @@ TEST_F(PartialMatches, GetColumnGivesTheLatestNonEmptyValue) {
     EXPECT_EQ(window->GetColumn(QStringLiteral("k1abc"), QStringLiteral("Name")), QString());  // exact call
     EXPECT_THROW(window->GetColumn(QStringLiteral("K1ABC"), QStringLiteral("NoSuchField")), std::exception);
 
-    LogWindow::Install();
-    EXPECT_EQ(ContestPlugInHooks::gLogGetColumn(QStringLiteral("K1ABC"), QStringLiteral("Name")), QStringLiteral("JOEY"));
-    ContestPlugInHooks::gLogLastContact = nullptr;
-    ContestPlugInHooks::gLogGetColumn = nullptr;
-    LogNetworkHooks::RefreshLogTable = nullptr;
-    LogQueryHooks::LogWindowRecordset = nullptr;
+    ASSERT_EQ(gLogWindowServices, window);
+    EXPECT_EQ(ContestPlugInAPI().LogGetColumn(QStringLiteral("K1ABC"), QStringLiteral("Name")), QStringLiteral("JOEY"));
 }
 
 TEST_F(PartialMatches, WaeShowsQsoRowsOrQtcRowsByTheEntryState) {

@@ -14,6 +14,7 @@
 #include "platform/msg_box.h"
 #include "radio/cw/cw_timing.h"
 #include "tests/logdb/contact_log_fixture.h"
+#include "tests/support/fake_log_window.h"
 #include "core/station_services.h"
 
 namespace {
@@ -62,7 +63,6 @@ protected:
         gEntryWindow1 = nullptr;
         gMultiOpMode = false;
         gMultiOpManager = nullptr;
-        LogNetworkHooks::RefreshLogTable = nullptr;
         gLogResync = nullptr;
         CW::SetUtcNowSource(nullptr);
         QLocale::setDefault(QLocale::c());
@@ -263,7 +263,6 @@ class DeleteQsForTest : public ContactPersistenceTest {
 protected:
     void SetUp() override {
         ContactPersistenceTest::SetUp();
-        LogNetworkHooks::RefreshLogTable = [this] { ++refreshes; };
         for (const char* ts : {"2026-03-07 10:00:00", "2026-03-07 10:05:00", "2026-03-07 10:10:00"}) {
             auto c = Make(QStringLiteral("DL1AAA"), QLatin1String(ts));
             c->SetContactNetworkedCompNr(2);
@@ -276,7 +275,7 @@ protected:
         db->Execute(QStringLiteral("insert into ZUZOR (TS, Call, ContestNR, NetworkedCompNr) values "
                                    "('2026-03-07 10:04:00', 'OK1XX', -1, 2)"));
     }
-    int refreshes = 0;
+    TestSupport::FakeLogWindow logWindow;
 };
 
 TEST_F(DeleteQsForTest, MovesTheStationsSliceToTheDeletedContactsOneSecondLater) {
@@ -286,7 +285,7 @@ TEST_F(DeleteQsForTest, MovesTheStationsSliceToTheDeletedContactsOneSecondLater)
     EXPECT_EQ(Rows(QStringLiteral("ContestNR = 1 and Call = 'DL1AAA' and TS = '2026-03-07 10:10:00'")), 1);
     EXPECT_EQ(Rows(QStringLiteral("ContestNR = 1 and Call = 'I1ABC' and TS = '2026-03-07 10:03:00'")), 1);
     EXPECT_EQ(Rows(QStringLiteral("Call = 'OK1XX' and TS = '2026-03-07 10:04:01'")), 1);
-    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(logWindow.refreshes, 1);
 }
 
 TEST_F(DeleteQsForTest, AFailingSecondStepLeavesTheLogAsItWas) {
@@ -296,7 +295,7 @@ TEST_F(DeleteQsForTest, AFailingSecondStepLeavesTheLogAsItWas) {
     DBInterface::DeleteQsFor(At("2026-03-07 10:00:00"), 2, true);
     EXPECT_EQ(Rows(QStringLiteral("Call = 'OK1XX' and TS = '2026-03-07 10:04:00'")), 1);
     EXPECT_EQ(Rows(QStringLiteral("ContestNR = 1 and Call = 'DL1AAA'")), 3);
-    EXPECT_EQ(refreshes, 0);
+    EXPECT_EQ(logWindow.refreshes, 0);
 }
 
 }  // namespace

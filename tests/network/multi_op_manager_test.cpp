@@ -19,6 +19,7 @@
 #include "entry/entry_network.h"
 #include "core/startup_settings.h"
 #include "entry/globals.h"
+#include "network/datagram_sender.h"
 #include "network/globals.h"
 #include "network/multi_op_manager.h"
 #include "network/multi_station.h"
@@ -287,6 +288,35 @@ TEST_F(NetworkManagerTest, TalkMessagesReachTheirTargets) {
 }
 
 // ============================================================ the transmit interlock
+
+// The wake-up datagrams go to every other computer of the list, through the hidden main window
+// while it is loaded; before the start-up is complete, or without the window, none go.
+TEST_F(NetworkManagerTest, WakeUpDatagramsGoToTheOtherComputersThroughTheLoadedSender) {
+    struct SentDatagrams : DatagramSender {
+        QStringList sent;
+        void SendToIP(const QString& ip, int port, const QString& data) override {
+            sent << ip + QLatin1Char(':') + QString::number(port) + QLatin1Char(' ') + data;
+        }
+    } sender;
+    ThreeStations();
+    MultiOpManager m;
+    m.FindMyStationNr();
+    for (int n : {0, 1, 2}) m.Add(m.CreateStation(QString::number(n) + ":P", Address(11 + n), {}));
+    // Station 0 is this computer.
+    MultiOpServices* const installed = gMultiOpManager;
+    gMultiOpManager = &m;
+    gDatagramSender = &sender;
+    m.SendMultiuserBroadcast();
+    EXPECT_TRUE(sender.sent.isEmpty());
+    m.SetIsStartupComplete(true);
+    m.SendMultiuserBroadcast();
+    EXPECT_EQ(sender.sent, (QStringList{Address(12) + ":12071 0", Address(13) + ":12072 0"}));
+    gDatagramSender = nullptr;
+    m.SendMultiuserBroadcast();
+    EXPECT_EQ(sender.sent.size(), 2);
+    m.SetIsStartupComplete(false);
+    gMultiOpManager = installed;
+}
 
 TEST_F(NetworkManagerTest, TheInterlockFollowsTheLogsCategory) {
     ThreeStations();

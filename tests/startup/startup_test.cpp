@@ -19,6 +19,8 @@
 #include <cmath>
 
 #include "core/call_checks.h"
+#include "core/window_registry.h"
+#include "network/datagram_sender.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
 #include "core/mode.h"
@@ -459,6 +461,10 @@ TEST_F(StartupTest, HiddenWindowPlacementNetworkPromptsAndGraphMenu) {
     ASSERT_TRUE(SharedCode::Main());
     MainWindow* main = gMainWindow;
     EXPECT_EQ(main->pos(), QPoint(50, 0));
+    // Loaded, it owns the tool windows made below its folder and sends the networked
+    // computers' wake-up datagrams.
+    EXPECT_EQ(WindowRegistry::Owner(), main);
+    EXPECT_EQ(gDatagramSender, main);
 
     RecordingMultiOp multi;
     gMultiOpManager = &multi;
@@ -497,9 +503,14 @@ TEST_F(StartupTest, HiddenWindowPlacementNetworkPromptsAndGraphMenu) {
     // Sending to a peer on this computer.
     QUdpSocket peer;
     ASSERT_TRUE(peer.bind(QHostAddress::LocalHost, 0));
-    main->SendToIP("127.0.0.1", peer.localPort(), "PING%");
+    gDatagramSender->SendToIP("127.0.0.1", peer.localPort(), "PING%");
     ASSERT_TRUE(peer.waitForReadyRead(2000));
     EXPECT_EQ(peer.receiveDatagram().data(), "PING%");
+
+    // Unloaded, it is neither.
+    UnloadMainWindow();
+    EXPECT_EQ(WindowRegistry::Owner(), nullptr);
+    EXPECT_EQ(gDatagramSender, nullptr);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ public:
 // The entry window's exchange fields as the check window sees them.
 class FakeEntryFields : public ToolWindowServices {
 public:
-    void HandleKey(int, int) override {}
+    int HandleKey(int keyCode, int) override { return keyCode; }
     void RefocusEntryWindow() override { ++refocused; }
     void ShowHelpPage(int) override {}
     bool EntryFieldShown(const QString& field, QString* text) override {

@@ -191,7 +191,7 @@ public:
 // The entry window as the tool windows see it: whether it shows the grid field.
 class MbbEntryServices : public ToolWindowServices {
 public:
-    void HandleKey(int, int) override {}
+    int HandleKey(int keyCode, int) override { return keyCode; }
     void RefocusEntryWindow() override {}
     void ShowHelpPage(int) override {}
     bool EntryFieldShown(const QString& field, QString*) override {
