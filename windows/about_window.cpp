@@ -24,12 +24,12 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-int Px(int twips) { return SharedCode::TwipsToPixels(twips); }
+int AboutPx(int twips) { return SharedCode::TwipsToPixels(twips); }
 
 QLabel* NewLabel(QWidget* parent, const char* name, int left, int top, int width, int height, Qt::Alignment align) {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
-    label->setGeometry(Px(left), Px(top), Px(width), Px(height));
+    label->setGeometry(AboutPx(left), AboutPx(top), AboutPx(width), AboutPx(height));
     label->setAlignment(align);
     label->setWordWrap(true);
     return label;
@@ -68,10 +68,10 @@ About::About(QWidget* parent) : QDialog(parent) {
     Command1[0] = new QPushButton(QStringLiteral("&OK"), this);
     Command1[0]->setObjectName(QStringLiteral("Command1"));
     Command1[0]->setProperty("Index", 0);
-    Command1[0]->setGeometry(Px((kWidth - 1200) / 2), Px(6780), Px(1200), Px(375));
+    Command1[0]->setGeometry(AboutPx((kWidth - 1200) / 2), AboutPx(6780), AboutPx(1200), AboutPx(375));
     Command1[0]->setDefault(true);
     connect(Command1[0], &QPushButton::clicked, this, &About::Command1_Click);
-    setFixedSize(Px(kWidth), Px(kFullHeightTwips));
+    setFixedSize(AboutPx(kWidth), AboutPx(kFullHeightTwips));
     Form_Load();
 }
 
@@ -79,7 +79,7 @@ void About::Form_Load() {
     CommonWithVemb::Guard(this, "Form_Load", [&] {
         setWindowTitle(QStringLiteral("About ") + CommonWithVemb::kProgramTitle);
         if (!SharedCode::IsFormLoaded(QStringLiteral("Log")))
-            setFixedHeight(Px(kFullHeightTwips - kShortenedByTwips));
+            setFixedHeight(AboutPx(kFullHeightTwips - kShortenedByTwips));
         Label4->setText(gStation ? gStation->MyCall() : QString());
         Label1[1]->setText(CommonWithVemb::RunTimeVersionDescription() + kCrLf +
                            QStringLiteral("Picture drawn for the program by its authors"));
