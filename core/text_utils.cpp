@@ -67,6 +67,8 @@ QString NullToEmpty(const QVariant& value) { return VB::CStr(value); }
 
 QString NullToTrimmed(const QVariant& value) { return VB::Trim(VB::CStr(value)); }
 
+QString UnsignedHandle(quintptr handle) { return QString::number(quint64(handle)); }
+
 }  // namespace TovoLoggerCommon
 
 namespace SharedCode {

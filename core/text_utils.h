@@ -44,6 +44,9 @@ QString NullToEmpty(const QVariant& value);
 // "" for null, else the value as text without surrounding blanks.
 QString NullToTrimmed(const QVariant& value);
 
+// A window handle as outside programs read it: an unsigned decimal number.
+QString UnsignedHandle(quintptr handle);
+
 }  // namespace TovoLoggerCommon
 
 namespace SharedCode {
