@@ -2,13 +2,16 @@
 
 #include "config/configuration_targets.h"
 #include "config/station_dialog.h"
+#include "core/radio_services.h"
 #include "core/station_services.h"
 #include "entry/entry_window.h"
 #include "entry/entry_wiring.h"
 #include "messages/message_wiring.h"
+#include "radio/station_radios.h"
 
 void InstallProgramServices() {
     gConfigurationTargets = &ProgramConfigurationTargets::Instance();
+    gRadioServices = &StationRadios::Instance();
     EntryWindowStart::Install();
     EntryWiring::Install();
     ConfigWiring::Install();
@@ -20,5 +23,6 @@ void InstallProgramServices() {
 QList<std::pair<QString, bool>> ProgramServiceStates() {
     return {
         {QStringLiteral("ConfigurationTargets"), gConfigurationTargets != nullptr},
+        {QStringLiteral("RadioServices"), gRadioServices != nullptr},
     };
 }
