@@ -180,7 +180,7 @@ TEST_F(RadioPollWalk, ResetRadiosOnTheBandMapInitialisesAndPollsALostRadioAgain)
 
     program.RightClick(QStringLiteral("GraphicalBandMap#1"));
     ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) {
-        return s.value(QStringLiteral("menu")).toArray().contains(QStringLiteral("mnu_ResetRadios=Reset Radios"));
+        return s.value(QStringLiteral("menu")).toArray().contains(QStringLiteral("mnu_ResetRadios_Click=Reset Radios"));
     })) << QJsonDocument(program.LastState()).toJson().toStdString();
     program.Click(QStringLiteral("Reset Radios"));
 
