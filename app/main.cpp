@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(CommonWithVemb::kProgramTitle);
     // Ctrl-C and terminate requests, each time one arrives.
     Platform::OnTerminateSignals(&app, EndRunOnTerminate);
+    Platform::SetServicesQuery(ProgramServicesDocument);
     Platform::StartTestControl();
     UseTestAudio(&app);
     // A test-driven run may start its clock at a chosen instant; it runs on from there.

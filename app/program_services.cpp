@@ -1,5 +1,8 @@
 #include "app/program_services.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include "config/configuration_targets.h"
 #include "config/station_dialog.h"
 #include "core/radio_services.h"
@@ -9,15 +12,23 @@
 #include "messages/message_wiring.h"
 #include "radio/station_radios.h"
 
-void InstallProgramServices() {
+void InstallProgramServices(ProgramHooks hooks) {
     gConfigurationTargets = &ProgramConfigurationTargets::Instance();
     gRadioServices = &StationRadios::Instance();
+
+    if (hooks == ProgramHooks::Leave) return;
     EntryWindowStart::Install();
     EntryWiring::Install();
     ConfigWiring::Install();
     MessageWiring::Install();
     // The placeholder own call of a new database opens the station dialog at start.
     DialogCommands::InstallStationDialogHook();
+}
+
+QByteArray ProgramServicesDocument() {
+    QJsonObject o;
+    for (const auto& [name, installed] : ProgramServiceStates()) o.insert(name, installed);
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
 QList<std::pair<QString, bool>> ProgramServiceStates() {

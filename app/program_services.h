@@ -8,7 +8,13 @@
 #include <QString>
 #include <utility>
 
-void InstallProgramServices();
+// The parts of the program still joined by hooks (menus, keys, the logging road, the station
+// dialog at start) are wired with them for the running program; a test of a part leaves them to
+// the test, which installs the ones it drives or fakes.
+enum class ProgramHooks { Install, Leave };
+void InstallProgramServices(ProgramHooks hooks = ProgramHooks::Install);
 
 // Each interface a lower layer reaches upward through, by name, and whether it is installed.
 QList<std::pair<QString, bool>> ProgramServiceStates();
+// The same as a compact JSON object {"name": true|false, ...}.
+QByteArray ProgramServicesDocument();

@@ -35,6 +35,8 @@
 namespace Platform {
 namespace {
 
+ServicesQuery gServicesQuery = nullptr;
+
 // The window that gets the keyboard: an open menu, a modal box, the active window.
 QWidget* KeyboardWindow() {
     if (QWidget* popup = QApplication::activePopupWidget()) return popup;
@@ -151,6 +153,8 @@ private:
             QByteArray answer = "ok";
             if (command == QLatin1String("state")) {
                 answer = QJsonDocument(StateObject()).toJson(QJsonDocument::Compact);
+            } else if (command == QLatin1String("services")) {
+                answer = gServicesQuery ? gServicesQuery() : QByteArray("error no services query");
             } else if (command == QLatin1String("text")) {
                 QWidget* w = FindVisible(argument);
                 QJsonObject o = Describe(w);
@@ -295,6 +299,8 @@ private:
 };
 
 }  // namespace
+
+void SetServicesQuery(ServicesQuery query) { gServicesQuery = query; }
 
 void StartTestControl() {
     const QString path = qEnvironmentVariable("TOVO_TEST_CONTROL");

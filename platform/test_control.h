@@ -14,6 +14,8 @@
 //   release <sequence>  that key let go
 //   state               a JSON object: the modal box, the active window, the focus widget
 //   text <objectName>   a JSON object with the text of the visible widget of that name
+//   services            a JSON object: each service the program installs at start, and whether
+//                       it is installed
 // Input commands are answered "ok" at once and carried out in order from the event loop, so
 // a key that opens a modal box does not hold up the commands that answer it.
 
@@ -23,6 +25,9 @@ namespace Platform {
 
 // Starts listening when the environment variable is set; does nothing otherwise.
 void StartTestControl();
+// What the "services" command answers: a JSON document the program builds when asked.
+using ServicesQuery = QByteArray (*)();
+void SetServicesQuery(ServicesQuery query);
 
 // The instant at which a test wants the program's clock to start (TOVO_TEST_CLOCK,
 // "yyyy-MM-dd HH:mm:ss" UTC), honoured only on a test-driven run (TOVO_TEST_CONTROL set);

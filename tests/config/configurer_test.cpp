@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -152,6 +153,18 @@ TEST_F(ConfigurerTest, OkRunsItsStepsInOrderAndARadioErrorKeepsTheDialogOpen) {
     // What came before is stored.
     EXPECT_EQ(Ini("Configurer", "Repeat Time"), "2000");
     EXPECT_EQ(gRepeatTime, 2000);
+}
+
+TEST_F(ConfigurerTest, OkBeforeStartUpInstalledTheProgramIsAWiringFaultNotASilentSave) {
+    gConfigurationTargets = nullptr;
+    Configurer& dialog = Open();
+    QTest::mouseClick(dialog.cmdOk, Qt::LeftButton);
+    EXPECT_FALSE(dialog.IsSaved());
+    EXPECT_TRUE(targets.calls.isEmpty());
+    QFile log(DataFile("ErrorLog.txt"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << "the missing service was not reported";
+    const QString text = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(text.contains(" - 91 - Object variable")) << text.toStdString();
 }
 
 TEST_F(ConfigurerTest, TheKeyerGetsTheTabsValuesConverted) {

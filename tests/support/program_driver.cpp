@@ -93,6 +93,10 @@ QJsonObject ProgramDriver::Text(const QString& objectName) {
     return QJsonDocument::fromJson(Ask(QStringLiteral("text ") + objectName).toUtf8()).object();
 }
 
+QJsonObject ProgramDriver::Services() {
+    return QJsonDocument::fromJson(Ask(QStringLiteral("services")).toUtf8()).object();
+}
+
 bool ProgramDriver::WaitFor(const std::function<bool(const QJsonObject&)>& test, int ms) {
     QElapsedTimer t;
     t.start();

@@ -45,6 +45,8 @@ public:
     // What the program shows.
     QJsonObject State();
     QJsonObject Text(const QString& objectName);
+    // Each service the program installs at its start, and whether it is installed.
+    QJsonObject Services();
     // Polls the state until the test holds or the time is up; the last state is kept.
     bool WaitFor(const std::function<bool(const QJsonObject&)>& test, int ms = 15000);
     const QJsonObject& LastState() const { return m_last; }
