@@ -6,12 +6,14 @@
 #include "app/program_startup.h"
 #include "config/configuration_targets.h"
 #include "config/station_dialog.h"
+#include "core/radio_services.h"
 #include "core/station_services.h"
 #include "entry/entry_window.h"
 #include "entry/entry_wiring.h"
 #include "logdb/settings_table.h"
 #include "entry/macro_window_operations.h"
 #include "messages/message_wiring.h"
+#include "radio/station_radios.h"
 #include "station/station_view.h"
 
 void InstallProgramServices(ProgramHooks hooks) {
@@ -21,6 +23,7 @@ void InstallProgramServices(ProgramHooks hooks) {
     gSettingsCatalog = &DBInterface::LogSettingsCatalog::Instance();
     static EntryMacroWindowOperations macroWindowOperations;
     gMacroWindowOperations = &macroWindowOperations;
+    gRadioServices = &StationRadios::Instance();
 
     if (hooks == ProgramHooks::Leave) return;
     SharedCode::gLoadFirstEntryWindowHook = EntryWindowStart::LoadFirstEntryWindow;
@@ -45,5 +48,6 @@ QList<std::pair<QString, bool>> ProgramServiceStates() {
         {QStringLiteral("StationView"), gStationView != nullptr},
         {QStringLiteral("SettingsCatalog"), gSettingsCatalog != nullptr},
         {QStringLiteral("MacroWindowOperations"), gMacroWindowOperations != nullptr},
+        {QStringLiteral("RadioServices"), gRadioServices != nullptr},
     };
 }

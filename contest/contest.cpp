@@ -7,6 +7,7 @@
 #include "core/error_handler.h"
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/radio_services.h"
 #include "station/station.h"
 #include "logdb/contact.h"
 #include "logdb/contact_fields.h"
@@ -14,7 +15,6 @@
 #include "logdb/globals.h"
 #include "logdb/shared_routines.h"
 #include "platform/data_folder.h"
-#include "radio/radio_interface.h"
 
 namespace {
 
@@ -245,8 +245,8 @@ QString Contest::ContactMode() const {
     const QString category = ModeCategory();
     if (IsDX() || IsMultiModeCategory(category)) return QString();
     if (category.toUpper() == QLatin1String("SSB")) {
-        const auto radio = gStation ? gStation->ActiveRadio() : nullptr;
-        return TovoLoggerCommon::SidebandFromFreq(radio ? radio->Frequency() : 0.0);
+        const auto radio = gStation ? Installed(gRadioServices).Reading(0) : std::nullopt;
+        return TovoLoggerCommon::SidebandFromFreq(radio ? radio->frequency : 0.0);
     }
     return category;
 }
@@ -254,9 +254,7 @@ QString Contest::ContactMode() const {
 void Contest::SetMode(double freq, int radioNr) const {
     if (!gMode || !gStation) throw ObjectNotSetError();
     const QString mode = gMode->RadioMode(radioNr, freq);
-    const auto radio = gStation->RadioFor(radioNr);
-    if (!radio) throw ObjectNotSetError();
-    radio->SetMode(mode, false, true);
+    Installed(gRadioServices).SetMode(radioNr, mode);
 }
 
 QString Contest::Description(const QDateTime& date, int qsoCount) const {

@@ -2,9 +2,9 @@
 
 #include "core/band_plan.h"
 #include "core/globals.h"
-#include "station/station.h"
+#include "core/radio_services.h"
+#include "core/station_services.h"
 #include "core/vb_compat.h"
-#include "radio/radio_interface.h"
 
 namespace {
 
@@ -29,19 +29,19 @@ QString ModeCategory() {
     return c ? c->ModeCategory() : QString();
 }
 
-std::shared_ptr<RadioInterface> Radio(int radioNr) {
-    if (!gStation || (radioNr != 1 && radioNr != 2)) return nullptr;
-    return gStation->RadioFor(radioNr);
+std::optional<RadioServices::RadioReading> Radio(int radioNr) {
+    if (!gStation || (radioNr != 1 && radioNr != 2)) return std::nullopt;
+    return Installed(gRadioServices).Reading(radioNr);
 }
 
 QString RadioModeOf(int radioNr) {
     const auto r = Radio(radioNr);
-    return r ? r->Mode() : QString();
+    return r ? r->mode : QString();
 }
 
 double RadioFrequencyOf(int radioNr) {
     const auto r = Radio(radioNr);
-    return r ? r->Frequency() : 0;
+    return r ? r->frequency : 0;
 }
 
 // Reverse and variant modes as they are logged.
@@ -110,14 +110,14 @@ QString Mode::CategoryMode(int radioNr) const {
 QString Mode::ContactMode(int radioNr, double kHz) const {
     if (kHz < 0) {
         const auto r = Radio(radioNr);
-        kHz = r ? r->TXFreq() : 0;
+        kHz = r ? r->txFrequency : 0;
     }
     switch (m_logModeRule) {
         case 0: {
             if (const QString d = DigitalModeFor(radioNr); !d.isEmpty()) return d;
             const auto r = Radio(radioNr);
             QString mode;
-            if (r && r->IsSplit() && !gSO2R)
+            if (r && r->isSplit && !gSO2R)
                 mode = RadioModeOf(radioNr == 1 ? 2 : 1);  // the other VFO transmits
             else
                 mode = RadioModeOf(radioNr);
@@ -211,9 +211,9 @@ double FrequencyTolerance() {
     if (const ContestModeSettings* c = ContestSettings()) mode = c->ContactMode();
     if (mode.isEmpty()) {
         if (DigitalWindowLoaded() && DigitalWindowLoaded()()) {
-            if (gMode && gStation) mode = gMode->DigitalModeFor(gStation->FocusWindowNr());
-        } else if (gStation && gStation->ActiveRadio()) {
-            mode = gStation->ActiveRadio()->Mode();
+            if (gMode && gStation) mode = gMode->DigitalModeFor(Installed(gStationView).FocusWindowNr());
+        } else if (gStation) {
+            if (const auto active = Installed(gRadioServices).Reading(0)) mode = active->mode;
         }
     }
     if (mode == QLatin1String("CW") || mode == QLatin1String("CW-R")) return gCWTuningTolerance;

@@ -227,6 +227,8 @@ public:
     virtual void DeleteOldSpots(int ageMinutes, bool keepOwnSpots) { (void)ageMinutes, (void)keepOwnSpots; }
     // Ages the collection only, a tenth of the way at a time (for a loaded program).
     virtual void RemoveOldSpots() {}
+    // A CQ spot stands within the tuning tolerance of that frequency (kHz).
+    virtual bool IsCQFrequency(double kHz) const { (void)kHz; return false; }
 };
 
 // Sending of messages (CW through the keying program, voice, digital).

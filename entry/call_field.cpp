@@ -190,7 +190,7 @@ void EntryWindow::CheckDupeAndColor(bool keepColor) {
     if (!contact) return;
     if (gScheduler) gScheduler->SetCallChangeGroup();
     if (!IsQuickEditOf(m_radioNr) && stn) {
-        if (const auto radio = stn->RadioFor(m_radioNr)) contact->UpdateContactInfoOn(*radio);
+        if (stn->RadioFor(m_radioNr)) contact->UpdateContactInfoOn(m_radioNr);
     }
     const QString text = CallSign->text();
     if (TovoLoggerCommon::IsCallFormat(text)) SetDupeColor();

@@ -99,7 +99,7 @@ void ContactFromFields(EntryWindow& w, Contact& c) {
     if (visible(w.CommentText)) c.SetComment(w.CommentText->text());
     // As after every change of a box: stamped from the radio, which also scores it.
     if (!quickEdit && gStation)
-        if (const auto radio = gStation->RadioFor(w.RadioNr())) c.UpdateContactInfoOn(*radio);
+        if (gStation->RadioFor(w.RadioNr())) c.UpdateContactInfoOn(w.RadioNr());
 }
 
 

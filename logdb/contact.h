@@ -18,7 +18,6 @@
 
 class CallHistory;
 class Country;
-class RadioInterface;
 namespace DBInterface {
 class Recordset;
 }
@@ -226,9 +225,9 @@ public:
                const std::function<void()>& rowStored = {});
 
     // ---- logging, editing, deleting and rescoring (contact_logging.cpp) ----
-    // Stamps the contact with the radio's time, frequencies and mode and with this station's
-    // contest, log and numbers.
-    void UpdateContactInfoOn(RadioInterface& radio);
+    // Stamps the contact with the time, the frequencies and mode of the station's radio of that
+    // number, and with this station's contest, log and numbers.
+    void UpdateContactInfoOn(int radioNr);
     // Points := the current contest's points for the contact (0 when the rules fail).
     void ComputePoints();
     // Stores the contact as a new row of the recordset and makes that row current.

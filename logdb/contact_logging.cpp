@@ -9,6 +9,7 @@
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/mode.h"
+#include "core/radio_services.h"
 #include "station/station.h"
 #include "core/vb_compat.h"
 #include "logdb/contact.h"
@@ -21,7 +22,6 @@
 #include "core/station_services.h"
 #include "platform/msg_box.h"
 #include "radio/cw/cw_timing.h"
-#include "radio/radio_interface.h"
 
 namespace {
 
@@ -37,13 +37,15 @@ int MyStationNr() {
 
 }  // namespace
 
-void Contact::UpdateContactInfoOn(RadioInterface& radio) {
+void Contact::UpdateContactInfoOn(int radioNr) {
+    const auto radio = Installed(gRadioServices).Reading(radioNr);
+    if (!radio) throw ObjectNotSetError();
     SetTimestamp(CW::UtcNow());
-    SetFreq(radio.Frequency());
-    SetXmitFrequency(radio.TXFreq());
-    SetMode(radio.Mode());
-    if (gMode) SetMode(gMode->ContactMode(radio.RadioNr(), m_Freq));
-    SetRadioNr(radio.RadioNr());
+    SetFreq(radio->frequency);
+    SetXmitFrequency(radio->txFrequency);
+    SetMode(radio->mode);
+    if (gMode) SetMode(gMode->ContactMode(radioNr, m_Freq));
+    SetRadioNr(radioNr);
     SetContactNetworkedCompNr(gMyNetworkedNr);
     if (const auto c = ContactLoggingCurrentContest()) SetContestName(c->name());
     if (const auto log = ContactLoggingCurrentLog()) SetContestNR(log->ContestNR());

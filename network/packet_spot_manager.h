@@ -74,7 +74,7 @@ public:
     void ContactDeleted(const QString& call, double kHz);
     QString FullDescription() const;
     bool StopAtStation(PacketSpot& spot);
-    bool IsCQFrequency(double kHz) const;
+    bool IsCQFrequency(double kHz) const override;
     void ReComputeAll();
     void ReSpotAll();
     double CQFrequencyFor(double kHz) const;

@@ -14,7 +14,6 @@
 #include "station/station.h"
 #include "core/station_services.h"
 #include "core/status_trace.h"
-#include "network/packet_spot_manager.h"
 #include "platform/comm_port.h"
 #include "radio/cw/shared_block.h"
 #include "radio/frequency_manager.h"
@@ -158,7 +157,7 @@ bool RadioInterface::IsWinKey() const {
 }
 
 bool RadioInterface::IsCQFrequency() const {
-    const PacketSpotManager* spots = PacketSpotManager::Current();
+    const SpotStoreServices* spots = gSpotManager;
     return spots && (spots->IsCQFrequency(Frequency()) || spots->IsCQFrequency(TXFreq()));
 }
 

@@ -9,7 +9,7 @@
 #include "core/globals.h"
 #include "station/station.h"
 #include "core/station_services.h"
-#include "network/tovo_interface.h"
+#include "core/text_utils.h"
 #include "radio/radio_interface.h"
 
 namespace {
@@ -51,7 +51,7 @@ QString RadioInterface::XMLDescription() {
     doc += Line(QStringLiteral("Mode"), TovoLoggerCommon::XmlEscaped(s.mode));
     doc += Line(QStringLiteral("OpCall"), TovoLoggerCommon::XmlEscaped(s.opCall));
     doc += Line(QStringLiteral("IsRunning"), s.running ? QStringLiteral("True") : QStringLiteral("False"));
-    doc += Line(QStringLiteral("FocusEntry"), TovoInterface::UnsignedHandle(s.focus));
+    doc += Line(QStringLiteral("FocusEntry"), TovoLoggerCommon::UnsignedHandle(s.focus));
     doc += Line(QStringLiteral("Antenna"), QString::number(s.antenna));
     return doc + QStringLiteral("</RadioInfo>\r\n");
 }

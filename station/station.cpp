@@ -3,9 +3,9 @@
 #include <QElapsedTimer>
 
 #include "core/globals.h"
+#include "core/radio_services.h"
 #include "core/station_services.h"
 #include "logdb/contact.h"
-#include "radio/radio_interface.h"
 
 namespace {
 qint64 MonotonicMs() {
@@ -16,13 +16,6 @@ qint64 MonotonicMs() {
     }();
     return t.elapsed();
 }
-
-// Radio model codes whose two VFOs are worked as two radios.
-constexpr int kFT857 = 225;
-constexpr int kFT897 = 233;
-constexpr int kFT920 = 240;
-constexpr int kFT990 = 250;
-constexpr qint64 kSwapGuardMs = 900;
 }  // namespace
 
 Station::Station(QObject* parent) : QObject(parent), m_clock(MonotonicMs) {}
@@ -45,7 +38,7 @@ Station::ContactPtr Station::CurrentContact(int radioNr) const {
 }
 
 Station::ContactPtr Station::ActiveContact() const {
-    return (m_activeRadio && m_activeRadio->RadioNr() == 1) ? m_leftContact : m_rightContact;
+    return (m_activeRadio && Installed(gRadioServices).RadioNr(*m_activeRadio) == 1) ? m_leftContact : m_rightContact;
 }
 
 Station::ContactPtr Station::FocusContact() const {
@@ -78,7 +71,7 @@ EntryWindowServices* Station::OtherEntryWindow(int radioNr) const {
 EntryWindowServices* Station::FocusWindow() const { return EntryWindowFor(m_focusWindowNr); }
 
 EntryWindowServices* Station::ActiveWindow() const {
-    return EntryWindowFor(m_activeRadio ? m_activeRadio->RadioNr() : 1);
+    return EntryWindowFor(m_activeRadio ? Installed(gRadioServices).RadioNr(*m_activeRadio) : 1);
 }
 
 Station::RadioPtr Station::RadioFor(int radioNr) const {
@@ -90,134 +83,42 @@ Station::RadioPtr Station::FocusWindowRadio() const { return RadioFor(m_focusWin
 Station::RadioPtr Station::NonFocusRadio() const { return m_focusWindowNr == 1 ? m_rightradio : m_leftradio; }
 
 Station::RadioPtr Station::InActiveRadio() const {
-    return (m_activeRadio && m_activeRadio->RadioNr() == 1) ? RadioFor(2) : RadioFor(1);
+    return (m_activeRadio && Installed(gRadioServices).RadioNr(*m_activeRadio) == 1) ? RadioFor(2) : RadioFor(1);
 }
 
 // ---------------------------------------------------------------- active radio and hardware
 
 void Station::SetActiveRadio(const RadioPtr& radio) {
     if (!radio) return;
-    const bool changed = !m_activeRadio || m_activeRadio->RadioNr() != radio->RadioNr();
+    RadioServices& radios = Installed(gRadioServices);
+    const bool changed = !m_activeRadio || radios.RadioNr(*m_activeRadio) != radios.RadioNr(*radio);
     m_activeRadio = radio;
-    const int nr = radio->RadioNr();
-    if (!gPortManager) return;
-    gPortManager->SetActiveRadio(nr);
-
-    StationPort* lpt = gPortManager->LPTPortFor(nr);
-    if (!lpt || !m_leftradio || !m_leftradio->RadioControlPort()) return;
-
-    const bool radio1Transmits = m_activeRadio->RadioNr() == 1;
-    auto leftPins = m_leftradio->RadioControlPort();
-    leftPins->PinSet(14, radio1Transmits);
-    if (!gPortManager->IsDVKFor(1)) leftPins->PinSet(3, !radio1Transmits);
-
-    if (m_rightradio && !m_rightradio->RadioControlPort()) {
-        // An unused parallel-port object: writes to it go nowhere.
-        struct NoPins : ControlPinPort {
-            void PinSet(int, bool) override {}
-        };
-        m_rightradio->SetRadioControlPort(std::make_shared<NoPins>());
-    }
-    if (!gSO1V && m_rightradio && gPortManager->LPTPortFor(2)) {
-        auto rightPins = m_rightradio->RadioControlPort();
-        rightPins->PinSet(14, radio1Transmits);
-        if (!gPortManager->IsDVKFor(2)) rightPins->PinSet(3, !radio1Transmits);
-    }
-    if (changed && lpt->AssociatedRadioNr() == 0) {
-        radio->setLPTPort(true);
-        radio->setRotorForms();
-    }
+    radios.SetActiveRadio(*this, changed);
 }
 
-void Station::SwapRadios() {
-    if (!m_activeRadio || !m_secondRadio) return;
-    if (!m_activeRadio->IsNoRadio() && m_activeRadio->RadioInterfaceType() != 1) {
-        const int model = m_activeRadio->CommPort() ? m_activeRadio->CommPort()->RadioType() : 0;
-        if (model == kFT920) {
-            SwapVFOFreqs(true);
-            return;
-        }
-        if (model == kFT857 || model == kFT897) {
-            const int nr = m_activeRadio->RadioNr();
-            m_activeRadio->Output(RadioCodes::Codes(nr == 1 ? 1 : 2).SwapVFOsCode);
-        }
-    }
-    const qint64 until = m_clock() + kSwapGuardMs;
-    m_activeRadio->SetIgnoreSwapsUntil(until);
-    m_secondRadio->SetIgnoreSwapsUntil(until);
+void Station::SwapRadios() { Installed(gRadioServices).SwapRadios(*this); }
 
-    RadioPtr oldActive = m_activeRadio;
-    SetActiveRadio(m_secondRadio);
-    m_secondRadio = oldActive;
-
-    if (!gSO2R) m_activeRadio->SetFrequency(m_activeRadio->Frequency(), true, false, false, true);
-    if (gSoundModule) gSoundModule->SelectPlayDevice(m_activeRadio->RadioNr());
-    RadioChanged();
-}
-
-void Station::SwapRadiosWithoutSettingFrequency() {
-    if (!m_activeRadio || !m_secondRadio || !m_activeRadio->CommPort()) return;
-    if (m_activeRadio->CommPort()->RadioType() == kFT990 && m_activeRadio->RadioInterfaceType() == 3) {
-        SwapVFOFreqs(true);
-        return;
-    }
-    RadioPtr oldActive = m_activeRadio;
-    SetActiveRadio(m_secondRadio);
-    m_secondRadio = oldActive;
-    if (gSO2V) SetFocusWindowNr(m_activeRadio->RadioNr());
-    RadioChanged();
-    if (gSoundModule) gSoundModule->SelectPlayDevice(m_activeRadio->RadioNr());
-}
+void Station::SwapRadiosWithoutSettingFrequency() { Installed(gRadioServices).SwapRadiosWithoutSettingFrequency(*this); }
 
 void Station::MakeRadioActive(int radioNr) {
-    if (m_activeRadio && m_activeRadio->RadioNr() != radioNr) SwapRadiosWithoutSettingFrequency();
+    if (m_activeRadio && Installed(gRadioServices).RadioNr(*m_activeRadio) != radioNr)
+        SwapRadiosWithoutSettingFrequency();
 }
 
-void Station::SwapVFOFreqs(bool raiseEvent) {
-    if (!m_activeRadio) return;
-    if (gSO2R) {
-        const double a = m_activeRadio->VFOAFrequency();
-        const double b = m_activeRadio->VFOBFrequency();
-        m_activeRadio->SwapVFOFreqs();
-        m_activeRadio->SetVFOAFrequency(b);
-        m_activeRadio->SetVFOBFrequency(a);
-    } else if (m_leftradio && m_rightradio) {
-        const double a = m_leftradio->VFOAFrequency();
-        const double b = m_rightradio->VFOBFrequency();
-        m_activeRadio->SwapVFOFreqs();
-        for (const RadioPtr& r : {m_leftradio, m_rightradio}) {
-            r->SetVFOAFrequency(b);
-            r->SetVFOBFrequency(a);
-        }
-    }
-    if (raiseEvent) VFOsChanged();
-}
+void Station::SwapVFOFreqs(bool raiseEvent) { Installed(gRadioServices).SwapVFOFreqs(*this, raiseEvent); }
 
 void Station::SetXmit(bool transmitting, const QString& caption) {
-    if (gMultiOpMode && gMultiOpManager) gMultiOpManager->SetXmit(transmitting, caption);
-    if (m_activeRadio) m_activeRadio->SetXmit(transmitting);
-    if (!gSO2R && m_secondRadio) m_secondRadio->SetisRX(!transmitting);
+    Installed(gRadioServices).SetXmit(*this, transmitting, caption);
 }
 
-void Station::ClearPTT() {
-    const RadioPtr order[] = {m_leftradio, m_rightradio, m_activeRadio};
-    for (int i = 0; i < 3; ++i) {
-        const RadioPtr& r = order[i];
-        if (!r) continue;
-        if (gCWInt) {
-            gCWInt->SetCWPort(r->CWPortSelection());
-            gCWInt->SetCWPortAddress(gPortManager ? gPortManager->CWAdjPortAddress(r->RadioNr()) : 0);
-        }
-        if (i < 2) r->SetXmit(false);
-    }
-}
+void Station::ClearPTT() { Installed(gRadioServices).ClearPTT(*this); }
 
 int Station::FocusWindowNr() {
     if (m_focusWindowNr != m_lastFocusWindowNr) {
         // Recorded before the broadcast: the broadcast reads the focus window again.
         m_lastFocusWindowNr = m_focusWindowNr;
         if (gTovoInterface && gTovoInterface->IsBroadcastRadio()) {
-            if (RadioPtr r = FocusRadio()) r->BroadcastInfo(false);
+            if (RadioPtr r = FocusRadio()) Installed(gRadioServices).BroadcastInfo(*r, false);
         }
     }
     return m_focusWindowNr;

@@ -8,6 +8,7 @@
 #include "core/call_sign.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
+#include "core/radio_services.h"
 #include "core/settings_store.h"
 #include "core/status_trace.h"
 #include "core/station_services.h"
@@ -15,7 +16,6 @@
 #include "logdb/database_init.h"
 #include "logdb/lookup_table.h"
 #include "platform/msg_box.h"
-#include "radio/radio_interface.h"
 #include "core/region_tables.h"
 #include "station/station.h"
 #include "core/vb_compat.h"
@@ -220,10 +220,11 @@ void Station::Initialize() {
         SetRightContact(std::make_shared<Contact>());
         LoadStationInfo();
 
-        auto left = std::make_shared<RadioInterface>(1);
+        RadioServices& radios = Installed(gRadioServices);
+        auto left = radios.NewRadio(1);
         m_leftradio = left;
         SetActiveRadio(left);
-        auto right = std::make_shared<RadioInterface>(2);
+        auto right = radios.NewRadio(2);
         m_rightradio = right;
         m_secondRadio = right;
 
@@ -234,7 +235,7 @@ void Station::Initialize() {
         if (!m_contestInstance) m_contestInstance = std::make_shared<ContestInstance>();
 
         RadioChanged();
-        if (m_activeRadio) m_activeRadio->GetFreqWithToggleCmd();
+        if (m_activeRadio) radios.GetFreqWithToggleCmd(*m_activeRadio);
 
         if (gNewPacketSpot) m_selectedSpot = gNewPacketSpot();
 

@@ -8,6 +8,7 @@
 #include "station/station.h"
 #include "qstring_print.h"
 #include "radio/radio_interface.h"
+#include "tests/support/program_state_fixture.h"
 
 using namespace TovoLoggerCommon;
 
@@ -23,9 +24,10 @@ struct ModeFakeContest : ContestModeSettings {
 };
 
 // Two radios on a station, a contest, and the mode rules.
-class ModeTest : public ::testing::Test {
+class ModeTest : public TestSupport::ProgramStateTest {
 protected:
     void SetUp() override {
+        ProgramStateTest::SetUp();
         radio1 = std::make_shared<RadioInterface>(1);
         radio2 = std::make_shared<RadioInterface>(2);
         station.Setleftradio(radio1);
@@ -46,6 +48,7 @@ protected:
         gSSBTuningTolerance = gCWTuningTolerance = gRTTYTuningTolerance = 0.3;
         SetContestModeSettings(nullptr);
         SetDigitalWindowLoadedSource(nullptr);
+        ProgramStateTest::TearDown();
     }
     static void Tune(const std::shared_ptr<RadioInterface>& r, double kHz, const QString& m) {
         r->SetVFOAFrequency(kHz);

@@ -2,12 +2,15 @@
 // it, and when the radio has been silent longer than "Transceiver 1 Timeout" the lost-radio
 // message comes up while the program stays responsive. Cancel leaves the radio worked by hand;
 // the operator tunes it by typing, and the band memories are in the log database after the
-// end, read with sqlite3, and again after a second run.
+// end, read with sqlite3, and again after a second run. The band map's "Reset Radios" takes
+// a radio worked by hand after such a loss back under control.
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -67,6 +70,25 @@ protected:
         ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return ProgramDriver::FocusText(s).isEmpty(); }))
             << text.toStdString();
     }
+    // The program's TS-2000 on the pseudo-terminal, silent, reported lost after 3 s.
+    void BindSilentTs2000(const TestSupport::PtyPair& cat) {
+        Platform::IniFile settings(home.filePath("Tovo Logger.ini"));
+        settings.Write("Ports", "RadioType0", "130");
+        settings.Write("Ports", "RadioName0", "TS-2000");
+        settings.Write("Ports", "PortSpeed0", "9600");
+        settings.Write("Ports", "PortDevice0", cat.SlaveName());
+        settings.Write("Radio", "Transceiver 1 Timeout", "3");
+    }
+    // Polls the program until the lost-radio message is up; what the radio heard meanwhile.
+    bool WaitForLostRadio(ProgramDriver& program, TestSupport::PtyPair& cat) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 20000) {
+            heard += cat.Read(1, 20);
+            if (ProgramDriver::ModalText(program.State()).contains(QLatin1String("is not responding"))) return true;
+        }
+        return false;
+    }
     QString Memories() {
         return PollWalkSqlite(home.filePath("ham.db"),
                       "select RadioNr, Mode, Frequency from BandModeFrequency order by RadioNr, Frequency");
@@ -79,12 +101,8 @@ protected:
 TEST_F(RadioPollWalk, ASilentRadioIsReportedAndTheHandTunedBandMemoriesSurviveARestart) {
     TestSupport::PtyPair cat;
     ASSERT_TRUE(cat.IsOpen());
+    BindSilentTs2000(cat);
     Platform::IniFile settings(home.filePath("Tovo Logger.ini"));
-    settings.Write("Ports", "RadioType0", "130");
-    settings.Write("Ports", "RadioName0", "TS-2000");
-    settings.Write("Ports", "PortSpeed0", "9600");
-    settings.Write("Ports", "PortDevice0", cat.SlaveName());
-    settings.Write("Radio", "Transceiver 1 Timeout", "3");
     {
         ProgramDriver program(home.path());
         StartUntilReady(program, &cat);
@@ -134,6 +152,48 @@ TEST_F(RadioPollWalk, ASilentRadioIsReportedAndTheHandTunedBandMemoriesSurviveAR
         ASSERT_TRUE(program.Signal(SIGTERM, 30000));
     }
     EXPECT_EQ(Memories(), "1|CW|7025.0\n1|CW|14200.0\n1|USB|14250.0");
+}
+
+TEST_F(RadioPollWalk, ResetRadiosOnTheBandMapInitialisesAndPollsALostRadioAgain) {
+    TestSupport::PtyPair cat;
+    ASSERT_TRUE(cat.IsOpen());
+    BindSilentTs2000(cat);
+    ProgramDriver program(home.path());
+    StartUntilReady(program, &cat);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(WaitForLostRadio(program, cat)) << heard.toStdString();
+    program.Key(QStringLiteral("Escape"));  // Cancel: the radio is worked by hand, not polled
+    ASSERT_TRUE(program.WaitFor(IsEntryReady));
+
+    program.Click(QStringLiteral("mnu_Window"));
+    ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) {
+        return s.value(QStringLiteral("popup")).toObject().contains(QStringLiteral("class"));
+    }));
+    program.Click(QStringLiteral("mnu_WindowBandmap"));
+    ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) {
+        for (const auto& w : s.value(QStringLiteral("windows")).toArray())
+            if (w.toString().startsWith(QLatin1String("GraphicalBandMap:"))) return true;
+        return false;
+    })) << QJsonDocument(program.LastState()).toJson().toStdString();
+    cat.Read(100000, 300);
+    ASSERT_TRUE(cat.Read(1, 1500).isEmpty()) << "a radio worked by hand is not polled";
+
+    program.RightClick(QStringLiteral("GraphicalBandMap#1"));
+    ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) {
+        return s.value(QStringLiteral("menu")).toArray().contains(QStringLiteral("mnu_ResetRadios_Click=Reset Radios"));
+    })) << QJsonDocument(program.LastState()).toJson().toStdString();
+    program.Click(QStringLiteral("Reset Radios"));
+
+    // The radio is opened anew: its initialisation, then the polls of a radio under control,
+    // until it is found silent again.
+    heard.clear();
+    const QByteArray init = "FR1;IF;FR0;AI0;";
+    ASSERT_TRUE(WaitForLostRadio(program, cat)) << "after the reset the radio heard: " << heard.toStdString();
+    ASSERT_TRUE(heard.contains(init)) << heard.toStdString();
+    EXPECT_GE(heard.mid(heard.indexOf(init) + init.size()).count("IF;"), 3) << heard.toStdString();
+    program.Key(QStringLiteral("Escape"));
+    ASSERT_TRUE(program.WaitFor(IsEntryReady));
+    ASSERT_TRUE(program.Signal(SIGTERM, 30000));
 }
 
 }  // namespace

@@ -62,15 +62,16 @@ TEST_F(ContactLoggingTest, TakesTimeFrequenciesModeAndNumbersFromTheRadio) {
     gMyNetworkedNr = 4;
     log->SetStationCategory(QStringLiteral("ROVER"));
     station->SetRoverQTH(QStringLiteral("FN20"));
-    RadioInterface radio(2);
-    radio.SetVFOAFrequency(7012.5);
-    radio.SetVFOBFrequency(7015);
-    radio.SetIsSplit(true);
-    radio.SetMode(QStringLiteral("CW"));
+    auto radio = std::make_shared<RadioInterface>(2);
+    radio->SetVFOAFrequency(7012.5);
+    radio->SetVFOBFrequency(7015);
+    radio->SetIsSplit(true);
+    radio->SetMode(QStringLiteral("CW"));
+    station->Setrightradio(radio);
 
     Contact c;
     c.SetPoints(9);
-    c.UpdateContactInfoOn(radio);  // no call yet: the points stay
+    c.UpdateContactInfoOn(2);  // no call yet: the points stay
     EXPECT_EQ(c.Timestamp(), At("2026-03-07 12:34:56"));
     EXPECT_DOUBLE_EQ(c.Freq(), 7012.5);
     EXPECT_DOUBLE_EQ(c.XmitFrequency(), 7015);
@@ -84,7 +85,7 @@ TEST_F(ContactLoggingTest, TakesTimeFrequenciesModeAndNumbersFromTheRadio) {
     EXPECT_EQ(c.Points(), 9);
 
     c.SetCallSign(QStringLiteral("K1ABC"));
-    c.UpdateContactInfoOn(radio);
+    c.UpdateContactInfoOn(2);
     EXPECT_EQ(c.Points(), 3);
 }
 

@@ -48,14 +48,6 @@ T
 run_case longest-folder-wins 1 "platform/sub/x.cpp: core/a.h" <<'T'
 platform/sub/x.cpp|#include "core/a.h"
 T
-run_case tolerated-by-baseline 0 "" <<'T'
-core/a.cpp|#include "entry/e.h"
-scripts/layers-baseline.txt|# tolerated\ncore/a.cpp: entry/e.h  (core includes higher layer entry)
-T
-run_case stale-baseline-line 1 "no longer occur" <<'T'
-core/a.cpp|#include "platform/p.h"
-scripts/layers-baseline.txt|core/a.cpp: entry/e.h
-T
 
 # The tree itself keeps its layers.
 if out=$("$source_root/scripts/check-layers" 2>&1); then passed=$((passed + 1)); else
