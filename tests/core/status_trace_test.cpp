@@ -69,6 +69,10 @@ TEST_F(StatusTraceTest, ShippedRedDotIsAPicture) {
 TEST_F(StatusTraceTest, TraceStackIndentsMatchesAndDrops) {
     Platform::FileDialogRecorder::QueueAnswer(DataFile("QV.TRC"));
     gTraceLevel = 256;
+    // The program mode as the settings of a one-radio station leave it, whatever an earlier
+    // test of the suite set.
+    gSO2R = false;
+    gSO2V = false;
     gSO1V = true;
     ASSERT_TRUE(TraceFileOpen());
     EXPECT_EQ(Platform::FileDialogRecorder::Requests().back().title, "Trace Debug");
