@@ -86,6 +86,8 @@ TEST_F(StationToolsProgramWalk, OperatorCountryRescoreAndTheSpeedMeasurement) {
     ASSERT_TRUE(WaitForInput(program, operatorPrompt, "K1/AB")) << "a call with a slash is asked for again";
     Answer(program, "k1ab");
     ASSERT_TRUE(program.WaitFor(EndToEnd::IsEntryWindowReady));
+    // The window is back a moment before the answer is stored on a busy machine.
+    program.WaitFor([&](const QJsonObject&) { return Setting("Configurer", "Operator", "<missing>") == "K1AB"; });
     EXPECT_EQ(Setting("Configurer", "Operator", "<missing>"), "K1AB");
 
     // Add call to country: the call's country is known at once.
