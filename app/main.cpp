@@ -4,18 +4,12 @@
 #include <QTimer>
 
 #include "audio-control/fake_audio.h"
-#include "config/configuration_targets.h"
-#include "core/globals.h"
 #include "app/program_services.h"
 #include "app/program_startup.h"
-#include "config/station_dialog.h"
-#include "entry/entry_window.h"
-#include "entry/entry_wiring.h"
-#include "messages/message_wiring.h"
+#include "core/globals.h"
 #include "platform/terminate_signals.h"
 #include "platform/test_control.h"
 #include "radio/cw/cw_timing.h"
-#include "radio/radio_interface.h"
 
 namespace {
 
