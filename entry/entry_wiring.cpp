@@ -284,7 +284,6 @@ void Install() {
     LogWindowHooks::UpdateContactCounts = [] {
         if (auto* w = dynamic_cast<EntryWindow*>(gEntryWindow1)) w->UpdateContactCounts();
     };
-    LogWindowHooks::LoadQSONrsFromLog = [](bool send) { TovoLoggerCommon::LoadQSONrsFromLog(send); };
     CommonWithVemb::SetRefocusEntryWindow([] {
         if (EntryWindow* w = TovoLoggerCommon::FocusEntryWindow()) {
             w->activateWindow();

@@ -37,6 +37,7 @@
 #include "windows/log_window_internal.h"
 #include "logdb/logged_calls.h"
 #include "logdb/recordset.h"
+#include "network/serial_numbers_table.h"
 #include "platform/ini_file.h"
 #include "platform/key_codes.h"
 #include "platform/msg_box.h"
@@ -319,7 +320,7 @@ void Log::RefreshLogTable() {
             SetCurrentRow(Data_Log->RowCount() - 1);
             EnableRowItems(true);
         }
-        if (LogWindowHooks::LoadQSONrsFromLog) LogWindowHooks::LoadQSONrsFromLog(true);
+        TovoLoggerCommon::LoadQSONrsFromLog(true);
         if (gStation) emit gStation->LogTableRefreshed();
     });
 }

@@ -46,8 +46,6 @@ inline std::function<QString()> CallSignText;
 inline std::function<void(const QString& call)> SetProspectiveCall;
 // Shows the score texts in the radio-1 entry window (after every column layout).
 inline std::function<void()> UpdateContactCounts;
-// Rebuilds the per-band serial numbers from the log (send: tell the other computers).
-inline std::function<void(bool send)> LoadQSONrsFromLog;
 // The hidden developer mode is on.
 inline std::function<bool()> DeveloperMode;
 // Quick edit of the log's current row in the focus entry window (in the active entry window
