@@ -20,8 +20,10 @@ void CRRTC::RegisterContests(ContestPlugInAPI& api) {
 
 QString CRRTC::MultWindowType() const { return IsRrtct() ? QStringLiteral("Section") : QStringLiteral("RRTC"); }
 
-QString CRRTC::DefaultContestExchange(ContestInstance&) {
-    return IsRrtct() ? QStringLiteral("AAA") : QString::number(Api().IARUZone());
+QString CRRTC::DefaultContestExchange(ContestInstance& log) {
+    // Asked while File > New prepares the log, before it becomes the current contest: the log
+    // handed in names the contest.
+    return log.ContestName() == QLatin1String("RRTCT") ? QStringLiteral("AAA") : QString::number(Api().IARUZone());
 }
 
 QString CRRTC::FrameText(Contact&) {

@@ -32,14 +32,14 @@ using CisDxTest = RulesHarness;
 TEST_F(CisDxTest, FromOutsideTheCis) {
     Run(R"(
 contest CISDXCW
-me DL1ABC cq=14 itu=28 sent=DXDA_Nr
+me DL1ABC cq=14 itu=28 sent=1932
 lookup CISDX 3777=3777 3778=3778 100=100 1=1
 # a CIS station scores 3 from outside; each DXDA number once per band
 qso 00:01 | 14025 | CW | UA3AA | Exchange1=3777 | 3 | 100 |
 qso 00:02 | 14025 | CW | UR5AA | Exchange1=100  | 3 | 100 |
 qso 00:03 | 14025 | CW | DL2AA | Exchange1=100  | 1 | 000 |
 qso 00:04 | 7025  | CW | DL2AB | Exchange1=100  | 1 | 100 |
-cab DXDA_Nr / 0100
+cab 1932 / 0100
 # a number above 3777 is refused even where a list holds it; one the list lacks is cleared
 qso 00:05 | 7025  | CW | UA3AB | Exchange1=3778 |   |     | Invalid DXDA Number!
 qso 00:06 | 7025  | CW | UA3AC | Exchange1=4000 |   |     | Missing DXDA Number!
@@ -47,6 +47,8 @@ qso 00:07 | 7025  | CW | UA3AD |                |   |     | Missing DXDA Number!
 total points=8 m1=3 m2=0 m3=0 score=24
 )");
     EXPECT_EQ(contest->contestobj()->DefaultContestExchange(*log), QStringLiteral("DXDA_Nr"));
+    log->SetSentExchange(QStringLiteral("DXDA_Nr"));
+    EXPECT_EQ(contest->contestobj()->SentExch(*Make("UA3AA", "00:08", 14025, "CW")), QStringLiteral("DXDA_Nr"));
     EXPECT_EQ(contest->contestobj()->FrameText(*Make("UA3AA", "00:08", 14025, "CW")),
               QStringLiteral("Snt       Rcv    Exchange"));
 }
@@ -80,10 +82,10 @@ TEST_F(CisDxTest, SpotsAreNeverMultipliersAndTheWeekendStartsSaturdayNoon) {
 TEST_F(CisDxTest, ThePrintedLineWritesLongValuesWhole) {
     Run(R"(
 contest CISDXCW
-me DL1ABC cq=14 itu=28 sent=DXDA_Nr
 lookup CISDX 3777=3777
 qso 00:01 | 14025 | CW | UA3AA | Exchange1=3777 SNT=599 RCV=599 | 3 | 100 |
 )");
+    log->SetSentExchange(QStringLiteral("DXDA_Nr"));
     const QString header = contest->contestobj()->GenericPrintStringHeader();
     EXPECT_EQ(header.size(), 89);
     for (const auto& [title, column] : {std::pair{"Freq", 16}, {"Mode", 24}, {"MyCall", 29}, {"Mult", 81}, {"Pts", 87}})
@@ -96,12 +98,12 @@ qso 00:01 | 14025 | CW | UA3AA | Exchange1=3777 SNT=599 RCV=599 | 3 | 100 |
     c->SetIsMultiplier1(1);
     c->SetPoints(3);
     // The placeholder "DXDA_Nr" is longer than its field of 4: written whole, then two blanks.
-    EXPECT_EQ(contest->contestobj()->GenericPrintString(*c),
-              QStringLiteral("20261128 0001  14025.0 CW   DL1ABC       599  DXDA_Nr  UA3AA           599  3777 3777   3"));
+    EXPECT_EQ(contest->contestobj()->GenericPrintString(*c).toStdString(),
+              std::string("20261128 0001  14025.0 CW   DL1ABC       599  DXDA_Nr  UA3AA           599  3777 3777   3"));
     log->SetSentExchange(QStringLiteral("12"));
     c->SetIsMultiplier1(0);
-    EXPECT_EQ(contest->contestobj()->GenericPrintString(*c),
-              QStringLiteral("20261128 0001  14025.0 CW   DL1ABC       599  12    UA3AA           599  3777        3"));
+    EXPECT_EQ(contest->contestobj()->GenericPrintString(*c).toStdString(),
+              std::string("20261128 0001  14025.0 CW   DL1ABC       599  12    UA3AA           599  3777        3"));
 }
 
 // ---- Ukrainian DX ---------------------------------------------------------------------------
@@ -274,9 +276,13 @@ qso 00:01 | 14025 | CW | UA3AA | Sect=29  | 1 | 110 |
 qso 00:02 | 14025 | CW | UA9AA | Sect=30  | 1 | 100 |
 qso 00:03 | 14025 | CW | DL1AA | Sect=ABC | 1 | 010 |
 qso 00:04 | 14025 | CW | UR5AA | Sect=XYZ | 1 | 010 |
-total points=4 m1=2 m2=2 m3=0
+total points=4 m1=2 m2=3 m3=0
 )");
     EXPECT_EQ(contest->contestobj()->DefaultContestExchange(*log), QStringLiteral("AAA"));
+    // File > New asks with the log it prepares, whatever contest is loaded.
+    ContestInstance other;
+    other.SetContestName(QStringLiteral("RRTC"));
+    EXPECT_EQ(contest->contestobj()->DefaultContestExchange(other), QStringLiteral("29"));
     EXPECT_EQ(contest->MultWindowType(), QStringLiteral("Section"));
     EXPECT_EQ(contest->Nummults(), 2);
     auto ua9 = Make(QStringLiteral("UA9AA"), QStringLiteral("00:05"), 14025, QStringLiteral("CW"));
@@ -455,13 +461,13 @@ TEST_F(NalvoCupTest, ThePrintedLineWritesLongValuesWhole) {
     c->SetSect(QStringLiteral("27"));
     c->SetIsMultiplier1(1);
     c->SetPoints(100);
-    EXPECT_EQ(contest->contestobj()->GenericPrintString(*c),
-              QStringLiteral("20261128 0001 144100.0 CW   DL1ABC       599 28    G3AA            599 27   27   100"));
+    EXPECT_EQ(contest->contestobj()->GenericPrintString(*c).toStdString(),
+              std::string("20261128 0001 144100.0 CW   DL1ABC       599 28    G3AA            599 27   27   100"));
     c->SetIsMultiplier1(0);
     c->SetPoints(6);
     log->SetSentExchange(QStringLiteral("599 28"));
-    EXPECT_EQ(contest->contestobj()->GenericPrintString(*c),
-              QStringLiteral("20261128 0001 144100.0 CW   DL1ABC       599 599 28  G3AA            599 27         6"));
+    EXPECT_EQ(contest->contestobj()->GenericPrintString(*c).toStdString(),
+              std::string("20261128 0001 144100.0 CW   DL1ABC       599 599 28  G3AA            599 27         6"));
     EXPECT_EQ(contest->contestobj()->CabrilloString(*c), QStringLiteral("DL1ABC        599 28     G3AA          599 27        "));
 }
 

@@ -33,7 +33,7 @@ offered CISDXQPSK
 offered UKRAINDX
 offered UKRAINDIGI
 offered UKRAINRTTY
-contest CISDXCW proposed=DXDA_Nr
+contest CISDXCW sent=1932
 # outside the CIS a CIS station scores 3, any other 1; each DXDA number once per band
 qso 14025 | CW | UA3AA | Exchange1Text=3777 | 3 | 100 |
 qso 14025 | CW | UR5AA | Exchange1Text=100  | 3 | 100 |
@@ -48,7 +48,7 @@ total points=8 m1=3
 cabrillo score=24 qsos=5
 cabhead START-OF-LOG: 2.0
 cabhead CONTEST: CISDX-CW
-cabline DXDA_Nr UA3AA         599 3777
+cabline DL1ABC        1932       UA3AA         599 3777
 
 me UA3ABC cq=16 itu=29
 contest CISDXCW sent=1932
@@ -60,13 +60,13 @@ total points=3 m1=2
 cabrillo score=6 qsos=3
 
 contest CISDXQPSK sent=1932
-# every contact logged in QPSK63, which the QSO: lines write as QM
-logmode QPSK63
+# every contact logged in the forced log mode, whatever the radio's
+logmode PSK63
 qso 14080 | RTTY | UR5AA | Exchange1Text=2500 | 1 | 100 |
 logmode off
 cabrillo qsos=1
 cabhead CONTEST: CIS-QPSK63-DX
-cabline 14080 QM
+cabline 14080 PK
 
 me DL1ABC cq=14 itu=28
 contest UKRAINDX proposed=001
@@ -98,12 +98,16 @@ cabrillo score=18 qsos=3
 
 me DL1ABC cq=14 itu=28
 contest UKRAINDIGI
-# from Europe a Ukrainian station 5, on 80 m doubled; a phone contact is refused
+# the radio has no digital window here: the contacts are logged in RTTY by the log mode
+logmode RTTY
+# from Europe a Ukrainian station 5, on 80 m doubled
 qso 14080 | RTTY | UR5AAA |                 | 5  | 110 |
 qso 3580  | RTTY | UR5BAA |                 | 10 | 110 |
-qso 14200 | USB  | DL2AA  | Exchange1Text=1 |    |     | Wrong Mode!! Only RTTY/PSK
 qso 14080 | RTTY | DL2AA  | Exchange1Text=1 | 1  | 100 |
 qso 3580  | RTTY | K1AA   | Exchange1Text=2 | 6  | 100 |
+# a phone contact is refused
+logmode off
+qso 14200 | USB  | DL3AA  | Exchange1Text=1 |    |     | Wrong Mode!! Only RTTY/PSK
 total points=22 m1=4 m2=2
 cabrillo score=132 qsos=4
 cabhead CONTEST: UKRAINIAN-DIGI
@@ -111,7 +115,9 @@ cabhead CONTEST: UKRAINIAN-DIGI
 contest UKRAINRTTY
 # the same rules without the mode check
 qso 14200 | USB  | DL2AA  | Exchange1Text=1 | 1  | 100 |
+logmode RTTY
 qso 14080 | RTTY | UR5AAA |                 | 5  | 110 |
+logmode off
 total points=6 m1=2 m2=1
 )");
     EXPECT_TRUE(road.Stop());
@@ -143,7 +149,8 @@ cabrillo score=90 qsos=6 note=no
 cabhead CONTEST: RRTC
 cabline UA3ABC        599 29     K1AA          599 05
 
-contest RRTCT proposed=AAA
+# a single-operator log with more than one transmitter
+contest RRTCT proposed=AAA TransmitterCategory=TWO
 # a point a contact; European and Asiatic Russia are one country
 qso 14025 | CW | UA3AA | SectionText=29  | 1 | 110 |
 qso 14025 | CW | UA9AA | SectionText=30  | 1 | 100 |

@@ -325,7 +325,15 @@ bool RoadTableRunner::ChooseLogType(const QString& key) {
     m_program->Type(key);
     m_program->Key(QStringLiteral("Return"));
     m_program->WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().isEmpty(); });
-    const QString chosen = m_program->Text(QStringLiteral("LogTypeCombo")).value(QStringLiteral("text")).toString();
+    QString chosen = m_program->Text(QStringLiteral("LogTypeCombo")).value(QStringLiteral("text")).toString();
+    // Typed letters search the list, and a repeated first letter steps to the next entry with
+    // that letter: RRTC lands on RRTCT when no other entry begins with R. The list is in name
+    // order, so the arrow keys walk the last steps.
+    for (int step = 0; step < 3 && !chosen.isEmpty() && chosen != key; ++step) {
+        m_program->Key(QString::compare(chosen, key, Qt::CaseInsensitive) > 0 ? QStringLiteral("Up") : QStringLiteral("Down"));
+        m_program->WaitFor(NothingPending);
+        chosen = m_program->Text(QStringLiteral("LogTypeCombo")).value(QStringLiteral("text")).toString();
+    }
     if (chosen != key) {
         ADD_FAILURE() << "File > New offers no " << key.toStdString() << " (chosen: " << chosen.toStdString() << ")";
         m_program->Key(QStringLiteral("Escape"));
