@@ -48,7 +48,7 @@ total points=8 m1=3
 cabrillo score=24 qsos=5
 cabhead START-OF-LOG: 2.0
 cabhead CONTEST: CISDX-CW
-cabline DL1ABC        1932       UA3AA         599 3777
+cabline DL1ABC        599 1932   UA3AA         599 3777
 
 me UA3ABC cq=16 itu=29
 contest CISDXCW sent=1932
