@@ -12,6 +12,7 @@
 #include "core/startup_settings.h"
 #include "logdb/call_history.h"
 #include "logdb/contact.h"
+#include "logdb/packet_spot.h"
 #include "tests/contests_dx/rules_harness.h"
 
 namespace DxRulesTest {
@@ -66,8 +67,9 @@ total points=2 m1=2 m2=0 m3=0 score=4
 
 TEST_F(CisDxTest, SpotsAreNeverMultipliersAndTheWeekendStartsSaturdayNoon) {
     Run("contest CISDXRTTY\n");
-    CisRegionSpot spot;
+    PacketSpot spot;
     spot.SetCallSign(QStringLiteral("UA3AA"));
+    spot.SetFreq(14080);
     spot.SetSect(QStringLiteral("100"));
     EXPECT_EQ(contest->MultSqlString(spot), QString());
     auto empty = Make(QStringLiteral("UA3AA"), QStringLiteral("00:01"), 14080, QStringLiteral("RTTY"));

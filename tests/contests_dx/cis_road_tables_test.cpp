@@ -146,6 +146,7 @@ qso 7025  | CW | DL5AA |                 | 3 | 100 |
 total points=18 m1=5
 # 18 x 5
 cabrillo score=90 qsos=6 note=no
+cabhead START-OF-LOG: 3.0
 cabhead CONTEST: RRTC
 cabline UA3ABC        599 29     K1AA          599 05
 
@@ -178,6 +179,7 @@ qso 7025  | CW | DL3AA | Exchange1Text=AB  |    |     | Missing/Invalid NR
 total points=30 m1=5 m2=2
 # 30 x (5 + 2)
 cabrillo score=210 qsos=5
+cabhead START-OF-LOG: 2.0
 cabhead CONTEST: UN DX Contest
 
 me UN7ZZ cq=17 itu=30
@@ -226,6 +228,7 @@ qso 14025 | CW | UA3BB  | SectionText=29 | 3  | 000 |
 total points=100 m1=10 m2=2
 # 100 x (10 + 2)
 cabrillo score=1200 qsos=16
+cabhead START-OF-LOG: 3.0
 cabhead CONTEST: GC
 cabline DL1ABC        599 28     RN3NAL        599 29
 
@@ -248,6 +251,7 @@ qso 14025 | CW | UN7AF | SectionText=XY |    |     | Missing/Invalid Section
 total points=32 m1=4 m2=2
 # 32 x (4 + 2)
 cabrillo score=192 qsos=6
+cabhead START-OF-LOG: 3.0
 cabhead CONTEST: NAURYZDX
 cabline UN7ZZ         599 30     UN7AB         599 AB
 )");
