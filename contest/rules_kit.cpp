@@ -162,11 +162,18 @@ const QStringList& UKCountries() {
     return uk;
 }
 
+const QStringList& CISCountries() {
+    static const QStringList cis = {"4J", "EK", "ER", "EU", "EY", "EX", "EZ", "UA", "UA2", "UA9", "UK", "UN", "UR"};
+    return cis;
+}
+
 std::vector<FixedPrefixList> FixedCountryPrefixLists() {
     return {
         {QStringLiteral("the USA, Canada and Croatia"), {kUSA, kCanada, kCroatia}},
         {QStringLiteral("IsBARTG"), BARTGCountries()},
         {QStringLiteral("the UK's countries"), UKCountries()},
+        {QStringLiteral("the CIS countries"), CISCountries()},
+        {QStringLiteral("the Nalvo Cup's special-station groups"), {"RA", "RA9", "UN", "ER", "YO"}},
     };
 }
 

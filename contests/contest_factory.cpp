@@ -19,6 +19,12 @@
 #include "contests/dx/c_oceania.h"
 #include "contests/dx/c_wrtc2010.h"
 #include "contests/dx/c_wwih.h"
+#include "contests/dx/c_cis_dx.h"
+#include "contests/dx/c_ukrainian.h"
+#include "contests/dx/c_rrtc.h"
+#include "contests/dx/c_un_dx.h"
+#include "contests/dx/c_nalvo_cup.h"
+#include "contests/dx/c_naur.h"
 #include "contests/regional/c_fd_reg1.h"
 #include "core/globals.h"
 #include "station/station.h"
@@ -417,6 +423,12 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("C9ACW"), &Make<C9ACW>},
         {QStringLiteral("CWWIH"), &Make<CWWIH>},
         {QStringLiteral("CFdReg1"), &Make<CFdReg1>},
+        {QStringLiteral("CCISDX"), &Make<CCISDX>},
+        {QStringLiteral("CUkrainian"), &Make<CUkrainian>},
+        {QStringLiteral("CRRTC"), &Make<CRRTC>},
+        {QStringLiteral("CUNDXC"), &Make<CUNDXC>},
+        {QStringLiteral("CNALVOCUP"), &Make<CNALVOCUP>},
+        {QStringLiteral("CNaur"), &Make<CNaur>},
     };
     return creators;
 }

@@ -101,7 +101,9 @@ TEST_F(RegistrationTest, OpeningANewDatabaseListsTheGeneralLoggingContests) {
     p.start(tool, {DataFile("ham.db"), "select Name, CabrilloVersion from Contest where Name like '%DX%' order by Name"});
     ASSERT_TRUE(p.waitForFinished(10000));
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
-              (QStringList{"ARRLDXCW|3.0", "ARRLDXSSB|3.0", "CQMMDX|3.0", "DX|2.0", "DXPEDITION|2.0", "DXSATELLIT|2.0", "DXSERIAL|2.0", "VHFDX|2.0"}));
+              (QStringList{"ARRLDXCW|3.0", "ARRLDXSSB|3.0", "CISDXCW|2.0", "CISDXQPSK|2.0", "CISDXRTTY|2.0", "CISDXSSB|2.0",
+                           "CQMMDX|3.0", "DX|2.0", "DXPEDITION|2.0", "DXSATELLIT|2.0", "DXSERIAL|2.0", "NAURYZDX|3.0",
+                           "UKRAINDX|2.0", "UNDX|2.0", "VHFDX|2.0"}));
 }
 
 TEST_F(RegistrationTest, ANewDatabaseHoldsTheContinentAndBandTableContests) {
@@ -130,6 +132,36 @@ TEST_F(RegistrationTest, ANewDatabaseHoldsTheContinentAndBandTableContests) {
 
 // File > New lists the Contest rows: every contest the program has rules for is there from the
 // first start, also those whose rules write their rows only when the contest is loaded.
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheCisRegionContests) {
+    DBInterface::Database_Initialize();
+    ASSERT_TRUE(DBInterface::gLogDatabase);
+    DBInterface::CloseLogDatabaseHandles();
+    const QString tool = QStandardPaths::findExecutable("sqlite3");
+    ASSERT_FALSE(tool.isEmpty());
+    QProcess p;
+    p.start(tool, {DataFile("ham.db"),
+                   "select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                   "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                   "('CISDXCW', 'CISDXSSB', 'CISDXRTTY', 'CISDXQPSK', 'UKRAINDX', 'UKRAINDIGI', 'UKRAINRTTY', 'RRTC', "
+                   "'RRTCT', 'UNDX', 'NALVOCUP', 'NAURYZDX') order by Name"});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+              (QStringList{
+                  "CISDXCW|CIS DX CW|CISDX-CW|CW|2|CountryPrefix|SECT|N/A|1|1|2.0",
+                  "CISDXQPSK|CIS QPSK63 DX|CIS-QPSK63-DX|RTTY|2|SECT|N/A|N/A|1|1|2.0",
+                  "CISDXRTTY|CIS DX RTTY|CISDX-RTTY|RTTY|2|SECT|N/A|N/A|1|1|2.0",
+                  "CISDXSSB|CIS DX SSB|CISDX-SSB|SSB|2|CountryPrefix|SECT|N/A|1|1|2.0",
+                  "NALVOCUP|Nalvo Cup|GC|CW|2|Zone|N/A|N/A|2|1|3.0",
+                  "NAURYZDX|NAURYZDX|NAURYZDX|Both|3|Sect|HQ|N/A|2|1|3.0",
+                  "RRTC|RRTC|RRTC|Both|3|Sect|N/A|N/A|2|1|3.0",
+                  "RRTCT|RRTCT|RRTC|Both|3|CountryPrefix|N/A|N/A|2|1|3.0",
+                  "UKRAINDIGI|UKRAINIAN DIGI|UKRAINIAN-DIGI|BOTH|3|CountryPrefix|SECT|N/A|1|1|2.0",
+                  "UKRAINDX|UKRAINIAN DX|UKRAINIAN-DX|BOTH|3|CountryPrefix|SECT|N/A|1|1|2.0",
+                  "UKRAINRTTY|UKRAINIAN DIGI|UKRAINIAN-DIGI|BOTH|3|CountryPrefix|SECT|N/A|1|1|2.0",
+                  "UNDX|UN DX|UN DX Contest|Both|3|CountryPrefix|Sect|N/A|1|1|2.0",
+              }));
+}
+
 TEST_F(RegistrationTest, ANewDatabaseOffersEveryContestThatHasRules) {
     DBInterface::Database_Initialize();
     ASSERT_TRUE(DBInterface::gLogDatabase);

@@ -72,7 +72,9 @@ TEST_F(FactoryTest, ReportsKeysWithoutAClassYet) {
     std::cout << "[ report   ] " << missing.size() << " of " << SetupContests::FactoryKeys().size()
               << " factory keys have no rules class yet: " << missing.join(", ").toStdString() << std::endl;
     RecordProperty("KeysWithoutClass", missing.join(" ").toStdString());
-    for (const char* key : {"DX", "CQSASSB", "HBC", "CQMMDX", "OCEANIACW", "OCEANIASSB", "9ACW", "WWIH", "FDREG1", "NRRLNFD"})
+    for (const char* key : {"DX", "CQSASSB", "HBC", "CQMMDX", "OCEANIACW", "OCEANIASSB", "9ACW", "WWIH", "FDREG1", "NRRLNFD",
+                             "CISDXCW", "CISDXSSB", "CISDXRTTY", "CISDXQPSK", "UKRAINDX", "UKRAINDIGI", "UKRAINRTTY",
+                             "RRTC", "RRTCT", "UNDX", "NALVOCUP", "NAURYZDX"})
         EXPECT_FALSE(missing.contains(key)) << key;
     for (const auto& k : SetupContests::FactoryKeys())
         EXPECT_EQ(SetupContests::IsClassBuilt(k.className), !missing.contains(k.key)) << k.key;
