@@ -162,23 +162,32 @@ const QStringList& UKCountries() {
     return uk;
 }
 
+const QStringList& ArrlAreaPrefixes() {
+    static const QStringList area = {"K",   "VE",  "KL",  "KC6", "KG4", "KH1", "KH2", "KH3", "KH4", "KH5",
+                                     "KH6", "KH7", "KH8", "KH9", "KP1", "KP2", "KP3", "KP4", "KP5"};
+    return area;
+}
+
 std::vector<FixedPrefixList> FixedCountryPrefixLists() {
     return {
         {QStringLiteral("the USA, Canada and Croatia"), {kUSA, kCanada, kCroatia}},
         {QStringLiteral("IsBARTG"), BARTGCountries()},
         {QStringLiteral("the UK's countries"), UKCountries()},
+        {QStringLiteral("the ARRL area"), ArrlAreaPrefixes()},
     };
 }
 
 QString CountryFileSpelling(const QString& rulesPrefix) {
     static const QHash<QString, QString> aliases = {
         {"RA", "UA"}, {"RA9", "UA9"}, {"R2F", "UA2"}, {"FR/g", "FT/g"}, {"FR/j", "FT/j"}, {"FR/t", "FT/t"},
+        {"KH7", "KH7K"},
+        {"KC6", "T8"},
     };
     return aliases.value(rulesPrefix, rulesPrefix);
 }
 
 const QStringList& DeletedEntityPrefixes() {
-    static const QStringList deleted = {"R1MV"};
+    static const QStringList deleted = {"R1MV", "KP3"};
     return deleted;
 }
 

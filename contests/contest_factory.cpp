@@ -19,6 +19,12 @@
 #include "contests/dx/c_oceania.h"
 #include "contests/dx/c_wrtc2010.h"
 #include "contests/dx/c_wwih.h"
+#include "contests/dx/c_cq160.h"
+#include "contests/dx/c_arrl10m.h"
+#include "contests/dx/c_arrl160.h"
+#include "contests/dx/c_arrl_rtty.h"
+#include "contests/dx/c_tara_rtty.h"
+#include "contests/dx/c_rac.h"
 #include "contests/regional/c_fd_reg1.h"
 #include "core/globals.h"
 #include "station/station.h"
@@ -417,6 +423,13 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("C9ACW"), &Make<C9ACW>},
         {QStringLiteral("CWWIH"), &Make<CWWIH>},
         {QStringLiteral("CFdReg1"), &Make<CFdReg1>},
+        {QStringLiteral("CCQ160"), &Make<CCQ160>},
+        {QStringLiteral("CArrl10m"), &Make<CArrl10m>},
+        {QStringLiteral("CArrl160"), &Make<CArrl160>},
+        {QStringLiteral("CArrlRtty"), &Make<CArrlRtty>},
+        {QStringLiteral("CTaraRtty"), &Make<CTaraRtty>},
+        {QStringLiteral("CRAC"), &Make<CRAC>},
+        {QStringLiteral("CLotW"), &Make<CLotW>},
     };
     return creators;
 }
