@@ -115,6 +115,8 @@ QString CArrl10m::QsoErrorString(Contact& contact) {
 }
 
 QString CArrl10m::MultSqlString(ContactFields& contact) {
+    // A contact off 10 m is logged with no points and counts no multiplier either.
+    if (!IsSpot(contact) && !IsWorkable(contact)) return kExit;
     const QString country = contact.CountryPrefix();
     QString value;
     QString condition;

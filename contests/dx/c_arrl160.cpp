@@ -53,6 +53,8 @@ QString CArrl160::DefaultContestExchange(ContestInstance&) {
 QDateTime CArrl160::StartOfContest(const QDateTime& date) { return WeekdayOnOrBefore(date, Qt::Friday, 22.0 / 24.0); }
 
 int CArrl160::ComputePoints(Contact& contact) {
+    // A contact off 160 m is logged but scores nothing and counts no multiplier.
+    if (!IsWorkable(contact)) return 0;
     if (!IsMeARRL()) return IsARRL(contact) ? 2 : 0;
     if (!IsARRL(contact)) return 5;
     return Arrl160IsMobile(contact.CallSign()) ? 5 : 2;
@@ -117,6 +119,7 @@ QString CArrl160::MultSqlString(ContactFields& contact) {
         return Equals(QStringLiteral("CountryPrefix"), contact.CountryPrefix());
     }
     const bool mobile = Arrl160IsMobile(contact.CallSign());
+    if (!IsWorkable(contact)) return kExit;
     if (IsARRL(contact)) {
         if (mobile || contact.Sect().isEmpty()) return kExit;
         return Equals(QStringLiteral("Sect"), contact.Sect());

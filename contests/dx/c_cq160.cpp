@@ -70,6 +70,15 @@ QDateTime CCQ160::StartOfContest(const QDateTime& date) { return WeekdayOnOrBefo
 
 bool CCQ160::IsWorkable(ContactFields& contact) { return contact.Band() < 3.5; }
 
+int CCQ160::ComputePoints(Contact& contact) {
+    return IsWorkable(contact) ? StateSpotRulesBase::ComputePoints(contact) : 0;
+}
+
+QString CCQ160::MultSqlString2(ContactFields& object) {
+    if (!IsSpot(object) && !IsWorkable(object)) return kExit;
+    return StateSpotRulesBase::MultSqlString2(object);
+}
+
 QString CCQ160::RcvdExch(Contact& contact) { return IsUSVE(contact) ? contact.Sect() : contact.Exchange1(); }
 
 void CCQ160::SetRcvdExch(const QString& text, Contact& contact) {
@@ -121,6 +130,7 @@ QString CCQ160::QsoErrorString(Contact& contact) {
 
 QString CCQ160::MultSqlString(ContactFields& object) {
     if (IsMaritimeMobile(object.CallSign()) || !IsUSVE(object)) return kExit;
+    if (!IsSpot(object) && !IsWorkable(object)) return kExit;
     QString value;
     if (!IsSpot(object)) {
         value = object.Sect();

@@ -41,6 +41,9 @@ public:
     QDateTime StartOfContest(const QDateTime& date) override;
     QDateTime EndOfContest(const QDateTime& date) override { return StartOfContest(date).addDays(2); }
     bool IsWorkable(ContactFields& contact) override;
+    // A contact off 160 m is logged but scores nothing and counts no multiplier.
+    int ComputePoints(Contact& contact) override;
+    QString MultSqlString2(ContactFields& object) override;
     QString RcvdExch(Contact& contact) override;
     void SetRcvdExch(const QString& text, Contact& contact) override;
     void UpdateContactInfoFromContact(Contact& contact, QLineEdit* exchangeField) override;

@@ -51,12 +51,12 @@ qso 1830 | CW | JA1AA | Exchange1Text=41 |    |     | Missing/Invalid Zone
 qso 1830 | CW | JA1AB | Exchange1Text=X  |    |     | Missing/Invalid Zone
 qso 1830 | CW | K2AA  | Exchange1Text=ZZ |    |     | Invalid State!
 qso 1830 | CW | VE2AA | Exchange1Text=ZZ |    |     | Invalid Province!
-# 160 m only
-qso 3525 | CW | I1AA  | Exchange1Text=15 |    |     | No contest on this band!
+# 160 m only: a contact on 80 m is logged, scoring nothing
+qso 3525 | CW | I1AA  | Exchange1Text=15 | 0  | 000 |
 qso 1830 | CW | K1AA  | Exchange1Text=MA | 0  | D   |
 total points=42 m1=2 m2=2 m3=0
 # 42 x (2 + 2)
-cabrillo score=168 qsos=7
+cabrillo score=168 qsos=8
 cabhead START-OF-LOG: 3.0
 cabhead CONTEST: CQ-160-CW
 cabline DL1ABC        599 14     K1AA          599 MA
@@ -125,16 +125,17 @@ qso 28025 | CW  | K3AA    | Exchange1Text=R2  |   |     | Missing/Invalid Exch
 qso 28025 | CW  | K3AB    | Exchange1Text=7   |   |     | Missing/Invalid State/Prov
 qso 28025 | CW  | G3AA    | Exchange1Text=MA  |   |     | Missing/Invalid Serial #
 qso 28025 | CW  | G3AB    | Exchange1Text=ZZ  |   |     | Missing/Invalid Exch
-qso 21025 | CW  | K4AA    | Exchange1Text=GA  |   |     | No contest on this band!
+# 10 m only: a contact on 15 m is logged, scoring nothing
+qso 21025 | CW  | K4AA    | Exchange1Text=GA  | 0 | 000 |
 qso 28025 | CW  | K2AA    | Exchange1Text=NY  | 0 | D   |
 total points=36 m1=7
 # 36 x 7
-cabrillo score=252 qsos=11
+cabrillo score=252 qsos=12
 cabhead CONTEST: ARRL-10
 cabline W1AW          599 CT     DL1AA         599 5
 cabline W1AW          599 CT     K1AA/MM       599 R2
 
-me DL1ABC cq=14 itu=28
+me DL1ABC cq=14 itu=28 section=DX state=-
 contest ARRL10M proposed=001
 # outside the USA, Canada and Mexico the serial number goes out
 qso 28025 | CW  | K1AA  | Exchange1Text=MA | 4 | 100 |
@@ -157,17 +158,17 @@ qso 1830 | CW | K1AA/MM | Exchange1Text=R2  | 5 | 000 |
 qso 1830 | CW | K4AA/MM | Exchange1Text=NFL |   |     | Only R1, R2 or R3 are allowed
 qso 1830 | CW | K2AB    | Exchange1Text=ZZZ |   |     | Missing/Invalid Section!!
 qso 1830 | CW | W2AC    | Exchange1Text=ENY | 2 | 000 |
-qso 3525 | CW | K3AA    | Exchange1Text=EPA |   |     | No contest on this band!
+qso 3525 | CW | K3AA    | Exchange1Text=EPA | 0 | 000 |
 # the space bar puts in the section of a Canadian call area
 qso 1830 | CW | VE2AA   |                   | 2 | 100 |
 total points=20 m1=5
-cabrillo score=100 qsos=7
+cabrillo score=100 qsos=8
 cabhead CONTEST: ARRL-160
 cabline W1AW          599 CT     VE2AA         599 QC
 cabline W1AW          599 CT     K1AA/MM       599 R2
 cabline W1AW          599 CT     DL1AA         599 DL
 
-me DL1ABC cq=14 itu=28
+me DL1ABC cq=14 itu=28 section=DX state=-
 contest ARRL160 proposed=DL
 # outside the ARRL area only the area counts: 2 points, its sections once
 qso 1830 | CW | K1AA  | Exchange1Text=EMA | 2 | 100 |
@@ -206,7 +207,7 @@ cabrillo score=28 qsos=8
 cabhead CONTEST: ARRL-RTTY
 cabline W1AW          599 CT     DL1AA         599 0123
 
-me DL1ABC cq=14 itu=28
+me DL1ABC cq=14 itu=28 section=DX state=-
 contest ARRLRTTY proposed=001
 qso 14080 | RTTY | K1AA  | Exchange1Text=MA | 1 | 100 |
 qso 14080 | RTTY | DL2AA | Exchange1Text=2  | 1 | 010 |
@@ -257,7 +258,7 @@ cabline VE3ABC        599 ON     K1AA          599 5
     list.write("VE3RAC\r\nVA2RAC\r\n");
     list.close();
     road.Run(R"(
-me DL1ABC cq=14 itu=28
+me DL1ABC cq=14 itu=28 section=DX state=-
 contest RAC proposed=001
 # an official station 20, another Canadian station 10, elsewhere 2
 qso 14025 | CW | VE3AA  | Exchange1Text=ON | 10 | 100 |
