@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
 #include "contest/i_contest.h"
@@ -12,6 +14,8 @@
 #include "contests/dx/c_cq160.h"
 #include "contests/dx/c_rac.h"
 #include "contests/dx/c_tara_rtty.h"
+#include "core/startup_settings.h"
+#include "logdb/call_history.h"
 #include "logdb/contact.h"
 #include "logdb/dupe_mult_queries.h"
 #include "logdb/packet_spot.h"
@@ -104,8 +108,61 @@ TEST_F(StateProvinceRulesTest, TheArrlTenMetreMultiplierOfACallsCountry) {
         contact.SetWPXPrefix(QString::fromLatin1(c.call).left(3));
         contact.SetSect(QString::fromLatin1(c.sect));
         contact.SetMode(QString::fromLatin1(c.mode));
+        contact.SetFreq(28025);
         EXPECT_EQ(contest->contestobj()->MultSqlString(contact).toStdString(), c.condition);
+        // Off 10 m the contact is logged but counts no multiplier.
+        contact.SetFreq(21025);
+        EXPECT_EQ(contest->contestobj()->MultSqlString(contact).toStdString(), "EXIT");
     }
+}
+
+// The space bar reads the call history of the contact being entered, not the station's active
+// contact of the other window; ARRL 160 m passes over ON, which names no section of its own.
+TEST_F(StateProvinceRulesTest, TheSpaceBarReadsTheCallHistoryOfTheContactHandedIn) {
+    SetMe(QStringLiteral("W1AW cq=5 itu=8 state=CT sent=CT"));
+    AddLookup("48SDC14P", "CT", "CT");
+    AddLookup("50SDC14PX", "CT", "CT");
+    AddLookup("13P", "ON", "ON");
+    AddLookup("13P", "QC", "QC");
+    AddLookup("Section", "ONE", "ONE");
+    AddLookup("ARRL8VE", "VE2", "QC");
+    const struct {
+        const char* contest;
+        const char* call;
+        const char* state;
+        const char* section;
+        const char* box;
+    } cases[] = {
+        {"CQ160CW", "K1XX", "CT", "", "CT"},
+        {"LOTWCW", "K1XX", "CT", "", "CT"},
+        {"ARRL10M", "K1XX", "CT", "", "CT"},
+        {"ARRLRTTY", "K1XX", "CT", "", "CT"},
+        {"RAC", "VE3XX", "ON", "", "ON"},
+        {"ARRL160", "VE3XX", "", "ONE", "ONE"},
+        // ON from the history gives way to the section of the call area, where the area has one
+        {"ARRL160", "VE2XX", "", "ON", "QC"},
+        {"ARRL160", "VE3XX", "", "ON", ""},
+    };
+    const bool lookup = gCallHistoryLookup;
+    gCallHistoryLookup = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.contest) + " " + c.call);
+        LoadContest(QString::fromLatin1(c.contest));
+        auto other = Make(QStringLiteral("W5AA"), QStringLiteral("00:01"), 1830, QStringLiteral("CW"));
+        other->CallHist()->SetState(QStringLiteral("TX"));
+        other->CallHist()->SetSect(QStringLiteral("STX"));
+        other->CallHist()->SetCallHistoryValid(true);
+        station->SetCurrentContact(1, other);
+        station->SetCurrentContact(2, other);
+        auto contact = Make(QString::fromLatin1(c.call), QStringLiteral("00:02"), 28025, QStringLiteral("CW"));
+        contact->CallHist()->SetState(QString::fromLatin1(c.state));
+        contact->CallHist()->SetSect(QString::fromLatin1(c.section));
+        contact->CallHist()->SetCallHistoryValid(true);
+        QLineEdit exchange, section, zone, grid;
+        contest->SpacePressed(*contact, false, &exchange, &section, &zone, &grid);
+        EXPECT_EQ(exchange.text().toStdString(), c.box);
+    }
+    gCallHistoryLookup = lookup;
 }
 
 TEST_F(StateProvinceRulesTest, ContestPeriods) {
