@@ -167,6 +167,12 @@ const QStringList& CISCountries() {
     return cis;
 }
 
+const QStringList& ArrlAreaPrefixes() {
+    static const QStringList area = {"K",   "VE",  "KL",  "KC6", "KG4", "KH1", "KH2", "KH3", "KH4", "KH5",
+                                     "KH6", "KH7", "KH8", "KH9", "KP1", "KP2", "KP3", "KP4", "KP5"};
+    return area;
+}
+
 std::vector<FixedPrefixList> FixedCountryPrefixLists() {
     return {
         {QStringLiteral("the USA, Canada and Croatia"), {kUSA, kCanada, kCroatia}},
@@ -174,18 +180,21 @@ std::vector<FixedPrefixList> FixedCountryPrefixLists() {
         {QStringLiteral("the UK's countries"), UKCountries()},
         {QStringLiteral("the CIS countries"), CISCountries()},
         {QStringLiteral("the Nalvo Cup's special-station groups"), {"RA", "RA9", "UN", "ER", "YO"}},
+        {QStringLiteral("the ARRL area"), ArrlAreaPrefixes()},
     };
 }
 
 QString CountryFileSpelling(const QString& rulesPrefix) {
     static const QHash<QString, QString> aliases = {
         {"RA", "UA"}, {"RA9", "UA9"}, {"R2F", "UA2"}, {"FR/g", "FT/g"}, {"FR/j", "FT/j"}, {"FR/t", "FT/t"},
+        {"KH7", "KH7K"},
+        {"KC6", "T8"},
     };
     return aliases.value(rulesPrefix, rulesPrefix);
 }
 
 const QStringList& DeletedEntityPrefixes() {
-    static const QStringList deleted = {"R1MV"};
+    static const QStringList deleted = {"R1MV", "KP3"};
     return deleted;
 }
 

@@ -51,6 +51,8 @@ const QStringList& BARTGCountries();
 const QStringList& UKCountries();
 // The countries of the CIS.
 const QStringList& CISCountries();
+// The ARRL area: the USA, Canada and the US possessions, as the ARRL contests' rules name them.
+const QStringList& ArrlAreaPrefixes();
 // Every fixed list with its owner ("IsBARTG", "CDx UK", ...), so that one check finds a
 // prefix the country file no longer spells that way. A family's list of prefixes goes here.
 struct FixedPrefixList {

@@ -25,6 +25,12 @@
 #include "contests/dx/c_un_dx.h"
 #include "contests/dx/c_nalvo_cup.h"
 #include "contests/dx/c_naur.h"
+#include "contests/dx/c_cq160.h"
+#include "contests/dx/c_arrl10m.h"
+#include "contests/dx/c_arrl160.h"
+#include "contests/dx/c_arrl_rtty.h"
+#include "contests/dx/c_tara_rtty.h"
+#include "contests/dx/c_rac.h"
 #include "contests/regional/c_fd_reg1.h"
 #include "core/globals.h"
 #include "station/station.h"
@@ -429,6 +435,13 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("CUNDXC"), &Make<CUNDXC>},
         {QStringLiteral("CNALVOCUP"), &Make<CNALVOCUP>},
         {QStringLiteral("CNaur"), &Make<CNaur>},
+        {QStringLiteral("CCQ160"), &Make<CCQ160>},
+        {QStringLiteral("CArrl10m"), &Make<CArrl10m>},
+        {QStringLiteral("CArrl160"), &Make<CArrl160>},
+        {QStringLiteral("CArrlRtty"), &Make<CArrlRtty>},
+        {QStringLiteral("CTaraRtty"), &Make<CTaraRtty>},
+        {QStringLiteral("CRAC"), &Make<CRAC>},
+        {QStringLiteral("CLotW"), &Make<CLotW>},
     };
     return creators;
 }

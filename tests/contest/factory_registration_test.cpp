@@ -130,6 +130,35 @@ TEST_F(RegistrationTest, ANewDatabaseHoldsTheContinentAndBandTableContests) {
               }));
 }
 
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheStateAndProvinceExchangeContests) {
+    DBInterface::Database_Initialize();
+    ASSERT_TRUE(DBInterface::gLogDatabase);
+    DBInterface::CloseLogDatabaseHandles();
+    const QString tool = QStandardPaths::findExecutable("sqlite3");
+    ASSERT_FALSE(tool.isEmpty());
+    QProcess p;
+    p.start(tool, {DataFile("ham.db"),
+                   "select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                   "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                   "('CQ160CW', 'CQ160SSB', 'ARRL10M', 'ARRL160', 'ARRLRTTY', 'TARARTTY', 'RAC', 'LOTWCW', 'LOTWSSB', "
+                   "'LOTWRTTY') order by Name"});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    // ARRL10M is no class registered at start: its row comes with the new database.
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+              (QStringList{
+                  "ARRL10M|ARRL 10M Contest|ARRL-10|Both|3|CountryPrefix|N/A|N/A|2|1|3.0",
+                  "ARRL160|ARRL 160M Contest|ARRL-160|CW|2|Sect|N/A|N/A|2|2|3.0",
+                  "ARRLRTTY|ARRL RTTY Roundup|ARRL-RTTY|RTTY|2|Sect|CountryPrefix|N/A|1|1|3.0",
+                  "CQ160CW|CQ 160M CW Contest|CQ-160-CW|CW|1|StateProvince|CountryPrefix|N/A|2|1|3.0",
+                  "CQ160SSB|CQ 160M SSB Contest|CQ-160-SSB|SSB|1|StateProvince|CountryPrefix|N/A|2|1|3.0",
+                  "LOTWCW|LOTW CW Contest|LOTW-CW|CW|2|StateProvince|CountryPrefix|N/A|2|1|2.0",
+                  "LOTWRTTY|LOTW RTTY Contest|LOTW-RTTY|RTTY|2|StateProvince|CountryPrefix|N/A|2|1|2.0",
+                  "LOTWSSB|LOTW SSB Contest|LOTW-SSB|SSB|2|StateProvince|CountryPrefix|N/A|2|1|2.0",
+                  "RAC|RAC|RAC|Both|3|Sect|N/A|N/A|2|1|2.0",
+                  "TARARTTY|TARA RTTY Melee|TARARTTY|RTTY|2|CountryPrefix|N/A|N/A|1|1|2.0",
+              }));
+}
+
 // File > New lists the Contest rows: every contest the program has rules for is there from the
 // first start, also those whose rules write their rows only when the contest is loaded.
 TEST_F(RegistrationTest, ANewDatabaseHoldsTheCisRegionContests) {

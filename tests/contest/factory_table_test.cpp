@@ -74,7 +74,8 @@ TEST_F(FactoryTest, ReportsKeysWithoutAClassYet) {
     RecordProperty("KeysWithoutClass", missing.join(" ").toStdString());
     for (const char* key : {"DX", "CQSASSB", "HBC", "CQMMDX", "OCEANIACW", "OCEANIASSB", "9ACW", "WWIH", "FDREG1", "NRRLNFD",
                              "CISDXCW", "CISDXSSB", "CISDXRTTY", "CISDXQPSK", "UKRAINDX", "UKRAINDIGI", "UKRAINRTTY",
-                             "RRTC", "RRTCT", "UNDX", "NALVOCUP", "NAURYZDX"})
+                             "RRTC", "RRTCT", "UNDX", "NALVOCUP", "NAURYZDX",
+                             "CQ160CW", "CQ160SSB", "ARRL10M", "ARRL160", "ARRLRTTY", "TARARTTY", "RAC", "LOTWCW", "LOTWSSB", "LOTWRTTY"})
         EXPECT_FALSE(missing.contains(key)) << key;
     for (const auto& k : SetupContests::FactoryKeys())
         EXPECT_EQ(SetupContests::IsClassBuilt(k.className), !missing.contains(k.key)) << k.key;

@@ -183,7 +183,6 @@ TEST_F(ShippedSectionFiles, EveryLoaderFindsItsFile) {
         {"YV.sec", "with its contest's rules"},
         {"XE.SEC", "with its contest's rules"},
         {"0150.sec", "with its contest's rules"},
-        {"ARRL Sections.txt", "with the ARRL contests' rules"},
     };
     QStringList missing;
     QSet<QString> seen;
@@ -260,6 +259,17 @@ TEST_F(ShippedSectionFiles, TheRulesFindTheirValues) {
         {"71SEC13WB", "EPA", "", "EPA"},
         {"ARRL8VE", "VE2", "", "QC"},
         {"ARRL8VE", "VE3", "", ""},
+        {"SECTION", "GTA", "", "GTA"},
+        {"SECTION", "GH", "", "GTA"},
+        {"SECTION", "EMA", "", "EMA"},
+        {"SECTION", "ON", "", ""},
+        {"50SDC14PX", "HI", "", "HI"},
+        {"50SDC14PX", "VA3", "", "ON"},
+        {"50SDC14PX", "JAL", "", "JAL"},
+        {"State", "DC", "", "DC"},
+        {"State", "ON", "", ""},
+        {"Province", "YK", "", "YT"},
+        {"Province", "ON", "", "ON"},
         {"50SVER", "Ver23", "", "VER23"},
         // the exchange lists of the other regional contests
         {"UBASECT", "BRC", "", "BRC"},
@@ -311,6 +321,11 @@ TEST_F(ShippedSectionFiles, TheRulesFindTheirValues) {
     for (const char* type : {"EARTTY", "EAPSK"})
         EXPECT_EQ(Count("select count(*) from Lookup where Type = ? and Key <> Abbreviation", {type}), 0) << type;
     EXPECT_EQ(Count("select count(*) from Lookup where Type = 'EARTTY'"), 52);
+    // The ARRL sections, the states (with DC) and the provinces as the province upgrade writes them.
+    EXPECT_EQ(Count("select count(*) from Lookup where Type = 'SECTION' and Key = Abbreviation"), 85);
+    EXPECT_EQ(Count("select count(*) from Lookup where Type = 'State'"), 51);
+    EXPECT_EQ(Count("select count(*) from Lookup where Type = 'Province'"), 15);
+    EXPECT_EQ(Count("select count(*) from Lookup where Type = '50SDC14PX' and Key = Abbreviation"), 97);
 }
 
 TEST_F(ShippedSectionFiles, TheStatesFileReplacesEveryListItNames) {
