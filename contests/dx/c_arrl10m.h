@@ -5,6 +5,7 @@
 // the two sidebands being one mode.
 
 #include "contests/dx/rules_kit.h"
+#include "logdb/contact.h"
 
 class CArrl10m : public DxRulesBase {
 public:

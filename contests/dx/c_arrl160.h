@@ -5,6 +5,7 @@
 // countries for the ARRL area's operators; each once in the contest.
 
 #include "contests/dx/rules_kit.h"
+#include "logdb/contact.h"
 
 class CArrl160 : public DxRulesBase {
 public:

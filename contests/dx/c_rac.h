@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "contests/dx/rules_kit.h"
+#include "logdb/contact.h"
 
 // The file in the data folder that lists the society's official stations, one call a line
 // (lines starting with an apostrophe are notes). The operator keeps it up to date.

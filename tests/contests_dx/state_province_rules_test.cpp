@@ -13,6 +13,7 @@
 #include "contests/dx/c_arrl_rtty.h"
 #include "contests/dx/c_cq160.h"
 #include "contests/dx/c_rac.h"
+#include "logdb/country.h"
 #include "contests/dx/c_tara_rtty.h"
 #include "core/startup_settings.h"
 #include "logdb/call_history.h"
