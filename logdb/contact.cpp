@@ -14,6 +14,7 @@
 #include "station/station.h"
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
+#include "logdb/contest_table.h"
 #include "logdb/country.h"
 #include "logdb/dupe_mult_queries.h"
 #include "logdb/recordset.h"
@@ -452,6 +453,16 @@ bool Contact::ToRow(ContactRowSink& row, bool TriggerEvent, bool NoLookup, bool 
     };
 
     try {
+        // An operator's new contact goes into a log that exists: under a log number without its
+        // row (a damaged or hand-edited database) it would belong to no log.
+        if (TriggerEvent && !NoLookup && !ReEditQSO && m_ContestNR != -1 && row.StoredTimestamp().isNull() &&
+            DBInterface::gLogDatabase && !DBInterface::HasLogRow(m_ContestNR)) {
+            row.CancelUpdate();
+            MsgBox(DBInterface::MissingLogRowMessage(m_ContestNR) + QStringLiteral("\r\r") + m_CallSign +
+                       QStringLiteral(" is not stored. File > Open Log in Database or File > New Log in Database opens a log."),
+                   vbCritical, QStringLiteral("No Log Open"));
+            return false;
+        }
         if (!NoLookup && IsDupe()) SetPoints(0);
         QDateTime old = DBInterface::SqlToDateTime(row.StoredTimestamp());
         WriteRow(row, NoLookup);
