@@ -97,6 +97,16 @@ QString CountryPrefixOf(const QString& call) {
     return contact.CountryPrefix();
 }
 
+// The program's call-sign check, made on the station's own part: a portable prefix or suffix
+// ("DL7V/DL7VTW") may make the whole longer than one call, never longer than the column.
+bool IsHistoryCall(const QString& call) {
+    if (call.size() > 15 || !IsCallCharacters(call)) return false;
+    QString station;
+    for (const QString& part : call.split(QLatin1Char('/')))
+        if (part.size() > station.size()) station = part;
+    return IsCallFormat(station);
+}
+
 struct Directives {
     std::array<int, ColumnCount> position{};  // field index of each column, -1 when absent
     bool mapStateToSect = false;
@@ -171,7 +181,7 @@ std::vector<Row> ReadRows(const QString& path, const QStringList& lines, ReadCou
         if (call.isEmpty()) continue;
         // A line whose call is no call sign (binary junk, a stray text) would become a station
         // that answers every look-up: it is left out and counted.
-        if (!IsCallFormat(call)) {
+        if (!IsHistoryCall(call)) {
             ++count.skipped;
             if (count.skippedLines.size() < ReadCount::kNoted) count.skippedLines << lineNr;
             continue;
