@@ -296,7 +296,6 @@ void OpenDatabase(EntryWindow& w) {
     if (gEntryMenuTargets.ResetQSOPartyNotices) gEntryMenuTargets.ResetQSOPartyNotices();
     DBInterface::OpenOtherDatabase(&w, QStringLiteral("Open Existing Database"));
     ContestChanged(w, gContestType, CurrentContestNr());
-    CheckOpenLog(w);
     RestartMultiUserModeIfRunning(w);
     w.LoadButtons(false, true, false);
     if (gEntryMenuTargets.PacketWindowLoadButtons) gEntryMenuTargets.PacketWindowLoadButtons();
