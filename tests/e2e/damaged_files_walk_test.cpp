@@ -112,6 +112,7 @@ TEST_F(DamagedFilesWalk, ALogWhoseRowIsGoneIsToldAndTakesNoContact) {
 
     // A contact typed now is refused with a box; no row is written.
     EnterCommand(program, QStringLiteral("14025"));
+    EnterCommand(program, QStringLiteral("CW"));
     ASSERT_FALSE(HasFatalFailure());
     TypeContact(program, QStringLiteral("K9XYZ"), QStringLiteral("4"));
     ASSERT_FALSE(HasFatalFailure());
@@ -126,7 +127,14 @@ TEST_F(DamagedFilesWalk, ALogWhoseRowIsGoneIsToldAndTakesNoContact) {
     // A new log from the File menu: the same contact is stored, under a log that has its row.
     NewLog(program, QStringLiteral("CQWWCW"));
     ASSERT_FALSE(HasFatalFailure());
+    // The refused call is still in its field: the operator clears it and logs anew.
+    program.Click(QStringLiteral("CallSign"));
+    program.Key(QStringLiteral("End"));
+    for (int i = 0; i < 8; ++i) program.Key(QStringLiteral("Backspace"));
+    ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return ProgramDriver::FocusText(s).isEmpty(); }))
+        << ProgramDriver::FocusText(program.LastState()).toStdString();
     EnterCommand(program, QStringLiteral("14025"));
+    EnterCommand(program, QStringLiteral("CW"));
     ASSERT_FALSE(HasFatalFailure());
     TypeContact(program, QStringLiteral("K9XYZ"), QStringLiteral("4"));
     ASSERT_FALSE(HasFatalFailure());
