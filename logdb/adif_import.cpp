@@ -431,7 +431,7 @@ void ImportADIF(const QString& path) {
             StatusBarMessage(summary);
             return;
         }
-        // What the operator must know beyond the spec's boxes: which records were refused,
+        // What the operator must know beyond the counts: which records were refused,
         // and which values did not fit their columns.
         QString notes;
         if (!refusedNotes.isEmpty())
