@@ -34,6 +34,8 @@
 #include "station/station.h"
 #include "core/status_trace.h"
 #include "core/version.h"
+#include "entry/entry_menus.h"
+#include "entry/entry_window.h"
 #include "entry/globals.h"
 #include "logdb/database_files.h"
 #include "logdb/database_init.h"
@@ -289,6 +291,10 @@ bool Main() {
         else
             entry->setFocus();
     }
+    // A log number whose row is gone is no log to store contacts in: the operator is told and
+    // chooses or makes one.
+    if (auto* window = dynamic_cast<EntryWindow*>(entry))
+        CommonWithVemb::Guard(QStringLiteral("EntryWindow"), "CheckOpenLog", [&] { LogDbCommands::CheckOpenLog(*window); });
     return true;
 }
 

@@ -94,6 +94,11 @@ void NewLog(EntryWindow& w);
 void OpenLog(EntryWindow& w);
 void OpenRecentLog(EntryWindow& w, int index);
 void OpenDatabase(EntryWindow& w);
+// The open log's number has its row in the log database: true. A number without its row (a
+// damaged or hand-edited database) is told once in a box, and the log dialog opens so the
+// operator chooses or makes a log; false then. Called at start (opening another database
+// shows the log dialog already; a log number it leaves without a row takes no contact).
+bool CheckOpenLog(EntryWindow& w);
 // "New Database...": a compacted copy of the open database without its logs, contacts and
 // spots becomes the log database, with a first DX log and the deleted-contacts log.
 void NewDatabase(EntryWindow& w);

@@ -278,6 +278,19 @@ void OpenRecentLog(EntryWindow& w, int index) {
     }
 }
 
+bool CheckOpenLog(EntryWindow& w) {
+    Station* s = EntryMenus::StationOf(w);
+    const auto log = s ? s->CurrentContestInstance() : nullptr;
+    if (!log || !DBInterface::gLogDatabase) return true;
+    const int nr = log->ContestNR();
+    if (DBInterface::HasLogRow(nr)) return true;
+    CommonWithVemb::WriteErrorLog(QStringLiteral("CheckOpenLog - log number ") + QString::number(nr) +
+                                  QStringLiteral(" has no ContestInstance row in ") + gDatabaseName);
+    MsgBox(DBInterface::MissingLogRowMessage(nr), vbExclamation, QStringLiteral("Log Not Found"), &w);
+    OpenLog(w);
+    return false;
+}
+
 void OpenDatabase(EntryWindow& w) {
     gSuspendRadioTimeout = true;
     if (gEntryMenuTargets.ResetQSOPartyNotices) gEntryMenuTargets.ResetQSOPartyNotices();

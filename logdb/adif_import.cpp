@@ -20,6 +20,7 @@
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
 #include "logdb/contact.h"
+#include "logdb/contest_table.h"
 #include "logdb/database.h"
 #include "logdb/globals.h"
 #include "logdb/recordset.h"
@@ -201,13 +202,31 @@ QString ReadADIFField(Contact& c, ADIFSource& s) {
         length = v <= 0 ? 0 : v >= double(t.size()) ? t.size() : qsizetype(v);
     }
     const QString value = t.mid(gt + 1, length);
+    // A length past the end of the text takes what is there; the record is then cut off,
+    // which the import refuses.
+    if (length > value.size()) s.m_cutOff = {name, length, value.size()};
     // The field is consumed whatever its value turns out to be.
     s.m_pos = t.indexOf(QLatin1Char('<'), gt + 1 + value.size());
 
+    // The first n characters, blanks around them removed; a value that loses more than blanks
+    // is noted, so the import can say what it did not take.
+    auto Cut = [&](const QString& text, int n) {
+        const QString kept = TovoLoggerCommon::Cut(text, n);
+        if (kept.size() < VB::Trim(text).size()) {
+            ++s.m_cutCount;
+            if (s.m_cuts.size() < ADIFSource::kNotedCuts)
+                s.m_cuts << ADIFCut{name, s.m_recordNr, s.m_recordLine, VB::Trim(text).size(), kept.size()};
+        }
+        return kept;
+    };
+    auto Upper = [&](const QString& text, int n) { return Cut(text.toUpper(), n); };
+
     if (name == QLatin1String("EOR")) {
+        s.m_closedRecordLine = s.m_recordLine;
         ++s.m_recordNr;
         s.m_recordLine = 0;
         s.m_freqRxSeen = false;
+        s.m_cutOff = {};
     } else if (name == QLatin1String("CALL")) {
         c.SetCallSign(Upper(value, 15));
     } else if (name == QLatin1String("QSO_DATE")) {
@@ -323,9 +342,30 @@ ADIFStoreCount StoreADIFRecords(ADIFSource& source, const QString& contestName, 
         if (contact->Mode() == QLatin1String("SSB"))
             contact->SetMode(contact->Freq() < 14000 ? QStringLiteral("LSB") : QStringLiteral("USB"));
         ++count.read;
-        if (!contact->ToRow(&rs, false, true, false)) ++count.refused;
+        if (!contact->ToRow(&rs, false, true, false)) {
+            ++count.refused;
+            if (count.refusedNotes.size() < ADIFSource::kNotedCuts)
+                count.refusedNotes << QStringLiteral("Record %1, line %2: %3 at %4 is already in this database")
+                                          .arg(source.RecordNr() - 1)
+                                          .arg(source.ClosedRecordLine())
+                                          .arg(contact->CallSign(),
+                                               contact->Timestamp().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        }
         contact = std::make_shared<Contact>();
         if (count.read % 25 == 0) StatusBarMessage(QStringLiteral("Importing contact # ") + QString::number(count.read));
+    }
+    // A last record the file cuts off is an error of the file, never a record quietly left out.
+    if (source.InRecord()) {
+        const ADIFCutOff& cut = source.CutOff();
+        if (!cut.field.isEmpty())
+            throw ADIFFieldError(cut.field, QStringLiteral("The file ends inside the field %1 of this record: its length "
+                                                           "is %2 characters, only %3 are left, and the record has no "
+                                                           "<EOR>.")
+                                                .arg(cut.field)
+                                                .arg(cut.length)
+                                                .arg(cut.left));
+        throw ADIFFieldError(QStringLiteral("EOR"),
+                             QStringLiteral("The file ends inside this record: it is not closed by <EOR>."));
     }
     transaction.Commit();
     batch.Flush();
@@ -345,6 +385,12 @@ void ImportADIF(const QString& path) {
         const QString contestName = contest->name();
         const int contestNr = log->ContestNR();
         auto reload = [&] { gStation->ContestChanged(contestName, contestNr); };
+        if (!DBInterface::HasLogRow(contestNr)) {
+            MsgBox(DBInterface::MissingLogRowMessage(contestNr) + QStringLiteral("\r\rNothing was imported from ") + path +
+                       QLatin1Char('.'),
+                   vbCritical, kImportErrorTitle);
+            return;
+        }
 
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) throw FileError(53, file.errorString());
@@ -354,17 +400,22 @@ void ImportADIF(const QString& path) {
 
         int read = 0;
         int refused = 0;
+        QStringList refusedNotes;
         try {
             const ADIFStoreCount count = StoreADIFRecords(source, contestName, contestNr);
             read = count.read;
             refused = count.refused;
+            refusedNotes = count.refusedNotes;
         } catch (const ADIFFieldError& e) {
             // Nothing of the file is kept: the transaction rolled back, the batch's journal
             // lines were dropped.
+            const int before = source.RecordNr() - 1;
             StatusBarMessage(QStringLiteral("0 Contacts imported"));
             MsgBox(e.Message() + QStringLiteral("\r\r") + QStringLiteral("Record ") + QString::number(source.RecordNr()) +
                        QStringLiteral(", line ") + QString::number(source.RecordLine()) + QStringLiteral(" of ") + path +
-                       QStringLiteral(". Nothing was imported."),
+                       QStringLiteral(". Nothing was imported.") +
+                       (before > 0 ? QStringLiteral(" The %1 records read before it are not stored either.").arg(before)
+                                   : QString()),
                    vbCritical, kImportErrorTitle);
             return;
         }
@@ -372,16 +423,53 @@ void ImportADIF(const QString& path) {
         const QString summary = QString::number(read) + QStringLiteral(" rows read, ") + QString::number(refused) +
                                 QStringLiteral(" rej/dupes");
         StatusBarMessage(summary);
+        if (read == 0) {
+            MsgBox(QStringLiteral("No record closed by <EOR> was found in ") + path +
+                       QStringLiteral(".\r\rIt is not an ADIF log, or its records are damaged. Nothing was imported."),
+                   vbExclamation, kImportErrorTitle);
+            reload();
+            StatusBarMessage(summary);
+            return;
+        }
+        // What the operator must know beyond the counts: which records were refused,
+        // and which values did not fit their columns.
+        QString notes;
+        if (!refusedNotes.isEmpty())
+            notes += QStringLiteral("\r\rRefused") +
+                     (refused > refusedNotes.size() ? QStringLiteral(" (the first %1)").arg(refusedNotes.size()) : QString()) +
+                     QStringLiteral(":\r") + refusedNotes.join(QLatin1Char('\r'));
+        if (source.CutCount() > 0) {
+            QStringList cuts;
+            for (const ADIFCut& c : source.Cuts())
+                cuts << QStringLiteral("%1 of record %2, line %3: %4 characters, %5 kept")
+                            .arg(c.field)
+                            .arg(c.record)
+                            .arg(c.line)
+                            .arg(c.length)
+                            .arg(c.kept);
+            notes += QStringLiteral("\r\r%1 %2 cut to fit %3 column%4")
+                         .arg(source.CutCount())
+                         .arg(source.CutCount() == 1 ? QStringLiteral("value was") : QStringLiteral("values were"))
+                         .arg(source.CutCount() == 1 ? QStringLiteral("its") : QStringLiteral("their"))
+                         .arg(source.CutCount() == 1 ? QString() : QStringLiteral("s")) +
+                     (source.CutCount() > cuts.size() ? QStringLiteral(" (the first %1)").arg(cuts.size()) : QString()) +
+                     QStringLiteral(":\r") + cuts.join(QLatin1Char('\r'));
+        }
         if (refused > 0 && refused == read) {
             MsgBox(QStringLiteral("Every QSO read contains an error.\r\rThis is usually caused by the the user "
                                   "attempting to import duplicate contacts into the current database or contest.  "
-                                  "\rCreate a new database and import again."),
+                                  "\rCreate a new database and import again.") +
+                       notes,
                    vbInformation, kImportTitle);
         } else if (refused > 0) {
             MsgBox(QString::number(read) + QStringLiteral(" QSOs read with ") + QString::number(refused) +
                        QStringLiteral(" errors detected.\r\rThe errors can be caused by duplicate contacts already "
-                                      "loaded into this database or incorrect input file.  "),
+                                      "loaded into this database or incorrect input file.  ") +
+                       notes,
                    vbInformation, kImportTitle);
+        } else if (!notes.isEmpty()) {
+            MsgBox(QString::number(read) + QStringLiteral(" QSOs read, all imported.") + notes, vbInformation,
+                   kImportTitle);
         }
         reload();
         // The reload reports on the spot store; the import's summary is what the operator reads last.

@@ -7,7 +7,9 @@
 // type after a second ":"), each record closed by "<EOR>". Lengths count the bytes of the
 // file's single-byte code page, which are its characters once decoded.
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <stdexcept>
 
 class Contact;
@@ -27,6 +29,23 @@ private:
     QString m_field, m_message;
 };
 
+// A value longer than its column: the field, its record and line, its length and what was kept.
+struct ADIFCut {
+    QString field;
+    int record = 0;
+    int line = 0;
+    qsizetype length = 0;
+    qsizetype kept = 0;
+};
+
+// A field whose length runs past the end of the text: its name, the length it gives and the
+// characters that were left.
+struct ADIFCutOff {
+    QString field;
+    qsizetype length = 0;
+    qsizetype left = 0;
+};
+
 // ADIF text not yet read, and the record being read.
 class ADIFSource {
 public:
@@ -40,6 +59,16 @@ public:
     int RecordLine() const { return m_recordLine; }
     // 1-based number of the record being read.
     int RecordNr() const { return m_recordNr; }
+    // 1-based line of the first field of the record the last "EOR" closed.
+    int ClosedRecordLine() const { return m_closedRecordLine; }
+    // A field of the record being read has been read (the record is not closed yet).
+    bool InRecord() const { return m_recordLine != 0; }
+    // The field of the record being read that ran past the end of the text (empty field: none).
+    const ADIFCutOff& CutOff() const { return m_cutOff; }
+    // Values cut to their column, all of them counted and the first few noted.
+    static constexpr int kNotedCuts = 5;
+    int CutCount() const { return m_cutCount; }
+    const QList<ADIFCut>& Cuts() const { return m_cuts; }
 
 private:
     friend QString ReadADIFField(Contact& contact, ADIFSource& source);
@@ -52,6 +81,10 @@ private:
     int m_recordLine = 0;
     int m_recordNr = 1;
     bool m_freqRxSeen = false;  // the record has given the receive frequency
+    int m_closedRecordLine = 0;
+    ADIFCutOff m_cutOff;
+    int m_cutCount = 0;
+    QList<ADIFCut> m_cuts;
 };
 
 // Consumes the next field, applies it to the contact and returns its name upper-cased
@@ -73,17 +106,22 @@ void ResetADIFTimeRule();
 // log number; SSB becomes the sideband of the frequency) as one transaction: every record or
 // none. Rows the log refuses for their key are counted, not stored. Journal lines follow the
 // commit; the score is left to the caller's contest reload. Throws ADIFFieldError for a
-// value the reader cannot take (nothing is kept).
+// value the reader cannot take and for a last record the file cuts off (a field running past
+// the end, or no "<EOR>"): nothing is kept.
 struct ADIFStoreCount {
     int read = 0;
     int refused = 0;
+    // The first few refused records: "Record 4, line 7: K1ABC 2026-05-30 12:00:00 ...".
+    QStringList refusedNotes;
 };
 ADIFStoreCount StoreADIFRecords(ADIFSource& source, const QString& contestName, int contestNr);
 
 // Imports the file into the current log as one transaction: every record or none. A wrong
-// CONTEST_ID or an unreadable value refuses the whole file, the message naming the record
-// and its line; rows the log refuses for their key are counted as "rej/dupes". Journal
-// lines and the score follow the commit. Messages go through MsgBox.
+// CONTEST_ID, an unreadable value or a cut-off last record refuses the whole file, the
+// message naming the record and its line; rows the log refuses for their key are counted as
+// "rej/dupes" and the first few named. A file without a record, and values cut to fit their
+// columns, are told in a box too. Journal lines and the score follow the commit. Messages
+// go through MsgBox.
 void ImportADIF(const QString& path);
 
 // The ADIF open or save dialog; the chosen path, "" when cancelled.

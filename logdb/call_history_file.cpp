@@ -13,6 +13,7 @@
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
 #include "core/ansi_text.h"
+#include "core/call_checks.h"
 #include "core/date_utils.h"
 #include "core/dialog_helpers.h"
 #include "core/error_handler.h"
@@ -96,6 +97,16 @@ QString CountryPrefixOf(const QString& call) {
     return contact.CountryPrefix();
 }
 
+// The program's call-sign check, made on the station's own part: a portable prefix or suffix
+// ("DL7V/DL7VTW") may make the whole longer than one call, never longer than the column.
+bool IsHistoryCall(const QString& call) {
+    if (call.size() > 15 || !IsCallCharacters(call)) return false;
+    QString station;
+    for (const QString& part : call.split(QLatin1Char('/')))
+        if (part.size() > station.size()) station = part;
+    return IsCallFormat(station);
+}
+
 struct Directives {
     std::array<int, ColumnCount> position{};  // field index of each column, -1 when absent
     bool mapStateToSect = false;
@@ -108,8 +119,21 @@ struct Directives {
     }
 };
 
+// What a read took and left: data lines read, lines that gave a row, lines skipped because
+// their call is no call sign and values cut to their column, each with its first few lines.
+struct ReadCount {
+    static constexpr int kNoted = 5;
+    int lines = 0;
+    int imported = 0;
+    int skipped = 0;
+    QList<int> skippedLines;
+    int cut = 0;
+    QList<int> cutLines;
+};
+
 // Reads the lines into rows in the order their calls first appear; throws BadLine.
-std::vector<Row> ReadRows(const QString& path, const QStringList& lines, int& n) {
+std::vector<Row> ReadRows(const QString& path, const QStringList& lines, ReadCount& count) {
+    int& n = count.lines;
     std::vector<Row> rows;
     rows.reserve(lines.size());
     QHash<QString, int> rowOfCall;
@@ -155,6 +179,14 @@ std::vector<Row> ReadRows(const QString& path, const QStringList& lines, int& n)
             throw BadLine(path, lineNr, QStringLiteral("the line has no call field"));
         const QString call = fields[d.position[Call]].trimmed().toUpper();
         if (call.isEmpty()) continue;
+        // A line whose call is no call sign (binary junk, a stray text) would become a station
+        // that answers every look-up: it is left out and counted.
+        if (!IsHistoryCall(call)) {
+            ++count.skipped;
+            if (count.skippedLines.size() < ReadCount::kNoted) count.skippedLines << lineNr;
+            continue;
+        }
+        ++count.imported;
 
         auto field = [&](int column) {
             const int p = d.position[column];
@@ -189,6 +221,14 @@ std::vector<Row> ReadRows(const QString& path, const QStringList& lines, int& n)
                 if (date.date() != QDate(1900, 1, 1)) birthDate = DBInterface::DateTimeToSql(date);
             } catch (const TovoError&) {
             }
+        }
+
+        // A value longer than its column is stored cut; the operator is told how many.
+        const bool cut = name.trimmed().size() > 20 || sect.trimmed().size() > 8 || state.trimmed().size() > 8 ||
+                         exchange.size() > 20 || misc.size() > 20 || userText.size() > 60;
+        if (cut) {
+            ++count.cut;
+            if (count.cutLines.size() < ReadCount::kNoted) count.cutLines << lineNr;
         }
 
         // The stored call is cut to 15 characters, so its longer spellings share one row.
@@ -372,9 +412,9 @@ void ImportCallHistFromFile(const QString& givenPath) {
                    vbCritical, QStringLiteral("Missing Call History File"));
             return;
         }
-        int n = 0;
+        ReadCount count;
         try {
-            const std::vector<Row> rows = ReadRows(path, ReadLines(path), n);
+            const std::vector<Row> rows = ReadRows(path, ReadLines(path), count);
             StoreRows(rows);
         } catch (const BadLine& bad) {
             CommonWithVemb::WriteErrorLog(QStringLiteral("ImportCallHistFromFile - ") + bad.Description());
@@ -385,7 +425,30 @@ void ImportCallHistFromFile(const QString& givenPath) {
             ToDataFolder();
             return;
         }
-        StatusBarMessage(QStringLiteral("Call history,  ") + QString::number(n) + QStringLiteral(" callsigns imported."));
+        StatusBarMessage(QStringLiteral("Call history,  ") + QString::number(count.imported) +
+                         QStringLiteral(" callsigns imported.") +
+                         (count.skipped > 0 ? QStringLiteral(" %1 lines skipped.").arg(count.skipped) : QString()));
+        if (count.skipped > 0 || count.cut > 0) {
+            auto lineList = [](const QList<int>& lines, int all) {
+                QStringList numbers;
+                for (int l : lines) numbers << QString::number(l);
+                return numbers.join(QStringLiteral(", ")) + (all > lines.size() ? QStringLiteral(" ...") : QString());
+            };
+            QString text = path + QStringLiteral("\r\r") + QString::number(count.imported) +
+                           QStringLiteral(" lines imported, ") + QString::number(count.skipped) +
+                           QStringLiteral(" lines skipped.");
+            if (count.skipped > 0)
+                text += QStringLiteral("\r\rSkipped because their call is not a call sign: line") +
+                        (count.skipped > 1 ? QStringLiteral("s ") : QStringLiteral(" ")) +
+                        lineList(count.skippedLines, count.skipped) + QLatin1Char('.');
+            if (count.cut > 0)
+                text += QStringLiteral("\r\r") + QString::number(count.cut) +
+                        (count.cut > 1 ? QStringLiteral(" lines hold values") : QStringLiteral(" line holds a value")) +
+                        QStringLiteral(" longer than the call history keeps, stored cut: line") +
+                        (count.cut > 1 ? QStringLiteral("s ") : QStringLiteral(" ")) + lineList(count.cutLines, count.cut) +
+                        QLatin1Char('.');
+            MsgBox(text, vbInformation, QStringLiteral("Call History File Import"));
+        }
         ToDataFolder();
     });
     ToDataFolder();

@@ -10,7 +10,9 @@ namespace TovoLoggerCommon {
 
 // Replaces the whole call history by the file's data; an empty path asks for the file. The
 // import is all or nothing: a line that cannot be read leaves the table as it was, and the
-// message names the file and the line.
+// message names the file and the line. A line whose call is not a call sign is skipped; when
+// lines were skipped or values cut to their column, a box at the end says how many, with the
+// first few line numbers.
 void ImportCallHistFromFile(const QString& path);
 
 // Asks for a file and writes the call history into it. The file appears only when it is

@@ -14,6 +14,7 @@
 #include "station/station.h"
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
+#include "logdb/contest_table.h"
 #include "logdb/country.h"
 #include "logdb/dupe_mult_queries.h"
 #include "logdb/recordset.h"
@@ -437,6 +438,14 @@ bool Contact::ToRow(DBInterface::Recordset* rs, bool TriggerEvent, bool NoLookup
     return ToRow(row, TriggerEvent, NoLookup, ReEditQSO, rowStored);
 }
 
+namespace {
+// A row being added shows the table's default time stamp (or none); a stored contact has its own.
+bool IsNewRow(ContactRowSink& row) {
+    const QString ts = row.StoredTimestamp().toString();
+    return ts.isEmpty() || ts == QLatin1String("1900-01-01 00:00:00");
+}
+}  // namespace
+
 bool Contact::ToRow(ContactRowSink& row, bool TriggerEvent, bool NoLookup, bool ReEditQSO,
                     const std::function<void()>& rowStored) {
     Q_UNUSED(TriggerEvent);
@@ -452,6 +461,16 @@ bool Contact::ToRow(ContactRowSink& row, bool TriggerEvent, bool NoLookup, bool 
     };
 
     try {
+        // An operator's new contact goes into a log that exists: under a log number without its
+        // row (a damaged or hand-edited database) it would belong to no log.
+        if (TriggerEvent && !NoLookup && !ReEditQSO && m_ContestNR != -1 && IsNewRow(row) &&
+            DBInterface::gLogDatabase && !DBInterface::HasLogRow(m_ContestNR)) {
+            row.CancelUpdate();
+            MsgBox(DBInterface::MissingLogRowMessage(m_ContestNR) + QStringLiteral("\r\r") + m_CallSign +
+                       QStringLiteral(" is not stored. File > Open Log in Database or File > New Log in Database opens a log."),
+                   vbCritical, QStringLiteral("No Log Open"));
+            return false;
+        }
         if (!NoLookup && IsDupe()) SetPoints(0);
         QDateTime old = DBInterface::SqlToDateTime(row.StoredTimestamp());
         WriteRow(row, NoLookup);

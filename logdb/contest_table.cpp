@@ -150,6 +150,20 @@ int NextContestNR(const QString& path) {
     }
 }
 
+bool HasLogRow(int contestNr) {
+    if (!gLogDatabase) throw ObjectNotSetError();
+    return gLogDatabase->Scalar(QStringLiteral("select count(*) from ContestInstance where ContestNR = ?"), {contestNr})
+               .toInt() > 0;
+}
+
+QString MissingLogRowMessage(int contestNr) {
+    return QStringLiteral("The open log (log number %1) is not in the log database %2: its row in the table of "
+                          "logs is gone.\r\rNo contact is stored until a log is open. Choose a log of this "
+                          "database or make a new one.")
+        .arg(contestNr)
+        .arg(gDatabaseName);
+}
+
 int DigitalModeGrouping(const QString& digitalModeFragment) {
     if (digitalModeFragment.isEmpty()) return 0;
     const auto names = [&](const char* mode) { return digitalModeFragment.contains(QLatin1String(mode), Qt::CaseInsensitive); };

@@ -39,6 +39,12 @@ void SetDefaultMessageFiles();
 // Next free log number of the log database, or of the database file at path.
 int NextContestNR(const QString& path = {});
 
+// The log database has a ContestInstance row for that log number. A log number without its
+// row (a damaged or hand-edited database) is no log: contacts are never stored under it.
+bool HasLogRow(int contestNr);
+// The message for the operator about a log number without its row.
+QString MissingLogRowMessage(int contestNr);
+
 // How digital modes count in a contest whose digital-mode fragment is given: 2 together with
 // CW, 1 RTTY and PSK as one mode, 0 each by itself.
 int DigitalModeGrouping(const QString& digitalModeFragment);

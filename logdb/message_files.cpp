@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <stdexcept>
 
 #include "core/ansi_text.h"
 #include "core/dialog_helpers.h"
@@ -43,6 +44,28 @@ int LastFillRow(int kind) {
 QString AddedCaption(int lastRow) {
     return lastRow <= 10 ? QStringLiteral("F%1 Added").arg(lastRow + 2)
                          : QStringLiteral("S&&P F%1 Added").arg(lastRow - 10);
+}
+
+// A message file is text: a line holding a control character (tab apart) or a character the
+// decoding could not read is no caption and no message, and would be sent as it stands.
+class NotAMessageFile : public std::runtime_error {
+public:
+    NotAMessageFile(int lineNr, int column, ushort code)
+        : std::runtime_error("not a message file"), lineNr(lineNr), column(column), code(code) {}
+    int lineNr, column;
+    ushort code;
+};
+
+void CheckIsText(const QStringList& lines) {
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        for (int j = 0; j < line.size(); ++j) {
+            const QChar c = line.at(j);
+            if ((c.category() == QChar::Other_Control && c != QLatin1Char('\t')) || c == QChar::ReplacementCharacter ||
+                c.isNonCharacter())
+                throw NotAMessageFile(i + 1, j + 1, c.unicode());
+        }
+    }
 }
 
 void ReloadEntryWindowButtons() {
@@ -172,10 +195,23 @@ void LoadMacrosFromFile(int kind, const QString& givenPath) {
     }
     QDir::setCurrent(Platform::DataFolder());
     try {
-        const QList<MacroRow> rows = MacroRowsFromLines(ReadTextLines(path), kind);
+        const QStringList lines = ReadTextLines(path);
+        CheckIsText(lines);
+        const QList<MacroRow> rows = MacroRowsFromLines(lines, kind);
         // Every start reads the files again: a set that is already there stays as it is, so
         // its rows keep their numbers.
         if (rows != MacroRows(kind)) ReplaceMacroRows(kind, rows);
+    } catch (const NotAMessageFile& bad) {
+        QDir::setCurrent(Platform::DataFolder());
+        MsgBox(QStringLiteral("Macro file refused - ") + path + QStringLiteral("\r\rLine %1 is not text: column %2 holds "
+                                                                               "the character code %3.")
+                                                                    .arg(bad.lineNr)
+                                                                    .arg(bad.column)
+                                                                    .arg(bad.code) +
+                   QStringLiteral("\r\rA message file holds lines of caption, comma and message. The function keys "
+                                  "keep the messages they had."),
+               vbCritical, QStringLiteral("Message File Refused"));
+        return;
     } catch (...) {
         const ErrorInfo info = DescribeError(std::current_exception());
         QDir::setCurrent(Platform::DataFolder());

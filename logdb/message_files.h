@@ -52,7 +52,8 @@ void ReplaceMacroRows(int kind, const QList<MacroRow>& rows);
 
 // Replaces the kind's set by the file's lines (an empty path asks for the file with the open
 // dialog) and reloads both entry windows' buttons. A failure is shown in a box ("Macro " ...)
-// and leaves the set and the buttons as they were.
+// and leaves the set and the buttons as they were; so does a file that is not text (a control
+// character or an unreadable one on a line), refused in a box naming the file and the line.
 void LoadMacrosFromFile(int kind, const QString& path);
 // Writes the kind's set to the file (an empty path asks for it with the save dialog, and an
 // existing file only after Yes to "File already exits. Overwrite file?"). Failures, a

@@ -47,6 +47,9 @@ protected:
         c.SetMode(mode);
         c.SetContestNR(1);
         c.SetPoints(contest->ComputePoints(c));
+        // The log the contact goes into has its row, as every log the program opens has.
+        db->Execute("insert into ContestInstance (ContestNR, ContestName) select ?, 'TEST' where not exists "
+                    "(select 1 from ContestInstance where ContestNR = ?)", {1, 1});
         auto rs = db->OpenRecordset("select * from ZUZOR where ContestNR = 1");
         rs.AddNew();
         EXPECT_TRUE(c.ToRow(&rs, true, false, false)) << call.toStdString();

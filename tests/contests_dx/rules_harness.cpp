@@ -168,6 +168,9 @@ void RulesHarness::Run(const QString& table) {
             if (!error.isEmpty()) continue;
             // Logging: the rules' points, then the row, which judges dupe and multipliers.
             c->SetPoints(contest->ComputePoints(*c));
+            // The log the contact goes into has its row, as every log the program opens has.
+            db->Execute("insert into ContestInstance (ContestNR, ContestName) select ?, 'TEST' where not exists "
+                        "(select 1 from ContestInstance where ContestNR = ?)", {c->ContestNR(), c->ContestNR()});
             auto rs = db->OpenRecordset(QStringLiteral("select * from ZUZOR where ContestNR = ?"), {c->ContestNR()});
             rs.AddNew();
             EXPECT_TRUE(c->ToRow(&rs, true, false, false));

@@ -14,6 +14,8 @@
 #include "core/status_trace.h"
 #include "entry/entry_menus.h"
 #include "entry/globals.h"
+#include "logdb/adif_import.h"
+#include "logdb/contact.h"
 #include "logdb/contact_persistence.h"
 #include "logdb/database_init.h"
 #include "logdb/globals.h"
@@ -275,6 +277,64 @@ TEST_F(LogDbCommandsTest, OpenLogAsksToKeepTheCountyLineList) {
     EXPECT_EQ(options, (std::vector<int>{2, 2, 1}));
     EXPECT_TRUE(gLogDialogAccepted);
     EXPECT_EQ(gStation->CurrentContestInstance()->ContestNR(), 3);
+}
+
+TEST_F(LogDbCommandsTest, ALogNumberWithoutItsRowIsToldAndNoContactIsStoredUnderIt) {
+    std::vector<int> options;
+    // The operator closes the log dialog without choosing a log.
+    gEntryMenuTargets.LogTypeDialog = [&](EntryWindow&, int option) {
+        options.push_back(option);
+        return false;
+    };
+    // Log 3 is open and has its row: nothing to say.
+    EXPECT_TRUE(LogDbCommands::CheckOpenLog(*w));
+    EXPECT_TRUE(MsgBoxRecorder::Boxes().empty());
+    EXPECT_TRUE(options.empty());
+
+    // A hand-edited database: log 3's row is gone, its contacts are still there.
+    db->Execute("DELETE FROM ContestInstance WHERE ContestNR = 3");
+    EXPECT_FALSE(LogDbCommands::CheckOpenLog(*w));
+    ASSERT_FALSE(MsgBoxRecorder::Boxes().empty());
+    EXPECT_EQ(MsgBoxRecorder::Boxes()[0].title, "Log Not Found");
+    EXPECT_EQ(MsgBoxRecorder::Boxes()[0].text,
+              "The open log (log number 3) is not in the log database " + current +
+                  ": its row in the table of logs is gone.\r\rNo contact is stored until a log is open. Choose a log "
+                  "of this database or make a new one.");
+    EXPECT_EQ(options, std::vector<int>{2});  // the log dialog, on the logs of the database
+
+    // Cancelled: a contact logged now is refused with a box, and no row is written.
+    MsgBoxRecorder::Clear();
+    auto contact = std::make_shared<Contact>();
+    contact->SetCallSign("K9XYZ");
+    contact->SetTimestamp(QDateTime(QDate(2024, 11, 23), QTime(0, 9), Qt::UTC));
+    contact->SetContestNR(3);
+    auto rs = db->OpenRecordset("SELECT * FROM ZUZOR WHERE 0 = 1");
+    contact->LogContact(rs);
+    EXPECT_EQ(Sql(current, "SELECT count(*) FROM ZUZOR WHERE Call = 'K9XYZ'"), "0");
+    EXPECT_EQ(Sql(current, "SELECT count(*) FROM ZUZOR WHERE ContestNR = 3"), "3");
+    ASSERT_EQ(MsgBoxRecorder::Boxes().size(), 1u) << MsgBoxRecorder::Texts().join('|').toStdString();
+    EXPECT_EQ(MsgBoxRecorder::Boxes()[0].title, "No Log Open");
+    EXPECT_TRUE(MsgBoxRecorder::Boxes()[0].text.endsWith("K9XYZ is not stored. File > Open Log in Database or File > "
+                                                         "New Log in Database opens a log."));
+
+    // An ADIF file is not taken into it either.
+    QFile adif(DataFile("one.adi"));
+    ASSERT_TRUE(adif.open(QIODevice::WriteOnly));
+    adif.write("<EOH>\r\n<CALL:5>K8XYZ <QSO_DATE:8>20241123 <TIME_ON:4>0010 <FREQ:6>14.025 <MODE:2>CW <EOR>\r\n");
+    adif.close();
+    MsgBoxRecorder::Clear();
+    TovoLoggerCommon::ImportADIF(adif.fileName());
+    EXPECT_EQ(Sql(current, "SELECT count(*) FROM ZUZOR WHERE Call = 'K8XYZ'"), "0");
+    ASSERT_EQ(MsgBoxRecorder::Boxes().size(), 1u) << MsgBoxRecorder::Texts().join('|').toStdString();
+    EXPECT_EQ(MsgBoxRecorder::Boxes()[0].title, "ADIF Import Error");
+    EXPECT_TRUE(MsgBoxRecorder::Boxes()[0].text.endsWith("Nothing was imported from " + adif.fileName() + "."));
+
+    // A log with its row takes the contact.
+    MsgBoxRecorder::Clear();
+    contact->SetContestNR(2);
+    auto again = db->OpenRecordset("SELECT * FROM ZUZOR WHERE 0 = 1");
+    contact->LogContact(again);
+    EXPECT_EQ(Sql(current, "SELECT ContestNR FROM ZUZOR WHERE Call = 'K9XYZ'"), "2");
 }
 
 TEST_F(LogDbCommandsTest, RecoveringATransactionLogNeedsAnEmptyDatabase) {

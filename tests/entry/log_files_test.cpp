@@ -306,6 +306,108 @@ TEST_F(LogFilesTest, ARealSizedLogIsReadByOutsideReadersAndComesBackThroughTheIm
         << box.text.toStdString();
 }
 
+TEST_F(LogFilesTest, DamagedAdifFilesAndValuesTooLongAreToldWithCountsAndReasons) {
+    // Files as other loggers or a broken download leave them: a header of three lines, then
+    // one record per line (record k on line 3 + k).
+    const QByteArray header = "made by hand\r\n<ADIF_VER:5>3.1.4\r\n<EOH>\r\n";
+    auto record = [](int minute, int k, const QByteArray& comment = {}) {
+        const QByteArray call = "DL" + QByteArray::number(k % 10) + QByteArray(1, char('A' + k)) + "AB";
+        QByteArray r = "<CALL:" + QByteArray::number(call.size()) + ">" + call +
+                       " <QSO_DATE:8>20260530 <TIME_ON:6>12" + QByteArray::number(minute).rightJustified(2, '0') +
+                       QByteArray::number(k).rightJustified(2, '0') + " <FREQ:6>14.025 <MODE:2>CW";
+        if (!comment.isNull()) r += " <COMMENT:" + QByteArray::number(comment.size()) + ">" + comment;
+        return r;
+    };
+    auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(Path(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    int logNr = 20;
+    // Imports the file through the menu into a new empty log of the contest; the log's number.
+    auto import = [&](const QString& path) {
+        OpenEmptyLog(QStringLiteral("IARU"), ++logNr);
+        MsgBoxRecorder::Clear();
+        FileDialogRecorder::QueueAnswer(path);
+        EntryMenus::Click(*w, QStringLiteral("mnu_FileImportADIF"));
+        return logNr;
+    };
+    auto lastBox = [] { return MsgBoxRecorder::Boxes().empty() ? Platform::RecordedBox{} : MsgBoxRecorder::Boxes().back(); };
+
+    // 50 KB of random bytes after the header: no record, said so.
+    QByteArray random(50 * 1024, '\0');
+    quint32 seed = 777;
+    for (char& b : random) {
+        seed = seed * 1103515245u + 12345u;
+        b = char(seed >> 16);
+    }
+    const QString junk = write("junk.adi", header + random);
+    int nr = import(junk);
+    EXPECT_EQ(Rows(nr).size(), 0);
+    EXPECT_EQ(lastBox().title, QStringLiteral("ADIF Import Error")) << MsgBoxRecorder::Texts().join(" | ").toStdString();
+    EXPECT_TRUE(lastBox().text.contains(junk) && lastBox().text.contains(QStringLiteral("Nothing was imported.")))
+        << lastBox().text.toStdString();
+
+    // Thirteen records, the last one's comment says 100 characters where the file ends after
+    // 9: the whole file is refused, the message names the record, its line and what it read.
+    QByteArray cut = header;
+    for (int k = 1; k <= 12; ++k) cut += record(1, k) + " <EOR>\r\n";
+    cut += record(1, 13) + " <COMMENT:100>only this";
+    const QString cutPath = write("cut.adi", cut);
+    nr = import(cutPath);
+    EXPECT_EQ(Rows(nr).size(), 0);
+    EXPECT_EQ(lastBox().title, QStringLiteral("ADIF Import Error"));
+    EXPECT_EQ(lastBox().text, QStringLiteral("The file ends inside the field COMMENT of this record: its length is 100 "
+                                             "characters, only 9 are left, and the record has no <EOR>.\r\rRecord 13, "
+                                             "line 16 of ") +
+                                  cutPath +
+                                  QStringLiteral(". Nothing was imported. The 12 records read before it are not stored "
+                                                 "either."));
+    // Without its end the same record is refused the same way.
+    cut.chop(int(qstrlen(" <COMMENT:100>only this")));
+    write("cut.adi", cut);
+    nr = import(cutPath);
+    EXPECT_EQ(Rows(nr).size(), 0);
+    EXPECT_TRUE(lastBox().text.startsWith(QStringLiteral("The file ends inside this record: it is not closed by "
+                                                         "<EOR>.\r\rRecord 13, line 16 of ")))
+        << lastBox().text.toStdString();
+
+    // A comment of 1 MB in record 5 and a name of 25 characters in record 9: every record is
+    // stored, the values cut to their columns, and the operator is told which.
+    QByteArray full = header;
+    const QByteArray longComment = QByteArray(1024 * 1024 - 4, 'c') + " end";
+    for (int k = 1; k <= 13; ++k) {
+        QByteArray r = record(2, k, k == 5 ? longComment : QByteArray());
+        if (k == 9) r += " <NAME:25>Maximilian Alexander Joey";
+        full += r + " <EOR>\r\n";
+    }
+    const QString fullPath = write("long.adi", full);
+    nr = import(fullPath);
+    const QList<QVariantMap> rows = Rows(nr);
+    ASSERT_EQ(rows.size(), 13) << MsgBoxRecorder::Texts().join(" | ").toStdString();
+    EXPECT_EQ(rows[4]["comment"].toString(), QString(60, 'c'));
+    EXPECT_EQ(rows[8]["name"].toString(), QStringLiteral("Maximilian Alexander"));
+    EXPECT_EQ(Status(), QStringLiteral("13 rows read, 0 rej/dupes"));
+    ASSERT_EQ(MsgBoxRecorder::Boxes().size(), 1u) << MsgBoxRecorder::Texts().join(" | ").toStdString();
+    EXPECT_EQ(lastBox().title, QStringLiteral("ADIF Import"));
+    EXPECT_EQ(lastBox().text, QStringLiteral("13 QSOs read, all imported.\r\r2 values were cut to fit their columns:\r"
+                                             "COMMENT of record 5, line 8: 1048576 characters, 60 kept\r"
+                                             "NAME of record 9, line 12: 25 characters, 20 kept"));
+
+    // The same file again into another log of this database: every record's time and call
+    // are taken; the box says so and names the first five.
+    nr = import(fullPath);
+    EXPECT_EQ(Rows(nr).size(), 0);
+    EXPECT_EQ(lastBox().title, QStringLiteral("ADIF Import"));
+    EXPECT_TRUE(lastBox().text.startsWith(QStringLiteral("Every QSO read contains an error.")));
+    EXPECT_TRUE(lastBox().text.contains(QStringLiteral("\r\rRefused (the first 5):\rRecord 1, line 4: DL1BAB at "
+                                                       "2026-05-30 12:02:01 is already in this database\rRecord 2, "
+                                                       "line 5: DL2CAB at 2026-05-30 12:02:02 is already in this "
+                                                       "database\r")))
+        << lastBox().text.toStdString();
+    EXPECT_EQ(Status(), QStringLiteral("13 rows read, 13 rej/dupes"));
+}
 
 TEST_F(LogFilesTest, ByDateExportsMoveTheirTimestampOnlyOnceAFileIsWritten) {
     OpenEmptyLog(QStringLiteral("IARU"), kLogNr);

@@ -41,6 +41,7 @@ TEST_F(CallHistoryFile, LinesBecomeRowsByTheirDirectives) {
         const char* what;
         QByteArray file;
         QStringList rows;
+        int boxes = 0;  // the box that tells of skipped lines
     };
     const QString forty(40, 'a'), fortyB(40, 'b');
     const Case cases[] = {
@@ -69,17 +70,18 @@ TEST_F(CallHistoryFile, LinesBecomeRowsByTheirDirectives) {
         {"a note read as user text is dropped", "!!Order!!,Call,UserText\nK1ABC,File import edit\n", {NewRow("K1ABC")}},
         {"comments, blanks and empty calls skipped", "# K9XX,NO\n   \n ,JOE\n!!Order!!,Name\nK8XX\n!!Order!!,Call\nK1ABC\n",
          {NewRow("K1ABC")}},
-        {"an order line alone is data", "!!Order!!\n", {NewRow("!!ORDER!!")}},
+        {"an order line alone is data, and no call sign", "!!Order!!\n", {}, 1},
         {"check and birth date", "!!Order!!,Call,CK,BirthDate,Exch1,Misc\nK1ABC,85,1979-03-01,dok1, x \nK2AB,x,no date\n",
          {"K1ABC|~|~||85|||1979-03-01 00:00:00|DOK1|X|", NewRow("K2AB")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        MsgBoxRecorder::Clear();
         db->ExecuteStrict("delete from CallHist");
         db->ExecuteStrict("insert into CallHist (Call, Name) values ('OLD1', 'GONE')");
         Import(c.file);
         EXPECT_EQ(Dump(), c.rows);
-        EXPECT_TRUE(MsgBoxRecorder::Boxes().empty());
+        EXPECT_EQ(MsgBoxRecorder::Boxes().size(), size_t(c.boxes)) << MsgBoxRecorder::Texts().join('|').toStdString();
     }
 }
 
@@ -135,6 +137,63 @@ TEST_F(CallHistoryFile, ABadLineLeavesTheCallHistoryAsItWas) {
     EXPECT_EQ(FileDialogRecorder::Requests()[0].title, "Open Files");
     EXPECT_TRUE(MsgBoxRecorder::Boxes().empty());
     EXPECT_EQ(Dump(), before);
+}
+
+TEST_F(CallHistoryFile, AJunkFileImportsItsGoodLinesAndReportsTheSkippedOnes) {
+    // A real-sized file gone bad: 3,000 stations, two lines of stray text, a 1 MB line and
+    // 200 KB of binary junk in the middle.
+    QByteArray file = "!!Order!!,Call,Name,Loc1,Loc2,Sect,State,CK,BirthDate,Exch1,Misc,UserText\r\n";
+    int lineNr = 1;
+    QStringList good;
+    auto station = [&](int i) {
+        const QString call = QString("W%1%2%3%4").arg(i % 10).arg(QChar('A' + i % 26)).arg(QChar('A' + i / 26 % 26)).arg(
+            QChar('A' + i / 676 % 26));
+        good << call;
+        file += call.toLatin1() + ",JOE,FN31,,CT,CT,85,,,,\r\n";
+        ++lineNr;
+    };
+    for (int i = 0; i < 8; ++i) station(i);
+    file += "HELLO WORLD,JOE\r\n";  // line 10
+    ++lineNr;
+    for (int i = 8; i < 17; ++i) station(i);
+    file += "!!Order!!\r\n";  // line 20: no directive without fields, and no call sign
+    ++lineNr;
+    for (int i = 17; i < 1000; ++i) station(i);
+    file += "K1BIG," + QByteArray(1024 * 1024, 'x') + "\r\n";
+    const int bigLine = ++lineNr;
+    good << "K1BIG";
+    for (int i = 1000; i < 2000; ++i) station(i);
+    quint32 seed = 4242;
+    QByteArray junk(200 * 1024, '\0');
+    for (char& b : junk) {
+        seed = seed * 1103515245u + 12345u;
+        b = char(seed >> 16);
+    }
+    file += junk + "\r\n";
+    lineNr += int(junk.count('\n')) + 1;
+    for (int i = 2000; i < 3000; ++i) station(i);
+    const QString path = WriteDataFile("junk.txt", file);
+
+    TovoLoggerCommon::ImportCallHistFromFile(path);
+    EXPECT_EQ(Count("select count(*) from CallHist"), 3001);
+    QStringList stored;
+    auto rs = db->OpenRecordset("select Call from CallHist order by rowid", DBInterface::RecordsetKind::Snapshot);
+    for (; !rs.Eof(); rs.MoveNext()) stored << rs.Field("Call").toString();
+    EXPECT_EQ(stored, good);
+    EXPECT_EQ(Row("K1BIG"), "K1BIG|~|~|" + QString(20, 'X') + "|-1|||1900-01-01 00:00:00||||File import data");
+    EXPECT_EQ(Row("W5FAA"), "W5FAA|FN31|~|JOE|85|CT|CT|1900-01-01 00:00:00||||File import data");
+
+    ASSERT_EQ(MsgBoxRecorder::Boxes().size(), 1u) << MsgBoxRecorder::Texts().join('|').toStdString();
+    const auto& box = MsgBoxRecorder::Boxes()[0];
+    EXPECT_EQ(box.title, "Call History File Import");
+    EXPECT_EQ(box.style & vbInformation, vbInformation);
+    EXPECT_TRUE(box.text.startsWith(path + "\r\r3001 lines imported, ")) << box.text.left(300).toStdString();
+    // The two stray lines come first among the skipped ones, the junk's lines after them.
+    EXPECT_TRUE(box.text.contains("Skipped because their call is not a call sign: lines 10, 20, "))
+        << box.text.left(400).toStdString();
+    EXPECT_TRUE(box.text.contains(" longer than the call history keeps, stored cut: line" +
+                                  QString(box.text.contains("1 line holds") ? " " : "s ") + QString::number(bigLine)))
+        << box.text.left(600).toStdString();
 }
 
 const QByteArray kHeaderAfterContest =

@@ -130,8 +130,12 @@ protected:
         return c;
     }
 
-    // Writes a new row the way logging does.
+    // Writes a new row the way logging does, into a log that has its row (as every log the
+    // program opens has).
     bool Log(Contact& c, bool noLookup = false) {
+        db->Execute(QStringLiteral("insert into ContestInstance (ContestNR, ContestName) select ?, 'TEST' where not "
+                                   "exists (select 1 from ContestInstance where ContestNR = ?)"),
+                    {c.ContestNR(), c.ContestNR()});
         auto rs = db->OpenRecordset(QStringLiteral("select * from ZUZOR where ContestNR = ?"), {c.ContestNR()});
         rs.AddNew();
         return c.ToRow(&rs, true, noLookup, false);

@@ -173,6 +173,54 @@ TEST_F(MessageFilesTest, AFailedLoadKeepsTheOperatorsSet) {
               QStringList{"Macro File not found: " + DataFile("nowhere.mc") + " - " + DataFile("nowhere.mc")});
 }
 
+TEST_F(MessageFilesTest, AFileThatIsNotTextIsRefusedWithItsLineAndTheKeysKeepTheirMessages) {
+    DBInterface::ExecuteSQL("insert into Lookup (Type, Abbreviation, Key) values ('CWBUTTON', 'CQ', 'CQ TEST'), "
+                            "('CWBUTTON', 'TU', 'TU')");
+    const QStringList before = Rows("CWBUTTON");
+    // 200 KB of bytes from a fixed seed: what a damaged or overwritten file holds.
+    QByteArray random(200 * 1024, '\0');
+    quint32 seed = 12345;
+    for (char& b : random) {
+        seed = seed * 1103515245u + 12345u;
+        b = char(seed >> 16);
+    }
+    struct Case {
+        const char* what;
+        QByteArray file;
+        int line;    // the line the box names (0: any line)
+        int column;  // and the column of the first character that is not text
+    };
+    const Case cases[] = {
+        {"random bytes", random, 0, 0},
+        {"a NUL inside the third line", QByteArray("CQ,CQ TEST\r\nTU,TU\r\nEX,5NN") + QByteArray(1, '\0') + "14\r\n", 3, 7},
+        {"an escape in a caption", "CQ,CQ TEST\r\n\x1b[31mRED,TU\r\n", 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Platform::MsgBoxRecorder::Clear();
+        const QString path = WriteDataFile("CW Default Messages.mc", c.file);
+        TovoLoggerCommon::LoadMacrosFromFile(TovoLoggerCommon::kCWButtons, path);
+        EXPECT_EQ(Rows("CWBUTTON"), before);
+        EXPECT_EQ(window.loads, 0);
+        ASSERT_EQ(Platform::MsgBoxRecorder::Boxes().size(), 1u);
+        const Platform::RecordedBox box = Platform::MsgBoxRecorder::Boxes()[0];
+        EXPECT_EQ(box.title, "Message File Refused");
+        EXPECT_EQ(box.style & vbCritical, vbCritical);
+        const QString place = c.line == 0 ? QString("\r\rLine ")
+                                          : "\r\rLine " + QString::number(c.line) + " is not text: column " +
+                                                QString::number(c.column) + " ";
+        EXPECT_TRUE(box.text.startsWith("Macro file refused - " + path + place)) << box.text.toStdString();
+        EXPECT_TRUE(box.text.endsWith("The function keys keep the messages they had.")) << box.text.toStdString();
+    }
+
+    // Text in either code page, with a byte-order mark or tabs, is a message file.
+    Platform::MsgBoxRecorder::Clear();
+    WriteDataFile("good.mc", "\xEF\xBB\xBF" + QString::fromUtf8("CQ,CQ TEST ° de {MYCALL}\r\nTU,TU\t73\r\n").toUtf8());
+    TovoLoggerCommon::LoadMacrosFromFile(TovoLoggerCommon::kCWButtons, DataFile("good.mc"));
+    EXPECT_TRUE(Platform::MsgBoxRecorder::Texts().isEmpty()) << Platform::MsgBoxRecorder::Texts().join('|').toStdString();
+    EXPECT_EQ(Rows("CWBUTTON"), (QStringList{QString::fromUtf8("CQ|CQ TEST ° de {MYCALL}"), "TU|TU\t73"}));
+}
+
 TEST_F(MessageFilesTest, AFailedWriteLeavesTheOldFile) {
     WriteDataFile("keep.mc", "OLD,KEEP ME\r\n");
     DBInterface::ExecuteSQL("insert into Lookup (Type, Abbreviation, Key) values ('CWBUTTON', 'CQ', ?)",
