@@ -421,6 +421,7 @@ public:
     void CancelUpdate() override {
         if (m_rs.IsOpen() && m_rs.IsEditing()) m_rs.CancelUpdate();
     }
+    bool IsNewRow() const override { return m_rs.IsAdding(); }
 
 private:
     DBInterface::Recordset& m_rs;
@@ -437,14 +438,6 @@ bool Contact::ToRow(DBInterface::Recordset* rs, bool TriggerEvent, bool NoLookup
     RecordsetRowSink row(*rs);
     return ToRow(row, TriggerEvent, NoLookup, ReEditQSO, rowStored);
 }
-
-namespace {
-// A row being added shows the table's default time stamp (or none); a stored contact has its own.
-bool IsNewRow(ContactRowSink& row) {
-    const QString ts = row.StoredTimestamp().toString();
-    return ts.isEmpty() || ts == QLatin1String("1900-01-01 00:00:00");
-}
-}  // namespace
 
 bool Contact::ToRow(ContactRowSink& row, bool TriggerEvent, bool NoLookup, bool ReEditQSO,
                     const std::function<void()>& rowStored) {
@@ -463,7 +456,7 @@ bool Contact::ToRow(ContactRowSink& row, bool TriggerEvent, bool NoLookup, bool 
     try {
         // An operator's new contact goes into a log that exists: under a log number without its
         // row (a damaged or hand-edited database) it would belong to no log.
-        if (TriggerEvent && !NoLookup && !ReEditQSO && m_ContestNR != -1 && IsNewRow(row) &&
+        if (TriggerEvent && !NoLookup && !ReEditQSO && m_ContestNR != -1 && row.IsNewRow() &&
             DBInterface::gLogDatabase && !DBInterface::HasLogRow(m_ContestNR)) {
             row.CancelUpdate();
             MsgBox(DBInterface::MissingLogRowMessage(m_ContestNR) + QStringLiteral("\r\r") + m_CallSign +

@@ -87,6 +87,8 @@ public:
     virtual void Update() = 0;
     // Drops the values of a row that was not stored.
     virtual void CancelUpdate() = 0;
+    // The row is being added, not one stored before.
+    virtual bool IsNewRow() const { return false; }
 };
 
 // Set once a duplicate-key refusal of a contact row has been shown to the operator; only

@@ -61,6 +61,7 @@ public:
     void Update();
     void CancelUpdate();
     bool IsEditing() const { return m_editMode != EditMode::None; }
+    bool IsAdding() const { return m_editMode == EditMode::AddNew; }
     // Deletes the current row; it stays current (unreadable) until the next move.
     void Delete();
     qint64 LastModified() const;
