@@ -238,6 +238,49 @@ TEST_F(NetworkContactsTest, ContactsLoggedInOneSecondGetSecondsOfTheirOwnAndAllG
     gLogQsAtAllStations = logAtAll;
 }
 
+// CQ WPX on two networked computers, this one and station 2 (whose messages the test plays):
+// each reserves the number above the highest it knows and tells the other at once. A number
+// whose reservation reached the other computer before that one reserved is never issued
+// again. Two reservations that cross on the wire (each sent before the other arrived) carry the
+// same number; the scheme notes that in the trace only ("reject avoided") and nothing rejects
+// either, so both contacts go out with that number.
+TEST_F(NetworkContactsTest, WpxSerialNumbersOfTwoComputersAreDistinctUnlessTheirReservationsCross) {
+    OpenLog(QStringLiteral("CQWPXCW"));
+    ASSERT_FALSE(TovoLoggerCommon::IsNumberedByBand());
+    LoggingRoadTest::FakeNetwork network;
+    gMultiOpManager = &network;
+    gMultiOpMode = true;
+    const auto LogWpx = [&](const QString& call) { return Log(call, {{w->RcvNrText, QStringLiteral("5")}}); };
+    const auto reserved = [&] {
+        QList<int> numbers;
+        for (const auto& [nr, kHz] : network.reserved) numbers << nr;
+        return numbers;
+    };
+
+    // In turn: 1 here, then 2 there (heard here), 3 here, 4 and 5 there, 6 here.
+    ASSERT_TRUE(LogWpx(QStringLiteral("G3AAA"))) << Status().toStdString() << MsgBoxRecorder::Texts().join('|').toStdString();
+    TovoLoggerCommon::ReserveNrReceived(2, 1402500);
+    ASSERT_TRUE(LogWpx(QStringLiteral("F5BBB")));
+    TovoLoggerCommon::ReserveNrReceived(4, 702500);
+    TovoLoggerCommon::ReserveNrReceived(5, 702500);
+    ASSERT_TRUE(LogWpx(QStringLiteral("OK1CCC")));
+    EXPECT_EQ(reserved(), (QList<int>{1, 3, 6}));
+    EXPECT_EQ(LoggingRoadTest::Numbers(Column(QStringLiteral("SentNR"))), (QList<int>{1, 3, 6}));
+
+    // At the same moment: both computers reserve 7 before either hears the other.
+    Type(QStringLiteral("SP1DDD"), {{w->RcvNrText, QStringLiteral("5")}});
+    EXPECT_EQ(gReservedQSONr[1], 7);
+    TovoLoggerCommon::ReserveNrReceived(7, 1402500);
+    EXPECT_TRUE(network.tables.isEmpty()) << "no table goes out for a crossing on the same band";
+    EXPECT_EQ(gReservedQSONr[1], 7) << "the crossing is not undone";
+    w->LogContact(false, true);
+    ASSERT_FALSE(w->LogFailed);
+    EXPECT_EQ(LoggingRoadTest::Numbers(Column(QStringLiteral("SentNR"))), (QList<int>{1, 3, 6, 7}));
+    // The next reservation here is above both.
+    Type(QStringLiteral("DL1EEE"));
+    EXPECT_EQ(gReservedQSONr[1], 8);
+}
+
 class PartnerNetwork : public MultiOpServices {
 public:
     void SetXmit(bool, const QString&) override {}

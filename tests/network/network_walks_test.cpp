@@ -118,7 +118,9 @@ protected:
             << call.toStdString();
         p.Type(zone);
         ASSERT_TRUE(p.WaitFor([&](const QJsonObject& s) { return ProgramDriver::FocusText(s) == zone; }));
-        if (!at.isEmpty()) ASSERT_TRUE(p.MoveClock(at));
+        if (!at.isEmpty()) {
+            ASSERT_TRUE(p.MoveClock(at));
+        }
         p.Key(QStringLiteral("Return"));
         // Logged: the entry window is empty again.
         ASSERT_TRUE(p.WaitFor([](const QJsonObject& s) {
