@@ -377,10 +377,10 @@ std::shared_ptr<Contact> ApplyQSOString(const QString& record, DBInterface::Reco
         QString own = QStringLiteral("TS = ") + DBInterface::SqlDateTime(c->Timestamp()) +
                       (byNetworkedNr ? QStringLiteral(" and NetworkedCompNr = ") + Whole(c->ContactNetworkedCompNr())
                                      : QStringLiteral(" and RadioNr = ") + QString::number(station));
-        // A new contact or a re-sent one is the row of its call: a row of the same second and
+        // A contact from another computer is the row of its call: a row of the same second and
         // computer with another call is another contact (sent by a computer that gave two
-        // contacts one second), which it must not overwrite.
-        if (!reEdit && station != -1) own += QStringLiteral(" and Call = ") + DBInterface::SqlText(c->CallSign());
+        // contacts one second), which it must not overwrite. An edit's old row went above.
+        if (station != -1) own += QStringLiteral(" and Call = ") + DBInterface::SqlText(c->CallSign());
         bool edit = false;
         if (view.FindFirst(own)) {
             const int rowStation =

@@ -162,6 +162,16 @@ TEST_F(NetworkContactsTest, TwoContactsOfOneComputerInOneSecondAreTwoRowsEverywh
     EXPECT_TRUE(rows[0].startsWith(QStringLiteral("G3AAA@2026-05-30 10:01:00"))) << rows[0].toStdString();
     EXPECT_TRUE(rows[1].startsWith(QStringLiteral("F5BBB@2026-05-30 10:02:00"))) << rows[1].toStdString();
 
+    // An edit that keeps the time changes that row only.
+    QString edited = Record(QStringLiteral("G3AAA"), "2026-05-30 10:01:00", "2026-05-30 10:01:00");
+    Receive(QStringLiteral("QSO"), Record(QStringLiteral("F5BBB"), "2026-05-30 10:01:00"));
+    Receive(QStringLiteral("ReEditQSO"), edited.replace(QStringLiteral("%CW%"), QStringLiteral("%SSB%")));
+    EXPECT_EQ(db->Scalar(QStringLiteral("select group_concat(Call || ' ' || Mode, ',') from (select * from ZUZOR where "
+                                        "ContestNR <> -1 and TS = '2026-05-30 10:01:00' order by Call)"))
+                  .toString(),
+              QStringLiteral("F5BBB CW,G3AAA SSB"));
+    Receive(QStringLiteral("QSODELETE"), QStringLiteral("F5BBB%2026-05-30 10:01:00%"));
+
     // So does a delete.
     Receive(QStringLiteral("QSO"), Record(QStringLiteral("OK1CCC"), "2026-05-30 10:02:00"));
     Receive(QStringLiteral("QSODELETE"), QStringLiteral("F5BBB%2026-05-30 10:02:00%"));

@@ -10,8 +10,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QJsonDocument>
 #include <QThread>
 
+#include "platform/ini_file.h"
 #include "tests/support/networked_programs.h"
 
 namespace networkwalks {
@@ -129,8 +131,11 @@ protected:
     }
 
     // Each computer gets its CQ WW CW log alone, then all run together on the test clock.
-    void StartMesh(const QString& clock) {
-        for (int n = 0; n < net.Count(); ++n) ASSERT_TRUE(net.Prepare(n)) << net.Error().toStdString();
+    void StartMesh(const QString& clock, const std::function<void(int)>& prepared = {}) {
+        for (int n = 0; n < net.Count(); ++n) {
+            ASSERT_TRUE(net.Prepare(n)) << net.Error().toStdString();
+            if (prepared) prepared(n);
+        }
         for (int n = 0; n < net.Count(); ++n) {
             ASSERT_TRUE(net.Start(n)) << net.Error().toStdString();
             NewCqWwLog(n);
@@ -160,6 +165,12 @@ protected:
         return mesh;
     }
 
+    // Time passes alike on the running computers: their clocks are set to one instant.
+    void SetClocks(const QString& instant) {
+        for (int n = 0; n < net.Count(); ++n)
+            if (net.Program(n).IsRunning()) ASSERT_TRUE(net.Program(n).MoveClock(instant)) << "station " << n;
+    }
+
     // The rows of every computer are those of station 0, row by row, none twice.
     void ExpectOneLog(int rows) {
         EXPECT_TRUE(WaitForRows({0, 1, 2}, rows, 150000)) << AllRows().toStdString();
@@ -171,31 +182,56 @@ protected:
 };
 
 TEST_F(NetworkWalk, ContactsOfOneSecondStayTwoAndAKilledComputerCatchesUp) {
-    StartMesh(QStringLiteral("2026-06-01 12:00:00"));
+    // Station 2 works two radios (SO2R): two entry windows.
+    StartMesh(QStringLiteral("2026-06-01 12:00:00"), [this](int n) {
+        if (n != 2) return;
+        Platform::IniFile ini(QDir(net.Home(n)).filePath(QStringLiteral("Tovo Logger.ini")));
+        ini.Write(QStringLiteral("Configurer"), QStringLiteral("IsNeverShow2ndWindow"), QStringLiteral("False"));
+        ini.Write(QStringLiteral("Configurer"), QStringLiteral("TwoWindow"), QStringLiteral("True"));
+    });
     if (HasFatalFailure()) return;
 
     // Station 0 logs five contacts, two of them in one second.
+    SetClocks(QStringLiteral("2026-06-01 12:30:00"));
     LogContact(0, QStringLiteral("G3AAA"), QStringLiteral("14"), QStringLiteral("2026-06-01 12:30:00"));
     LogContact(0, QStringLiteral("F5BBB"), QStringLiteral("14"), QStringLiteral("2026-06-01 12:30:00"));
     for (const char* call : {"DL1CCC", "OK1DDD", "SP1EEE"}) LogContact(0, QLatin1String(call), QStringLiteral("15"));
-    ExpectOneLog(5);
-    EXPECT_EQ(WalkSqlite(Db(0), QStringLiteral("select group_concat(TS, ',') from (select TS from ZUZOR where Call in "
-                                               "('G3AAA', 'F5BBB') order by TS)")),
-              QStringLiteral("2026-06-01 12:30:00,2026-06-01 12:30:01"))
-        << "the second contact of the second takes the next one";
+    // Station 2 logs on both radios in one second: radio 2 (Ctrl+Right brings its window to
+    // the keyboard), then radio 1 (Ctrl+Left).
+    ProgramDriver& so2r = net.Program(2);
+    so2r.Key(QStringLiteral("Ctrl+Right"));
+    ASSERT_TRUE(so2r.WaitFor([](const QJsonObject& s) {
+        return s.value(QStringLiteral("active")).toObject().value(QStringLiteral("RadioNr")).toString() == QLatin1String("2");
+    })) << QJsonDocument(so2r.LastState()).toJson().toStdString();
+    Tune(2, QStringLiteral("28025"));
+    LogContact(2, QStringLiteral("JA1LLL"), QStringLiteral("25"), QStringLiteral("2026-06-01 12:31:00"));
+    so2r.Key(QStringLiteral("Ctrl+Left"));
+    ASSERT_TRUE(so2r.WaitFor([](const QJsonObject& s) {
+        return s.value(QStringLiteral("active")).toObject().value(QStringLiteral("RadioNr")).toString() == QLatin1String("1");
+    }));
+    LogContact(2, QStringLiteral("VK2MMM"), QStringLiteral("30"), QStringLiteral("2026-06-01 12:31:00"));
+    ExpectOneLog(7);
+    EXPECT_EQ(WalkSqlite(Db(0), QStringLiteral("select group_concat(TS || ' ' || Call || ' ' || RadioNR, ',') from (select * "
+                                               "from ZUZOR where Call in ('G3AAA', 'F5BBB', 'JA1LLL', 'VK2MMM') order by TS)")),
+              QStringLiteral("2026-06-01 12:30:00 G3AAA 1,2026-06-01 12:30:01 F5BBB 1,"
+                             "2026-06-01 12:31:00 JA1LLL 2,2026-06-01 12:31:01 VK2MMM 1"))
+        << "the second contact of a second takes the next one";
 
     // Station 1 dies; station 0 logs five more (again two in one second), station 2 three.
     ASSERT_TRUE(net.Kill(1));
+    SetClocks(QStringLiteral("2026-06-01 12:40:00"));
     LogContact(0, QStringLiteral("G4GGG"), QStringLiteral("14"), QStringLiteral("2026-06-01 12:40:00"));
     LogContact(0, QStringLiteral("F6HHH"), QStringLiteral("14"), QStringLiteral("2026-06-01 12:40:00"));
     for (const char* call : {"DL2III", "OK2JJJ", "SP2KKK"}) LogContact(0, QLatin1String(call), QStringLiteral("15"));
-    for (const char* call : {"JA1LLL", "VK2MMM", "ZS1NNN"}) LogContact(2, QLatin1String(call), QStringLiteral("25"));
-    ASSERT_TRUE(WaitForRows({0, 2}, 13, 30000)) << AllRows().toStdString();
-    EXPECT_EQ(RowCount(1), 5);
+    for (const char* call : {"JA2NNN", "VK3OOO", "ZS1PPP"}) LogContact(2, QLatin1String(call), QStringLiteral("25"));
+    ASSERT_TRUE(WaitForRows({0, 2}, 15, 30000)) << AllRows().toStdString();
+    EXPECT_EQ(RowCount(1), 7);
 
-    // Back on its data folder it asks for what it missed, by itself.
+    // Back on its data folder some minutes later it asks for what it missed, by itself.
+    SetClocks(QStringLiteral("2026-06-01 12:45:00"));
+    net.SetEnvironment(QStringLiteral("TOVO_TEST_CLOCK"), QStringLiteral("2026-06-01 12:45:00"));
     ASSERT_TRUE(net.Start(1)) << net.Error().toStdString();
-    ExpectOneLog(13);
+    ExpectOneLog(15);
 }
 
 TEST_F(NetworkWalk, AComputerCutOffUntilItsConnectionsFailIsCaughtUpBothWaysAfterTheHeal) {
