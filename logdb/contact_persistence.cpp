@@ -308,7 +308,7 @@ void DeleteAllContacts(bool networkFlag) {
 
 QDateTime FirstFreeSecond(const QDateTime& ts, int networkedCompNr) {
     if (!ts.isValid() || !gLogDatabase || !gStation || !gStation->CurrentContestInstance()) return ts;
-    QDateTime free = ts.toUTC();
+    QDateTime free = ts;
     free.setTime(QTime(free.time().hour(), free.time().minute(), free.time().second()));
     const QString taken = QStringLiteral("SELECT count(*) FROM ZUZOR WHERE TS = ? AND NetworkedCompNr = ? AND (") +
                           CurrentLog().SQLWhereString() + QLatin1Char(')');

@@ -35,7 +35,7 @@ const char* kAllRows =
     "IsMultiplier1, IsMultiplier2, Operator, Exchange1 from ZUZOR where ContestNR <> -1 order by TS, Call, "
     "NetworkedCompNr";
 
-class NetworkWalk : public ::testing::Test {
+class NetworkLogWalk : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(QProcess::execute(QStringLiteral("sqlite3"), {QStringLiteral("-version")}), 0)
@@ -181,7 +181,7 @@ protected:
     NetworkedPrograms net{3};
 };
 
-TEST_F(NetworkWalk, ContactsOfOneSecondStayTwoAndAKilledComputerCatchesUp) {
+TEST_F(NetworkLogWalk, ContactsOfOneSecondStayTwoAndAKilledComputerCatchesUp) {
     // Station 2 works two radios (SO2R): two entry windows.
     StartMesh(QStringLiteral("2026-06-01 12:00:00"), [this](int n) {
         if (n != 2) return;
@@ -234,7 +234,7 @@ TEST_F(NetworkWalk, ContactsOfOneSecondStayTwoAndAKilledComputerCatchesUp) {
     ExpectOneLog(15);
 }
 
-TEST_F(NetworkWalk, AComputerCutOffUntilItsConnectionsFailIsCaughtUpBothWaysAfterTheHeal) {
+TEST_F(NetworkLogWalk, AComputerCutOffUntilItsConnectionsFailIsCaughtUpBothWaysAfterTheHeal) {
     net.UseRelay();
     NetworkRelay relay(net);
     ASSERT_TRUE(relay.Start()) << relay.Error().toStdString();
