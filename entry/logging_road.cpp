@@ -30,6 +30,7 @@
 #include "entry/entry_window.h"
 #include "entry/globals.h"
 #include "network/serial_numbers_table.h"
+#include "logdb/contact_persistence.h"
 #include "logdb/contact.h"
 #include "logdb/country.h"
 #include "logdb/globals.h"
@@ -308,6 +309,10 @@ void EntryWindow::LogContact2(bool force, bool resetRx, const QString& roverQTH,
             next.setTime(QTime(next.time().hour(), next.time().minute(), next.time().second()));
             contact->SetTimestamp(next);
         }
+        // A second this computer has used already in the log is not the new row's: the other
+        // computers know a row by its second and its computer.
+        contact->SetTimestamp(
+            DBInterface::FirstFreeSecond(contact->Timestamp(), int(contact->ContactNetworkedCompNr())));
         LastLoggedTime = contact->Timestamp();
         DBInterface::Recordset own;
         DBInterface::Recordset* rs = gEntryWindowHooks.LogRecordset ? gEntryWindowHooks.LogRecordset() : nullptr;

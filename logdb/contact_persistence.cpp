@@ -306,6 +306,21 @@ void DeleteAllContacts(bool networkFlag) {
     }
 }
 
+QDateTime FirstFreeSecond(const QDateTime& ts, int networkedCompNr) {
+    if (!ts.isValid() || !gLogDatabase || !gStation || !gStation->CurrentContestInstance()) return ts;
+    QDateTime free = ts;
+    free.setTime(QTime(free.time().hour(), free.time().minute(), free.time().second()));
+    const QString taken = QStringLiteral("SELECT count(*) FROM ZUZOR WHERE TS = ? AND NetworkedCompNr = ? AND (") +
+                          CurrentLog().SQLWhereString() + QLatin1Char(')');
+    // A run of taken seconds is as long as the computer's burst of rows; an hour of them is
+    // no burst, and the stamp is then left as it is.
+    for (int step = 0; step < 3600; ++step) {
+        if (LogDb().Scalar(taken, {DateTimeToSql(free), networkedCompNr}).toInt() == 0) return free;
+        free = free.addSecs(1);
+    }
+    return ts;
+}
+
 QDateTime LastContactTime(int stationNr, bool networkFlag) {
     try {
         const QVariant ts = LogDb().Scalar(QStringLiteral("SELECT TS FROM ZUZOR WHERE (") +

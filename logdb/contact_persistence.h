@@ -62,6 +62,13 @@ void ClearDXMultipliers(Contest& contest);
 // by the logging computer's number rather than the radio number).
 void DeleteAllContacts(bool networkFlag);
 
+// A contact's row is known on every networked computer by its time stamp and the number of
+// the computer that logged it. The first whole second from ts on at which the current log
+// holds no row of that computer: a computer that logs two rows in one second (two radios, a
+// quick pair of contacts, a run of QTC lines) gives the later one the next free second, so
+// that no row of it can stand for another on any computer.
+QDateTime FirstFreeSecond(const QDateTime& ts, int networkedCompNr);
+
 // The time of the station's latest contact in the current log; without one, now minus 3 days
 // for this computer and minus 1 day for another station.
 QDateTime LastContactTime(int stationNr, bool networkFlag);

@@ -30,6 +30,7 @@
 #include "core/vb_compat.h"
 #include "core/window_persistence.h"
 #include "logdb/contact.h"
+#include "logdb/contact_persistence.h"
 #include "logdb/log_tool_services.h"
 #include "logdb/recordset.h"
 #include "logdb/globals.h"
@@ -392,8 +393,12 @@ bool EditContact::SaveFields() {
     }
 
     // An unedited time stamp keeps its value: the short date may not carry the century.
-    const QDateTime timestamp =
+    QDateTime timestamp =
         Timestamp->text() == m_loadedTimestampText ? m_oldTimestamp : VB::CDate(Timestamp->text());
+    // A moved contact takes a second its computer holds no other row at (the computers know a
+    // row by the two).
+    if (timestamp != m_oldTimestamp)
+        timestamp = DBInterface::FirstFreeSecond(timestamp, int(c.ContactNetworkedCompNr()));
     const QString call = CallSign->text();
 
     try {

@@ -369,12 +369,18 @@ std::shared_ptr<Contact> ApplyQSOString(const QString& record, DBInterface::Reco
                                 ? QStringLiteral(" and NetworkedCompNr = ") + Whole(c->ContactNetworkedCompNr())
                                 : QStringLiteral(" and RadioNr = ") + QString::number(station);
             }
-            if (view.FindFirst(criteria)) view.Delete();
+            // Of two rows that share the old second (a log written before a computer kept its
+            // seconds apart) the one of the edited call goes.
+            const QString sameCall = QStringLiteral(" and Call = ") + DBInterface::SqlText(c->CallSign());
+            if (view.FindFirst(criteria + sameCall) || view.FindFirst(criteria)) view.Delete();
         }
-        const QString own =
-            QStringLiteral("TS = ") + DBInterface::SqlDateTime(c->Timestamp()) +
-            (byNetworkedNr ? QStringLiteral(" and NetworkedCompNr = ") + Whole(c->ContactNetworkedCompNr())
-                           : QStringLiteral(" and RadioNr = ") + QString::number(station));
+        QString own = QStringLiteral("TS = ") + DBInterface::SqlDateTime(c->Timestamp()) +
+                      (byNetworkedNr ? QStringLiteral(" and NetworkedCompNr = ") + Whole(c->ContactNetworkedCompNr())
+                                     : QStringLiteral(" and RadioNr = ") + QString::number(station));
+        // A contact from another computer is the row of its call: a row of the same second and
+        // computer with another call is another contact (sent by a computer that gave two
+        // contacts one second), which it must not overwrite. An edit's old row went above.
+        if (station != -1) own += QStringLiteral(" and Call = ") + DBInterface::SqlText(c->CallSign());
         bool edit = false;
         if (view.FindFirst(own)) {
             const int rowStation =

@@ -540,6 +540,18 @@ void MultiOpManager::SendEchoReq() {
         peer->SetEchoSent(CW::UtcNow());
         peer->SendData(text);
     }
+    // A peer gone silent past the working rule, or back from it, is shown so at once.
+    bool changed = false;
+    for (const auto& peer : peers) {
+        if (peer->IsMyStation()) continue;
+        const bool working = peer->IsWorking();
+        const auto [it, added] = m_shownWorking.emplace(peer->stationnr(), working);
+        if (!added && it->second != working) {
+            it->second = working;
+            changed = true;
+        }
+    }
+    if (changed && gStation && !gIsShuttingDown) gStation->RaiseNetworkStatus();
 }
 
 void MultiOpManager::SendIAM() {

@@ -172,4 +172,7 @@ private:
     std::map<QTcpSocket*, QByteArray> m_unbound;
     // Connections that a later one of the same peer replaced (compared, never followed).
     std::map<QTcpSocket*, int> m_formerlyBound;
+    // Whether each peer (by number) counted as working when last looked at: a peer that falls
+    // silent sends nothing that would redraw the station lists, so the echo tick looks.
+    std::map<int, bool> m_shownWorking;
 };

@@ -364,6 +364,31 @@ TEST_F(QtcTrafficTest, AStationOutsideEuropeSendsNumberedGroupsThatBecomeLogRows
     EXPECT_TRUE(MsgBoxRecorder::Boxes().back().text.contains("MAX = 5 for DL12ABC."));
 }
 
+// Two QTC lines to one station keyed within one second are two rows of the log, each with a
+// second of its own, and both go to the networked computers.
+TEST_F(QtcTrafficTest, TwoQtcLinesInOneSecondAreBothStoredAndSent) {
+    OpenWae("NA");
+    LogContacts(3);
+    LoggingRoadTest::FakeNetwork network;
+    gMultiOpManager = &network;
+    gMultiOpMode = true;
+    MsgBoxRecorder::QueueInput("2");
+    CtrlZ();
+    ASSERT_EQ(Status(), "QTC 1/2");
+    // The clock stands still between the two lines.
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(Sqtc("RCV"), (QStringList{"DL1ABC", "DL2ABC"}));
+    const QStringList times = Sqtc("TS");
+    ASSERT_EQ(times.size(), 2);
+    EXPECT_EQ(DBInterface::SqlToDateTime(times[0]).secsTo(DBInterface::SqlToDateTime(times[1])), 1) << times.join(' ').toStdString();
+    EXPECT_EQ(network.sent, (QStringList{"DL3ABC", "DL3ABC"}));
+    gMultiOpManager = nullptr;
+    gMultiOpMode = false;
+}
+
 TEST_F(QtcTrafficTest, TheLimitOfTenQtcsPerStationAndTheEuropeanToggle) {
     OpenWae("NA");
     LogContacts(20);

@@ -95,4 +95,27 @@ TEST_F(EditContactTest, AnUneditedTimeStampIsSavedAsItWas) {
     EXPECT_TRUE(journal.last().startsWith(QStringLiteral("ReEditQSO%2031-01-01 10:00:00%"))) << journal.last().toStdString();
 }
 
+// A contact moved onto a second at which its computer logged another contact takes the next
+// free second: the networked computers know a row by its second and its computer.
+TEST_F(EditContactTest, AContactMovedOntoATakenSecondTakesTheNextFreeOne) {
+    Logged(QStringLiteral("DL1AAA"), QStringLiteral("2031-01-01 10:00:00"));
+    Logged(QStringLiteral("OK1CCC"), QStringLiteral("2031-01-01 10:00:01"));
+    Logged(QStringLiteral("DL2BBB"), QStringLiteral("2031-01-01 10:00:05"));
+    auto rs = db->OpenRecordset(QStringLiteral("select * from ZUZOR where ContestNR = 1 and Call = 'DL2BBB'"));
+    rs.MoveFirst();
+    Contact c;
+    TestSupport::OnModalDialog<EditContact>([&](EditContact* d) {
+        QString shown = d->Timestamp->text();
+        ASSERT_TRUE(shown.contains(QStringLiteral("10:00:05"))) << shown.toStdString();
+        d->Timestamp->setText(shown.replace(QStringLiteral("10:00:05"), QStringLiteral("10:00:00")));
+        d->UpdateBtn->click();
+    });
+    c.EditRow(rs);
+    EXPECT_EQ(db->Scalar(QStringLiteral("select group_concat(TS || ' ' || Call, ',') from (select * from ZUZOR where "
+                                        "ContestNR = 1 order by TS)"))
+                  .toString(),
+              QStringLiteral("2031-01-01 10:00:00 DL1AAA,2031-01-01 10:00:01 OK1CCC,2031-01-01 10:00:02 DL2BBB"))
+        << MsgBoxRecorder::Texts().join(" | ").toStdString();
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "core/date_utils.h"
 #include "station/station.h"
 #include "logdb/contact.h"
+#include "logdb/contact_persistence.h"
 #include "logdb/database.h"
 #include "logdb/network_record.h"
 #include "network/multi_message.h"
@@ -141,6 +142,153 @@ TEST_F(NetworkContactsTest, ASliceIsReplacedOnlyWhenItsSenderConfirmsIt) {
                                    QStringLiteral("OK1ABC@2026-05-30 10:04:00/3/1"),
                                    QStringLiteral("OK1ABC@2026-05-30 10:12:00/3/1")}));
     EXPECT_FALSE(contacts.HeldSliceStart(2).has_value());
+}
+
+// A computer that gave two contacts one second (as computers did before they kept their
+// seconds apart) still has both in every log: each is the row of its own call, and an edit or
+// a delete of one leaves the other.
+TEST_F(NetworkContactsTest, TwoContactsOfOneComputerInOneSecondAreTwoRowsEverywhere) {
+    Receive(QStringLiteral("QSO"), Record(QStringLiteral("G3AAA"), "2026-05-30 10:01:00"));
+    Receive(QStringLiteral("QSO"), Record(QStringLiteral("F5BBB"), "2026-05-30 10:01:00"));
+    // Received twice: still one row each.
+    Receive(QStringLiteral("QSO"), Record(QStringLiteral("G3AAA"), "2026-05-30 10:01:00"));
+    EXPECT_EQ(Rows(), (QStringList{QStringLiteral("F5BBB@2026-05-30 10:01:00/3/1"),
+                                   QStringLiteral("G3AAA@2026-05-30 10:01:00/3/1")}));
+
+    // The edit of the second one moves that one only.
+    Receive(QStringLiteral("ReEditQSO"), Record(QStringLiteral("F5BBB"), "2026-05-30 10:02:00", "2026-05-30 10:01:00"));
+    QStringList rows = Rows();
+    ASSERT_EQ(rows.size(), 2) << rows.join(' ').toStdString();
+    EXPECT_TRUE(rows[0].startsWith(QStringLiteral("G3AAA@2026-05-30 10:01:00"))) << rows[0].toStdString();
+    EXPECT_TRUE(rows[1].startsWith(QStringLiteral("F5BBB@2026-05-30 10:02:00"))) << rows[1].toStdString();
+
+    // An edit that keeps the time changes that row only.
+    QString edited = Record(QStringLiteral("G3AAA"), "2026-05-30 10:01:00", "2026-05-30 10:01:00");
+    Receive(QStringLiteral("QSO"), Record(QStringLiteral("F5BBB"), "2026-05-30 10:01:00"));
+    Receive(QStringLiteral("ReEditQSO"), edited.replace(QStringLiteral("%CW%"), QStringLiteral("%SSB%")));
+    EXPECT_EQ(db->Scalar(QStringLiteral("select group_concat(Call || ' ' || Mode, ',') from (select * from ZUZOR where "
+                                        "ContestNR <> -1 and TS = '2026-05-30 10:01:00' order by Call)"))
+                  .toString(),
+              QStringLiteral("F5BBB CW,G3AAA SSB"));
+    Receive(QStringLiteral("QSODELETE"), QStringLiteral("F5BBB%2026-05-30 10:01:00%"));
+
+    // So does a delete.
+    Receive(QStringLiteral("QSO"), Record(QStringLiteral("OK1CCC"), "2026-05-30 10:02:00"));
+    Receive(QStringLiteral("QSODELETE"), QStringLiteral("F5BBB%2026-05-30 10:02:00%"));
+    rows = Rows();
+    ASSERT_EQ(rows.size(), 2) << rows.join(' ').toStdString();
+    EXPECT_TRUE(rows[0].startsWith(QStringLiteral("G3AAA@"))) << rows[0].toStdString();
+    EXPECT_TRUE(rows[1].startsWith(QStringLiteral("OK1CCC@2026-05-30 10:02:00"))) << rows[1].toStdString();
+}
+
+// The resync of a slice repairs a log that lost one of the sender's rows, also one that shares
+// its second with another of the sender's rows.
+TEST_F(NetworkContactsTest, TheResyncBringsBackALostRowThatSharesItsSecond) {
+    Receive(QStringLiteral("QSO"), Record(QStringLiteral("G3AAA"), "2026-05-30 10:01:00"));
+    Receive(QStringLiteral("QSO"), Record(QStringLiteral("DL1DDD"), "2026-05-30 10:05:00"));
+    ASSERT_EQ(Rows().size(), 2);
+    // F5BBB of the same second never arrived (it was overwritten or the link was down).
+    Receive(QStringLiteral("DELETEQS"), QStringLiteral("2026-05-30 10:00:00%2%"));
+    for (const auto& [call, ts] : {std::pair{"G3AAA", "2026-05-30 10:01:00"}, std::pair{"F5BBB", "2026-05-30 10:01:00"},
+                                   std::pair{"DL1DDD", "2026-05-30 10:05:00"}})
+        Receive(QStringLiteral("ReSyncQSO"), Record(QLatin1String(call), ts));
+    Receive(QStringLiteral("CONFIRMED"), QStringLiteral("2026-05-30 10:00:00%2026-05-30 12:00:00%0%"));
+    EXPECT_EQ(Rows(), (QStringList{QStringLiteral("F5BBB@2026-05-30 10:01:00/3/1"),
+                                   QStringLiteral("G3AAA@2026-05-30 10:01:00/3/1"),
+                                   QStringLiteral("DL1DDD@2026-05-30 10:05:00/3/1")}));
+}
+
+// This computer's own rows: a second it holds already in the log is taken by no new row.
+TEST_F(NetworkContactsTest, TheFirstFreeSecondSkipsOnlyThisComputersRowsOfThisLog) {
+    const int log = gStation->CurrentContestInstance()->ContestNR();
+    const auto row = [&](const char* ts, const char* call, int computer, int contestNr) {
+        db->Execute(QStringLiteral("insert into ZUZOR (TS, Call, NetworkedCompNr, RadioNR, ContestNR) values (?, ?, ?, 1, ?)"),
+                    {QLatin1String(ts), QLatin1String(call), computer, contestNr});
+    };
+    row("2026-05-30 10:00:00", "G3AAA", 1, log);
+    row("2026-05-30 10:00:01", "F5BBB", 1, log);
+    row("2026-05-30 10:00:02", "OK1CCC", 2, log);   // another computer's
+    row("2026-05-30 10:00:03", "DL1DDD", 1, -1);    // a deleted contact
+    row("2026-05-30 10:00:05", "SP1EEE", 1, log);
+    struct Case {
+        const char* asked;
+        int computer;
+        const char* given;
+    };
+    for (const Case& c : {Case{"2026-05-30 10:00:00", 1, "2026-05-30 10:00:02"},
+                          Case{"2026-05-30 10:00:01", 1, "2026-05-30 10:00:02"},
+                          Case{"2026-05-30 10:00:04", 1, "2026-05-30 10:00:04"},
+                          Case{"2026-05-30 10:00:05", 1, "2026-05-30 10:00:06"},
+                          Case{"2026-05-30 10:00:02", 2, "2026-05-30 10:00:03"},
+                          Case{"2026-05-30 10:00:00", 3, "2026-05-30 10:00:00"}})
+        EXPECT_EQ(TovoLoggerCommon::FormatDateTime(DBInterface::FirstFreeSecond(At(c.asked), c.computer)),
+                  QLatin1String(c.given))
+            << c.asked << " of computer " << c.computer;
+}
+
+// Contacts logged here in one second (the clock stands still in this test): each takes a second
+// of its own, also after a row that the other radio logged in that second, and each goes out.
+TEST_F(NetworkContactsTest, ContactsLoggedInOneSecondGetSecondsOfTheirOwnAndAllGoOut) {
+    LoggingRoadTest::FakeNetwork network;
+    gMultiOpManager = &network;
+    gMultiOpMode = true;
+    const bool logAtAll = gLogQsAtAllStations;
+    gLogQsAtAllStations = true;
+    ASSERT_TRUE(Log(QStringLiteral("G3AAA")));
+    // The second radio of this computer logs in the next second.
+    db->Execute(QStringLiteral("insert into ZUZOR (TS, Call, NetworkedCompNr, RadioNR, ContestNR) values (?, 'OK1CCC', ?, 2, ?)"),
+                {QStringLiteral("2026-05-30 12:00:01"), gMyNetworkedNr, gStation->CurrentContestInstance()->ContestNR()});
+    ASSERT_TRUE(Log(QStringLiteral("F5BBB")));
+    ASSERT_TRUE(Log(QStringLiteral("DL1DDD")));
+    QStringList rows;
+    for (const QString& row : Rows()) rows << row.section(QLatin1Char('/'), 0, 0);
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("G3AAA@2026-05-30 12:00:00"), QStringLiteral("OK1CCC@2026-05-30 12:00:01"),
+                                   QStringLiteral("F5BBB@2026-05-30 12:00:02"), QStringLiteral("DL1DDD@2026-05-30 12:00:03")}));
+    EXPECT_EQ(network.sent, (QStringList{QStringLiteral("G3AAA"), QStringLiteral("F5BBB"), QStringLiteral("DL1DDD")}));
+    gLogQsAtAllStations = logAtAll;
+}
+
+// CQ WPX on two networked computers, this one and station 2 (whose messages the test plays):
+// each reserves the number above the highest it knows and tells the other at once. A number
+// whose reservation reached the other computer before that one reserved is never issued
+// again. Two reservations that cross on the wire (each sent before the other arrived) carry the
+// same number; the scheme notes that in the trace only ("reject avoided") and nothing rejects
+// either, so both contacts go out with that number.
+TEST_F(NetworkContactsTest, WpxSerialNumbersOfTwoComputersAreDistinctUnlessTheirReservationsCross) {
+    OpenLog(QStringLiteral("CQWPXCW"));
+    ASSERT_FALSE(TovoLoggerCommon::IsNumberedByBand());
+    LoggingRoadTest::FakeNetwork network;
+    gMultiOpManager = &network;
+    gMultiOpMode = true;
+    const auto LogWpx = [&](const QString& call) { return Log(call, {{w->RcvNrText, QStringLiteral("5")}}); };
+    const auto reserved = [&] {
+        QList<int> numbers;
+        for (const auto& [nr, kHz] : network.reserved) numbers << nr;
+        return numbers;
+    };
+
+    // In turn: 1 here, then 2 there (heard here), 3 here, 4 and 5 there, 6 here.
+    ASSERT_TRUE(LogWpx(QStringLiteral("G3AAA"))) << Status().toStdString() << MsgBoxRecorder::Texts().join('|').toStdString();
+    TovoLoggerCommon::ReserveNrReceived(2, 1402500);
+    ASSERT_TRUE(LogWpx(QStringLiteral("F5BBB")));
+    TovoLoggerCommon::ReserveNrReceived(4, 702500);
+    TovoLoggerCommon::ReserveNrReceived(5, 702500);
+    ASSERT_TRUE(LogWpx(QStringLiteral("OK1CCC")));
+    EXPECT_EQ(reserved(), (QList<int>{1, 3, 6}));
+    EXPECT_EQ(LoggingRoadTest::Numbers(Column(QStringLiteral("SentNR"))), (QList<int>{1, 3, 6}));
+
+    // At the same moment: both computers reserve 7 before either hears the other.
+    Type(QStringLiteral("SP1DDD"), {{w->RcvNrText, QStringLiteral("5")}});
+    EXPECT_EQ(gReservedQSONr[1], 7);
+    TovoLoggerCommon::ReserveNrReceived(7, 1402500);
+    EXPECT_TRUE(network.tables.isEmpty()) << "no table goes out for a crossing on the same band";
+    EXPECT_EQ(gReservedQSONr[1], 7) << "the crossing is not undone";
+    w->LogContact(false, true);
+    ASSERT_FALSE(w->LogFailed);
+    EXPECT_EQ(LoggingRoadTest::Numbers(Column(QStringLiteral("SentNR"))), (QList<int>{1, 3, 6, 7}));
+    // The next reservation here is above both.
+    Type(QStringLiteral("DL1EEE"));
+    EXPECT_EQ(gReservedQSONr[1], 8);
 }
 
 class PartnerNetwork : public MultiOpServices {

@@ -5,9 +5,14 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QNetworkDatagram>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QUdpSocket>
 #include <QThread>
+#include <atomic>
 #include <csignal>
+#include <set>
 
 #include "platform/ini_file.h"
 
@@ -52,6 +57,8 @@ NetworkedPrograms::~NetworkedPrograms() {
 }
 
 QString NetworkedPrograms::Address(int n) const { return QStringLiteral("127.%1.0.%2").arg(m_run).arg(11 + n); }
+
+QString NetworkedPrograms::RelayAddress(int n) const { return QStringLiteral("127.%1.1.%2").arg(m_run).arg(11 + n); }
 
 bool NetworkedPrograms::Launch(int n) {
     Computer& c = m_computers[size_t(n)];
@@ -100,7 +107,7 @@ bool NetworkedPrograms::Prepare(int n) {
     for (int i = 0; i < Count(); ++i)
         rows << QStringLiteral("insert into Lookup (Type, Abbreviation, Key) values ('StationIP', '%1:%2', '%3');")
                     .arg(i)
-                    .arg(Name(i), Address(i));
+                    .arg(Name(i), m_throughRelay && i != n ? RelayAddress(i) : Address(i));
     const int rc = QProcess::execute(QStringLiteral("sqlite3"), {QDir(home).filePath(QStringLiteral("ham.db")), rows.join(' ')});
     if (rc != 0) {
         m_error = QStringLiteral("sqlite3 could not write the station list (%1)").arg(rc);
@@ -199,5 +206,162 @@ bool NetworkedPrograms::StartTrace(int n, const QString& path) {
     while (!QFile::exists(path) && t.elapsed() < 5000) QThread::msleep(50);
     return QFile::exists(path) && WaitForEntryWindow(n, 10000);
 }
+
+// ============================================================ the relay
+
+class NetworkRelay::Worker : public QObject {
+public:
+    Worker(QStringList own, QStringList relay) : m_own(std::move(own)), m_relay(std::move(relay)) {}
+
+    QString Listen() {
+        for (int i = 0; i < int(m_own.size()); ++i) {
+            auto* server = new QTcpServer(this);
+            if (!server->listen(QHostAddress(m_relay[i]), quint16(12070 + i)))
+                return QStringLiteral("relay for station %1: %2").arg(i).arg(server->errorString());
+            QObject::connect(server, &QTcpServer::newConnection, this, [this, server, i] { Accept(*server, i); });
+            auto* wakeUps = new QUdpSocket(this);
+            if (!wakeUps->bind(QHostAddress(m_relay[i]), quint16(12070 + i)))
+                return QStringLiteral("relay datagrams for station %1: %2").arg(i).arg(wakeUps->errorString());
+            QObject::connect(wakeUps, &QUdpSocket::readyRead, this, [this, wakeUps, i] { PassDatagrams(*wakeUps, i); });
+            auto* sender = new QUdpSocket(this);
+            if (!sender->bind(QHostAddress(m_relay[i]), 0))
+                return QStringLiteral("relay sender for station %1: %2").arg(i).arg(sender->errorString());
+            m_senders.push_back(sender);
+        }
+        return {};
+    }
+
+    void Cut(int n) { m_cut.insert(n); }
+    void Heal() { m_cut.clear(); }
+    void Fail() {
+        const auto links = m_links;
+        for (const auto& link : links)
+            if (IsCut(*link)) End(link, true);
+    }
+    std::atomic<qint64> dropped{0};
+
+private:
+    struct Link {
+        QTcpSocket* in = nullptr;
+        QTcpSocket* out = nullptr;
+        int from = -1;
+        int to = -1;
+        QByteArray waiting;  // for out, until it is connected
+        bool ended = false;
+    };
+
+    bool IsCut(const Link& link) const { return m_cut.count(link.from) || m_cut.count(link.to); }
+
+    void Accept(QTcpServer& server, int to) {
+        while (QTcpSocket* in = server.nextPendingConnection()) {
+            const int from = int(m_own.indexOf(QHostAddress(in->peerAddress().toIPv4Address()).toString()));
+            if (from < 0 || m_cut.count(from) || m_cut.count(to)) {
+                in->abort();
+                in->deleteLater();
+                continue;
+            }
+            auto link = std::make_shared<Link>();
+            link->in = in;
+            link->out = new QTcpSocket(this);
+            link->from = from;
+            link->to = to;
+            m_links.push_back(link);
+            QObject::connect(in, &QTcpSocket::readyRead, this, [this, link] { Pass(link, link->in, link->out); });
+            QObject::connect(link->out, &QTcpSocket::readyRead, this, [this, link] { Pass(link, link->out, link->in); });
+            QObject::connect(link->out, &QTcpSocket::connected, this, [link] {
+                link->out->write(std::exchange(link->waiting, {}));
+            });
+            QObject::connect(in, &QTcpSocket::disconnected, this, [this, link] { End(link, false); });
+            QObject::connect(link->out, &QTcpSocket::disconnected, this, [this, link] { End(link, false); });
+            QObject::connect(link->out, &QTcpSocket::errorOccurred, this, [this, link](QAbstractSocket::SocketError) {
+                if (link->out->state() != QAbstractSocket::ConnectedState) End(link, false);
+            });
+            link->out->bind(QHostAddress(m_relay[from]), 0);
+            link->out->connectToHost(QHostAddress(m_own[to]), quint16(12070 + to));
+        }
+    }
+
+    void Pass(const std::shared_ptr<Link>& link, QTcpSocket* from, QTcpSocket* to) {
+        const QByteArray data = from->readAll();
+        if (link->ended) return;
+        if (IsCut(*link)) {
+            dropped += data.size();
+            return;
+        }
+        if (to->state() == QAbstractSocket::ConnectedState)
+            to->write(data);
+        else
+            link->waiting += data;
+    }
+
+    void End(const std::shared_ptr<Link>& link, bool reset) {
+        if (link->ended) return;
+        link->ended = true;
+        for (QTcpSocket* s : {link->in, link->out}) {
+            s->disconnect(this);
+            if (reset)
+                s->abort();
+            else
+                s->disconnectFromHost();
+            s->deleteLater();
+        }
+        m_links.erase(std::remove(m_links.begin(), m_links.end(), link), m_links.end());
+    }
+
+    void PassDatagrams(QUdpSocket& socket, int to) {
+        while (socket.hasPendingDatagrams()) {
+            const QNetworkDatagram d = socket.receiveDatagram();
+            const int from = int(m_own.indexOf(QHostAddress(d.senderAddress().toIPv4Address()).toString()));
+            if (from < 0) continue;
+            if (m_cut.count(from) || m_cut.count(to)) {
+                dropped += d.data().size();
+                continue;
+            }
+            m_senders[size_t(from)]->writeDatagram(d.data(), QHostAddress(m_own[to]), quint16(12070 + to));
+        }
+    }
+
+    QStringList m_own;
+    QStringList m_relay;
+    std::set<int> m_cut;
+    std::vector<std::shared_ptr<Link>> m_links;
+    std::vector<QUdpSocket*> m_senders;
+};
+
+NetworkRelay::NetworkRelay(const NetworkedPrograms& net) : m_thread(std::make_unique<QThread>()) {
+    QStringList own, relay;
+    for (int i = 0; i < net.Count(); ++i) {
+        own << net.Address(i);
+        relay << net.RelayAddress(i);
+    }
+    m_worker = new Worker(own, relay);
+    m_worker->moveToThread(m_thread.get());
+    QObject::connect(m_thread.get(), &QThread::finished, m_worker, &QObject::deleteLater);
+    m_thread->start();
+}
+
+NetworkRelay::~NetworkRelay() {
+    m_thread->quit();
+    m_thread->wait(10000);
+}
+
+bool NetworkRelay::Start() {
+    QMetaObject::invokeMethod(m_worker, [this] { m_error = m_worker->Listen(); }, Qt::BlockingQueuedConnection);
+    return m_error.isEmpty();
+}
+
+void NetworkRelay::Cut(int n) {
+    QMetaObject::invokeMethod(m_worker, [this, n] { m_worker->Cut(n); }, Qt::BlockingQueuedConnection);
+}
+
+void NetworkRelay::Fail() {
+    QMetaObject::invokeMethod(m_worker, [this] { m_worker->Fail(); }, Qt::BlockingQueuedConnection);
+}
+
+void NetworkRelay::Heal() {
+    QMetaObject::invokeMethod(m_worker, [this] { m_worker->Heal(); }, Qt::BlockingQueuedConnection);
+}
+
+qint64 NetworkRelay::Dropped() const { return m_worker->dropped.load(); }
 
 }  // namespace TestSupport

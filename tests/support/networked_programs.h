@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,11 @@ public:
     // The data folder of station n made ready: a first run of the program made its files,
     // then the station list and networked-computer mode went in. False (with Error()) on failure.
     bool Prepare(int n);
+    // From now on Prepare lists the other computers at their relay addresses (RelayAddress),
+    // so that every connection between two computers runs through a NetworkRelay.
+    void UseRelay() { m_throughRelay = true; }
+    // Where the relay stands in for station n: 127.<the run's number>.1.<11 + n>.
+    QString RelayAddress(int n) const;
     // Starts station n (on its prepared folder) and waits for its entry window, taking every
     // box of the start with Enter (their texts are kept in Boxes()).
     bool Start(int n);
@@ -71,6 +77,37 @@ private:
     QStringList m_names;
     QMap<QString, QString> m_environment;
     int m_run = 0;
+    bool m_throughRelay = false;
+    QString m_error;
+};
+
+// The link between the computers of a NetworkedPrograms run that UseRelay: it stands in for
+// each station at its relay address, passes TCP connections and wake-up datagrams on to the
+// station's own address (coming from the sender's relay address, so that every computer sees
+// its peers where its station list puts them), and can cut computers off: their bytes are then
+// dropped without a word, as on a broken cable, and their new connections are refused. Fail
+// ends the connections of the cut computers, as a kernel does when its retries run out. It runs
+// on a thread of its own, so the test may wait in any way meanwhile.
+class NetworkRelay {
+public:
+    explicit NetworkRelay(const NetworkedPrograms& net);
+    ~NetworkRelay();
+    // Listening for every station; false (with Error()) when an address is taken.
+    bool Start();
+    QString Error() const { return m_error; }
+    // Station n is cut off from all the others (until Heal).
+    void Cut(int n);
+    // The connections of the cut stations end (reset).
+    void Fail();
+    // Nothing is cut any more.
+    void Heal();
+    // Bytes dropped so far on cut connections.
+    qint64 Dropped() const;
+
+private:
+    class Worker;
+    std::unique_ptr<QThread> m_thread;
+    Worker* m_worker = nullptr;
     QString m_error;
 };
 

@@ -1,0 +1,289 @@
+// Three real logging computers of one station (each its own tovo-logger process, data folder and
+// loop-back address, a CQ WW CW log, networked-computer mode) keep one log whatever happens
+// between them: two contacts a computer logs in one second stay two contacts everywhere, a
+// computer killed while the others log catches up, and a computer cut off from the others long
+// enough that its connections fail is caught up with, both ways, once the link is back.
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QJsonDocument>
+#include <QThread>
+
+#include "platform/ini_file.h"
+#include "tests/support/networked_programs.h"
+
+namespace networkwalks {
+
+using EndToEnd::ProgramDriver;
+using TestSupport::NetworkedPrograms;
+using TestSupport::NetworkRelay;
+
+QString WalkSqlite(const QString& database, const QString& sql) {
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-separator"), QStringLiteral("|"), database, sql});
+    if (!p.waitForFinished(15000)) return QStringLiteral("<sqlite3 did not finish>");
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed() + QString::fromUtf8(p.readAllStandardError()).trimmed();
+}
+
+// Every column a computer keeps of a live contact, row by row.
+const char* kAllRows =
+    "select TS, Call, NetworkedCompNr, RadioNR, Freq, Band, Mode, SNT, RCV, ZN, CountryPrefix, WPXPrefix, Points, "
+    "IsMultiplier1, IsMultiplier2, Operator, Exchange1 from ZUZOR where ContestNR <> -1 order by TS, Call, "
+    "NetworkedCompNr";
+
+class NetworkLogWalk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(QProcess::execute(QStringLiteral("sqlite3"), {QStringLiteral("-version")}), 0)
+            << "the sqlite3 tool is missing (scripts/install-deps installs it)";
+    }
+
+    QString Db(int n) const { return QDir(net.Home(n)).filePath(QStringLiteral("ham.db")); }
+    QString Rows(int n) const { return WalkSqlite(Db(n), QLatin1String(kAllRows)); }
+    int RowCount(int n) const {
+        bool ok = false;
+        const int rows = WalkSqlite(Db(n), QStringLiteral("select count(*) from ZUZOR where ContestNR <> -1")).toInt(&ok);
+        return ok ? rows : -1;
+    }
+    int Doubled(int n) const {
+        return WalkSqlite(Db(n), QStringLiteral("select count(*) from (select 1 from ZUZOR where ContestNR <> -1 "
+                                                "group by TS, Call, NetworkedCompNr having count(*) > 1)"))
+            .toInt();
+    }
+    bool WaitForRows(const QList<int>& stations, int rows, int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            bool all = true;
+            for (int n : stations) all = all && RowCount(n) == rows;
+            if (all) return true;
+            QThread::msleep(300);
+        }
+        return false;
+    }
+    QString AllRows() const {
+        QString text;
+        for (int n = 0; n < net.Count(); ++n) text += QStringLiteral("-- station %1:\n").arg(n) + Rows(n) + QLatin1Char('\n');
+        return text;
+    }
+
+    void Menu(int n, const QString& menu, const QString& item) {
+        ProgramDriver& p = net.Program(n);
+        p.Click(menu);
+        EXPECT_TRUE(p.WaitFor([](const QJsonObject& s) {
+            return s.value(QStringLiteral("popup")).toObject().contains(QStringLiteral("class"));
+        })) << "menu " << menu.toStdString();
+        p.Click(item);
+    }
+
+    // File > New: a CQ WW CW log.
+    void NewCqWwLog(int n) {
+        ProgramDriver& p = net.Program(n);
+        Menu(n, QStringLiteral("mnu_File"), QStringLiteral("mnuSetLogType"));
+        ASSERT_TRUE(p.WaitFor([](const QJsonObject& s) {
+            return ProgramDriver::ModalClass(s) == QLatin1String("LogTypeSelectionDialog");
+        })) << ProgramDriver::ModalText(p.LastState()).toStdString();
+        p.Click(QStringLiteral("LogTypeCombo"));
+        p.Type(QStringLiteral("CQWWCW"));
+        p.Key(QStringLiteral("Return"));
+        p.WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().isEmpty(); });
+        ASSERT_EQ(p.Text(QStringLiteral("LogTypeCombo")).value(QStringLiteral("text")).toString(), QStringLiteral("CQWWCW"));
+        p.Click(QStringLiteral("OkButton"));
+        ASSERT_TRUE(net.WaitForEntryWindow(n)) << net.Error().toStdString();
+    }
+
+    void ToCall(int n) {
+        ProgramDriver& p = net.Program(n);
+        ASSERT_TRUE(net.WaitForEntryWindow(n)) << net.Error().toStdString();
+        if (ProgramDriver::FocusName(p.State()) != QLatin1String("CallSign")) p.Click(QStringLiteral("CallSign"));
+        ASSERT_TRUE(p.WaitFor([](const QJsonObject& s) { return ProgramDriver::FocusName(s) == QLatin1String("CallSign"); }));
+    }
+
+    void Tune(int n, const QString& kHz) {
+        ToCall(n);
+        net.Program(n).Type(kHz);
+        net.Program(n).Key(QStringLiteral("Return"));
+    }
+
+    // Call, Space, the zone, Enter. With an instant, the program's clock is set to it just
+    // before the Enter, so that contacts can be logged in one second on purpose.
+    void LogContact(int n, const QString& call, const QString& zone, const QString& at = {}) {
+        ProgramDriver& p = net.Program(n);
+        ToCall(n);
+        p.Type(call.toLower());
+        p.Key(QStringLiteral("Space"));
+        ASSERT_TRUE(p.WaitFor([](const QJsonObject& s) { return ProgramDriver::FocusName(s) == QLatin1String("CQZoneText"); }))
+            << call.toStdString();
+        p.Type(zone);
+        ASSERT_TRUE(p.WaitFor([&](const QJsonObject& s) { return ProgramDriver::FocusText(s) == zone; }));
+        if (!at.isEmpty()) {
+            ASSERT_TRUE(p.MoveClock(at));
+        }
+        p.Key(QStringLiteral("Return"));
+        // Logged: the entry window is empty again.
+        ASSERT_TRUE(p.WaitFor([](const QJsonObject& s) {
+            return ProgramDriver::FocusName(s) == QLatin1String("CallSign") && ProgramDriver::FocusText(s).isEmpty();
+        })) << call.toStdString();
+    }
+
+    // Each computer gets its CQ WW CW log alone, then all run together on the test clock.
+    void StartMesh(const QString& clock, const std::function<void(int)>& prepared = {}) {
+        for (int n = 0; n < net.Count(); ++n) {
+            ASSERT_TRUE(net.Prepare(n)) << net.Error().toStdString();
+            if (prepared) prepared(n);
+        }
+        for (int n = 0; n < net.Count(); ++n) {
+            ASSERT_TRUE(net.Start(n)) << net.Error().toStdString();
+            NewCqWwLog(n);
+            if (HasFatalFailure()) return;
+            ASSERT_TRUE(net.Stop(n)) << net.Error().toStdString();
+        }
+        net.SetEnvironment(QStringLiteral("TOVO_TEST_CLOCK"), clock);
+        for (int n = 0; n < net.Count(); ++n) ASSERT_TRUE(net.Start(n)) << net.Error().toStdString();
+        for (int n = 0; n < net.Count(); ++n) ASSERT_TRUE(WaitForMesh(n)) << "station " << n;
+        const QStringList kHz = {QStringLiteral("14025"), QStringLiteral("7025"), QStringLiteral("21025")};
+        for (int n = 0; n < net.Count(); ++n) Tune(n, kHz[n]);
+    }
+
+    bool WaitForMesh(int n) {
+        QString last;
+        const bool mesh = net.WaitForConnections(
+            n,
+            [this, n](const QString& text) {
+                for (int other = 0; other < net.Count(); ++other)
+                    if (other != n &&
+                        !NetworkedPrograms::StationLine(text, other).contains(QStringLiteral("Status: Connected")))
+                        return false;
+                return true;
+            },
+            90000, &last);
+        if (!mesh) ADD_FAILURE() << "station " << n << ":\n" << last.toStdString();
+        return mesh;
+    }
+
+    // Time passes alike on the running computers: their clocks are set to one instant.
+    void SetClocks(const QString& instant) {
+        for (int n = 0; n < net.Count(); ++n)
+            if (net.Program(n).IsRunning()) ASSERT_TRUE(net.Program(n).MoveClock(instant)) << "station " << n;
+    }
+
+    // The rows of every computer are those of station 0, row by row, none twice.
+    void ExpectOneLog(int rows) {
+        EXPECT_TRUE(WaitForRows({0, 1, 2}, rows, 150000)) << AllRows().toStdString();
+        for (int n = 0; n < 3; ++n) EXPECT_EQ(Doubled(n), 0) << "station " << n;
+        for (int n = 1; n < 3; ++n) EXPECT_EQ(Rows(n), Rows(0)) << "station " << n << "\n" << AllRows().toStdString();
+    }
+
+    NetworkedPrograms net{3};
+};
+
+TEST_F(NetworkLogWalk, ContactsOfOneSecondStayTwoAndAKilledComputerCatchesUp) {
+    // Station 2 works two radios (SO2R): two entry windows.
+    StartMesh(QStringLiteral("2026-06-01 12:00:00"), [this](int n) {
+        if (n != 2) return;
+        Platform::IniFile ini(QDir(net.Home(n)).filePath(QStringLiteral("Tovo Logger.ini")));
+        ini.Write(QStringLiteral("Configurer"), QStringLiteral("IsNeverShow2ndWindow"), QStringLiteral("False"));
+        ini.Write(QStringLiteral("Configurer"), QStringLiteral("TwoWindow"), QStringLiteral("True"));
+    });
+    if (HasFatalFailure()) return;
+
+    // Station 0 logs five contacts, two of them in one second.
+    SetClocks(QStringLiteral("2026-06-01 12:30:00"));
+    LogContact(0, QStringLiteral("G3AAA"), QStringLiteral("14"), QStringLiteral("2026-06-01 12:30:00"));
+    LogContact(0, QStringLiteral("F5BBB"), QStringLiteral("14"), QStringLiteral("2026-06-01 12:30:00"));
+    for (const char* call : {"DL1CCC", "OK1DDD", "SP1EEE"}) LogContact(0, QLatin1String(call), QStringLiteral("15"));
+    // Station 2 logs on both radios in one second: radio 2 (Ctrl+Right brings its window to
+    // the keyboard), then radio 1 (Ctrl+Left).
+    ProgramDriver& so2r = net.Program(2);
+    so2r.Key(QStringLiteral("Ctrl+Right"));
+    ASSERT_TRUE(so2r.WaitFor([](const QJsonObject& s) {
+        return s.value(QStringLiteral("active")).toObject().value(QStringLiteral("RadioNr")).toString() == QLatin1String("2");
+    })) << QJsonDocument(so2r.LastState()).toJson().toStdString();
+    Tune(2, QStringLiteral("28025"));
+    LogContact(2, QStringLiteral("JA1LLL"), QStringLiteral("25"), QStringLiteral("2026-06-01 12:31:00"));
+    so2r.Key(QStringLiteral("Ctrl+Left"));
+    ASSERT_TRUE(so2r.WaitFor([](const QJsonObject& s) {
+        return s.value(QStringLiteral("active")).toObject().value(QStringLiteral("RadioNr")).toString() == QLatin1String("1");
+    }));
+    LogContact(2, QStringLiteral("VK2MMM"), QStringLiteral("30"), QStringLiteral("2026-06-01 12:31:00"));
+    ExpectOneLog(7);
+    EXPECT_EQ(WalkSqlite(Db(0), QStringLiteral("select group_concat(TS || ' ' || Call || ' ' || RadioNR, ',') from (select * "
+                                               "from ZUZOR where Call in ('G3AAA', 'F5BBB', 'JA1LLL', 'VK2MMM') order by TS)")),
+              QStringLiteral("2026-06-01 12:30:00 G3AAA 1,2026-06-01 12:30:01 F5BBB 1,"
+                             "2026-06-01 12:31:00 JA1LLL 2,2026-06-01 12:31:01 VK2MMM 1"))
+        << "the second contact of a second takes the next one";
+
+    // Station 1 dies; station 0 logs five more (again two in one second), station 2 three.
+    ASSERT_TRUE(net.Kill(1));
+    SetClocks(QStringLiteral("2026-06-01 12:40:00"));
+    LogContact(0, QStringLiteral("G4GGG"), QStringLiteral("14"), QStringLiteral("2026-06-01 12:40:00"));
+    LogContact(0, QStringLiteral("F6HHH"), QStringLiteral("14"), QStringLiteral("2026-06-01 12:40:00"));
+    for (const char* call : {"DL2III", "OK2JJJ", "SP2KKK"}) LogContact(0, QLatin1String(call), QStringLiteral("15"));
+    for (const char* call : {"JA2NNN", "VK3OOO", "ZS1PPP"}) LogContact(2, QLatin1String(call), QStringLiteral("25"));
+    ASSERT_TRUE(WaitForRows({0, 2}, 15, 30000)) << AllRows().toStdString();
+    EXPECT_EQ(RowCount(1), 7);
+
+    // Back on its data folder some minutes later it asks for what it missed, by itself.
+    SetClocks(QStringLiteral("2026-06-01 12:45:00"));
+    net.SetEnvironment(QStringLiteral("TOVO_TEST_CLOCK"), QStringLiteral("2026-06-01 12:45:00"));
+    ASSERT_TRUE(net.Start(1)) << net.Error().toStdString();
+    ExpectOneLog(15);
+}
+
+TEST_F(NetworkLogWalk, AComputerCutOffUntilItsConnectionsFailIsCaughtUpBothWaysAfterTheHeal) {
+    net.UseRelay();
+    NetworkRelay relay(net);
+    ASSERT_TRUE(relay.Start()) << relay.Error().toStdString();
+    StartMesh(QStringLiteral("2026-06-01 12:00:00"));
+    if (HasFatalFailure()) return;
+
+    // Window > Info on station 0: its list of computers.
+    Menu(0, QStringLiteral("mnu_Window"), QStringLiteral("mnu_WindowInfo"));
+    ASSERT_TRUE(net.Program(0).WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().isEmpty(); }));
+    const auto statusColour = [&](int other) {
+        return net.Program(0).Text(QStringLiteral("NetStatus%1").arg(other)).value(QStringLiteral("color")).toString();
+    };
+    const auto waitForColour = [&](int other, const std::function<bool(const QString&)>& test) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 60000) {
+            if (test(statusColour(other))) return true;
+            QThread::msleep(250);
+        }
+        return false;
+    };
+    const QString green = QStringLiteral("#00ff00");
+    for (int other : {1, 2})
+        EXPECT_TRUE(waitForColour(other, [&](const QString& c) { return c == green; })) << statusColour(other).toStdString();
+
+    LogContact(0, QStringLiteral("DL1AA"), QStringLiteral("14"));
+    ExpectOneLog(1);
+
+    // Station 0 is cut off. Both sides log on; nothing crosses.
+    relay.Cut(0);
+    LogContact(0, QStringLiteral("DL2AA"), QStringLiteral("14"));
+    LogContact(0, QStringLiteral("DL3AA"), QStringLiteral("14"));
+    LogContact(1, QStringLiteral("OK1AA"), QStringLiteral("15"));
+    ASSERT_TRUE(WaitForRows({0}, 3, 20000)) << AllRows().toStdString();
+    ASSERT_TRUE(WaitForRows({1, 2}, 2, 20000)) << AllRows().toStdString();
+
+    // Two minutes pass without a word from the other computers: station 0 shows them as gone.
+    for (int n = 0; n < 3; ++n) ASSERT_TRUE(net.Program(n).MoveClock(QStringLiteral("+130")));
+    for (int other : {1, 2})
+        EXPECT_TRUE(waitForColour(other, [&](const QString& c) { return c != green; }))
+            << "station " << other << " still shown working: " << statusColour(other).toStdString();
+    EXPECT_GT(relay.Dropped(), 0);
+
+    // The connections give up; then the link is back. Every log ends whole, on every computer.
+    relay.Fail();
+    relay.Heal();
+    ExpectOneLog(4);
+    for (int other : {1, 2})
+        EXPECT_TRUE(waitForColour(other, [&](const QString& c) { return c == green; })) << statusColour(other).toStdString();
+}
+
+}  // namespace networkwalks
