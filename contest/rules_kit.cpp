@@ -162,17 +162,30 @@ const QStringList& UKCountries() {
     return uk;
 }
 
+const QStringList& CQMRussia() {
+    static const QStringList russia = {"RA",  "R1N", "R4P", "R4S", "R4U", "R4W", "R4Y", "R6E",  "R6I",
+                                       "R6J", "R6P", "R6Q", "R6W", "R6X", "R6Y", "R2F", "RA9",  "R9W",
+                                       "R9X", "R9Z", "R0F", "R0O", "R0Q", "R0W", "R0Y", "R1MV", "R1FJ"};
+    return russia;
+}
+
 std::vector<FixedPrefixList> FixedCountryPrefixLists() {
     return {
         {QStringLiteral("the USA, Canada and Croatia"), {kUSA, kCanada, kCroatia}},
         {QStringLiteral("IsBARTG"), BARTGCountries()},
         {QStringLiteral("the UK's countries"), UKCountries()},
+        {QStringLiteral("CQ-M's Russia"), CQMRussia()},
     };
 }
 
 QString CountryFileSpelling(const QString& rulesPrefix) {
     static const QHash<QString, QString> aliases = {
         {"RA", "UA"}, {"RA9", "UA9"}, {"R2F", "UA2"}, {"FR/g", "FT/g"}, {"FR/j", "FT/j"}, {"FR/t", "FT/t"},
+        // Russian call-area records of older country lists, folded into European and Asiatic Russia.
+        {"R1N", "UA"}, {"R4P", "UA"}, {"R4S", "UA"}, {"R4U", "UA"}, {"R4W", "UA"}, {"R4Y", "UA"}, {"R6E", "UA"},
+        {"R6I", "UA"}, {"R6J", "UA"}, {"R6P", "UA"}, {"R6Q", "UA"}, {"R6W", "UA"}, {"R6X", "UA"}, {"R6Y", "UA"},
+        {"R9W", "UA9"}, {"R9X", "UA9"}, {"R9Z", "UA9"}, {"R0F", "UA9"}, {"R0O", "UA9"}, {"R0Q", "UA9"}, {"R0W", "UA9"},
+        {"R0Y", "UA9"},
     };
     return aliases.value(rulesPrefix, rulesPrefix);
 }

@@ -49,6 +49,8 @@ inline const QString kCroatia = QStringLiteral("9A");
 const QStringList& BARTGCountries();
 // The United Kingdom's countries.
 const QStringList& UKCountries();
+// The country records that count as Russia in CQ-M.
+const QStringList& CQMRussia();
 // Every fixed list with its owner ("IsBARTG", "CDx UK", ...), so that one check finds a
 // prefix the country file no longer spells that way. A family's list of prefixes goes here.
 struct FixedPrefixList {

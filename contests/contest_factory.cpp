@@ -19,6 +19,12 @@
 #include "contests/dx/c_oceania.h"
 #include "contests/dx/c_wrtc2010.h"
 #include "contests/dx/c_wwih.h"
+#include "contests/dx/c_rus_dx.h"
+#include "contests/dx/c_cqm.h"
+#include "contests/dx/c_rdac.h"
+#include "contests/dx/c_druzhba.h"
+#include "contests/dx/c_vesk_cup.h"
+#include "contests/dx/c_epc_ru_dx.h"
 #include "contests/regional/c_fd_reg1.h"
 #include "core/globals.h"
 #include "station/station.h"
@@ -417,6 +423,12 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("C9ACW"), &Make<C9ACW>},
         {QStringLiteral("CWWIH"), &Make<CWWIH>},
         {QStringLiteral("CFdReg1"), &Make<CFdReg1>},
+        {QStringLiteral("CRusDx"), &Make<CRusDx>},
+        {QStringLiteral("CCQM"), &Make<CCQM>},
+        {QStringLiteral("CRDAC"), &Make<CRDAC>},
+        {QStringLiteral("CDruzhba"), &Make<CDruzhba>},
+        {QStringLiteral("CVESKCUP"), &Make<CVESKCUP>},
+        {QStringLiteral("CEPCRUDX"), &Make<CEPCRUDX>},
     };
     return creators;
 }
