@@ -5,6 +5,7 @@
 #include "contest/contest_plugin_api.h"
 #include "contests/dx/russian_oblasts.h"
 #include "core/call_sign.h"
+#include "core/globals.h"
 #include "core/grid_square.h"
 #include "core/station_services.h"
 #include "core/text_utils.h"
