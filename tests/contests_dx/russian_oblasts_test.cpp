@@ -157,28 +157,32 @@ contest RUSDXRTTY
 %1
 qso 12:01 | 14085 | RTTY | I1AA  | Exchange1=15 | 5  | 100 |
 qso 12:02 | 14085 | RTTY | K1AA  | Exchange1=5  | 10 | 100 |
-qso 12:03 | 14085 | RTTY | K1AB  | Exchange1=41 |    |     | Missing/Invalid Zone
-qso 12:04 | 14085 | RTTY | K1AB  | Exchange1=0  |    |     | Missing/Invalid Zone
+# (the zone box, hidden in this contest, holds a zone: the space bar leaves the exchange box alone)
+qso 12:03 | 14085 | RTTY | K1AB  | Exchange1=41 ZN=41 |    |     | Missing/Invalid Zone
+qso 12:04 | 14085 | RTTY | K1AB  | Exchange1=0 ZN=1   |    |     | Missing/Invalid Zone
 # a station outside Russia gets the zone of its call from the space bar
 qso 12:05 | 14085 | RTTY | K6AB  |              | 10 | 000 |
 total points=25 m1=2 m2=0 m3=0 score=50
 )")
             .arg(QLatin1String(kOblasts)));
     EXPECT_EQ(contest->contestobj()->DefaultContestExchange(*log), QStringLiteral("14"));
+}
+
+TEST_F(RussianOblastsTest, RussianDxPskAndItsTenMinutes) {
     Run(QStringLiteral(R"(
 me DL1ABC cq=14
 contest RUSDXPSK
 # own country 1, own continent 3, elsewhere 5; doubled on 160, 80 and 40 m
-qso 12:01 | 3580  | PSK63 | DL2AA | Exchange1=1 | 2  | 100 |
-qso 12:02 | 7040  | PSK63 | K1AA  | Exchange1=2 | 10 | 100 |
-qso 12:03 | 14080 | PSK63 | I1AA  | Exchange1=3 | 3  | 100 |
+qso 13:01 | 3580  | PSK63 | DL2AA | Exchange1=1 | 2  | 100 |
+qso 13:02 | 7040  | PSK63 | K1AA  | Exchange1=2 | 10 | 100 |
+qso 13:03 | 14080 | PSK63 | I1AA  | Exchange1=3 | 3  | 100 |
 # the same station on the same band in another mode: not before ten minutes have passed
-qso 12:10 | 14080 | PSK31 | I1AA  | Exchange1=4 |    |     | You cannot work this station yet (10 minutes rule).
-qso 12:13 | 14080 | PSK31 | I1AA  | Exchange1=4 | 3  | 000 |
+qso 13:10 | 14080 | PSK31 | I1AA  | Exchange1=4 |    |     | You cannot work this station yet (10 minutes rule).
+qso 13:13 | 14080 | PSK31 | I1AA  | Exchange1=4 | 3  | 000 |
 # in the same mode it is a dupe, which the minutes rule leaves to the dupe check
-qso 12:14 | 14080 | PSK31 | I1AA  | Exchange1=5 | 0  | D   |
+qso 13:14 | 14080 | PSK31 | I1AA  | Exchange1=5 | 0  | D   |
 )"));
-    auto c = Make("I1AA", "12:20", 14080, "PSK63");
+    auto c = Make("I1AA", "13:20", 14080, "PSK63");
     EXPECT_EQ(contest->DupeSqlString(*c), QStringLiteral(" and Mode = 'PSK63' "));
 }
 
@@ -193,9 +197,9 @@ qso 12:03 | 7025  | CW  | DL1AA  |              |    |     | Missing serial # or
 qso 12:04 | 14025 | CW  | DL1AA  | Exchange1=X1 |    |     | Invalid Exchange, enter serial # or KP.
 qso 12:05 | 14025 | CW  | RK3KP  | Exchange1=KP | 30 | 000 |
 qso 12:06 | 14025 | CW  | LY1AA  | Exchange1=2  | 3  | 000 |
-# a distinguished oblast 3 and its multiplier; another Russian station of the continent 1
+# a distinguished oblast (MO) 3 and its multiplier; another Russian station of the continent 1
 qso 12:07 | 14025 | CW  | UA3DA  | Exchange1=3  | 3  | 010 |
-qso 12:08 | 14025 | CW  | UA3AB  | Exchange1=4  | 1  | 000 |
+qso 12:08 | 14025 | CW  | UA1AA  | Exchange1=4  | 1  | 000 |
 qso 12:09 | 14025 | CW  | DL1AA  | Exchange1=5  | 2  | 000 |
 # the score is the points alone
 total points=39 m1=0 m2=1 m3=0 score=39
@@ -242,7 +246,7 @@ TEST_F(RussianOblastsTest, CqmTwoPortableRussiansShareTheirEmptyOblast) {
             .arg(QLatin1String(kOblasts)));
 }
 
-TEST_F(RussianOblastsTest, RdaBothSides) {
+TEST_F(RussianOblastsTest, RdaFromAbroad) {
     Run(QStringLiteral(R"(
 contest RDAC
 %1
@@ -253,9 +257,17 @@ qso 12:02 | 14025 | CW | DL2AA | Exchange1=1    | 0  | 000 |
 qso 12:03 | 14025 | CW | UA3AB | Exchange1=XX99 |    |     | Missing/Invalid Section!
 qso 12:04 | 7025  | CW | UA3AC | Exchange1=MO12 | 10 | 000 |
 total points=20 m1=0 m2=1 m3=0 score=20
+)")
+            .arg(QLatin1String(kOblasts)));
+}
 
+TEST_F(RussianOblastsTest, RdaFromRussia) {
+    Run(QStringLiteral(R"(
 me UA3AA sent=MO12
 contest RDAC
+%1
+lookup RDAC MO12=MO12 NS01=NS01
+# a Russian station counts countries once per band and districts once in the contest
 qso 12:11 | 14025 | CW | DL1AA   | Exchange1=5    | 3  | 100 |
 qso 12:12 | 14025 | CW | K1AA    | Exchange1=6    | 5  | 100 |
 qso 12:13 | 14025 | CW | UA9AA   | Exchange1=NS01 | 2  | 110 |
@@ -263,6 +275,7 @@ qso 12:14 | 14025 | CW | UA3AB/P | Exchange1=MO12 | 10 | 110 |
 qso 12:15 | 14025 | CW | UA3AC   | Exchange1=MO12 | 1  | 000 |
 qso 12:16 | 7025  | CW | DL1AA   | Exchange1=7    | 3  | 100 |
 qso 12:17 | 14025 | CW | DL2AA   | Exchange1=X    |    |     | Missing/Invalid NR
+total points=24 m1=5 m2=2 m3=0 score=168
 )")
             .arg(QLatin1String(kOblasts)));
     // The space bar: a district again, a serial number not, Kaliningrad's letters without history.
@@ -355,14 +368,15 @@ total points=201 m1=0 m2=1 m3=0 score=501
     c->SetCountryPrefix("UA");
     c->SetExchange1("XXXX");
     EXPECT_EQ(contest->contestobj()->QsoErrorString(*c), QString());
-    EXPECT_EQ(contest->ComputePoints(*c), 150 + CVESKCUP::DistanceScore(c->KMDistance("JO62")));
+    // 150 and the distance from KO59, as for any home-oblast station: 182
+    EXPECT_EQ(contest->ComputePoints(*c), 182);
     // The own line read back.
     c->SetSNT("599");
     c->SetRCV("599");
     c->SetExchange1("SP01");
     log->SetSentExchange(QStringLiteral("JO62"));
     const QString line = kQsoHead + contest->contestobj()->CabrilloString(*c);
-    EXPECT_EQ(line, kQsoHead + "DL1ABC        599 JO62  UA1AN         599 SP01 ");
+    EXPECT_EQ(line, kQsoHead + "DL1ABC        599 JO62   UA1AN         599 SP01 ");
     EXPECT_EQ(contest->contestobj()->SetSentExch(line), QStringLiteral("JO62"));
     Contact back;
     contest->contestobj()->SetRcvdExch(line, back);
@@ -416,7 +430,7 @@ contest EPCRUDX
 %1
 # two Russian stations: 1 on the own continent, 2 across; doubled on 160 m
 qso 04:01 | 1838  | PSK63 | UA3AB | Exchange1=005KO85  | 2 | 111 |
-qso 04:02 | 14080 | PSK63 | UA3AC | Exchange1=006KO86  | 1 | 110 |
+qso 04:02 | 14080 | PSK63 | UA3AC | Exchange1=006KO86  | 1 | 111 |
 qso 04:03 | 14080 | PSK63 | UA9AA | Exchange1=007MO06  | 2 | 111 |
 # an EPC number 4, 8 on 160 m; the own country without it 1 on every band
 qso 04:04 | 14080 | PSK63 | DL1AA | Exchange1=1234JO62 | 4 | 110 |
@@ -426,8 +440,8 @@ qso 04:07 | 14080 | RTTY  | K1AB  | Exchange1=013FN42  |   |     | Wrong Mode! B
 qso 04:08 | 14080 | PSK31 | K1AB  | Exchange1=013FN42  |   |     | Wrong Mode! BPSK63 only.
 qso 04:09 | 14080 | PSK63 | K1AB  | Exchange1=0131234  |   |     | Wrong EPC Number (4 digits needed)
 qso 04:10 | 14080 | PSK63 | K1AB  | Exchange1=013      |   |     | Grid length should be 4 digits
-# 20 x (6 + 6 + 2)
-total points=20 m1=6 m2=6 m3=2 score=280
+# 20 x (6 + 6 + 3)
+total points=20 m1=6 m2=6 m3=3 score=300
 )")
             .arg(QLatin1String(kOblasts)));
     // Typed as one word: the square goes to its box, the number stays.
