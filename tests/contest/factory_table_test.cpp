@@ -72,7 +72,8 @@ TEST_F(FactoryTest, ReportsKeysWithoutAClassYet) {
     std::cout << "[ report   ] " << missing.size() << " of " << SetupContests::FactoryKeys().size()
               << " factory keys have no rules class yet: " << missing.join(", ").toStdString() << std::endl;
     RecordProperty("KeysWithoutClass", missing.join(" ").toStdString());
-    for (const char* key : {"DX", "CQSASSB", "HBC", "CQMMDX", "OCEANIACW", "OCEANIASSB", "9ACW", "WWIH", "FDREG1", "NRRLNFD"})
+    for (const char* key : {"DX", "CQSASSB", "HBC", "CQMMDX", "OCEANIACW", "OCEANIASSB", "9ACW", "WWIH", "FDREG1", "NRRLNFD",
+                            "RUSSIANDX", "RUSDXRTTY", "RUSDXPSK", "KPC", "CQM", "RDAC", "DRUZHBA", "VESKCUP", "EPCRUDX"})
         EXPECT_FALSE(missing.contains(key)) << key;
     for (const auto& k : SetupContests::FactoryKeys())
         EXPECT_EQ(SetupContests::IsClassBuilt(k.className), !missing.contains(k.key)) << k.key;

@@ -717,6 +717,8 @@ void RoadTableRunner::Run(const QString& table) {
             m_kHz.clear();
         } else if (word == QLatin1String("clock")) {
             goOn = MoveClock(rest.trimmed());
+        } else if (word == QLatin1String("wait") && rest.trimmed().count(QLatin1Char(':')) == 2) {
+            goOn = MoveClock(QStringLiteral("until ") + rest.trimmed());
         } else if (word == QLatin1String("wait")) {
             const QString amount = rest.trimmed();
             const int unit = amount.endsWith(QLatin1Char('h')) ? 3600 : amount.endsWith(QLatin1Char('m')) ? 60 : 1;
