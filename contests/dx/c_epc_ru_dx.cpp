@@ -1,6 +1,7 @@
 #include "contests/dx/c_epc_ru_dx.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 
 #include "contest/contest_plugin_api.h"
 #include "contests/dx/russian_oblasts.h"
@@ -63,12 +64,17 @@ void CEPCRUDX::Exchange1Changed(Contact& contact, QLineEdit* exchangeField) {
         contact.SetNR(WholeVal(t));
         contact.SetExchange1(QString());
     }
-    // The number and the square typed as one word: 005KO85 or 1234KO85.
-    if ((t.size() != 7 && t.size() != 8) || !IsNumber(t.left(3)) || IsNumber(t.right(4).left(2))) return;
-    const QString square = t.right(4);
-    contact.SetGridSquare(square);
+    // The number and the square typed as one word: 005KO85 or 1234KO85. The box changes with
+    // every key, so the last four must look like a square (two letters, two digits): the first
+    // seven keys of 1234KO85 are no serial number and square.
+    static const QRegularExpression square(QStringLiteral("^[A-Za-z]{2}[0-9]{2}$"));
+    if ((t.size() != 7 && t.size() != 8) || !IsNumber(t.left(3)) || IsNumber(t.right(4).left(2)) ||
+        !square.match(t.right(4)).hasMatch())
+        return;
+    const QString grid = t.right(4);
+    contact.SetGridSquare(grid);
     if (gStation)
-        if (EntryWindowServices* window = gStation->FocusWindow()) window->SetGridSquareText(square);
+        if (EntryWindowServices* window = gStation->FocusWindow()) window->SetGridSquareText(grid);
     const QString number = t.left(t.size() - 4);
     if (t.size() == 7) {
         contact.SetNR(WholeVal(number));

@@ -457,12 +457,18 @@ total points=20 m1=6 m2=6 m3=3 score=300
     EXPECT_EQ(c->NR(), 0);
     EXPECT_EQ(c->Exchange1(), QStringLiteral("1234"));
     EXPECT_EQ(box.text(), QStringLiteral("1234"));
-    auto d = Make("DL1AA", "04:21", 14080, "PSK63");
-    box.setText("0051234");
-    contest->Exchange1Changed(*d, &box);
-    EXPECT_EQ(d->NR(), 0);
-    EXPECT_EQ(d->Exchange1(), QString());
-    EXPECT_EQ(d->GridSquare(), QString());
+    // Neither a number and a square (0051234), nor the first seven keys of 1234KO85 (a serial
+    // 123 and a square 4KO8, which is none): no field changes.
+    for (const char* typed : {"0051234", "1234KO8"}) {
+        SCOPED_TRACE(typed);
+        auto d = Make("DL1AA", "04:21", 14080, "PSK63");
+        box.setText(typed);
+        contest->Exchange1Changed(*d, &box);
+        EXPECT_EQ(d->NR(), 0);
+        EXPECT_EQ(d->Exchange1(), QString());
+        EXPECT_EQ(d->GridSquare(), QString());
+        EXPECT_EQ(box.text(), QString::fromLatin1(typed));
+    }
     EXPECT_EQ(contest->contestobj()->DefaultContestExchange(*log), QStringLiteral("001 KO85"));
     // A Russian maritime mobile station counts no oblast; another station never does.
     auto mm = Make("UA3AD/MM", "04:22", 14080, "PSK63");

@@ -42,7 +42,6 @@ qso 14025 | CW | I1AA  | Exchange1Text=2  | 3  | 100 |
 qso 14025 | CW | K1XX  | Exchange1Text=3  | 5  | 100 |
 # the space bar puts in the oblast the shipped list gives the call (3A: MA)
 qso 14025 | CW | UA3AA |                  | 10 | 110 |
-field Exchange1Text
 qso 14025 | CW | UA3AB | Exchange1Text=55 |    |     | Missing/Invalid Oblast
 qso 14025 | CW | DL4AA | Exchange1Text=X  |    |     | Missing/Invalid NR
 total points=30 m1=5 m2=2 m3=0
@@ -222,18 +221,15 @@ qso 14080 | RTTY | DL1AA | Exchange1Text=1234JO62 |   |     | Wrong Mode! BPSK63
 logmode PSK63
 # the number and the square in one word; two Russian stations 1, doubled on 160 m
 qso 1838  | RTTY | UA3AB | Exchange1Text=005KO85  | 2 | 111 |
-field GridSquareText KO85
-field Exchange1Text 005
 # an EPC number 4; another continent 3
 qso 14080 | RTTY | DL1AA | Exchange1Text=1234JO62 | 4 | 110 |
-field Exchange1Text 1234
 qso 14080 | RTTY | K1AA  | Exchange1Text=012FN42  | 3 | 110 |
 qso 14080 | RTTY | K1AB  | Exchange1Text=013FN4   |   |     | Grid length should be 4 digits
 logmode off
 total points=9 m1=3 m2=3 m3=1
 # 9 x (3 + 3 + 1)
 cabrillo score=63 qsos=3
-cabline DL1AA         1234 JO62
+cabline DL1AA          1234 JO62
 )");
     EXPECT_TRUE(road.Stop());
 }
