@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+#include "contest/contest_instance.h"
 #include "contest/contest_plugin_api.h"
 #include "contests/dx/russian_oblasts.h"
 #include "core/band_plan.h"
@@ -57,15 +58,18 @@ bool CRusDx::IsHOFRL(ContactFields& station) const {
 
 bool CRusDx::IsThreeBoxLayout() const { return !IsKpc() && (IsMeRussianStation() || IsRttyContest()); }
 
-QString CRusDx::DefaultContestExchange(ContestInstance&) {
+QString CRusDx::DefaultContestExchange(ContestInstance& log) {
+    // Asked while the log is being made: its own contest decides, not the one loaded before.
+    const QString name = log.ContestName().isEmpty() ? ContestName() : log.ContestName();
+    const bool kpc = name == QLatin1String("KPC");
     const QString country = Api().MyCountryPrefix();
     const QString call = Api().MyCall();
     const QString fixed = RussianOblasts::OblastFor(RusDxRules(), country, call);
     if (country == QLatin1String("UA2") || country == QLatin1String("R1MV") || country == QLatin1String("R1FJ") ||
         fixed == QLatin1String("AN"))
         return fixed;
-    if (IsMeRussianStation()) return IsKpc() ? QStringLiteral("001") : QStringLiteral("OBL");
-    if (IsRttyContest()) return QString::number(Api().CQZone());
+    if (IsMeRussianStation()) return kpc ? QStringLiteral("001") : QStringLiteral("OBL");
+    if (name.contains(QLatin1String("RTTY"))) return QString::number(Api().CQZone());
     return QStringLiteral("001");
 }
 

@@ -168,8 +168,10 @@ qso 7150  | LSB | DL2AB | Exchange1Text=8 | 1 | 000 |
 # within the hour a dupe
 qso 14200 | USB | UA3AA | Exchange1Text=6 | 0 | D   |
 qso 3650  | LSB | DL3AA | Exchange1Text=1 |   |     | No contest on this band!
-# the next hour: no dupe, but not before three minutes have passed
+# the next hour: no dupe, but not before three minutes have passed; the space bar has shown
+# the rule already, so Enter asks whether to log the contact anyway
 wait 09:00:00
+box Do you want to log this invalid QSO anyway? | No
 qso 14200 | USB | UA3AA | Exchange1Text=9 |   |     | You can not work this station yet (3 minutes rule).
 wait 3m
 qso 14200 | USB | UA3AA | Exchange1Text=9 | 1 | 000 |
