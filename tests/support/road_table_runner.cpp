@@ -319,33 +319,17 @@ bool RoadTableRunner::ChooseLogType(const QString& key) {
         ADD_FAILURE() << "no File > New dialog: " << ProgramDriver::ModalText(m_program->LastState()).toStdString();
         return false;
     }
-    // The list is filled as the dialog opens: typed into once it shows.
-    m_program->Click(QStringLiteral("LogTypeCombo"));
-    m_program->WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().contains(QStringLiteral("class")); });
-    m_program->Type(key);
-    m_program->Key(QStringLiteral("Return"));
-    m_program->WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().isEmpty(); });
+    // The list is filled as the dialog opens: typed into once it shows, unless it shows the key
+    // already (the log type of the log open), where typing would move on to the next name
+    // that begins with it.
     QString chosen = m_program->Text(QStringLiteral("LogTypeCombo")).value(QStringLiteral("text")).toString();
-    // Typing stops at the first name that begins with the key (CQMMDX for CQM): the operator
-    // steps through the list to the key itself, down to its end and then up.
-    if (chosen != key && chosen.startsWith(key)) {
-        const auto combo = [this] {
-            return m_program->Text(QStringLiteral("LogTypeCombo")).value(QStringLiteral("text")).toString();
-        };
-        for (const char* step : {"Down", "Up"}) {
-            QString previous;
-            for (int i = 0; i < 300; ++i) {
-                m_program->Key(QString::fromLatin1(step));
-                m_program->WaitFor(NothingPending);
-                const QString now = combo();
-                if (now == key || now == previous) {
-                    chosen = now;
-                    break;
-                }
-                previous = now;
-            }
-            if (chosen == key) break;
-        }
+    if (chosen != key) {
+        m_program->Click(QStringLiteral("LogTypeCombo"));
+        m_program->WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().contains(QStringLiteral("class")); });
+        m_program->Type(key);
+        m_program->Key(QStringLiteral("Return"));
+        m_program->WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().isEmpty(); });
+        chosen = m_program->Text(QStringLiteral("LogTypeCombo")).value(QStringLiteral("text")).toString();
     }
     if (chosen != key) {
         ADD_FAILURE() << "File > New offers no " << key.toStdString() << " (chosen: " << chosen.toStdString() << ")";
