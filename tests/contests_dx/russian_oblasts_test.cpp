@@ -8,6 +8,7 @@
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
 #include "contest/contest_plugin_api.h"
+#include "contest/log_items.h"
 #include "contests/dx/c_cqm.h"
 #include "contests/dx/c_vesk_cup.h"
 #include "contests/dx/russian_oblasts.h"
@@ -296,7 +297,11 @@ total points=24 m1=5 m2=2 m3=0 score=168
     c->SetSNT("59");
     c->SetRCV("59");
     c->SetExchange1("NS01");
-    const QString line = QStringLiteral("QSO: 14025 CW 2026-11-28 1220 UA3AA         59  MO12   UA9AA         59  NS01");
+    c->SetSect("NS01");
+    // The framework writes the line of this contest (its format 1).
+    const QString line = c->CabrilloString(false);
+    EXPECT_TRUE(line.mid(30).startsWith(QStringLiteral("UA3AA         59  MO12   UA9AA         59  NS01")))
+        << line.toStdString();
     EXPECT_EQ(contest->contestobj()->SetSentExch(line), QStringLiteral("MO12"));
     Contact back;
     contest->contestobj()->SetRcvdExch(line, back);
@@ -474,6 +479,31 @@ total points=20 m1=6 m2=6 m3=3 score=300
     auto mm = Make("UA3AD/MM", "04:22", 14080, "PSK63");
     mm->SetCountryPrefix("UA");
     EXPECT_EQ(contest->MultSqlString3(*mm), QStringLiteral("EXIT"));
+}
+
+// Every column list names columns the log knows, for each contest and each side.
+TEST_F(RussianOblastsTest, WindowsListKnownColumns) {
+    struct Case {
+        const char* me;
+        const char* key;
+        int logColumns;
+        int entryFields;
+    };
+    const Case cases[] = {
+        {"DL1ABC", "RUSSIANDX", 11, 4}, {"UA3AA", "RUSSIANDX", 10, 3}, {"DL1ABC", "RUSDXRTTY", 9, 3},
+        {"DL1ABC", "RUSDXPSK", 11, 4},  {"UA3AA", "KPC", 9, 4},        {"DL1ABC", "CQM", 11, 4},
+        {"DL1ABC", "RDAC", 11, 4},      {"UA3AA", "RDAC", 10, 3},      {"DL1ABC", "DRUZHBA", 6, 2},
+        {"DL1ABC", "VESKCUP", 8, 3},    {"UA1AA", "VESKCUP", 9, 3},    {"DL1ABC", "EPCRUDX", 14, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.me) + " " + c.key);
+        Run(QStringLiteral("me %1\ncontest %2\n%3").arg(QLatin1String(c.me), QLatin1String(c.key), QLatin1String(kOblasts)));
+        LogItems columns, fields;
+        contest->contestobj()->LogInfo(columns);
+        contest->contestobj()->EntryWindowInfo(fields);
+        EXPECT_EQ(columns.Count(), c.logColumns);
+        EXPECT_EQ(fields.Count(), c.entryFields);
+    }
 }
 
 TEST_F(RussianOblastsTest, ContestPeriods) {
