@@ -162,6 +162,17 @@ const QStringList& UKCountries() {
     return uk;
 }
 
+const QStringList& CISCountries() {
+    static const QStringList cis = {"4J", "EK", "ER", "EU", "EY", "EX", "EZ", "UA", "UA2", "UA9", "UK", "UN", "UR"};
+    return cis;
+}
+
+const QStringList& ArrlAreaPrefixes() {
+    static const QStringList area = {"K",   "VE",  "KL",  "KC6", "KG4", "KH1", "KH2", "KH3", "KH4", "KH5",
+                                     "KH6", "KH7", "KH8", "KH9", "KP1", "KP2", "KP3", "KP4", "KP5"};
+    return area;
+}
+
 const QStringList& CQMRussia() {
     static const QStringList russia = {"RA",  "R1N", "R4P", "R4S", "R4U", "R4W", "R4Y", "R6E",  "R6I",
                                        "R6J", "R6P", "R6Q", "R6W", "R6X", "R6Y", "R2F", "RA9",  "R9W",
@@ -174,6 +185,9 @@ std::vector<FixedPrefixList> FixedCountryPrefixLists() {
         {QStringLiteral("the USA, Canada and Croatia"), {kUSA, kCanada, kCroatia}},
         {QStringLiteral("IsBARTG"), BARTGCountries()},
         {QStringLiteral("the UK's countries"), UKCountries()},
+        {QStringLiteral("the CIS countries"), CISCountries()},
+        {QStringLiteral("the Nalvo Cup's special-station groups"), {"RA", "RA9", "UN", "ER", "YO"}},
+        {QStringLiteral("the ARRL area"), ArrlAreaPrefixes()},
         {QStringLiteral("CQ-M's Russia"), CQMRussia()},
     };
 }
@@ -181,6 +195,8 @@ std::vector<FixedPrefixList> FixedCountryPrefixLists() {
 QString CountryFileSpelling(const QString& rulesPrefix) {
     static const QHash<QString, QString> aliases = {
         {"RA", "UA"}, {"RA9", "UA9"}, {"R2F", "UA2"}, {"FR/g", "FT/g"}, {"FR/j", "FT/j"}, {"FR/t", "FT/t"},
+        {"KH7", "KH7K"},
+        {"KC6", "T8"},
         // Russian call-area records of older country lists, folded into European and Asiatic Russia.
         {"R1N", "UA"}, {"R4P", "UA"}, {"R4S", "UA"}, {"R4U", "UA"}, {"R4W", "UA"}, {"R4Y", "UA"}, {"R6E", "UA"},
         {"R6I", "UA"}, {"R6J", "UA"}, {"R6P", "UA"}, {"R6Q", "UA"}, {"R6W", "UA"}, {"R6X", "UA"}, {"R6Y", "UA"},
@@ -191,7 +207,7 @@ QString CountryFileSpelling(const QString& rulesPrefix) {
 }
 
 const QStringList& DeletedEntityPrefixes() {
-    static const QStringList deleted = {"R1MV"};
+    static const QStringList deleted = {"R1MV", "KP3"};
     return deleted;
 }
 

@@ -49,6 +49,10 @@ inline const QString kCroatia = QStringLiteral("9A");
 const QStringList& BARTGCountries();
 // The United Kingdom's countries.
 const QStringList& UKCountries();
+// The countries of the CIS.
+const QStringList& CISCountries();
+// The ARRL area: the USA, Canada and the US possessions, as the ARRL contests' rules name them.
+const QStringList& ArrlAreaPrefixes();
 // The country records that count as Russia in CQ-M.
 const QStringList& CQMRussia();
 // Every fixed list with its owner ("IsBARTG", "CDx UK", ...), so that one check finds a

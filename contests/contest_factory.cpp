@@ -19,6 +19,18 @@
 #include "contests/dx/c_oceania.h"
 #include "contests/dx/c_wrtc2010.h"
 #include "contests/dx/c_wwih.h"
+#include "contests/dx/c_cis_dx.h"
+#include "contests/dx/c_ukrainian.h"
+#include "contests/dx/c_rrtc.h"
+#include "contests/dx/c_un_dx.h"
+#include "contests/dx/c_nalvo_cup.h"
+#include "contests/dx/c_naur.h"
+#include "contests/dx/c_cq160.h"
+#include "contests/dx/c_arrl10m.h"
+#include "contests/dx/c_arrl160.h"
+#include "contests/dx/c_arrl_rtty.h"
+#include "contests/dx/c_tara_rtty.h"
+#include "contests/dx/c_rac.h"
 #include "contests/dx/c_rus_dx.h"
 #include "contests/dx/c_cqm.h"
 #include "contests/dx/c_rdac.h"
@@ -423,6 +435,19 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("C9ACW"), &Make<C9ACW>},
         {QStringLiteral("CWWIH"), &Make<CWWIH>},
         {QStringLiteral("CFdReg1"), &Make<CFdReg1>},
+        {QStringLiteral("CCISDX"), &Make<CCISDX>},
+        {QStringLiteral("CUkrainian"), &Make<CUkrainian>},
+        {QStringLiteral("CRRTC"), &Make<CRRTC>},
+        {QStringLiteral("CUNDXC"), &Make<CUNDXC>},
+        {QStringLiteral("CNALVOCUP"), &Make<CNALVOCUP>},
+        {QStringLiteral("CNaur"), &Make<CNaur>},
+        {QStringLiteral("CCQ160"), &Make<CCQ160>},
+        {QStringLiteral("CArrl10m"), &Make<CArrl10m>},
+        {QStringLiteral("CArrl160"), &Make<CArrl160>},
+        {QStringLiteral("CArrlRtty"), &Make<CArrlRtty>},
+        {QStringLiteral("CTaraRtty"), &Make<CTaraRtty>},
+        {QStringLiteral("CRAC"), &Make<CRAC>},
+        {QStringLiteral("CLotW"), &Make<CLotW>},
         {QStringLiteral("CRusDx"), &Make<CRusDx>},
         {QStringLiteral("CCQM"), &Make<CCQM>},
         {QStringLiteral("CRDAC"), &Make<CRDAC>},

@@ -59,6 +59,8 @@ inline bool gSO2V = false;
 inline bool gSO1V = true;
 // A label that the radios' status text ends with; empty in normal operation.
 inline QString gProgramModeLabel;
+// The hidden developer mode: the partial-match grid of the Log window reacts to the mouse.
+inline bool gIsDeveloperMode = false;
 // Multi-computer network mode is on.
 inline bool gMultiOpMode = false;
 // The current contest's short name ("Contest Type" setting).

@@ -88,6 +88,17 @@ public:
     virtual void SetLastChangedRadioFreq(int radioNr, double kHz) { (void)radioNr, (void)kHz; }
     // The entry window of that radio exists (the second one is made when absent).
     virtual void EnsureEntryWindow(int radioNr) { (void)radioNr; }
+    // ---- for the Log window ----
+    // Quick edit of the Log window's current row in the focus entry window, or in the active
+    // one (a double-click on the partial-match grid).
+    virtual void QuickEdit(bool activeWindow) { (void)activeWindow; }
+    // The focus entry window's call-frame call and the text of its call field.
+    virtual QString CallFrameCall() const { return {}; }
+    virtual QString CallSignText() const { return {}; }
+    // Shows the call as the focus entry window's prospective call.
+    virtual void SetProspectiveCall(const QString& call) { (void)call; }
+    // The score texts of the radio-1 entry window are shown again.
+    virtual void UpdateContactCounts() {}
 };
 // Unset (tests of a window alone): the calls do nothing.
 inline ToolWindowServices* gToolWindowServices = nullptr;

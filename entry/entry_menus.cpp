@@ -28,6 +28,7 @@
 #include "contest/score_summary_sheet.h"
 #include "windows/about_window.h"
 #include "core/error_handler.h"
+#include "core/file_utils.h"
 #include "core/globals.h"
 #include "core/help_pages.h"
 #include "windows/problem_report.h"
@@ -1022,6 +1023,10 @@ void EntryWindow::InitializeMenusAndOptions() {
         ShowSO2ROptions();
         MenuItem(QStringLiteral("mnu_SendQTCRequest_Auto"))->setChecked(gQTCRequestAuto);
         Graphing::GraphApplyOptions();
+        // A marker file in the data folder turns on the hidden developer mode; the radios'
+        // status text names it so that nobody operates a contest in it unawares.
+        gIsDeveloperMode = SharedCode::FileExists(Platform::DataPath(QStringLiteral("tuqo3wefra.txt")));
+        gProgramModeLabel = gIsDeveloperMode ? QStringLiteral("Developer Mode") : QString();
         SharedCode::RestoreFont(CallSign, kEntryWindowName);
         ApplyEntryFont(this);
         // Once per window (the load can run this again).

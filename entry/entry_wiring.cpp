@@ -141,6 +141,25 @@ public:
     void EnsureEntryWindow(int radioNr) override {
         if (radioNr == 2) TovoLoggerCommon::SecondEntryWindow();
     }
+    void QuickEdit(bool activeWindow) override {
+        EntryWindow* w = activeWindow ? dynamic_cast<EntryWindow*>(gStation ? gStation->ActiveWindow() : gEntryWindow1)
+                                      : TovoLoggerCommon::FocusEntryWindow();
+        if (w) w->QuickEdit();
+    }
+    QString CallFrameCall() const override {
+        EntryWindow* w = TovoLoggerCommon::FocusEntryWindow();
+        return w ? w->CallFrameCall() : QString();
+    }
+    QString CallSignText() const override {
+        EntryWindow* w = TovoLoggerCommon::FocusEntryWindow();
+        return w ? w->CallSignText() : QString();
+    }
+    void SetProspectiveCall(const QString& call) override {
+        if (EntryWindow* w = TovoLoggerCommon::FocusEntryWindow()) w->SetProspectiveCall(call, false);
+    }
+    void UpdateContactCounts() override {
+        if (auto* w = dynamic_cast<EntryWindow*>(gEntryWindow1)) w->UpdateContactCounts();
+    }
 
     // ---- SchedulerWindowServices ----
     bool IsWindowOpen(const QString& windowName) const override { return SharedCode::IsFormLoaded(windowName); }
@@ -267,31 +286,12 @@ void Install() {
         ForEachEntryWindow([](EntryWindow& w) { w.LoadRecentContests(); });
     };
 
-    // The log window hands its other keys to the focus entry window and asks it for the call.
-    LogWindowHooks::HandleKey = [](QKeyEvent* event) {
-        const Platform::KeyStroke k = Platform::KeyStrokeFromEvent(*event);
-        int keyCode = k.KeyCode;
-        TovoLoggerCommon::HandleKeyInFocusWindow(keyCode, k.Shift, true);
-    };
-    LogWindowHooks::CallFrameCall = [] {
-        EntryWindow* w = TovoLoggerCommon::FocusEntryWindow();
-        return w ? w->CallFrameCall() : QString();
-    };
-    LogWindowHooks::CallSignText = [] {
-        EntryWindow* w = TovoLoggerCommon::FocusEntryWindow();
-        return w ? w->CallSign->text() : QString();
-    };
-    LogWindowHooks::UpdateContactCounts = [] {
-        if (auto* w = dynamic_cast<EntryWindow*>(gEntryWindow1)) w->UpdateContactCounts();
-    };
-    LogWindowHooks::LoadQSONrsFromLog = [](bool send) { TovoLoggerCommon::LoadQSONrsFromLog(send); };
     CommonWithVemb::SetRefocusEntryWindow([] {
         if (EntryWindow* w = TovoLoggerCommon::FocusEntryWindow()) {
             w->activateWindow();
             (w->LastControl ? w->LastControl : w->CallSign)->setFocus();
         }
     });
-    LogWindowHooks::RefocusEntryWindow = [] { CommonWithVemb::RefocusEntryWindow(); };
 
     SaveAndRestoreAllWindows::SetServices(&gLayoutServices);
 

@@ -425,17 +425,6 @@ void InstallWipeAndStack() {
     items.insert(QStringLiteral("mnu_EditQuickEditBack"), [](EntryWindow& w, int) { w.mnu_EditQuickEditBack_Click(); });
     items.insert(QStringLiteral("mnu_EditQuickEditFwd"), [](EntryWindow& w, int) { w.mnu_EditQuickEditFwd_Click(); });
 
-    // The Log window's quick edit of its current row, and its completion offers.
-    LogWindowHooks::QuickEdit = [] {
-        if (EntryWindow* w = TovoLoggerCommon::FocusEntryWindow()) w->QuickEdit();
-    };
-    LogWindowHooks::ActiveWindowQuickEdit = [] {
-        auto* w = dynamic_cast<EntryWindow*>(gStation ? gStation->ActiveWindow() : gEntryWindow1);
-        if (w) w->QuickEdit();
-    };
-    LogWindowHooks::SetProspectiveCall = [](const QString& call) {
-        if (EntryWindow* w = TovoLoggerCommon::FocusEntryWindow()) w->SetProspectiveCall(call, false);
-    };
 
     // The keys of the call stack and of the other window's wipe.
     gEntryKeyTargets.Actions.insert(QStringLiteral("Ctrl+Alt+G"), [](EntryWindow& w, int&, int) { w.StackAnother(); });

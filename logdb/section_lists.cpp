@@ -382,9 +382,9 @@ void AddGridAndOperatorColumns() {
 
 void LoadARRLSectionsFile() {
     if (ValidateInLookup(QStringLiteral("SECTION"), QStringLiteral("GTA")) == QLatin1String("GTA")) return;
-    if (!QFileInfo::exists(Platform::DataPath(QStringLiteral("ARRL Sections.txt"))) &&
-        !IsShippedFile(QStringLiteral("ARRL Sections.txt")))
-        return;
+    // Start-up puts the shipped list in the data folder; a folder without it is passed over
+    // without a box, as the other lists' loaders do.
+    if (!QFileInfo::exists(Platform::DataPath(QStringLiteral("ARRL Sections.txt")))) return;
     TovoLoggerCommon::ImportSectionFile(nullptr, Platform::DataPath(QStringLiteral("ARRL Sections.txt")),
                                         QStringLiteral("SECTION"), false, true, true);
 }

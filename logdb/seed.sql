@@ -14,7 +14,8 @@ VALUES ('DX', '1900-01-01 00:00:00', 'SINGLE-OP', 'ALL', 'HIGH', 'MIXED', 'N/A',
 INSERT INTO Contest (Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name,
                      Multiplier3Name, Period, PointsPerContact, CabrilloVersion) VALUES
     ('ARRLDXCW', 'ARRL DX CW', 'ARRL-DX-CW', 'CW', 2, 'Sect', 'N/A', 'N/A', 2, 3, '3.0'),
-    ('ARRLDXSSB', 'ARRL DX SSB', 'ARRL-DX-SSB', 'SSB', 2, 'Sect', 'N/A', 'N/A', 2, 3, '3.0');
+    ('ARRLDXSSB', 'ARRL DX SSB', 'ARRL-DX-SSB', 'SSB', 2, 'Sect', 'N/A', 'N/A', 2, 3, '3.0'),
+    ('ARRL10M', 'ARRL 10M Contest', 'ARRL-10', 'Both', 3, 'CountryPrefix', 'N/A', 'N/A', 2, 1, '3.0');
 
 -- Antenna outputs 0-15.
 INSERT INTO Antennas (Code, Antenna, Bands) VALUES

@@ -37,6 +37,7 @@
 #include "windows/log_window_internal.h"
 #include "logdb/logged_calls.h"
 #include "logdb/recordset.h"
+#include "network/serial_numbers_table.h"
 #include "platform/ini_file.h"
 #include "platform/key_codes.h"
 #include "platform/msg_box.h"
@@ -46,7 +47,7 @@
 namespace LogWindow {
 
 void Refocus() {
-    if (LogWindowHooks::RefocusEntryWindow) LogWindowHooks::RefocusEntryWindow();
+    if (gToolWindowServices) gToolWindowServices->RefocusEntryWindow();
 }
 
 bool IsQuickEditing() { return ContactHooks::QuickEditRadioNr && ContactHooks::QuickEditRadioNr() != 0; }
@@ -211,7 +212,7 @@ void Log::CreateControls() {
     mnu_Help = item("mnu_Help", QStringLiteral("Help"));
 
     connect(mnu_QuickEdit, &QAction::triggered, this, [] {
-        if (LogWindowHooks::QuickEdit) LogWindowHooks::QuickEdit();
+        if (gToolWindowServices) gToolWindowServices->QuickEdit(false);
     });
     CreateToolItems();
     connect(mnu_ToolsGraphQRates, &QAction::triggered, this, [this] {
@@ -241,8 +242,8 @@ void Log::CreateControls() {
     connect(grd_Dupes->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex&, const QModelIndex&) { grd_Dupes_RowColChange(); });
     connect(grd_Dupes, &QTableView::doubleClicked, this, [this](const QModelIndex&) {
-        if (!(LogWindowHooks::DeveloperMode && LogWindowHooks::DeveloperMode())) return;
-        if (LogWindowHooks::ActiveWindowQuickEdit) LogWindowHooks::ActiveWindowQuickEdit();
+        if (!gIsDeveloperMode) return;
+        if (gToolWindowServices) gToolWindowServices->QuickEdit(true);
         m_dupesGridPressed = false;
     });
 }
@@ -319,7 +320,7 @@ void Log::RefreshLogTable() {
             SetCurrentRow(Data_Log->RowCount() - 1);
             EnableRowItems(true);
         }
-        if (LogWindowHooks::LoadQSONrsFromLog) LogWindowHooks::LoadQSONrsFromLog(true);
+        TovoLoggerCommon::LoadQSONrsFromLog(true);
         if (gStation) emit gStation->LogTableRefreshed();
     });
 }
@@ -366,9 +367,8 @@ void Log::RefreshDupeTable(const QString& text) {
     for (int r = Data_Dupes->RowCount() - 1; r >= 0; --r) {
         const QString call = Data_Dupes->Value(r, QStringLiteral("Call")).toString();
         if (!call.startsWith(text)) continue;
-        if (LogWindowHooks::CallFrameCall && LogWindowHooks::CallSignText && LogWindowHooks::SetProspectiveCall &&
-            LogWindowHooks::CallFrameCall() != LogWindowHooks::CallSignText())
-            LogWindowHooks::SetProspectiveCall(call);
+        if (gToolWindowServices && gToolWindowServices->CallFrameCall() != gToolWindowServices->CallSignText())
+            gToolWindowServices->SetProspectiveCall(call);
         break;
     }
 }
@@ -527,7 +527,7 @@ void Log::stn_ContestChanged(const std::shared_ptr<Contest>& contest, bool flag)
     if (Data_Log->RowCount() > 0) SetCurrentRow(Data_Log->RowCount() - 1);
     grd_log->show();
     grd_Dupes->show();
-    if (LogWindowHooks::UpdateContactCounts) LogWindowHooks::UpdateContactCounts();
+    if (gToolWindowServices) gToolWindowServices->UpdateContactCounts();
 }
 
 QString Log::DateFormat() const {
@@ -839,7 +839,7 @@ bool Log::HandleWindowKey(QKeyEvent* event) {
     } else if (ctrl && k.KeyCode == 'D') {
         mnu_EditDelete->trigger();
     } else {
-        if (LogWindowHooks::HandleKey) LogWindowHooks::HandleKey(event);
+        if (gToolWindowServices) gToolWindowServices->HandleKey(k.KeyCode, k.Shift);
     }
     return true;
 }
@@ -866,7 +866,7 @@ bool Log::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (watched == grd_Dupes->viewport() && type == QEvent::MouseButtonPress) {
-        if (LogWindowHooks::DeveloperMode && LogWindowHooks::DeveloperMode()) m_dupesGridPressed = true;
+        if (gIsDeveloperMode) m_dupesGridPressed = true;
     }
     if ((watched == grd_log->viewport() || watched == grd_Dupes->viewport()) && type == QEvent::MouseMove)
         unsetCursor();

@@ -33,31 +33,6 @@ namespace DBInterface {
 class Recordset;
 }
 
-// What the window needs of the entry windows, which are built elsewhere. Each is optional:
-// unset, the step is skipped.
-namespace LogWindowHooks {
-// Hands a key pressed in the Log window to the focus entry window's HandleKey (key code,
-// shift, handle-all true).
-inline std::function<void(QKeyEvent* event)> HandleKey;
-// The focus entry window's call-frame call and the text of its call box.
-inline std::function<QString()> CallFrameCall;
-inline std::function<QString()> CallSignText;
-// Shows the call as the focus entry window's prospective call.
-inline std::function<void(const QString& call)> SetProspectiveCall;
-// Shows the score texts in the radio-1 entry window (after every column layout).
-inline std::function<void()> UpdateContactCounts;
-// Rebuilds the per-band serial numbers from the log (send: tell the other computers).
-inline std::function<void(bool send)> LoadQSONrsFromLog;
-// The hidden developer mode is on.
-inline std::function<bool()> DeveloperMode;
-// Quick edit of the log's current row in the focus entry window (in the active entry window
-// when it comes from the partial-match grid).
-inline std::function<void()> QuickEdit;
-inline std::function<void()> ActiveWindowQuickEdit;
-// Gives the keyboard focus back to the focus entry window.
-inline std::function<void()> RefocusEntryWindow;
-}  // namespace LogWindowHooks
-
 namespace LogWindow {
 
 // While it lives the window is the log's LogWindowServices (gLogWindowServices).

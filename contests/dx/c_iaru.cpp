@@ -62,14 +62,7 @@ QString CIaru::MultSqlString2(ContactFields& contact) {
     return Equals(QStringLiteral("Sect"), sect);
 }
 
-QString CIaru::CabrilloString(Contact& contact) {
-    ContestPlugInAPI& api = Api();
-    QString sent = TovoLoggerCommon::TextFromLast(api.ContestSentExch(), QStringLiteral(" "));
-    sent = IsNumber(sent) ? ZerosText(sent, 2) : sent.trimmed().toUpper();
-    return api.StrPad(api.MyCall(), 13) + api.StrPad(contact.SNT(), 3) + api.StrPad(sent, 5) + QLatin1Char(' ') +
-           api.StrPad(contact.CallSign(), 13) + api.StrPad(contact.RCV(), 3) +
-           api.StrPad(contact.Sect().leftJustified(8, QLatin1Char(' '), true), 9);
-}
+QString CIaru::CabrilloString(Contact& contact) { return ZoneExchangeCabrilloLine(Api(), contact); }
 
 void CIaru::LogInfo(LogItems& items) {
     AddColumns(items, QStringLiteral("TS 1500, Callsign 1200, Freq 900, Mode 500, SNT 500, RCV 500, Sect 1000,"

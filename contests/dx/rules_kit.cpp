@@ -8,6 +8,7 @@
 #include "contest/log_items.h"
 #include "core/call_sign.h"
 #include "core/errors.h"
+#include "core/text_utils.h"
 #include "core/vb_compat.h"
 #include "logdb/call_history.h"
 #include "logdb/contact.h"
@@ -120,6 +121,14 @@ QString ZoneReportPrintLine(ContestPlugInAPI& api, Contact& contact, const QStri
     line += TransmitterText(api, contact, TransmitterTail::NetworkedNr);
     line += QLatin1Char(' ') + VB::Trim(contact.Comment());
     return line;
+}
+
+QString ZoneExchangeCabrilloLine(ContestPlugInAPI& api, Contact& contact) {
+    QString sent = TovoLoggerCommon::TextFromLast(api.ContestSentExch(), QStringLiteral(" "));
+    sent = IsNumber(sent) ? ZerosText(sent, 2) : sent.trimmed().toUpper();
+    return api.StrPad(api.MyCall(), 13) + api.StrPad(contact.SNT(), 3) + api.StrPad(sent, 5) + QLatin1Char(' ') +
+           api.StrPad(contact.CallSign(), 13) + api.StrPad(contact.RCV(), 3) +
+           api.StrPad(contact.Sect().leftJustified(8, QLatin1Char(' '), true), 9);
 }
 
 }  // namespace DxRules

@@ -85,6 +85,13 @@ inline const QString kScoreTimesContinentsSql = QStringLiteral("(m1 + m2) * Tota
 // the transmitter tail and the comment.
 QString ZoneReportPrintLine(ContestPlugInAPI& api, Contact& contact, const QString& multiplierPieces);
 
+// ---- Cabrillo lines -----------------------------------------------------------------------
+
+// The QSO line tail of the contests whose exchange is a zone or an identifier kept in Sect:
+// own call, sent report, the last word of the sent exchange (a number with two digits, else
+// upper case), call, received report and Sect in a field of eight plus its blank.
+QString ZoneExchangeCabrilloLine(ContestPlugInAPI& api, Contact& contact);
+
 }  // namespace DxRules
 
 // The base of the worldwide contests' rules classes.

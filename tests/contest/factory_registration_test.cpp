@@ -101,8 +101,10 @@ TEST_F(RegistrationTest, OpeningANewDatabaseListsTheGeneralLoggingContests) {
     p.start(tool, {DataFile("ham.db"), "select Name, CabrilloVersion from Contest where Name like '%DX%' order by Name"});
     ASSERT_TRUE(p.waitForFinished(10000));
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
-              (QStringList{"ARRLDXCW|3.0", "ARRLDXSSB|3.0", "CQMMDX|3.0", "DX|2.0", "DXPEDITION|2.0", "DXSATELLIT|2.0", "DXSERIAL|2.0",
-                            "EPCRUDX|2.0", "RUSDXPSK|3.0", "RUSDXRTTY|3.0", "RUSSIANDX|3.0", "VHFDX|2.0"}));
+              (QStringList{"ARRLDXCW|3.0", "ARRLDXSSB|3.0", "CISDXCW|2.0", "CISDXQPSK|2.0", "CISDXRTTY|2.0", "CISDXSSB|2.0",
+                           "CQMMDX|3.0", "DX|2.0", "DXPEDITION|2.0", "DXSATELLIT|2.0", "DXSERIAL|2.0", "EPCRUDX|2.0",
+                           "NAURYZDX|3.0", "RUSDXPSK|3.0", "RUSDXRTTY|3.0", "RUSSIANDX|3.0", "UKRAINDX|2.0", "UNDX|2.0",
+                           "VHFDX|2.0"}));
 }
 
 TEST_F(RegistrationTest, ANewDatabaseHoldsTheContinentAndBandTableContests) {
@@ -126,6 +128,35 @@ TEST_F(RegistrationTest, ANewDatabaseHoldsTheContinentAndBandTableContests) {
                   "OCEANIACW|Oceania DX  CW|Oceania-DX-CW|CW|2|WPXPrefix|N/A|N/A|2|2|2.0",
                   "OCEANIASSB|Oceania DX SSB|Oceania-DX-SSB|SSB|2|WPXPrefix|N/A|N/A|2|2|2.0",
                   "WWIH|WW Iron Ham|WW-IH|BOTH|3|CountryPrefix|ZN|N/A|1|3|2.0",
+              }));
+}
+
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheStateAndProvinceExchangeContests) {
+    DBInterface::Database_Initialize();
+    ASSERT_TRUE(DBInterface::gLogDatabase);
+    DBInterface::CloseLogDatabaseHandles();
+    const QString tool = QStandardPaths::findExecutable("sqlite3");
+    ASSERT_FALSE(tool.isEmpty());
+    QProcess p;
+    p.start(tool, {DataFile("ham.db"),
+                   "select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                   "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                   "('CQ160CW', 'CQ160SSB', 'ARRL10M', 'ARRL160', 'ARRLRTTY', 'TARARTTY', 'RAC', 'LOTWCW', 'LOTWSSB', "
+                   "'LOTWRTTY') order by Name"});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    // ARRL10M is no class registered at start: its row comes with the new database.
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+              (QStringList{
+                  "ARRL10M|ARRL 10M Contest|ARRL-10|Both|3|CountryPrefix|N/A|N/A|2|1|3.0",
+                  "ARRL160|ARRL 160M Contest|ARRL-160|CW|2|Sect|N/A|N/A|2|2|3.0",
+                  "ARRLRTTY|ARRL RTTY Roundup|ARRL-RTTY|RTTY|2|Sect|CountryPrefix|N/A|1|1|3.0",
+                  "CQ160CW|CQ 160M CW Contest|CQ-160-CW|CW|1|StateProvince|CountryPrefix|N/A|2|1|3.0",
+                  "CQ160SSB|CQ 160M SSB Contest|CQ-160-SSB|SSB|1|StateProvince|CountryPrefix|N/A|2|1|3.0",
+                  "LOTWCW|LOTW CW Contest|LOTW-CW|CW|2|StateProvince|CountryPrefix|N/A|2|1|2.0",
+                  "LOTWRTTY|LOTW RTTY Contest|LOTW-RTTY|RTTY|2|StateProvince|CountryPrefix|N/A|2|1|2.0",
+                  "LOTWSSB|LOTW SSB Contest|LOTW-SSB|SSB|2|StateProvince|CountryPrefix|N/A|2|1|2.0",
+                  "RAC|RAC|RAC|Both|3|Sect|N/A|N/A|2|1|2.0",
+                  "TARARTTY|TARA RTTY Melee|TARARTTY|RTTY|2|CountryPrefix|N/A|N/A|1|1|2.0",
               }));
 }
 
@@ -158,6 +189,36 @@ TEST_F(RegistrationTest, ANewDatabaseHoldsTheRussianOblastContests) {
 
 // File > New lists the Contest rows: every contest the program has rules for is there from the
 // first start, also those whose rules write their rows only when the contest is loaded.
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheCisRegionContests) {
+    DBInterface::Database_Initialize();
+    ASSERT_TRUE(DBInterface::gLogDatabase);
+    DBInterface::CloseLogDatabaseHandles();
+    const QString tool = QStandardPaths::findExecutable("sqlite3");
+    ASSERT_FALSE(tool.isEmpty());
+    QProcess p;
+    p.start(tool, {DataFile("ham.db"),
+                   "select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                   "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                   "('CISDXCW', 'CISDXSSB', 'CISDXRTTY', 'CISDXQPSK', 'UKRAINDX', 'UKRAINDIGI', 'UKRAINRTTY', 'RRTC', "
+                   "'RRTCT', 'UNDX', 'NALVOCUP', 'NAURYZDX') order by Name"});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+              (QStringList{
+                  "CISDXCW|CIS DX CW|CISDX-CW|CW|2|CountryPrefix|SECT|N/A|1|1|2.0",
+                  "CISDXQPSK|CIS QPSK63 DX|CIS-QPSK63-DX|RTTY|2|SECT|N/A|N/A|1|1|2.0",
+                  "CISDXRTTY|CIS DX RTTY|CISDX-RTTY|RTTY|2|SECT|N/A|N/A|1|1|2.0",
+                  "CISDXSSB|CIS DX SSB|CISDX-SSB|SSB|2|CountryPrefix|SECT|N/A|1|1|2.0",
+                  "NALVOCUP|Nalvo Cup|GC|CW|2|Zone|N/A|N/A|2|1|3.0",
+                  "NAURYZDX|NAURYZDX|NAURYZDX|Both|3|Sect|HQ|N/A|2|1|3.0",
+                  "RRTC|RRTC|RRTC|Both|3|Sect|N/A|N/A|2|1|3.0",
+                  "RRTCT|RRTCT|RRTC|Both|3|CountryPrefix|N/A|N/A|2|1|3.0",
+                  "UKRAINDIGI|UKRAINIAN DIGI|UKRAINIAN-DIGI|BOTH|3|CountryPrefix|SECT|N/A|1|1|2.0",
+                  "UKRAINDX|UKRAINIAN DX|UKRAINIAN-DX|BOTH|3|CountryPrefix|SECT|N/A|1|1|2.0",
+                  "UKRAINRTTY|UKRAINIAN DIGI|UKRAINIAN-DIGI|BOTH|3|CountryPrefix|SECT|N/A|1|1|2.0",
+                  "UNDX|UN DX|UN DX Contest|Both|3|CountryPrefix|Sect|N/A|1|1|2.0",
+              }));
+}
+
 TEST_F(RegistrationTest, ANewDatabaseOffersEveryContestThatHasRules) {
     DBInterface::Database_Initialize();
     ASSERT_TRUE(DBInterface::gLogDatabase);

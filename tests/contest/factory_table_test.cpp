@@ -73,7 +73,10 @@ TEST_F(FactoryTest, ReportsKeysWithoutAClassYet) {
               << " factory keys have no rules class yet: " << missing.join(", ").toStdString() << std::endl;
     RecordProperty("KeysWithoutClass", missing.join(" ").toStdString());
     for (const char* key : {"DX", "CQSASSB", "HBC", "CQMMDX", "OCEANIACW", "OCEANIASSB", "9ACW", "WWIH", "FDREG1", "NRRLNFD",
-                            "RUSSIANDX", "RUSDXRTTY", "RUSDXPSK", "KPC", "CQM", "RDAC", "DRUZHBA", "VESKCUP", "EPCRUDX"})
+                             "CISDXCW", "CISDXSSB", "CISDXRTTY", "CISDXQPSK", "UKRAINDX", "UKRAINDIGI", "UKRAINRTTY",
+                             "RRTC", "RRTCT", "UNDX", "NALVOCUP", "NAURYZDX",
+                             "CQ160CW", "CQ160SSB", "ARRL10M", "ARRL160", "ARRLRTTY", "TARARTTY", "RAC", "LOTWCW", "LOTWSSB", "LOTWRTTY",
+                             "RUSSIANDX", "RUSDXRTTY", "RUSDXPSK", "KPC", "CQM", "RDAC", "DRUZHBA", "VESKCUP", "EPCRUDX"})
         EXPECT_FALSE(missing.contains(key)) << key;
     for (const auto& k : SetupContests::FactoryKeys())
         EXPECT_EQ(SetupContests::IsClassBuilt(k.className), !missing.contains(k.key)) << k.key;

@@ -8,7 +8,7 @@
 
 #include <QJsonDocument>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -156,6 +156,7 @@ protected:
     // The start of a fresh data folder up to the station dialog. Returns whether the country
     // list must still be imported (the database came without one and said so).
     bool StartFresh(ProgramDriver& program) {
+        UseTestClock(program);
         EXPECT_TRUE(program.Start()) << program.Error().toStdString();
         bool reloadAsked = false;
         for (int step = 0; step < 10; ++step) {
@@ -270,7 +271,7 @@ protected:
     // checks compare a contact with those at least two whole seconds older, so a driver faster
     // than any hand would see every contact as new.
     void LogContact(ProgramDriver& program, const QString& call, const QString& zone) {
-        KeepPace();
+        KeepPace(program);
         program.Type(call.toLower());
         program.Key(QStringLiteral("Space"));
         ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return ProgramDriver::FocusName(s) == QLatin1String("CQZoneText"); }))
@@ -281,13 +282,19 @@ protected:
         program.Key(QStringLiteral("Return"));
     }
 
-    void KeepPace() {
-        if (lastContact.isValid()) {
-            const qint64 wait = 2050 - lastContact.elapsed();
-            if (wait > 0) QThread::msleep(wait);
-        }
-        lastContact.start();
+    // Three seconds on the program's clock before each contact, none on the wall clock.
+    void KeepPace(ProgramDriver& program) {
+        ASSERT_TRUE(program.MoveClock(QStringLiteral("+3"))) << "the program runs without a test clock";
+        clock = clock.addSecs(3);
     }
+
+    // Every start runs on the test's clock, a minute on from where the last run left it.
+    void UseTestClock(ProgramDriver& program) {
+        clock = clock.addSecs(60);
+        program.SetEnvironment(QStringLiteral("TOVO_TEST_CLOCK"), clock.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    }
+
+    static bool NothingPending(const QJsonObject& s) { return s.value(QStringLiteral("pending")).toInt() == 0; }
 
     int LoggedRows() {
         bool ok = false;
@@ -304,7 +311,7 @@ protected:
     }
 
     QTemporaryDir home;
-    QElapsedTimer lastContact;
+    QDateTime clock = QDateTime::currentDateTimeUtc();
 };
 
 TEST_F(NewcomerTest, FirstContestWithoutARadioFromAnEmptyDataFolder) {
@@ -337,6 +344,7 @@ TEST_F(NewcomerTest, FirstContestWithoutARadioFromAnEmptyDataFolder) {
     ASSERT_EQ(LoggedRows(), 5);
     {
         ProgramDriver program(home.path());
+        UseTestClock(program);
         ASSERT_TRUE(program.Start()) << program.Error().toStdString();
         // A second start on the same data folder shows no box at all.
         ASSERT_TRUE(ExpectEntryReady(program, "second start"));
@@ -350,14 +358,14 @@ TEST_F(NewcomerTest, FirstContestWithoutARadioFromAnEmptyDataFolder) {
             if (QString(kContacts[i].call) == QLatin1String("ZS6ABC")) {
                 // Zone 41 is refused (a warning in the status line), the corrected zone logs.
                 LogContact(program, kContacts[i].call, QStringLiteral("41"));
-                QThread::msleep(300);
+                ASSERT_TRUE(program.WaitFor(NothingPending));
                 EXPECT_EQ(LoggedRows(), logged) << "an invalid zone was logged";
                 // Ctrl+A is one of the entry window's own keys: the operator selects with Shift.
                 program.Click(QStringLiteral("CQZoneText"));
                 program.Key(QStringLiteral("End"));
                 program.Key(QStringLiteral("Shift+Home"));
                 program.Type(kContacts[i].zone);
-                KeepPace();
+                KeepPace(program);
                 program.Key(QStringLiteral("Return"));
             } else {
                 LogContact(program, kContacts[i].call, kContacts[i].zone);

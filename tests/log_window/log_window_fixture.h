@@ -8,6 +8,7 @@
 
 #include "core/globals.h"
 #include "core/window_persistence.h"
+#include "core/window_registry.h"
 #include "entry/globals.h"
 #include "windows/log_window.h"
 #include "logdb/logged_calls.h"
@@ -26,6 +27,27 @@ public:
     }
 };
 
+// The entry windows as the Log window reaches them: what it asks for and hands over is noted.
+class EntryWindowsSeen : public ToolWindowServices {
+public:
+    int HandleKey(int keyCode, int shift) override {
+        (void)shift;
+        calls << "entry " + QString::number(keyCode, 16);
+        return keyCode;
+    }
+    void RefocusEntryWindow() override { calls << "refocus"; }
+    void ShowHelpPage(int) override {}
+    void QuickEdit(bool activeWindow) override { calls << (activeWindow ? "quick active" : "quick"); }
+    QString CallFrameCall() const override { return frameCall; }
+    QString CallSignText() const override { return callField; }
+    void SetProspectiveCall(const QString& call) override { proposed << call; }
+
+    QStringList calls;
+    QStringList proposed;
+    QString frameCall;
+    QString callField;
+};
+
 class LogWindowFixture : public ContactTest::ContactLogTest {
 protected:
     void SetUp() override {
@@ -35,12 +57,12 @@ protected:
         contest->Setcontestobj(columnRules);
         contest->SetDisplayName(QStringLiteral("Test Contest"));
         hasScore = false;
+        gToolWindowServices = &entryWindows;
     }
     void TearDown() override {
         LogWindow::UnloadLog();
-        LogWindowHooks::CallFrameCall = nullptr;
-        LogWindowHooks::CallSignText = nullptr;
-        LogWindowHooks::SetProspectiveCall = nullptr;
+        gToolWindowServices = nullptr;
+        gIsDeveloperMode = false;
         gMultiOpMode = false;
         gQTCState = QStringLiteral("QSO");
         gIniFilePath.clear();
@@ -91,6 +113,7 @@ protected:
 
     std::shared_ptr<ColumnRules> columnRules;
     LogWindow::Log* window = nullptr;
+    EntryWindowsSeen entryWindows;
 };
 
 }  // namespace LogWindowTest

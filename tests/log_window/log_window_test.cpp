@@ -173,11 +173,7 @@ TEST_F(LogWindowRows, MouseClicksPickRowsAndAHeadingClickSorts) {
 }
 
 TEST_F(LogWindowRows, KeysGoToTheToolsOrToTheEntryWindow) {
-    QStringList calls;
-    LogWindowHooks::QuickEdit = [&] { calls << "quick"; };
-    LogWindowHooks::HandleKey = [&](QKeyEvent* e) {
-        if (e->key() != Qt::Key_Control) calls << "entry " + QString::number(e->key(), 16);
-    };
+    QStringList& calls = entryWindows.calls;
     // Edit Contact opens the dialog on the current row; Delete Contact asks first.
     TestSupport::OnModalDialog<EditContact>([&](EditContact* dialog) {
         calls << "edit " + dialog->CallSign->text();
@@ -191,7 +187,10 @@ TEST_F(LogWindowRows, KeysGoToTheToolsOrToTheEntryWindow) {
     QTest::keyClick(window->grd_log, Qt::Key_Delete);
     QTest::keyClick(window->grd_Dupes, Qt::Key_A);
     QTest::keyClick(window->grd_log, Qt::Key_Up);
-    EXPECT_EQ(calls, (QStringList{"quick", "edit K1ABD", "entry 1000007", "entry 41", "entry 1000013"}));
+    // The entry window gets the keys as key codes: Delete, A and Up.
+    calls.removeAll(QStringLiteral("entry 11"));  // the Ctrl key itself
+    calls.removeAll(QStringLiteral("refocus"));
+    EXPECT_EQ(calls, (QStringList{"quick", "edit K1ABD", "entry 2e", "entry 41", "entry 26"}));
     EXPECT_EQ(MsgBoxRecorder::Texts(),
               (QStringList{"Are you sure you want to move to DELETEDQS this contact with K1ABD at " +
                                VB::FormatGeneralDate(At("2026-03-07 10:04:00")) + "?",
@@ -204,8 +203,6 @@ TEST_F(LogWindowRows, KeysGoToTheToolsOrToTheEntryWindow) {
     ContactHooks::QuickEditRadioNr = [] { return 1; };
     QTest::keyClick(window->grd_log, Qt::Key_D, Qt::ControlModifier);
     EXPECT_TRUE(MsgBoxRecorder::Boxes().empty());
-    LogWindowHooks::QuickEdit = nullptr;
-    LogWindowHooks::HandleKey = nullptr;
 }
 
 TEST_F(LogWindowRows, FindContactsSelectsEveryRowOfTheCall) {
@@ -361,14 +358,12 @@ protected:
         Row(QStringLiteral("2026-03-07 10:04:00"), QStringLiteral("W9XYZ"), 1, {}, QStringLiteral("FN42"));
         Row(QStringLiteral("2026-03-07 10:05:00"), QStringLiteral("K1ABCD"), 2);
         Open();
-        LogWindowHooks::CallFrameCall = [this] { return frameCall; };
-        LogWindowHooks::CallSignText = [] { return QString(); };
-        LogWindowHooks::SetProspectiveCall = [this](const QString& call) { proposed << call; };
+        entryWindows.frameCall = QStringLiteral("CQ");
     }
     QStringList Calls() { return ColumnTexts(window->grd_Dupes, 1); }
 
-    QString frameCall = QStringLiteral("CQ");
-    QStringList proposed;
+    QString& frameCall = entryWindows.frameCall;
+    QStringList& proposed = entryWindows.proposed;
 };
 
 TEST_F(PartialMatches, FollowTheTypedCall) {
@@ -413,6 +408,37 @@ TEST_F(PartialMatches, AnEmptyCallListsTheFocusContactsGridSquare) {
     window->RefreshDupeTable(QString());
     EXPECT_EQ(Calls(), (QStringList{"K1ABC", "W9XYZ"}));
     EXPECT_EQ(proposed, (QStringList{"W9XYZ"}));
+}
+
+// Only in the hidden developer mode does the grid react to the mouse: a click finds the contact
+// in the log and hands the focus back; a double-click quick-edits in the active entry window.
+TEST_F(PartialMatches, TheMouseOnTheGridActsOnlyInDeveloperMode) {
+    window->RefreshDupeTable(QStringLiteral("*X*"));
+    ASSERT_EQ(Calls(), (QStringList{"DL2ABX", "W9XYZ"}));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto rowCentre = [&](int row) { return window->grd_Dupes->visualRect(window->grd_Dupes->model()->index(row, 1)).center(); };
+    QStringList& calls = entryWindows.calls;
+    for (const bool developer : {false, true}) {
+        SCOPED_TRACE(developer);
+        gIsDeveloperMode = developer;
+        calls.clear();
+        window->SetCurrentRow(0);
+        const int logRowBefore = window->CurrentRow();
+        // The row of the grid not current yet: a click on it is a row change.
+        const int row = window->grd_Dupes->currentIndex().row() == 1 ? 0 : 1;
+        const QString call = Cell(window->grd_Dupes, row, 1);
+        QTest::mouseClick(window->grd_Dupes->viewport(), Qt::LeftButton, {}, rowCentre(row));
+        QTest::mouseDClick(window->grd_Dupes->viewport(), Qt::LeftButton, {}, rowCentre(row));
+        if (developer) {
+            EXPECT_EQ(Cell(window->grd_log, window->CurrentRow(), 1), call);
+            EXPECT_TRUE(calls.contains(QStringLiteral("refocus"))) << calls.join(',').toStdString();
+            EXPECT_TRUE(calls.contains(QStringLiteral("quick active"))) << calls.join(',').toStdString();
+        } else {
+            EXPECT_EQ(window->CurrentRow(), logRowBefore);
+            EXPECT_TRUE(calls.isEmpty()) << calls.join(',').toStdString();
+        }
+    }
 }
 
 TEST_F(PartialMatches, GetColumnGivesTheLatestNonEmptyValue) {

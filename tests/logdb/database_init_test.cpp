@@ -102,13 +102,13 @@ TEST_F(DatabaseInitTest, EmptyDataFolderGetsANewUpToDateDatabase) {
     EXPECT_EQ(Count("select count(*) from Lookup where Type = 'CWBANDS'"), 26);
     EXPECT_EQ(Count("select count(*) from Lookup where Type = 'SSBBANDS'"), 26);
     EXPECT_EQ(Count("select count(*) from Antennas"), 16);
-    // DX, DELETEDQS and the two ARRL DX rows the new database brings.
-    EXPECT_EQ(Count("select count(*) from Contest where CWMessages = 'CW Default Messages.mc'"), 4);
+    // DX, DELETEDQS and the ARRL DX and ARRL 10 m rows the new database brings.
+    EXPECT_EQ(Count("select count(*) from Contest where CWMessages = 'CW Default Messages.mc'"), 5);
     EXPECT_EQ(TableVersion(), "140");  // the settings table was loaded
     EXPECT_EQ(registrations, 1);
     EXPECT_EQ(DBInterface::LastInitializedDatabase(), DataFile("ham.db"));
     // The template carries no country data and the data folder no country file; the ARRL
-    // sections, which the program does not ship, are passed over without a box.
+    // sections, missing from this data folder, are passed over without a box.
     EXPECT_EQ(Platform::MsgBoxRecorder::Texts().size(), 2);
     EXPECT_EQ(Platform::MsgBoxRecorder::Boxes()[0].title, "Country file import required");
     EXPECT_EQ(Platform::MsgBoxRecorder::Boxes()[1].title, "Missing Country File");

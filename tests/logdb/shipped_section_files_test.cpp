@@ -153,7 +153,6 @@ TEST_F(ShippedSectionFiles, EveryLoaderFindsItsFile) {
         {"Anatol.sec", "with its contest's rules"},
         {"BARTG.SEC", "with its contest's rules"},
         {"BRASIL.SEC", "with its contest's rules"},
-        {"CISDX.sec", "with its contest's rules"},
         {"CNCW.sec", "with its contest's rules"},
         {"CT.sec", "with its contest's rules"},
         {"DOK.SEC", "with its contest's rules"},
@@ -163,7 +162,6 @@ TEST_F(ShippedSectionFiles, EveryLoaderFindsItsFile) {
         {"HOLYLAND.sec", "with its contest's rules"},
         {"IOTA.sec", "with its contest's rules"},
         {"LZDX.sec", "with its contest's rules"},
-        {"NAUR.sec", "with its contest's rules"},
         {"OKOMDX.sec", "with its contest's rules"},
         {"ON.SEC", "with its contest's rules"},
         {"Provincie.sec", "with its contest's rules"},
@@ -172,14 +170,11 @@ TEST_F(ShippedSectionFiles, EveryLoaderFindsItsFile) {
         {"REF.sec", "with its contest's rules"},
         {"RSGB.sec", "with its contest's rules"},
         {"OBLAST.sec", "with its contest's rules"},
-        {"RRTC.sec", "with its contest's rules"},
         {"SAC.sec", "with its contest's rules"},
         {"Scand.SEC", "with its contest's rules"},
         {"Years.sec", "with its contest's rules"},
         {"SPProv.sec", "with its contest's rules"},
         {"UKDX.sec", "with its contest's rules"},
-        {"UKRAINIAN.sec", "with its contest's rules"},
-        {"KDAC.sec", "with its contest's rules"},
         {"WAE.sec", "with its contest's rules"},
         {"WWPMC.SEC", "with its contest's rules"},
         {"EUAREACDS.sec", "with its contest's rules"},
@@ -188,7 +183,6 @@ TEST_F(ShippedSectionFiles, EveryLoaderFindsItsFile) {
         {"YV.sec", "with its contest's rules"},
         {"XE.SEC", "with its contest's rules"},
         {"0150.sec", "with its contest's rules"},
-        {"ARRL Sections.txt", "with the ARRL contests' rules"},
     };
     QStringList missing;
     QSet<QString> seen;
@@ -265,6 +259,17 @@ TEST_F(ShippedSectionFiles, TheRulesFindTheirValues) {
         {"71SEC13WB", "EPA", "", "EPA"},
         {"ARRL8VE", "VE2", "", "QC"},
         {"ARRL8VE", "VE3", "", ""},
+        {"SECTION", "GTA", "", "GTA"},
+        {"SECTION", "GH", "", "GTA"},
+        {"SECTION", "EMA", "", "EMA"},
+        {"SECTION", "ON", "", ""},
+        {"50SDC14PX", "HI", "", "HI"},
+        {"50SDC14PX", "VA3", "", "ON"},
+        {"50SDC14PX", "JAL", "", "JAL"},
+        {"State", "DC", "", "DC"},
+        {"State", "ON", "", ""},
+        {"Province", "YK", "", "YT"},
+        {"Province", "ON", "", "ON"},
         {"50SVER", "Ver23", "", "VER23"},
         // the exchange lists of the other regional contests
         {"UBASECT", "BRC", "", "BRC"},
@@ -302,6 +307,13 @@ TEST_F(ShippedSectionFiles, TheRulesFindTheirValues) {
         {"Dresk", "VO1", "", "VO1"},
         {"Dresk", "7K1", "", "JA1"},
         {"Dresk", "KL7", "", ""},
+        {"CISDX", "3777", "", "3777"},
+        {"CISDX", "3778", "", ""},
+        {"UKRAINIAN", "CH", "", "CH"},
+        {"UKRAINIAN", "SL", "", "SL"},
+        {"KDAC", "A01", "", "A01"},
+        {"RRTC", "AAA", "", "AAA"},
+        {"NAUR", "AB", "", "AB"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.abbreviation + " " + c.group);
@@ -314,6 +326,11 @@ TEST_F(ShippedSectionFiles, TheRulesFindTheirValues) {
     for (const char* type : {"EARTTY", "EAPSK"})
         EXPECT_EQ(Count("select count(*) from Lookup where Type = ? and Key <> Abbreviation", {type}), 0) << type;
     EXPECT_EQ(Count("select count(*) from Lookup where Type = 'EARTTY'"), 52);
+    // The ARRL sections, the states (with DC) and the provinces as the province upgrade writes them.
+    EXPECT_EQ(Count("select count(*) from Lookup where Type = 'SECTION' and Key = Abbreviation"), 85);
+    EXPECT_EQ(Count("select count(*) from Lookup where Type = 'State'"), 51);
+    EXPECT_EQ(Count("select count(*) from Lookup where Type = 'Province'"), 15);
+    EXPECT_EQ(Count("select count(*) from Lookup where Type = '50SDC14PX' and Key = Abbreviation"), 97);
 }
 
 TEST_F(ShippedSectionFiles, TheStatesFileReplacesEveryListItNames) {

@@ -331,6 +331,14 @@ bool RoadTableRunner::ChooseLogType(const QString& key) {
         m_program->WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().isEmpty(); });
         chosen = m_program->Text(QStringLiteral("LogTypeCombo")).value(QStringLiteral("text")).toString();
     }
+    // Typed letters search the list, and a repeated first letter steps to the next entry with
+    // that letter: RRTC lands on RRTCT when no other entry begins with R. The list is in name
+    // order, so the arrow keys walk the last steps.
+    for (int step = 0; step < 3 && !chosen.isEmpty() && chosen != key; ++step) {
+        m_program->Key(QString::compare(chosen, key, Qt::CaseInsensitive) > 0 ? QStringLiteral("Up") : QStringLiteral("Down"));
+        m_program->WaitFor(NothingPending);
+        chosen = m_program->Text(QStringLiteral("LogTypeCombo")).value(QStringLiteral("text")).toString();
+    }
     if (chosen != key) {
         ADD_FAILURE() << "File > New offers no " << key.toStdString() << " (chosen: " << chosen.toStdString() << ")";
         m_program->Key(QStringLiteral("Escape"));
@@ -523,6 +531,7 @@ bool RoadTableRunner::Total(const QString& spec) {
 
 bool RoadTableRunner::ExportBoxes(const QString& path, const QString& doneText, int& notes) {
     bool done = false;
+    m_notes.clear();
     for (int step = 0; step < 12; ++step) {
         if (!m_program->WaitFor([&](const QJsonObject& s) {
                 return !ProgramDriver::ModalClass(s).isEmpty() || (done && RoadTableIsEntryReady(s));
@@ -552,6 +561,7 @@ bool RoadTableRunner::ExportBoxes(const QString& path, const QString& doneText, 
             m_program->Key(QStringLiteral("Return"));
         } else if (text.startsWith(QLatin1String("Special Note: "))) {
             ++notes;
+            m_notes << text.mid(14);
             m_program->Key(QStringLiteral("Return"));
         } else if (!m_boxes.empty() && IsAsking(s)) {
             if (!AnswerBox(s)) return false;
@@ -760,6 +770,12 @@ void RoadTableRunner::Run(const QString& table) {
             for (const QString& l : m_cabrilloHead) found = found || l.contains(text);
             EXPECT_TRUE(found) << "no header line holds \"" << text.toStdString() << "\"; lines:\n"
                                << m_cabrilloHead.join(QLatin1Char('\n')).toStdString();
+        } else if (word == QLatin1String("cabnote")) {
+            const QString text = line.mid(8);
+            bool found = false;
+            for (const QString& n : m_notes) found = found || n.contains(text);
+            EXPECT_TRUE(found) << "no Special Note box held \"" << text.toStdString() << "\"; boxes:\n"
+                               << m_notes.join(QLatin1Char('\n')).toStdString();
         } else if (word == QLatin1String("contest")) {
             goOn = NewLog(rest);
         } else if (word == QLatin1String("qso")) {
@@ -788,7 +804,7 @@ void RoadTableRunner::Run(const QString& table) {
         if (!goOn) return;
         // Announced boxes belong to the next line that presses keys.
         static const QStringList kQuiet = {"box", "answer", "rows", "clock", "wait", "field", "total",
-                                           "cabhead", "cabline", "printline"};
+                                           "cabhead", "cabline", "printline", "cabnote"};
         if (!kQuiet.contains(word) && !NoBoxesLeft("the line")) return;
     }
     NoBoxesLeft("the end of the table");

@@ -59,6 +59,8 @@
 //       number of QSO: lines and whether the contest's "Special Note" box showed.
 //   cabhead CATEGORY-OPERATOR: MULTI-OP
 //       some header line (before the first QSO:) of the last Cabrillo file holds this text.
+//   cabnote CATEGORY-TRANSMITTER: ONE is requred!
+//       the last export's "Special Note" box held this text.
 //   cabline 599 001    PY1AA         59  001
 //       some QSO: line of the last Cabrillo file holds this text (blanks as written).
 //   print lines=6
@@ -162,6 +164,7 @@ private:
     QString m_contest;
     QStringList m_cabrilloQsos;
     QStringList m_cabrilloHead;
+    QStringList m_notes;  // the texts of the last export's "Special Note" boxes
     struct ExpectedBox {
         QString text;
         QString answer;
