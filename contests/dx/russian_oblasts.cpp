@@ -13,19 +13,19 @@ namespace RussianOblasts {
 
 namespace {
 
-bool StartsWithAny(const QString& call, const QStringList& beginnings) {
+bool OblastStartsWithAny(const QString& call, const QStringList& beginnings) {
     for (const QString& b : beginnings)
         if (call.startsWith(b)) return true;
     return false;
 }
 
-bool IsAntSuffix(const Rules& rules, const QString& call) {
-    return call.endsWith(QLatin1String("/ANT")) && StartsWithAny(call, rules.antSuffixCalls);
+bool OblastIsAntSuffix(const Rules& rules, const QString& call) {
+    return call.endsWith(QLatin1String("/ANT")) && OblastStartsWithAny(call, rules.antSuffixCalls);
 }
 
 // The character at the 1-based position (length - 3), the fourth from the end: "/" for a call
 // ending in "/" and three characters. A call of fewer than four characters has none there.
-bool HasSlashFourthFromEnd(const QString& call) { return call.size() >= 4 && call.at(call.size() - 4) == QLatin1Char('/'); }
+bool OblastHasSlashFourthFromEnd(const QString& call) { return call.size() >= 4 && call.at(call.size() - 4) == QLatin1Char('/'); }
 
 }  // namespace
 
@@ -43,7 +43,7 @@ bool IsPortableCall(const QString& call) {
 bool IsRussian(const Rules& rules, const QString& countryPrefix, const QString& call) {
     for (const QString& prefix : rules.russianPrefixes)
         if (countryPrefix == RulesKit::CountryFileSpelling(prefix)) return true;
-    return StartsWithAny(call, rules.antarcticCalls) || IsAntSuffix(rules, call);
+    return OblastStartsWithAny(call, rules.antarcticCalls) || OblastIsAntSuffix(rules, call);
 }
 
 bool IsRussian(const Rules& rules, ContactFields& station) {
@@ -62,13 +62,13 @@ QString OblastFor(const Rules& rules, const QString& countryPrefix, const QStrin
     if (countryPrefix == QLatin1String("UA2")) return QStringLiteral("KA");
     if (countryPrefix == QLatin1String("R1MV")) return QStringLiteral("MV");
     if (countryPrefix == QLatin1String("R1FJ")) return QStringLiteral("FJ");
-    if (StartsWithAny(call, rules.antarcticOblastCalls)) return QStringLiteral("AN");
-    if (rules.antSuffixGivesAN && IsAntSuffix(rules, call)) return QStringLiteral("AN");
+    if (OblastStartsWithAny(call, rules.antarcticOblastCalls)) return QStringLiteral("AN");
+    if (rules.antSuffixGivesAN && OblastIsAntSuffix(rules, call)) return QStringLiteral("AN");
     if (call.contains(QLatin1Char('/'))) {
         const bool portable = IsPortableCall(call);
         if (rules.slash == SlashRule::PortableHasNone && portable) return QString();
         if (rules.slash == SlashRule::OnlyPortableKeepsIt && !portable) return QString();
-        if (HasSlashFourthFromEnd(call)) return QString();
+        if (OblastHasSlashFourthFromEnd(call)) return QString();
     }
     return OblastFromList(call);
 }
