@@ -173,6 +173,13 @@ const QStringList& ArrlAreaPrefixes() {
     return area;
 }
 
+const QStringList& CQMRussia() {
+    static const QStringList russia = {"RA",  "R1N", "R4P", "R4S", "R4U", "R4W", "R4Y", "R6E",  "R6I",
+                                       "R6J", "R6P", "R6Q", "R6W", "R6X", "R6Y", "R2F", "RA9",  "R9W",
+                                       "R9X", "R9Z", "R0F", "R0O", "R0Q", "R0W", "R0Y", "R1MV", "R1FJ"};
+    return russia;
+}
+
 std::vector<FixedPrefixList> FixedCountryPrefixLists() {
     return {
         {QStringLiteral("the USA, Canada and Croatia"), {kUSA, kCanada, kCroatia}},
@@ -181,6 +188,7 @@ std::vector<FixedPrefixList> FixedCountryPrefixLists() {
         {QStringLiteral("the CIS countries"), CISCountries()},
         {QStringLiteral("the Nalvo Cup's special-station groups"), {"RA", "RA9", "UN", "ER", "YO"}},
         {QStringLiteral("the ARRL area"), ArrlAreaPrefixes()},
+        {QStringLiteral("CQ-M's Russia"), CQMRussia()},
     };
 }
 
@@ -189,6 +197,11 @@ QString CountryFileSpelling(const QString& rulesPrefix) {
         {"RA", "UA"}, {"RA9", "UA9"}, {"R2F", "UA2"}, {"FR/g", "FT/g"}, {"FR/j", "FT/j"}, {"FR/t", "FT/t"},
         {"KH7", "KH7K"},
         {"KC6", "T8"},
+        // Russian call-area records of older country lists, folded into European and Asiatic Russia.
+        {"R1N", "UA"}, {"R4P", "UA"}, {"R4S", "UA"}, {"R4U", "UA"}, {"R4W", "UA"}, {"R4Y", "UA"}, {"R6E", "UA"},
+        {"R6I", "UA"}, {"R6J", "UA"}, {"R6P", "UA"}, {"R6Q", "UA"}, {"R6W", "UA"}, {"R6X", "UA"}, {"R6Y", "UA"},
+        {"R9W", "UA9"}, {"R9X", "UA9"}, {"R9Z", "UA9"}, {"R0F", "UA9"}, {"R0O", "UA9"}, {"R0Q", "UA9"}, {"R0W", "UA9"},
+        {"R0Y", "UA9"},
     };
     return aliases.value(rulesPrefix, rulesPrefix);
 }

@@ -31,6 +31,12 @@
 #include "contests/dx/c_arrl_rtty.h"
 #include "contests/dx/c_tara_rtty.h"
 #include "contests/dx/c_rac.h"
+#include "contests/dx/c_rus_dx.h"
+#include "contests/dx/c_cqm.h"
+#include "contests/dx/c_rdac.h"
+#include "contests/dx/c_druzhba.h"
+#include "contests/dx/c_vesk_cup.h"
+#include "contests/dx/c_epc_ru_dx.h"
 #include "contests/regional/c_fd_reg1.h"
 #include "core/globals.h"
 #include "station/station.h"
@@ -442,6 +448,12 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("CTaraRtty"), &Make<CTaraRtty>},
         {QStringLiteral("CRAC"), &Make<CRAC>},
         {QStringLiteral("CLotW"), &Make<CLotW>},
+        {QStringLiteral("CRusDx"), &Make<CRusDx>},
+        {QStringLiteral("CCQM"), &Make<CCQM>},
+        {QStringLiteral("CRDAC"), &Make<CRDAC>},
+        {QStringLiteral("CDruzhba"), &Make<CDruzhba>},
+        {QStringLiteral("CVESKCUP"), &Make<CVESKCUP>},
+        {QStringLiteral("CEPCRUDX"), &Make<CEPCRUDX>},
     };
     return creators;
 }

@@ -268,6 +268,8 @@ public:
     virtual void EditWipe() {}
     // The window gave way to another computer's transmission and may send once it ends.
     virtual void SetReadyGo(bool ready) { (void)ready; }
+    // The grid-square box takes the text (a square the rules read out of another box).
+    virtual void SetGridSquareText(const QString& text) { (void)text; }
 };
 
 // The station object as the code below it reads it: the own call, the entry windows and the

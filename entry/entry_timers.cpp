@@ -141,8 +141,10 @@ void EntryWindow::CheckTourStart() {
     if (TourDurationMin <= 0 || ResetDupesTime == 2.0) return;
     const QDateTime start = DayNumber::ToDateTime(ResetDupesTime);
     const QDateTime now = CW::UtcNow();
-    if (start.secsTo(now) < 60LL * TourDurationMin) return;
-    const QDateTime next = start.addSecs(60LL * TourDurationMin);
+    const qint64 length = 60LL * TourDurationMin;
+    if (start.secsTo(now) < length) return;
+    // The session that holds now, however many have passed since the last look.
+    const QDateTime next = start.addSecs(start.secsTo(now) / length * length);
     ResetDupesTime = DayNumber::FromDateTime(next);
     const QString time = next.toString(QStringLiteral("H:mm:ss"));
     TovoLoggerCommon::StatusBarMessage(QStringLiteral("Session begins now at  ") + time +

@@ -156,6 +156,10 @@ void EntryWindow::SetRadioNr(int nr) {
     setProperty("RadioNr", QString::number(nr));
 }
 
+void EntryWindow::SetGridSquareText(const QString& text) {
+    if (GridSquareText) GridSquareText->setText(text);
+}
+
 const QStringList& EntryWindow::ExchangeFieldNames() {
     static const QStringList names = {"SNTText",       "RCVText",     "SntNrText",      "RcvNrText", "NameText",
                                       "Exchange1Text", "SectionText", "CQZoneText",     "PowerText", "GridSquareText",

@@ -63,7 +63,9 @@ namespace NotesSessions {
 void Install() {
     RulesKit::gSessionWindow = &gFirstWindowSessions;
     DBInterface::gResetDupesTimeSource = [] {
-        const EntryWindow* w = NotesSessionsFirstWindow();
+        // A contact logged as a session begins belongs to it, before the clock's tick moves on.
+        EntryWindow* w = NotesSessionsFirstWindow();
+        if (w) w->CheckTourStart();
         return DayNumber::ToDateTime(w ? w->ResetDupesTime : kNoSession);
     };
     DBInterface::gTourDurationMinSource = [] {

@@ -1,5 +1,7 @@
 #include "platform/test_control.h"
 
+#include <algorithm>
+
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -57,9 +59,18 @@ TestClock& Clock() {
     return clock;
 }
 
-// "clock" arguments: an instant, or "+seconds". The milliseconds to add to the clock; false when
-// the argument is neither.
+// "clock" arguments: an instant, "+seconds", or "until HH:MM:SS" (the clock moves on to that
+// time of its day, and stays where it is when it already shows a later time). The milliseconds
+// to add to the clock; false when the argument is none of these.
 bool ClockStep(const QString& argument, qint64* step) {
+    if (argument.startsWith(QLatin1String("until "))) {
+        const QTime time = QTime::fromString(argument.mid(6).trimmed(), QStringLiteral("HH:mm:ss"));
+        if (!time.isValid()) return false;
+        const QDateTime now = TestClockNow();
+        const QDateTime at(now.toUTC().date(), time, QTimeZone::utc());
+        *step = std::max<qint64>(0, at.toMSecsSinceEpoch() - now.toMSecsSinceEpoch());
+        return true;
+    }
     if (argument.startsWith(QLatin1Char('+'))) {
         bool ok = false;
         const double seconds = argument.mid(1).toDouble(&ok);

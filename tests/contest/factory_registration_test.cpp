@@ -102,8 +102,9 @@ TEST_F(RegistrationTest, OpeningANewDatabaseListsTheGeneralLoggingContests) {
     ASSERT_TRUE(p.waitForFinished(10000));
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
               (QStringList{"ARRLDXCW|3.0", "ARRLDXSSB|3.0", "CISDXCW|2.0", "CISDXQPSK|2.0", "CISDXRTTY|2.0", "CISDXSSB|2.0",
-                           "CQMMDX|3.0", "DX|2.0", "DXPEDITION|2.0", "DXSATELLIT|2.0", "DXSERIAL|2.0", "NAURYZDX|3.0",
-                           "UKRAINDX|2.0", "UNDX|2.0", "VHFDX|2.0"}));
+                           "CQMMDX|3.0", "DX|2.0", "DXPEDITION|2.0", "DXSATELLIT|2.0", "DXSERIAL|2.0", "EPCRUDX|2.0",
+                           "NAURYZDX|3.0", "RUSDXPSK|3.0", "RUSDXRTTY|3.0", "RUSSIANDX|3.0", "UKRAINDX|2.0", "UNDX|2.0",
+                           "VHFDX|2.0"}));
 }
 
 TEST_F(RegistrationTest, ANewDatabaseHoldsTheContinentAndBandTableContests) {
@@ -156,6 +157,33 @@ TEST_F(RegistrationTest, ANewDatabaseHoldsTheStateAndProvinceExchangeContests) {
                   "LOTWSSB|LOTW SSB Contest|LOTW-SSB|SSB|2|StateProvince|CountryPrefix|N/A|2|1|2.0",
                   "RAC|RAC|RAC|Both|3|Sect|N/A|N/A|2|1|2.0",
                   "TARARTTY|TARA RTTY Melee|TARARTTY|RTTY|2|CountryPrefix|N/A|N/A|1|1|2.0",
+              }));
+}
+
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheRussianOblastContests) {
+    DBInterface::Database_Initialize();
+    ASSERT_TRUE(DBInterface::gLogDatabase);
+    DBInterface::CloseLogDatabaseHandles();
+    const QString tool = QStandardPaths::findExecutable("sqlite3");
+    ASSERT_FALSE(tool.isEmpty());
+    QProcess p;
+    p.start(tool, {DataFile("ham.db"),
+                   "select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                   "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                   "('RUSSIANDX', 'RUSDXRTTY', 'RUSDXPSK', 'KPC', 'CQM', 'RDAC', 'DRUZHBA', 'VESKCUP', 'EPCRUDX') "
+                   "order by Name"});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+              (QStringList{
+                  "CQM|CQ M|CQ-M|BOTH|3|CountryPrefix|N/A|N/A|1|1|3.0",
+                  "DRUZHBA|DRUZHBA|DRUZHBA|SSB|2|CountryPrefix|Sect|N/A|1|1|3.0",
+                  "EPCRUDX|EPC RU DX|EPC-RU-DX|PSK|2|CountryPrefix|GridSquare|Sect|1|1|2.0",
+                  "KPC|KULIKOVO POLYE|KPC|CW|2|Sect|N/A|N/A|1|1|3.0",
+                  "RDAC|RDAC|RDAC|Both|3|CountryPrefix|Sect|N/A|1|1|2.0",
+                  "RUSDXPSK|RUS DX PSK|RUS-DX-PSK|RTTY|3|CountryPrefix|Sect|N/A|1|1|3.0",
+                  "RUSDXRTTY|RUS DX RTTY|RUS-DX-RTTY|RTTY|2|CountryPrefix|Sect|N/A|1|1|3.0",
+                  "RUSSIANDX|RUSSIAN DX|RDXC|Both|3|CountryPrefix|Sect|N/A|1|1|3.0",
+                  "VESKCUP|Vesk Cup|ALRS-VESK-CUP|Both|3|CountryPrefix|Sect|N/A|1|1|3.0",
               }));
 }
 

@@ -75,7 +75,8 @@ TEST_F(FactoryTest, ReportsKeysWithoutAClassYet) {
     for (const char* key : {"DX", "CQSASSB", "HBC", "CQMMDX", "OCEANIACW", "OCEANIASSB", "9ACW", "WWIH", "FDREG1", "NRRLNFD",
                              "CISDXCW", "CISDXSSB", "CISDXRTTY", "CISDXQPSK", "UKRAINDX", "UKRAINDIGI", "UKRAINRTTY",
                              "RRTC", "RRTCT", "UNDX", "NALVOCUP", "NAURYZDX",
-                             "CQ160CW", "CQ160SSB", "ARRL10M", "ARRL160", "ARRLRTTY", "TARARTTY", "RAC", "LOTWCW", "LOTWSSB", "LOTWRTTY"})
+                             "CQ160CW", "CQ160SSB", "ARRL10M", "ARRL160", "ARRLRTTY", "TARARTTY", "RAC", "LOTWCW", "LOTWSSB", "LOTWRTTY",
+                             "RUSSIANDX", "RUSDXRTTY", "RUSDXPSK", "KPC", "CQM", "RDAC", "DRUZHBA", "VESKCUP", "EPCRUDX"})
         EXPECT_FALSE(missing.contains(key)) << key;
     for (const auto& k : SetupContests::FactoryKeys())
         EXPECT_EQ(SetupContests::IsClassBuilt(k.className), !missing.contains(k.key)) << k.key;

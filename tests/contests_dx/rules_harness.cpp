@@ -94,6 +94,7 @@ void RulesHarness::SetMe(const QString& spec) {
     if (o.contains("category")) log->SetOperatorCategory(o["category"]);
     if (o.contains("transmitters")) log->SetTransmitterCategory(o["transmitters"]);
     if (o.contains("mode")) log->SetModeCategory(o["mode"]);
+    if (o.contains("grid")) station->SetGridSquare(o["grid"]);
 }
 
 void RulesHarness::AddLookup(const QString& type, const QString& abbreviation, const QString& key) {

@@ -7,7 +7,7 @@
 // The table, one item per line ("#" starts a comment); "me" before "contest" when the
 // registration depends on the own station:
 //   contest CQWWCW
-//   me DL1ABC cq=14 itu=28 state=MA sent=14 category=SINGLE-OP mode=CW
+//   me DL1ABC cq=14 itu=28 state=MA sent=14 category=SINGLE-OP mode=CW grid=JO62
 //   lookup 48S14P MA=MA ONT=ON              (Lookup rows: abbreviation=key)
 //   qso 00:01 | 14025 | CW | K1XX | ZN=5 Sect=MA | 3 | 110 | error text
 //       time (HH:MM on the contest Saturday, or "yyyy-MM-dd HH:MM"), kHz, mode, call, the

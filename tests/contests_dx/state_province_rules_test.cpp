@@ -18,6 +18,7 @@
 #include "core/startup_settings.h"
 #include "logdb/call_history.h"
 #include "logdb/contact.h"
+#include "logdb/country.h"
 #include "logdb/dupe_mult_queries.h"
 #include "logdb/packet_spot.h"
 #include "network/packet.h"

@@ -319,13 +319,18 @@ bool RoadTableRunner::ChooseLogType(const QString& key) {
         ADD_FAILURE() << "no File > New dialog: " << ProgramDriver::ModalText(m_program->LastState()).toStdString();
         return false;
     }
-    // The list is filled as the dialog opens: typed into once it shows.
-    m_program->Click(QStringLiteral("LogTypeCombo"));
-    m_program->WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().contains(QStringLiteral("class")); });
-    m_program->Type(key);
-    m_program->Key(QStringLiteral("Return"));
-    m_program->WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().isEmpty(); });
+    // The list is filled as the dialog opens: typed into once it shows, unless it shows the key
+    // already (the log type of the log open), where typing would move on to the next name
+    // that begins with it.
     QString chosen = m_program->Text(QStringLiteral("LogTypeCombo")).value(QStringLiteral("text")).toString();
+    if (chosen != key) {
+        m_program->Click(QStringLiteral("LogTypeCombo"));
+        m_program->WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().contains(QStringLiteral("class")); });
+        m_program->Type(key);
+        m_program->Key(QStringLiteral("Return"));
+        m_program->WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().isEmpty(); });
+        chosen = m_program->Text(QStringLiteral("LogTypeCombo")).value(QStringLiteral("text")).toString();
+    }
     // Typed letters search the list, and a repeated first letter steps to the next entry with
     // that letter: RRTC lands on RRTCT when no other entry begins with R. The list is in name
     // order, so the arrow keys walk the last steps.
@@ -418,8 +423,12 @@ bool RoadTableRunner::Qso(const QStringList& columns) {
         m_program->Key(QStringLiteral("End"));
         m_program->Key(QStringLiteral("Shift+Home"));
         m_program->Type(value);
+        // The rules may keep only the start of what was typed (a number and a square typed as
+        // one word leave the number): once every key is carried out, that counts as typed.
         if (!m_program->WaitFor([&](const QJsonObject& s) {
-                return ProgramDriver::FocusName(s) == box && ProgramDriver::FocusText(s) == value;
+                const QString text = ProgramDriver::FocusText(s);
+                return ProgramDriver::FocusName(s) == box &&
+                       (text == value || (NothingPending(s) && !text.isEmpty() && value.startsWith(text)));
             })) {
             ADD_FAILURE() << "box " << box.toStdString() << " holds "
                           << ProgramDriver::FocusText(m_program->LastState()).toStdString() << " in "
@@ -727,6 +736,8 @@ void RoadTableRunner::Run(const QString& table) {
             m_kHz.clear();
         } else if (word == QLatin1String("clock")) {
             goOn = MoveClock(rest.trimmed());
+        } else if (word == QLatin1String("wait") && rest.trimmed().count(QLatin1Char(':')) == 2) {
+            goOn = MoveClock(QStringLiteral("until ") + rest.trimmed());
         } else if (word == QLatin1String("wait")) {
             const QString amount = rest.trimmed();
             const int unit = amount.endsWith(QLatin1Char('h')) ? 3600 : amount.endsWith(QLatin1Char('m')) ? 60 : 1;

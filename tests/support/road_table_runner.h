@@ -11,6 +11,9 @@
 //   wait 10m
 //       the program's clock moves on by that many seconds (s), minutes (m) or hours (h), at
 //       once: the timed rules (10-minute rules, sessions, off-times) without waiting.
+//   wait 09:00:00
+//       the program's clock moves on until it shows that time of its day (it stays where it
+//       is when it already shows a later one): the start of the next hour or period.
 //   me DL1ABC cq=14 itu=28 section=CT state=CT
 //       the own station: the station dialog at the first start, later Config > Change Your
 //       Station Data; the ARRL section is "DX" at the first start unless given; state=- empties
