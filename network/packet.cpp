@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 #include <cmath>
+#include <memory>
+#include <vector>
 #include <QStringList>
 
 #include "contest/contest.h"
@@ -415,13 +417,23 @@ void AddRow(const QString& call, QString& timeText, double f, const QString& com
     if (!ok) TovoLoggerCommon::StatusBarMessage(QStringLiteral("Packet/Telnet Error on spot of ") + call, true);
 }
 
-void SaveSpotInDatabase(PacketSpot& spot, const QString& timeText, double f, const QString& call) {
-    if (!DBInterface::gLogDatabase) return;
+namespace {
+
+struct PendingRow {
+    std::shared_ptr<PacketSpot> spot;
+    QString timeText;
+    double kHz = 0;
+    QString call;
+};
+
+int gOpenBatches = 0;
+std::vector<PendingRow> gPendingRows;
+
+// The spot's row: a new one, or the band's row of the call unless that one is newer.
+void WriteSpotRow(DBInterface::Database& db, PacketSpot& spot, const QString& timeText, double f, const QString& call) {
     try {
-        if (TovoLoggerCommon::SubBandLowEdge(f, QString()) == 0) return;
         const double lo = TovoLoggerCommon::BandKHzFromFreq(f);
         const double hi = TovoLoggerCommon::BandTopKHz(f);
-        DBInterface::Database& db = *DBInterface::gLogDatabase;
         DBInterface::Recordset rs = db.OpenRecordset(
             QStringLiteral("select rowid as Row, TS from PacketSpots where Freq >= ? and Freq <= ? and Call = ? "
                            "order by Freq limit 1"),
@@ -433,26 +445,73 @@ void SaveSpotInDatabase(PacketSpot& spot, const QString& timeText, double f, con
             if (stored.isValid() && given.isValid() && stored > given) return;
             rowid = rs.Field(QStringLiteral("Row")).toLongLong();
         }
-        // A cluster spot is a cache entry the cluster sends again: its row needs no sync of
-        // its own. The next contact's commit makes it durable with everything before it.
-        const bool relax = db.TransactionDepth() == 0;
-        if (relax) db.Execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
-        struct Restore {
-            DBInterface::Database& db;
-            bool on;
-            ~Restore() {
-                try {
-                    if (on) db.Execute(QStringLiteral("PRAGMA synchronous=FULL"));
-                } catch (...) {
-                    CommonWithVemb::ErrorHandler(QStringLiteral("Packet"), QStringLiteral("SaveSpotInDatabase"));
-                }
-            }
-        } restore{db, relax};
         spot.ToRow(db, rowid);
     } catch (...) {
         CommonWithVemb::ErrorHandler(QStringLiteral("Packet"), QStringLiteral("SaveSpotInDatabase - See problem spot in log"));
         CommonWithVemb::WriteErrorLog(QStringLiteral("Spot: ") + spot.FullDescription());
     }
+}
+
+// A cluster spot is a cache entry the cluster sends again: its rows need no sync of their
+// own. The next contact's commit makes them durable with everything before it.
+template <class Work>
+void WithRelaxedSync(DBInterface::Database& db, Work&& work) {
+    const bool relax = db.TransactionDepth() == 0;
+    if (relax) db.Execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    struct Restore {
+        DBInterface::Database& db;
+        bool on;
+        ~Restore() {
+            try {
+                if (on) db.Execute(QStringLiteral("PRAGMA synchronous=FULL"));
+            } catch (...) {
+                CommonWithVemb::ErrorHandler(QStringLiteral("Packet"), QStringLiteral("SaveSpotInDatabase"));
+            }
+        }
+    } restore{db, relax};
+    work();
+}
+
+}  // namespace
+
+void SaveSpotInDatabase(PacketSpot& spot, const QString& timeText, double f, const QString& call) {
+    if (!DBInterface::gLogDatabase) return;
+    if (TovoLoggerCommon::SubBandLowEdge(f, QString()) == 0) return;
+    if (gOpenBatches > 0) {
+        // The row as the spot is now; the store may change its spot before the batch ends.
+        gPendingRows.push_back({spot.copy(), timeText, f, call});
+        return;
+    }
+    DBInterface::Database& db = *DBInterface::gLogDatabase;
+    WithRelaxedSync(db, [&] { WriteSpotRow(db, spot, timeText, f, call); });
+}
+
+SpotBatch::SpotBatch() { ++gOpenBatches; }
+
+SpotBatch::~SpotBatch() {
+    if (--gOpenBatches > 0) return;
+    WritePendingSpotRows();
+}
+
+bool SpotBatch::IsOpen() { return gOpenBatches > 0; }
+
+void WritePendingSpotRows() {
+    if (gPendingRows.empty()) return;
+    std::vector<PendingRow> rows;
+    rows.swap(gPendingRows);
+    if (!DBInterface::gLogDatabase) return;
+    DBInterface::Database& db = *DBInterface::gLogDatabase;
+    const bool ok = CommonWithVemb::Guard(QStringLiteral("Packet"), "WritePendingSpotRows", [&] {
+        WithRelaxedSync(db, [&] {
+            DBInterface::OneTransaction(db, [&] {
+                for (PendingRow& row : rows) WriteSpotRow(db, *row.spot, row.timeText, row.kHz, row.call);
+            });
+        });
+    });
+    if (!ok)
+        TovoLoggerCommon::StatusBarMessage(QString::number(rows.size()) +
+                                               QStringLiteral(" cluster spots could not be saved; see ErrorLog.txt"),
+                                           true);
 }
 
 // ---------------------------------------------------------------- start-up
