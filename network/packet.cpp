@@ -8,6 +8,7 @@
 
 #include "contest/contest.h"
 #include "core/band_plan.h"
+#include "core/call_checks.h"
 #include "core/call_sign.h"
 #include "core/date_utils.h"
 #include "core/error_handler.h"
@@ -46,6 +47,21 @@ bool ReadNumber(const QString& text, double& value) {
     value = text.toDouble(&ok);
     return ok && std::isfinite(value);
 }
+
+// The call of a cluster line as a spot takes it: upper-cased, when the call-sign check takes
+// its main part (the longest of its "/" parts) and the whole is at most 15 call characters;
+// empty when the line names no call.
+QString SpotCall(const QString& call) {
+    const QString upper = call.trimmed().toUpper();
+    if (upper.isEmpty() || upper.size() > 15 || !TovoLoggerCommon::IsCallCharacters(upper)) return {};
+    QString main;
+    for (const QString& part : upper.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        if (part.size() > main.size()) main = part;
+    return TovoLoggerCommon::IsValidCall(main) ? upper : QString();
+}
+
+// A spot's frequency lies inside a band of the band plan.
+bool IsSpotFrequency(double kHz) { return std::isfinite(kHz) && kHz > 0 && TovoLoggerCommon::IsInsideBand(kHz); }
 
 QString FirstWord(const QString& text) { return text.trimmed().section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty); }
 
@@ -189,9 +205,9 @@ bool IsWwvHeaderLine(const QString& line) {
 
 int ProcessClusterLine(const QString& line) {
     if (line.left(2).toUpper() == QLatin1String("DX")) {
-        ProcessDxSpotLine(line);
+        const bool spot = ProcessDxSpotLine(line);
         gLastWwvHeader.clear();
-        return kDxSpotLine;
+        return spot ? kDxSpotLine : kOtherLine;
     }
     const QString previousHeader = gLastWwvHeader;
     gLastWwvHeader = IsWwvHeaderLine(line) ? line : QString();
@@ -226,29 +242,34 @@ int ProcessClusterLine(const QString& line) {
     return kOtherLine;
 }
 
-void ProcessDxSpotLine(const QString& line) {
-    if (line.size() < 72) return;
+bool ProcessDxSpotLine(const QString& line) {
+    if (line.size() < 72) return true;
     QString comment, spotter, frequencyText, call;
     TovoLoggerCommon::ParseDxDeLine(line, comment, spotter, frequencyText, call);
+    // A call running on into the comment's columns was cut: it is no call.
+    if (!line.at(38).isSpace() && !line.at(39).isSpace()) return false;
+    // Only a call the call-sign check takes, on a frequency of the band plan, makes a spot;
+    // any other line is text to read.
+    call = SpotCall(call);
     double f = 0;
-    // A line whose frequency is no number carries no spot.
-    if (call.isEmpty() || !ReadNumber(frequencyText, f) || f <= 0) return;
+    if (call.isEmpty() || !ReadNumber(frequencyText, f) || !IsSpotFrequency(f)) return false;
 
     const double q = SpotLineQSX(line, comment, spotter, f);
     if (call != PacketMyCall()) {
         QString timeText = TovoLoggerCommon::FormatDateTime(CW::UtcNow());
         AddRow(call, timeText, f, comment + QStringLiteral(" "), q, spotter, false, false, nullptr);
-        return;
+        return true;
     }
-    if (!gStation) return;
+    if (!gStation) return true;
     for (const auto& radio : {gStation->leftradio(), gStation->rightradio()}) {
         if (radio && TovoLoggerCommon::IsOnFrequency(f, radio->TXFreq())) {
             emit gStation->MessageArrived(call + QStringLiteral(" spotted on ") + frequencyText + QStringLiteral(" by ") +
                                               spotter + QStringLiteral(" - ") + comment,
                                           255u);
-            return;
+            return true;
         }
     }
+    return true;
 }
 
 double SpotLineQSX(const QString& line, const QString& comment, const QString& spotter, double kHz) {
@@ -298,8 +319,9 @@ void UpdateOldSpot(const QString& line) {
     const QStringList words = line.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (words.size() < 4) return;
     double f = 0;
-    if (!ReadNumber(words[0], f) || f <= 0) return;
-    const QString call = words[1];
+    if (!ReadNumber(words[0], f) || !IsSpotFrequency(f)) return;
+    const QString call = SpotCall(words[1]);
+    if (call.isEmpty()) return;
     QStringList date = words[2].split(QLatin1Char('-'));
     const QString time = words[3];
     if (date.size() < 3 || call == PacketMyCall()) return;

@@ -14,7 +14,9 @@ namespace Packet {
 enum LineClass { kOtherLine = 0, kDxSpotLine = 1, kPropagationLine = 2, kMessageLine = 4 };
 
 int ProcessClusterLine(const QString& line);
-void ProcessDxSpotLine(const QString& line);
+// False for a DX line that carries no spot (no call the call-sign check takes, or a frequency
+// on no band of the plan): it is shown as text only.
+bool ProcessDxSpotLine(const QString& line);
 // A SH/DX listing line.
 void UpdateOldSpot(const QString& line);
 // The split (QSX) frequency of a DX spot line of that frequency (kHz) in kHz; 0 when none or

@@ -293,7 +293,7 @@ void TelnetInterface::PacketArrived(const QString& line) {
         PacketSpotManager* store = PacketSpotManager::Current();
         if (ok && f > 0 && !call.isEmpty() && store) {
             const double q = Packet::SpotLineQSX(line, comment, spotter, f);
-            if (const auto spot = store->item(PacketSpotManager::KeyFor(call, f))) {
+            if (const auto spot = store->item(PacketSpotManager::KeyFor(call.toUpper(), f))) {
                 spot->Setcount(spot->count() + 1);
                 const QString myCall = gStation ? gStation->MyCall() : QString();
                 const bool fromMe = !myCall.isEmpty() && spotter.left(myCall.size()) == myCall;
