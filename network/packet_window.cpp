@@ -731,16 +731,22 @@ void PacketWindow::TelnetTimer_Timer() {
     TelnetTimer->stop();
     TelnetTimer->setInterval(1000);
     m_inTelnetTurn = true;
+    int taken = 0;
     const bool ok = CommonWithVemb::Guard(this, "TelnetTimer_Timer", [&] {
         if (gPacketInterface) gPacketInterface->OnComm(true);
         if (!m_telnet) return;
         // One bounded batch a turn: the keys, clicks and paints queued meanwhile come next,
         // and the text is laid out and scrolled once for the whole batch.
-        QTextCursor batch(TelnetText->document());
-        batch.beginEditBlock();
-        m_telnetBatchLines = 0;
-        m_telnet->TakeLines(kBatchLines, kBatchMilliseconds);
-        batch.endEditBlock();
+        struct EditBlock {
+            QTextCursor cursor;
+            explicit EditBlock(QTextDocument* document) : cursor(document) { cursor.beginEditBlock(); }
+            ~EditBlock() { cursor.endEditBlock(); }
+        };
+        {
+            EditBlock block(TelnetText->document());
+            m_telnetBatchLines = 0;
+            taken = m_telnet->TakeLines(kBatchLines, kBatchMilliseconds);
+        }
         if (m_telnetBatchLines > 0) {
             TelnetText->moveCursor(QTextCursor::End);
             TelnetText->ensureCursorVisible();
@@ -749,8 +755,9 @@ void PacketWindow::TelnetTimer_Timer() {
     m_inTelnetTurn = false;
     if (!ok) TelnetTimer->setInterval(1000);
     if (m_unloaded) return;
-    // More lines waiting: the next turn comes as soon as the queued events are done.
-    if (ok && m_telnet && m_telnet->HasLine()) TelnetTimer->setInterval(0);
+    // More lines waiting: the next turn comes as soon as the queued events are done. Lines held
+    // back (CW being sent on a single processor) wait for the next tick instead.
+    if (ok && taken > 0 && m_telnet && m_telnet->HasLine()) TelnetTimer->setInterval(0);
     TelnetTimer->start();
 }
 

@@ -261,9 +261,14 @@ int TelnetInterface::TakeLines(int maxLines, int budgetMs) {
     int taken = 0;
     while (taken < maxLines && HasLine()) {
         const qsizetype before = commstring.size();
+        const bool learning = m_processorCount == 0;
         OnComm(0);
-        // Nothing taken: the store is ageing, or CW is being sent on a single processor.
-        if (commstring.size() == before) break;
+        if (commstring.size() == before) {
+            // The session's first call only learns the processors.
+            if (learning && m_processorCount != 0) continue;
+            // Nothing taken: the store is ageing, or CW is being sent on a single processor.
+            break;
+        }
         ++taken;
         if (clock.elapsed() >= budgetMs) break;
     }
