@@ -66,7 +66,7 @@ public:
     // rows written together); answers the number of lines handed on.
     int TakeLines(int maxLines, int budgetMs);
     // Empties the buffer when it cannot be worked off; the lines dropped are reported on the
-    // status line, in the error log and in the info window.
+    // status line and in the error log, so that no spot the node sent is lost unseen.
     void DropBacklog(const QString& reason);
     // A complete line (ending CR LF): shown only when it repeats a recent spot, else handed on.
     void PacketArrived(const QString& line);
