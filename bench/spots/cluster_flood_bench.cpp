@@ -116,10 +116,12 @@ bool WaitFor(const std::function<bool()>& done, int ms) {
 }
 
 QString CallOf(int burst, int i) {
-    // A new call each line and each burst: none repeats, none is in the log.
+    // A new call each line and each burst (OK0AAA, OK1AAA, ...): none repeats, none is in the log,
+    // and each is a call the call-sign check takes.
+    const int n = burst * kBurst + i;
     QString tail;
-    for (int k = 0, n = burst * kBurst + i; k < 4; ++k, n /= 26) tail.prepend(QChar('A' + n % 26));
-    return QStringLiteral("OK%1%2").arg(i % 10).arg(tail);
+    for (int k = 0, m = n / 10; k < 3; ++k, m /= 26) tail.prepend(QChar('A' + m % 26));
+    return QStringLiteral("OK%1%2").arg(n % 10).arg(tail);
 }
 
 QByteArray BurstLines(int burst, QStringList& calls) {
@@ -231,15 +233,20 @@ void ClusterBurst(benchmark::State& state) {
             PacketSpotManager* store = PacketSpotManager::Current();
             return store && store->item(PacketSpotManager::KeyFor(calls.last(), BenchSupport::kBands[(kBurst - 1) % 6] +
                                                                                   0.1 * ((kBurst - 1) % 400) + 1)) &&
-                   packet->Telnet()->commstring.isEmpty();
+                   !packet->Telnet()->HasLine();
         };
-        const bool done = WaitFor(allStored, 600000);
+        const bool done = WaitFor(allStored, 120000);
         // The rows are written at the end of each batch: a last turn for the last one.
         WaitFor([] { return false; }, 200);
         const double burstMs = elapsed.elapsed();
         probe.Stop();
         WaitFor([] { return false; }, 50);
-        if (!done) state.SkipWithError("the burst was not taken in within 10 minutes");
+        if (!done) {
+            const QString why = QStringLiteral("the burst was not taken in within 2 minutes: %1 spots stored, %2 characters waiting")
+                                    .arg(PacketSpotManager::Current() ? PacketSpotManager::Current()->count() : 0)
+                                    .arg(packet->Telnet()->commstring.size());
+            state.SkipWithError(why.toStdString().c_str());
+        }
 
         std::vector<double> keys = probe.KeyAnswersMs();
         std::sort(keys.begin(), keys.end());
@@ -284,11 +291,12 @@ int main(int argc, char** argv) {
         if (!packet) return;
         packet->ConnectTelnet();
         WaitFor([&] { return node.Connected(); }, 10000);
+
         // The session's first spot builds the country tables: a contest is well under way
         // when a flood comes.
-        node.Send("DX de N0XYZ:     14001.0  DL1WARM      CQ TEST                        1200Z\r\n");
+        node.Send("DX de N0XYZ:     14001.0  DL1WRM       CQ TEST                        1200Z\r\n");
         WaitFor([] { return PacketSpotManager::Current() &&
-                            PacketSpotManager::Current()->item(PacketSpotManager::KeyFor("DL1WARM", 14001)); },
+                            PacketSpotManager::Current()->item(PacketSpotManager::KeyFor("DL1WRM", 14001)); },
                 10000);
         WaitFor([] { return false; }, 300);
     });
