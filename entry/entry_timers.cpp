@@ -215,7 +215,7 @@ void EntryWindow::CPULoadTimer_Timer() {
             TovoLoggerCommon::InfoWindowMessage(
                 QStringLiteral("Telnet buffer overrun.  Pending spots flushed. Buffer size was: ") + QString::number(backlog));
             CPULoadLimit = std::min(CPULoadLimit, 10100);
-            telnet->commstring.clear();
+            telnet->DropBacklog(QStringLiteral("The program could not keep up."));
             if (spots->count() > 500)
                 ShedSpots(*this, *spots,
                           QStringLiteral(" spots. Minimum Telnet buffer length was %1.").arg(backlog));

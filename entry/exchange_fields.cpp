@@ -123,7 +123,9 @@ void EntryWindow::ExchangeField_Change(QLineEdit* box) {
 
     CheckDupeAndColor(false);
 
-    if (box == CQZoneText) {
+    // Only a contact with a call can be a multiplier: the wipe after a logged contact clears the
+    // zone of the next, still empty one, which has no country to ask about.
+    if (box == CQZoneText && !contact->CallSign().isEmpty()) {
         const int mults = contact->MultCount();
         if (mults == 0)
             SetDupeColor();

@@ -2,10 +2,13 @@
 
 #include <QDateTime>
 #include <cmath>
+#include <memory>
+#include <vector>
 #include <QStringList>
 
 #include "contest/contest.h"
 #include "core/band_plan.h"
+#include "core/call_checks.h"
 #include "core/call_sign.h"
 #include "core/date_utils.h"
 #include "core/error_handler.h"
@@ -44,6 +47,21 @@ bool ReadNumber(const QString& text, double& value) {
     value = text.toDouble(&ok);
     return ok && std::isfinite(value);
 }
+
+// The call of a cluster line as a spot takes it: upper-cased, when the call-sign check takes
+// its main part (the longest of its "/" parts) and the whole is at most 15 call characters;
+// empty when the line names no call.
+QString SpotCall(const QString& call) {
+    const QString upper = call.trimmed().toUpper();
+    if (upper.isEmpty() || upper.size() > 15 || !TovoLoggerCommon::IsCallCharacters(upper)) return {};
+    QString main;
+    for (const QString& part : upper.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        if (part.size() > main.size()) main = part;
+    return TovoLoggerCommon::IsValidCall(main) ? upper : QString();
+}
+
+// A spot's frequency lies inside a band of the band plan.
+bool IsSpotFrequency(double kHz) { return std::isfinite(kHz) && kHz > 0 && TovoLoggerCommon::IsInsideBand(kHz); }
 
 QString FirstWord(const QString& text) { return text.trimmed().section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty); }
 
@@ -187,9 +205,9 @@ bool IsWwvHeaderLine(const QString& line) {
 
 int ProcessClusterLine(const QString& line) {
     if (line.left(2).toUpper() == QLatin1String("DX")) {
-        ProcessDxSpotLine(line);
+        const bool spot = ProcessDxSpotLine(line);
         gLastWwvHeader.clear();
-        return kDxSpotLine;
+        return spot ? kDxSpotLine : kOtherLine;
     }
     const QString previousHeader = gLastWwvHeader;
     gLastWwvHeader = IsWwvHeaderLine(line) ? line : QString();
@@ -224,29 +242,34 @@ int ProcessClusterLine(const QString& line) {
     return kOtherLine;
 }
 
-void ProcessDxSpotLine(const QString& line) {
-    if (line.size() < 72) return;
+bool ProcessDxSpotLine(const QString& line) {
+    if (line.size() < 72) return true;
     QString comment, spotter, frequencyText, call;
     TovoLoggerCommon::ParseDxDeLine(line, comment, spotter, frequencyText, call);
+    // A call running on into the comment's columns was cut: it is no call.
+    if (!line.at(38).isSpace() && !line.at(39).isSpace()) return false;
+    // Only a call the call-sign check takes, on a frequency of the band plan, makes a spot;
+    // any other line is text to read.
+    call = SpotCall(call);
     double f = 0;
-    // A line whose frequency is no number carries no spot.
-    if (call.isEmpty() || !ReadNumber(frequencyText, f) || f <= 0) return;
+    if (call.isEmpty() || !ReadNumber(frequencyText, f) || !IsSpotFrequency(f)) return false;
 
     const double q = SpotLineQSX(line, comment, spotter, f);
     if (call != PacketMyCall()) {
         QString timeText = TovoLoggerCommon::FormatDateTime(CW::UtcNow());
         AddRow(call, timeText, f, comment + QStringLiteral(" "), q, spotter, false, false, nullptr);
-        return;
+        return true;
     }
-    if (!gStation) return;
+    if (!gStation) return true;
     for (const auto& radio : {gStation->leftradio(), gStation->rightradio()}) {
         if (radio && TovoLoggerCommon::IsOnFrequency(f, radio->TXFreq())) {
             emit gStation->MessageArrived(call + QStringLiteral(" spotted on ") + frequencyText + QStringLiteral(" by ") +
                                               spotter + QStringLiteral(" - ") + comment,
                                           255u);
-            return;
+            return true;
         }
     }
+    return true;
 }
 
 double SpotLineQSX(const QString& line, const QString& comment, const QString& spotter, double kHz) {
@@ -296,8 +319,9 @@ void UpdateOldSpot(const QString& line) {
     const QStringList words = line.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (words.size() < 4) return;
     double f = 0;
-    if (!ReadNumber(words[0], f) || f <= 0) return;
-    const QString call = words[1];
+    if (!ReadNumber(words[0], f) || !IsSpotFrequency(f)) return;
+    const QString call = SpotCall(words[1]);
+    if (call.isEmpty()) return;
     QStringList date = words[2].split(QLatin1Char('-'));
     const QString time = words[3];
     if (date.size() < 3 || call == PacketMyCall()) return;
@@ -415,13 +439,23 @@ void AddRow(const QString& call, QString& timeText, double f, const QString& com
     if (!ok) TovoLoggerCommon::StatusBarMessage(QStringLiteral("Packet/Telnet Error on spot of ") + call, true);
 }
 
-void SaveSpotInDatabase(PacketSpot& spot, const QString& timeText, double f, const QString& call) {
-    if (!DBInterface::gLogDatabase) return;
+namespace {
+
+struct PendingRow {
+    std::shared_ptr<PacketSpot> spot;
+    QString timeText;
+    double kHz = 0;
+    QString call;
+};
+
+int gOpenBatches = 0;
+std::vector<PendingRow> gPendingRows;
+
+// The spot's row: a new one, or the band's row of the call unless that one is newer.
+void WriteSpotRow(DBInterface::Database& db, PacketSpot& spot, const QString& timeText, double f, const QString& call) {
     try {
-        if (TovoLoggerCommon::SubBandLowEdge(f, QString()) == 0) return;
         const double lo = TovoLoggerCommon::BandKHzFromFreq(f);
         const double hi = TovoLoggerCommon::BandTopKHz(f);
-        DBInterface::Database& db = *DBInterface::gLogDatabase;
         DBInterface::Recordset rs = db.OpenRecordset(
             QStringLiteral("select rowid as Row, TS from PacketSpots where Freq >= ? and Freq <= ? and Call = ? "
                            "order by Freq limit 1"),
@@ -433,26 +467,73 @@ void SaveSpotInDatabase(PacketSpot& spot, const QString& timeText, double f, con
             if (stored.isValid() && given.isValid() && stored > given) return;
             rowid = rs.Field(QStringLiteral("Row")).toLongLong();
         }
-        // A cluster spot is a cache entry the cluster sends again: its row needs no sync of
-        // its own. The next contact's commit makes it durable with everything before it.
-        const bool relax = db.TransactionDepth() == 0;
-        if (relax) db.Execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
-        struct Restore {
-            DBInterface::Database& db;
-            bool on;
-            ~Restore() {
-                try {
-                    if (on) db.Execute(QStringLiteral("PRAGMA synchronous=FULL"));
-                } catch (...) {
-                    CommonWithVemb::ErrorHandler(QStringLiteral("Packet"), QStringLiteral("SaveSpotInDatabase"));
-                }
-            }
-        } restore{db, relax};
         spot.ToRow(db, rowid);
     } catch (...) {
         CommonWithVemb::ErrorHandler(QStringLiteral("Packet"), QStringLiteral("SaveSpotInDatabase - See problem spot in log"));
         CommonWithVemb::WriteErrorLog(QStringLiteral("Spot: ") + spot.FullDescription());
     }
+}
+
+// A cluster spot is a cache entry the cluster sends again: its rows need no sync of their
+// own. The next contact's commit makes them durable with everything before it.
+template <class Work>
+void WithRelaxedSync(DBInterface::Database& db, Work&& work) {
+    const bool relax = db.TransactionDepth() == 0;
+    if (relax) db.Execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    struct Restore {
+        DBInterface::Database& db;
+        bool on;
+        ~Restore() {
+            try {
+                if (on) db.Execute(QStringLiteral("PRAGMA synchronous=FULL"));
+            } catch (...) {
+                CommonWithVemb::ErrorHandler(QStringLiteral("Packet"), QStringLiteral("SaveSpotInDatabase"));
+            }
+        }
+    } restore{db, relax};
+    work();
+}
+
+}  // namespace
+
+void SaveSpotInDatabase(PacketSpot& spot, const QString& timeText, double f, const QString& call) {
+    if (!DBInterface::gLogDatabase) return;
+    if (TovoLoggerCommon::SubBandLowEdge(f, QString()) == 0) return;
+    if (gOpenBatches > 0) {
+        // The row as the spot is now; the store may change its spot before the batch ends.
+        gPendingRows.push_back({spot.copy(), timeText, f, call});
+        return;
+    }
+    DBInterface::Database& db = *DBInterface::gLogDatabase;
+    WithRelaxedSync(db, [&] { WriteSpotRow(db, spot, timeText, f, call); });
+}
+
+SpotBatch::SpotBatch() { ++gOpenBatches; }
+
+SpotBatch::~SpotBatch() {
+    if (--gOpenBatches > 0) return;
+    WritePendingSpotRows();
+}
+
+bool SpotBatch::IsOpen() { return gOpenBatches > 0; }
+
+void WritePendingSpotRows() {
+    if (gPendingRows.empty()) return;
+    std::vector<PendingRow> rows;
+    rows.swap(gPendingRows);
+    if (!DBInterface::gLogDatabase) return;
+    DBInterface::Database& db = *DBInterface::gLogDatabase;
+    const bool ok = CommonWithVemb::Guard(QStringLiteral("Packet"), "WritePendingSpotRows", [&] {
+        WithRelaxedSync(db, [&] {
+            DBInterface::OneTransaction(db, [&] {
+                for (PendingRow& row : rows) WriteSpotRow(db, *row.spot, row.timeText, row.kHz, row.call);
+            });
+        });
+    });
+    if (!ok)
+        TovoLoggerCommon::StatusBarMessage(QString::number(rows.size()) +
+                                               QStringLiteral(" cluster spots could not be saved; see ErrorLog.txt"),
+                                           true);
 }
 
 // ---------------------------------------------------------------- start-up

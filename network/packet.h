@@ -14,7 +14,9 @@ namespace Packet {
 enum LineClass { kOtherLine = 0, kDxSpotLine = 1, kPropagationLine = 2, kMessageLine = 4 };
 
 int ProcessClusterLine(const QString& line);
-void ProcessDxSpotLine(const QString& line);
+// False for a DX line that carries no spot (no call the call-sign check takes, or a frequency
+// on no band of the plan): it is shown as text only.
+bool ProcessDxSpotLine(const QString& line);
 // A SH/DX listing line.
 void UpdateOldSpot(const QString& line);
 // The split (QSX) frequency of a DX spot line of that frequency (kHz) in kHz; 0 when none or
@@ -29,7 +31,23 @@ double ParseFreq(const QString& text, const QString& keyword);
 void AddRow(const QString& call, QString& timeText, double kHz, const QString& comment, double qsxKHz,
             const QString& spotter, bool isWorked, bool sendToNetwork, Contact* contact);
 // Writes the spot's row: a new row, or the band's row of the call unless that one is newer.
+// While a SpotBatch is open the row waits for the batch's end.
 void SaveSpotInDatabase(PacketSpot& spot, const QString& timeText, double kHz, const QString& call);
+
+// The lines of one turn of the cluster window are taken in as one batch: while one is open the
+// spots' rows wait and are written together, in one transaction and in the order the spots came,
+// when the last batch ends. A row that cannot be written is reported on the status line and in
+// the error log; the others are kept.
+class SpotBatch {
+public:
+    SpotBatch();
+    ~SpotBatch();
+    SpotBatch(const SpotBatch&) = delete;
+    SpotBatch& operator=(const SpotBatch&) = delete;
+    static bool IsOpen();
+};
+// Writes the rows a batch holds now (before the table is changed another way).
+void WritePendingSpotRows();
 QString PacketTimeoutSetting();
 bool IsWwvHeaderLine(const QString& line);
 // Removes "," and "." from the text (in place) and tells whether the rest is a number.

@@ -205,9 +205,12 @@ PacketWindow::PacketWindow(QWidget* parent)
     connect(TelnetCombo, qOverload<int>(&QComboBox::activated), this, [this](int) {
         if (!m_loading) CommonWithVemb::SaveSetting(QStringLiteral("Telnet Port"), TelnetCombo->currentText());
     });
+    // Arriving bytes are only taken in; the telnet timer's next turn hands the lines on.
     connect(TelnetClient, &QTcpSocket::readyRead, this, [this] {
-        CommonWithVemb::Guard(this, "TelnetClient_DataArrival",
-                              [&] { m_telnet->OnComm(int(TelnetClient->bytesAvailable())); });
+        CommonWithVemb::Guard(this, "TelnetClient_DataArrival", [&] {
+            m_telnet->Receive();
+            ScheduleTelnetTurn();
+        });
     });
     connect(TelnetClient, &QTcpSocket::disconnected, this, [this] {
         CommonWithVemb::Guard(this, "TelnetClient_Close", [&] {
@@ -621,9 +624,12 @@ void PacketWindow::ConnectTelnet() {
     setWindowTitle(QStringLiteral("Telnet Window - Connecting to Host: ") + NodeName());
     m_telnet->Initialize();
     PacketTab_Click(kTncTab);
-    if (m_telnet->State() != 7)
-        TovoLoggerCommon::StatusBarMessage(QStringLiteral("Telnet failed! ") + kPacketWindowCrLf + QStringLiteral("Winsock State = ") +
-                                               QString::number(m_telnet->State()),
+    // The status bar holds one line: the node and why, and the socket state for the record.
+    const int state = m_telnet->State();
+    if (state != 7)
+        TovoLoggerCommon::StatusBarMessage(QStringLiteral("Telnet failed! ") + NodeName() + QStringLiteral(": ") +
+                                               m_telnet->FailureReason() + QStringLiteral(" (Winsock State = ") +
+                                               QString::number(state) + QStringLiteral(")"),
                                            true, true);
 }
 
@@ -658,7 +664,7 @@ void PacketWindow::CutText(QTextEdit* text, int cap) {
     cursor.removeSelectedText();
 }
 
-void PacketWindow::InsertLine(QTextEdit* text, const QString& line, int lineClass, bool) {
+void PacketWindow::InsertLine(QTextEdit* text, const QString& line, int lineClass, bool scroll) {
     QString plain = line;
     plain.replace(kPacketWindowCrLf, QStringLiteral("\n")).replace(QChar(13), QChar(10));
     QTextCursor cursor(text->document());
@@ -667,6 +673,8 @@ void PacketWindow::InsertLine(QTextEdit* text, const QString& line, int lineClas
     format.setForeground(ClassColor(lineClass));
     format.setFontWeight(QFont::Normal);
     cursor.insertText(plain, format);
+    // A batch of the telnet timer scrolls once at its end.
+    if (!scroll) return;
     text->setTextCursor(cursor);
     text->ensureCursorVisible();
 }
@@ -685,13 +693,15 @@ void PacketWindow::Telnet_PacketArrived(const QString& line) {
         m_cap = now - m_lastDxLine < 200 ? std::max(kLeastCap, m_cap - 800) : kFullCap;
         if (line.startsWith(QLatin1String("DX"))) m_lastDxLine = now;
         CutText(TelnetText, m_cap);
-        InsertLine(TelnetText, line, lineClass, true);
+        InsertLine(TelnetText, line, lineClass, !m_inTelnetTurn);
+        if (m_inTelnetTurn) ++m_telnetBatchLines;
     });
 }
 
 void PacketWindow::TelnetShowMessage(const QString& line, int lineClass) {
     if (mnu_SupressDupes->isChecked()) return;
-    InsertLine(TelnetText, line, lineClass, true);
+    InsertLine(TelnetText, line, lineClass, !m_inTelnetTurn);
+    if (m_inTelnetTurn) ++m_telnetBatchLines;
 }
 
 void PacketWindow::Packet_PacketArrived(const QString& line) {
@@ -711,18 +721,44 @@ void PacketWindow::PositionText() {
 
 // ---------------------------------------------------------------- timers
 
+void PacketWindow::ScheduleTelnetTurn() {
+    if (m_unloaded || !m_telnet || !m_telnet->HasLine() || m_inTelnetTurn) return;
+    if (TelnetTimer->isActive() && TelnetTimer->interval() == 0) return;
+    TelnetTimer->start(0);
+}
+
 void PacketWindow::TelnetTimer_Timer() {
     TelnetTimer->stop();
     TelnetTimer->setInterval(1000);
+    m_inTelnetTurn = true;
+    int taken = 0;
     const bool ok = CommonWithVemb::Guard(this, "TelnetTimer_Timer", [&] {
         if (gPacketInterface) gPacketInterface->OnComm(true);
-        TelnetTimer->start();
-        // The timer stays "running" for the link while it drains; it is restarted below.
-        while (m_telnet && m_telnet->OnComm(0) >= 83) QCoreApplication::processEvents();
-        TelnetTimer->stop();
+        if (!m_telnet) return;
+        // One bounded batch a turn: the keys, clicks and paints queued meanwhile come next,
+        // and the text is laid out and scrolled once for the whole batch.
+        struct EditBlock {
+            QTextCursor cursor;
+            explicit EditBlock(QTextDocument* document) : cursor(document) { cursor.beginEditBlock(); }
+            ~EditBlock() { cursor.endEditBlock(); }
+        };
+        {
+            EditBlock block(TelnetText->document());
+            m_telnetBatchLines = 0;
+            taken = m_telnet->TakeLines(kBatchLines, kBatchMilliseconds);
+        }
+        if (m_telnetBatchLines > 0) {
+            TelnetText->moveCursor(QTextCursor::End);
+            TelnetText->ensureCursorVisible();
+        }
     });
+    m_inTelnetTurn = false;
     if (!ok) TelnetTimer->setInterval(1000);
-    if (!m_unloaded) TelnetTimer->start();
+    if (m_unloaded) return;
+    // More lines waiting: the next turn comes as soon as the queued events are done. Lines held
+    // back (CW being sent on a single processor) wait for the next tick instead.
+    if (ok && taken > 0 && m_telnet && m_telnet->HasLine()) TelnetTimer->setInterval(0);
+    TelnetTimer->start();
 }
 
 void PacketWindow::StayAliveTimer_Timer() {

@@ -47,6 +47,10 @@ public:
     static constexpr int kTelnetTab = 1;
     static constexpr int kFullCap = 48000;
     static constexpr int kLeastCap = 16000;
+    // A turn of the telnet timer hands on at most this many lines, and stops taking more
+    // once this many milliseconds have passed.
+    static constexpr int kBatchLines = 100;
+    static constexpr int kBatchMilliseconds = 10;
 
     explicit PacketWindow(QWidget* parent = nullptr);
     ~PacketWindow() override;
@@ -155,7 +159,10 @@ private:
     void BuildMenu();
     void Subscribe();
     void SendNextPart();
-    void InsertLine(QTextEdit* text, const QString& line, int lineClass, bool atEnd);
+    // scroll: the text is scrolled to the new line (a batch scrolls once at its end).
+    void InsertLine(QTextEdit* text, const QString& line, int lineClass, bool scroll);
+    // Starts a turn of the telnet timer at once when lines wait.
+    void ScheduleTelnetTurn();
     void CutText(QTextEdit* text, int cap);
     void FilterToggled(QAction* item, void (*apply)(bool));
     bool CommandLineKey(int keyCode, int shift);
@@ -176,5 +183,7 @@ private:
     bool m_autoLogon = false;
     bool m_loading = false;
     bool m_unloaded = false;
+    bool m_inTelnetTurn = false;
+    int m_telnetBatchLines = 0;
     std::function<qint64()> m_tick;
 };

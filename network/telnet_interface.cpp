@@ -1,6 +1,7 @@
 #include "network/telnet_interface.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTcpSocket>
 #include <QThread>
@@ -100,6 +101,20 @@ QString TelnetInterface::StateText(int state) {
     }
 }
 
+QString TelnetInterface::FailureReason() const {
+    const int state = State();
+    QString where = m_host;
+    if (m_socket && m_socket->peerPort() != 0) where += QStringLiteral(":") + QString::number(m_socket->peerPort());
+    else if (m_port != 0) where += QStringLiteral(":") + QString::number(m_port);
+    QString reason;
+    if (state == 9 && m_socket) reason = m_socket->errorString();
+    else if (state == 6 || state == 4) reason = QStringLiteral("no answer within 10 seconds");
+    else if (m_host.isEmpty()) reason = QStringLiteral("no address in the node list");
+    else reason = StateText(state);
+    reason.replace(QChar(13), QChar(32)).replace(QChar(10), QChar(32));
+    return where.isEmpty() ? reason : reason + QStringLiteral(" at ") + where;
+}
+
 void TelnetInterface::ReportError(const QString& where, int number, const QString& description) {
     const QString text = QStringLiteral("Telnet ") + QString::number(number) + QStringLiteral("-") + description;
     TovoLoggerCommon::StatusBarMessage(text, true);
@@ -124,7 +139,8 @@ void TelnetInterface::Initialize() {
         m_socketError = false;
         bool ok = false;
         const int portNumber = port.trimmed().toInt(&ok);
-        m_socket->connectToHost(host, ok ? quint16(portNumber) : quint16(23));
+        m_port = ok ? quint16(portNumber) : quint16(23);
+        m_socket->connectToHost(host, m_port);
         WaitFor(m_socket.data(), &QAbstractSocket::stateChanged, 10000, [this] { return State() == 7; });
         const int state = State();
         const bool red = state == 0 || state == 1 || state == 9;
@@ -224,6 +240,55 @@ int TelnetInterface::OnComm(int bytesTotal, const QString& message, const QByteA
     }
 }
 
+void TelnetInterface::Receive() {
+    if (!m_socket) return;
+    const qint64 n = m_socket->bytesAvailable();
+    if (n > 0) commstring += FilterBytes(m_socket->read(n));
+}
+
+bool TelnetInterface::HasLine() const {
+    qsizetype lead = 0;
+    while (lead < commstring.size() && commstring[lead] == QChar(13)) ++lead;
+    if (commstring.size() - lead < 2) return false;
+    if (commstring.indexOf(QChar(13), lead) > lead) return true;
+    return IsLogonPrompt(commstring.mid(lead));
+}
+
+int TelnetInterface::TakeLines(int maxLines, int budgetMs) {
+    QElapsedTimer clock;
+    clock.start();
+    Packet::SpotBatch batch;
+    int taken = 0;
+    while (taken < maxLines && HasLine()) {
+        const qsizetype before = commstring.size();
+        const bool learning = m_processorCount == 0;
+        OnComm(0);
+        if (commstring.size() == before) {
+            // The session's first call only learns the processors.
+            if (learning && m_processorCount != 0) continue;
+            // Nothing taken: the store is ageing, or CW is being sent on a single processor.
+            break;
+        }
+        ++taken;
+        if (clock.elapsed() >= budgetMs) break;
+    }
+    return taken;
+}
+
+void TelnetInterface::DropBacklog(const QString& reason) {
+    if (commstring.isEmpty()) return;
+    const int lines = int(commstring.count(QChar(13))) + (commstring.endsWith(QChar(13)) ? 0 : 1);
+    const int size = int(commstring.size());
+    commstring.clear();
+    const QString text = QStringLiteral("Telnet buffer overrun: %1 cluster lines (%2 characters) from %3 dropped. %4")
+                             .arg(lines)
+                             .arg(size)
+                             .arg(m_host.isEmpty() ? QStringLiteral("the node") : m_host, reason)
+                             .trimmed();
+    TovoLoggerCommon::StatusBarMessage(text, true);
+    CommonWithVemb::WriteErrorLog(QStringLiteral("TelnetInterface.DropBacklog: ") + text);
+}
+
 void TelnetInterface::PacketArrived(const QString& line) {
     if (line.left(2).toUpper() == QLatin1String("DX")) {
         QString comment, spotter, frequencyText, call;
@@ -233,7 +298,7 @@ void TelnetInterface::PacketArrived(const QString& line) {
         PacketSpotManager* store = PacketSpotManager::Current();
         if (ok && f > 0 && !call.isEmpty() && store) {
             const double q = Packet::SpotLineQSX(line, comment, spotter, f);
-            if (const auto spot = store->item(PacketSpotManager::KeyFor(call, f))) {
+            if (const auto spot = store->item(PacketSpotManager::KeyFor(call.toUpper(), f))) {
                 spot->Setcount(spot->count() + 1);
                 const QString myCall = gStation ? gStation->MyCall() : QString();
                 const bool fromMe = !myCall.isEmpty() && spotter.left(myCall.size()) == myCall;

@@ -242,8 +242,10 @@ void AvailableMultsAndQs::SelectRowAt(const QPoint& pos) {
 void AvailableMultsAndQs::stn_StationSpotted(const std::shared_ptr<PacketSpot>& spot) {
     if (!spot) return;
     CommonWithVemb::Guard(this, "stn_StationSpotted", [&] {
-        QTreeWidgetItem* selected = SelectedRow();
-        const int index = selected ? MultList->indexOfTopLevelItem(selected) + 1 : 0;
+        if (!m_sortPending) {
+            QTreeWidgetItem* selected = SelectedRow();
+            m_selectedIndex = selected ? MultList->indexOfTopLevelItem(selected) + 1 : 0;
+        }
         if (spot->IsDupe()) {
             DeleteMult(spot->CallSign(), spot->Freq());
             return;
@@ -252,13 +254,23 @@ void AvailableMultsAndQs::stn_StationSpotted(const std::shared_ptr<PacketSpot>& 
         DeleteMult(spot->CallSign(), spot->Freq());
         UpdateWarcFilter();
         AddToMultList(spot);
-        SetSorted(true);
-        if (selected && index >= 1 && index <= MultList->topLevelItemCount()) {
-            QTreeWidgetItem* row = MultList->topLevelItem(index - 1);
-            MultList->setCurrentItem(row);
-            row->setSelected(true);
-        }
+        // A burst of spots is sorted once, when the burst's turn is done.
+        m_sorted = true;
+        if (m_sortPending) return;
+        m_sortPending = true;
+        QTimer::singleShot(0, this, [this] { SortSpottedRows(); });
     });
+}
+
+void AvailableMultsAndQs::SortSpottedRows() {
+    if (!m_sortPending) return;
+    m_sortPending = false;
+    MultList->sortItems(m_sortColumn, m_sortOrder);
+    if (m_selectedIndex >= 1 && m_selectedIndex <= MultList->topLevelItemCount()) {
+        QTreeWidgetItem* row = MultList->topLevelItem(m_selectedIndex - 1);
+        MultList->setCurrentItem(row);
+        row->setSelected(true);
+    }
 }
 
 void AvailableMultsAndQs::RadioInterrupt(bool focus) {

@@ -163,6 +163,8 @@ private:
     void SelectRowAt(const QPoint& pos);
     void SetSorted(bool on);
     void stn_StationSpotted(const std::shared_ptr<PacketSpot>& spot);
+    // The one sort after the spots of a turn, keeping the selected position.
+    void SortSpottedRows();
     void RadioInterrupt(bool focus);
     void BuildOptionsMenu();
     void LoadOptions();
@@ -207,6 +209,8 @@ private:
     bool m_showToolTips = true;
     bool m_warcFiltered = false;
     bool m_sorted = true;
+    bool m_sortPending = false;
+    int m_selectedIndex = 0;
     int m_sortColumn = AvailableWindow::kColTS;
     Qt::SortOrder m_sortOrder = Qt::DescendingOrder;
     int m_targetRadioNr = 0;

@@ -44,6 +44,13 @@ using BenchSupport::FillLog;
 using BenchSupport::kBands;
 using BenchSupport::kPrefixes;
 
+// Three letters of a number: the suffix of a call the call-sign check takes.
+QString Suffix(int n) {
+    QString letters;
+    for (int k = 0; k < 3; ++k, n /= 26) letters.prepend(QChar('A' + n % 26));
+    return letters;
+}
+
 // 2,000 spots over the HF bands, through the same road.
 void FillStore(int spots) {
     std::mt19937 rng(815);
@@ -51,7 +58,7 @@ void FillStore(int spots) {
         const double kHz = kBands[i % 6] + 0.1 * std::uniform_int_distribution<int>(0, 900)(rng);
         const QString line = QString("DX de N0XYZ:     %1  %2%3 1200Z")
                                  .arg(kHz, 7, 'f', 1)
-                                 .arg(QString("%1%2AB%3").arg(kPrefixes[i % 15]).arg(i % 10).arg(i).leftJustified(13))
+                                 .arg(QString("%1%2%3").arg(kPrefixes[i % 15]).arg(i % 10).arg(Suffix(i)).leftJustified(13))
                                  .arg(QString("CQ TEST").leftJustified(31));
         Packet::ProcessClusterLine(line);
     }

@@ -31,6 +31,10 @@ int RunOnStartedProgram(int argc, char** argv, Prepare&& prepare) {
     qputenv("TOVO_LOGGER_HOME", dir.path().toUtf8());
     QDir::setCurrent(dir.path());
     Platform::MsgBoxRecorder::SetRecording(true);
+    // The operator who keeps the placeholder call: the first start asks no station data.
+    QFile keep(dir.filePath(QStringLiteral("I am QQ0QQQ.txt")));
+    keep.open(QIODevice::WriteOnly);
+    keep.close();
 
     InstallProgramServices();
     if (!SharedCode::Main()) return 1;

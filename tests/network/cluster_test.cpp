@@ -267,6 +267,10 @@ TEST_F(ClusterTest, ABadNodeShowsOnTheStatusLineNotInABox) {
     EXPECT_TRUE(MsgBoxRecorder::Boxes().empty());
     EXPECT_TRUE(Status().startsWith("Telnet failed! ")) << Status().toStdString();
     EXPECT_TRUE(StatusIsRed());
+    // One line for the one-line status bar: the node, why, and where.
+    EXPECT_EQ(Status(), QString("Telnet failed! Fake node: Connection refused at 127.0.0.1:%1 (Winsock State = 9)")
+                            .arg(closedPort));
+    EXPECT_FALSE(Status().contains('\r') || Status().contains('\n'));
     QFile log(DataFile("ErrorLog.txt"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("A Telnet Communications Error Occurred"));
@@ -388,6 +392,128 @@ TEST_F(ClusterTest, SpotTimeoutBoxAcceptsWholeMinutesOfAtLeastOne) {
         EXPECT_EQ(gPacketTimeout, c.timeout) << c.answer;
     }
     EXPECT_EQ(CommonWithVemb::GetSetting("Packet Timeout", 0).toInt(), 14400000);
+}
+
+// ---------------------------------------------------------------- floods and malformed lines
+
+// A DX line in the cluster's columns: spotter to column 16, frequency to 24, call from 27,
+// comment from 40, time at 71.
+QByteArray DxLine(const QString& frequency, const QString& call, const QString& comment = "CQ TEST") {
+    return (QString("DX de N0XYZ:").leftJustified(16) + frequency.rightJustified(8) + "  " + call.leftJustified(13) +
+            comment.leftJustified(31) + "1130Z\r\n")
+        .toLatin1();
+}
+
+// A SH/DX listing line: frequency, call, date (its "-" in column 25), time, comment, spotter.
+QByteArray ListingLine(const QString& frequency, const QString& call) {
+    return (frequency.rightJustified(9) + "  " + call.leftJustified(11) + "30-May-2026 1200Z  " +
+            QString("CQ TEST").leftJustified(31) + "<DL1XX>\r\n")
+        .toLatin1();
+}
+
+TEST_F(ClusterTest, MalformedSpotLinesAreShownAsTextAndMakeNoSpot) {
+    PacketWindow* p = OpenOnNode();
+    ASSERT_NE(p, nullptr);
+    LogOn(p);
+    struct Case {
+        const char* what;
+        QByteArray line;
+    } cases[] = {
+        {"no call", DxLine("14025.0", "", "")},
+        {"a call of 300 characters", DxLine("14025.0", QString(300, 'X'))},
+        {"a long call cut at the comment", DxLine("14025.0", "DL1ABCDEFGHIJKLMNOPQRSTUVWXYZ")},
+        {"a frequency of 99999999999.9 kHz", DxLine("99999999999.9", "K1BAD")},
+        {"a frequency of 1e308 kHz", DxLine("1e308", "K2BAD")},
+        {"no frequency at all", DxLine("nan", "K3BAD")},
+        {"an infinite frequency", DxLine("inf", "K4BAD")},
+        {"a negative frequency", DxLine("-14025.0", "K5BAD")},
+        {"a frequency between the bands", DxLine("15000.0", "K6BAD")},
+        {"a frequency below 160 m", DxLine("1500.0", "K7BAD")},
+        {"a decimal comma", DxLine("14025,0", "K8BAD")},
+        {"a call without a digit", DxLine("14025.0", "KBAD")},
+        {"a call of digits", DxLine("14025.0", "12345")},
+        {"a call with punctuation", DxLine("14025.0", "K9-BAD")},
+        {"a locator for a call", DxLine("14025.0", "JO62QM")},
+        {"a call of 16 characters", DxLine("14025.0", "VP2E/KH1BAD/QRPP")},
+        {"a listing line off the bands", ListingLine("99999999999.9", "K1LST")},
+        {"a listing line with 1e308 kHz", ListingLine("1e308", "K2LST")},
+        {"a listing line without a call", ListingLine("14025.0", "---")},
+        {"a listing line with a bad call", ListingLine("14025.0", "KLST")},
+    };
+    // Good lines around every bad one; a lower-case call is taken in upper case.
+    QByteArray burst;
+    QStringList good;
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString call = QString("JA%1GD%2").arg(n % 10).arg(QChar('A' + n));
+        good << call;
+        burst += DxLine(QString::number(14001.0 + n, 'f', 1), n == 3 ? call.toLower() : call);
+        burst += c.line;
+        ++n;
+    }
+    good << "JA9END";
+    burst += DxLine("21001.0", "JA9END");
+    node.Send(burst);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Spot("JA9END", 21001) != nullptr; }, 20000));
+    QTest::qWait(0);
+
+    // Only the good lines are spots, in the order they came.
+    QStringList rows;
+    DBInterface::Recordset rs = db->OpenRecordset("select Call from PacketSpots order by rowid");
+    for (; !rs.Eof(); rs.MoveNext()) rows << rs.Field(0).toString();
+    EXPECT_EQ(rows, good);
+    EXPECT_EQ(PacketSpotManager::Current()->count(), good.size());
+    EXPECT_NE(Spot("JA3GDD", 14004), nullptr);
+    // Every bad line is there to read, as plain text in black.
+    const QString shown = p->TelnetText->toPlainText();
+    for (const Case& c : cases) {
+        const QString line = QString::fromLatin1(c.line).trimmed();
+        EXPECT_TRUE(shown.contains(line.left(40))) << c.what;
+        if (line.startsWith("DX")) EXPECT_EQ(ColorOfLine(p->TelnetText, line.left(40)), QColor(0, 0, 0)) << c.what;
+    }
+    EXPECT_EQ(ColorOfLine(p->TelnetText, QString::fromLatin1(DxLine("21001.0", "JA9END")).left(40)), QColor(0, 0, 255));
+    EXPECT_TRUE(MsgBoxRecorder::Boxes().empty());
+}
+
+TEST_F(ClusterTest, AFloodOfFiveThousandSpotsIsStoredInOrderAndTheMarkerBehindItArrives) {
+    PacketWindow* p = OpenOnNode();
+    ASSERT_NE(p, nullptr);
+    LogOn(p);
+    QByteArray flood;
+    QStringList calls;
+    for (int i = 0; i < 5000; ++i) {
+        QString tail;
+        for (int k = 0, m = i; k < 3; ++k, m /= 26) tail.prepend(QChar('A' + m % 26));
+        const QString call = QString("W%1%2").arg(i % 10).arg(tail);
+        calls << call;
+        flood += DxLine(QString::number(7001 + 0.1 * (i % 200), 'f', 1), call);
+    }
+    calls << "DL1MRK";
+    node.Send(flood);
+    node.Send(DxLine("14070.0", "DL1MRK", "MARKER"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Spot("DL1MRK", 14070) != nullptr; }, 120000))
+        << Status().toStdString() << " / " << p->Telnet()->commstring.size() << " characters waiting";
+    QTest::qWait(0);
+    QStringList rows;
+    DBInterface::Recordset rs = db->OpenRecordset("select Call from PacketSpots order by rowid");
+    for (; !rs.Eof(); rs.MoveNext()) rows << rs.Field(0).toString();
+    EXPECT_EQ(rows.size(), calls.size());
+    EXPECT_TRUE(rows == calls) << "the rows are not in the order of the lines";
+    EXPECT_EQ(Lines(p->TelnetText, QString::fromLatin1(DxLine("14070.0", "DL1MRK", "MARKER")).left(40)), 1);
+}
+
+TEST_F(ClusterTest, ABacklogThatCannotBeWorkedOffIsDroppedWithAReport) {
+    PacketWindow* p = OpenOnNode();
+    ASSERT_NE(p, nullptr);
+    TelnetInterface* link = p->Telnet();
+    link->commstring = QString::fromLatin1(DxLine("14025.0", "K1AAA") + DxLine("14026.0", "K1AAB")).replace("\n", "");
+    link->DropBacklog("The program could not keep up.");
+    EXPECT_TRUE(link->commstring.isEmpty());
+    EXPECT_TRUE(Status().startsWith("Telnet buffer overrun: 2 cluster lines")) << Status().toStdString();
+    EXPECT_TRUE(StatusIsRed());
+    QFile log(DataFile("ErrorLog.txt"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("Telnet buffer overrun: 2 cluster lines"));
 }
 
 // ---------------------------------------------------------------- spot comment dialog

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "core/date_utils.h"
+#include "radio/cw/cw_timing.h"
 #include "core/startup_settings.h"
 #include "core/settings_store.h"
 #include "logdb/lookup_table.h"
@@ -109,8 +110,14 @@ TEST_F(SpotsTest, FixtureLinesGiveTheirClassesSpotsRowsAndEventsInOrder) {
     QSignalSpy spotted(gStation, &Station::StationSpotted);
     QSignalSpy messages(gStation, &Station::MessageArrived);
     QSignalSpy wwv(gStation, &Station::WWVArrived);
-    for (const FixtureLine& line : FixtureLines())
+    for (const FixtureLine& line : FixtureLines()) {
         EXPECT_EQ(Packet::ProcessClusterLine(line.text), line.lineClass) << line.text.toStdString();
+        // A quote makes no call of a cluster line; another computer's spot is taken as sent.
+        if (line.text.contains("O'BRIEN")) {
+            QString time = TovoLoggerCommon::FormatDateTime(CW::UtcNow());
+            Packet::AddRow("O'BRIEN", time, 21025, "quote in call ", 0, "N0XYZ", false, false, nullptr);
+        }
+    }
 
     EXPECT_EQ(Stored(), QStringList({"VK2XYZ 7012.5 7015.0 G4ABC CW", "OH2BH 14012.0 0.0 XX9XX-# CW",
                                      "JA1ABC 14026.0 0.0 N0XYZ CW", "K1ABC 14030.0 14032.0 DL1XX CW",
@@ -337,7 +344,9 @@ TEST_F(SpotsTest, FilterStepsDecideInOrder) {
 }
 
 TEST_F(SpotsTest, BlacklistingTakesTheSpotOutAndListsTheCall) {
-    Packet::ProcessClusterLine("DX de N0XYZ:     14025.0  O'HARA       CQ TEST                        1130Z");
+    // A call with a quote comes only from another computer of the network, as sent.
+    QString time = TovoLoggerCommon::FormatDateTime(CW::UtcNow());
+    Packet::AddRow("O'HARA", time, 14025, "CQ TEST ", 0, "N0XYZ", false, false, nullptr);
     const SpotPtr s = store->item(PacketSpotManager::KeyFor("O'HARA", 14025));
     ASSERT_NE(s, nullptr);
     TovoLoggerCommon::BlacklistSpot(*s);
