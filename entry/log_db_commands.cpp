@@ -183,6 +183,10 @@ void RunLogDialog(EntryWindow& w) {
     }
     gLogDialogAccepted = false;
     gLogDialogAccepted = gEntryMenuTargets.LogTypeDialog(w, gDialogOption);
+    // The window that opened the dialog has the keyboard at once: a closing dialog leaves the
+    // choice to the window system, which may give it to the other radio's window, and keys
+    // typed while the log is being set up would then tune and log on the other radio.
+    EntryMenus::Refocus(w);
     ContestChanged(w, gContestType, CurrentContestNr());
     // The radios worked by hand take the contest's mode and default frequency before anything
     // lets the operator's keys in (the networked restart and the boxes below do): a frequency
