@@ -192,7 +192,7 @@ TEST_F(ModeControlTabTest, AdviceAfterOkWhenTheRadiosAsSetUpCannotTakeAChosenMod
         {"AFSK-R on a TS-590", true, false, {{1, 120}, {2, 120}}, {"AFSK-R", "USB", "RTTY", "USB"}, 1},
         {"what the TS-590 has", true, false, {{1, 120}, {2, 120}}, {"RTTY-R", "USB", "RTTY", "LSB"}, 0},
         {"No Change, LSB and USB never count", true, false, {}, {"No Change", "LSB", "USB", "No Change"}, 0},
-        {"a mode chosen for a radio without CAT control", true, false, {{2, 120}}, {"RTTY", "USB", "RTTY-R", "USB"}, 1},
+        {"a mode chosen for a radio without CAT control", true, false, {{2, 120}}, {"RTTY-R", "USB", "RTTY", "USB"}, 1},
         // The defaults of a fresh data folder are no choice of the operator's: the SO2R set-up
         // with radio 2 worked by hand asks nothing on any OK.
         {"the defaults with a radio without CAT control", true, false, {{2, 120}}, {"RTTY", "USB", "RTTY", "USB"}, 0},
@@ -236,7 +236,7 @@ TEST_F(ModeControlTabTest, AdviceAfterOkWhenTheRadiosAsSetUpCannotTakeAChosenMod
         MsgBoxRecorder::Clear();
         Configurer& c = Open();
         SetModes(c, "RTTY", "USB", "RTTY", "USB");
-        emit c.RadioModeCombo3->activated(c.RadioModeCombo3->currentIndex());
+        emit c.RadioModeCombo1->activated(c.RadioModeCombo1->currentIndex());
         c.cmdOk->click();
         EXPECT_EQ(AdviceCount(), 1) << "a default picked by hand";
     }

@@ -210,16 +210,17 @@ TEST_F(TrustedFrequencyWalk, AFirstStartAndAFirstTs2000ShowTheCallEnteredAndNoBo
     Menu(program, QStringLiteral("mnu_Config"), QStringLiteral("mnu_ToolsConfigure"));
     ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return ProgramDriver::ModalClass(s) == QLatin1String("Configurer"); }))
         << ProgramDriver::ModalText(program.LastState()).toStdString();
-    program.Click(QStringLiteral("RadioCombo_1"));
+    program.Click(QStringLiteral("RadioCombo_0"));  // COM1
     ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return !s.value(QStringLiteral("popup")).toObject().isEmpty(); }));
     program.Type(QStringLiteral("TS-2000"));
     program.Key(QStringLiteral("Return"));
     ASSERT_TRUE(program.WaitFor([&](const QJsonObject& s) {
-        return s.value(QStringLiteral("popup")).toObject().isEmpty() && TextOf(program, QStringLiteral("RadioCombo_1")) == "TS-2000";
-    })) << TextOf(program, QStringLiteral("RadioCombo_1")).toStdString();
-    program.Click(QStringLiteral("Adv_1"));
-    ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return ProgramDriver::ModalClass(s) == QLatin1String("ConfigurerDialog"); }))
-        << ProgramDriver::ModalText(program.LastState()).toStdString();
+        return s.value(QStringLiteral("popup")).toObject().isEmpty() && TextOf(program, QStringLiteral("RadioCombo_0")) == "TS-2000";
+    })) << TextOf(program, QStringLiteral("RadioCombo_0")).toStdString();
+    // The port's set-up: its "Set" button, unless choosing the radio opened it.
+    const auto portDialog = [](const QJsonObject& s) { return ProgramDriver::ModalClass(s) == QLatin1String("ConfigurerDialog"); };
+    if (!program.WaitFor(portDialog, 1500)) program.Click(QStringLiteral("Adv_0"));
+    ASSERT_TRUE(program.WaitFor(portDialog)) << ProgramDriver::ModalText(program.LastState()).toStdString();
     program.Click(QStringLiteral("PortDevice"));
     program.Key(QStringLiteral("Ctrl+A"));
     program.Type(rig.RadioDevice());
