@@ -63,8 +63,7 @@ protected:
             if (c.trimmed().endsWith(QStringLiteral("- ") + vfo)) return c;
         return {};
     }
-    // Call, Space, the zone, Enter in the window of the call field named (CallSign or
-    // CallSign#2), at an operator's pace (the dupe check wants whole seconds between contacts).
+    // Call, Space, the zone, Enter in the window that has the keyboard, at an operator's pace (the dupe check wants whole seconds between contacts).
     void LogContact(ProgramDriver& program, const QString& callField, const QString& call) {
         QThread::msleep(2100);
         program.Click(callField);
@@ -99,22 +98,27 @@ void TrustedFrequencyWalk::WalkWithoutRadio(bool twoWindows) {
     ASSERT_FALSE(HasFailure());
 
     // File > New, CQ WW CW; the operator's frequency typed at once after OK, before the
-    // program has finished with the new log.
-    Menu(program, QStringLiteral("mnu_File"), QStringLiteral("mnuSetLogType"));
-    ASSERT_TRUE(program.WaitFor(
-        [](const QJsonObject& s) { return ProgramDriver::ModalClass(s) == QLatin1String("LogTypeSelectionDialog"); }));
-    program.Click(QStringLiteral("LogTypeCombo"));
-    program.Type(QStringLiteral("CQWWCW"));
-    program.Key(QStringLiteral("Return"));
-    ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().isEmpty(); }));
-    program.Click(QStringLiteral("OkButton"));
-    program.Type(QStringLiteral("7012"));
-    program.Key(QStringLiteral("Return"));
-    ASSERT_TRUE(program.WaitFor(EndToEnd::IsEntryWindowReady)) << ProgramDriver::ModalText(program.LastState()).toStdString();
-    // The new log's work is over well within a second; the typed frequency is still there.
-    QThread::msleep(1000);
-    ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return WindowCaption(s, "A").startsWith("7012.00 CW"); }, 5000))
-        << WindowCaptions(program.LastState(), "EntryWindow").join(" | ").toStdString();
+    // program has finished with the new log. Twice: the moment the keys arrive varies.
+    for (const QString kHz : {QStringLiteral("7014"), QStringLiteral("7012")}) {
+        Menu(program, QStringLiteral("mnu_File"), QStringLiteral("mnuSetLogType"));
+        ASSERT_TRUE(program.WaitFor(
+            [](const QJsonObject& s) { return ProgramDriver::ModalClass(s) == QLatin1String("LogTypeSelectionDialog"); }));
+        program.Click(QStringLiteral("LogTypeCombo"));
+        program.Type(QStringLiteral("CQWWCW"));
+        program.Key(QStringLiteral("Return"));
+        ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().isEmpty(); }));
+        program.Click(QStringLiteral("OkButton"));
+        program.Type(kHz);
+        program.Key(QStringLiteral("Return"));
+        ASSERT_TRUE(program.WaitFor(EndToEnd::IsEntryWindowReady)) << ProgramDriver::ModalText(program.LastState()).toStdString();
+        // The new log's work is over well within a second; the typed frequency is still there,
+        // in radio 1's window, which has the keyboard.
+        QThread::msleep(1000);
+        ASSERT_TRUE(program.WaitFor([&](const QJsonObject& s) { return WindowCaption(s, "A").startsWith(kHz + ".00 CW"); }, 5000))
+            << WindowCaptions(program.LastState(), "EntryWindow").join(" | ").toStdString();
+        EXPECT_TRUE(program.State().value(QStringLiteral("focus")).toObject().value(QStringLiteral("title")).toString().trimmed().endsWith("- A"))
+            << QJsonDocument(program.LastState()).toJson(QJsonDocument::Compact).toStdString();
+    }
 
     // Radio 1's window: its contacts carry 7012 kHz, radio 1.
     LogContact(program, QStringLiteral("CallSign"), QStringLiteral("K1ABC"));
@@ -127,10 +131,19 @@ void TrustedFrequencyWalk::WalkWithoutRadio(bool twoWindows) {
         // Radio 2's window: what its caption shows.
         const QString second = WindowCaption(program.State(), "B");
         ASSERT_FALSE(CaptionKHz(second).isEmpty()) << second.toStdString();
-        LogContact(program, QStringLiteral("CallSign#2"), QStringLiteral("DL2AA"));
+        // Ctrl+Right: radio 2's window takes the keyboard.
+        program.Key(QStringLiteral("Ctrl+Right"));
+        ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) {
+            return s.value(QStringLiteral("focus")).toObject().value(QStringLiteral("title")).toString().trimmed().endsWith("- B");
+        })) << QJsonDocument(program.LastState()).toJson(QJsonDocument::Compact).toStdString();
+        LogContact(program, QStringLiteral("CallSign"), QStringLiteral("DL2AA"));
         ASSERT_FALSE(HasFailure());
         EXPECT_EQ(Logged("DL2AA"), CaptionKHz(WindowCaption(program.State(), "B")) + "|2");
-        // And radio 1's window again, after radio 2 logged.
+        // And radio 1's window again (Ctrl+Left), after radio 2 logged.
+        program.Key(QStringLiteral("Ctrl+Left"));
+        ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) {
+            return s.value(QStringLiteral("focus")).toObject().value(QStringLiteral("title")).toString().trimmed().endsWith("- A");
+        })) << QJsonDocument(program.LastState()).toJson(QJsonDocument::Compact).toStdString();
         LogContact(program, QStringLiteral("CallSign"), QStringLiteral("OK1AB"));
         ASSERT_FALSE(HasFailure());
         EXPECT_EQ(Logged("OK1AB"), "7012.0|1");
