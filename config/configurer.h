@@ -203,8 +203,12 @@ public:
     DropDownComboBox* RadioModeCombo2;  // PSK, radio 1 / VFO A
     DropDownComboBox* RadioModeCombo3;  // RTTY, radio 2 / VFO B
     DropDownComboBox* RadioModeCombo4;  // PSK, radio 2 / VFO B
-    // A chosen digital radio mode that a radio, as set up by OK, has no command for.
+    // A chosen digital radio mode that a radio, as set up by OK, has no command for. Only the
+    // operator's own choices count: one picked in a list while this dialog is open, or one
+    // stored from an earlier choice (a default is not stored); a default the radio cannot
+    // carry out is no choice of the operator's and asks nothing of him.
     bool AreRadioModesInvalid();
+    bool m_radioModePicked[4] = {false, false, false, false};  // RadioModeCombo1-4, by the operator
 
     // ---- Audio: sound devices and lines of the voice keyer and recorder, SO2R audio ----
     QComboBox* FiveDollarSO2R;

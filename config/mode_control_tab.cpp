@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 
 #include "config/configuration_targets.h"
 #include "config/configurer.h"
@@ -78,6 +80,7 @@ QWidget* Configurer::BuildModeControlTab() {
                                : QStringLiteral("Select the mode for the radio when PSK is used."));
         radioGrid->addWidget(list, n % 2 ? 1 : 2, n <= 2 ? 1 : 2);
         connect(list, &DropDownComboBox::DropDown, this, [this, n] { RadioModeCombo_DropDown(n); });
+        connect(list, &QComboBox::activated, this, [this, n] { m_radioModePicked[n - 1] = true; });
     }
     radioGrid->setColumnStretch(3, 1);
     layout->addWidget(radioFrame);
@@ -142,7 +145,12 @@ bool Configurer::AreRadioModesInvalid() {
         if (!gMode) return list->currentText();
         return rtty ? gMode->RTTYRadioMode(radioNr) : gMode->PSKRadioMode(radioNr);
     };
+    const QComboBox* lists[] = {RadioModeCombo1, RadioModeCombo2, RadioModeCombo3, RadioModeCombo4};
     const auto invalid = [&](QComboBox* list, bool rtty, int radioNr) {
+        const int n = int(std::find(std::begin(lists), std::end(lists), list) - std::begin(lists));
+        const QString key = QStringLiteral("%1 Radio Mode%2").arg(rtty ? QStringLiteral("RTTY") : QStringLiteral("PSK")).arg(radioNr);
+        const bool stored = GetSetting(key, QString()) != CommonWithVemb::GetSettingDefault(key, QString());
+        if (!(n < 4 && m_radioModePicked[n]) && !stored) return false;
         const QString mode = chosen(list, rtty, radioNr);
         return IsDigitalRadioMode(mode) && !targets.IsRadioModeAvailable(radioNr, mode);
     };

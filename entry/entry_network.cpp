@@ -505,7 +505,10 @@ void SetRun2(EntryWindow& w) {
         if (nonMults) nonMults->setChecked(false);
         gIsRun2 = false;
     }
-    if (nonMults) SaveSetting(QStringLiteral("DontWorkNonMults"), nonMults->isChecked());
+    if (nonMults) {
+        gDontWorkNonMults = nonMults->isChecked();
+        SaveSetting(QStringLiteral("DontWorkNonMults"), gDontWorkNonMults);
+    }
     SaveSetting(QStringLiteral("IsRun2"), gIsRun2);
     if (gStation) gStation->RaiseRun1Run2Changed();
 }
@@ -648,9 +651,10 @@ void EntryNetwork::Install() {
         QAction* a = w.mnu_ConfigDontWorkNonMults;
         if (!a) return;
         a->setChecked(!a->isChecked());
+        gDontWorkNonMults = a->isChecked();
         StatusBarMessage(a->isChecked() ? QStringLiteral("Work only mults") : QStringLiteral("Work any station."),
                          false, false, w.RadioNr());
-        SaveSetting(QStringLiteral("DontWorkNonMults"), a->isChecked());
+        SaveSetting(QStringLiteral("DontWorkNonMults"), gDontWorkNonMults);
     });
     items.insert(QStringLiteral("mnu_MultiShowComputerNames"),
                  [](EntryWindow&, int) { LogCheck::ShowReportText(ComputerNameAndAddresses(), true); });

@@ -515,6 +515,10 @@ void EntryWindow::Form_Load() {
                         gEntryWindowHooks.ChangeStation(*this);
                     else
                         Skip(QStringLiteral("ChangeStation dialog"));
+                    // The status line names the call the operator just entered, not the placeholder.
+                    if (stn && stn->MyCall() != myCall)
+                        TovoLoggerCommon::StatusBarMessage(QStringLiteral("This database is for: ") + stn->MyCall(), false,
+                                                           false, m_radioNr);
                 }
                 mnu_ConfigSpotAllQs->setChecked(false);
                 mnuToolTune->setChecked(false);

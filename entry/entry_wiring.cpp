@@ -77,6 +77,9 @@ bool LogTypeDialog(EntryWindow& w, int option) {
     gLogDialogAccepted = false;
     LogTypeSelectionDialog dialog(&w);
     dialog.Option1_Click(option == 2 ? 1 : 0);
+    // The window that opened the dialog takes the keyboard the moment the dialog goes: left
+    // to the window system, the keys typed next may reach the other radio's window.
+    QObject::connect(&dialog, &QDialog::finished, &w, [&w] { EntryMenus::Refocus(w); });
     return dialog.exec() == QDialog::Accepted && gLogDialogAccepted;
 }
 

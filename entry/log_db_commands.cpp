@@ -183,7 +183,15 @@ void RunLogDialog(EntryWindow& w) {
     }
     gLogDialogAccepted = false;
     gLogDialogAccepted = gEntryMenuTargets.LogTypeDialog(w, gDialogOption);
+    // The window that opened the dialog has the keyboard at once: a closing dialog leaves the
+    // choice to the window system, which may give it to the other radio's window, and keys
+    // typed while the log is being set up would then tune and log on the other radio.
+    EntryMenus::Refocus(w);
     ContestChanged(w, gContestType, CurrentContestNr());
+    // The radios worked by hand take the contest's mode and default frequency before anything
+    // lets the operator's keys in (the networked restart and the boxes below do): a frequency
+    // typed right after the dialog is the newer one and stays.
+    SetManualRadioModes(w);
     if (gLogDialogAccepted) {
         RestartMultiUserModeIfRunning(w);
         if (gEntryMenuTargets.ShowSentNr) gEntryMenuTargets.ShowSentNr(w);
@@ -196,7 +204,6 @@ void RunLogDialog(EntryWindow& w) {
     }
     StatusBarMessage(QString(), false, false, w.RadioNr());
     LoadFunctionKeysAndCallHist(w);
-    SetManualRadioModes(w);
     // The window that opened the dialog takes the keyboard back: not every window system hands
     // it back when a modal dialog closes, and without it the window's menu keys (Ctrl+K) are dead.
     EntryMenus::Refocus(w);
@@ -269,8 +276,8 @@ void OpenRecentLog(EntryWindow& w, int index) {
         else
             EntryMenus::Skip(w, QStringLiteral("AddRecentContest"));
         ContestChanged(w, gContestType, instance->ContestNR());
-        LoadFunctionKeysAndCallHist(w);
         SetManualRadioModes(w);
+        LoadFunctionKeysAndCallHist(w);
         RestartMultiUserModeIfRunning(w);
     } catch (const std::exception&) {
         MsgBox(QStringLiteral("Error opening ") + gDatabaseName, vbCritical, QStringLiteral("Open Error"), &w);

@@ -279,7 +279,8 @@ void EntryWindow::LogContact2(bool force, bool resetRx, const QString& roverQTH,
         contact->SetRun1Run2(mnu_ConfigRun2 && mnu_ConfigRun2->isChecked() ? 2 : 1);
 
         stage = 16;
-        if (gMultiOpMode && IsOn(QStringLiteral("DontWorkNonMults"), QStringLiteral("False")) &&
+        // Both options are kept in memory by their menu items and start-up: the road reads no file.
+        if (gMultiOpMode && gDontWorkNonMults &&
             !contact->IsAnyMult()) {
             gSuspendRadioTimeout = true;
             MsgBox(QStringLiteral("This contact cannot be logged because it is not a multiplier.") + QChar('\r') +
@@ -291,7 +292,7 @@ void EntryWindow::LogContact2(bool force, bool resetRx, const QString& roverQTH,
         if (resetRx) ResetRxFreqAfterLog();
 
         stage = 18;
-        contact->SetOperator(GetSetting(QStringLiteral("Operator"), QString()));
+        contact->SetOperator(gOperator);
         stage = 19;
         const QString badField = contact->ErrorCheckData();
         if (!badField.isEmpty()) {

@@ -99,9 +99,11 @@ void RadioInterface::InterpretKenwoodResponse(const QString& reply) {
         KenwoodIFResponse(reply);
         IsRadioTimeout(m_radioNr, false, false);
     } else if (code == QLatin1String("FA")) {
+        if (m_staleReply) return;
         const double kHz = Number(reply, 3, 13) / 1000 + Offsets();
         if (CheckVFOAFreq(kHz)) SetVFOAFrequency(kHz);
     } else if (code == QLatin1String("FB")) {
+        if (m_staleReply) return;
         SetVFOBFrequency(Number(reply, 3, 13) / 1000 + Offsets());
         const qint64 now = gStation ? gStation->Milliseconds() : 0;
         if (m_ignoreSwapsUntil < now) FollowRadioVFO();
@@ -201,7 +203,7 @@ void RadioInterface::InterpretK3ResponseBody(const QByteArray& bytes) {
     } else if (code == QLatin1String("MD")) {
         if (n >= 5 && m_interfaceType == 3 && Column(reply, 3) == QLatin1Char('$')) setMode(Column(reply, 4));
     } else if (code == QLatin1String("FA") || code == QLatin1String("FB")) {
-        if (n < 14) return;
+        if (n < 14 || m_staleReply) return;
         const QString digits = Columns(reply, 3, 13);
         // A garbled frequency is skipped; the next poll brings another.
         if (!VB::IsNumeric(digits)) return;

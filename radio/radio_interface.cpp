@@ -308,6 +308,8 @@ void RadioInterface::InitializeBody(int nr) {
     m_lastReplyTime = Now();
     IsRadioTimeout(nr, false, false);
     m_isNewReplyExpected = false;
+    // Reads of a line set up anew are never answered on it.
+    for (auto& reads : m_frequencyReads) reads.clear();
 
     const QString n = QString::number(nr);
     m_trvrOffset = SharedCode::LocaleVal(CommonWithVemb::GetSetting(QStringLiteral("OffsetRadio ") + n, QStringLiteral("0")));

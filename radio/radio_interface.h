@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -624,6 +625,19 @@ private:
     int m_comReadErrorCount = 0;
     bool m_flushing = false;
     QString m_lastIFReply;
+
+    // Which frequency reads are on their way, in the order the radio answers them: for each
+    // read of VFO A ([0]) and VFO B ([1]) written, the number of frequency commands written
+    // before it. A reply to a read written before the latest frequency command reports where
+    // the radio was, not where it was sent: it moves neither the radio object nor the
+    // display nor the band memory back.
+    void NoteFrequencyCommands(const RadioCodes::CatCode& command);
+    // Takes the oldest read the reply answers; true when it was written before the latest
+    // frequency command.
+    bool IsStaleFrequencyReply(const QByteArray& reply);
+    qint64 m_frequencyCommandsWritten = 0;
+    std::deque<qint64> m_frequencyReads[2];
+    bool m_staleReply = false;  // the reply being read is such a stale one
 
     // Yaesu replies (yaesu_replies.cpp)
     void InterpretFT2000Response(const QString& reply);

@@ -247,6 +247,8 @@ void RadioInterface::OutputBody(const CatCode& command) {
         ParseFT1000Output(command.Data());
         return;
     }
+    // Queued in the order they are written, so the replies can be told apart by it.
+    NoteFrequencyCommands(out);
     SendPaced(out);
 }
 

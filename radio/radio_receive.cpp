@@ -467,6 +467,8 @@ void RadioInterface::InterpretResponse(const QByteArray& reply) {
 
 void RadioInterface::InterpretResponseBody(const QByteArray& reply) {
     const int type = RadioType();
+    // The second VFO reads the replies its first VFO asked for: that one has judged them.
+    if (m_interfaceType != 3) m_staleReply = IsStaleFrequencyReply(reply);
     if (IsKenwoodText(type))
         InterpretKenwoodResponse(QString::fromLatin1(reply));
     else if (type == 181 || type == 182)
@@ -497,12 +499,60 @@ void RadioInterface::InterpretResponseBody(const QByteArray& reply) {
     }
     if (m_interfaceType == 2 && gStation) {
         const auto second = gStation->rightradio();
-        if (second && second.get() != this) second->InterpretResponse(reply);
+        if (second && second.get() != this) {
+            second->m_staleReply = m_staleReply;
+            second->InterpretResponse(reply);
+        }
     }
     if (!IsIcom()) InitiateInterrupt();
 }
 
 // ================================================================ shared checks
+
+namespace {
+
+// The frequency reads and sets of the Kenwood-style text radios: "FA;" reads VFO A,
+// "FA00014025000;" sets it; the same for "FB". 0 VFO A, 1 VFO B, -1 neither.
+int FrequencyVfo(const QByteArray& command) {
+    if (command.size() < 2 || command[0] != 'F' || (command[1] != 'A' && command[1] != 'B')) return -1;
+    return command[1] == 'A' ? 0 : 1;
+}
+
+bool TracksFrequencyReads(int type) { return IsKenwoodText(type) || type == 181 || type == 182; }
+
+// At most this many reads wait for their replies: a radio that stops answering leaves no
+// growing list, and after a lost reply the list is right again within this many polls.
+constexpr size_t kFrequencyReadsKept = 16;
+
+}  // namespace
+
+void RadioInterface::NoteFrequencyCommands(const RadioCodes::CatCode& command) {
+    if (!TracksFrequencyReads(RadioType()) || command.IsList()) return;
+    const QByteArray text = command.ToText().toLatin1();
+    for (const QByteArray& one : text.split(';')) {
+        const int vfo = FrequencyVfo(one);
+        if (vfo < 0) continue;
+        if (one.size() == 2) {
+            auto& reads = m_frequencyReads[vfo];
+            reads.push_back(m_frequencyCommandsWritten);
+            while (reads.size() > kFrequencyReadsKept) reads.pop_front();
+        } else {
+            ++m_frequencyCommandsWritten;
+        }
+    }
+}
+
+bool RadioInterface::IsStaleFrequencyReply(const QByteArray& reply) {
+    if (!TracksFrequencyReads(RadioType())) return false;
+    const int vfo = FrequencyVfo(reply);
+    if (vfo < 0 || reply.size() < 3) return false;
+    auto& reads = m_frequencyReads[vfo];
+    // A report nobody asked for (the radio's own, after a knob turn) is the newest there is.
+    if (reads.empty()) return false;
+    const qint64 writtenAfter = reads.front();
+    reads.pop_front();
+    return writtenAfter < m_frequencyCommandsWritten;
+}
 
 bool RadioInterface::CheckVFOAFreq(double kHz) {
     if (kHz < 100) return false;

@@ -192,7 +192,10 @@ TEST_F(ModeControlTabTest, AdviceAfterOkWhenTheRadiosAsSetUpCannotTakeAChosenMod
         {"AFSK-R on a TS-590", true, false, {{1, 120}, {2, 120}}, {"AFSK-R", "USB", "RTTY", "USB"}, 1},
         {"what the TS-590 has", true, false, {{1, 120}, {2, 120}}, {"RTTY-R", "USB", "RTTY", "LSB"}, 0},
         {"No Change, LSB and USB never count", true, false, {}, {"No Change", "LSB", "USB", "No Change"}, 0},
-        {"a radio without CAT control", true, false, {{2, 120}}, {"RTTY", "USB", "RTTY", "USB"}, 1},
+        {"a mode chosen for a radio without CAT control", true, false, {{2, 120}}, {"RTTY-R", "USB", "RTTY", "USB"}, 1},
+        // The defaults of a fresh data folder are no choice of the operator's: the SO2R set-up
+        // with radio 2 worked by hand asks nothing on any OK.
+        {"the defaults with a radio without CAT control", true, false, {{2, 120}}, {"RTTY", "USB", "RTTY", "USB"}, 0},
         {"no radio port at all", false, false, {}, {"AFSK-R", "PSK", "RTTY", "PSK-R"}, 0},
         {"radio 2's PSK in SO2V", true, false, {{1, 120}, {2, 120}}, {"RTTY", "USB", "RTTY", "PSK"}, 1},
         {"radio 2 is not tested in SO1V", true, true, {{1, 120}}, {"RTTY", "USB", "AFSK-R", "PSK"}, 0},
@@ -221,6 +224,21 @@ TEST_F(ModeControlTabTest, AdviceAfterOkWhenTheRadiosAsSetUpCannotTakeAChosenMod
                               "'No Change' in the dropdown selector boxes.");
                 }
         }
+    }
+
+    // The default picked by the operator in the list is his choice: advised.
+    {
+        Live(2) = TovoPort(2);
+        Radio(2, 120, 1);
+        gSO2R = false;
+        gSO1V = false;
+        targets.liveRadioTypes = {{2, 120}};
+        MsgBoxRecorder::Clear();
+        Configurer& c = Open();
+        SetModes(c, "RTTY", "USB", "RTTY", "USB");
+        emit c.RadioModeCombo1->activated(c.RadioModeCombo1->currentIndex());
+        c.cmdOk->click();
+        EXPECT_EQ(AdviceCount(), 1) << "a default picked by hand";
     }
 
     // A stored AFSK-R that the opened list no longer offers is kept, and advised again.

@@ -17,6 +17,7 @@
 #include "contest/score.h"
 #include "contests/dx/rules_kit.h"
 #include "core/globals.h"
+#include "core/startup_settings.h"
 #include "app/program_startup.h"
 #include "station/station.h"
 #include "core/station_services.h"
@@ -80,6 +81,8 @@ protected:
         gSpotManager = nullptr;
         ContactLoggingHooks::AddSpotRow = nullptr;
         gMultiOpMode = false;
+        gDontWorkNonMults = false;
+        gOperator.clear();
         gCountyLine.clear();
         gIsQsoNrExchangeOn = true;
         CW::SetUtcNowSource({});

@@ -13,6 +13,7 @@
 #include "core/station_services.h"
 #include "logdb/contact.h"
 #include "logdb/contact_logging.h"
+#include "platform/ini_file.h"
 
 #include "entry/logging_road.h"
 #include "tests/entry/logging_road_fixture.h"
@@ -91,7 +92,9 @@ TEST_F(RoadTest, NetworkedComputersGetEachContactAndMayRefuseNonMultipliers) {
     EXPECT_EQ(network.sentTo, QList<int>{-1});
     EXPECT_EQ(network.oldTimestamps.value(0), QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC));
 
-    // Only multipliers on this computer: DL1 is worked already.
+    // Only multipliers on this computer (the menu item keeps the option in memory and in the
+    // settings file): DL1 is worked already.
+    gDontWorkNonMults = true;
     CommonWithVemb::SaveSetting("DontWorkNonMults", true);
     now = now.addSecs(20);
     EXPECT_FALSE(Log("DL1XYZ", {{w->RcvNrText, "6"}}));
@@ -102,6 +105,26 @@ TEST_F(RoadTest, NetworkedComputersGetEachContactAndMayRefuseNonMultipliers) {
     EXPECT_EQ(MsgBoxRecorder::Boxes()[0].title, "Don't work non-mults option selection!");
     EXPECT_TRUE(Log("K1ABC", {{w->RcvNrText, "7"}}));
     EXPECT_EQ(network.sent, (QStringList{"DL1ABC", "K1ABC"}));
+}
+
+// Each contact waits for the road: it asks the operator and the non-mults option of memory,
+// which start-up, Ctrl+O and the menu item keep, never of the settings file. A file changed
+// behind the program's back changes neither.
+TEST_F(RoadTest, TheRoadTakesTheOperatorAndTheNonMultsOptionFromMemoryNotFromTheSettingsFile) {
+    OpenLog("CQWPXCW");
+    FakeNetwork network;
+    gMultiOpManager = &network;
+    gMultiOpMode = true;
+    gOperator = "K1OP";
+    gDontWorkNonMults = false;
+    Platform::IniFile ini(gIniFilePath);
+    ini.Write("Configurer", "Operator", "W9XX");
+    ini.Write("Configurer", "DontWorkNonMults", "True");
+    EXPECT_TRUE(Log("DL1ABC", {{w->RcvNrText, "5"}}));
+    now = now.addSecs(20);
+    EXPECT_TRUE(Log("DL1XYZ", {{w->RcvNrText, "6"}})) << "a non-multiplier, with the option off in memory";
+    EXPECT_EQ(Texts(Column("Operator")), (QStringList{"K1OP", "K1OP"}));
+    EXPECT_TRUE(MsgBoxRecorder::Boxes().empty());
 }
 
 // The other computers get a contact as soon as its row is committed, before its journal line and
@@ -132,6 +155,7 @@ TEST_F(RoadTest, ANetworkedContactGoesOutOnceItsRowIsCommittedBeforeJournalAndSc
     const auto score = std::exchange(ContactHooks::RebuildScore, [&] { events << QStringLiteral("score"); });
     gMultiOpManager = &network;
     gMultiOpMode = true;
+    gOperator = "K1OP";  // as Ctrl+O leaves it
     CommonWithVemb::SaveSetting("Operator", "K1OP");
     const bool logged = Log("DL1ABC", {{w->RcvNrText, "5"}});
     ContactHooks::WriteTransactionLog = journal;

@@ -216,6 +216,48 @@ TEST_F(ReceivePathTest, ReadErrorsAreCountedOnTheStatusLineAndLoggedTenTimes) {
     EXPECT_TRUE(Platform::MsgBoxRecorder::Texts().isEmpty()) << "no box from inside a serial event";
 }
 
+// A slow radio answers reads that were written before the operator's latest frequency: such a
+// reading is where the radio was. It moves neither the radio object (the display) nor the band
+// memory back; the first reading asked for after the command, and a knob turn the radio reports
+// by itself, are taken as ever.
+TEST_F(ReceivePathTest, AReadingAskedForBeforeTheLatestFrequencyCommandMovesNothingBack) {
+    struct Case {
+        const char* what;
+        double from, to;
+        int readsBefore;  // polls written before the command, answered after it with `from`
+    };
+    const Case cases[] = {
+        {"another band, two stale answers (the band check alone takes the second)", 14025, 7012, 2},
+        {"the same band, one stale answer", 14025, 14030, 1},
+        {"keys faster than the polls: three stale answers", 21025, 14030, 3},
+    };
+    const auto fa = [](double kHz) {
+        return "FA" + QByteArray::number(qint64(kHz * 1000)).rightJustified(11, '0') + ";";
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto radio = std::make_shared<RadioInterface>(1);
+        Bind(radio, 130);
+        Feed(radio, fa(c.from));
+        Feed(radio, fa(c.from));
+        ASSERT_DOUBLE_EQ(radio->VFOAFrequency(), c.from);
+        for (int i = 0; i < c.readsBefore; ++i) radio->Output(RadioCodes::CatCode::FromText("IF;FA;FB;AG0;"));
+        radio->SetFrequency(c.to, false, false, false, true);
+        ASSERT_DOUBLE_EQ(radio->VFOAFrequency(), c.to);
+        for (int i = 0; i < c.readsBefore; ++i) {
+            Feed(radio, fa(c.from));
+            EXPECT_DOUBLE_EQ(radio->VFOAFrequency(), c.to) << "stale answer " << i + 1;
+        }
+        // The first read written after the command: the radio is there.
+        radio->Output(RadioCodes::CatCode::FromText("IF;FA;FB;AG0;"));
+        Feed(radio, fa(c.to));
+        EXPECT_DOUBLE_EQ(radio->VFOAFrequency(), c.to);
+        // A knob turn in the same band, reported without a read: taken.
+        Feed(radio, fa(c.to + 1));
+        EXPECT_DOUBLE_EQ(radio->VFOAFrequency(), c.to + 1);
+    }
+}
+
 TEST_F(ReceivePathTest, KenwoodRepliesBecomeTheRadiosState) {
     Bind(left, 130);
     QSignalSpy interrupts(left.get(), &RadioInterface::RadioInterrupt);
