@@ -12,15 +12,7 @@
 
 namespace {
 
-class CisRoadTablesTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        ASSERT_EQ(QProcess::execute(QStringLiteral("sqlite3"), {QStringLiteral("-version")}), 0)
-            << "the sqlite3 tool is missing (scripts/install-deps installs it)";
-    }
-    QTemporaryDir home;
-};
+class CisRoadTablesTest : public TestSupport::RoadTableTest {};
 
 TEST_F(CisRoadTablesTest, CisDxAndUkrainianDx) {
     TestSupport::RoadTableRunner road(home.path());

@@ -11,15 +11,7 @@
 
 namespace {
 
-class RoadTablesTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        ASSERT_EQ(QProcess::execute(QStringLiteral("sqlite3"), {QStringLiteral("-version")}), 0)
-            << "the sqlite3 tool is missing (scripts/install-deps installs it)";
-    }
-    QTemporaryDir home;
-};
+class RoadTablesTest : public TestSupport::RoadTableTest {};
 
 TEST_F(RoadTablesTest, CqSaFromBothContinents) {
     TestSupport::RoadTableRunner road(home.path());

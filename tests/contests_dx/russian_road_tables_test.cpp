@@ -11,15 +11,7 @@
 
 namespace {
 
-class RussianRoadTablesTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        ASSERT_EQ(QProcess::execute(QStringLiteral("sqlite3"), {QStringLiteral("-version")}), 0)
-            << "the sqlite3 tool is missing (scripts/install-deps installs it)";
-    }
-    QTemporaryDir home;
-};
+class RussianRoadTablesTest : public TestSupport::RoadTableTest {};
 
 TEST_F(RussianRoadTablesTest, RussianDxFromGermanyAndRussia) {
     TestSupport::RoadTableRunner road(home.path());

@@ -12,15 +12,7 @@
 
 namespace {
 
-class StateProvinceRoadTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        ASSERT_EQ(QProcess::execute(QStringLiteral("sqlite3"), {QStringLiteral("-version")}), 0)
-            << "the sqlite3 tool is missing (scripts/install-deps installs it)";
-    }
-    QTemporaryDir home;
-};
+class StateProvinceRoadTest : public TestSupport::RoadTableTest {};
 
 TEST_F(StateProvinceRoadTest, CqOneSixtyAndLotwFromBothSides) {
     TestSupport::RoadTableRunner road(home.path());

@@ -11,15 +11,7 @@
 
 namespace {
 
-class FieldDayRoadTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        ASSERT_EQ(QProcess::execute(QStringLiteral("sqlite3"), {QStringLiteral("-version")}), 0)
-            << "the sqlite3 tool is missing (scripts/install-deps installs it)";
-    }
-    QTemporaryDir home;
-};
+class FieldDayRoadTest : public TestSupport::RoadTableTest {};
 
 // The contacts were logged at the program's clock, on the field day's Saturday.
 void ExpectSaturdayAndStop(TestSupport::RoadTableRunner& road) {

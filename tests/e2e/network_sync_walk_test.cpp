@@ -11,96 +11,21 @@
 #include <QProcess>
 #include <QThread>
 
-#include "tests/support/networked_programs.h"
+#include "tests/support/networked_log_walk.h"
 
 namespace networksync {
 
 using EndToEnd::ProgramDriver;
 using TestSupport::NetworkedPrograms;
 
-QString SyncSqlite(const QString& database, const QString& sql) {
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-separator"), QStringLiteral("|"), database, sql});
-    if (!p.waitForFinished(15000)) return QStringLiteral("<sqlite3 did not finish>");
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed() + QString::fromUtf8(p.readAllStandardError()).trimmed();
-}
-
 // The log's live rows as every computer must hold them: key, sender's points and flags.
 const char* kSyncRows =
     "select TS, Call, NetworkedCompNr, Points, IsMultiplier1, IsMultiplier2 from ZUZOR where ContestNR <> -1 "
     "order by TS, Call, NetworkedCompNr";
 
-class NetworkSyncWalk : public ::testing::Test {
+class NetworkSyncWalk : public TestSupport::NetworkedLogWalk {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(QProcess::execute(QStringLiteral("sqlite3"), {QStringLiteral("-version")}), 0)
-            << "the sqlite3 tool is missing (scripts/install-deps installs it)";
-    }
-
-    QString Db(int n) const { return QDir(net.Home(n)).filePath(QStringLiteral("ham.db")); }
-    QString Rows(int n) const { return SyncSqlite(Db(n), QLatin1String(kSyncRows)); }
-    int RowCount(int n) const {
-        bool ok = false;
-        const int rows = SyncSqlite(Db(n), QStringLiteral("select count(*) from ZUZOR where ContestNR <> -1")).toInt(&ok);
-        return ok ? rows : -1;
-    }
-    // Rows of the same (TS, Call, NetworkedCompNr) more than once.
-    int Doubled(int n) const {
-        return SyncSqlite(Db(n), QStringLiteral("select count(*) from (select 1 from ZUZOR where ContestNR <> -1 "
-                                                "group by TS, Call, NetworkedCompNr having count(*) > 1)"))
-            .toInt();
-    }
-
-    bool WaitForRows(const QList<int>& stations, int rows, int ms) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) {
-            bool all = true;
-            for (int n : stations) all = all && RowCount(n) == rows;
-            if (all) return true;
-            QThread::msleep(300);
-        }
-        return false;
-    }
-
-    void Menu(int n, const QString& menu, const QString& item) {
-        ProgramDriver& p = net.Program(n);
-        p.Click(menu);
-        EXPECT_TRUE(p.WaitFor([](const QJsonObject& s) {
-            return s.value(QStringLiteral("popup")).toObject().contains(QStringLiteral("class"));
-        })) << "menu " << menu.toStdString();
-        p.Click(item);
-    }
-
-    // File > New: a CQ WW CW log.
-    void NewCqWwLog(int n) {
-        ProgramDriver& p = net.Program(n);
-        Menu(n, QStringLiteral("mnu_File"), QStringLiteral("mnuSetLogType"));
-        ASSERT_TRUE(p.WaitFor([](const QJsonObject& s) {
-            return ProgramDriver::ModalClass(s) == QLatin1String("LogTypeSelectionDialog");
-        })) << ProgramDriver::ModalText(p.LastState()).toStdString();
-        p.Click(QStringLiteral("LogTypeCombo"));
-        p.Type(QStringLiteral("CQWWCW"));
-        p.Key(QStringLiteral("Return"));
-        p.WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().isEmpty(); });
-        ASSERT_EQ(p.Text(QStringLiteral("LogTypeCombo")).value(QStringLiteral("text")).toString(), QStringLiteral("CQWWCW"));
-        p.Click(QStringLiteral("OkButton"));
-        ASSERT_TRUE(net.WaitForEntryWindow(n)) << net.Error().toStdString();
-    }
-
-    // Puts the caret into the call field.
-    void ToCall(int n) {
-        ProgramDriver& p = net.Program(n);
-        ASSERT_TRUE(net.WaitForEntryWindow(n)) << net.Error().toStdString();
-        if (ProgramDriver::FocusName(p.State()) != QLatin1String("CallSign")) p.Click(QStringLiteral("CallSign"));
-        ASSERT_TRUE(p.WaitFor([](const QJsonObject& s) { return ProgramDriver::FocusName(s) == QLatin1String("CallSign"); }));
-    }
-
-    void Tune(int n, const QString& kHz) {
-        ToCall(n);
-        net.Program(n).Type(kHz);
-        net.Program(n).Key(QStringLiteral("Return"));
-    }
+    NetworkSyncWalk() : NetworkedLogWalk(kSyncRows) {}
 
     // Call, Space, the zone, Enter, at an operator's pace.
     void LogContact(int n, const QString& call, const QString& zone) {
@@ -149,15 +74,14 @@ protected:
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < 30000) {
-            if (SyncSqlite(Db(n), sql) == expected) return true;
+            if (Sqlite(Db(n), sql) == expected) return true;
             QThread::msleep(300);
         }
-        ADD_FAILURE() << "station " << n << ": " << SyncSqlite(Db(n), sql).toStdString() << " instead of "
+        ADD_FAILURE() << "station " << n << ": " << Sqlite(Db(n), sql).toStdString() << " instead of "
                       << expected.toStdString();
         return false;
     }
 
-    NetworkedPrograms net{3};
 };
 
 TEST_F(NetworkSyncWalk, ContactsReachEveryLogAndADeadComputerCatchesUp) {
@@ -193,7 +117,7 @@ TEST_F(NetworkSyncWalk, ContactsReachEveryLogAndADeadComputerCatchesUp) {
     ASSERT_TRUE(WaitForRows({0, 1, 2}, 3, 30000))
         << Rows(0).toStdString() << "\n--\n" << Rows(1).toStdString() << "\n--\n" << Rows(2).toStdString();
     for (int n = 1; n < 3; ++n) EXPECT_EQ(Rows(n), Rows(0)) << "station " << n;
-    EXPECT_EQ(SyncSqlite(Db(0), QStringLiteral("select group_concat(NetworkedCompNr) from (select NetworkedCompNr from "
+    EXPECT_EQ(Sqlite(Db(0), QStringLiteral("select group_concat(NetworkedCompNr) from (select NetworkedCompNr from "
                                                "ZUZOR where ContestNR <> -1 order by NetworkedCompNr)")),
               QStringLiteral("0,1,2"));
 
@@ -216,7 +140,7 @@ TEST_F(NetworkSyncWalk, ContactsReachEveryLogAndADeadComputerCatchesUp) {
     // Each peer's part comes as one whole: none or all 15 of station 0's and of station 2's rows.
     const int kept = RowCount(1);
     for (const char* part : {"DL%AA", "UA%AA"}) {
-        const int n = SyncSqlite(Db(1), QStringLiteral("select count(*) from ZUZOR where ContestNR <> -1 and Call like '%1'")
+        const int n = Sqlite(Db(1), QStringLiteral("select count(*) from ZUZOR where ContestNR <> -1 and Call like '%1'")
                                             .arg(QLatin1String(part)))
                           .trimmed()
                           .toInt();
@@ -232,7 +156,7 @@ TEST_F(NetworkSyncWalk, ContactsReachEveryLogAndADeadComputerCatchesUp) {
     // Station 2's log loses two of station 0's contacts behind its back; "Resync Last n
     // Hours" (the proposed 4) brings them back.
     const QString full = Rows(0);
-    SyncSqlite(Db(2), QStringLiteral("delete from ZUZOR where Call in ('DL3AA', 'DL9AA')"));
+    Sqlite(Db(2), QStringLiteral("delete from ZUZOR where Call in ('DL3AA', 'DL9AA')"));
     ASSERT_EQ(RowCount(2), 31);
     // The info windows show the messages between the computers.
     for (int n : {1, 2}) OpenInfo(n);
@@ -397,15 +321,15 @@ TEST_F(NetworkSyncWalk, ResyncLogsByDateRepairsTheFortyEightHoursFromTheDateEnte
     LogContact(1, QStringLiteral("OK2AA"), QStringLiteral("15"));
     LogContact(0, QStringLiteral("DL4AA"), QStringLiteral("14"));
     ASSERT_TRUE(WaitForRows({0, 1}, 6, 30000)) << Rows(0).toStdString() << "\n--\n" << Rows(1).toStdString();
-    ASSERT_EQ(SyncSqlite(Db(0), QStringLiteral("select substr(TS, 1, 10), count(*) from ZUZOR where ContestNR <> -1 "
+    ASSERT_EQ(Sqlite(Db(0), QStringLiteral("select substr(TS, 1, 10), count(*) from ZUZOR where ContestNR <> -1 "
                                                "group by 1 order by 1")),
               QStringLiteral("2026-03-01|3\n2026-03-04|3"));
     const QString full = Rows(0);
     EXPECT_EQ(Rows(1), full);
 
     // Station 1 loses one of station 0's contacts of each day behind its back.
-    SyncSqlite(Db(1), QStringLiteral("delete from ZUZOR where Call in ('DL1AA', 'DL3AA')"));
-    ASSERT_EQ(SyncSqlite(Db(1), ofStation0), QStringLiteral("DL2AA,DL4AA"));
+    Sqlite(Db(1), QStringLiteral("delete from ZUZOR where Call in ('DL1AA', 'DL3AA')"));
+    ASSERT_EQ(Sqlite(Db(1), ofStation0), QStringLiteral("DL2AA,DL4AA"));
     OpenInfo(1);
 
     // From the later day: 4 March 00:00 to 6 March 00:00, so only that day comes back.

@@ -14,7 +14,7 @@
 #include <QThread>
 
 #include "platform/ini_file.h"
-#include "tests/support/networked_programs.h"
+#include "tests/support/networked_log_walk.h"
 
 namespace networkwalks {
 
@@ -22,92 +22,15 @@ using EndToEnd::ProgramDriver;
 using TestSupport::NetworkedPrograms;
 using TestSupport::NetworkRelay;
 
-QString WalkSqlite(const QString& database, const QString& sql) {
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-separator"), QStringLiteral("|"), database, sql});
-    if (!p.waitForFinished(15000)) return QStringLiteral("<sqlite3 did not finish>");
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed() + QString::fromUtf8(p.readAllStandardError()).trimmed();
-}
-
 // Every column a computer keeps of a live contact, row by row.
 const char* kAllRows =
     "select TS, Call, NetworkedCompNr, RadioNR, Freq, Band, Mode, SNT, RCV, ZN, CountryPrefix, WPXPrefix, Points, "
     "IsMultiplier1, IsMultiplier2, Operator, Exchange1 from ZUZOR where ContestNR <> -1 order by TS, Call, "
     "NetworkedCompNr";
 
-class NetworkLogWalk : public ::testing::Test {
+class NetworkLogWalk : public TestSupport::NetworkedLogWalk {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(QProcess::execute(QStringLiteral("sqlite3"), {QStringLiteral("-version")}), 0)
-            << "the sqlite3 tool is missing (scripts/install-deps installs it)";
-    }
-
-    QString Db(int n) const { return QDir(net.Home(n)).filePath(QStringLiteral("ham.db")); }
-    QString Rows(int n) const { return WalkSqlite(Db(n), QLatin1String(kAllRows)); }
-    int RowCount(int n) const {
-        bool ok = false;
-        const int rows = WalkSqlite(Db(n), QStringLiteral("select count(*) from ZUZOR where ContestNR <> -1")).toInt(&ok);
-        return ok ? rows : -1;
-    }
-    int Doubled(int n) const {
-        return WalkSqlite(Db(n), QStringLiteral("select count(*) from (select 1 from ZUZOR where ContestNR <> -1 "
-                                                "group by TS, Call, NetworkedCompNr having count(*) > 1)"))
-            .toInt();
-    }
-    bool WaitForRows(const QList<int>& stations, int rows, int ms) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) {
-            bool all = true;
-            for (int n : stations) all = all && RowCount(n) == rows;
-            if (all) return true;
-            QThread::msleep(300);
-        }
-        return false;
-    }
-    QString AllRows() const {
-        QString text;
-        for (int n = 0; n < net.Count(); ++n) text += QStringLiteral("-- station %1:\n").arg(n) + Rows(n) + QLatin1Char('\n');
-        return text;
-    }
-
-    void Menu(int n, const QString& menu, const QString& item) {
-        ProgramDriver& p = net.Program(n);
-        p.Click(menu);
-        EXPECT_TRUE(p.WaitFor([](const QJsonObject& s) {
-            return s.value(QStringLiteral("popup")).toObject().contains(QStringLiteral("class"));
-        })) << "menu " << menu.toStdString();
-        p.Click(item);
-    }
-
-    // File > New: a CQ WW CW log.
-    void NewCqWwLog(int n) {
-        ProgramDriver& p = net.Program(n);
-        Menu(n, QStringLiteral("mnu_File"), QStringLiteral("mnuSetLogType"));
-        ASSERT_TRUE(p.WaitFor([](const QJsonObject& s) {
-            return ProgramDriver::ModalClass(s) == QLatin1String("LogTypeSelectionDialog");
-        })) << ProgramDriver::ModalText(p.LastState()).toStdString();
-        p.Click(QStringLiteral("LogTypeCombo"));
-        p.Type(QStringLiteral("CQWWCW"));
-        p.Key(QStringLiteral("Return"));
-        p.WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().isEmpty(); });
-        ASSERT_EQ(p.Text(QStringLiteral("LogTypeCombo")).value(QStringLiteral("text")).toString(), QStringLiteral("CQWWCW"));
-        p.Click(QStringLiteral("OkButton"));
-        ASSERT_TRUE(net.WaitForEntryWindow(n)) << net.Error().toStdString();
-    }
-
-    void ToCall(int n) {
-        ProgramDriver& p = net.Program(n);
-        ASSERT_TRUE(net.WaitForEntryWindow(n)) << net.Error().toStdString();
-        if (ProgramDriver::FocusName(p.State()) != QLatin1String("CallSign")) p.Click(QStringLiteral("CallSign"));
-        ASSERT_TRUE(p.WaitFor([](const QJsonObject& s) { return ProgramDriver::FocusName(s) == QLatin1String("CallSign"); }));
-    }
-
-    void Tune(int n, const QString& kHz) {
-        ToCall(n);
-        net.Program(n).Type(kHz);
-        net.Program(n).Key(QStringLiteral("Return"));
-    }
+    NetworkLogWalk() : NetworkedLogWalk(kAllRows) {}
 
     // Call, Space, the zone, Enter. With an instant, the program's clock is set to it just
     // before the Enter, so that contacts can be logged in one second on purpose.
@@ -178,7 +101,6 @@ protected:
         for (int n = 1; n < 3; ++n) EXPECT_EQ(Rows(n), Rows(0)) << "station " << n << "\n" << AllRows().toStdString();
     }
 
-    NetworkedPrograms net{3};
 };
 
 TEST_F(NetworkLogWalk, ContactsOfOneSecondStayTwoAndAKilledComputerCatchesUp) {
@@ -211,7 +133,7 @@ TEST_F(NetworkLogWalk, ContactsOfOneSecondStayTwoAndAKilledComputerCatchesUp) {
     }));
     LogContact(2, QStringLiteral("VK2MMM"), QStringLiteral("30"), QStringLiteral("2026-06-01 12:31:00"));
     ExpectOneLog(7);
-    EXPECT_EQ(WalkSqlite(Db(0), QStringLiteral("select group_concat(TS || ' ' || Call || ' ' || RadioNR, ',') from (select * "
+    EXPECT_EQ(Sqlite(Db(0), QStringLiteral("select group_concat(TS || ' ' || Call || ' ' || RadioNR, ',') from (select * "
                                                "from ZUZOR where Call in ('G3AAA', 'F5BBB', 'JA1LLL', 'VK2MMM') order by TS)")),
               QStringLiteral("2026-06-01 12:30:00 G3AAA 1,2026-06-01 12:30:01 F5BBB 1,"
                              "2026-06-01 12:31:00 JA1LLL 2,2026-06-01 12:31:01 VK2MMM 1"))

@@ -23,6 +23,12 @@
 
 namespace TestSupport {
 
+void RoadTableTest::SetUp() {
+    ASSERT_TRUE(home.isValid());
+    ASSERT_EQ(QProcess::execute(QStringLiteral("sqlite3"), {QStringLiteral("-version")}), 0)
+        << "the sqlite3 tool is missing (scripts/install-deps installs it)";
+}
+
 using EndToEnd::ProgramDriver;
 
 namespace {

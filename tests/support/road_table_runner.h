@@ -73,7 +73,10 @@
 // two whole seconds older, so the program's clock moves on by kSecondsPerContact before each
 // contact is entered, instead of the test waiting for the wall clock.
 
+#include <gtest/gtest.h>
+
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -87,6 +90,14 @@ class ProgramDriver;
 }
 
 namespace TestSupport {
+
+// A road table's test: an empty data folder of its own, and the sqlite3 tool the runner reads
+// the log with.
+class RoadTableTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    QTemporaryDir home;
+};
 
 class RoadTableRunner {
 public:
