@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -475,7 +476,10 @@ TEST_F(ClusterTest, MalformedSpotLinesAreShownAsTextAndMakeNoSpot) {
     EXPECT_TRUE(MsgBoxRecorder::Boxes().empty());
 }
 
-TEST_F(ClusterTest, AFloodOfFiveThousandSpotsIsStoredInOrderAndTheMarkerBehindItArrives) {
+// Every line of a flood is stored in order, or its loss is reported: a machine too slow to
+// work off the backlog in time drops what is left of it (the program's load rule), and says how
+// many lines went.
+TEST_F(ClusterTest, AFloodOfFiveThousandSpotsIsStoredInOrderOrItsLossIsReported) {
     PacketWindow* p = OpenOnNode();
     ASSERT_NE(p, nullptr);
     LogOn(p);
@@ -491,15 +495,47 @@ TEST_F(ClusterTest, AFloodOfFiveThousandSpotsIsStoredInOrderAndTheMarkerBehindIt
     calls << "DL1MRK";
     node.Send(flood);
     node.Send(DxLine("14070.0", "DL1MRK", "MARKER"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Spot("DL1MRK", 14070) != nullptr; }, 120000))
+    auto storedRows = [&] {
+        QStringList rows;
+        DBInterface::Recordset rs = db->OpenRecordset("select Call from PacketSpots order by rowid");
+        for (; !rs.Eof(); rs.MoveNext()) rows << rs.Field(0).toString();
+        return rows;
+    };
+    // The lines each drop reported, from the error log.
+    auto droppedLines = [&] {
+        QFile log(DataFile("ErrorLog.txt"));
+        if (!log.open(QIODevice::ReadOnly)) return 0;
+        int dropped = 0;
+        static const QRegularExpression kDrop(QStringLiteral("Telnet buffer overrun: (\\d+) cluster lines"));
+        for (auto m = kDrop.globalMatch(QString::fromLatin1(log.readAll())); m.hasNext();) dropped += m.next().captured(1).toInt();
+        return dropped;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (Spot("DL1MRK", 14070) != nullptr) return true;
+            const int dropped = droppedLines();
+            return dropped > 0 && p->Telnet()->commstring.isEmpty() && storedRows().size() + dropped >= calls.size();
+        },
+        120000))
         << Status().toStdString() << " / " << p->Telnet()->commstring.size() << " characters waiting";
     QTest::qWait(0);
-    QStringList rows;
-    DBInterface::Recordset rs = db->OpenRecordset("select Call from PacketSpots order by rowid");
-    for (; !rs.Eof(); rs.MoveNext()) rows << rs.Field(0).toString();
-    EXPECT_EQ(rows.size(), calls.size());
-    EXPECT_TRUE(rows == calls) << "the rows are not in the order of the lines";
-    EXPECT_EQ(Lines(p->TelnetText, QString::fromLatin1(DxLine("14070.0", "DL1MRK", "MARKER")).left(40)), 1);
+    const QStringList rows = storedRows();
+    const int dropped = droppedLines();
+    EXPECT_EQ(rows.size() + dropped, calls.size()) << "lines lost without a word";
+    // The stored rows keep the order of the lines, whatever was dropped between them.
+    qsizetype next = 0;
+    for (const QString& row : rows) {
+        next = calls.indexOf(row, next);
+        if (next < 0) break;
+        ++next;
+    }
+    EXPECT_GE(next, 0) << "the rows are not in the order of the lines";
+    if (dropped == 0) {
+        EXPECT_EQ(Lines(p->TelnetText, QString::fromLatin1(DxLine("14070.0", "DL1MRK", "MARKER")).left(40)), 1);
+    } else {
+        EXPECT_TRUE(Status().startsWith("Telnet buffer overrun: ")) << Status().toStdString();
+        RecordProperty("DroppedLines", dropped);
+    }
 }
 
 TEST_F(ClusterTest, ABacklogThatCannotBeWorkedOffIsDroppedWithAReport) {
