@@ -150,8 +150,6 @@ TEST_F(ShippedSectionFiles, EveryFileLoadsWholeThroughTheLoaders) {
 TEST_F(ShippedSectionFiles, EveryLoaderFindsItsFile) {
     const QMap<QString, QString> shippedWith = {
         {"ARI.sec", "with its contest's rules"},
-        {"Anatol.sec", "with its contest's rules"},
-        {"BARTG.SEC", "with its contest's rules"},
         {"BRASIL.SEC", "with its contest's rules"},
         {"CNCW.sec", "with its contest's rules"},
         {"CT.sec", "with its contest's rules"},
@@ -170,8 +168,6 @@ TEST_F(ShippedSectionFiles, EveryLoaderFindsItsFile) {
         {"REF.sec", "with its contest's rules"},
         {"RSGB.sec", "with its contest's rules"},
         {"OBLAST.sec", "with its contest's rules"},
-        {"SAC.sec", "with its contest's rules"},
-        {"Scand.SEC", "with its contest's rules"},
         {"Years.sec", "with its contest's rules"},
         {"SPProv.sec", "with its contest's rules"},
         {"UKDX.sec", "with its contest's rules"},
@@ -314,6 +310,13 @@ TEST_F(ShippedSectionFiles, TheRulesFindTheirValues) {
         {"KDAC", "A01", "", "A01"},
         {"RRTC", "AAA", "", "AAA"},
         {"NAUR", "AB", "", "AB"},
+        {"BARTG", "CF2", "", "VE2"},
+        {"BARTG", "ZL1", "", ""},
+        {"Anatol", "TA1", "", "TA1"},
+        {"Anatol", "YM3", "", "TA3"},
+        {"Scand", "JW0", "", "JW0"},
+        {"SAC", "OH1", "", "OH1"},
+        {"SAC", "OJ0", "", "OJ0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.abbreviation + " " + c.group);
