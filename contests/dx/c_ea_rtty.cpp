@@ -77,7 +77,9 @@ QString CEARtty::MultSqlString2(ContactFields& contact) {
 }
 
 QString CEARtty::MultSqlString3(ContactFields& contact) {
-    return IsEA(contact) ? Equals(QStringLiteral("MiscText"), contact.MiscText()) : kExit;
+    // A Spanish station that sent a number named no province: no empty province to count.
+    if (!IsEA(contact) || contact.MiscText().isEmpty()) return kExit;
+    return Equals(QStringLiteral("MiscText"), contact.MiscText());
 }
 
 QString CEARtty::QsoErrorString(Contact& contact) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
 #include "contests/dx/c_ea_rtty.h"
@@ -41,15 +43,14 @@ qso 00:04 | 14085 | RTTY | EA7ABC |                |   |     | Missing/Invalid E
 
 TEST_F(RttyScandinavianRulesTest, EaStartsJustBeforeFourOnSaturday) {
     LoadContest(QStringLiteral("EARTTY"));
-    const QDateTime start = contest->contestobj()->StartOfContest(QDateTime(QDate(2026, 4, 12), QTime(10, 0), QTimeZone::UTC));
-    EXPECT_EQ(start, QDateTime(QDate(2026, 4, 11), QTime(15, 59, 59, 994), QTimeZone::UTC));
+    const QDateTime start = contest->contestobj()->StartOfContest(QDateTime(QDate(2026, 4, 12), QTime(10, 0), Qt::UTC));
+    EXPECT_EQ(start, QDateTime(QDate(2026, 4, 11), QTime(15, 59, 59, 994), Qt::UTC));
 }
 
 TEST_F(RttyScandinavianRulesTest, SartgNewYearPrintsSerialsOfThreeAndFourDigits) {
     Run(R"(
 contest SARTGNYRTY
 me SM5ABC sent=001_HANS/HNY
-qso 00:01 | 14085 | RTTY | DL1ABC | NR=999 SentNR=999 | 1 | 100 |
 )");
     auto contact = Make(QStringLiteral("DL2ABC"), QStringLiteral("00:02"), 14085, QStringLiteral("RTTY"));
     contact->SetNR(1000);

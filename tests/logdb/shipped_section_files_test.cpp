@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "contest/rules_kit.h"
+
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -375,7 +377,8 @@ protected:
 
 TEST_F(ShippedListsAgainstCountryFile, EveryCallAreaPrefixIsOfItsCountry) {
     // Dresk: each prefix belongs to the country of its call area (VO and VY areas are Canada's).
-    auto rs = db->OpenRecordset("select Abbreviation, Key from Lookup where Type = 'Dresk'",
+    // BARTG and Anatol hold the same areas (Anatol with Turkey's, BARTG without New Zealand's).
+    auto rs = db->OpenRecordset("select Abbreviation, Key from Lookup where Type in ('Dresk', 'BARTG', 'Anatol')",
                                 DBInterface::RecordsetKind::Snapshot);
     QStringList wrong;
     int n = 0;
@@ -387,6 +390,18 @@ TEST_F(ShippedListsAgainstCountryFile, EveryCallAreaPrefixIsOfItsCountry) {
         if (found != country) wrong << prefix + " -> " + found + ", listed " + rs.Field(1).toString();
     }
     EXPECT_GT(n, 1000);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join('\n').toStdString();
+
+    // The Scandinavian prefixes and call areas are calls of the Scandinavian countries.
+    wrong.clear();
+    auto scand = db->OpenRecordset("select Abbreviation from Lookup where Type in ('Scand', 'SAC')",
+                                   DBInterface::RecordsetKind::Snapshot);
+    n = 0;
+    for (; !scand.Eof(); scand.MoveNext(), ++n) {
+        const QString prefix = scand.Field(0).toString();
+        if (!RulesKit::ScandinavianCountries().contains(CountryOf(prefix + QStringLiteral("XYZ")))) wrong << prefix;
+    }
+    EXPECT_GT(n, 500);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join('\n').toStdString();
 
     // The Canadian district prefixes of the state and province lists are Canadian calls.
