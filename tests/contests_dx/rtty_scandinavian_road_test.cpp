@@ -16,7 +16,7 @@ class RttyScandinavianRoadTest : public TestSupport::RoadTableTest {};
 TEST_F(RttyScandinavianRoadTest, TheFiveTenFifteenContests) {
     TestSupport::RoadTableRunner road(home.path());
     road.Run(R"(
-me W1ABC cq=5 itu=8
+me W1ABC cq=5 itu=8 section=CT state=CT
 offered SARTGRTTY
 offered ANATOLRTTY
 offered DLDXRTTY
@@ -33,11 +33,11 @@ qso 7045  | RTTY | W1XYZ  | RcvNrText=6 | 5  | 110 |
 qso 7045  | RTTY | DL2ABC |             |    |     | Missing/Invalid Serial Number
 # 5 + 10 + 10 + 15 + 15 + 5; countries K VE DL JA and K; areas K1 K5 VE3 JA1 and K1
 total points=60 m1=5 m2=5
-cabrillo score=600 qsos=6
+cabrillo score=600 qsos=7
 cabhead CONTEST: SARTG-RTTY
 cabline 599   0001
 
-me DL1ABC cq=14 itu=28
+me DL1ABC cq=14 itu=28 section=DX state=-
 contest SARTGRTTY
 # a German station working another 5, the own continent 10
 qso 14085 | RTTY | DL2ABC | RcvNrText=1 | 5  | 100 |
@@ -45,19 +45,20 @@ qso 14085 | RTTY | F5ABC  | RcvNrText=2 | 10 | 100 |
 qso 14085 | RTTY | W1XYZ  | RcvNrText=3 | 15 | 110 |
 total points=30 m1=3 m2=1
 
-me TA1ABC cq=20 itu=39
+me TA1ABC cq=20 itu=39 section=DX state=-
 contest ANATOLRTTY
-# Turkey's call areas count too: another Turkish station 5 and its area
+# Turkey's call areas count too: another Turkish station 5 and its area; the country file
+# puts Turkey in Asia, so Israel is the own continent (10) and Germany another (15)
 qso 14085 | RTTY | TA2XYZ | RcvNrText=1 | 5  | 110 |
-qso 14085 | RTTY | DL1ABC | RcvNrText=2 | 10 | 100 |
+qso 14085 | RTTY | DL1ABC | RcvNrText=2 | 15 | 100 |
 qso 14085 | RTTY | W1XYZ  | RcvNrText=3 | 15 | 110 |
-qso 14085 | RTTY | 4X1AB  | RcvNrText=4 | 15 | 100 |
+qso 14085 | RTTY | 4X1AB  | RcvNrText=4 | 10 | 100 |
 # 45 x (4 + 2)
 total points=45 m1=4 m2=2
 cabrillo score=270 qsos=4
 cabhead CONTEST: ANATOL-RTTY
 
-me DL1ABC cq=14 itu=28
+me DL1ABC cq=14 itu=28 section=DX state=-
 contest DLDXRTTY
 # a German station 5 and the bonus 3, the own continent 10, elsewhere 15
 qso 14085 | RTTY | DL2ABC | RcvNrText=1 | 8  | 100 |
@@ -73,12 +74,12 @@ cabrillo score=215 qsos=5
 cabnote DL-DX RTTY contest: test version, bug reports to support@tovologger.example
 cabhead CONTEST: DL-DX-RTTY
 
-me F5ABC cq=14 itu=27
+me F5ABC cq=14 itu=27 section=DX state=-
 contest DLDXRTTY
 # elsewhere in Europe a German station is 10 and 3
 qso 14085 | RTTY | DL2ABC | RcvNrText=1 | 13 | 100 |
 
-me W1ABC cq=5 itu=8
+me W1ABC cq=5 itu=8 section=CT state=CT
 contest DLDXRTTY
 # outside Europe 15 and 5; another US station 5 and its call area
 qso 14085 | RTTY | DL2ABC | RcvNrText=1 | 20 | 100 |
@@ -89,7 +90,7 @@ qso 14085 | RTTY | W5XYZ  | RcvNrText=2 | 5  | 110 |
 TEST_F(RttyScandinavianRoadTest, JartsAndTheScandinavianContests) {
     TestSupport::RoadTableRunner road(home.path());
     road.Run(R"(
-me DL1ABC cq=14 itu=28
+me DL1ABC cq=14 itu=28 section=DX state=-
 offered JARTSWWRTY
 offered SARTGNYRTY
 offered SACCW
@@ -106,13 +107,7 @@ cabrillo qsos=3
 cabhead CONTEST: JARTS-WW-RTTY
 cabline DL1ABC       599 35     JA1ABC       599 05
 
-contest JARTSWWRTY sent=35 OperatorCategory=MULTI-TWO
-# a multi-two log ends the line with the run as stored
-qso 14085 | RTTY | JA1ABC | Exchange1Text=5 | 3 | 010 |
-cabrillo qsos=1
-cabline JA1ABC       599 05 1
-
-me SM5ABC cq=14 itu=18
+me SM5ABC cq=14 itu=18 section=DX state=-
 contest SARTGNYRTY sent=001_HANS/HNY
 # 1 point each; Scandinavian WPX prefixes (OH0 and OJ0 are Scandinavian), other countries
 qso 14085 | RTTY | OH0ABC | RcvNrText=5 MiscText=PETER/HNY | 1 | 010 |
@@ -134,7 +129,7 @@ total points=5 m1=2
 cabrillo score=10 qsos=3
 cabline 599 0001
 
-me DL1ABC cq=14 itu=28
+me DL1ABC cq=14 itu=28 section=DX state=-
 contest SACCW
 # the rest works Scandinavia: 1 point from Europe; the call areas count
 qso 14025 | CW | SM5XYZ | RcvNrText=1 | 1 | 100 |
@@ -145,7 +140,7 @@ qso 14025 | CW | SM7XYZ |             |   |     | Invalid NR
 total points=3 m1=3
 cabrillo score=9 qsos=3
 
-me JA1ABC cq=25 itu=45
+me JA1ABC cq=25 itu=45 section=DX state=-
 contest SACCW
 # outside Europe 3 below 14000 kHz, 1 from 14000 kHz on
 qso 7025  | CW | SM5XYZ | RcvNrText=1 | 3 | 100 |
@@ -158,7 +153,7 @@ total points=5 m1=3
 TEST_F(RttyScandinavianRoadTest, EaRttyAndEaPsk) {
     TestSupport::RoadTableRunner road(home.path());
     road.Run(R"(
-me EA8ABC cq=33 itu=36
+me EA8ABC cq=33 itu=36 section=DX state=-
 offered EARTTY
 offered EAPSK
 contest EARTTY sent=TF
@@ -173,7 +168,7 @@ total points=6 m1=4 m2=1 m3=2
 cabrillo score=42 qsos=4
 cabhead CONTEST: EA-RTTY
 
-me DL1ABC cq=14 itu=28
+me DL1ABC cq=14 itu=28 section=DX state=-
 contest EARTTY
 # a Spanish station from abroad 3
 qso 14085 | RTTY | EA9ABC | Exchange1Text=CE | 3 | 101 |

@@ -65,5 +65,19 @@ me SM5ABC sent=001_HANS/HNY
     EXPECT_TRUE(contest->contestobj()->GenericPrintString(*contact).endsWith(QStringLiteral(" DUPE")));
 }
 
+TEST_F(RttyScandinavianRulesTest, JartsMultiTwoEndsWithTheRunAsStored) {
+    Run(R"(
+contest JARTSWWRTY
+me DL1ABC sent=35 category=MULTI-TWO
+qso 00:01 | 14085 | RTTY | JA1ABC | Exchange1=5  | 3 | 010 |
+qso 00:02 | 14085 | RTTY | G4ABC  | Exchange1=OM |   |     | Missing/Invalid Age
+)");
+    auto contact = Make(QStringLiteral("JA2ABC"), QStringLiteral("00:03"), 14085, QStringLiteral("RTTY"));
+    contact->SetExchange1(QStringLiteral("5"));
+    contact->SetRun1Run2(2);
+    EXPECT_EQ(contest->contestobj()->CabrilloString(*contact), QStringLiteral("DL1ABC       599 35     JA2ABC       599 05 2"));
+    EXPECT_EQ(contest->contestobj()->RcvdExch(*contact), QStringLiteral("05"));
+}
+
 }  // namespace
 }  // namespace DxRulesTest
