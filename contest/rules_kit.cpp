@@ -180,6 +180,11 @@ const QStringList& CQMRussia() {
     return russia;
 }
 
+const QStringList& ScandinavianCountries() {
+    static const QStringList scandinavia = {"JW", "JX", "LA", "OH", "OH0", "OJ0", "OX", "OY", "OZ", "SM", "TF"};
+    return scandinavia;
+}
+
 std::vector<FixedPrefixList> FixedCountryPrefixLists() {
     return {
         {QStringLiteral("the USA, Canada and Croatia"), {kUSA, kCanada, kCroatia}},
@@ -187,6 +192,7 @@ std::vector<FixedPrefixList> FixedCountryPrefixLists() {
         {QStringLiteral("the UK's countries"), UKCountries()},
         {QStringLiteral("the CIS countries"), CISCountries()},
         {QStringLiteral("the Nalvo Cup's special-station groups"), {"RA", "RA9", "UN", "ER", "YO"}},
+        {QStringLiteral("the Scandinavian contests' countries"), ScandinavianCountries()},
         {QStringLiteral("the ARRL area"), ArrlAreaPrefixes()},
         {QStringLiteral("CQ-M's Russia"), CQMRussia()},
     };

@@ -53,6 +53,8 @@ const QStringList& UKCountries();
 const QStringList& CISCountries();
 // The ARRL area: the USA, Canada and the US possessions, as the ARRL contests' rules name them.
 const QStringList& ArrlAreaPrefixes();
+// The countries of Scandinavia as the Scandinavian contests name them (OH0 and OJ0 apart).
+const QStringList& ScandinavianCountries();
 // The country records that count as Russia in CQ-M.
 const QStringList& CQMRussia();
 // Every fixed list with its owner ("IsBARTG", "CDx UK", ...), so that one check finds a

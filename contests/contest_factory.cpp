@@ -37,6 +37,11 @@
 #include "contests/dx/c_druzhba.h"
 #include "contests/dx/c_vesk_cup.h"
 #include "contests/dx/c_epc_ru_dx.h"
+#include "contests/dx/c_rtty_ladder.h"
+#include "contests/dx/c_jarts_ww.h"
+#include "contests/dx/c_sac.h"
+#include "contests/dx/c_sartg_ny.h"
+#include "contests/dx/c_ea_rtty.h"
 #include "contests/regional/c_fd_reg1.h"
 #include "core/globals.h"
 #include "station/station.h"
@@ -454,6 +459,13 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("CDruzhba"), &Make<CDruzhba>},
         {QStringLiteral("CVESKCUP"), &Make<CVESKCUP>},
         {QStringLiteral("CEPCRUDX"), &Make<CEPCRUDX>},
+        {QStringLiteral("CSARTGRTTY"), &Make<CSARTGRTTY>},
+        {QStringLiteral("CAnatRTTY"), &Make<CAnatRTTY>},
+        {QStringLiteral("CDLDX"), &Make<CDLDX>},
+        {QStringLiteral("CJARTSWW"), &Make<CJARTSWW>},
+        {QStringLiteral("cSAC"), &Make<cSAC>},
+        {QStringLiteral("CSartgNYRTY"), &Make<CSartgNYRTY>},
+        {QStringLiteral("CEARtty"), &Make<CEARtty>},
     };
     return creators;
 }

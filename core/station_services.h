@@ -270,6 +270,8 @@ public:
     virtual void SetReadyGo(bool ready) { (void)ready; }
     // The grid-square box takes the text (a square the rules read out of another box).
     virtual void SetGridSquareText(const QString& text) { (void)text; }
+    // The Exchange1 box takes the text (an exchange the rules read from the log for the call).
+    virtual void SetExchange1Text(const QString& text) { (void)text; }
 };
 
 // The station object as the code below it reads it: the own call, the entry windows and the

@@ -160,6 +160,10 @@ void EntryWindow::SetGridSquareText(const QString& text) {
     if (GridSquareText) GridSquareText->setText(text);
 }
 
+void EntryWindow::SetExchange1Text(const QString& text) {
+    if (Exchange1Text) Exchange1Text->setText(text);
+}
+
 const QStringList& EntryWindow::ExchangeFieldNames() {
     static const QStringList names = {"SNTText",       "RCVText",     "SntNrText",      "RcvNrText", "NameText",
                                       "Exchange1Text", "SectionText", "CQZoneText",     "PowerText", "GridSquareText",

@@ -126,6 +126,7 @@ public:
     void EditWipe() override { mnu_EditWipe_Click(); }
     void SetReadyGo(bool ready) override { ReadyGo = ready; }
     void SetGridSquareText(const QString& text) override;
+    void SetExchange1Text(const QString& text) override;
     // ---- call field and exchange fields (call_field.cpp, exchange_fields.cpp) ----
     void SetDupeColor() override;
     void SetMultColor() override { SetMultColor(false); }

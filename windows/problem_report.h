@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/support_mailbox.h"
+
 class QDateTime;
 class QTcpSocket;
 
@@ -14,9 +16,6 @@ namespace TovoLoggerCommon {
 // The last data received on the mail socket; emptied before the dialogue and after each
 // accepted reply.
 inline QString gMailReply;
-
-// The support mailbox: recipient of every report.
-inline const QString kSupportMailbox = QStringLiteral("support@tovologger.example");
 
 // Parts of the report that belong to windows of their own; each answers "" while its window
 // is not there.

@@ -102,7 +102,7 @@ TEST_F(RegistrationTest, OpeningANewDatabaseListsTheGeneralLoggingContests) {
     ASSERT_TRUE(p.waitForFinished(10000));
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
               (QStringList{"ARRLDXCW|3.0", "ARRLDXSSB|3.0", "CISDXCW|2.0", "CISDXQPSK|2.0", "CISDXRTTY|2.0", "CISDXSSB|2.0",
-                           "CQMMDX|3.0", "DX|2.0", "DXPEDITION|2.0", "DXSATELLIT|2.0", "DXSERIAL|2.0", "EPCRUDX|2.0",
+                           "CQMMDX|3.0", "DLDXRTTY|2.0", "DX|2.0", "DXPEDITION|2.0", "DXSATELLIT|2.0", "DXSERIAL|2.0", "EPCRUDX|2.0",
                            "NAURYZDX|3.0", "RUSDXPSK|3.0", "RUSDXRTTY|3.0", "RUSSIANDX|3.0", "UKRAINDX|2.0", "UNDX|2.0",
                            "VHFDX|2.0"}));
 }
@@ -184,6 +184,34 @@ TEST_F(RegistrationTest, ANewDatabaseHoldsTheRussianOblastContests) {
                   "RUSDXRTTY|RUS DX RTTY|RUS-DX-RTTY|RTTY|2|CountryPrefix|Sect|N/A|1|1|3.0",
                   "RUSSIANDX|RUSSIAN DX|RDXC|Both|3|CountryPrefix|Sect|N/A|1|1|3.0",
                   "VESKCUP|Vesk Cup|ALRS-VESK-CUP|Both|3|CountryPrefix|Sect|N/A|1|1|3.0",
+              }));
+}
+
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheRttyCallAreaAndScandinavianContests) {
+    DBInterface::Database_Initialize();
+    ASSERT_TRUE(DBInterface::gLogDatabase);
+    DBInterface::CloseLogDatabaseHandles();
+    const QString tool = QStandardPaths::findExecutable("sqlite3");
+    ASSERT_FALSE(tool.isEmpty());
+    QProcess p;
+    p.start(tool, {DataFile("ham.db"),
+                   "select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                   "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                   "('SARTGNYRTY', 'SARTGRTTY', 'EARTTY', 'EAPSK', 'JARTSWWRTY', 'ANATOLRTTY', 'DLDXRTTY', 'SACCW', "
+                   "'SACSSB') order by Name"});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    // The registered name SartgNYRTY is stored upper-cased; its display name keeps its case.
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+              (QStringList{
+                  "ANATOLRTTY|Anatolian RTTY Contest|ANATOL-RTTY|RTTY|2|CountryPrefix|Sect|N/A|2|1|2.0",
+                  "DLDXRTTY|DL-DX RTTY|DL-DX-RTTY|RTTY|2|CountryPrefix|Sect|N/A|1|1|2.0",
+                  "EAPSK|EA PSK|EA-PSK|RTTY|2|CountryPrefix|Sect|MiscText|1|1|2.0",
+                  "EARTTY|EA RTTY|EA-RTTY|RTTY|2|CountryPrefix|Sect|MiscText|1|1|2.0",
+                  "JARTSWWRTY|JARTS WW RTTY Contest|JARTS-WW-RTTY|RTTY|2|CountryPrefix|Sect|N/A|2|1|2.0",
+                  "SACCW|SAC CW|SAC-CW|CW|2|CountryPrefix|N/A|N/A|2|3|2.0",
+                  "SACSSB|SAC SSB|SAC-SSB|SSB|2|CountryPrefix|N/A|N/A|2|3|2.0",
+                  "SARTGNYRTY|SartgNYRTY|SARTG-NY-RTTY|RTTY|2|CountryPrefix|WPXPrefix|N/A|1|1|3.0",
+                  "SARTGRTTY|SARTG RTTY Contest|SARTG-RTTY|RTTY|2|CountryPrefix|Sect|N/A|2|1|2.0",
               }));
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "contest/rules_kit.h"
+
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -150,8 +152,6 @@ TEST_F(ShippedSectionFiles, EveryFileLoadsWholeThroughTheLoaders) {
 TEST_F(ShippedSectionFiles, EveryLoaderFindsItsFile) {
     const QMap<QString, QString> shippedWith = {
         {"ARI.sec", "with its contest's rules"},
-        {"Anatol.sec", "with its contest's rules"},
-        {"BARTG.SEC", "with its contest's rules"},
         {"BRASIL.SEC", "with its contest's rules"},
         {"CNCW.sec", "with its contest's rules"},
         {"CT.sec", "with its contest's rules"},
@@ -170,8 +170,6 @@ TEST_F(ShippedSectionFiles, EveryLoaderFindsItsFile) {
         {"REF.sec", "with its contest's rules"},
         {"RSGB.sec", "with its contest's rules"},
         {"OBLAST.sec", "with its contest's rules"},
-        {"SAC.sec", "with its contest's rules"},
-        {"Scand.SEC", "with its contest's rules"},
         {"Years.sec", "with its contest's rules"},
         {"SPProv.sec", "with its contest's rules"},
         {"UKDX.sec", "with its contest's rules"},
@@ -314,6 +312,13 @@ TEST_F(ShippedSectionFiles, TheRulesFindTheirValues) {
         {"KDAC", "A01", "", "A01"},
         {"RRTC", "AAA", "", "AAA"},
         {"NAUR", "AB", "", "AB"},
+        {"BARTG", "CF2", "", "VE2"},
+        {"BARTG", "ZL1", "", ""},
+        {"Anatol", "TA1", "", "TA1"},
+        {"Anatol", "YM3", "", "TA3"},
+        {"Scand", "JW0", "", "JW0"},
+        {"SAC", "OH1", "", "OH1"},
+        {"SAC", "OJ0", "", "OJ0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.abbreviation + " " + c.group);
@@ -372,7 +377,8 @@ protected:
 
 TEST_F(ShippedListsAgainstCountryFile, EveryCallAreaPrefixIsOfItsCountry) {
     // Dresk: each prefix belongs to the country of its call area (VO and VY areas are Canada's).
-    auto rs = db->OpenRecordset("select Abbreviation, Key from Lookup where Type = 'Dresk'",
+    // BARTG and Anatol hold the same areas (Anatol with Turkey's, BARTG without New Zealand's).
+    auto rs = db->OpenRecordset("select Abbreviation, Key from Lookup where Type in ('Dresk', 'BARTG', 'Anatol')",
                                 DBInterface::RecordsetKind::Snapshot);
     QStringList wrong;
     int n = 0;
@@ -384,6 +390,18 @@ TEST_F(ShippedListsAgainstCountryFile, EveryCallAreaPrefixIsOfItsCountry) {
         if (found != country) wrong << prefix + " -> " + found + ", listed " + rs.Field(1).toString();
     }
     EXPECT_GT(n, 1000);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join('\n').toStdString();
+
+    // The Scandinavian prefixes and call areas are calls of the Scandinavian countries.
+    wrong.clear();
+    auto scand = db->OpenRecordset("select Abbreviation from Lookup where Type in ('Scand', 'SAC')",
+                                   DBInterface::RecordsetKind::Snapshot);
+    n = 0;
+    for (; !scand.Eof(); scand.MoveNext(), ++n) {
+        const QString prefix = scand.Field(0).toString();
+        if (!RulesKit::ScandinavianCountries().contains(CountryOf(prefix + QStringLiteral("XYZ")))) wrong << prefix;
+    }
+    EXPECT_GT(n, 500);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join('\n').toStdString();
 
     // The Canadian district prefixes of the state and province lists are Canadian calls.
