@@ -29,6 +29,18 @@ protected:
                                               "Network, IsBroadcastContact, False\r\n"
                                               "General, Version, 140\r\n");
     }
+    // A new database made by the program, read with sqlite3: the lines the query prints.
+    QStringList NewDatabaseRows(const QString& sql) {
+        DBInterface::Database_Initialize();
+        EXPECT_TRUE(DBInterface::gLogDatabase);
+        DBInterface::CloseLogDatabaseHandles();
+        const QString tool = QStandardPaths::findExecutable("sqlite3");
+        EXPECT_FALSE(tool.isEmpty()) << "the sqlite3 tool is missing (scripts/install-deps installs it)";
+        QProcess p;
+        p.start(tool, {DataFile("ham.db"), sql});
+        EXPECT_TRUE(p.waitForFinished(10000));
+        return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    }
     void TearDown() override {
         SetupContests::RestoreSectionLoaders();
         SetupContests::gUserDefinedContests = {};
@@ -108,18 +120,9 @@ TEST_F(RegistrationTest, OpeningANewDatabaseListsTheGeneralLoggingContests) {
 }
 
 TEST_F(RegistrationTest, ANewDatabaseHoldsTheContinentAndBandTableContests) {
-    DBInterface::Database_Initialize();
-    ASSERT_TRUE(DBInterface::gLogDatabase);
-    DBInterface::CloseLogDatabaseHandles();
-    const QString tool = QStandardPaths::findExecutable("sqlite3");
-    ASSERT_FALSE(tool.isEmpty());
-    QProcess p;
-    p.start(tool, {DataFile("ham.db"),
-                   "select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
                    "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
-                   "('CQSASSB', 'HBC', 'CQMMDX', 'OCEANIACW', 'OCEANIASSB', '9ACW', 'WWIH') order by Name"});
-    ASSERT_TRUE(p.waitForFinished(10000));
-    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+                   "('CQSASSB', 'HBC', 'CQMMDX', 'OCEANIACW', 'OCEANIASSB', '9ACW', 'WWIH') order by Name"),
               (QStringList{
                   "9ACW|9A CW|9A-CW|CW|2|CountryPrefix|N/A|N/A|1|2|2.0",
                   "CQMMDX|CQ MM DX|CQMMDX|CW|2|WPXPrefix|CountryPrefix|N/A|2|2|3.0",
@@ -132,20 +135,11 @@ TEST_F(RegistrationTest, ANewDatabaseHoldsTheContinentAndBandTableContests) {
 }
 
 TEST_F(RegistrationTest, ANewDatabaseHoldsTheStateAndProvinceExchangeContests) {
-    DBInterface::Database_Initialize();
-    ASSERT_TRUE(DBInterface::gLogDatabase);
-    DBInterface::CloseLogDatabaseHandles();
-    const QString tool = QStandardPaths::findExecutable("sqlite3");
-    ASSERT_FALSE(tool.isEmpty());
-    QProcess p;
-    p.start(tool, {DataFile("ham.db"),
-                   "select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+    // ARRL10M is no class registered at start: its row comes with the new database.
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
                    "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
                    "('CQ160CW', 'CQ160SSB', 'ARRL10M', 'ARRL160', 'ARRLRTTY', 'TARARTTY', 'RAC', 'LOTWCW', 'LOTWSSB', "
-                   "'LOTWRTTY') order by Name"});
-    ASSERT_TRUE(p.waitForFinished(10000));
-    // ARRL10M is no class registered at start: its row comes with the new database.
-    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+                   "'LOTWRTTY') order by Name"),
               (QStringList{
                   "ARRL10M|ARRL 10M Contest|ARRL-10|Both|3|CountryPrefix|N/A|N/A|2|1|3.0",
                   "ARRL160|ARRL 160M Contest|ARRL-160|CW|2|Sect|N/A|N/A|2|2|3.0",
@@ -161,19 +155,10 @@ TEST_F(RegistrationTest, ANewDatabaseHoldsTheStateAndProvinceExchangeContests) {
 }
 
 TEST_F(RegistrationTest, ANewDatabaseHoldsTheRussianOblastContests) {
-    DBInterface::Database_Initialize();
-    ASSERT_TRUE(DBInterface::gLogDatabase);
-    DBInterface::CloseLogDatabaseHandles();
-    const QString tool = QStandardPaths::findExecutable("sqlite3");
-    ASSERT_FALSE(tool.isEmpty());
-    QProcess p;
-    p.start(tool, {DataFile("ham.db"),
-                   "select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
                    "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
                    "('RUSSIANDX', 'RUSDXRTTY', 'RUSDXPSK', 'KPC', 'CQM', 'RDAC', 'DRUZHBA', 'VESKCUP', 'EPCRUDX') "
-                   "order by Name"});
-    ASSERT_TRUE(p.waitForFinished(10000));
-    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+                   "order by Name"),
               (QStringList{
                   "CQM|CQ M|CQ-M|BOTH|3|CountryPrefix|N/A|N/A|1|1|3.0",
                   "DRUZHBA|DRUZHBA|DRUZHBA|SSB|2|CountryPrefix|Sect|N/A|1|1|3.0",
@@ -188,20 +173,11 @@ TEST_F(RegistrationTest, ANewDatabaseHoldsTheRussianOblastContests) {
 }
 
 TEST_F(RegistrationTest, ANewDatabaseHoldsTheRttyCallAreaAndScandinavianContests) {
-    DBInterface::Database_Initialize();
-    ASSERT_TRUE(DBInterface::gLogDatabase);
-    DBInterface::CloseLogDatabaseHandles();
-    const QString tool = QStandardPaths::findExecutable("sqlite3");
-    ASSERT_FALSE(tool.isEmpty());
-    QProcess p;
-    p.start(tool, {DataFile("ham.db"),
-                   "select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+    // The registered name SartgNYRTY is stored upper-cased; its display name keeps its case.
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
                    "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
                    "('SARTGNYRTY', 'SARTGRTTY', 'EARTTY', 'EAPSK', 'JARTSWWRTY', 'ANATOLRTTY', 'DLDXRTTY', 'SACCW', "
-                   "'SACSSB') order by Name"});
-    ASSERT_TRUE(p.waitForFinished(10000));
-    // The registered name SartgNYRTY is stored upper-cased; its display name keeps its case.
-    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+                   "'SACSSB') order by Name"),
               (QStringList{
                   "ANATOLRTTY|Anatolian RTTY Contest|ANATOL-RTTY|RTTY|2|CountryPrefix|Sect|N/A|2|1|2.0",
                   "DLDXRTTY|DL-DX RTTY|DL-DX-RTTY|RTTY|2|CountryPrefix|Sect|N/A|1|1|2.0",
@@ -218,19 +194,10 @@ TEST_F(RegistrationTest, ANewDatabaseHoldsTheRttyCallAreaAndScandinavianContests
 // File > New lists the Contest rows: every contest the program has rules for is there from the
 // first start, also those whose rules write their rows only when the contest is loaded.
 TEST_F(RegistrationTest, ANewDatabaseHoldsTheCisRegionContests) {
-    DBInterface::Database_Initialize();
-    ASSERT_TRUE(DBInterface::gLogDatabase);
-    DBInterface::CloseLogDatabaseHandles();
-    const QString tool = QStandardPaths::findExecutable("sqlite3");
-    ASSERT_FALSE(tool.isEmpty());
-    QProcess p;
-    p.start(tool, {DataFile("ham.db"),
-                   "select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
                    "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
                    "('CISDXCW', 'CISDXSSB', 'CISDXRTTY', 'CISDXQPSK', 'UKRAINDX', 'UKRAINDIGI', 'UKRAINRTTY', 'RRTC', "
-                   "'RRTCT', 'UNDX', 'NALVOCUP', 'NAURYZDX') order by Name"});
-    ASSERT_TRUE(p.waitForFinished(10000));
-    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+                   "'RRTCT', 'UNDX', 'NALVOCUP', 'NAURYZDX') order by Name"),
               (QStringList{
                   "CISDXCW|CIS DX CW|CISDX-CW|CW|2|CountryPrefix|SECT|N/A|1|1|2.0",
                   "CISDXQPSK|CIS QPSK63 DX|CIS-QPSK63-DX|RTTY|2|SECT|N/A|N/A|1|1|2.0",
