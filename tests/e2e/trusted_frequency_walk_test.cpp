@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -63,9 +64,10 @@ protected:
             if (c.trimmed().endsWith(QStringLiteral("- ") + vfo)) return c;
         return {};
     }
-    // Call, Space, the zone, Enter in the window that has the keyboard, at an operator's pace (the dupe check wants whole seconds between contacts).
+    // Call, Space, the zone, Enter in the window that has the keyboard, three seconds of the
+    // program's clock after the last (the dupe check wants whole seconds between contacts).
     void LogContact(ProgramDriver& program, const QString& callField, const QString& call) {
-        QThread::msleep(2100);
+        ASSERT_TRUE(program.MoveClock(QStringLiteral("+3"))) << "the program runs without a test clock";
         program.Click(callField);
         program.Type(call.toLower());
         program.Key(QStringLiteral("Space"));
@@ -77,10 +79,11 @@ protected:
                                                                                    << ProgramDriver::ModalText(program.LastState()).toStdString();
     }
     void WalkWithoutRadio(bool twoWindows);
-    // This run's loop-back address and the other (not running) computer's: runs side by
-    // side never meet.
-    static QString OwnAddress() { return QStringLiteral("127.%1.0.11").arg(20 + QCoreApplication::applicationPid() % 200); }
-    static QString OtherAddress() { return QStringLiteral("127.%1.0.12").arg(20 + QCoreApplication::applicationPid() % 200); }
+    // This run's loop-back address and the other (not running) computer's, in 127.*.2.*, which
+    // no other walk uses: the other computer must never be a running program of another walk,
+    // or this walk's contacts land in that walk's log.
+    static QString OwnAddress() { return QStringLiteral("127.%1.2.11").arg(20 + QCoreApplication::applicationPid() % 200); }
+    static QString OtherAddress() { return QStringLiteral("127.%1.2.12").arg(20 + QCoreApplication::applicationPid() % 200); }
     // "Freq|RadioNr" of the contact with that call.
     QString Logged(const QString& call) const {
         return Sqlite(QStringLiteral("select Freq || '|' || RadioNr from ZUZOR where Call = '%1'").arg(call.toUpper()));
@@ -94,6 +97,8 @@ void TrustedFrequencyWalk::WalkWithoutRadio(bool twoWindows) {
     ASSERT_FALSE(HasFailure());
     ProgramDriver program(home.path());
     program.SetEnvironment(QStringLiteral("TOVO_TEST_LOCAL_ADDRESS"), OwnAddress());
+    program.SetEnvironment(QStringLiteral("TOVO_TEST_CLOCK"),
+                           QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     StartUntilReady(program);
     ASSERT_FALSE(HasFailure());
 
@@ -111,9 +116,9 @@ void TrustedFrequencyWalk::WalkWithoutRadio(bool twoWindows) {
         program.Type(kHz);
         program.Key(QStringLiteral("Return"));
         ASSERT_TRUE(program.WaitFor(EndToEnd::IsEntryWindowReady)) << ProgramDriver::ModalText(program.LastState()).toStdString();
-        // The new log's work is over well within a second; the typed frequency is still there,
-        // in radio 1's window, which has the keyboard.
-        QThread::msleep(1000);
+        // Once the program has taken every key, the new log's work is over; the typed frequency
+        // is still there, in radio 1's window, which has the keyboard.
+        ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("pending")).toInt() == 0; }));
         ASSERT_TRUE(program.WaitFor([&](const QJsonObject& s) { return WindowCaption(s, "A").startsWith(kHz + ".00 CW"); }, 5000))
             << WindowCaptions(program.LastState(), "EntryWindow").join(" | ").toStdString();
         EXPECT_TRUE(program.State().value(QStringLiteral("focus")).toObject().value(QStringLiteral("title")).toString().trimmed().endsWith("- A"))
@@ -162,6 +167,7 @@ TEST_F(TrustedFrequencyWalk, OneWindowContactsCarryItsFrequencyAndATypedOneSurvi
 TEST_F(TrustedFrequencyWalk, TenFastFrequencyKeysEndWithTheRigAndTheCaptionOnTheLast) {
     if (const QString why = TestSupport::Ts2000Emulation::Unavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
     TestSupport::Ts2000Emulation rig;
+    rig.RecordCommands();
     ASSERT_TRUE(rig.Start(14025, "CW")) << rig.Error().toStdString();
     BindRadio(1, 130, "TS-2000", rig.RadioDevice());
     ProgramDriver program(home.path());
@@ -181,11 +187,12 @@ TEST_F(TrustedFrequencyWalk, TenFastFrequencyKeysEndWithTheRigAndTheCaptionOnThe
     ASSERT_TRUE(EndToEnd::Eventually(rigOnLast, 15000)) << rig.Reads("f").toStdString();
     ASSERT_TRUE(CaptionShows(program, "7030.00 CW TS-2000")) << EndToEnd::ActiveCaption(program.LastState()).toStdString();
     // Several polls later neither has gone back.
-    for (int i = 0; i < 10; ++i) {
-        QThread::msleep(300);
-        EXPECT_TRUE(EndToEnd::ActiveCaption(program.State()).startsWith(QLatin1String("7030.00 CW TS-2000")))
-            << EndToEnd::ActiveCaption(program.LastState()).toStdString();
-    }
+    static const QRegularExpression kPoll(QStringLiteral("^(IF|FA);$"));
+    const qsizetype polled = rig.CommandsHeard().filter(kPoll).size();
+    ASSERT_TRUE(EndToEnd::Eventually([&] { return rig.CommandsHeard().filter(kPoll).size() >= polled + 5; }, 30000))
+        << rig.CommandsHeard().join(' ').right(300).toStdString();
+    EXPECT_TRUE(EndToEnd::ActiveCaption(program.State()).startsWith(QLatin1String("7030.00 CW TS-2000")))
+        << EndToEnd::ActiveCaption(program.LastState()).toStdString();
     EXPECT_EQ(rig.Reads("f"), "7030000");
     EXPECT_TRUE(rig.IsRunning());
     ASSERT_TRUE(program.Signal(SIGTERM, 30000));
@@ -244,24 +251,23 @@ TEST_F(TrustedFrequencyWalk, AFirstStartAndAFirstTs2000ShowTheCallEnteredAndNoBo
     // The dialog closes and the entry window is in front with no box; it stays so while the
     // radio is taken up and followed.
     ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return ProgramDriver::ModalClass(s) != QLatin1String("Configurer"); }, 30000));
-    QElapsedTimer t;
-    t.start();
     QStringList boxes;
-    while (t.elapsed() < 5000) {
-        const QJsonObject s = program.State();
-        if (!ProgramDriver::ModalClass(s).isEmpty() && !boxes.contains(ProgramDriver::ModalText(s)))
-            boxes << ProgramDriver::ModalText(s);
-        if (WindowCaptions(s, QStringLiteral("EntryWindow")).filter(QStringLiteral("14025.00 CW TS-2000")).size() == 1 &&
-            boxes.isEmpty() && EndToEnd::IsEntryWindowReady(s))
-            break;
-        QThread::msleep(100);
-    }
+    program.WaitFor(
+        [&](const QJsonObject& s) {
+            if (!ProgramDriver::ModalClass(s).isEmpty() && !boxes.contains(ProgramDriver::ModalText(s)))
+                boxes << ProgramDriver::ModalText(s);
+            return !boxes.isEmpty() ||
+                   (WindowCaptions(s, QStringLiteral("EntryWindow")).filter(QStringLiteral("14025.00 CW TS-2000")).size() == 1 &&
+                    EndToEnd::IsEntryWindowReady(s));
+        },
+        5000);
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(" | ").toStdString();
     EXPECT_TRUE(CaptionShows(program, "14025.00 CW TS-2000", 10000)) << EndToEnd::ActiveCaption(program.LastState()).toStdString();
     EXPECT_EQ(TextOf(program, QStringLiteral("StatusPanel1")).startsWith(QLatin1String("Invalid")), false);
-    for (int i = 0; i < 5 && !boxes.isEmpty(); ++i) {
+    for (int i = 0; i < 5 && !ProgramDriver::ModalClass(program.State()).isEmpty(); ++i) {
+        const QString text = ProgramDriver::ModalText(program.LastState());
         program.Key(QStringLiteral("Return"));
-        QThread::msleep(200);
+        program.WaitFor([&](const QJsonObject& s) { return ProgramDriver::ModalText(s) != text; }, 5000);
     }
     ASSERT_TRUE(program.Signal(SIGTERM, 30000));
 }
