@@ -37,6 +37,8 @@
 #include "contests/dx/c_druzhba.h"
 #include "contests/dx/c_vesk_cup.h"
 #include "contests/dx/c_epc_ru_dx.h"
+#include "contests/dx/c_ok_dx_rtty.h"
+#include "contests/dx/c_bartg_sprint.h"
 #include "contests/regional/c_fd_reg1.h"
 #include "core/globals.h"
 #include "station/station.h"
@@ -454,6 +456,8 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("CDruzhba"), &Make<CDruzhba>},
         {QStringLiteral("CVESKCUP"), &Make<CVESKCUP>},
         {QStringLiteral("CEPCRUDX"), &Make<CEPCRUDX>},
+        {QStringLiteral("COKDXRTTY"), &Make<COKDXRTTY>},
+        {QStringLiteral("CBARTGSprint"), &Make<CBARTGSprint>},
     };
     return creators;
 }

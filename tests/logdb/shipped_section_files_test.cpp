@@ -151,7 +151,6 @@ TEST_F(ShippedSectionFiles, EveryLoaderFindsItsFile) {
     const QMap<QString, QString> shippedWith = {
         {"ARI.sec", "with its contest's rules"},
         {"Anatol.sec", "with its contest's rules"},
-        {"BARTG.SEC", "with its contest's rules"},
         {"BRASIL.SEC", "with its contest's rules"},
         {"CNCW.sec", "with its contest's rules"},
         {"CT.sec", "with its contest's rules"},
@@ -314,6 +313,9 @@ TEST_F(ShippedSectionFiles, TheRulesFindTheirValues) {
         {"KDAC", "A01", "", "A01"},
         {"RRTC", "AAA", "", "AAA"},
         {"NAUR", "AB", "", "AB"},
+        {"BARTG", "CF2", "", "VE2"},
+        {"BARTG", "W6", "", "K6"},
+        {"BARTG", "ZL1", "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.abbreviation + " " + c.group);
