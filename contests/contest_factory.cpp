@@ -42,6 +42,8 @@
 #include "contests/dx/c_sac.h"
 #include "contests/dx/c_sartg_ny.h"
 #include "contests/dx/c_ea_rtty.h"
+#include "contests/dx/c_ok_dx_rtty.h"
+#include "contests/dx/c_bartg_sprint.h"
 #include "contests/regional/c_fd_reg1.h"
 #include "core/globals.h"
 #include "station/station.h"
@@ -466,6 +468,8 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("cSAC"), &Make<cSAC>},
         {QStringLiteral("CSartgNYRTY"), &Make<CSartgNYRTY>},
         {QStringLiteral("CEARtty"), &Make<CEARtty>},
+        {QStringLiteral("COKDXRTTY"), &Make<COKDXRTTY>},
+        {QStringLiteral("CBARTGSprint"), &Make<CBARTGSprint>},
     };
     return creators;
 }

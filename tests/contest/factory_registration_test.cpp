@@ -115,7 +115,7 @@ TEST_F(RegistrationTest, OpeningANewDatabaseListsTheGeneralLoggingContests) {
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
               (QStringList{"ARRLDXCW|3.0", "ARRLDXSSB|3.0", "CISDXCW|2.0", "CISDXQPSK|2.0", "CISDXRTTY|2.0", "CISDXSSB|2.0",
                            "CQMMDX|3.0", "DLDXRTTY|2.0", "DX|2.0", "DXPEDITION|2.0", "DXSATELLIT|2.0", "DXSERIAL|2.0", "EPCRUDX|2.0",
-                           "NAURYZDX|3.0", "RUSDXPSK|3.0", "RUSDXRTTY|3.0", "RUSSIANDX|3.0", "UKRAINDX|2.0", "UNDX|2.0",
+                           "NAURYZDX|3.0", "OKDXRTTY|2.0", "RUSDXPSK|3.0", "RUSDXRTTY|3.0", "RUSSIANDX|3.0", "UKRAINDX|2.0", "UNDX|2.0",
                            "VHFDX|2.0"}));
 }
 
@@ -228,6 +228,27 @@ TEST_F(RegistrationTest, ANewDatabaseOffersEveryContestThatHasRules) {
     }
     EXPECT_GE(built, 20);
     EXPECT_TRUE(missing.isEmpty()) << missing.join(' ').toStdString();
+}
+
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheRttyZoneAndTimeContests) {
+    DBInterface::Database_Initialize();
+    ASSERT_TRUE(DBInterface::gLogDatabase);
+    DBInterface::CloseLogDatabaseHandles();
+    const QString tool = QStandardPaths::findExecutable("sqlite3");
+    ASSERT_FALSE(tool.isEmpty());
+    QProcess p;
+    p.start(tool, {DataFile("ham.db"),
+                   "select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                   "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                   "('OKDXRTTY', 'BARTGRTTYS', 'DMCRTTY', 'BAR75RTTYS') order by Name"});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+              (QStringList{
+                  "BAR75RTTYS|BARTG Sprint75 Contest|BARTG-SPRINT|RTTY|2|CountryPrefix|Sect|Continent|2|1|2.0",
+                  "BARTGRTTYS|BARTG Sprint Contest|BARTG-SPRINT|RTTY|2|CountryPrefix|Sect|Continent|2|1|2.0",
+                  "DMCRTTY|DMC RTTY|DMC-RTTY|RTTY|2|CountryPrefix|Sect|Continent|2|1|2.0",
+                  "OKDXRTTY|OK DX RTTY Contest|OK-DX-RTTY|RTTY|2|CountryPrefix|Sect|N/A|1|1|2.0",
+              }));
 }
 
 TEST_F(RegistrationTest, RegisteringAgainKeepsOneRowPerContest) {

@@ -319,6 +319,7 @@ TEST_F(ShippedSectionFiles, TheRulesFindTheirValues) {
         {"Scand", "JW0", "", "JW0"},
         {"SAC", "OH1", "", "OH1"},
         {"SAC", "OJ0", "", "OJ0"},
+        {"BARTG", "W6", "", "K6"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.abbreviation + " " + c.group);
