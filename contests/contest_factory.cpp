@@ -37,6 +37,11 @@
 #include "contests/dx/c_druzhba.h"
 #include "contests/dx/c_vesk_cup.h"
 #include "contests/dx/c_epc_ru_dx.h"
+#include "contests/dx/c_epc_ww_dx.h"
+#include "contests/dx/c_eu_psk_dx.h"
+#include "contests/dx/c_tara_psk.h"
+#include "contests/dx/c_scc_rtty.h"
+#include "contests/dx/c_wwpmc.h"
 #include "contests/regional/c_fd_reg1.h"
 #include "core/globals.h"
 #include "station/station.h"
@@ -454,6 +459,11 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("CDruzhba"), &Make<CDruzhba>},
         {QStringLiteral("CVESKCUP"), &Make<CVESKCUP>},
         {QStringLiteral("CEPCRUDX"), &Make<CEPCRUDX>},
+        {QStringLiteral("CEPCWWDX"), &Make<CEPCWWDX>},
+        {QStringLiteral("CEUPSKDX"), &Make<CEUPSKDX>},
+        {QStringLiteral("CTaraPSKR"), &Make<CTaraPSKR>},
+        {QStringLiteral("CSccRTTY"), &Make<CSccRTTY>},
+        {QStringLiteral("CWWPMC"), &Make<CWWPMC>},
     };
     return creators;
 }
