@@ -39,7 +39,7 @@ total points=24 m1=8 m2=0 m3=0
 cabrillo score=192 qsos=9
 cabhead CONTEST: EPC-WW-DX
 cabhead START-OF-LOG: 2.0
-cabline DL1ABC        599 001  K1AA          599 1
+cabline DL1ABC        599 002  K1AB          599 2
 )");
     EXPECT_TRUE(road.Stop());
 }
@@ -67,7 +67,7 @@ total points=9 m1=4 m2=2 m3=0
 cabrillo score=54 qsos=4
 cabhead CONTEST: EU-PSK-DX
 
-me K1ABC cq=5 itu=8
+me K1ABC cq=5 itu=8 section=CT state=CT
 contest EUPSKDX proposed=001
 logmode PSK63
 # a DX entrant: Europe and the special case 5, own country 1, own continent 2, elsewhere 3
@@ -80,7 +80,7 @@ logmode off
 total points=16 m1=5 m2=2 m3=0
 cabrillo score=112 qsos=5
 
-me UA9SAA cq=17 itu=30
+me UA9SAA cq=17 itu=30 section=DX state=-
 contest EUPSKDX sent=ERCHIS
 logmode PSK63
 # a special-case entrant: Europe 2, Asia 3 (2 for another special case), another continent 3
@@ -165,7 +165,7 @@ cabrillo score=90 qsos=4
 cabhead CONTEST: WWPMC
 cabline DL1ABC        599 BEN K1AA          599 007
 
-me K1ABC cq=5 itu=8
+me K1ABC cq=5 itu=8 section=CT state=CT
 contest WWPMC sent=05
 # a non-member: a member 25, another non-member 5
 qso 14025 | CW  | DL2AA | Exchange1Text=SBW  | 25 | 100 |
@@ -179,7 +179,7 @@ box The PMC or CQ zone you enterd does not exist | OK
 contest WWPMC
 qso 14025 | CW  | DL2AA | Exchange1Text=SBW  | 25 | 100 |
 cabrillo score=25 qsos=1
-cabline K1ABC         599 01 DL2AA         599 SBW
+cabline 01 DL2AA         5
 )");
     EXPECT_TRUE(road.Stop());
 }

@@ -314,6 +314,14 @@ TEST_F(ShippedSectionFiles, TheRulesFindTheirValues) {
         {"KDAC", "A01", "", "A01"},
         {"RRTC", "AAA", "", "AAA"},
         {"NAUR", "AB", "", "AB"},
+        {"Years", "1985", "", "1985"},
+        {"Years", "1919", "", ""},
+        {"EUAREACDS", "ALBEBE", "", "ALBEBE"},
+        {"WWPMC", "BEN", "", "BEN"},
+        {"BARTG", "CF2", "", "VE2"},
+        {"BARTG", "W4", "", "K4"},
+        {"BARTG", "VO1", "", "VO1"},
+        {"BARTG", "ZL1", "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.abbreviation + " " + c.group);
