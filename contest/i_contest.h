@@ -76,4 +76,7 @@ public:
     virtual int MultiplierBands() = 0;
     virtual void CallsignChanged(Contact& contact) = 0;
     virtual QString DigitalModeSqlString(ContactFields& contact) = 0;
+    // The log of this contest was just created or opened and is the current one; the rules
+    // may check what the operator entered for it once, here, rather than while judging contacts.
+    virtual void LogOpened(ContestInstance&) {}
 };

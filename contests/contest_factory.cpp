@@ -44,6 +44,11 @@
 #include "contests/dx/c_ea_rtty.h"
 #include "contests/dx/c_ok_dx_rtty.h"
 #include "contests/dx/c_bartg_sprint.h"
+#include "contests/dx/c_epc_ww_dx.h"
+#include "contests/dx/c_eu_psk_dx.h"
+#include "contests/dx/c_tara_psk.h"
+#include "contests/dx/c_scc_rtty.h"
+#include "contests/dx/c_wwpmc.h"
 #include "contests/regional/c_fd_reg1.h"
 #include "core/globals.h"
 #include "station/station.h"
@@ -470,6 +475,11 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("CEARtty"), &Make<CEARtty>},
         {QStringLiteral("COKDXRTTY"), &Make<COKDXRTTY>},
         {QStringLiteral("CBARTGSprint"), &Make<CBARTGSprint>},
+        {QStringLiteral("CEPCWWDX"), &Make<CEPCWWDX>},
+        {QStringLiteral("CEUPSKDX"), &Make<CEUPSKDX>},
+        {QStringLiteral("CTaraPSKR"), &Make<CTaraPSKR>},
+        {QStringLiteral("CSccRTTY"), &Make<CSccRTTY>},
+        {QStringLiteral("CWWPMC"), &Make<CWWPMC>},
     };
     return creators;
 }

@@ -266,6 +266,7 @@ void Station::ContestChanged(const QString& contestName, int contestNr) {
     TovoLoggerCommon::TraceScope trace(QStringLiteral("Station.ContestChanged"), TovoLoggerCommon::kTraceGeneral);
     DBInterface::Database_Initialize();
     ContestFramework::LoadCurrentContest(contestName, contestNr);
+    if (m_contest && m_contestInstance) m_contest->contestobj()->LogOpened(*m_contestInstance);
 
     emit SpotsCleared();
     if (gResetSpotManager) gResetSpotManager();

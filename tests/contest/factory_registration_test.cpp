@@ -115,6 +115,7 @@ TEST_F(RegistrationTest, OpeningANewDatabaseListsTheGeneralLoggingContests) {
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
               (QStringList{"ARRLDXCW|3.0", "ARRLDXSSB|3.0", "CISDXCW|2.0", "CISDXQPSK|2.0", "CISDXRTTY|2.0", "CISDXSSB|2.0",
                            "CQMMDX|3.0", "DLDXRTTY|2.0", "DX|2.0", "DXPEDITION|2.0", "DXSATELLIT|2.0", "DXSERIAL|2.0", "EPCRUDX|2.0",
+                           "EPCWWDX|2.0", "EUPSKDX|3.0",
                            "NAURYZDX|3.0", "OKDXRTTY|2.0", "RUSDXPSK|3.0", "RUSDXRTTY|3.0", "RUSSIANDX|3.0", "UKRAINDX|2.0", "UNDX|2.0",
                            "VHFDX|2.0"}));
 }
@@ -278,6 +279,29 @@ TEST_F(RegistrationTest, AFailingSectionLoaderDoesNotStopTheOthers) {
     EXPECT_EQ(report.at(5).error, "CNCW.sec is damaged");
     EXPECT_EQ(report.at(6).result, SectionLoadResult::NotLoaded);
     EXPECT_EQ(report.at(59).result, SectionLoadResult::Loaded);
+}
+
+TEST_F(RegistrationTest, ANewDatabaseHoldsThePskAndClubMemberContests) {
+    DBInterface::Database_Initialize();
+    ASSERT_TRUE(DBInterface::gLogDatabase);
+    DBInterface::CloseLogDatabaseHandles();
+    const QString tool = QStandardPaths::findExecutable("sqlite3");
+    ASSERT_FALSE(tool.isEmpty());
+    QProcess p;
+    p.start(tool, {DataFile("ham.db"),
+                   "select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                   "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                   "('EPCWWDX', 'EUPSKDX', 'TARAPSK', 'SCCRTTY', 'WWPMC') order by Name"});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    // WWPMC passes no Cabrillo version: the registration's own default applies.
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+              (QStringList{
+                  "EPCWWDX|EPC WW DX|EPC-WW-DX|PSK|2|CountryPrefix|N/A|N/A|1|1|2.0",
+                  "EUPSKDX|EU-PSK-DX|EU-PSK-DX|PSK|2|CountryPrefix|Sect|N/A|1|1|3.0",
+                  "SCCRTTY|SCC RTTY|SCC-RTTY|RTTY|2|Sect|N/A|N/A|1|1|2.0",
+                  "TARAPSK|TARA PSK Rumble|TARAPSKR|PSK|2|CountryPrefix|Section|N/A|1|1|2.0",
+                  "WWPMC|WWPMC|WWPMC|Both|3|Sect|N/A|N/A|1|1|2.0",
+              }));
 }
 
 }  // namespace

@@ -78,7 +78,8 @@ TEST_F(FactoryTest, ReportsKeysWithoutAClassYet) {
                              "CQ160CW", "CQ160SSB", "ARRL10M", "ARRL160", "ARRLRTTY", "TARARTTY", "RAC", "LOTWCW", "LOTWSSB", "LOTWRTTY",
                              "RUSSIANDX", "RUSDXRTTY", "RUSDXPSK", "KPC", "CQM", "RDAC", "DRUZHBA", "VESKCUP", "EPCRUDX",
                              "SARTGNYRTY", "SARTGRTTY", "EARTTY", "EAPSK", "JARTSWWRTY", "ANATOLRTTY", "DLDXRTTY", "SACCW", "SACSSB",
-                             "OKDXRTTY", "BARTGRTTYS", "DMCRTTY", "BAR75RTTYS"})
+                             "OKDXRTTY", "BARTGRTTYS", "DMCRTTY", "BAR75RTTYS",
+                             "EPCWWDX", "EUPSKDX", "TARAPSK", "SCCRTTY", "WWPMC"})
         EXPECT_FALSE(missing.contains(key)) << key;
     for (const auto& k : SetupContests::FactoryKeys())
         EXPECT_EQ(SetupContests::IsClassBuilt(k.className), !missing.contains(k.key)) << k.key;

@@ -320,6 +320,12 @@ TEST_F(ShippedSectionFiles, TheRulesFindTheirValues) {
         {"SAC", "OH1", "", "OH1"},
         {"SAC", "OJ0", "", "OJ0"},
         {"BARTG", "W6", "", "K6"},
+        {"Years", "1985", "", "1985"},
+        {"Years", "1919", "", ""},
+        {"EUAREACDS", "ALBEBE", "", "ALBEBE"},
+        {"WWPMC", "BEN", "", "BEN"},
+        {"BARTG", "W4", "", "K4"},
+        {"BARTG", "VO1", "", "VO1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.abbreviation + " " + c.group);

@@ -380,6 +380,14 @@ bool RoadTableRunner::NewLog(const QString& spec) {
     }
     m_program->Click(QStringLiteral("OkButton"));
     m_logBase = LastRow();
+    // A box the opened log raises (its rules checking what was entered) is answered first.
+    if (!m_boxes.empty()) {
+        while (!m_boxes.empty()) {
+            if (!m_program->WaitFor(IsAsking, 5000)) break;
+            if (!AnswerBox(m_program->LastState())) return false;
+        }
+        if (!NoBoxesLeft("File > New")) return false;
+    }
     return EntryReady("File > New");
 }
 
