@@ -37,6 +37,7 @@
 #include "contests/dx/c_druzhba.h"
 #include "contests/dx/c_vesk_cup.h"
 #include "contests/dx/c_epc_ru_dx.h"
+#include "contests/dx/c_ukdx.h"
 #include "contests/regional/c_fd_reg1.h"
 #include "core/globals.h"
 #include "station/station.h"
@@ -454,6 +455,7 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("CDruzhba"), &Make<CDruzhba>},
         {QStringLiteral("CVESKCUP"), &Make<CVESKCUP>},
         {QStringLiteral("CEPCRUDX"), &Make<CEPCRUDX>},
+        {QStringLiteral("CUKDX"), &Make<CUKDX>},
     };
     return creators;
 }

@@ -103,7 +103,7 @@ TEST_F(RegistrationTest, OpeningANewDatabaseListsTheGeneralLoggingContests) {
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
               (QStringList{"ARRLDXCW|3.0", "ARRLDXSSB|3.0", "CISDXCW|2.0", "CISDXQPSK|2.0", "CISDXRTTY|2.0", "CISDXSSB|2.0",
                            "CQMMDX|3.0", "DX|2.0", "DXPEDITION|2.0", "DXSATELLIT|2.0", "DXSERIAL|2.0", "EPCRUDX|2.0",
-                           "NAURYZDX|3.0", "RUSDXPSK|3.0", "RUSDXRTTY|3.0", "RUSSIANDX|3.0", "UKRAINDX|2.0", "UNDX|2.0",
+                           "NAURYZDX|3.0", "RUSDXPSK|3.0", "RUSDXRTTY|3.0", "RUSSIANDX|3.0", "UKDXCW|2.0", "UKDXRTTY|2.0", "UKDXSSB|2.0", "UKRAINDX|2.0", "UNDX|2.0",
                            "VHFDX|2.0"}));
 }
 
@@ -233,6 +233,26 @@ TEST_F(RegistrationTest, ANewDatabaseOffersEveryContestThatHasRules) {
     }
     EXPECT_GE(built, 20);
     EXPECT_TRUE(missing.isEmpty()) << missing.join(' ').toStdString();
+}
+
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheBritishContests) {
+    DBInterface::Database_Initialize();
+    ASSERT_TRUE(DBInterface::gLogDatabase);
+    DBInterface::CloseLogDatabaseHandles();
+    const QString tool = QStandardPaths::findExecutable("sqlite3");
+    ASSERT_FALSE(tool.isEmpty());
+    QProcess p;
+    p.start(tool, {DataFile("ham.db"),
+                   "select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                   "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                   "('UKDXCW', 'UKDXSSB', 'UKDXRTTY') order by Name"});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+              (QStringList{
+                  "UKDXCW|UKDX CW|UKDX-CW|CW|2|CountryPrefix|SECT|N/A|1|1|2.0",
+                  "UKDXRTTY|UKDX RTTY|UKDX-RTTY|RTTY|2|CountryPrefix|SECT|N/A|1|1|2.0",
+                  "UKDXSSB|UKDX SSB|UKDX-SSB|SSB|2|CountryPrefix|SECT|N/A|1|1|2.0",
+              }));
 }
 
 TEST_F(RegistrationTest, RegisteringAgainKeepsOneRowPerContest) {

@@ -1,0 +1,66 @@
+// The British contests on the real road: the started program on a fresh data folder, the
+// operator's keys, the log read back with sqlite3 and the Cabrillo file. The expected figures
+// are the contests' rules worked by hand beside each row.
+
+#include <gtest/gtest.h>
+
+#include "tests/support/road_table_runner.h"
+
+namespace {
+
+class BritishRoadTest : public TestSupport::RoadTableTest {};
+
+TEST_F(BritishRoadTest, UkDxFromEnglandAndFromAbroad) {
+    TestSupport::RoadTableRunner road(home.path());
+    road.Run(R"(
+me G3ABC cq=14 itu=27
+offered UKDXCW
+offered UKDXSSB
+offered UKDXRTTY
+contest UKDXCW sent=KT
+# from England: the own country 1, the own continent 2 (Scotland too), elsewhere 3; a serial
+# number is no area
+qso 14025 | CW | DL1AA    | Exchange1Text=001 | 2 | 100 |
+qso 14025 | CW | G4BB     | Exchange1Text=BS  | 1 | 110 |
+qso 14025 | CW | GM3CC    | Exchange1Text=LN  | 2 | 110 |
+qso 14025 | CW | JA1AA    | Exchange1Text=5   | 3 | 100 |
+qso 14025 | CW | G4DD     | Exchange1Text=bs  | 1 | 000 |
+# countries and areas count again on another band
+qso 7025  | CW | G4EE     | Exchange1Text=BS  | 1 | 110 |
+# the space bar offers the area a station sent before, never its serial number
+qso 7025  | CW | G4BB     |                   | 1 | 000 |
+# maritime mobile: 3 points, no multiplier of either kind
+qso 14025 | CW | DL2AA/MM | Exchange1Text=7   | 3 | 000 |
+qso 14025 | CW | G4FF     | Exchange1Text=ZZ  |   |     | Missing/Invalid Area code!
+qso 14025 | CW | DL3AA    | Exchange1Text=XX  |   |     | Missing/Invalid qsonr!!
+# a dupe: the space bar puts in what the station sent
+qso 14025 | CW | DL1AA    |                   | 0 | D   |
+# 2+1+2+3+1+1+1+3; countries DL G GM JA on 20 m and G on 40 m; areas BS LN on 20 m, BS on 40 m
+total points=14 m1=5 m2=3 m3=0
+# 14 x (5 + 3)
+cabrillo score=112 qsos=9
+cabhead START-OF-LOG: 2.0
+cabhead CONTEST: UKDX-CW
+
+me DL1ABC cq=14 itu=28
+contest UKDXSSB
+# from abroad: a UK station 5, the own country 1, the own continent 2, elsewhere 3
+qso 14200 | USB | G3AA  | Exchange1Text=BS | 5 | 110 |
+qso 14200 | USB | GM3BB | Exchange1Text=LN | 5 | 110 |
+qso 14200 | USB | DL2AA | Exchange1Text=12 | 1 | 100 |
+qso 14200 | USB | F1AA  | Exchange1Text=3  | 2 | 100 |
+qso 14200 | USB | W1AA  | Exchange1Text=44 | 3 | 100 |
+qso 14200 | USB | G3CC  | Exchange1Text=BS | 5 | 000 |
+qso 7100  | LSB | G3DD  | Exchange1Text=SK | 5 | 110 |
+# countries G GM DL F K on 20 m, G on 40 m; areas BS LN SK
+total points=26 m1=6 m2=3 m3=0
+# 26 x (6 + 3)
+cabrillo score=234 qsos=7
+cabhead CONTEST: UKDX-SSB
+)");
+    EXPECT_EQ(road.Sql(QStringLiteral("select Call, NR, Sect, Exchange1 from ZUZOR where Call in ('G4DD', 'JA1AA') order by Call")).trimmed(),
+              QStringLiteral("G4DD|0|BS|BS\nJA1AA|5||5"));
+    EXPECT_TRUE(road.Stop());
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+// The British contests' rules beside the log: the UK side tests, points and multipliers from each
+// side, the exchange as a serial number or an area, and the print lines.
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+
+#include "contest/contest.h"
+#include "contest/contest_instance.h"
+#include "contest/i_contest.h"
+#include "contests/dx/uk_side.h"
+#include "logdb/contact.h"
+#include "logdb/packet_spot.h"
+#include "tests/contests_dx/rules_harness.h"
+
+namespace DxRulesTest {
+namespace {
+
+using BritishRulesTest = RulesHarness;
+
+constexpr const char* kUkdxAreas = R"(
+lookup UKDX BS=BS LN=LN SK=SK
+)";
+
+TEST_F(BritishRulesTest, UkDxFromScotland) {
+    Run(QStringLiteral(R"(
+me GM3ABC cq=14 itu=27 sent=LN
+contest UKDXCW
+%1
+# the own country 1, another UK country 2 (Shetland too), Europe 2, elsewhere 3
+qso 12:01 | 14025 | CW | GM4AA    | Exchange1=LN  | 1 | 110 |
+qso 12:02 | 14025 | CW | G4BB     | Exchange1=BS  | 2 | 110 |
+qso 12:03 | 14025 | CW | GM0SHE   | Exchange1=SK  | 2 | 110 |
+qso 12:04 | 14025 | CW | GU3CC    | Exchange1=BS  | 2 | 100 |
+qso 12:05 | 14025 | CW | K1XX     | Exchange1=5   | 3 | 100 |
+qso 12:06 | 14025 | CW | DL3AA/MM | Exchange1=4   | 3 | 000 |
+qso 12:07 | 14025 | CW | G4DD     | Exchange1=ZZ  |   |     | Missing/Invalid Area code!
+qso 12:08 | 14025 | CW | DL4AA    | Exchange1=X   |   |     | Missing/Invalid qsonr!!
+cab LN / 004
+total points=13 m1=5 m2=3 m3=0 score=104
+)")
+            .arg(QLatin1String(kUkdxAreas)));
+}
+
+TEST_F(BritishRulesTest, UkDxFromGermany) {
+    Run(QStringLiteral(R"(
+me DL1ABC cq=14 itu=28 sent=001
+contest UKDXSSB
+%1
+# a UK station 5 except Shetland, which scores by distance; an area number stays three digits
+qso 12:01 | 14200 | USB | G4BB    | Exchange1=BS | 5 | 110 |
+qso 12:02 | 14200 | USB | GM0SHE  | Exchange1=SK | 2 | 110 |
+qso 12:03 | 14200 | USB | GU3CC   | Exchange1=BS | 5 | 100 |
+qso 12:04 | 14200 | USB | DL2AA   | Exchange1=7 SentNR=4 | 1 | 100 |
+cab 004 / 007
+total points=13 m1=4 m2=2 m3=0 score=78
+)")
+            .arg(QLatin1String(kUkdxAreas)));
+}
+
+// The exchange box: a number is the serial and empties the area, an area code fills both with the
+// list's key, an unknown code leaves nothing.
+TEST_F(BritishRulesTest, UkDxExchangeIsASerialOrAnArea) {
+    SetMe(QStringLiteral("DL1ABC cq=14 itu=28"));
+    AddLookup("UKDX", "BS", "BS");
+    LoadContest(QStringLiteral("UKDXCW"));
+    const struct {
+        const char* typed;
+        int nr;
+        const char* sect;
+        const char* exchange1;
+    } cases[] = {{"123", 123, "", "123"}, {"bs", 0, "BS", "BS"}, {"ZZ", 0, "", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto contact = Make(QStringLiteral("G4BB"), QStringLiteral("12:00"), 14025, QStringLiteral("CW"));
+        contact->SetNR(9);
+        contact->SetSect(QStringLiteral("LN"));
+        QLineEdit box(QString::fromLatin1(c.typed));
+        contact->SetExchange1(box.text());
+        contest->contestobj()->Exchange1Changed(*contact, &box);
+        EXPECT_EQ(contact->NR(), c.nr);
+        EXPECT_EQ(contact->Sect().toStdString(), c.sect);
+        EXPECT_EQ(contact->Exchange1().toStdString(), c.exchange1);
+    }
+}
+
+// A spot never stands for a UK area; the country it does.
+TEST_F(BritishRulesTest, UkDxAreaIsNoMultiplierOfASpot) {
+    SetMe(QStringLiteral("DL1ABC cq=14 itu=28"));
+    LoadContest(QStringLiteral("UKDXCW"));
+    PacketSpot spot;
+    spot.SetCallSign(QStringLiteral("G4BB"));
+    spot.SetCountryPrefix(QStringLiteral("G"));
+    spot.SetSect(QStringLiteral("BS"));
+    EXPECT_EQ(contest->contestobj()->MultSqlString(spot).toStdString(), "CountryPrefix = 'G'");
+    EXPECT_EQ(contest->contestobj()->MultSqlString2(spot).toStdString(), "");
+    auto contact = Make(QStringLiteral("G4BB"), QStringLiteral("12:00"), 14025, QStringLiteral("CW"));
+    contact->SetSect(QStringLiteral("BS"));
+    EXPECT_EQ(contest->contestobj()->MultSqlString2(*contact).toStdString(), "Sect = 'BS'");
+}
+
+TEST_F(BritishRulesTest, UkDxPrintLineFromEachSide) {
+    for (const bool uk : {true, false}) {
+        SCOPED_TRACE(uk ? "from the UK" : "from abroad");
+        SetMe(uk ? QStringLiteral("G3ABC cq=14 itu=27 sent=KT") : QStringLiteral("DL1ABC cq=14 itu=28 sent=001"));
+        LoadContest(QStringLiteral("UKDXCW"));
+        auto contact = Make(QStringLiteral("G4BB"), QStringLiteral("2026-09-05 13:05"), 14025, QStringLiteral("CW"));
+        contact->SetSNT(QStringLiteral("599"));
+        contact->SetRCV(QStringLiteral("599"));
+        contact->SetSentNR(uk ? 7 : 1234);
+        contact->SetExchange1(QStringLiteral("5"));
+        contact->SetCountryPrefix(QStringLiteral("G"));
+        contact->SetIsMultiplier1(1);
+        contact->SetPoints(1);
+        const QString sent = uk ? QStringLiteral("  KT  ") : QStringLiteral(" 1234");
+        const QString myCall = uk ? QStringLiteral("G3ABC       ") : QStringLiteral("DL1ABC      ");
+        EXPECT_EQ(contest->contestobj()->GenericPrintString(*contact).toStdString(),
+                  (QStringLiteral("20260905 1305  14025.0 CW   ") + myCall + QStringLiteral(" 599") + sent +
+                   QStringLiteral("  G4BB            599   005   G             1"))
+                      .toStdString());
+    }
+}
+
+}  // namespace
+}  // namespace DxRulesTest
