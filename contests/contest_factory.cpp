@@ -38,6 +38,7 @@
 #include "contests/dx/c_vesk_cup.h"
 #include "contests/dx/c_epc_ru_dx.h"
 #include "contests/dx/c_ukdx.h"
+#include "contests/dx/c_iota.h"
 #include "contests/regional/c_fd_reg1.h"
 #include "core/globals.h"
 #include "station/station.h"
@@ -456,6 +457,7 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("CVESKCUP"), &Make<CVESKCUP>},
         {QStringLiteral("CEPCRUDX"), &Make<CEPCRUDX>},
         {QStringLiteral("CUKDX"), &Make<CUKDX>},
+        {QStringLiteral("CIOTA"), &Make<CIOTA>},
     };
     return creators;
 }

@@ -64,3 +64,43 @@ cabhead CONTEST: UKDX-SSB
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BritishRoadTest, IotaFromTheMainlandAndFromAnIsland) {
+    TestSupport::RoadTableRunner road(home.path());
+    road.Run(R"(
+me DL1ABC cq=14 itu=28
+offered IOTA
+contest IOTA proposed=001
+# from the mainland: 2 for a mainland station, 15 for an island; an island counts per band and mode
+qso 14025 | CW  | G4AA  | RcvNrText=1 SectionText=EU5   | 15 | 100 |
+qso 14025 | CW  | F1AA  | RcvNrText=2                   | 2  | 000 |
+qso 14025 | CW  | GM4AA | RcvNrText=3 SectionText=EU005 | 15 | 000 |
+qso 14200 | USB | G4BB  | RcvNrText=4 SectionText=EU005 | 15 | 100 |
+qso 14025 | CW  | I1AA  | RcvNrText=5 SectionText=EUX   |    |     | Invalid Island ### in IOTA Nr
+qso 14025 | CW  | I1AB  | SectionText=EU5               |    |     | Missing/Invalid Serial Number
+# 15 + 2 + 15 + 15; EU005 on CW and on USB
+total points=47 m1=2 m2=0 m3=0
+cabrillo score=94 qsos=4
+cabhead START-OF-LOG: 3.0
+cabhead CONTEST: RSGB-IOTA
+cabline DL1ABC        599 0001 ------ G4AA          599 0001 EU-005
+cabline DL1ABC        599 0002 ------ F1AA          599 0002 ------
+
+me G3ABC cq=14 itu=27
+contest IOTA sent=001_EU005
+# from an island: 5 for the mainland and for the own island, 15 for another island
+qso 14025 | CW | G4AA  | RcvNrText=1 SectionText=EU5  | 5  | 100 |
+qso 14025 | CW | DL2AA | RcvNrText=2                  | 5  | 000 |
+qso 14025 | CW | F1AA  | RcvNrText=3 SectionText=EU64 | 15 | 100 |
+total points=25 m1=2 m2=0 m3=0
+cabrillo score=50 qsos=3
+cabline G3ABC         599 0003 EU-005 F1AA          599 0003 EU-064
+)");
+    EXPECT_EQ(road.Sql(QStringLiteral("select Call, Sect from ZUZOR where Call in ('G4AA', 'F1AA') order by rowid")).trimmed(),
+              QStringLiteral("G4AA|EU005\nF1AA|\nG4AA|EU005\nF1AA|EU064"));
+    EXPECT_TRUE(road.Stop());
+}
+
+}  // namespace

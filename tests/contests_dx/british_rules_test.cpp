@@ -8,7 +8,10 @@
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
 #include "contest/i_contest.h"
+#include "contests/dx/c_iota.h"
 #include "contests/dx/uk_side.h"
+#include "core/startup_settings.h"
+#include "logdb/call_history.h"
 #include "logdb/contact.h"
 #include "logdb/packet_spot.h"
 #include "tests/contests_dx/rules_harness.h"
@@ -119,6 +122,107 @@ TEST_F(BritishRulesTest, UkDxPrintLineFromEachSide) {
                    QStringLiteral("  G4BB            599   005   G             1"))
                       .toStdString());
     }
+}
+
+}  // namespace
+}  // namespace DxRulesTest
+
+namespace DxRulesTest {
+namespace {
+
+// Only the space bar of the entry window offers a continent; these tables type every box.
+class IotaRulesTest : public RulesHarness {
+protected:
+    void SetUp() override {
+        RulesHarness::SetUp();
+        enterMode = gEnterMode;
+        gEnterMode = true;
+    }
+    void TearDown() override {
+        gEnterMode = enterMode;
+        RulesHarness::TearDown();
+    }
+    bool enterMode = false;
+};
+
+TEST_F(IotaRulesTest, FromTheMainland) {
+    Run(QStringLiteral(R"(
+me DL1ABC cq=14 itu=28 sent=001
+contest IOTA
+qso 12:01 | 14025 | CW  | G4AA  | NR=1 Sect=EU5   | 15 | 100 |
+qso 12:02 | 14025 | CW  | F1AA  | NR=2            | 2  | 000 |
+qso 12:03 | 14025 | CW  | GM4AA | NR=3 Sect=EU005 | 15 | 000 |
+qso 12:04 | 14200 | USB | G4BB  | NR=4 Sect=EU005 | 15 | 100 |
+# a reference written with its dash is kept as it was typed
+qso 12:05 | 7025  | CW  | G4CC  | NR=5 Sect=EU-005 SNT=599 RCV=599 SentNR=5 | 15 | 100 |
+cab 001 / EU-005
+cab99 "DL1ABC        599 0005 ------ G4CC          599 0005 EU-005"
+qso 12:06 | 14025 | CW  | I1AA  | NR=6 Sect=eu5   |    |     | Invalid Continent in IOTA Nr
+qso 12:07 | 14025 | CW  | I1AB  | NR=7 Sect=EUX   |    |     | Invalid Island ### in IOTA Nr
+qso 12:08 | 14025 | CW  | I1AC  | NR=8 Sect=EU    |    |     | Invalid Island ### in IOTA Nr
+qso 12:09 | 14025 | CW  | I1AD  |                 |    |     | Missing/Invalid Serial Number
+qso 12:10 | 14025 | CW  | I1AE  | Sect=XX5        |    |     | Invalid Continent in IOTA Nr
+total points=62 m1=3 m2=0 m3=0 score=186
+)"));
+}
+
+TEST_F(IotaRulesTest, FromAnIsland) {
+    Run(QStringLiteral(R"(
+me G3ABC cq=14 itu=27 sent=001_EU005
+contest IOTA
+qso 12:01 | 14025 | CW | G4AA  | NR=1 Sect=EU5  | 5  | 100 |
+qso 12:02 | 14025 | CW | DL2AA | NR=2           | 5  | 000 |
+qso 12:03 | 14025 | CW | F1AA  | NR=3 Sect=EU64 SNT=599 RCV=599 SentNR=3 | 15 | 100 |
+cab99 "G3ABC         599 0003 EU-005 F1AA          599 0003 EU-064"
+total points=25 m1=2 m2=0 m3=0 score=50
+)"));
+}
+
+TEST_F(IotaRulesTest, ReferencesAreKeptWithThreeDigits) {
+    const struct {
+        const char* typed;
+        const char* kept;
+    } cases[] = {{"EU5", "EU005"}, {"EU005", "EU005"}, {"NA211", "NA211"}, {"EU-005", "EU-005"},
+                 {"EUX", "EUX"},   {"EU", "EU"},       {"", ""},           {"OC1234", "OC1234"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CIOTA::NormalisedReference(QString::fromLatin1(c.typed)).toStdString(), c.kept) << c.typed;
+}
+
+// The space bar reads the call history of the worked call (the contact handed in), then offers
+// the continent of its country once a serial number is in and the operator does not send with Enter.
+TEST_F(IotaRulesTest, TheSpaceBarOffersTheWorkedCallsIslandOrItsContinent) {
+    SetMe(QStringLiteral("DL1ABC cq=14 itu=28 sent=001"));
+    LoadContest(QStringLiteral("IOTA"));
+    const bool lookup = gCallHistoryLookup;
+    gCallHistoryLookup = true;
+    auto other = Make(QStringLiteral("JA1AA"), QStringLiteral("12:00"), 14025, QStringLiteral("CW"));
+    other->CallHist()->SetSect(QStringLiteral("AS007"));
+    other->CallHist()->SetCallHistoryValid(true);
+    station->SetCurrentContact(1, other);
+    station->SetCurrentContact(2, other);
+    const struct {
+        const char* history;
+        int nr;
+        bool enter;
+        const char* box;
+    } cases[] = {
+        {"EU005", 0, true, "EU005"},
+        {"", 5, false, "EU"},
+        {"", 5, true, ""},
+        {"", 0, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.history) + " " + std::to_string(c.nr));
+        gEnterMode = c.enter;
+        auto contact = Make(QStringLiteral("G4AA"), QStringLiteral("12:01"), 14025, QStringLiteral("CW"));
+        contact->SetNR(c.nr);
+        contact->CallHist()->SetSect(QString::fromLatin1(c.history));
+        contact->CallHist()->SetCallHistoryValid(true);
+        QLineEdit exchange, section, zone, grid;
+        contest->SpacePressed(*contact, false, &exchange, &section, &zone, &grid);
+        EXPECT_EQ(section.text().toStdString(), c.box);
+    }
+    gCallHistoryLookup = lookup;
 }
 
 }  // namespace
