@@ -39,6 +39,7 @@
 #include "contests/dx/c_epc_ru_dx.h"
 #include "contests/dx/c_ukdx.h"
 #include "contests/dx/c_iota.h"
+#include "contests/dx/c_rsgb2128.h"
 #include "contests/regional/c_fd_reg1.h"
 #include "core/globals.h"
 #include "station/station.h"
@@ -458,6 +459,7 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("CEPCRUDX"), &Make<CEPCRUDX>},
         {QStringLiteral("CUKDX"), &Make<CUKDX>},
         {QStringLiteral("CIOTA"), &Make<CIOTA>},
+        {QStringLiteral("CRSGB2128"), &Make<CRSGB2128>},
     };
     return creators;
 }

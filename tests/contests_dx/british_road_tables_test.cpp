@@ -104,3 +104,50 @@ cabline G3ABC         599 0003 EU-005 F1AA          599 0003 EU-064
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BritishRoadTest, TwentyOneTwentyEightFromEnglandAndFromGermany) {
+    TestSupport::RoadTableRunner road(home.path());
+    road.Run(R"(
+me G3ABC cq=14 itu=27
+offered RSGB2128
+contest RSGB2128 proposed=001_District sent=001_KT
+# a UK station works stations abroad, 3 points each; countries, and call areas of the USA, once
+# per band and mode
+qso 21025 | CW  | DL1AA | Exchange1Text=5  | 3 | 100 |
+qso 21025 | CW  | DL2AA | RcvNrText=9      | 3 | 000 |
+qso 21025 | CW  | K1AA  | Exchange1Text=12 | 3 | 100 |
+qso 21025 | CW  | W1AB  | Exchange1Text=3  | 3 | 000 |
+qso 21025 | CW  | K6AA  | Exchange1Text=4  | 3 | 100 |
+qso 28025 | CW  | DL1AA | Exchange1Text=6  | 3 | 100 |
+qso 21200 | USB | DL1AA | Exchange1Text=7  | 3 | 100 |
+qso 21025 | CW  | G4BB  | Exchange1Text=8  |   |     | Only non-UK stations allowed!!
+qso 21025 | CW  | GU3AA | Exchange1Text=8  |   |     | Only non-UK stations allowed!!
+qso 21025 | CW  | F1AA  |                  |   |     | Invalid Number!!
+# 7 x 3; DL K1 K6 on 21 MHz CW, DL on 28 MHz CW and on 21 MHz SSB
+total points=21 m1=5 m2=0 m3=0
+cabrillo score=105 qsos=7
+cabhead START-OF-LOG: 2.0
+cabhead CONTEST: RSGB-21/28
+cabline G3ABC         599 001 KT     DL1AA         599 005 --
+
+me DL1ABC cq=14 itu=28
+contest RSGB2128 proposed=001
+# abroad: only UK stations, 3 points; UK districts once per band and mode
+qso 21025 | CW | G4BB  | RcvNrText=12 Exchange1Text=PE | 3 | 100 |
+qso 21025 | CW | GM4AA | RcvNrText=3 Exchange1Text=LN  | 3 | 100 |
+qso 21025 | CW | G4CC  | RcvNrText=4 Exchange1Text=pe  | 3 | 000 |
+qso 21025 | CW | F1AA  | RcvNrText=5                   |   |     | Only UK stations allowed!!
+qso 21025 | CW | G4DD  | RcvNrText=6 Exchange1Text=ZZ  |   |     | Invalid District!!
+qso 21025 | CW | G4EE  | Exchange1Text=PE              |   |     | Invalid Number!!
+total points=9 m1=2 m2=0 m3=0
+cabrillo score=18 qsos=3
+cabline DL1ABC        599 001 --     G4BB          599 012 PE
+)");
+    EXPECT_EQ(road.Sql(QStringLiteral("select Call, Sect from ZUZOR where Call in ('K1AA', 'W1AB', 'K6AA', 'G4CC') order by rowid")).trimmed(),
+              QStringLiteral("K1AA|K1\nW1AB|K1\nK6AA|K6\nG4CC|PE"));
+    EXPECT_TRUE(road.Stop());
+}
+
+}  // namespace

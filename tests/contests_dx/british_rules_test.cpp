@@ -227,3 +227,67 @@ TEST_F(IotaRulesTest, TheSpaceBarOffersTheWorkedCallsIslandOrItsContinent) {
 
 }  // namespace
 }  // namespace DxRulesTest
+
+namespace DxRulesTest {
+namespace {
+
+using Rsgb2128RulesTest = RulesHarness;
+
+TEST_F(Rsgb2128RulesTest, GuernseyAndShetlandAreUkOnBothSides) {
+    Run(QStringLiteral(R"(
+me GU3ABC cq=14 itu=27 sent=001_KT
+contest RSGB2128
+lookup RSGB PE=PE KT=KT
+qso 12:01 | 21025 | CW | GM0SHE | Exchange1=PE NR=1 |   |     | Only non-UK stations allowed!!
+qso 12:02 | 21025 | CW | G4BB   | Exchange1=PE NR=1 |   |     | Only non-UK stations allowed!!
+qso 12:03 | 21025 | CW | VK2AA  | Exchange1=4       | 3 | 100 |
+qso 12:04 | 21025 | CW | VK3AA  | Exchange1=5       | 3 | 100 |
+qso 12:05 | 21025 | CW | VK2AB  | Exchange1=6       | 3 | 000 |
+total points=9 m1=2 m2=0 m3=0 score=18
+)"));
+    Run(QStringLiteral(R"(
+me DL1ABC cq=14 itu=28 sent=001
+contest RSGB2128
+qso 12:11 | 21025 | CW | GM0SHE | Exchange1=PE NR=2 | 3 | 100 |
+qso 12:12 | 21025 | CW | GU3AA  | Exchange1=KT NR=3 | 3 | 100 |
+qso 12:13 | 21025 | CW | F1AA   | Exchange1=4       |   |     | Only UK stations allowed!!
+)"));
+}
+
+// A UK station whose sent exchange gives no district: the Cabrillo field and the print line say so.
+TEST_F(Rsgb2128RulesTest, LinesWithAndWithoutTheOwnDistrict) {
+    const struct {
+        const char* me;
+        const char* cabDistrict;
+        const char* printDistrict;
+    } cases[] = {
+        {"G3ABC cq=14 itu=27 sent=001_KT", "KT     ", "  KT"},
+        {"G3ABC cq=14 itu=27 sent=001", "??     ", "  ??"},
+        {"G3ABC cq=14 itu=27 sent=001_KTX", "KTX    ", "  ??"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.me);
+        SetMe(QString::fromLatin1(c.me));
+        LoadContest(QStringLiteral("RSGB2128"));
+        auto contact = Make(QStringLiteral("DL1AA"), QStringLiteral("2026-09-05 13:05"), 21025, QStringLiteral("CW"));
+        contact->SetSNT(QStringLiteral("599"));
+        contact->SetRCV(QStringLiteral("599"));
+        contact->SetSentNR(1000);
+        contact->SetNR(5);
+        contact->SetExchange1(QStringLiteral("5"));
+        contact->SetCountryPrefix(QStringLiteral("DL"));
+        contact->SetIsMultiplier1(1);
+        contact->SetPoints(3);
+        EXPECT_EQ(contest->contestobj()->CabrilloString(*contact).toStdString(),
+                  (QStringLiteral("G3ABC         599 1000 ") + QLatin1String(c.cabDistrict) +
+                   QStringLiteral("DL1AA         599 005 --"))
+                      .toStdString());
+        EXPECT_EQ(contest->contestobj()->GenericPrintString(*contact).toStdString(),
+                  (QStringLiteral("20260905 1305  21025.0 CW   G3ABC        599 1000") + QLatin1String(c.printDistrict) +
+                   QStringLiteral("    DL1AA           599  005   005    DL     3"))
+                      .toStdString());
+    }
+}
+
+}  // namespace
+}  // namespace DxRulesTest
