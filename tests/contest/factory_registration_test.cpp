@@ -245,12 +245,15 @@ TEST_F(RegistrationTest, ANewDatabaseHoldsTheBritishContests) {
     p.start(tool, {DataFile("ham.db"),
                    "select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
                    "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
-                   "('UKDXCW', 'UKDXSSB', 'UKDXRTTY', 'IOTA', 'RSGB2128') order by Name"});
+                   "('UKDXCW', 'UKDXSSB', 'UKDXRTTY', 'IOTA', 'RSGB2128', 'RSGB160CW', 'RSGB1ST160', 'RSGB2ND160') order by Name"});
     ASSERT_TRUE(p.waitForFinished(10000));
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
               (QStringList{
                   "IOTA|IOTA|RSGB-IOTA|Both|3|Sect|N/A|N/A|1|1|3.0",
+                  "RSGB160CW|RSGB 160 CW|RSGB-1.8-CW|CW|2|CountryPrefix|SECT|N/A|1|1|2.0",
+                  "RSGB1ST160|RSGB 160 1-st|RSGB-1st1.8|BOTH|3|CountryPrefix|SECT|N/A|1|1|2.0",
                   "RSGB2128|RSGB 21/28 MHz|RSGB-21/28|Both|3|CountryPrefix|N/A|N/A|1|1|2.0",
+                  "RSGB2ND160|RSGB 160 2-nd|RSGB-2nd1.8|CW|2|CountryPrefix|SECT|N/A|1|1|2.0",
                   "UKDXCW|UKDX CW|UKDX-CW|CW|2|CountryPrefix|SECT|N/A|1|1|2.0",
                   "UKDXRTTY|UKDX RTTY|UKDX-RTTY|RTTY|2|CountryPrefix|SECT|N/A|1|1|2.0",
                   "UKDXSSB|UKDX SSB|UKDX-SSB|SSB|2|CountryPrefix|SECT|N/A|1|1|2.0",

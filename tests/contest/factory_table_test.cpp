@@ -77,7 +77,7 @@ TEST_F(FactoryTest, ReportsKeysWithoutAClassYet) {
                              "RRTC", "RRTCT", "UNDX", "NALVOCUP", "NAURYZDX",
                              "CQ160CW", "CQ160SSB", "ARRL10M", "ARRL160", "ARRLRTTY", "TARARTTY", "RAC", "LOTWCW", "LOTWSSB", "LOTWRTTY",
                              "RUSSIANDX", "RUSDXRTTY", "RUSDXPSK", "KPC", "CQM", "RDAC", "DRUZHBA", "VESKCUP", "EPCRUDX",
-                             "UKDXCW", "UKDXSSB", "UKDXRTTY", "IOTA", "RSGB2128"})
+                             "UKDXCW", "UKDXSSB", "UKDXRTTY", "IOTA", "RSGB2128", "RSGB160CW", "RSGB1ST160", "RSGB2ND160"})
         EXPECT_FALSE(missing.contains(key)) << key;
     for (const auto& k : SetupContests::FactoryKeys())
         EXPECT_EQ(SetupContests::IsClassBuilt(k.className), !missing.contains(k.key)) << k.key;

@@ -151,3 +151,64 @@ cabline DL1ABC        599 001 --     G4BB          599 012 PE
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BritishRoadTest, TheThreeOneEightMegahertzContests) {
+    TestSupport::RoadTableRunner road(home.path());
+    road.Run(R"(
+me G3ABC cq=14 itu=27
+offered RSGB160CW
+offered RSGB1ST160
+offered RSGB2ND160
+contest RSGB1ST160 proposed=001_District sent=001_KT
+# the first contest from England: 8 for a new district or country on the band and mode, else 3
+qso 1830 | CW  | G4BB  | RcvNrText=1 SectionText=PE |   8 | 010 |
+qso 1830 | CW  | G4CC  | RcvNrText=2 SectionText=pe |   3 | 000 |
+qso 1830 | CW  | DL1AA | RcvNrText=3                |   8 | 100 |
+qso 1830 | CW  | DL2AA | RcvNrText=4                |   3 | 000 |
+qso 1850 | LSB | G4DD  | RcvNrText=5 SectionText=PE |   8 | 010 |
+qso 1830 | CW  | G4EE  | RcvNrText=6 SectionText=ZZ |     |     | Not a valid district
+qso 1830 | CW  | G4FF  | SectionText=PE             |     |     | Invalid serial number
+# a dupe: the space bar puts in the district the station sent
+qso 1830 | CW  | G4BB  | RcvNrText=1                |   0 | D   |
+# the points alone
+total points=30 m1=1 m2=2 m3=0
+cabrillo score=30 qsos=6
+cabhead CONTEST: RSGB-1st1.8
+cabhead START-OF-LOG: 2.0
+cabline G3ABC         599 001 KT     G4BB          599 001 PE
+
+contest RSGB160CW proposed=001_District sent=001_KT
+# the other two from England: a UK station 1, a new country on the band 5, a known one 1
+qso 1830 | CW | G4BB  | RcvNrText=1 SectionText=PE | 1 | 010 |
+qso 1830 | CW | DL1AA | RcvNrText=2                | 5 | 100 |
+qso 1830 | CW | DL2AA | RcvNrText=3                | 1 | 000 |
+qso 1830 | CW | G4CC  | RcvNrText=4 SectionText=LN | 1 | 010 |
+total points=8 m1=1 m2=2 m3=0
+cabrillo score=8 qsos=4
+cabhead CONTEST: RSGB-1.8-CW
+
+me DL1ABC cq=14 itu=28
+contest RSGB1ST160 proposed=001
+# the first contest from abroad: UK stations only, 8 for a new district
+qso 1830 | CW | G4BB | RcvNrText=1 SectionText=PE | 8 | 010 |
+qso 1830 | CW | G4CC | RcvNrText=2 SectionText=PE | 3 | 000 |
+qso 1830 | CW | F1AA | RcvNrText=3                |   |     | Only RSGB stations may be worked
+total points=11 m1=0 m2=1 m3=0
+cabrillo score=11 qsos=2
+# no district sent from abroad: the field is not there
+cabline DL1ABC        599 001 G4BB          599 001 PE
+
+contest RSGB2ND160 proposed=001
+# the other two from abroad: a UK station 5, anybody else 1
+qso 1830 | CW | G4BB | RcvNrText=1 SectionText=PE | 5 | 010 |
+qso 1830 | CW | F1AA | RcvNrText=2                | 1 | 000 |
+total points=6 m1=0 m2=1 m3=0
+cabrillo score=6 qsos=2
+cabhead CONTEST: RSGB-2nd1.8
+)");
+    EXPECT_TRUE(road.Stop());
+}
+
+}  // namespace
