@@ -29,6 +29,15 @@ QString Rsgb2128CallArea(const ContactFields& station) {
     return country + wpx.back();
 }
 
+// A UK station counts the call areas of six countries, kept in Sect: a serial number typed
+// into the exchange must not empty it, or the stored contact would hold no call area and the
+// next contact of that area would count again.
+QString Rsgb2128SectOfNumber(ContestPlugInAPI& api, const ContactFields& station) {
+    if (IsOwnStationUK(api) && !IsUKStation(station) && Rsgb2128ByCallArea(station.CountryPrefix()))
+        return Rsgb2128CallArea(station);
+    return QString();
+}
+
 QString Rsgb2128Serial(int nr) {
     return nr < 1000 ? QStringLiteral("  ") + Zeros(nr, 3) : QStringLiteral(" ") + Zeros(nr, 4);
 }
@@ -57,7 +66,11 @@ QString CRSGB2128::RcvdExch(Contact& contact) { return ZerosText(contact.Exchang
 
 bool CRSGB2128::IsWorkable(ContactFields& contact) { return IsOwnStationUK(Api()) || IsUKStation(contact); }
 
-int CRSGB2128::ComputePoints(Contact& contact) { return IsOwnStationUK(Api()) != IsUKStation(contact) ? 3 : 0; }
+int CRSGB2128::ComputePoints(Contact& contact) {
+    const QString area = Rsgb2128SectOfNumber(Api(), contact);
+    if (!area.isEmpty()) contact.SetSect(area);
+    return IsOwnStationUK(Api()) != IsUKStation(contact) ? 3 : 0;
+}
 
 QString CRSGB2128::MultSqlString(ContactFields& contact) {
     if (IsOwnStationUK(Api())) {
@@ -76,7 +89,7 @@ void CRSGB2128::Exchange1Changed(Contact& contact, QLineEdit* exchangeField) {
     const QString text = VB::Trim(exchangeField ? BoxText(exchangeField) : contact.Exchange1());
     if (IsNumber(text)) {
         contact.SetNR(WholeVal(text));
-        contact.SetSect(QString());
+        contact.SetSect(Rsgb2128SectOfNumber(Api(), contact));
         return;
     }
     const QString key = text.isEmpty() ? QString() : Api().ValidateViaLookup(kRsgb2128Districts, text);

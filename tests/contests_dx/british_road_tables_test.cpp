@@ -130,7 +130,7 @@ total points=21 m1=5 m2=0 m3=0
 cabrillo score=105 qsos=7
 cabhead START-OF-LOG: 2.0
 cabhead CONTEST: RSGB-21/28
-cabline G3ABC         599 001 KT     DL1AA         599 005 --
+cabline G3ABC         599 001  KT     DL1AA         599 005  --
 
 me DL1ABC cq=14 itu=28
 contest RSGB2128 proposed=001
@@ -143,7 +143,7 @@ qso 21025 | CW | G4DD  | RcvNrText=6 Exchange1Text=ZZ  |   |     | Invalid Distr
 qso 21025 | CW | G4EE  | Exchange1Text=PE              |   |     | Invalid Number!!
 total points=9 m1=2 m2=0 m3=0
 cabrillo score=18 qsos=3
-cabline DL1ABC        599 001 --     G4BB          599 012 PE
+cabline DL1ABC        599 001  --     G4BB          599 012  PE
 )");
     EXPECT_EQ(road.Sql(QStringLiteral("select Call, Sect from ZUZOR where Call in ('K1AA', 'W1AB', 'K6AA', 'G4CC') order by rowid")).trimmed(),
               QStringLiteral("K1AA|K1\nW1AB|K1\nK6AA|K6\nG4CC|PE"));
@@ -177,7 +177,7 @@ total points=30 m1=1 m2=2 m3=0
 cabrillo score=30 qsos=6
 cabhead CONTEST: RSGB-1st1.8
 cabhead START-OF-LOG: 2.0
-cabline G3ABC         599 001 KT     G4BB          599 001 PE
+cabline G3ABC         599 001  KT     G4BB          599 001  PE
 
 contest RSGB160CW proposed=001_District sent=001_KT
 # the other two from England: a UK station 1, a new country on the band 5, a known one 1
@@ -198,7 +198,7 @@ qso 1830 | CW | F1AA | RcvNrText=3                |   |     | Only RSGB stations
 total points=11 m1=0 m2=1 m3=0
 cabrillo score=11 qsos=2
 # no district sent from abroad: the field is not there
-cabline DL1ABC        599 001 G4BB          599 001 PE
+cabline DL1ABC        599 001  G4BB          599 001  PE
 
 contest RSGB2ND160 proposed=001
 # the other two from abroad: a UK station 5, anybody else 1

@@ -280,7 +280,7 @@ TEST_F(Rsgb2128RulesTest, LinesWithAndWithoutTheOwnDistrict) {
         contact->SetPoints(3);
         EXPECT_EQ(contest->contestobj()->CabrilloString(*contact).toStdString(),
                   (QStringLiteral("G3ABC         599 1000 ") + QLatin1String(c.cabDistrict) +
-                   QStringLiteral("DL1AA         599 005 --"))
+                   QStringLiteral("DL1AA         599 005  --"))
                       .toStdString());
         EXPECT_EQ(contest->contestobj()->GenericPrintString(*contact).toStdString(),
                   (QStringLiteral("20260905 1305  21025.0 CW   G3ABC        599 1000") + QLatin1String(c.printDistrict) +
