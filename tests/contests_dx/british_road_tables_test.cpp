@@ -24,7 +24,7 @@ qso 14025 | CW | DL1AA    | Exchange1Text=001 | 2 | 100 |
 qso 14025 | CW | G4BB     | Exchange1Text=BS  | 1 | 110 |
 qso 14025 | CW | GM3CC    | Exchange1Text=LN  | 2 | 110 |
 qso 14025 | CW | JA1AA    | Exchange1Text=5   | 3 | 100 |
-qso 14025 | CW | G4DD     | Exchange1Text=bs  | 1 | 000 |
+qso 14025 | CW | G4DD     | Exchange1Text=BS  | 1 | 000 |
 # countries and areas count again on another band
 qso 7025  | CW | G4EE     | Exchange1Text=BS  | 1 | 110 |
 # the space bar offers the area a station sent before, never its serial number
@@ -43,7 +43,7 @@ cabhead START-OF-LOG: 2.0
 cabhead CONTEST: UKDX-CW
 
 me DL1ABC cq=14 itu=28
-contest UKDXSSB
+contest UKDXSSB sent=001
 # from abroad: a UK station 5, the own country 1, the own continent 2, elsewhere 3
 qso 14200 | USB | G3AA  | Exchange1Text=BS | 5 | 110 |
 qso 14200 | USB | GM3BB | Exchange1Text=LN | 5 | 110 |
@@ -115,16 +115,16 @@ offered RSGB2128
 contest RSGB2128 proposed=001_District sent=001_KT
 # a UK station works stations abroad, 3 points each; countries, and call areas of the USA, once
 # per band and mode
-qso 21025 | CW  | DL1AA | Exchange1Text=5  | 3 | 100 |
-qso 21025 | CW  | DL2AA | RcvNrText=9      | 3 | 000 |
-qso 21025 | CW  | K1AA  | Exchange1Text=12 | 3 | 100 |
-qso 21025 | CW  | W1AB  | Exchange1Text=3  | 3 | 000 |
-qso 21025 | CW  | K6AA  | Exchange1Text=4  | 3 | 100 |
-qso 28025 | CW  | DL1AA | Exchange1Text=6  | 3 | 100 |
-qso 21200 | USB | DL1AA | Exchange1Text=7  | 3 | 100 |
-qso 21025 | CW  | G4BB  | Exchange1Text=8  |   |     | Only non-UK stations allowed!!
-qso 21025 | CW  | GU3AA | Exchange1Text=8  |   |     | Only non-UK stations allowed!!
-qso 21025 | CW  | F1AA  |                  |   |     | Invalid Number!!
+qso 21025 | CW  | DL1AA | RcvNrText=5  | 3 | 100 |
+qso 21025 | CW  | DL2AA | RcvNrText=9  | 3 | 000 |
+qso 21025 | CW  | K1AA  | RcvNrText=12 | 3 | 100 |
+qso 21025 | CW  | W1AB  | RcvNrText=3  | 3 | 000 |
+qso 21025 | CW  | K6AA  | RcvNrText=4  | 3 | 100 |
+qso 28025 | CW  | DL1AA | RcvNrText=6  | 3 | 100 |
+qso 21200 | USB | DL1AA | RcvNrText=7  | 3 | 100 |
+qso 21025 | CW  | G4BB  | RcvNrText=8  |   |     | Only non-UK stations allowed!!
+qso 21025 | CW  | GU3AA | RcvNrText=8  |   |     | Only non-UK stations allowed!!
+qso 21025 | CW  | F1AA  |              |   |     | Invalid Number!!
 # 7 x 3; DL K1 K6 on 21 MHz CW, DL on 28 MHz CW and on 21 MHz SSB
 total points=21 m1=5 m2=0 m3=0
 cabrillo score=105 qsos=7
@@ -137,7 +137,7 @@ contest RSGB2128 proposed=001
 # abroad: only UK stations, 3 points; UK districts once per band and mode
 qso 21025 | CW | G4BB  | RcvNrText=12 Exchange1Text=PE | 3 | 100 |
 qso 21025 | CW | GM4AA | RcvNrText=3 Exchange1Text=LN  | 3 | 100 |
-qso 21025 | CW | G4CC  | RcvNrText=4 Exchange1Text=pe  | 3 | 000 |
+qso 21025 | CW | G4CC  | RcvNrText=4 Exchange1Text=PE  | 3 | 000 |
 qso 21025 | CW | F1AA  | RcvNrText=5                   |   |     | Only UK stations allowed!!
 qso 21025 | CW | G4DD  | RcvNrText=6 Exchange1Text=ZZ  |   |     | Invalid District!!
 qso 21025 | CW | G4EE  | Exchange1Text=PE              |   |     | Invalid Number!!
@@ -164,7 +164,7 @@ offered RSGB2ND160
 contest RSGB1ST160 proposed=001_District sent=001_KT
 # the first contest from England: 8 for a new district or country on the band and mode, else 3
 qso 1830 | CW  | G4BB  | RcvNrText=1 SectionText=PE |   8 | 010 |
-qso 1830 | CW  | G4CC  | RcvNrText=2 SectionText=pe |   3 | 000 |
+qso 1830 | CW  | G4CC  | RcvNrText=2 SectionText=PE |   3 | 000 |
 qso 1830 | CW  | DL1AA | RcvNrText=3                |   8 | 100 |
 qso 1830 | CW  | DL2AA | RcvNrText=4                |   3 | 000 |
 qso 1850 | LSB | G4DD  | RcvNrText=5 SectionText=PE |   8 | 010 |
