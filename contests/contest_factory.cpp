@@ -49,6 +49,10 @@
 #include "contests/dx/c_tara_psk.h"
 #include "contests/dx/c_scc_rtty.h"
 #include "contests/dx/c_wwpmc.h"
+#include "contests/dx/c_ukdx.h"
+#include "contests/dx/c_iota.h"
+#include "contests/dx/c_rsgb2128.h"
+#include "contests/dx/c_rsgb160.h"
 #include "contests/regional/c_fd_reg1.h"
 #include "core/globals.h"
 #include "station/station.h"
@@ -480,6 +484,10 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("CTaraPSKR"), &Make<CTaraPSKR>},
         {QStringLiteral("CSccRTTY"), &Make<CSccRTTY>},
         {QStringLiteral("CWWPMC"), &Make<CWWPMC>},
+        {QStringLiteral("CUKDX"), &Make<CUKDX>},
+        {QStringLiteral("CIOTA"), &Make<CIOTA>},
+        {QStringLiteral("CRSGB2128"), &Make<CRSGB2128>},
+        {QStringLiteral("CRSGB160"), &Make<CRSGB160>},
     };
     return creators;
 }

@@ -115,8 +115,8 @@ TEST_F(RegistrationTest, OpeningANewDatabaseListsTheGeneralLoggingContests) {
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
               (QStringList{"ARRLDXCW|3.0", "ARRLDXSSB|3.0", "CISDXCW|2.0", "CISDXQPSK|2.0", "CISDXRTTY|2.0", "CISDXSSB|2.0",
                            "CQMMDX|3.0", "DLDXRTTY|2.0", "DX|2.0", "DXPEDITION|2.0", "DXSATELLIT|2.0", "DXSERIAL|2.0", "EPCRUDX|2.0",
-                           "EPCWWDX|2.0", "EUPSKDX|3.0",
-                           "NAURYZDX|3.0", "OKDXRTTY|2.0", "RUSDXPSK|3.0", "RUSDXRTTY|3.0", "RUSSIANDX|3.0", "UKRAINDX|2.0", "UNDX|2.0",
+                           "EPCWWDX|2.0", "EUPSKDX|3.0", "NAURYZDX|3.0", "OKDXRTTY|2.0", "RUSDXPSK|3.0", "RUSDXRTTY|3.0",
+                           "RUSSIANDX|3.0", "UKDXCW|2.0", "UKDXRTTY|2.0", "UKDXSSB|2.0", "UKRAINDX|2.0", "UNDX|2.0",
                            "VHFDX|2.0"}));
 }
 
@@ -232,23 +232,31 @@ TEST_F(RegistrationTest, ANewDatabaseOffersEveryContestThatHasRules) {
 }
 
 TEST_F(RegistrationTest, ANewDatabaseHoldsTheRttyZoneAndTimeContests) {
-    DBInterface::Database_Initialize();
-    ASSERT_TRUE(DBInterface::gLogDatabase);
-    DBInterface::CloseLogDatabaseHandles();
-    const QString tool = QStandardPaths::findExecutable("sqlite3");
-    ASSERT_FALSE(tool.isEmpty());
-    QProcess p;
-    p.start(tool, {DataFile("ham.db"),
-                   "select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
-                   "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
-                   "('OKDXRTTY', 'BARTGRTTYS', 'DMCRTTY', 'BAR75RTTYS') order by Name"});
-    ASSERT_TRUE(p.waitForFinished(10000));
-    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                              "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                              "('OKDXRTTY', 'BARTGRTTYS', 'DMCRTTY', 'BAR75RTTYS') order by Name"),
               (QStringList{
                   "BAR75RTTYS|BARTG Sprint75 Contest|BARTG-SPRINT|RTTY|2|CountryPrefix|Sect|Continent|2|1|2.0",
                   "BARTGRTTYS|BARTG Sprint Contest|BARTG-SPRINT|RTTY|2|CountryPrefix|Sect|Continent|2|1|2.0",
                   "DMCRTTY|DMC RTTY|DMC-RTTY|RTTY|2|CountryPrefix|Sect|Continent|2|1|2.0",
                   "OKDXRTTY|OK DX RTTY Contest|OK-DX-RTTY|RTTY|2|CountryPrefix|Sect|N/A|1|1|2.0",
+              }));
+}
+
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheBritishContests) {
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                              "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                              "('UKDXCW', 'UKDXSSB', 'UKDXRTTY', 'IOTA', 'RSGB2128', 'RSGB160CW', 'RSGB1ST160', 'RSGB2ND160') "
+                              "order by Name"),
+              (QStringList{
+                  "IOTA|IOTA|RSGB-IOTA|Both|3|Sect|N/A|N/A|1|1|3.0",
+                  "RSGB160CW|RSGB 160 CW|RSGB-1.8-CW|CW|2|CountryPrefix|SECT|N/A|1|1|2.0",
+                  "RSGB1ST160|RSGB 160 1-st|RSGB-1st1.8|BOTH|3|CountryPrefix|SECT|N/A|1|1|2.0",
+                  "RSGB2128|RSGB 21/28 MHz|RSGB-21/28|Both|3|CountryPrefix|N/A|N/A|1|1|2.0",
+                  "RSGB2ND160|RSGB 160 2-nd|RSGB-2nd1.8|CW|2|CountryPrefix|SECT|N/A|1|1|2.0",
+                  "UKDXCW|UKDX CW|UKDX-CW|CW|2|CountryPrefix|SECT|N/A|1|1|2.0",
+                  "UKDXRTTY|UKDX RTTY|UKDX-RTTY|RTTY|2|CountryPrefix|SECT|N/A|1|1|2.0",
+                  "UKDXSSB|UKDX SSB|UKDX-SSB|SSB|2|CountryPrefix|SECT|N/A|1|1|2.0",
               }));
 }
 

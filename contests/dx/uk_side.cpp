@@ -1,0 +1,13 @@
+#include "contests/dx/uk_side.h"
+
+#include "contest/contest_plugin_api.h"
+#include "contests/dx/rules_kit.h"
+#include "logdb/contact_fields.h"
+
+namespace DxRules {
+
+bool IsOwnStationUK(ContestPlugInAPI& api) { return UKCountries().contains(api.MyCountryPrefix()); }
+
+bool IsUKStation(const ContactFields& station) { return UKCountries().contains(station.CountryPrefix()); }
+
+}  // namespace DxRules
