@@ -4,6 +4,7 @@
 #include "contest/contest_instance.h"
 #include "logdb/contact.h"
 #include "logdb/country.h"
+#include "core/globals.h"
 #include "station/station.h"
 
 using namespace DxRules;

@@ -8,6 +8,7 @@
 #include "core/vb_compat.h"
 #include "logdb/contact.h"
 #include "logdb/lookup_table.h"
+#include "core/globals.h"
 #include "station/station.h"
 
 using namespace DxRules;
