@@ -180,6 +180,12 @@ const QStringList& CQMRussia() {
     return russia;
 }
 
+const QStringList& BSCICountries() {
+    static const QStringList members = {"OE", "ZA", "EU", "LZ", "E7", "HA", "DL", "4L", "I",  "Z3", "ER", "SP",
+                                        "UA", "YO", "OM", "S5", "TA", "UR", "9A", "4O", "OK", "HB", "YU"};
+    return members;
+}
+
 const QStringList& ScandinavianCountries() {
     static const QStringList scandinavia = {"JW", "JX", "LA", "OH", "OH0", "OJ0", "OX", "OY", "OZ", "SM", "TF"};
     return scandinavia;
@@ -195,6 +201,7 @@ std::vector<FixedPrefixList> FixedCountryPrefixLists() {
         {QStringLiteral("the Scandinavian contests' countries"), ScandinavianCountries()},
         {QStringLiteral("the ARRL area"), ArrlAreaPrefixes()},
         {QStringLiteral("CQ-M's Russia"), CQMRussia()},
+        {QStringLiteral("the BSCI member countries"), BSCICountries()},
     };
 }
 

@@ -57,6 +57,8 @@ const QStringList& ArrlAreaPrefixes();
 const QStringList& ScandinavianCountries();
 // The country records that count as Russia in CQ-M.
 const QStringList& CQMRussia();
+// The member countries of the Black Sea contest (BSCI).
+const QStringList& BSCICountries();
 // Every fixed list with its owner ("IsBARTG", "CDx UK", ...), so that one check finds a
 // prefix the country file no longer spells that way. A family's list of prefixes goes here.
 struct FixedPrefixList {

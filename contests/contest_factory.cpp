@@ -53,6 +53,12 @@
 #include "contests/dx/c_iota.h"
 #include "contests/dx/c_rsgb2128.h"
 #include "contests/dx/c_rsgb160.h"
+#include "contests/dx/c_lz_dx.h"
+#include "contests/dx/c_bsci.h"
+#include "contests/dx/c_ha_dx.h"
+#include "contests/dx/c_yu_dx.h"
+#include "contests/dx/c_trc_dx.h"
+#include "contests/dx/c_yo_hf_dx.h"
 #include "contests/regional/c_fd_reg1.h"
 #include "core/globals.h"
 #include "station/station.h"
@@ -488,6 +494,12 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("CIOTA"), &Make<CIOTA>},
         {QStringLiteral("CRSGB2128"), &Make<CRSGB2128>},
         {QStringLiteral("CRSGB160"), &Make<CRSGB160>},
+        {QStringLiteral("CLZDX"), &Make<CLZDX>},
+        {QStringLiteral("CBSCI"), &Make<CBSCI>},
+        {QStringLiteral("CHADX"), &Make<CHADX>},
+        {QStringLiteral("CYUDX"), &Make<CYUDX>},
+        {QStringLiteral("CTRCDX"), &Make<CTRCDX>},
+        {QStringLiteral("CYOHFDX"), &Make<CYOHFDX>},
     };
     return creators;
 }

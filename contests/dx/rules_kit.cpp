@@ -8,6 +8,7 @@
 #include "contest/log_items.h"
 #include "core/call_sign.h"
 #include "core/errors.h"
+#include "core/globals.h"
 #include "core/text_utils.h"
 #include "core/vb_compat.h"
 #include "logdb/call_history.h"
@@ -16,6 +17,7 @@
 #include "logdb/country.h"
 #include "logdb/database.h"
 #include "logdb/lookup_table.h"
+#include "station/station.h"
 
 namespace DxRules {
 
@@ -121,6 +123,21 @@ QString ZoneReportPrintLine(ContestPlugInAPI& api, Contact& contact, const QStri
     line += TransmitterText(api, contact, TransmitterTail::NetworkedNr);
     line += QLatin1Char(' ') + VB::Trim(contact.Comment());
     return line;
+}
+
+QString ReportPrintHead(Contact& contact) {
+    const QDateTime ts = contact.Timestamp().toUTC();
+    const QString myCall = gStation ? gStation->MyCall() : QString();
+    QString line = ts.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char(' ') + ts.toString(QStringLiteral("HHmm"));
+    line += RightIn(VB::FormatFixed(contact.Freq(), 1), 9);
+    line += QLatin1Char(' ') + LeftIn(contact.Mode().left(4), 4);
+    line += QLatin1Char(' ') + LeftIn(myCall, 12);
+    line += RightIn(contact.SNT().left(3), 4);
+    return line;
+}
+
+QString PrintedSerial(int nr) {
+    return nr < 1000 ? QStringLiteral("  ") + Zeros(nr, 3) : QStringLiteral(" ") + Zeros(nr, 4);
 }
 
 QString ZoneExchangeCabrilloLine(ContestPlugInAPI& api, Contact& contact) {

@@ -84,6 +84,13 @@ inline const QString kScoreTimesContinentsSql = QStringLiteral("(m1 + m2) * Tota
 // of the worked country, then the multiplier pieces handed in, the points (" DUPE" for none),
 // the transmitter tail and the comment.
 QString ZoneReportPrintLine(ContestPlugInAPI& api, Contact& contact, const QString& multiplierPieces);
+// The first pieces of the print lines of the contests that print report and exchange: date and
+// time, the frequency with one decimal in 9, the mode in 4 (cut to 4), the own call in 12 and
+// the first three characters of the sent report in 4.
+QString ReportPrintHead(Contact& contact);
+// A serial number as those lines print it: two blanks and three digits below 1000, else one
+// blank and four digits.
+QString PrintedSerial(int nr);
 
 // ---- Cabrillo lines -----------------------------------------------------------------------
 

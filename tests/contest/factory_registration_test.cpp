@@ -115,9 +115,16 @@ TEST_F(RegistrationTest, OpeningANewDatabaseListsTheGeneralLoggingContests) {
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
               (QStringList{"ARRLDXCW|3.0", "ARRLDXSSB|3.0", "CISDXCW|2.0", "CISDXQPSK|2.0", "CISDXRTTY|2.0", "CISDXSSB|2.0",
                            "CQMMDX|3.0", "DLDXRTTY|2.0", "DX|2.0", "DXPEDITION|2.0", "DXSATELLIT|2.0", "DXSERIAL|2.0", "EPCRUDX|2.0",
-                           "EPCWWDX|2.0", "EUPSKDX|3.0", "NAURYZDX|3.0", "OKDXRTTY|2.0", "RUSDXPSK|3.0", "RUSDXRTTY|3.0",
-                           "RUSSIANDX|3.0", "UKDXCW|2.0", "UKDXRTTY|2.0", "UKDXSSB|2.0", "UKRAINDX|2.0", "UNDX|2.0",
-                           "VHFDX|2.0"}));
+                           "EPCWWDX|2.0", "EUPSKDX|3.0",
+                           "HADX|2.0",
+                           "LZDX|2.0",
+                           "NAURYZDX|3.0", "OKDXRTTY|2.0", "RUSDXPSK|3.0", "RUSDXRTTY|3.0",
+                           "RUSSIANDX|3.0",
+                           "TRCDX|2.0",
+                           "UKDXCW|2.0", "UKDXRTTY|2.0", "UKDXSSB|2.0", "UKRAINDX|2.0", "UNDX|2.0",
+                           "VHFDX|2.0",
+                           "YOHFDX|2.0",
+                           "YUDX|2.0"}));
 }
 
 TEST_F(RegistrationTest, ANewDatabaseHoldsTheContinentAndBandTableContests) {
@@ -309,6 +316,20 @@ TEST_F(RegistrationTest, ANewDatabaseHoldsThePskAndClubMemberContests) {
                   "SCCRTTY|SCC RTTY|SCC-RTTY|RTTY|2|Sect|N/A|N/A|1|1|2.0",
                   "TARAPSK|TARA PSK Rumble|TARAPSKR|PSK|2|CountryPrefix|Section|N/A|1|1|2.0",
                   "WWPMC|WWPMC|WWPMC|Both|3|Sect|N/A|N/A|1|1|2.0",
+              }));
+}
+
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheBalkanAndBlackSeaContests) {
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                              "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                              "('LZDX', 'BSCI', 'HADX', 'YUDX', 'TRCDX', 'YOHFDX') order by Name"),
+              (QStringList{
+                  "BSCI|BSCI|BSCI-HF|Both|3|CountryPrefix|Sect|N/A|2|1|2.0",
+                  "HADX|HA DX|HA-DX|BOTH|3|SECT|N/A|N/A|1|1|2.0",
+                  "LZDX|LZ DX|LZ-DX|Both|3|Sect|N/A|N/A|2|1|2.0",
+                  "TRCDX|TRCDX|TRCDX|Both|3|Zone|CountryPrefix|N/A|2|1|2.0",
+                  "YOHFDX|YO DX HF|YO-DX-HF|Both|3|CountryPrefix|Sect|N/A|1|1|2.0",
+                  "YUDX|YU DX|YU-DX|CW|2|Sect|N/A|N/A|2|1|2.0",
               }));
 }
 
