@@ -145,7 +145,8 @@ qso 14025 | CW | DL2ABC    | RcvNrText=4 | 1 | 000 |
 qso 14025 | CW | W1XYZ     | RcvNrText=5 | 4 | 000 |
 qso 7025  | CW | YU1ABC    | RcvNrText=6 | 2 | 100 |
 qso 14025 | CW | YT2ABC    | RcvNrText=7 | 2 | 100 |
-qso 14025 | CW | F5ABC     |             |   |     | Missing/Invalid Serial Number
+# (a station worked on this frequency before would bring its number from the band map)
+qso 14025 | CW | ON4ABC    |             |   |     | Missing/Invalid Serial Number
 total points=15 m1=3
 cabrillo score=45 qsos=7
 cabhead CONTEST: YU-DX
@@ -184,7 +185,7 @@ cabrillo score=60 qsos=3
 cabline YO3ABC        599 B      F5ABC         599 001
 )");
     // The serial number the operator typed as 7 is kept with three digits.
-    EXPECT_EQ(road.Sql("select Exchange1 from ZUZOR where CallSign = 'DL2ABC' and Exchange1 = '007'").trimmed(),
+    EXPECT_EQ(road.Sql("select Exchange1 from ZUZOR where Call = 'DL2ABC' and Exchange1 = '007'").trimmed(),
               QStringLiteral("007"));
 }
 

@@ -12,6 +12,7 @@
 #include "core/startup_settings.h"
 #include "logdb/call_history.h"
 #include "logdb/contact.h"
+#include "logdb/country.h"
 #include "logdb/packet_spot.h"
 #include "network/packet.h"
 #include "tests/contests_dx/rules_harness.h"

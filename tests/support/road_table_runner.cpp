@@ -792,6 +792,8 @@ void RoadTableRunner::Run(const QString& table) {
                                << m_notes.join(QLatin1Char('\n')).toStdString();
         } else if (word == QLatin1String("contest")) {
             goOn = NewLog(rest);
+            // A new log settles the radio too: the operator tunes again.
+            m_kHz.clear();
         } else if (word == QLatin1String("qso")) {
             goOn = Qso(rest.split(QLatin1Char('|')));
         } else if (word == QLatin1String("total")) {
