@@ -67,6 +67,7 @@ qso 14025 | CW | DL2ABC | SectionText=28    | 0  | D   |
 # 10 + 1 + 3 + 5 + 10 + 1; the country DL; zones 28 27 05 and BSHQ5, HQ
 total points=30 m1=1 m2=5
 cabrillo score=180 qsos=7
+cabhead START-OF-LOG: 2.0
 cabhead CONTEST: BSCI-HF
 cabline DL1ABC        599 28     W1XYZ         599 05
 
@@ -86,6 +87,7 @@ qso 14025 | CW | G4ABC  | SectionText=ABC |    |     | Invalid ID, need TRC
 # 43 points; zones 28 05; TRC countries TA and LZ on 14, TA on 7: the claim counts both
 total points=43 m1=2 m2=3
 cabrillo score=215 qsos=7
+cabhead START-OF-LOG: 2.0
 cabhead CONTEST: TRCDX
 cabline DL1ABC        599 28     W1XYZ         599 05
 
@@ -112,6 +114,7 @@ qso 14025 | CW | DL2ABC | Exchange1Text=3  | 3 | 000 |
 qso 14025 | CW | HA3XYZ | Exchange1Text=XX |   |     | Missing/Invalid HA county!
 total points=12 m1=3
 cabrillo score=36 qsos=4
+cabhead START-OF-LOG: 2.0
 cabhead CONTEST: HA-DX
 cabline HA1ABC        599 BP     HA2XYZ        599 ZA
 
@@ -149,6 +152,7 @@ qso 14025 | CW | YT2ABC    | RcvNrText=7 | 2 | 100 |
 qso 14025 | CW | ON4ABC    |             |   |     | Missing/Invalid Serial Number
 total points=15 m1=3
 cabrillo score=45 qsos=7
+cabhead START-OF-LOG: 2.0
 cabhead CONTEST: YU-DX
 cabline DL1ABC        599 0001   YU1ABC        599 0001
 print
@@ -167,6 +171,7 @@ qso 14025 | CW | YO5XYZ | Exchange1Text=XX |   |     | Missing/Invalid Section!
 qso 14025 | CW | G4ABC  | Exchange1Text=AB |   |     | Only numbers allowed
 total points=31 m1=3 m2=2
 cabrillo score=155 qsos=6
+cabhead START-OF-LOG: 2.0
 cabhead CONTEST: YO-DX-HF
 cabline DL1ABC        599 001    DL2ABC        599 007
 print

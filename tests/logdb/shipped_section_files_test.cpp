@@ -438,4 +438,17 @@ TEST_F(ShippedListsAgainstCountryFile, EveryCallAreaPrefixIsOfItsCountry) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join('\n').toStdString();
 }
 
+// The YU DX prefixes are calls of Serbia, whose WPX prefixes that contest counts.
+TEST_F(ShippedListsAgainstCountryFile, TheYuDxPrefixesAreCallsOfSerbia) {
+    auto rs = db->OpenRecordset("select Abbreviation from Lookup where Type = 'YUDX'", DBInterface::RecordsetKind::Snapshot);
+    QStringList wrong;
+    int n = 0;
+    for (; !rs.Eof(); rs.MoveNext(), ++n) {
+        const QString prefix = rs.Field(0).toString();
+        if (CountryOf(prefix + QStringLiteral("XYZ")) != QLatin1String("YU")) wrong << prefix;
+    }
+    EXPECT_EQ(n, 20);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join('\n').toStdString();
+}
+
 }  // namespace
