@@ -53,6 +53,7 @@
 #include "contests/dx/c_iota.h"
 #include "contests/dx/c_rsgb2128.h"
 #include "contests/dx/c_rsgb160.h"
+#include "contests/dx/c_rsgb_jubilee.h"
 #include "contests/regional/c_fd_reg1.h"
 #include "core/globals.h"
 #include "station/station.h"
@@ -488,6 +489,7 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("CIOTA"), &Make<CIOTA>},
         {QStringLiteral("CRSGB2128"), &Make<CRSGB2128>},
         {QStringLiteral("CRSGB160"), &Make<CRSGB160>},
+        {QStringLiteral("CRSGBJubilee"), &Make<CRSGBJubilee>},
     };
     return creators;
 }

@@ -80,6 +80,7 @@ TEST_F(FactoryTest, ReportsKeysWithoutAClassYet) {
                              "SARTGNYRTY", "SARTGRTTY", "EARTTY", "EAPSK", "JARTSWWRTY", "ANATOLRTTY", "DLDXRTTY", "SACCW", "SACSSB",
                              "OKDXRTTY", "BARTGRTTYS", "DMCRTTY", "BAR75RTTYS",
                              "EPCWWDX", "EUPSKDX", "TARAPSK", "SCCRTTY", "WWPMC",
+                             "RSGBJUBILE", "RSGBBERU",
                              "UKDXCW", "UKDXSSB", "UKDXRTTY", "IOTA", "RSGB2128", "RSGB160CW", "RSGB1ST160", "RSGB2ND160"})
         EXPECT_FALSE(missing.contains(key)) << key;
     for (const auto& k : SetupContests::FactoryKeys())
