@@ -126,6 +126,7 @@ bool CRSGBJubilee::IsSameCCA(ContactFields& station, bool evenWhenHQ) {
 }
 
 QString CRSGBJubilee::MultSqlString(ContactFields& station) {
+    TakeHQMark(station);
     if (station.Freq() <= 3000) return kExit;
     const QString country = station.CountryPrefix();
     const QString wpx = station.WPXPrefix();
@@ -165,9 +166,16 @@ QString CRSGBJubilee::MultSqlString(ContactFields& station) {
     return QStringLiteral("Sect <> 'HQ' and ") + Equals(QStringLiteral("Exchange1"), key);
 }
 
+// In BERU an "H" in the HQ box is the HQ mark, and the contact keeps it as "HQ". The window
+// writes its boxes into the contact again as the contact is logged, so the "H" comes back as
+// typed: every member that reads the mark takes it, not only the HQ multiplier.
+void CRSGBJubilee::TakeHQMark(ContactFields& station) {
+    if (IsBeru() && station.Sect() == QLatin1String("H")) station.SetSect(kJubileeHQ);
+}
+
 QString CRSGBJubilee::MultSqlString2(ContactFields& station) {
     if (!IsBeru()) return kExit;
-    if (station.Sect() == QLatin1String("H")) station.SetSect(kJubileeHQ);
+    TakeHQMark(station);
     if (station.Sect() != kJubileeHQ) return QString();
     TovoLoggerCommon::StatusBarMessage(QStringLiteral(" "));
     return Equals(QStringLiteral("Sect"), kJubileeHQ) + QStringLiteral(" and ") +
@@ -175,12 +183,14 @@ QString CRSGBJubilee::MultSqlString2(ContactFields& station) {
 }
 
 bool CRSGBJubilee::IsWorkable(ContactFields& contact) {
+    TakeHQMark(contact);
     if (contact.CallSign().isEmpty()) return false;
     if (!IsBeru()) return true;
     return IsCommonwealthStation(contact) && (contact.Sect() == kJubileeHQ || !IsSameCCA(contact, false));
 }
 
 int CRSGBJubilee::ComputePoints(Contact& contact) {
+    TakeHQMark(contact);
     if (contact.Freq() <= 3000) return 0;
     int points = 0;
     if (IsOwnStationCommonwealth()) {
@@ -211,6 +221,7 @@ int CRSGBJubilee::ComputePoints(Contact& contact) {
 }
 
 void CRSGBJubilee::SpacePressed(Contact& contact, bool, QLineEdit*, QLineEdit*, QLineEdit*, QLineEdit*) {
+    TakeHQMark(contact);
     const bool hq = contact.Sect() == kJubileeHQ;
     if (!contact.CallSign().isEmpty() && !hq && IsSameCCA(contact, false))
         JubileeRedStatus(QStringLiteral("QSO not permitted"));
@@ -221,6 +232,7 @@ void CRSGBJubilee::SpacePressed(Contact& contact, bool, QLineEdit*, QLineEdit*, 
 }
 
 QString CRSGBJubilee::QsoErrorString(Contact& contact) {
+    TakeHQMark(contact);
     QString result;
     if (!IsCommonwealthStation(contact)) result = QStringLiteral("QSO not valid - not Commonwealth area.");
     const bool hq = contact.Sect() == kJubileeHQ;

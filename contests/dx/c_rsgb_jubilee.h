@@ -54,4 +54,5 @@ private:
     bool IsSameCCA(ContactFields& station, bool evenWhenHQ);
     // The own station sends "HQ" as the last word of its exchange.
     bool OwnStationSendsHQ();
+    void TakeHQMark(ContactFields& station);
 };

@@ -43,7 +43,7 @@ protected:
 TEST_F(JubileeRulesTest, FromEngland) {
     Run(QStringLiteral(R"(
 me G3ABC cq=14 itu=27 sent=001
-contest RSGBJubile
+contest RSGBJUBILE
 # the British Isles are one call area, and a station outside the Commonwealth is refused
 qso 12:01 | 14025 | CW | GM4AA  | NR=1 |    |     | QSO not permitted
 qso 12:02 | 14025 | CW | DL1AA  | NR=2 |    |     | QSO not valid - not Commonwealth area.
@@ -70,7 +70,7 @@ total points=110 m1=3 m2=0 m3=0 score=330
 TEST_F(JubileeRulesTest, FromCanada) {
     Run(QStringLiteral(R"(
 me VE3ABC cq=4 itu=4 sent=001
-contest RSGBJubile
+contest RSGBJUBILE
 # the own call district is the own area; VE7 is another
 qso 12:01 | 14025 | CW | VA3AA  | NR=1 |    |     | QSO not permitted
 qso 12:02 | 14025 | CW | VE7AA  | NR=2 | 25 | 100 |
@@ -117,7 +117,7 @@ TEST_F(JubileeRulesTest, CallAreaKeys) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.me) + " works " + c.call);
         SetMe(QString::fromLatin1(c.me) + QStringLiteral(" sent=001"));
-        LoadContest(QStringLiteral("RSGBJubile"));
+        LoadContest(QStringLiteral("RSGBJUBILE"));
         auto contact = Worked(c.call, c.kHz);
         EXPECT_EQ(Rules().MultSqlString(*contact).toStdString(), c.condition);
         EXPECT_EQ(contact->Exchange1().toStdString(), c.key);
@@ -190,12 +190,20 @@ TEST_F(JubileeRulesTest, BeruChecksReadTheFocusWindow) {
     window.singleNewMult = true;
     contest->SpacePressed(*hq, false, &exchange, &section, &zone, &grid);
     EXPECT_EQ(window.text, QStringLiteral(" "));
-    // "H" in the HQ box is the HQ mark; the HQ multiplier counts the area's key.
-    auto typed = Worked("G4HQ");
-    typed->SetSect(QStringLiteral("H"));
-    EXPECT_EQ(Rules().MultSqlString(*typed).toStdString(), "EXIT");
-    EXPECT_EQ(Rules().MultSqlString2(*typed).toStdString(), "Sect = 'HQ' and Exchange1 = 'G'");
-    EXPECT_EQ(typed->Sect(), QStringLiteral("HQ"));
+    // "H" in the HQ box is the HQ mark: the area's multiplier leaves the HQ station out, the HQ
+    // multiplier counts the area's key, and the points are an HQ's.
+    for (const char* member : {"MultSqlString2", "ComputePoints", "QsoErrorString"}) {
+        SCOPED_TRACE(member);
+        auto typed = Worked("G4HQ");
+        typed->SetSect(QStringLiteral("H"));
+        if (QLatin1String(member) == QLatin1String("ComputePoints")) EXPECT_EQ(Rules().ComputePoints(*typed), 25);
+        if (QLatin1String(member) == QLatin1String("QsoErrorString")) Rules().QsoErrorString(*typed);
+        if (QLatin1String(member) == QLatin1String("MultSqlString2")) {
+            EXPECT_EQ(Rules().MultSqlString(*typed).toStdString(), "EXIT");
+            EXPECT_EQ(Rules().MultSqlString2(*typed).toStdString(), "Sect = 'HQ' and Exchange1 = 'G'");
+        }
+        EXPECT_EQ(typed->Sect(), QStringLiteral("HQ"));
+    }
 }
 
 // BERU is for Commonwealth stations: from Germany every contact scores nothing, and says why.
@@ -216,7 +224,7 @@ TEST_F(JubileeRulesTest, BeruFromOutsideTheCommonwealth) {
     auto hq = Worked("VA3HQ");
     hq->SetSect(QStringLiteral("HQ"));
     EXPECT_TRUE(Rules().IsWorkable(*hq));
-    LoadContest(QStringLiteral("RSGBJubile"));
+    LoadContest(QStringLiteral("RSGBJUBILE"));
     EXPECT_EQ(Rules().ComputePoints(*Worked("F1AA")), 5);
     EXPECT_TRUE(Rules().IsWorkable(*Worked("VA3AA")));
 }
@@ -228,7 +236,7 @@ TEST_F(JubileeRulesTest, PeriodsLinesAndScore) {
     EXPECT_EQ(Rules().EndOfContest(sunday), QDateTime(QDate(2026, 3, 8), QTime(10, 0), Qt::UTC));
     EXPECT_EQ(Rules().ComputeScore(300, 4, 2, 0), 300);
     EXPECT_EQ(Rules().Nummults(), 2);
-    LoadContest(QStringLiteral("RSGBJubile"));
+    LoadContest(QStringLiteral("RSGBJUBILE"));
     EXPECT_EQ(Rules().StartOfContest(sunday), QDateTime(QDate(2026, 3, 7), QTime(0, 0), Qt::UTC));
     EXPECT_EQ(Rules().EndOfContest(sunday), QDateTime(QDate(2026, 3, 9), QTime(0, 0), Qt::UTC));
     EXPECT_EQ(Rules().ComputeScore(300, 4, 0, 0), 1200);
