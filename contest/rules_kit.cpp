@@ -202,6 +202,7 @@ std::vector<FixedPrefixList> FixedCountryPrefixLists() {
         {QStringLiteral("the ARRL area"), ArrlAreaPrefixes()},
         {QStringLiteral("CQ-M's Russia"), CQMRussia()},
         {QStringLiteral("the BSCI member countries"), BSCICountries()},
+        {QStringLiteral("the Commonwealth contests' groups"), {"G", "GM", "GW", "GU", "GJ", "GI", "GD", "VE", "VK", "ZL", "ZS", "CE9", "1S", "VP8/g", "VP8/h", "VP8/o", "VP8/s"}},
     };
 }
 

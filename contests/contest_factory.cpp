@@ -59,6 +59,7 @@
 #include "contests/dx/c_yu_dx.h"
 #include "contests/dx/c_trc_dx.h"
 #include "contests/dx/c_yo_hf_dx.h"
+#include "contests/dx/c_rsgb_jubilee.h"
 #include "contests/regional/c_fd_reg1.h"
 #include "core/globals.h"
 #include "station/station.h"
@@ -500,6 +501,7 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("CYUDX"), &Make<CYUDX>},
         {QStringLiteral("CTRCDX"), &Make<CTRCDX>},
         {QStringLiteral("CYOHFDX"), &Make<CYOHFDX>},
+        {QStringLiteral("CRSGBJubilee"), &Make<CRSGBJubilee>},
     };
     return creators;
 }

@@ -272,6 +272,10 @@ public:
     virtual void SetGridSquareText(const QString& text) { (void)text; }
     // The Exchange1 box takes the text (an exchange the rules read from the log for the call).
     virtual void SetExchange1Text(const QString& text) { (void)text; }
+    // The text of the received-number box, as the operator typed it.
+    virtual QString ReceivedNumberText() const { return {}; }
+    // The call box shows the colour of a contact that is exactly one new multiplier.
+    virtual bool CallShowsSingleNewMultColor() const { return false; }
 };
 
 // The station object as the code below it reads it: the own call, the entry windows and the

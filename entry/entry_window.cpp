@@ -164,6 +164,10 @@ void EntryWindow::SetExchange1Text(const QString& text) {
     if (Exchange1Text) Exchange1Text->setText(text);
 }
 
+QString EntryWindow::ReceivedNumberText() const { return RcvNrText ? RcvNrText->text() : QString(); }
+
+bool EntryWindow::CallShowsSingleNewMultColor() const { return CallSign && CallColor() == gColorRed; }
+
 const QStringList& EntryWindow::ExchangeFieldNames() {
     static const QStringList names = {"SNTText",       "RCVText",     "SntNrText",      "RcvNrText", "NameText",
                                       "Exchange1Text", "SectionText", "CQZoneText",     "PowerText", "GridSquareText",

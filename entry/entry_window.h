@@ -127,6 +127,8 @@ public:
     void SetReadyGo(bool ready) override { ReadyGo = ready; }
     void SetGridSquareText(const QString& text) override;
     void SetExchange1Text(const QString& text) override;
+    QString ReceivedNumberText() const override;
+    bool CallShowsSingleNewMultColor() const override;
     // ---- call field and exchange fields (call_field.cpp, exchange_fields.cpp) ----
     void SetDupeColor() override;
     void SetMultColor() override { SetMultColor(false); }

@@ -333,4 +333,15 @@ TEST_F(RegistrationTest, ANewDatabaseHoldsTheBalkanAndBlackSeaContests) {
               }));
 }
 
+// The Commonwealth contests: both rows are in table Contest, though File > New leaves Jubile out.
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheCommonwealthContests) {
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                              "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                              "('RSGBJUBILE', 'RSGBBERU') order by Name"),
+              (QStringList{
+                  "RSGBBERU|RSGB BERU|RSGB-BERU|CW|2|CountryPrefix|Sect|N/A|1|5|2.0",
+                  "RSGBJUBILE|RSGB Jubile|RSGB-Jubile|Both|2|CountryPrefix|N/A|N/A|1|5|2.0",
+              }));
+}
+
 }  // namespace

@@ -81,7 +81,8 @@ TEST_F(FactoryTest, ReportsKeysWithoutAClassYet) {
                              "OKDXRTTY", "BARTGRTTYS", "DMCRTTY", "BAR75RTTYS",
                              "EPCWWDX", "EUPSKDX", "TARAPSK", "SCCRTTY", "WWPMC",
                              "UKDXCW", "UKDXSSB", "UKDXRTTY", "IOTA", "RSGB2128", "RSGB160CW", "RSGB1ST160", "RSGB2ND160",
-                             "LZDX", "BSCI", "HADX", "YUDX", "TRCDX", "YOHFDX"})
+                             "LZDX", "BSCI", "HADX", "YUDX", "TRCDX", "YOHFDX",
+                             "RSGBJUBILE", "RSGBBERU"})
         EXPECT_FALSE(missing.contains(key)) << key;
     for (const auto& k : SetupContests::FactoryKeys())
         EXPECT_EQ(SetupContests::IsClassBuilt(k.className), !missing.contains(k.key)) << k.key;

@@ -212,3 +212,65 @@ cabhead CONTEST: RSGB-2nd1.8
 }
 
 }  // namespace
+
+namespace {
+
+// BERU from Canada and from Germany. File > New does not offer the Jubile contest of the same
+// rules (its rules are proven beside the log).
+TEST_F(BritishRoadTest, BeruFromCanadaAndFromGermany) {
+    TestSupport::RoadTableRunner road(home.path());
+    road.Run(R"(
+me VE3ABC cq=4 itu=4 section=ONE state=ON
+offered RSGBBERU
+contest RSGBBERU proposed=001
+# the first three non-HQ contacts of a call area on a band 25, the fourth 5; the British Isles
+# are one area
+qso 14025 | CW | G4AA  | RcvNrText=1  | 25 | 100 |
+qso 14025 | CW | GM4BB | RcvNrText=2  | 25 | 100 |
+qso 14025 | CW | G4CC  | RcvNrText=3  | 25 | 100 |
+qso 14025 | CW | GW4DD | RcvNrText=4  | 5  | 000 |
+# on another band the area counts anew
+qso 7025  | CW | G4AA  | RcvNrText=5  | 25 | 100 |
+# the area's HQ station: 25 and the second multiplier, "H" typed for HQ
+qso 14025 | CW | GB5HQ | RcvNrText=6 SectionText=H   | 25 | 010 |
+# the operator's pace: the HQ contact before is older than the two seconds of the dupe and
+# multiplier checks while this call is typed
+wait 5s
+qso 14025 | CW | GB6HQ | RcvNrText=7 SectionText=HQ  |    |     | The HQ station from this CCA is already in the log.
+# another Canadian district is another area; the own district and stations outside the
+# Commonwealth are refused, and so is a contact without its serial number
+qso 14025 | CW | VE7AA | RcvNrText=8  | 25 | 100 |
+# the rules (the check, or the points as the exchange is typed) put their own warning on the
+# status line, so the window asks at once
+box Do you want to log this invalid QSO anyway? | No
+qso 14025 | CW | VA3AA | RcvNrText=9  |    |     | QSO not permitted
+box Do you want to log this invalid QSO anyway? | No
+qso 14025 | CW | DL1AA | RcvNrText=10 |    |     | QSO not valid - not Commonwealth area.
+qso 14025 | CW | VK2AA |              |    |     | Missing Serial Number
+# 25 x 3 + 5 + 25 + 25 + 25; the points alone are the score
+total points=155 m1=5 m2=1 m3=0
+cabrillo score=155 qsos=7
+cabhead START-OF-LOG: 2.0
+cabhead CONTEST: RSGB-BERU
+cabline VE3ABC        599 001  --     G4AA          599 001  --
+cabline VE3ABC        599 006  --     GB5HQ         599 006  HQ
+
+me DL1ABC cq=14 itu=28 section=DX state=-
+contest RSGBBERU proposed=001
+# from outside the Commonwealth nothing scores, and the status line says why
+qso 14025 | CW | G4AA  | RcvNrText=1  | 0  | 100 |
+total points=0 m1=1 m2=0 m3=0
+# the points are worked out as the serial number is typed
+type g4bb
+key Space
+type 2
+field StatusPanel1 RSGB BERU contest is for Commonwealth stations only!
+)");
+    EXPECT_EQ(road.Sql(QStringLiteral("select Call, Sect, Exchange1 from ZUZOR where Call in ('GB5HQ', 'VE7AA') order by rowid")).trimmed(),
+              QStringLiteral("GB5HQ|HQ|G\nVE7AA||VE7"));
+    // Jubile keeps its rows in table Contest but is not offered.
+    EXPECT_EQ(road.Sql(QStringLiteral("select count(*) from Contest where Name = 'RSGBJubile'")).trimmed(), QStringLiteral("1"));
+    EXPECT_TRUE(road.Stop());
+}
+
+}  // namespace
