@@ -54,6 +54,11 @@
 #include "contests/dx/c_rsgb2128.h"
 #include "contests/dx/c_rsgb160.h"
 #include "contests/regional/c_fd_reg1.h"
+#include "contests/regional/c_arrl_ss.h"
+#include "contests/regional/c_arrl_rr.h"
+#include "contests/regional/c_arrl_sru.h"
+#include "contests/regional/c_na_sprint.h"
+#include "contests/regional/c_na_qso.h"
 #include "core/globals.h"
 #include "station/station.h"
 #include "core/status_trace.h"
@@ -488,6 +493,11 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("CIOTA"), &Make<CIOTA>},
         {QStringLiteral("CRSGB2128"), &Make<CRSGB2128>},
         {QStringLiteral("CRSGB160"), &Make<CRSGB160>},
+        {QStringLiteral("CArrlSs"), &Make<CArrlSs>},
+        {QStringLiteral("CArrlRR"), &Make<CArrlRR>},
+        {QStringLiteral("cArrlSru"), &Make<cArrlSru>},
+        {QStringLiteral("CNASprint"), &Make<CNASprint>},
+        {QStringLiteral("CNaQso"), &Make<CNaQso>},
     };
     return creators;
 }
