@@ -87,9 +87,9 @@ bool TakeLastWord(QString& rest, QString& word) {
     return true;
 }
 
-QString FirstWord(const QString& text) { return text.trimmed().section(QLatin1Char(' '), 0, 0); }
+QString ExchangeFirstWord(const QString& text) { return text.trimmed().section(QLatin1Char(' '), 0, 0); }
 
-QString LastWord(const QString& text) {
+QString ExchangeLastWord(const QString& text) {
     const QString t = text.trimmed();
     return t.mid(t.lastIndexOf(QLatin1Char(' ')) + 1);
 }

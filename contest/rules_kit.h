@@ -110,8 +110,8 @@ bool IsCallLike(const QString& word);
 // read this way, right to left, so that a value typed again at the end wins.
 bool TakeLastWord(QString& rest, QString& word);
 // The first and the last blank-separated word of a text ("" for an empty one).
-QString FirstWord(const QString& text);
-QString LastWord(const QString& text);
+QString ExchangeFirstWord(const QString& text);
+QString ExchangeLastWord(const QString& text);
 
 // ---- conditions ---------------------------------------------------------------------------
 

@@ -34,6 +34,22 @@ int ArrlRrCheck(const QString& digits) {
     return !ok || value > kArrlRrMaxCheck ? kArrlRrMaxCheck : int(value);
 }
 
+// The province of a Canadian call, which the multiplier test counts whatever was received; ""
+// for any other station.
+QString ArrlRrCanadianProvince(const ContactFields& contact) {
+    const Country* country = contact.CountryObject();
+    if (!country || country->CountryPrefix() != kCanada) return QString();
+    return TovoLoggerCommon::ProvinceFromCall(contact.CallSign());
+}
+
+// The log keeps the section the multiplier test counted: the row is written before that test
+// runs, so a Canadian contact that sent a section takes its province as soon as its exchange
+// is read.
+void ArrlRrKeepCountedProvince(Contact& contact) {
+    const QString province = ArrlRrCanadianProvince(contact);
+    if (!province.isEmpty() && !contact.Sect().isEmpty()) contact.SetSect(province);
+}
+
 }  // namespace
 
 void CArrlRR::RegisterContests(ContestPlugInAPI& api) {
@@ -91,8 +107,7 @@ int CArrlRR::ComputePoints(Contact& contact) {
 QString CArrlRR::MultSqlString(ContactFields& contact) {
     if (!IsOwnRookie() && !IsRookie(contact)) return kExit;
     const Country* country = contact.CountryObject();
-    if (country && country->CountryPrefix() == kCanada)
-        contact.SetSect(TovoLoggerCommon::ProvinceFromCall(contact.CallSign()));
+    if (country && country->CountryPrefix() == kCanada) contact.SetSect(ArrlRrCanadianProvince(contact));
     return contact.Sect().size() >= 2 ? Equals(QStringLiteral("Sect"), contact.Sect()) : kExit;
 }
 
@@ -124,6 +139,7 @@ void CArrlRR::Exchange1Changed(Contact& contact, QLineEdit* exchangeField) {
         const QString key = Api().ValidateViaLookup(kArrlRrStates, text);
         if (!key.isEmpty()) contact.SetSect(key);
     }
+    ArrlRrKeepCountedProvince(contact);
 }
 
 void CArrlRR::ParseExchange(Contact& contact, const QString& text) {
@@ -166,6 +182,7 @@ void CArrlRR::ParseExchange(Contact& contact, const QString& text) {
     if (!check.isEmpty()) contact.SetCK(ArrlRrCheck(check));
     contact.SetSect(state);
     contact.Setname(name);
+    ArrlRrKeepCountedProvince(contact);
 }
 
 QString CArrlRR::FrameText(Contact& contact) {

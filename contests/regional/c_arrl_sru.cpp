@@ -146,7 +146,7 @@ QString cArrlSru::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();
     const QString sent = api.ContestSentExch();
     QString text = ContestPlugInAPI::StrPad(api.MyCall(), 13) + ContestPlugInAPI::StrPad(contact.SNT(), 3) +
-                   ContestPlugInAPI::StrPad(FirstWord(sent), 1) + ContestPlugInAPI::StrPad(LastWord(sent), 4) +
+                   ContestPlugInAPI::StrPad(ExchangeFirstWord(sent), 1) + ContestPlugInAPI::StrPad(ExchangeLastWord(sent), 4) +
                    ContestPlugInAPI::StrPad(contact.CallSign(), 13) + ContestPlugInAPI::StrPad(RcvdExch(contact), 9);
     if (text.isEmpty()) return text;
     if (api.IsMultiMulti())

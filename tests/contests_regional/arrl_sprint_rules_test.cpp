@@ -22,7 +22,7 @@
 
 namespace {
 
-QDateTime At(const char* text) {
+QDateTime ArrlAt(const char* text) {
     QDateTime t = QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd HH:mm"));
     t.setTimeSpec(Qt::UTC);
     return t;
@@ -40,12 +40,12 @@ protected:
                                       rows);
         CountryTables::SetCurrent(CountryTables::Build(rows.countries, rows.prefixes, rows.overrides));
         station->InitCountry();
-        log->SetStartDate(At("2026-11-07 21:00"));
+        log->SetStartDate(ArrlAt("2026-11-07 21:00"));
     }
     template <class Rules>
     Rules& Load(const QString& name) {
         LoadContest(name);
-        auto* rules = dynamic_cast<Rules*>(contest->contestobj());
+        auto* rules = dynamic_cast<Rules*>(contest->contestobj().get());
         EXPECT_TRUE(rules);
         return *rules;
     }
@@ -143,8 +143,8 @@ TEST_F(ArrlSprintRulesTest, WhoTheSweepstakesMayWorkAndWhen) {
     for (const char* call : {"K1AA", "VE3AA", "KG4AA", "KP4AA", "KL7AA", "KH6AA"}) EXPECT_TRUE(ss.IsWorkable(*Worked(call))) << call;
     for (const char* call : {"XE1AA", "DL1AA", "9Y4AA"}) EXPECT_FALSE(ss.IsWorkable(*Worked(call))) << call;
     // A log begun on a Sunday: the Saturday before at 21:00 to the Monday at 03:00.
-    EXPECT_EQ(ss.StartOfContest(At("2026-11-08 15:00")), At("2026-11-07 21:00"));
-    EXPECT_EQ(ss.EndOfContest(At("2026-11-08 15:00")), At("2026-11-09 03:00"));
+    EXPECT_EQ(ss.StartOfContest(ArrlAt("2026-11-08 15:00")), ArrlAt("2026-11-07 21:00"));
+    EXPECT_EQ(ss.EndOfContest(ArrlAt("2026-11-08 15:00")), ArrlAt("2026-11-09 03:00"));
     // A section value reaches the condition quoted.
     auto c = Worked(QStringLiteral("K1AA"));
     c->SetSect(QStringLiteral("C'T"));
@@ -182,16 +182,26 @@ TEST_F(ArrlSprintRulesTest, TheRookieRoundupBoxAndTheOwnRookie) {
         EXPECT_EQ(c->CK(), k.ck);
         EXPECT_EQ(c->Sect(), QString::fromLatin1(k.sect));
     }
+    // A Canadian station counts, and is logged with, the province of its call.
+    AddLookup("48S14P", "VE3", "ON");
+    AddLookup("50SDC13P2", "QC", "QC");
+    auto canadian = Worked(QStringLiteral("VE3AA"));
+    rr.ParseExchange(*canadian, QStringLiteral("ANN 25 QC"));
+    EXPECT_EQ(canadian->Sect(), "ON");
+    EXPECT_EQ(rr.MultSqlString(*canadian), "Sect = 'ON'");
+    rr.ParseExchange(*canadian, QStringLiteral("ANN 25"));
+    EXPECT_EQ(rr.QsoErrorString(*canadian), "Missing/Invalid State/Prov");
     EXPECT_EQ(CArrlRR::SentCheck(QStringLiteral("SUE 2012 CT")), "12");
     EXPECT_EQ(CArrlRR::SentCheck(QStringLiteral("SUE 12")), "10");
     EXPECT_EQ(CArrlRR::SentCheck(QStringLiteral("SUE XX CT")), "10");
     // In a log of 2014 the checks 12 to 14 are rookies, 11 and 15 are not.
-    log->SetStartDate(At("2014-08-16 18:00"));
-    for (const struct {
-             const char* sent;
-             bool rookie;
-         } k : {{"SUE 12 CT", true}, {"SUE 13 CT", true}, {"SUE 14 CT", true}, {"SUE 11 CT", false}, {"SUE 15 CT", false},
-                {"SUE CT", false}}) {
+    log->SetStartDate(ArrlAt("2014-08-16 18:00"));
+    const struct {
+        const char* sent;
+        bool rookie;
+    } own[] = {{"SUE 12 CT", true}, {"SUE 13 CT", true}, {"SUE 14 CT", true}, {"SUE 11 CT", false}, {"SUE 15 CT", false},
+               {"SUE CT", false}};
+    for (const auto& k : own) {
         log->SetSentExchange(QString::fromLatin1(k.sent));
         EXPECT_EQ(rr.IsOwnRookie(), k.rookie) << k.sent;
     }
@@ -218,8 +228,8 @@ TEST_F(ArrlSprintRulesTest, TheNsSprintsRememberTheirLastAnswer) {
     EXPECT_FALSE(sprint.IsWorkable(*Worked(QStringLiteral("KH6AA"))));
     EXPECT_TRUE(sprint.IsWorkable(*Worked(QStringLiteral("KL7AA"))));
     // A log begun on a Saturday: the next day from 00:00 to 04:00 UTC.
-    EXPECT_EQ(sprint.StartOfContest(At("2026-02-07 10:00")), At("2026-02-08 00:00"));
-    EXPECT_EQ(sprint.EndOfContest(At("2026-02-07 10:00")), At("2026-02-08 04:00"));
+    EXPECT_EQ(sprint.StartOfContest(ArrlAt("2026-02-07 10:00")), ArrlAt("2026-02-08 00:00"));
+    EXPECT_EQ(sprint.EndOfContest(ArrlAt("2026-02-07 10:00")), ArrlAt("2026-02-08 04:00"));
 }
 
 TEST_F(ArrlSprintRulesTest, AQsoPartyLineReadsBackAsItWasWritten) {
@@ -252,14 +262,15 @@ TEST_F(ArrlSprintRulesTest, TheSchoolRoundupPeriodAndClasses) {
     SetMe(QStringLiteral("W1AW state=CT sent=I_CT"));
     auto& scr = Load<cArrlSru>(QStringLiteral("ARRL-SCR"));
     // From the Monday on or before the date at 12:59 to the Friday at 22:59.
-    EXPECT_EQ(scr.StartOfContest(At("2026-02-12 10:00")), At("2026-02-09 12:59"));
-    EXPECT_EQ(scr.EndOfContest(At("2026-02-12 10:00")), At("2026-02-13 22:59"));
+    EXPECT_EQ(scr.StartOfContest(ArrlAt("2026-02-12 10:00")), ArrlAt("2026-02-09 12:59"));
+    EXPECT_EQ(scr.EndOfContest(ArrlAt("2026-02-12 10:00")), ArrlAt("2026-02-13 22:59"));
     auto c = Worked(QStringLiteral("K1AA"));
     c->SetExchange1(QStringLiteral("MA"));
-    for (const struct {
-             const char* schoolClass;
-             const char* error;
-         } k : {{"", "Missing Class Exchange"}, {"X", "Invalid Class Exchange"}, {"I", ""}, {"C", ""}, {"S", ""}}) {
+    const struct {
+        const char* schoolClass;
+        const char* error;
+    } classes[] = {{"", "Missing Class Exchange"}, {"X", "Invalid Class Exchange"}, {"I", ""}, {"C", ""}, {"S", ""}};
+    for (const auto& k : classes) {
         c->SetMiscText(QString::fromLatin1(k.schoolClass));
         EXPECT_EQ(scr.QsoErrorString(*c), QString::fromLatin1(k.error)) << k.schoolClass;
         EXPECT_EQ(scr.ComputePoints(*c), QString::fromLatin1(k.error).isEmpty() ? 2 : 0) << k.schoolClass;
