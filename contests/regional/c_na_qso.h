@@ -36,7 +36,8 @@ public:
     QString MultSqlString2(ContactFields& contact) override;
     QString MultSqlString3(ContactFields&) override { return RulesKit::kExit; }
     ScoreValue ComputeScore(int points, int mult1, int mult2, int mult3) override;
-    QString ScoreSqlString() override { return QStringLiteral("m1 * TotalPoints as TotalScore"); }
+    // The query's score counts the other North American countries too, as ComputeScore does.
+    QString ScoreSqlString() override { return QStringLiteral("(m1 + m2) * TotalPoints as TotalScore"); }
     QString ScoreSummaryMultNames() override { return QStringLiteral("Sec, Mt2"); }
     QString CabrilloString(Contact& contact) override;
     int MultiplierBands() override { return 1000; }

@@ -249,6 +249,9 @@ TEST_F(ArrlSprintRulesTest, AQsoPartyLineReadsBackAsItWasWritten) {
         EXPECT_EQ(back.name(), "BOB");
         EXPECT_EQ(back.Sect(), "MA");
     }
+    // The score window's query and the claimed score agree: both multipliers count.
+    EXPECT_EQ(naqp.ComputeScore(7, 4, 1, 0), 35);
+    EXPECT_EQ(naqp.ScoreSqlString(), "(m1 + m2) * TotalPoints as TotalScore");
     // A sixteen-character call is cut to fifteen: the columns after it stay in place.
     auto longCall = Worked(QStringLiteral("VE3ABCDEFGHIJKLM"));
     longCall->Setname(QStringLiteral("ANN"));
