@@ -61,6 +61,39 @@ bool IsNumber(const QString& text) { return VB::IsNumeric(text); }
 
 int WholeVal(const QString& text) { return VB::ValLong(text); }
 
+bool IsDigits(const QString& text) {
+    if (text.isEmpty()) return false;
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
+
+bool IsCallLike(const QString& word) {
+    const QString call = word.section(QLatin1Char('/'), 0, 0);
+    if (call.size() <= 2) return false;
+    auto letter = [](QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('Z'); };
+    if (!letter(call.front()) || !letter(call.back())) return false;
+    for (int i = 1; i < call.size() - 1; ++i)
+        if (call[i].isDigit()) return true;
+    return false;
+}
+
+bool TakeLastWord(QString& rest, QString& word) {
+    const QString text = rest.trimmed();
+    if (text.isEmpty()) return false;
+    const int blank = text.lastIndexOf(QLatin1Char(' '));
+    word = text.mid(blank + 1);
+    rest = blank < 0 ? QString() : text.left(blank);
+    return true;
+}
+
+QString ExchangeFirstWord(const QString& text) { return text.trimmed().section(QLatin1Char(' '), 0, 0); }
+
+QString ExchangeLastWord(const QString& text) {
+    const QString t = text.trimmed();
+    return t.mid(t.lastIndexOf(QLatin1Char(' ')) + 1);
+}
+
 // The conditions are built for every contact a rescore scores, several times: each in one piece.
 QString Equals(const QString& column, const QString& value) {
     if (value.contains(QLatin1Char('\''))) return column + QStringLiteral(" = ") + DBInterface::SqlText(value);
@@ -191,6 +224,17 @@ const QStringList& ScandinavianCountries() {
     return scandinavia;
 }
 
+const QStringList& SweepstakesCountries() {
+    static const QStringList area = {"K",   "VE",   "KG4", "KH0", "KH1", "KH2", "KH3", "KH4", "KH5", "KH5K",
+                                     "KH6", "KH7K", "KH8", "KH9", "KL",  "KP1", "KP2", "KP4", "KP5"};
+    return area;
+}
+
+const QStringList& NsSprintIslandCountries() {
+    static const QStringList islands = {"KH6", "9Y", "PJ4", "P4", "PJ2"};
+    return islands;
+}
+
 std::vector<FixedPrefixList> FixedCountryPrefixLists() {
     return {
         {QStringLiteral("the USA, Canada and Croatia"), {kUSA, kCanada, kCroatia}},
@@ -203,6 +247,8 @@ std::vector<FixedPrefixList> FixedCountryPrefixLists() {
         {QStringLiteral("CQ-M's Russia"), CQMRussia()},
         {QStringLiteral("the BSCI member countries"), BSCICountries()},
         {QStringLiteral("the Commonwealth contests' groups"), {"G", "GM", "GW", "GU", "GJ", "GI", "GD", "VE", "VK", "ZL", "ZS", "CE9", "1S", "VP8/g", "VP8/h", "VP8/o", "VP8/s"}},
+        {QStringLiteral("the Sweepstakes' workable countries"), SweepstakesCountries()},
+        {QStringLiteral("the NS sprints' stations beside North America"), NsSprintIslandCountries()},
     };
 }
 
@@ -221,7 +267,7 @@ QString CountryFileSpelling(const QString& rulesPrefix) {
 }
 
 const QStringList& DeletedEntityPrefixes() {
-    static const QStringList deleted = {"R1MV", "KP3"};
+    static const QStringList deleted = {"R1MV", "KP3", "KH5K"};
     return deleted;
 }
 

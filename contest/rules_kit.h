@@ -55,6 +55,10 @@ const QStringList& CISCountries();
 const QStringList& ArrlAreaPrefixes();
 // The countries of Scandinavia as the Scandinavian contests name them (OH0 and OJ0 apart).
 const QStringList& ScandinavianCountries();
+// The countries whose stations the Sweepstakes may work: the USA, Canada and the US possessions.
+const QStringList& SweepstakesCountries();
+// The countries beside North America whose stations the NS sprints count as North American.
+const QStringList& NsSprintIslandCountries();
 // The country records that count as Russia in CQ-M.
 const QStringList& CQMRussia();
 // The member countries of the Black Sea contest (BSCI).
@@ -95,6 +99,21 @@ QString ZerosText(const QString& text, int digits);
 bool IsNumber(const QString& text);
 // The numeric value of the text's leading number, as a whole number; never fails.
 int WholeVal(const QString& text);
+
+// ---- exchange words -----------------------------------------------------------------------
+
+// Every character is a digit 0-9 (and there is one): a typed number, never a sign or a point.
+bool IsDigits(const QString& text);
+// A word that reads as a call: the part before its first "/" is longer than 2 characters,
+// begins and ends with a letter A-Z and holds a digit between them.
+bool IsCallLike(const QString& word);
+// Cuts the last blank-separated word off the text: the word in `word`, the text before it
+// left in `rest`. False when nothing but blanks is left. The exchanges typed into one box are
+// read this way, right to left, so that a value typed again at the end wins.
+bool TakeLastWord(QString& rest, QString& word);
+// The first and the last blank-separated word of a text ("" for an empty one).
+QString ExchangeFirstWord(const QString& text);
+QString ExchangeLastWord(const QString& text);
 
 // ---- conditions ---------------------------------------------------------------------------
 

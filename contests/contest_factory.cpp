@@ -61,6 +61,11 @@
 #include "contests/dx/c_yo_hf_dx.h"
 #include "contests/dx/c_rsgb_jubilee.h"
 #include "contests/regional/c_fd_reg1.h"
+#include "contests/regional/c_arrl_ss.h"
+#include "contests/regional/c_arrl_rr.h"
+#include "contests/regional/c_arrl_sru.h"
+#include "contests/regional/c_na_sprint.h"
+#include "contests/regional/c_na_qso.h"
 #include "core/globals.h"
 #include "station/station.h"
 #include "core/status_trace.h"
@@ -502,6 +507,11 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("CTRCDX"), &Make<CTRCDX>},
         {QStringLiteral("CYOHFDX"), &Make<CYOHFDX>},
         {QStringLiteral("CRSGBJubilee"), &Make<CRSGBJubilee>},
+        {QStringLiteral("CArrlSs"), &Make<CArrlSs>},
+        {QStringLiteral("CArrlRR"), &Make<CArrlRR>},
+        {QStringLiteral("cArrlSru"), &Make<cArrlSru>},
+        {QStringLiteral("CNASprint"), &Make<CNASprint>},
+        {QStringLiteral("CNaQso"), &Make<CNaQso>},
     };
     return creators;
 }

@@ -15,6 +15,8 @@ INSERT INTO Contest (Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier
                      Multiplier3Name, Period, PointsPerContact, CabrilloVersion) VALUES
     ('ARRLDXCW', 'ARRL DX CW', 'ARRL-DX-CW', 'CW', 2, 'Sect', 'N/A', 'N/A', 2, 3, '3.0'),
     ('ARRLDXSSB', 'ARRL DX SSB', 'ARRL-DX-SSB', 'SSB', 2, 'Sect', 'N/A', 'N/A', 2, 3, '3.0'),
+    ('SSCW', 'ARRL SS CW', 'ARRL-SS-CW', 'CW', 1, 'Sect', 'N/A', 'N/A', 2, 2, '3.0'),
+    ('SSSSB', 'ARRL SS SSB', 'ARRL-SS-SSB', 'SSB', 1, 'Sect', 'N/A', 'N/A', 2, 2, '3.0'),
     ('ARRL10M', 'ARRL 10M Contest', 'ARRL-10', 'Both', 3, 'CountryPrefix', 'N/A', 'N/A', 2, 1, '3.0');
 
 -- Antenna outputs 0-15.

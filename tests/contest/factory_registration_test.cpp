@@ -344,4 +344,28 @@ TEST_F(RegistrationTest, ANewDatabaseHoldsTheCommonwealthContests) {
               }));
 }
 
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheArrlDomesticAndNorthAmericanContests) {
+    // The Sweepstakes is no class registered at start: its rows come with the new database.
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                   "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                   "('SSCW', 'SSSSB', 'RRCW', 'RRSSB', 'RRRTTY', 'ARRL-SCR', 'SPRINTCW', 'SPRINTSSB', 'SPRINTRTTY', "
+                   "'SPRINTLADD', 'SPRINTNS', 'NAQPCW', 'NAQPSSB', 'NAQPRTTY') order by Name"),
+              (QStringList{
+                  "ARRL-SCR|ARRL School RoundUp|ARRL-SCR|Both|1|Sect|Mul|N/A|2|1|3.0",
+                  "NAQPCW|NA QSO CW|NAQP-CW|CW|2|Sect|NA|N/A|1|1|2.0",
+                  "NAQPRTTY|NA QSO RTTY|NAQP-RTTY|RTTY|2|Sect|NA|N/A|1|1|2.0",
+                  "NAQPSSB|NA QSO SSB|NAQP-SSB|SSB|2|Sect|NA|N/A|1|1|2.0",
+                  "RRCW|ARRL RR CW|ARRL-RR-CW|CW|2|Sect|N/A|N/A|2|2|3.0",
+                  "RRRTTY|ARRL RR RTTY|ARRL-RR-RTTY|RTTY|2|Sect|N/A|N/A|2|2|3.0",
+                  "RRSSB|ARRL RR SSB|ARRL-RR-SSB|SSB|2|Sect|N/A|N/A|2|2|3.0",
+                  "SPRINTCW|NA Sprint CW|NA-SPRINT-CW|CW|2|Sect|N/A|N/A|2|2|2.0",
+                  "SPRINTLADD|NS with Same-Band Dupes Allowed|NS-SPRINT-CW|CW|2|Sect|N/A|N/A|2|2|2.0",
+                  "SPRINTNS|NS with No Same-Band Dupes Allowed|NS-SPRINT-CW|CW|2|Sect|N/A|N/A|2|2|2.0",
+                  "SPRINTRTTY|NA Sprint RTTY|NA-SPRINT-RTTY|RTTY|2|Sect|N/A|N/A|2|2|2.0",
+                  "SPRINTSSB|NA Sprint SSB|NA-SPRINT-SSB|SSB|2|Sect|N/A|N/A|2|2|2.0",
+                  "SSCW|ARRL SS CW|ARRL-SS-CW|CW|1|Sect|N/A|N/A|2|2|3.0",
+                  "SSSSB|ARRL SS SSB|ARRL-SS-SSB|SSB|1|Sect|N/A|N/A|2|2|3.0",
+              }));
+}
+
 }  // namespace

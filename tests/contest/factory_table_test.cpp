@@ -82,7 +82,9 @@ TEST_F(FactoryTest, ReportsKeysWithoutAClassYet) {
                              "EPCWWDX", "EUPSKDX", "TARAPSK", "SCCRTTY", "WWPMC",
                              "UKDXCW", "UKDXSSB", "UKDXRTTY", "IOTA", "RSGB2128", "RSGB160CW", "RSGB1ST160", "RSGB2ND160",
                              "LZDX", "BSCI", "HADX", "YUDX", "TRCDX", "YOHFDX",
-                             "RSGBJUBILE", "RSGBBERU"})
+                             "RSGBJUBILE", "RSGBBERU",
+                             "SSCW", "SSSSB", "RRCW", "RRSSB", "RRRTTY", "ARRL-SCR", "SPRINTCW", "SPRINTSSB", "SPRINTRTTY",
+                             "SPRINTLADD", "SPRINTNS", "NAQPCW", "NAQPSSB", "NAQPRTTY"})
         EXPECT_FALSE(missing.contains(key)) << key;
     for (const auto& k : SetupContests::FactoryKeys())
         EXPECT_EQ(SetupContests::IsClassBuilt(k.className), !missing.contains(k.key)) << k.key;

@@ -1,5 +1,6 @@
 #include "tests/support/road_table_runner.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -543,6 +544,30 @@ bool RoadTableRunner::Total(const QString& spec) {
     return true;
 }
 
+bool RoadTableRunner::Row(const QString& spec) {
+    QStringList columns, expected;
+    for (const QString& item : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString column = item.section(QLatin1Char('='), 0, 0);
+        // The names are the table's own; anything but a plain column name is a fault of the table.
+        if (column.isEmpty() || !item.contains(QLatin1Char('=')) ||
+            !std::all_of(column.begin(), column.end(), [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); })) {
+            ADD_FAILURE() << "row wants column=value items, not " << item.toStdString();
+            return true;
+        }
+        columns << QStringLiteral("coalesce(%1, '')").arg(column);
+        expected << item.section(QLatin1Char('='), 1).replace(QLatin1Char('_'), QLatin1Char(' '));
+    }
+    if (columns.isEmpty()) {
+        ADD_FAILURE() << "row names no column";
+        return true;
+    }
+    const QString got = Sql(QStringLiteral("select %1 from ZUZOR where rowid > %2 order by rowid desc limit 1")
+                                .arg(columns.join(QStringLiteral(", ")))
+                                .arg(m_logBase));
+    EXPECT_EQ(got, expected.join(QLatin1Char('|'))) << "columns " << spec.toStdString();
+    return true;
+}
+
 bool RoadTableRunner::ExportBoxes(const QString& path, const QString& doneText, int& notes) {
     bool done = false;
     m_notes.clear();
@@ -798,6 +823,8 @@ void RoadTableRunner::Run(const QString& table) {
             goOn = Qso(rest.split(QLatin1Char('|')));
         } else if (word == QLatin1String("total")) {
             goOn = Total(rest);
+        } else if (word == QLatin1String("row")) {
+            goOn = Row(rest);
         } else if (word == QLatin1String("cabrillo")) {
             goOn = Cabrillo(rest);
         } else if (word == QLatin1String("print")) {
@@ -819,7 +846,7 @@ void RoadTableRunner::Run(const QString& table) {
         }
         if (!goOn) return;
         // Announced boxes belong to the next line that presses keys.
-        static const QStringList kQuiet = {"box", "answer", "rows", "clock", "wait", "field", "total",
+        static const QStringList kQuiet = {"box", "answer", "rows", "clock", "wait", "field", "total", "row",
                                            "cabhead", "cabline", "printline", "cabnote"};
         if (!kQuiet.contains(word) && !NoBoxesLeft("the line")) return;
     }

@@ -52,6 +52,9 @@
 //       a key (as "Ctrl+N", "Return") and typed characters, sent to the window in front.
 //   field CQZoneText 05
 //       the entry-window box of that name shows that text (nothing after the name: empty).
+//   row Sect=CT NR=12 CK=72 Prec=A Name=SUE_ANN
+//       named columns of the last contact logged ("_" for a blank; nothing after "=": empty),
+//       read back through sqlite3 as the operator finds them in the log.
 //   total points=36 m1=2 m2=3 m3=0
 //       sums over this log's logged contacts, dupes left out.
 //   cabrillo score=180 qsos=6 note=yes
@@ -123,6 +126,7 @@ private:
     bool NewLog(const QString& spec);
     bool Qso(const QStringList& columns);
     bool Total(const QString& spec);
+    bool Row(const QString& spec);
     bool Cabrillo(const QString& spec);
     bool Print(const QString& spec);
     // Answers the boxes of an export until the entry window is back; false when the export
