@@ -28,9 +28,9 @@
 
 namespace {
 
-Contest* CurrentContest() { return gStation ? gStation->CurrentContest().get() : nullptr; }
+Contest* SpotCurrentContest() { return gStation ? gStation->CurrentContest().get() : nullptr; }
 QString PacketSpotContestName() {
-    const Contest* c = CurrentContest();
+    const Contest* c = SpotCurrentContest();
     return c ? c->name() : QString();
 }
 
@@ -39,15 +39,15 @@ bool IsLZContest(const QString& name) {
            name == QLatin1String("LZFIELD60");
 }
 
-double ReverseBearing(double bearing) {
+double SpotReverseBearing(double bearing) {
     double l = std::fmod(VB::Round(180.0 + VB::Round(bearing)), 360.0);
     if (l < 0) l += 360.0;
     return l;
 }
 
-QString Whole(double v) { return VB::FormatZeros(v, 1); }
+QString SpotWhole(double v) { return VB::FormatZeros(v, 1); }
 
-QString OwnGrid() { return gStation ? gStation->GridSquare() : QString(); }
+QString SpotOwnGrid() { return gStation ? gStation->GridSquare() : QString(); }
 
 }  // namespace
 
@@ -90,7 +90,7 @@ bool PacketSpot::IsWorkable() {
 }
 
 int PacketSpot::IsWorkableCheck() {
-    Contest* contest = CurrentContest();
+    Contest* contest = SpotCurrentContest();
     return (!contest || contest->IsWorkable(*this)) ? 1 : -1;
 }
 
@@ -143,7 +143,7 @@ void PacketSpot::FromRow(DBInterface::Recordset& rs, bool worked, const QString&
 
     SetWPXPrefix();
     if (m_ZN == 0) {
-        const Contest* contest = CurrentContest();
+        const Contest* contest = SpotCurrentContest();
         const bool cq = !contest || contest->ZoneType() == QLatin1String("CQ");
         m_ZN = cq ? Country().CQZone() : Country().IARUZone();
     }
@@ -353,13 +353,13 @@ QString PacketSpot::BearingDescription() const {
 QString PacketSpot::SunDescription() const { return Country().SunDescription(); }
 
 QString PacketSpot::GridBearingDescription() const {
-    const QString own = OwnGrid();
+    const QString own = SpotOwnGrid();
     const double km = KMDistance(own);
     const double b = TovoLoggerCommon::GridBearing(own, m_GridSquare);
-    const Contest* contest = CurrentContest();
+    const Contest* contest = SpotCurrentContest();
     const QString r = (contest && contest->IsVhfUhf()) ? QStringLiteral(" km, Rev = ") : QStringLiteral(" km, LP = ");
-    return QStringLiteral("Bearing = ") + Whole(b) + QStringLiteral("°, ") + Whole(km * 0.621371192237334 + 0.5) +
-           QStringLiteral("  mi, ") + Whole(km + 0.5) + r + Whole(ReverseBearing(b)) + QStringLiteral("°");
+    return QStringLiteral("Bearing = ") + SpotWhole(b) + QStringLiteral("°, ") + SpotWhole(km * 0.621371192237334 + 0.5) +
+           QStringLiteral("  mi, ") + SpotWhole(km + 0.5) + r + SpotWhole(SpotReverseBearing(b)) + QStringLiteral("°");
 }
 
 double PacketSpot::KMDistance(const QString& grid) const {
@@ -472,7 +472,7 @@ bool PacketSpot::IsSpotSameMultAs(const ContactFields& contact, const QStringLis
 }
 
 void PacketSpot::FillInFromLog() {
-    Contest* contest = CurrentContest();
+    Contest* contest = SpotCurrentContest();
     if (!contest || !DBInterface::gLogDatabase) return;
     DBInterface::Recordset rs = DBInterface::gLogDatabase->OpenRecordset(
         QStringLiteral("SELECT * From ZUZOR WHERE Call = ? AND ") + contest->SQLWhereString(),

@@ -17,7 +17,7 @@ struct Point {
 
 constexpr Point kUnknown{kUnknownLatitude, kUnknownLongitude};
 
-struct Row {
+struct RegionPositionRow {
     const char* key;
     Point point;
 };
@@ -25,7 +25,7 @@ struct Row {
 // States, provinces and sections. Canadian rows are the main city of the province;
 // US states are near their geographic centres; sections of split states are section
 // centres at tenths of a degree.
-const Row kSections[] = {
+const RegionPositionRow kSections[] = {
     {"AL", {33.001471, 86.766233}},   {"AK", {61.288254, 148.716968}}, {"AZ", {34.3, 111.7}},
     {"AR", {34.9, 92.4}},             {"CA", {37.2, 119.5}},           {"CO", {39.0, 105.5}},
     {"CT", {41.6, 72.7}},             {"DE", {39.0, 75.5}},            {"FL", {28.6, 82.4}},
@@ -69,7 +69,7 @@ const Row kSections[] = {
 const char* const kCallAreaStates[] = {"KS", "MA", "NY", "MD", "GA", "TX", "CA", "UT", "OH", "IL"};
 
 // Oblasts at their administrative centres (east longitudes are negative here).
-const Row kOblasts[] = {
+const RegionPositionRow kOblasts[] = {
     {"SP", {59.6, -30.3}},  {"LO", {59.6, -30.3}},  {"KL", {61.8, -34.4}},  {"AR", {64.5, -40.5}},
     {"NO", {67.6, -53.0}},  {"VO", {59.2, -39.9}},  {"NV", {58.5, -31.3}},  {"PS", {57.8, -28.3}},
     {"MU", {69.0, -33.1}},  {"MA", {55.5, -38.2}},  {"MO", {55.5, -38.2}},  {"OR", {53.0, -36.1}},
@@ -98,7 +98,7 @@ const Row kOblasts[] = {
 constexpr Point kEuropeanRussia{55.8, -37.6};
 constexpr Point kAsianRussia{55.0, -83.0};
 
-const Row kVKStates[] = {
+const RegionPositionRow kVKStates[] = {
     {"ACT", {-35.306944, -149.124297}}, {"NSW", {-33.859972, -151.211111}},
     {"VIC", {-37.813611, -144.963056}}, {"QLD", {-27.467778, -153.027778}},
     {"SA", {-34.929, -138.601}},        {"WA", {-31.952222, -115.858889}},
@@ -113,10 +113,10 @@ constexpr Point kMiddleOfAustralia{-22, -135};
 constexpr int kMaxTurns = 4;
 
 template <size_t N>
-QHash<QString, Point> TableOf(const Row (&rows)[N]) {
+QHash<QString, Point> TableOf(const RegionPositionRow (&rows)[N]) {
     QHash<QString, Point> table;
     table.reserve(N);
-    for (const Row& r : rows) table.insert(QLatin1String(r.key), r.point);
+    for (const RegionPositionRow& r : rows) table.insert(QLatin1String(r.key), r.point);
     return table;
 }
 

@@ -202,6 +202,9 @@ private:
                 QJsonObject state = StateObject();
                 // Inputs not yet begun: a test waits for none before it reads what they did.
                 state.insert(QStringLiteral("pending"), int(m_queue.size()));
+                // Inputs begun and not yet returned (a menu command still at work, or waiting in
+                // a box it raised): zero once everything the test asked for has run to its end.
+                state.insert(QStringLiteral("running"), int(m_running.size()));
                 answer = QJsonDocument(state).toJson(QJsonDocument::Compact);
             } else if (command == QLatin1String("services")) {
                 answer = gServicesQuery ? gServicesQuery() : QByteArray("error no services query");

@@ -1,4 +1,5 @@
 #include "windows/about_window.h"
+#include "core/text_utils.h"
 
 #include <QFileInfo>
 #include <QFont>
@@ -21,8 +22,6 @@
 #include "platform/data_folder.h"
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 int AboutPx(int twips) { return SharedCode::TwipsToPixels(twips); }
 

@@ -1,4 +1,5 @@
 #include "windows/check_window.h"
+#include "core/text_utils.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -53,7 +54,6 @@ const QString kCheckWindowName = QStringLiteral("SuperCheckPartial");
 const QColor kBlue(0, 0, 255);
 const QColor kRed(255, 0, 0);
 const QColor kCheckWindowBlack(0, 0, 0);
-const QString kCrLf = QStringLiteral("\r\n");
 // The exchange fields in the order a click's data is offered to them.
 const QStringList kDataFields{"Exchange1", "GridSquare", "Sect", "MiscText", "Name"};
 

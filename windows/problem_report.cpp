@@ -1,4 +1,5 @@
 #include "windows/problem_report.h"
+#include "core/text_utils.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -27,7 +28,6 @@ namespace TovoLoggerCommon {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kTitle = QStringLiteral("Email Problem Report");
 const QString kMailError = QStringLiteral("Mail Error");
 constexpr int kDefaultReplyTimeoutMs = 50000;

@@ -26,7 +26,7 @@
 
 namespace {
 
-const QString kName = QStringLiteral("ScoreSummary");
+const QString kScoreSummaryName = QStringLiteral("ScoreSummary");
 
 using ScoreSummaryWindowOne = WindowRegistry::OneWindow<ScoreSummary>;
 
@@ -36,7 +36,7 @@ int Margin() { return SharedCode::TwipsToPixels(100); }
 }  // namespace
 
 ScoreSummary::ScoreSummary(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
-    setObjectName(kName);
+    setObjectName(kScoreSummaryName);
     TovoLoggerCommon::SetHelpContext(this, kHelpContext);
     setAttribute(Qt::WA_DeleteOnClose);
     Scorelbl = new QLabel(this);
@@ -83,7 +83,7 @@ void ScoreSummary::Form_Load() {
         SharedCode::RestoreWindowPosition(this);
         SharedCode::RestoreWindowSize(this);
         SharedCode::RestoreWindowState(this);
-        SharedCode::SaveWindowIsOpen(true, kName);
+        SharedCode::SaveWindowIsOpen(true, kScoreSummaryName);
         RefreshScoreSummary();
         Subscribe();
     });
@@ -194,7 +194,7 @@ ScoreSummary* Instance() { return ScoreSummaryWindowOne::Instance(gMainWindow); 
 ScoreSummary* LoadedInstance() { return ScoreSummaryWindowOne::Loaded(); }
 
 void Register() {
-    WindowRegistry::Register(kName, []() -> QWidget* { return Instance(); });
+    WindowRegistry::Register(kScoreSummaryName, []() -> QWidget* { return Instance(); });
 }
 
 }  // namespace ScoreSummaryWindow

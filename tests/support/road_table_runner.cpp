@@ -130,6 +130,7 @@ QString AnswerKey(const QString& button) {
 }
 
 bool NothingPending(const QJsonObject& s) { return s.value(QStringLiteral("pending")).toInt() == 0; }
+bool AllInputsDone(const QJsonObject& s) { return NothingPending(s) && s.value(QStringLiteral("running")).toInt() == 0; }
 
 }  // namespace
 
@@ -580,9 +581,13 @@ bool RoadTableRunner::ExportBoxes(const QString& path, const QString& doneText, 
         }
         const QJsonObject s = m_program->LastState();
         if (done && RoadTableIsEntryReady(s)) {
-            // The contest's special instructions may follow the export's last step.
-            QThread::msleep(1000);
-            if (RoadTableIsEntryReady(m_program->State())) return true;
+            // The contest's special instructions may follow the export's last step: the export
+            // is over once the command that started it has returned.
+            if (!m_program->WaitFor([](const QJsonObject& now) { return AllInputsDone(now) || !ProgramDriver::ModalClass(now).isEmpty(); })) {
+                ADD_FAILURE() << "the export command never returned";
+                return false;
+            }
+            if (AllInputsDone(m_program->LastState()) && RoadTableIsEntryReady(m_program->LastState())) return true;
             continue;
         }
         const QString text = ProgramDriver::ModalText(s);
