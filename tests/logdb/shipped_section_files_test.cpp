@@ -156,7 +156,6 @@ TEST_F(ShippedSectionFiles, EveryLoaderFindsItsFile) {
         {"CNCW.sec", "with its contest's rules"},
         {"CT.sec", "with its contest's rules"},
         {"DOK.SEC", "with its contest's rules"},
-        {"ExchPoints.sec", "with its contest's rules"},
         {"HADX.sec", "with its contest's rules"},
         {"HELVETIA.sec", "with its contest's rules"},
         {"HOLYLAND.sec", "with its contest's rules"},
@@ -329,6 +328,8 @@ TEST_F(ShippedSectionFiles, TheRulesFindTheirValues) {
         {"WWPMC", "BEN", "", "BEN"},
         {"BARTG", "W4", "", "K4"},
         {"BARTG", "VO1", "", "VO1"},
+        {"ExchPoint", "0101", "", "1"},
+        {"ExchPoint", "1430", "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.abbreviation + " " + c.group);
