@@ -67,4 +67,50 @@ cabline W1ABC         599  0001 05 W1AA          599  0001 05  001
     EXPECT_TRUE(road.Stop());
 }
 
+TEST_F(RttyZonePairRoadTest, DrcgAndBartgSpringFromGermany) {
+    TestSupport::RoadTableRunner road(home.path());
+    road.Run(R"(
+me DL1ABC cq=14 itu=28
+offered DRCGWWRTTY
+offered BARTGSRTTY
+contest DRCGWWRTTY proposed=14
+# zone-pair points (1405 4, 1403 6, 1415 2, 1425 5, 1414 1), three times from 3500 to 4000 kHz,
+# twice from 7000 to 7400; countries but K, VE, JA, VK and the call areas of those four per band
+qso 3500.0 | RTTY | W1AA  | CQZoneText=5  | 12 | 010 |
+qso 7400.0 | RTTY | W6AA  | CQZoneText=3  | 12 | 010 |
+qso 7400.1 | RTTY | W6AB  | CQZoneText=3  | 6  | 000 |
+qso 14080  | RTTY | OK1AA | CQZoneText=15 | 2  | 100 |
+qso 14080  | RTTY | JA1AA | CQZoneText=25 | 5  | 010 |
+qso 14080  | RTTY | DL2AA | CQZoneText=14 | 1  | 100 |
+qso 14080  | RTTY | OK1AA | CQZoneText=15 | 0  | D   |
+total points=38 m1=2 m2=3 m3=0
+# 38 x (2 + 3), no continents
+cabrillo score=190 qsos=7
+cabhead START-OF-LOG: 3.0
+cabhead CONTEST: DRCG-WW-RTTY
+cabline DL1ABC       599 14 W1AA         599 05
+
+contest BARTGSRTTY proposed=001
+# 1 point; countries and the areas of K, VE, JA, VK per band, continents once; the received
+# time kept without its Z (the box takes no colon)
+qso 14080 | RTTY | W1AA  | RcvNrText=1 Exchange1Text=0915Z  | 1 | 111 |
+qso 7080  | RTTY | W1AB  | RcvNrText=2 Exchange1Text=0920   | 1 | 110 |
+qso 7080  | RTTY | DL2AA | RcvNrText=3 Exchange1Text=0925   | 1 | 101 |
+qso 14080 | RTTY | JA1AA | RcvNrText=4 Exchange1Text=2401   |   |     | Invalid Time
+# the later check wins
+qso 14080 | RTTY | JA1AB | RcvNrText=0 Exchange1Text=Z      |   |     | Missing Time
+qso 14080 | RTTY | G3AA  | RcvNrText=0 Exchange1Text=0930   |   |     | Missing/Invalid Serial Number
+qso 14080 | RTTY | G3AB  | RcvNrText=5 Exchange1Text=2400   | 1 | 100 |
+qso 14080 | RTTY | W1AA  | RcvNrText=6 Exchange1Text=0935   | 0 | D   |
+total points=4 m1=4 m2=2 m3=2
+# 4 x (4 + 2) x 2
+cabrillo score=48 qsos=5
+cabhead CONTEST: BARTG-RTTY
+# no digital window on this road: no sent time
+cabline W1AA       599 0001 0915
+cabline W1AB       599 0002 0920
+)");
+    EXPECT_TRUE(road.Stop());
+}
+
 }  // namespace
