@@ -95,11 +95,12 @@ void CDreskRTTY::DXMult() {
     m_intercontinental = 0;
     const auto db = DBInterface::gLogDatabaseRef;
     if (!db) return;
-    const QString ownContinent = Api().MyContinent();
     // One pass over the log: each country with the number of bands it was worked on (dupes
     // and contacts that do not count included, as the sponsor counts the bands).
+    QString ownContinent;
     QList<QPair<QString, int>> countries;
     try {
+        ownContinent = Api().MyContinent();
         auto rs = db->OpenRecordset(QStringLiteral("select CountryPrefix, count(distinct Band) from ZUZOR where "
                                                    "ContestNR = ? group by CountryPrefix"),
                                     DBInterface::RecordsetKind::Snapshot, {DreskCurrentLogNr()});
