@@ -342,6 +342,9 @@ TEST_F(RoadTest, AStackedCallerOfAContestThatSendsTheTimeGetsTheClockWhileADigit
     ASSERT_FALSE(w->LogFailed);
     EXPECT_EQ(Texts(Column("Call")), (QStringList{"W1AA", "W6AA"}));
     EXPECT_EQ(Texts(Column("MiscText")).value(1), "0930");
+    // The next test's contest starts without this one's sent time.
+    gIsSentTimeExchange = false;
+    gSentTimeHHMM[1] = 0;
 }
 
 // The spot store as the road sees it: no spot anywhere; worked stations noted.
