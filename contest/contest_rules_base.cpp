@@ -1,11 +1,13 @@
 #include "contest/contest_rules_base.h"
 
 #include "contest/contest_plugin_api.h"
+#include "contest/globals.h"
 #include "contest/log_items.h"
 #include "core/version.h"
 #include "logdb/contact.h"
 
 void ContestRulesBase::Initialize(std::shared_ptr<ContestPlugInAPI> api) {
+    gIsSentTimeExchange = TimeInExchange();
     SetLoggerAPI(api);
     if (api) RegisterContests(*api);
 }

@@ -20,7 +20,8 @@ public:
 
     std::shared_ptr<ContestPlugInAPI> LoggerAPI() const override { return m_api; }
     void SetLoggerAPI(std::shared_ptr<ContestPlugInAPI> api) override { m_api = std::move(api); }
-    // Keeps the api, then registers the class's contests (RegisterContests).
+    // Sets gIsSentTimeExchange for this contest, keeps the api, then registers the class's
+    // contests (RegisterContests).
     void Initialize(std::shared_ptr<ContestPlugInAPI> api) override;
     QString MultWindowType() const override { return QString(); }
     bool IsShowMyCountryStations() override { return true; }
@@ -84,6 +85,8 @@ public:
 protected:
     // The registration calls of the class (api.AddChgContest, one per contest it serves).
     virtual void RegisterContests(ContestPlugInAPI& api);
+    // Whether the contest sends a time in its exchange (gIsSentTimeExchange while it is loaded).
+    virtual bool TimeInExchange() const { return false; }
 
 private:
     std::shared_ptr<ContestPlugInAPI> m_api;

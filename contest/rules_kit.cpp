@@ -21,6 +21,8 @@
 #include "logdb/contact_fields.h"
 #include "logdb/country.h"
 #include "logdb/database.h"
+#include "radio/cw/cw_timing.h"
+#include "station/station.h"
 
 namespace RulesKit {
 
@@ -175,6 +177,13 @@ bool PrefillFromCallHistory(const Contact& contact, QLineEdit* box,
     if (!history) return false;
     const QString text = value(*history);
     return !text.isEmpty() && FillIfEmpty(box, text);
+}
+
+QString SentTimeForFocusWindow() {
+    const QString hhmm = CW::UtcNow().toString(QStringLiteral("HHmm"));
+    const int window = gStation ? gStation->FocusWindowNr() : 1;
+    if (window >= 0 && window <= 2) gSentTimeHHMM[window] = hhmm.toInt();
+    return hhmm;
 }
 
 bool FillIfEmpty(QLineEdit* box, const QString& text) {

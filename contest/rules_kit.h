@@ -164,6 +164,10 @@ bool PrefillFromCallHistory(const Contact& contact, QLineEdit* box,
 bool FillIfEmpty(QLineEdit* box, const QString& text);
 // The box's text, "" without a box.
 QString BoxText(const QLineEdit* box);
+// The sent time of a contest that sends the time in its exchange: the program's UTC time as
+// "hhmm", kept as a number (930 for 09:30) in gSentTimeHHMM of the entry window in focus,
+// where the macros read it.
+QString SentTimeForFocusWindow();
 
 // The first entry window as the contests that run in sessions set it up.
 class SessionWindowServices {

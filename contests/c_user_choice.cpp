@@ -28,7 +28,6 @@
 #include "logdb/country.h"
 #include "logdb/database.h"
 #include "logdb/dupe_mult_queries.h"
-#include "radio/cw/cw_timing.h"
 
 using namespace RulesKit;
 using UserDefContest::UdcSettings;
@@ -303,10 +302,7 @@ void CUserChoice::EntryWindowInfo(LogItems& items) {
 
 QString CUserChoice::SetSentTimeForContact(Contact&) {
     if (!UdcSettings.SetSentTimeForContact) return QString();
-    const QString hhmm = CW::UtcNow().toString(QStringLiteral("HHmm"));
-    const int window = gStation ? gStation->FocusWindowNr() : 1;
-    if (window >= 0 && window <= 2) gSentTimeHHMM[window] = hhmm.toInt();
-    return hhmm;
+    return RulesKit::SentTimeForFocusWindow();
 }
 
 // ================================================================ points

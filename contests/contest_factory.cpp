@@ -44,6 +44,9 @@
 #include "contests/dx/c_ea_rtty.h"
 #include "contests/dx/c_ok_dx_rtty.h"
 #include "contests/dx/c_bartg_sprint.h"
+#include "contests/dx/c_dresk_rtty.h"
+#include "contests/dx/c_anarts.h"
+#include "contests/dx/c_bartg_spring.h"
 #include "contests/dx/c_epc_ww_dx.h"
 #include "contests/dx/c_eu_psk_dx.h"
 #include "contests/dx/c_tara_psk.h"
@@ -491,6 +494,9 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("CEARtty"), &Make<CEARtty>},
         {QStringLiteral("COKDXRTTY"), &Make<COKDXRTTY>},
         {QStringLiteral("CBARTGSprint"), &Make<CBARTGSprint>},
+        {QStringLiteral("CDreskRTTY"), &Make<CDreskRTTY>},
+        {QStringLiteral("CAnarts"), &Make<CAnarts>},
+        {QStringLiteral("CBARTGSpring"), &Make<CBARTGSpring>},
         {QStringLiteral("CEPCWWDX"), &Make<CEPCWWDX>},
         {QStringLiteral("CEUPSKDX"), &Make<CEUPSKDX>},
         {QStringLiteral("CTaraPSKR"), &Make<CTaraPSKR>},

@@ -8,6 +8,7 @@
 #include "core/call_sign.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
+#include "contest/globals.h"
 #include "core/settings_store.h"
 #include "core/startup_settings.h"
 #include "core/station_services.h"

@@ -8,6 +8,7 @@
 
 #include "contest/contest.h"
 #include "core/globals.h"
+#include "contest/globals.h"
 #include "core/settings_store.h"
 #include "station/station.h"
 #include "core/station_services.h"

@@ -19,6 +19,7 @@
 #include "core/dialog_helpers.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
+#include "contest/globals.h"
 #include "core/mode.h"
 #include "station/scheduler.h"
 #include "core/settings_store.h"

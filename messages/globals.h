@@ -49,6 +49,3 @@ inline bool gDuelingInterrupted = false;
 inline double gCQFrequency = 0;
 // A digital transmission runs.
 inline bool gDigitalXmitOn = false;
-
-// The contest sends the time as part of its exchange.
-inline bool gIsSentTimeExchange = false;

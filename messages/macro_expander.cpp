@@ -12,6 +12,7 @@
 #include "core/call_sign.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
+#include "contest/globals.h"
 #include "core/grid_square.h"
 #include "core/mode.h"
 #include "core/startup_settings.h"

@@ -100,6 +100,19 @@ bool PrefillFromLog(ContestPlugInAPI& api, Contact& contact, QLineEdit* box, boo
     return true;
 }
 
+int ZonePairPoints(int ownZone, int workedZone) {
+    const QString pair = Zeros(ownZone, 2) + Zeros(workedZone, 2);
+    // ValInt keeps a bad row's value inside the range instead of failing the contact.
+    return VB::ValInt(DBInterface::ValidateInLookup(QStringLiteral("ExchPoint"), pair, QString()));
+}
+
+QString CleanedTime(const QString& text) {
+    QString time = text;
+    time.remove(QLatin1Char(':'));
+    time.remove(QLatin1Char('Z'));
+    return time.left(4);
+}
+
 double ScoreTimesContinents(int points, int mult1, int mult2, int continents) {
     return double(points) * (double(mult1) + double(mult2)) * double(continents);
 }
@@ -149,8 +162,3 @@ QString ZoneExchangeCabrilloLine(ContestPlugInAPI& api, Contact& contact) {
 }
 
 }  // namespace DxRules
-
-void DxRulesBase::Initialize(std::shared_ptr<ContestPlugInAPI> api) {
-    gTimeInExchange = TimeInExchange();
-    ContestRulesBase::Initialize(std::move(api));
-}

@@ -20,10 +20,6 @@ class ContestPlugInAPI;
 class LogItems;
 class QLineEdit;
 
-// Whether the current contest sends a time in its exchange. Every rules class sets it when it
-// is initialised, so the contest loaded last decides, not the class registered last.
-inline bool gTimeInExchange = false;
-
 namespace DxRules {
 
 // Everything the kit of all contests offers.
@@ -69,6 +65,16 @@ void NumberOrSection(Contact& contact, const QString& text, const QString& looku
 // (a section is offered again, a serial number is not). True when it wrote.
 bool PrefillFromLog(ContestPlugInAPI& api, Contact& contact, QLineEdit* box, bool isDupe, const QString& column);
 
+// ---- zone pairs and times ----------------------------------------------------------------
+
+// The points of a contact between two CQ zones, from the Lookup list ExchPoint: its row for
+// the own zone and the worked zone, two digits each ("1405"), its key's value rounded; 0 for
+// a pair the list does not hold.
+int ZonePairPoints(int ownZone, int workedZone);
+// A received time as the time contests keep it: every ":" taken out, then every upper-case
+// "Z", and what is left cut to four characters ("12:30Z" gives "1230").
+QString CleanedTime(const QString& text);
+
 // ---- score -------------------------------------------------------------------------------
 
 // Points times the sum of the first two multipliers times the continents (the third count):
@@ -102,12 +108,4 @@ QString ZoneExchangeCabrilloLine(ContestPlugInAPI& api, Contact& contact);
 }  // namespace DxRules
 
 // The base of the worldwide contests' rules classes.
-class DxRulesBase : public KitRulesBase {
-public:
-    // Sets gTimeInExchange for this contest, then keeps the api and registers.
-    void Initialize(std::shared_ptr<ContestPlugInAPI> api) override;
-
-protected:
-    // Whether the contest sends a time in its exchange.
-    virtual bool TimeInExchange() const { return false; }
-};
+class DxRulesBase : public KitRulesBase {};

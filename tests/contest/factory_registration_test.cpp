@@ -368,4 +368,22 @@ TEST_F(RegistrationTest, ANewDatabaseHoldsTheArrlDomesticAndNorthAmericanContest
               }));
 }
 
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheRttyZonePairAndSentTimeContests) {
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                              "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                              "('DRESKRTTY', 'OKDXRTTY', 'ANARTSRTTY', 'DLDCRTTY', 'DRCGWWRTTY', 'BARTGRTTYS', 'DMCRTTY', "
+                              "'BAR75RTTYS', 'BARTGSRTTY') order by Name"),
+              (QStringList{
+                  "ANARTSRTTY|Anarts WW RTTY Contest|Anarts-RTTY|RTTY|2|CountryPrefix|Sect|Continent|2|1|2.0",
+                  "BAR75RTTYS|BARTG Sprint75 Contest|BARTG-SPRINT|RTTY|2|CountryPrefix|Sect|Continent|2|1|2.0",
+                  "BARTGRTTYS|BARTG Sprint Contest|BARTG-SPRINT|RTTY|2|CountryPrefix|Sect|Continent|2|1|2.0",
+                  "BARTGSRTTY|BARTG Spring Contest|BARTG-RTTY|RTTY|2|CountryPrefix|Sect|Continent|2|1|2.0",
+                  "DLDCRTTY|DRCG Long Distance Contest|LDC-RTTY|RTTY|2|CountryPrefix|Sect|Continent|2|1|2.0",
+                  "DMCRTTY|DMC RTTY|DMC-RTTY|RTTY|2|CountryPrefix|Sect|Continent|2|1|2.0",
+                  "DRCGWWRTTY|DRCG WW RTTY Contest|DRCG-WW-RTTY|RTTY|2|CountryPrefix|Sect|Continent|2|1|3.0",
+                  "DRESKRTTY|Dresk RTTY Contest|DRESK-RTTY|RTTY|2|CountryPrefix|Sect|N/A|2|1|2.0",
+                  "OKDXRTTY|OK DX RTTY Contest|OK-DX-RTTY|RTTY|2|CountryPrefix|Sect|N/A|1|1|2.0",
+              }));
+}
+
 }  // namespace

@@ -84,7 +84,8 @@ TEST_F(FactoryTest, ReportsKeysWithoutAClassYet) {
                              "LZDX", "BSCI", "HADX", "YUDX", "TRCDX", "YOHFDX",
                              "RSGBJUBILE", "RSGBBERU",
                              "SSCW", "SSSSB", "RRCW", "RRSSB", "RRRTTY", "ARRL-SCR", "SPRINTCW", "SPRINTSSB", "SPRINTRTTY",
-                             "SPRINTLADD", "SPRINTNS", "NAQPCW", "NAQPSSB", "NAQPRTTY"})
+                             "SPRINTLADD", "SPRINTNS", "NAQPCW", "NAQPSSB", "NAQPRTTY",
+                             "DRESKRTTY", "ANARTSRTTY", "DRCGWWRTTY", "BARTGSRTTY"})
         EXPECT_FALSE(missing.contains(key)) << key;
     for (const auto& k : SetupContests::FactoryKeys())
         EXPECT_EQ(SetupContests::IsClassBuilt(k.className), !missing.contains(k.key)) << k.key;

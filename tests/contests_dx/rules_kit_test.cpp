@@ -7,6 +7,7 @@
 #include "contest/contest.h"
 #include "contests/contest_factory.h"
 #include "contest/contest_plugin_api.h"
+#include "contest/globals.h"
 #include "contest/log_items.h"
 #include "contests/dx/c_arrl_dx.h"
 #include "contests/dx/c_cq_wpx.h"
@@ -308,9 +309,9 @@ TEST_F(RulesKitTest, CallHistoryPrefillReadsTheContactHandedIn) {
 }
 
 TEST_F(RulesKitTest, TimeInExchangeFollowsTheLoadedContest) {
-    gTimeInExchange = true;
+    gIsSentTimeExchange = true;
     Run("contest CQWWCW\n");
-    EXPECT_FALSE(gTimeInExchange);
+    EXPECT_FALSE(gIsSentTimeExchange);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "entry/message_sending.h"
 #include "messages/digital_sending.h"
 #include "messages/globals.h"
+#include "contest/globals.h"
 #include "tests/entry/logging_road_fixture.h"
 
 namespace {

@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QPushButton>
 
+#include "contest/globals.h"
+#include "tests/support/fake_log_window.h"
 #include "core/settings_store.h"
 #include "core/station_services.h"
 #include "logdb/contact.h"
@@ -312,6 +314,37 @@ TEST_F(RoadTest, LogThenPopLogsOnlyInARunningWindowAndChoosesTheNextKey) {
     EXPECT_EQ(Rows(), 1);
     EXPECT_TRUE(w->NoCallPopped);
     EXPECT_EQ(w->PoppedEsmKey, 2);  // nothing stacked: the TU key
+}
+
+TEST_F(RoadTest, AStackedCallerOfAContestThatSendsTheTimeGetsTheClockWhileADigitalWindowIsOpen) {
+    OpenLog("ANARTSRTTY");
+    ASSERT_TRUE(gIsSentTimeExchange);
+    // The digital window as the entry window finds it: a top-level window of that name.
+    QWidget digital;
+    digital.setObjectName(QStringLiteral("DigitalInterface"));
+    // The space bar the road gives the popped caller looks into the Log window.
+    TestSupport::FakeLogWindow logWindow;
+    now = QDateTime(QDate(2026, 5, 30), QTime(9, 30, 0), Qt::UTC);
+    gSentTimeHHMM[1] = 0;
+    w->RunBox->setChecked(true);
+    Type("W1AA", {{w->CQZoneText, "5"}, {w->Exchange1Text, "0929"}});
+    w->SetCallFrameCall(QStringLiteral("W6AA"));
+    w->LogThenPop();
+    ASSERT_FALSE(w->LogFailed);
+    ASSERT_EQ(w->CallSign->text(), "W6AA");
+    // The exchange about to go out to the next caller carries the program's time.
+    EXPECT_EQ(w->contact()->MiscText(), "0930");
+    EXPECT_EQ(gSentTimeHHMM[1], 930);
+    now = now.addSecs(30);
+    w->CQZoneText->setText("3");
+    w->Exchange1Text->setText("0930");
+    w->LogContact(false, true);
+    ASSERT_FALSE(w->LogFailed);
+    EXPECT_EQ(Texts(Column("Call")), (QStringList{"W1AA", "W6AA"}));
+    EXPECT_EQ(Texts(Column("MiscText")).value(1), "0930");
+    // The next test's contest starts without this one's sent time.
+    gIsSentTimeExchange = false;
+    gSentTimeHHMM[1] = 0;
 }
 
 // The spot store as the road sees it: no spot anywhere; worked stations noted.

@@ -156,7 +156,6 @@ TEST_F(ShippedSectionFiles, EveryLoaderFindsItsFile) {
         {"CNCW.sec", "with its contest's rules"},
         {"CT.sec", "with its contest's rules"},
         {"DOK.SEC", "with its contest's rules"},
-        {"ExchPoints.sec", "with its contest's rules"},
         {"HELVETIA.sec", "with its contest's rules"},
         {"HOLYLAND.sec", "with its contest's rules"},
         {"OKOMDX.sec", "with its contest's rules"},
@@ -342,6 +341,8 @@ TEST_F(ShippedSectionFiles, TheRulesFindTheirValues) {
         {"YO", "AB", "", "AB"},
         {"YO", "B", "", "B"},
         {"YO", "XX", "", ""},
+        {"ExchPoint", "0101", "", "1"},
+        {"ExchPoint", "1430", "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.abbreviation + " " + c.group);
