@@ -53,6 +53,12 @@
 #include "contests/dx/c_iota.h"
 #include "contests/dx/c_rsgb2128.h"
 #include "contests/dx/c_rsgb160.h"
+#include "contests/dx/c_wae.h"
+#include "contests/dx/c_wag.h"
+#include "contests/dx/c_darc10m.h"
+#include "contests/dx/c_helvetia.h"
+#include "contests/dx/c_okom_dx.h"
+#include "contests/dx/c_sp_dx.h"
 #include "contests/regional/c_fd_reg1.h"
 #include "core/globals.h"
 #include "station/station.h"
@@ -488,6 +494,12 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("CIOTA"), &Make<CIOTA>},
         {QStringLiteral("CRSGB2128"), &Make<CRSGB2128>},
         {QStringLiteral("CRSGB160"), &Make<CRSGB160>},
+        {QStringLiteral("CWAE"), &Make<CWAE>},
+        {QStringLiteral("CWAG"), &Make<CWAG>},
+        {QStringLiteral("CDARC10M"), &Make<CDARC10M>},
+        {QStringLiteral("CHelvetia"), &Make<CHelvetia>},
+        {QStringLiteral("COKOMDX"), &Make<COKOMDX>},
+        {QStringLiteral("CSPDx"), &Make<CSPDx>},
     };
     return creators;
 }
