@@ -7,7 +7,7 @@
 
 class CDARC10M : public DxRulesBase {
 public:
-    int ComputePoints(Contact&) override { return 1; }
+    int ComputePoints(Contact& contact) override;
     QString MultWindowType() const override { return QString(); }
     int Nummults() override;
     bool UsesWAECountries() override { return true; }

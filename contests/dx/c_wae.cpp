@@ -65,12 +65,21 @@ bool CWAE::IsWorkable(ContactFields& contact) {
 }
 
 int CWAE::ComputePoints(Contact& contact) {
+    // The key goes into the row with the points: the multiplier checks of later contacts
+    // compare with it, and the checks while typing need not have run on this very record.
+    StoreMultiplierKey(contact);
     if (contact.Exchange1() != kWaeQso) return 1;
     const double band = contact.Band();
     return band == 3.5 || band == 7 || band == 14 || band == 21 || band == 28 ? 1 : 0;
 }
 
 QString CWAE::MultSqlString(ContactFields& contact) {
+    StoreMultiplierKey(contact);
+    if (!IsWorkable(contact)) return kExit;
+    return Equals(QStringLiteral("Sect"), contact.Sect()) + QStringLiteral(" and Exchange1 = 'QSO'");
+}
+
+void CWAE::StoreMultiplierKey(ContactFields& contact) {
     const QString country = contact.CountryPrefix();
     if (!IsRttyContest() && !IsMeEuropean()) {
         contact.SetSect(WaeContinent(contact) == kWaeEurope ? country : QString());
@@ -82,8 +91,6 @@ QString CWAE::MultSqlString(ContactFields& contact) {
     } else {
         contact.SetSect(country);
     }
-    if (!IsWorkable(contact)) return kExit;
-    return Equals(QStringLiteral("Sect"), contact.Sect()) + QStringLiteral(" and Exchange1 = 'QSO'");
 }
 
 // The framework has weighted m1 by band already.

@@ -37,4 +37,8 @@ protected:
 private:
     bool IsRttyContest() const { return ContestNameHas(QStringLiteral("RTTY")); }
     bool IsMeEuropean() const;
+    // Stores the contact's multiplier key in its Sect: a European country for a station outside
+    // Europe in CW and SSB ("" for others), else the call area of the seven countries, the
+    // area of Asiatic Russia or the country.
+    void StoreMultiplierKey(ContactFields& contact);
 };

@@ -64,27 +64,25 @@ QString CWAG::MultSqlString(ContactFields& contact) {
     return Equals(QStringLiteral("Sect"), contact.Sect());
 }
 
+// A refusal reaches the status bar through the entry window, which shows every refusal there;
+// written there beforehand as well, it would read as the operator's second Enter on the same
+// refusal and bring up the "log it anyway" question at the first. Only the warning on a
+// contact that is logged is written here.
 QString CWAG::QsoErrorString(Contact& contact) {
-    auto warn = [](const QString& text) {
-        TovoLoggerCommon::StatusBarMessage(text, false, false);
-        return text;
-    };
     if (contact.CountryPrefix() == kWagGermany) {
         const QString exchange = contact.Exchange1();
         if (IsNumber(exchange)) {
-            // Logged all the same: the operator only hears that a DOK was expected.
-            warn(QStringLiteral("DL station sending a number, not a DOK"));
+            TovoLoggerCommon::StatusBarMessage(QStringLiteral("DL station sending a number, not a DOK"), false, false);
             return QString();
         }
         if (exchange == kWagNoDok) return QString();
         contact.SetSect(DarcContests::DokDistrict(exchange));
-        if (exchange.size() < 2) return warn(QStringLiteral("Minimum length DOK = 2"));
+        if (exchange.size() < 2) return QStringLiteral("Minimum length DOK = 2");
         if (DarcContests::IsKnownDistrict(contact.Sect())) return QString();
-        warn(QStringLiteral("Missing/Invalid DOK"));
         return QStringLiteral("Missing/Invalid DOK ");
     }
-    if (IsMeDL()) return IsNumber(contact.Exchange1()) ? QString() : warn(QStringLiteral("Not a number"));
-    return warn(QStringLiteral("Only DL stations allowed."));
+    if (IsMeDL()) return IsNumber(contact.Exchange1()) ? QString() : QStringLiteral("Not a number");
+    return QStringLiteral("Only DL stations allowed.");
 }
 
 void CWAG::SpacePressed(Contact& contact, bool, QLineEdit* exchangeField, QLineEdit*, QLineEdit*, QLineEdit*) {

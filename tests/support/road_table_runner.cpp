@@ -459,7 +459,8 @@ bool RoadTableRunner::Qso(const QStringList& columns) {
     m_program->Key(QStringLiteral("Return"));
     if (!refusal.isEmpty()) {
         const bool shown = WaitAnswering([&](const QJsonObject&) {
-            return m_program->Text(status).value(QStringLiteral("text")).toString() == refusal;
+            // A refusal may end in a blank, which the table's column cannot hold.
+            return m_program->Text(status).value(QStringLiteral("text")).toString().trimmed() == refusal;
         }, 5000);
         EXPECT_TRUE(shown) << "status line: " << m_program->Text(status).value(QStringLiteral("text")).toString().toStdString();
         EXPECT_EQ(LastRow(), before) << "a refused contact was logged";
