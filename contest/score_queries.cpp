@@ -35,7 +35,8 @@ namespace DBInterface {
 QString BuildScoreSql(bool totalOnly) {
     const Contest& contest = ScoreQueriesCurrentContest();
     const int n = contest.Nummults();
-    const bool wae = n == 1 && contest.IsWAE();
+    // A WAE log groups by contact type and keys its total row "All" whatever its multipliers.
+    const bool wae = contest.IsWAE();
     const QString from = QStringLiteral(" from ZUZOR where ") + LogFilter(contest);
 
     // A multiplier column over the log's rows, and the same over the groups' rows (the total

@@ -63,6 +63,12 @@
 #include "contests/dx/c_trc_dx.h"
 #include "contests/dx/c_yo_hf_dx.h"
 #include "contests/dx/c_rsgb_jubilee.h"
+#include "contests/dx/c_wae.h"
+#include "contests/dx/c_wag.h"
+#include "contests/dx/c_darc10m.h"
+#include "contests/dx/c_helvetia.h"
+#include "contests/dx/c_okom_dx.h"
+#include "contests/dx/c_sp_dx.h"
 #include "contests/regional/c_fd_reg1.h"
 #include "contests/regional/c_arrl_ss.h"
 #include "contests/regional/c_arrl_rr.h"
@@ -518,6 +524,12 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("cArrlSru"), &Make<cArrlSru>},
         {QStringLiteral("CNASprint"), &Make<CNASprint>},
         {QStringLiteral("CNaQso"), &Make<CNaQso>},
+        {QStringLiteral("CWAE"), &Make<CWAE>},
+        {QStringLiteral("CWAG"), &Make<CWAG>},
+        {QStringLiteral("CDARC10M"), &Make<CDARC10M>},
+        {QStringLiteral("CHelvetia"), &Make<CHelvetia>},
+        {QStringLiteral("COKOMDX"), &Make<COKOMDX>},
+        {QStringLiteral("CSPDx"), &Make<CSPDx>},
     };
     return creators;
 }

@@ -94,7 +94,12 @@ void ContactFromFields(EntryWindow& w, Contact& c) {
     if (visible(w.SNTText)) c.SetSNT(w.SNTText->text().trimmed());
     if (visible(w.RCVText)) c.SetRCV(w.RCVText->text().trimmed());
     if (visible(w.SntNrText)) c.SetSentNR(NumberOf(w.SntNrText->text()));
-    if (visible(w.RcvNrText)) c.SetNR(NumberOf(w.RcvNrText->text()));
+    if (visible(w.RcvNrText)) {
+        c.SetNR(NumberOf(w.RcvNrText->text()));
+        // In WAE 0 is a number a station may send: an empty box stays "no number" (-1).
+        if (contest && contest->name().startsWith(QLatin1String("WAE")) && w.RcvNrText->text().trimmed().isEmpty())
+            c.SetNR(-1);
+    }
     if (visible(w.CQZoneText)) c.SetZN(NumberOf(w.CQZoneText->text()));
     if (visible(w.GridSquareText)) c.SetGridSquare(w.GridSquareText->text());
     if (visible(w.PowerText)) c.SetPower(w.PowerText->text());

@@ -115,15 +115,9 @@ TEST_F(RegistrationTest, OpeningANewDatabaseListsTheGeneralLoggingContests) {
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
               (QStringList{"ARRLDXCW|3.0", "ARRLDXSSB|3.0", "CISDXCW|2.0", "CISDXQPSK|2.0", "CISDXRTTY|2.0", "CISDXSSB|2.0",
                            "CQMMDX|3.0", "DLDXRTTY|2.0", "DX|2.0", "DXPEDITION|2.0", "DXSATELLIT|2.0", "DXSERIAL|2.0", "EPCRUDX|2.0",
-                           "EPCWWDX|2.0", "EUPSKDX|3.0",
-                           "HADX|2.0",
-                           "LZDX|2.0",
-                           "NAURYZDX|3.0", "OKDXRTTY|2.0", "RUSDXPSK|3.0", "RUSDXRTTY|3.0",
-                           "RUSSIANDX|3.0",
-                           "TRCDX|2.0",
-                           "UKDXCW|2.0", "UKDXRTTY|2.0", "UKDXSSB|2.0", "UKRAINDX|2.0", "UNDX|2.0",
-                           "VHFDX|2.0",
-                           "YOHFDX|2.0",
+                           "EPCWWDX|2.0", "EUPSKDX|3.0", "HADX|2.0", "LZDX|2.0", "NAURYZDX|3.0", "OKDXRTTY|2.0", "OKOMDX|2.0",
+                           "RUSDXPSK|3.0", "RUSDXRTTY|3.0", "RUSSIANDX|3.0", "SPDX|2.0", "SPDXRTTY|2.0", "TRCDX|2.0",
+                           "UKDXCW|2.0", "UKDXRTTY|2.0", "UKDXSSB|2.0", "UKRAINDX|2.0", "UNDX|2.0", "VHFDX|2.0", "YOHFDX|2.0",
                            "YUDX|2.0"}));
 }
 
@@ -383,6 +377,25 @@ TEST_F(RegistrationTest, ANewDatabaseHoldsTheRttyZonePairAndSentTimeContests) {
                   "DRCGWWRTTY|DRCG WW RTTY Contest|DRCG-WW-RTTY|RTTY|2|CountryPrefix|Sect|Continent|2|1|3.0",
                   "DRESKRTTY|Dresk RTTY Contest|DRESK-RTTY|RTTY|2|CountryPrefix|Sect|N/A|2|1|2.0",
                   "OKDXRTTY|OK DX RTTY Contest|OK-DX-RTTY|RTTY|2|CountryPrefix|Sect|N/A|1|1|2.0",
+              }));
+}
+
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheWaeGermanSwissCzechSlovakAndPolishContests) {
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                              "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                              "('WAECW', 'WAESSB', 'WAERTTY', 'WAG', 'DARC10M', 'DARC10MDIG', 'HELVETIA', 'OKOMDX', "
+                              "'SPDX', 'SPDXRTTY') order by Name"),
+              (QStringList{
+                  "DARC10M|DARC 10M|DARC-10M|Both|2|CountryPrefix|Sect|N/A|2|1|2.0",
+                  "DARC10MDIG|DARC 10M DIGI|DARC-10M-DIGI|RTTY|2|CountryPrefix|N/A|N/A|2|1|2.0",
+                  "HELVETIA|Helvetia|HELVETIA|Both|2|CountryPrefix|Sect|N/A|1|1|2.0",
+                  "OKOMDX|OK-OM DX|OK-OM-DX|CW|2|Sect|N/A|N/A|1|1|2.0",
+                  "SPDX|SP DX|SP-DX|Both|3|CountryPrefix|N/A|N/A|1|3|2.0",
+                  "SPDXRTTY|SPDX RTTY|SP-DX-RTTY|RTTY|3|CountryPrefix|Sect|Continent|1|3|2.0",
+                  "WAECW|WAECW|DARC-WAEDC-CW|CW|3|CountryPrefix|N/A|N/A|1|1|2.0",
+                  "WAERTTY|WAERTTY|DARC-WAEDC-RTTY|RTTY|3|CountryPrefix|N/A|N/A|1|1|2.0",
+                  "WAESSB|WAESSB|DARC-WAEDC-SSB|SSB|3|CountryPrefix|N/A|N/A|1|1|2.0",
+                  "WAG|WAG|WAG|BOTH|3|CountryPrefix|N/A|N/A|1|1|2.0",
               }));
 }
 

@@ -85,7 +85,8 @@ TEST_F(FactoryTest, ReportsKeysWithoutAClassYet) {
                              "RSGBJUBILE", "RSGBBERU",
                              "SSCW", "SSSSB", "RRCW", "RRSSB", "RRRTTY", "ARRL-SCR", "SPRINTCW", "SPRINTSSB", "SPRINTRTTY",
                              "SPRINTLADD", "SPRINTNS", "NAQPCW", "NAQPSSB", "NAQPRTTY",
-                             "DRESKRTTY", "ANARTSRTTY", "DRCGWWRTTY", "BARTGSRTTY"})
+                             "DRESKRTTY", "ANARTSRTTY", "DRCGWWRTTY", "BARTGSRTTY",
+                             "WAECW", "WAESSB", "WAERTTY", "WAG", "DARC10M", "DARC10MDIG", "HELVETIA", "OKOMDX", "SPDX", "SPDXRTTY"})
         EXPECT_FALSE(missing.contains(key)) << key;
     for (const auto& k : SetupContests::FactoryKeys())
         EXPECT_EQ(SetupContests::IsClassBuilt(k.className), !missing.contains(k.key)) << k.key;

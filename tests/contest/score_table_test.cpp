@@ -328,4 +328,22 @@ TEST_F(ScoreTableTest, CwAndPhoneShares) {
     EXPECT_EQ(ScoreFramework::BuildScore()->CW_SSB_Percentage(), "\r\nCW = 75.0% SSB = 25.0%");
 }
 
+// The total row of a WAE log exists whatever its multiplier set: the score and the summary
+// read it for every contact logged.
+TEST_F(ScoreTableTest, AWaeTotalRowForEveryMultiplierSet) {
+    contest->Setname("WAECW");
+    Insert({"2026-12-05 10:00:00", 14, "CW", 1, 2, 0, 0, QString(), 1, "QSO"});
+    Insert({"2026-12-05 10:01:00", 14, "CW", 1, 0, 0, 0, QString(), 1, "SQTC"});
+    for (int n : {0, 1, 2, 3}) {
+        SCOPED_TRACE(n);
+        rules->nummults = n;
+        for (bool totalOnly : {false, true}) {
+            auto table = ScoreFramework::BuildScore(totalOnly);
+            ASSERT_NO_THROW(table->TotalRow());
+            EXPECT_EQ(table->TotalRow()->RowName(), "999999 Both All");
+            EXPECT_EQ(table->TotalRow()->ValidQs(), 2);
+        }
+    }
+}
+
 }  // namespace

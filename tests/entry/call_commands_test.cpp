@@ -15,7 +15,9 @@
 #include "entry/entry_keys.h"
 #include "entry/entry_menus.h"
 #include "entry/entry_wiring.h"
+#include "contests/dx/c_wae.h"
 #include "logdb/country.h"
+#include "logdb/country_file.h"
 #include "logdb/log_queries.h"
 #include "windows/log_window.h"
 #include "tests/entry/logging_road_fixture.h"
@@ -263,31 +265,21 @@ TEST_F(CallCommandsTest, EnterInQuickEditRewritesThatRowAndRecountsAMultiplier) 
 
 // ---------------------------------------------------------------- WAE QTC traffic
 
-// The WAE contests count one multiplier, show the QTC fields while QTCs are exchanged and write
-// their own Cabrillo tail: for a QTC, the receiving station, the series, the sending station and
-// the reported time, call and number.
-class QtcTrafficRules : public TestRules {
-public:
-    int Nummults() override { return 1; }
-    void EntryWindowInfo(LogItems& items) override {
-        DxRules::AddColumns(items, gQTCState == "QSO" ? boxes : QStringLiteral("MiscText 600, SNTText 700, RCVText 1200, SntNrText 700"));
-    }
-    int CabrilloFormat() override { return 99; }
-    QString CabrilloString(Contact& c) override {
-        using P = ContestPlugInAPI;
-        const QString own = gStation->MyCall();
-        const QString tail = P::StrPad(c.MiscText(), 10);
-        const QString reported = P::StrPad(c.SNT(), 4) + P::StrPad(c.RCV(), 13) + QStringLiteral("%1").arg(c.SentNR(), 4, 10, QChar('0'));
-        if (c.Exchange1() == "SQTC") return P::StrPad(c.CallSign(), 13) + tail + P::StrPad(own, 13) + reported;
-        if (c.Exchange1() == "RQTC") return P::StrPad(own, 13) + tail + P::StrPad(c.CallSign(), 13) + reported;
-        return P::StrPad(own, 13) + P::StrPad(c.CallSign(), 13) + QString::number(c.NR());
-    }
-};
-
 class QtcTrafficTest : public CallCommandsTest {
 protected:
+    void TearDown() override {
+        CallCommandsTest::TearDown();
+        CountryTables::Invalidate();
+    }
+    // The WAE rules themselves; calls resolve to their countries (and continents) through the
+    // small country file of the tests.
     void OpenWae(const QString& continent) {
-        auto rules = std::make_shared<QtcTrafficRules>();
+        CtyRowList rows;
+        CountryFile::LoadCountryLines(CountryFile::ReadLines(qEnvironmentVariable("TOVO_SOURCE_DIR") +
+                                                             QStringLiteral("/tests/logdb/fixtures/country_small.dat")),
+                                      rows);
+        CountryTables::SetCurrent(CountryTables::Build(rows.countries, rows.prefixes, rows.overrides));
+        auto rules = std::make_shared<CWAE>();
         UseRules("WAECW", rules);
         auto own = std::make_shared<Country>();
         own->SetContinent(continent);
@@ -484,9 +476,9 @@ TEST_F(QtcTrafficTest, TheCabrilloFileHoldsTheSentAndReceivedQtcLinesInTimeOrder
         if (line.startsWith("QSO:") || line.startsWith("QTC:")) lines << QString::fromLatin1(line).chopped(1);
     const QString own = gStation->MyCall().leftJustified(14);
     EXPECT_EQ(lines, (QStringList{
-                         "QSO: 14025 CW 2026-05-30 1201 " + own + "DL1ABC        101",
-                         "QSO: 14025 CW 2026-05-30 1202 " + own + "DL2ABC        102",
-                         "QSO: 14025 CW 2026-05-30 1203 " + own + "DL3ABC        103",
+                         "QSO: 14025 CW 2026-05-30 1201 " + own + "599 0001   DL1ABC        599 0101 ",
+                         "QSO: 14025 CW 2026-05-30 1202 " + own + "599 0002   DL2ABC        599 0102 ",
+                         "QSO: 14025 CW 2026-05-30 1203 " + own + "599 0003   DL3ABC        599 0103 ",
                          "QTC: 14025 CW 2026-05-30 1203 DL3ABC        1/2        " + own + "1201 DL1ABC        0101",
                          "QTC: 14025 CW 2026-05-30 1203 DL3ABC        1/2        " + own + "1202 DL2ABC        0102",
                          "QTC: 14025 CW 2026-05-30 1203 " + own + "7/1        K1XYZ         1130 OH2AB         0042",

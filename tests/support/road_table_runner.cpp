@@ -461,7 +461,8 @@ bool RoadTableRunner::Qso(const QStringList& columns) {
     m_program->Key(QStringLiteral("Return"));
     if (!refusal.isEmpty()) {
         const bool shown = WaitAnswering([&](const QJsonObject&) {
-            return m_program->Text(status).value(QStringLiteral("text")).toString() == refusal;
+            // A refusal may end in a blank, which the table's column cannot hold.
+            return m_program->Text(status).value(QStringLiteral("text")).toString().trimmed() == refusal;
         }, 5000);
         EXPECT_TRUE(shown) << "status line: " << m_program->Text(status).value(QStringLiteral("text")).toString().toStdString();
         EXPECT_EQ(LastRow(), before) << "a refused contact was logged";
@@ -640,14 +641,17 @@ bool RoadTableRunner::Cabrillo(const QString& spec) {
         return false;
     }
     m_cabrilloQsos.clear();
+    m_cabrilloQtcs.clear();
     m_cabrilloHead.clear();
     QString claimed;
     for (const QString& line : QString::fromLatin1(file.readAll()).split(QRegularExpression(QStringLiteral("\r?\n")))) {
         if (line.startsWith(QLatin1String("QSO:"))) m_cabrilloQsos << line;
-        if (m_cabrilloQsos.isEmpty()) m_cabrilloHead << line;
+        if (line.startsWith(QLatin1String("QTC:"))) m_cabrilloQtcs << line;
+        if (m_cabrilloQsos.isEmpty() && m_cabrilloQtcs.isEmpty()) m_cabrilloHead << line;
         if (line.startsWith(QLatin1String("CLAIMED-SCORE:"))) claimed = line.mid(14).trimmed();
     }
     if (o.contains(QStringLiteral("qsos"))) EXPECT_EQ(QString::number(m_cabrilloQsos.size()), o.value(QStringLiteral("qsos")));
+    if (o.contains(QStringLiteral("qtcs"))) EXPECT_EQ(QString::number(m_cabrilloQtcs.size()), o.value(QStringLiteral("qtcs")));
     if (o.contains(QStringLiteral("score")) && !claimed.isEmpty()) EXPECT_EQ(claimed, o.value(QStringLiteral("score")));
     return EntryReady("Cabrillo export");
 }
@@ -846,13 +850,19 @@ void RoadTableRunner::Run(const QString& table) {
             for (const QString& q : m_cabrilloQsos) found = found || q.contains(text);
             EXPECT_TRUE(found) << "no QSO: line holds \"" << text.toStdString() << "\"; lines:\n"
                                << m_cabrilloQsos.join(QLatin1Char('\n')).toStdString();
+        } else if (word == QLatin1String("cabqtc")) {
+            const QString text = line.mid(7);
+            bool found = false;
+            for (const QString& q : m_cabrilloQtcs) found = found || q.contains(text);
+            EXPECT_TRUE(found) << "no QTC: line holds \"" << text.toStdString() << "\"; lines:\n"
+                               << m_cabrilloQtcs.join(QLatin1Char('\n')).toStdString();
         } else {
             ADD_FAILURE() << "unknown table line";
         }
         if (!goOn) return;
         // Announced boxes belong to the next line that presses keys.
         static const QStringList kQuiet = {"box", "answer", "rows", "clock", "wait", "field", "total", "row",
-                                           "cabhead", "cabline", "printline", "cabnote"};
+                                           "cabhead", "cabline", "printline", "cabnote", "cabqtc"};
         if (!kQuiet.contains(word) && !NoBoxesLeft("the line")) return;
     }
     NoBoxesLeft("the end of the table");

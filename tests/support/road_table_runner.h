@@ -66,6 +66,9 @@
 //       the last export's "Special Note" box held this text.
 //   cabline 599 001    PY1AA         59  001
 //       some QSO: line of the last Cabrillo file holds this text (blanks as written).
+//   cabqtc DL9ABC        1/5        W1ABC         1200 DL1ABC        0001
+//       some QTC: line of the last Cabrillo file holds this text (blanks as written); the
+//       cabrillo line's qtcs=5 counts them.
 //   print lines=6
 //       File > Export to File (Generic) in time order: the printed log, its heading and one
 //       line a contact.
@@ -178,6 +181,7 @@ private:
     int m_logBase = 0;  // the highest row before the current log
     QString m_contest;
     QStringList m_cabrilloQsos;
+    QStringList m_cabrilloQtcs;
     QStringList m_cabrilloHead;
     QStringList m_notes;  // the texts of the last export's "Special Note" boxes
     struct ExpectedBox {
