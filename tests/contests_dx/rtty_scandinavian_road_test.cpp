@@ -107,6 +107,14 @@ cabrillo qsos=3
 cabhead CONTEST: JARTS-WW-RTTY
 cabline DL1ABC       599 35     JA1ABC       599 05
 
+# a multi-two log: outside networked mode the program warns that the transmitter number needs
+# it; the line ends with the run as stored (1), not reduced by one
+box To have MULTI-TWO transmitter number recorded correctly | OK
+contest JARTSWWRTY sent=35 OperatorCategory=MULTI-TWO
+qso 14085 | RTTY | JA1ABC | Exchange1Text=5 | 3 | 010 |
+cabrillo qsos=1
+cabline JA1ABC       599 05 1
+
 me SM5ABC cq=14 itu=18 section=DX state=-
 contest SARTGNYRTY sent=001_HANS/HNY
 # 1 point each; Scandinavian WPX prefixes (OH0 and OJ0 are Scandinavian), other countries
@@ -181,6 +189,17 @@ qso 14070 | RTTY | EA3ABC | Exchange1Text=B | 3 | 101 |
 logmode off
 cabrillo qsos=1
 cabhead CONTEST: EA-PSK
+
+# two entry windows: EA1ABC logged with M in window 1, then its call typed into window 2 brings
+# M into window 2's exchange box, the window being typed in; window 1's stays empty
+stationmode SO2V
+qso 7045 | RTTY | EA1ABC | Exchange1Text=M | 3 | 101 |
+field Exchange1Text#1
+key Ctrl+Right
+type ea1abc
+field CallSign#2 EA1ABC
+field Exchange1Text#2 M
+field Exchange1Text#1
 )");
 }
 
