@@ -203,7 +203,7 @@ box The PMC or CQ zone you enterd does not exist | OK
 contest WWPMC
 qso 14025 | CW  | DL2AA | Exchange1Text=SBW  | 25 | 100 |
 cabrillo score=25 qsos=1
-cabline DL1ABC        599 01 DL2AA         599 SBW
+cabline K1ABC         599 01 DL2AA         599 SBW
 )");
     EXPECT_TRUE(road.Stop());
 }

@@ -107,14 +107,6 @@ cabrillo qsos=3
 cabhead CONTEST: JARTS-WW-RTTY
 cabline DL1ABC       599 35     JA1ABC       599 05
 
-# a multi-two log: outside networked mode the program warns that the transmitter number needs
-# it; the line ends with the run as stored (1), not reduced by one
-box To have MULTI-TWO transmitter number recorded correctly | OK
-contest JARTSWWRTY sent=35 OperatorCategory=MULTI-TWO
-qso 14085 | RTTY | JA1ABC | Exchange1Text=5 | 3 | 010 |
-cabrillo qsos=1
-cabline JA1ABC       599 05 1
-
 me SM5ABC cq=14 itu=18 section=DX state=-
 contest SARTGNYRTY sent=001_HANS/HNY
 # 1 point each; Scandinavian WPX prefixes (OH0 and OJ0 are Scandinavian), other countries
@@ -155,6 +147,18 @@ qso 7025  | CW | SM5XYZ | RcvNrText=1 | 3 | 100 |
 qso 14000 | CW | SM5XYZ | RcvNrText=2 | 1 | 100 |
 qso 21025 | CW | SM6XYZ | RcvNrText=3 | 1 | 100 |
 total points=5 m1=3
+
+# a JARTS multi-two log, last: outside networked mode the program warns that the transmitter
+# number needs it, and again whenever the log is loaded anew; the station takes the run it
+# used last (run 1 on a fresh start), and the line ends with the run as stored, not reduced
+# by one
+me DL1ABC cq=14 itu=28 section=DX state=-
+box To have MULTI-TWO transmitter number recorded correctly | OK
+box Choose whether this Multi-Two station is Run 1 or Run 2
+contest JARTSWWRTY sent=35 OperatorCategory=MULTI-TWO
+qso 14085 | RTTY | JA1ABC | Exchange1Text=5 | 3 | 010 |
+cabrillo qsos=1
+cabline DL1ABC       599 35     JA1ABC       599 05 1
 )");
 }
 
@@ -197,6 +201,7 @@ qso 7045 | RTTY | EA1ABC | Exchange1Text=M | 3 | 101 |
 field Exchange1Text#1
 key Ctrl+Right
 type ea1abc
+key Space
 field CallSign#2 EA1ABC
 field Exchange1Text#2 M
 field Exchange1Text#1
