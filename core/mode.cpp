@@ -200,8 +200,11 @@ bool IsDigitalContest() {
 }
 
 QString DefaultRST(const QString& mode) {
+    // "PSK" is what a PSK log records as its category's mode when no digital window names the
+    // submode: a PSK contact, which takes the digital report like PSK31 and PSK63, not a
+    // phone report.
     if (mode == QLatin1String("CW") || mode == QLatin1String("CW-R") || mode == QLatin1String("RTTY") ||
-        IsSoundCardDigitalMode(mode))
+        mode == QLatin1String("PSK") || IsSoundCardDigitalMode(mode))
         return QStringLiteral("599");
     return QStringLiteral("59");
 }

@@ -40,6 +40,8 @@ cabrillo score=192 qsos=9
 cabhead CONTEST: EPC-WW-DX
 cabhead START-OF-LOG: 2.0
 cabline DL1ABC        599 002  K1AB          599 2
+# the contact entered again after the RTTY refusal, now in PSK63, carries the digital report
+cabline DL1ABC        599 001  K1AA          599 1
 )");
     EXPECT_TRUE(road.Stop());
 }
@@ -66,6 +68,12 @@ total points=9 m1=4 m2=2 m3=0
 # 9 x (4 + 2)
 cabrillo score=54 qsos=4
 cabhead CONTEST: EU-PSK-DX
+cabhead START-OF-LOG: 3.0
+# the area code sent, the area code or serial received; PSK63 written PM
+cabline 14070 PM
+cabline DL1ABC        599 ALBEBE I1AA          599 ALBEBE
+cabline DL1ABC        599 ALBEBE K1AA          599 5
+cabline DL1ABC        599 ALBEBE UA9SAA        599 ERCHIS
 
 me K1ABC cq=5 itu=8 section=CT state=CT
 contest EUPSKDX proposed=001
@@ -79,6 +87,9 @@ qso 14070 | RTTY | UA9SAA | Exchange1Text=ERCHIS | 5 | 110 |
 logmode off
 total points=16 m1=5 m2=2 m3=0
 cabrillo score=112 qsos=5
+# a log sending "001" writes each contact's own serial
+cabline K1ABC         599 001    I1AA          599 ALBEBE
+cabline K1ABC         599 002    K2AA          599 3
 
 me UA9SAA cq=17 itu=30 section=DX state=-
 contest EUPSKDX sent=ERCHIS
@@ -92,6 +103,8 @@ qso 14070 | RTTY | K1AA   | Exchange1Text=5      | 3 | 100 |
 logmode off
 total points=13 m1=4 m2=2 m3=0
 cabrillo score=78 qsos=5
+cabline UA9SAA        599 ERCHIS DL1AA         599 ALBEBE
+cabline UA9SAA        599 ERCHIS K1AA          599 5
 )");
     EXPECT_TRUE(road.Stop());
 }
@@ -114,6 +127,12 @@ total points=4 m1=4 m2=3 m3=0
 # 4 x (4 + 3)
 cabrillo score=28 qsos=5
 cabhead CONTEST: TARAPSKR
+cabhead START-OF-LOG: 2.0
+# name and location sent; the location received as the space bar offered it
+cabline 14070 PK
+cabline DL1ABC        599 TOM DL W4ABC         599 K4
+cabline DL1ABC        599 TOM DL VO1ABC        599 VO1
+cabline DL1ABC        599 TOM DL DL1AA         599 DL
 )");
     EXPECT_TRUE(road.Stop());
 }
@@ -134,6 +153,10 @@ total points=11 m1=4 m2=0 m3=0
 # 11 x 4
 cabrillo score=44 qsos=5
 cabhead CONTEST: SCC-RTTY
+cabhead START-OF-LOG: 2.0
+cabline 14085 RY
+cabline UA9AA         599 1985   UA0AA         599 1990
+cabline UA9AA         599 1985   DL1AA         599 1975
 
 me DL1ABC cq=14 itu=28
 contest SCCRTTY sent=1980
@@ -142,6 +165,7 @@ qso 14085 | RTTY | I1AA  | Exchange1Text=1980 | 2 | 100 |
 qso 14085 | RTTY | K1AA  | Exchange1Text=1970 | 3 | 100 |
 total points=6 m1=3 m2=0 m3=0
 cabrillo score=18 qsos=3
+cabline DL1ABC        599 1980   K1AA          599 1970
 )");
     EXPECT_TRUE(road.Stop());
 }
@@ -179,7 +203,7 @@ box The PMC or CQ zone you enterd does not exist | OK
 contest WWPMC
 qso 14025 | CW  | DL2AA | Exchange1Text=SBW  | 25 | 100 |
 cabrillo score=25 qsos=1
-cabline 01 DL2AA         5
+cabline K1ABC         599 01 DL2AA         599 SBW
 )");
     EXPECT_TRUE(road.Stop());
 }

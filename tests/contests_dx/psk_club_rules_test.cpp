@@ -7,6 +7,7 @@
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
 #include "contest/i_contest.h"
+#include "contest/score_queries.h"
 #include "contests/dx/c_eu_psk_dx.h"
 #include "contests/dx/c_wwpmc.h"
 #include "core/text_utils.h"
@@ -114,6 +115,28 @@ TEST_F(PskClubRulesTest, EuPskSpecialCase) {
         SCOPED_TRACE(c.call);
         EXPECT_EQ(CEUPSKDX::IsSpecialCase(c.prefix, c.call, c.exchange), c.special);
     }
+}
+
+// The score query adds the countries to the areas times the points, as the rules give it,
+// while the claimed score is the points times all multipliers.
+TEST_F(PskClubRulesTest, TaraScoreQueryAndClaimedScoreDiffer) {
+    Run(R"(
+contest TARAPSK
+me DL1ABC cq=14 itu=28 sent=TOM_DL
+# the space bar offers K4, VO1, JA1 and DL as the locations
+qso 00:01 | 14070 | PSK31 | W4ABC  | Name=BOB  | 1 | 110 |
+qso 00:02 | 14070 | PSK31 | VO1ABC | Name=AL   | 1 | 110 |
+qso 00:03 | 14070 | PSK31 | JA1AA  | Name=TARO | 1 | 110 |
+qso 00:04 | 14070 | PSK31 | DL1AA  | Name=HANS | 1 | 100 |
+qso 00:05 | 7070  | PSK31 | W4ABC  | Name=BOB  | 1 | 110 |
+qso 00:06 | 7070  | PSK31 | K1AA   |           |   |     | Missing/Invalid Name
+# 5 x (5 + 4)
+total points=5 m1=5 m2=4 m3=0 score=45
+)");
+    auto total = DBInterface::OpenScoreRecordset(true);
+    ASSERT_EQ(total.RecordCount(), 1);
+    // 5 + 4 x 5
+    EXPECT_EQ(total.Field("TotalScore").toDouble(), 25);
 }
 
 TEST_F(PskClubRulesTest, ContestPeriods) {

@@ -35,7 +35,9 @@ qso 7045  | RTTY | DL2ABC |             |    |     | Missing/Invalid Serial Numb
 total points=60 m1=5 m2=5
 cabrillo score=600 qsos=7
 cabhead CONTEST: SARTG-RTTY
-cabline 599   0001
+cabhead START-OF-LOG: 2.0
+# the report and the serial as one exchange: its report takes the report column
+cabline W1ABC         599   0001 W1XYZ         599   0001
 
 me DL1ABC cq=14 itu=28 section=DX state=-
 contest SARTGRTTY
@@ -57,6 +59,7 @@ qso 14085 | RTTY | 4X1AB  | RcvNrText=4 | 10 | 100 |
 total points=45 m1=4 m2=2
 cabrillo score=270 qsos=4
 cabhead CONTEST: ANATOL-RTTY
+cabline TA1ABC        599 0001   TA2XYZ        599 0001
 
 me DL1ABC cq=14 itu=28 section=DX state=-
 contest DLDXRTTY
@@ -73,6 +76,10 @@ total points=43 m1=4 m2=1
 cabrillo score=215 qsos=5
 cabnote DL-DX RTTY contest: test version, bug reports to support@tovologger.example
 cabhead CONTEST: DL-DX-RTTY
+cabline DL1ABC        599 001    DL2ABC        599 001
+# the PSK63 contact is written as RTTY, the one mode of the contest
+cabline 14080 RY
+cabline DL1ABC        599 004    OK1ABC        599 004
 
 me F5ABC cq=14 itu=27 section=DX state=-
 contest DLDXRTTY
@@ -105,6 +112,7 @@ qso 14085 | RTTY | G4ABC  | Exchange1Text=OM |   |     | Missing/Invalid Age
 total points=7 m1=2 m2=1
 cabrillo qsos=3
 cabhead CONTEST: JARTS-WW-RTTY
+cabhead START-OF-LOG: 2.0
 cabline DL1ABC       599 35     JA1ABC       599 05
 
 me SM5ABC cq=14 itu=18 section=DX state=-
@@ -119,6 +127,10 @@ cabrillo qsos=3
 cabhead START-OF-LOG: 3.0
 cabhead CONTEST: SARTG-NY-RTTY
 cabline SM5ABC        599 0001 HANS        OH0ABC        599   0005 PETER
+# the printed log cuts the names at "/" too
+print
+printline OH0ABC           599 001       HANS  599 005      PETER       OH0     1
+printline DL1XYZ           599 003       HANS  599 007       KARL   DL          1
 
 contest SACCW
 # a Scandinavian station works the rest: 2 in Europe, 3 elsewhere, nothing within Scandinavia
@@ -127,7 +139,8 @@ qso 14025 | CW | JA1ABC | RcvNrText=2 | 3 | 100 |
 qso 14025 | CW | OH1ABC | RcvNrText=3 | 0 | 000 |
 total points=5 m1=2
 cabrillo score=10 qsos=3
-cabline 599 0001
+cabhead CONTEST: SAC-CW
+cabline SM5ABC        599 0001   DL1ABC        599 0001
 
 me DL1ABC cq=14 itu=28 section=DX state=-
 contest SACCW
@@ -147,6 +160,18 @@ qso 7025  | CW | SM5XYZ | RcvNrText=1 | 3 | 100 |
 qso 14000 | CW | SM5XYZ | RcvNrText=2 | 1 | 100 |
 qso 21025 | CW | SM6XYZ | RcvNrText=3 | 1 | 100 |
 total points=5 m1=3
+
+# a JARTS multi-two log, last: outside networked mode the program warns that the transmitter
+# number needs it, and again whenever the log is loaded anew; the station takes the run it
+# used last (run 1 on a fresh start), and the line ends with the run as stored, not reduced
+# by one
+me DL1ABC cq=14 itu=28 section=DX state=-
+box To have MULTI-TWO transmitter number recorded correctly | OK
+box Choose whether this Multi-Two station is Run 1 or Run 2
+contest JARTSWWRTY sent=35 OperatorCategory=MULTI-TWO
+qso 14085 | RTTY | JA1ABC | Exchange1Text=5 | 3 | 010 |
+cabrillo qsos=1
+cabline DL1ABC       599 35     JA1ABC       599 05 1
 )");
 }
 
@@ -167,6 +192,11 @@ qso 14085 | RTTY | EA3ABC | Exchange1Text=XX |   |     | Invalid EA Province
 total points=6 m1=4 m2=1 m3=2
 cabrillo score=42 qsos=4
 cabhead CONTEST: EA-RTTY
+cabhead START-OF-LOG: 2.0
+# a Spanish station sends its province; a province is received as typed, a serial with four
+# digits
+cabline EA8ABC        599 TF     EA6ABC        599 IB
+cabline EA8ABC        599 TF     DL1ABC        599 0005
 
 me DL1ABC cq=14 itu=28 section=DX state=-
 contest EARTTY
@@ -174,6 +204,9 @@ contest EARTTY
 qso 14085 | RTTY | EA9ABC | Exchange1Text=CE | 3 | 101 |
 qso 14085 | RTTY | EA1ABC | Exchange1Text=M  | 3 | 101 |
 total points=6 m1=2 m3=2
+# from abroad the own serial with four digits
+cabrillo score=24 qsos=2
+cabline DL1ABC        599 0001   EA9ABC        599 CE
 
 contest EAPSK
 logmode PSK31
@@ -181,6 +214,20 @@ qso 14070 | RTTY | EA3ABC | Exchange1Text=B | 3 | 101 |
 logmode off
 cabrillo qsos=1
 cabhead CONTEST: EA-PSK
+cabline 14070 PS
+cabline DL1ABC        599 0001   EA3ABC        599 B
+
+# two entry windows: EA1ABC logged with M in window 1, then its call typed into window 2 brings
+# M into window 2's exchange box, the window being typed in; window 1's stays empty
+stationmode SO2V
+qso 7045 | RTTY | EA1ABC | Exchange1Text=M | 3 | 101 |
+field Exchange1Text#1
+key Ctrl+Right
+type ea1abc
+key Space
+field CallSign#2 EA1ABC
+field Exchange1Text#2 M
+field Exchange1Text#1
 )");
 }
 

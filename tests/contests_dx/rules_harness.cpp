@@ -154,6 +154,7 @@ void RulesHarness::Run(const QString& table) {
                 else if (key == QLatin1String("NR")) c->SetNR(value.toInt());
                 else if (key == QLatin1String("SentNR")) c->SetSentNR(value.toInt());
                 else if (key == QLatin1String("Power")) c->SetPower(value);
+                else if (key == QLatin1String("Name")) c->Setname(value);
                 else if (key == QLatin1String("RCV")) c->SetRCV(value);
                 else if (key == QLatin1String("SNT")) c->SetSNT(value);
                 else ADD_FAILURE() << "unknown exchange field " << key.toStdString();

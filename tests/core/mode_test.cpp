@@ -265,7 +265,9 @@ TEST_F(ModeTest, ModeGroups) {
     EXPECT_FALSE(IsMultiModeContest());
 
     const char* reports[][2] = {{"CW", "599"}, {"CW-R", "599"}, {"RTTY", "599"}, {"OLIVIA", "599"},
-                                {"PSK31", "599"}, {"CW-D", "59"}, {"AM", "59"}, {"USB", "59"}, {"", "59"}};
+                                {"PSK31", "599"}, {"CW-D", "59"}, {"AM", "59"}, {"USB", "59"}, {"", "59"},
+                                // a PSK log's category mode is a digital mode too
+                                {"PSK", "599"}};
     for (const auto& r : reports) EXPECT_EQ(DefaultRST(r[0]), QString(r[1])) << r[0];
 }
 

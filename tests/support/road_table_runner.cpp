@@ -390,6 +390,10 @@ bool RoadTableRunner::NewLog(const QString& spec) {
         }
         if (!NoBoxesLeft("File > New")) return false;
     }
+    // The new log tuned the radio worked by hand to the contest's default: the operator tunes
+    // again before the next contact.
+    m_kHz.clear();
+    m_mode.clear();
     return EntryReady("File > New");
 }
 
@@ -724,26 +728,52 @@ bool RoadTableRunner::Field(const QString& item) {
     return true;
 }
 
-bool RoadTableRunner::LogMode(const QString& mode) {
+bool RoadTableRunner::ConfigurerShowing(const QString& control, const char* what) {
     Menu(QStringLiteral("mnu_Config"), QStringLiteral("mnu_ToolsConfigure"));
     if (!m_program->WaitFor([](const QJsonObject& s) { return IsModal(s, "Configurer"); })) {
         ADD_FAILURE() << "no configuration dialog: " << ProgramDriver::ModalText(m_program->LastState()).toStdString();
         return false;
     }
-    // The tabs in turn until the Mode Control tab shows.
-    const QString rule = mode == QLatin1String("off") ? QStringLiteral("LogMode_3") : QStringLiteral("LogMode_4");
+    // The tabs in turn until the one with the control shows.
     bool shown = false;
     for (int tab = 0; tab < 12 && !shown; ++tab) {
-        shown = m_program->Text(rule).value(QStringLiteral("found")).toBool();
+        shown = m_program->Text(control).value(QStringLiteral("found")).toBool();
         if (shown) break;
         m_program->Key(QStringLiteral("Ctrl+Tab"));
         m_program->WaitFor(NothingPending);
     }
     if (!shown) {
-        ADD_FAILURE() << "no Mode Control tab";
+        ADD_FAILURE() << "no " << what << " tab";
         m_program->Key(QStringLiteral("Escape"));
         return false;
     }
+    return true;
+}
+
+bool RoadTableRunner::StationMode(const QString& mode) {
+    const int index = QStringList{"SO2V", "SO2R", "SO1V"}.indexOf(mode);
+    if (index < 0) {
+        ADD_FAILURE() << "stationmode wants SO2V, SO2R or SO1V";
+        return false;
+    }
+    const QString button = QStringLiteral("so2r_%1").arg(index);
+    if (!ConfigurerShowing(button, "Station Mode")) return false;
+    m_program->ClickAt(button, 8, 9);
+    m_program->Click(QStringLiteral("cmdOk"));
+    if (!EntryReady("Station Mode")) return false;
+    // The second window comes up beside the first, or goes.
+    const bool two = index != 2;
+    const bool shown = m_program->WaitFor(
+        [&](const QJsonObject&) { return m_program->Text(QStringLiteral("CallSign#2")).value(QStringLiteral("found")).toBool() == two; },
+        5000);
+    EXPECT_TRUE(shown) << "the second entry window is " << (two ? "not shown" : "still shown");
+    return shown;
+}
+
+bool RoadTableRunner::LogMode(const QString& mode) {
+    // On the Mode Control tab.
+    const QString rule = mode == QLatin1String("off") ? QStringLiteral("LogMode_3") : QStringLiteral("LogMode_4");
+    if (!ConfigurerShowing(rule, "Mode Control")) return false;
     // On the button's mark: the middle of a wide button can lie beside its caption.
     m_program->ClickAt(rule, 8, 9);
     if (mode != QLatin1String("off")) {
@@ -806,6 +836,8 @@ void RoadTableRunner::Run(const QString& table) {
             goOn = Offered(rest.trimmed());
         } else if (word == QLatin1String("logmode")) {
             goOn = LogMode(rest.trimmed());
+        } else if (word == QLatin1String("stationmode")) {
+            goOn = StationMode(rest.trimmed());
         } else if (word == QLatin1String("command")) {
             goOn = Command(rest.trimmed());
         } else if (word == QLatin1String("key") || word == QLatin1String("type")) {

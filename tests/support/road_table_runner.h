@@ -23,10 +23,16 @@
 //   contest CQSASSB sent=001 ModeCategory=SSB OperatorCategory=MULTI-OP
 //       File > New with that log type; sent= replaces the offered sent exchange ("_" for a
 //       blank), proposed= checks the offered one; any other name is a list of the dialog's
-//       Contest tab, given the item typed.
+//       Contest tab, given the item typed. The new log puts the radio worked by hand on the
+//       contest's default frequency and mode, so the next "qso" tunes again.
 //   logmode PSK63
 //       Config > Mode Control: every contact is logged in that mode, whatever the radio's;
 //       "logmode off" gives the mode back to the contest or the radio (the default rule).
+//   stationmode SO2V
+//       Config > Configure, the Station Mode (SO2V, SO2R or SO1V): SO2V and SO2R open the
+//       second entry window beside the first, which keeps the keyboard. "#2" names a box of
+//       the second window ("field Exchange1Text#2 M", "#1" one of the first); "key Ctrl+Right"
+//       gives the second window the keyboard, "key Ctrl+Left" the first.
 //   qso 14200 | USB | PY1AA | RcvNrText=1 | 10 | 110 | refusal
 //       the frequency in kHz and the mode (typed into the call field where they change), the
 //       call, the boxes typed after the space bar (box name=value; the space bar's own
@@ -138,6 +144,10 @@ private:
 
     bool Offered(const QString& key);
     bool LogMode(const QString& mode);
+    bool StationMode(const QString& mode);
+    // Config > Configure open on the tab that shows the control; false (the dialog closed)
+    // when no tab shows it.
+    bool ConfigurerShowing(const QString& control, const char* what);
     bool Command(const QString& text);
     bool Keys(const QString& word, const QString& text);
     bool Field(const QString& item);
