@@ -53,6 +53,13 @@
 #include "contests/dx/c_iota.h"
 #include "contests/dx/c_rsgb2128.h"
 #include "contests/dx/c_rsgb160.h"
+#include "contests/dx/c_xe_rtty.h"
+#include "contests/dx/c_yv.h"
+#include "contests/dx/c_jidx.h"
+#include "contests/dx/c_aa.h"
+#include "contests/dx/c_cva_dx.h"
+#include "contests/dx/c_jt_dx.h"
+#include "contests/dx/c_holyland.h"
 #include "contests/regional/c_fd_reg1.h"
 #include "core/globals.h"
 #include "station/station.h"
@@ -488,6 +495,13 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("CIOTA"), &Make<CIOTA>},
         {QStringLiteral("CRSGB2128"), &Make<CRSGB2128>},
         {QStringLiteral("CRSGB160"), &Make<CRSGB160>},
+        {QStringLiteral("CXERTTY"), &Make<CXERTTY>},
+        {QStringLiteral("CYV"), &Make<CYV>},
+        {QStringLiteral("CJIDX"), &Make<CJIDX>},
+        {QStringLiteral("CAA"), &Make<CAA>},
+        {QStringLiteral("CCVADX"), &Make<CCVADX>},
+        {QStringLiteral("CJTDx"), &Make<CJTDx>},
+        {QStringLiteral("CHOLYLAND"), &Make<CHOLYLAND>},
     };
     return creators;
 }

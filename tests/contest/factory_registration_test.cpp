@@ -114,8 +114,12 @@ TEST_F(RegistrationTest, OpeningANewDatabaseListsTheGeneralLoggingContests) {
     ASSERT_TRUE(p.waitForFinished(10000));
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
               (QStringList{"ARRLDXCW|3.0", "ARRLDXSSB|3.0", "CISDXCW|2.0", "CISDXQPSK|2.0", "CISDXRTTY|2.0", "CISDXSSB|2.0",
-                           "CQMMDX|3.0", "DLDXRTTY|2.0", "DX|2.0", "DXPEDITION|2.0", "DXSATELLIT|2.0", "DXSERIAL|2.0", "EPCRUDX|2.0",
-                           "EPCWWDX|2.0", "EUPSKDX|3.0", "NAURYZDX|3.0", "OKDXRTTY|2.0", "RUSDXPSK|3.0", "RUSDXRTTY|3.0",
+                           "CQMMDX|3.0",
+                           "CVADXCW|3.0", "CVADXSSB|3.0",
+                           "DLDXRTTY|2.0", "DX|2.0", "DXPEDITION|2.0", "DXSATELLIT|2.0", "DXSERIAL|2.0", "EPCRUDX|2.0",
+                           "EPCWWDX|2.0", "EUPSKDX|3.0",
+                           "JIDXCW|2.0", "JIDXSSB|2.0", "JTDX|2.0", "JTDXRTTY|2.0",
+                           "NAURYZDX|3.0", "OKDXRTTY|2.0", "RUSDXPSK|3.0", "RUSDXRTTY|3.0",
                            "RUSSIANDX|3.0", "UKDXCW|2.0", "UKDXRTTY|2.0", "UKDXSSB|2.0", "UKRAINDX|2.0", "UNDX|2.0",
                            "VHFDX|2.0"}));
 }
@@ -309,6 +313,28 @@ TEST_F(RegistrationTest, ANewDatabaseHoldsThePskAndClubMemberContests) {
                   "SCCRTTY|SCC RTTY|SCC-RTTY|RTTY|2|Sect|N/A|N/A|1|1|2.0",
                   "TARAPSK|TARA PSK Rumble|TARAPSKR|PSK|2|CountryPrefix|Section|N/A|1|1|2.0",
                   "WWPMC|WWPMC|WWPMC|Both|3|Sect|N/A|N/A|1|1|2.0",
+              }));
+}
+
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheAsianAndLatinAmericanContests) {
+    // All Asian comes with the template on the side of a station outside Asia; its rules name
+    // the own side's multiplier when the contest is loaded.
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                              "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                              "('XERTTY', 'YV', 'JIDXCW', 'JIDXSSB', 'ALLASIACW', 'ALLASIASSB', 'CVADXCW', 'CVADXSSB', "
+                              "'JTDX', 'JTDXRTTY', 'HOLYLAND') order by Name"),
+              (QStringList{
+                  "ALLASIACW|AA CW|AA-CW|CW|2|WPXPrefix|N/A|N/A|2|1|2.0",
+                  "ALLASIASSB|AA SSB|AA-SSB|SSB|2|WPXPrefix|N/A|N/A|2|1|2.0",
+                  "CVADXCW|CVA DX CW|CVA-DX-CW|CW|2|Sect|CountryPrefix|N/A|2|2|3.0",
+                  "CVADXSSB|CVA DX SSB|CVA-DX-SSB|SSB|2|Sect|CountryPrefix|N/A|2|2|3.0",
+                  "HOLYLAND|HOLYLAND DX|HOLYLAND-DX|BOTH|3|Sect|CountryPrefix|N/A|1|1|2.0",
+                  "JIDXCW|JIDX CW|JIDX-CW|CW|2|Sect|ZN|CountryPrefix|1|1|2.0",
+                  "JIDXSSB|JIDX SSB|JIDX-SSB|SSB|2|Sect|ZN|CountryPrefix|1|1|2.0",
+                  "JTDX|JT DX|JT-DX|Both|3|CountryPrefix|Sect|N/A|1|1|2.0",
+                  "JTDXRTTY|JT DX RTTY|JT-DX-RTTY|RTTY|2|CountryPrefix|Sect|N/A|1|1|2.0",
+                  "XERTTY|Mexico RTTY Contest|XE-RTTY|RTTY|2|Countryprefix|Sect|N/A|1|1|2.0",
+                  "YV|YV|YV|Both|3|CountryPrefix|Sect|N/A|1|1|2.0",
               }));
 }
 

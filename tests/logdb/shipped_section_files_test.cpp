@@ -152,14 +152,12 @@ TEST_F(ShippedSectionFiles, EveryFileLoadsWholeThroughTheLoaders) {
 TEST_F(ShippedSectionFiles, EveryLoaderFindsItsFile) {
     const QMap<QString, QString> shippedWith = {
         {"ARI.sec", "with its contest's rules"},
-        {"BRASIL.SEC", "with its contest's rules"},
         {"CNCW.sec", "with its contest's rules"},
         {"CT.sec", "with its contest's rules"},
         {"DOK.SEC", "with its contest's rules"},
         {"ExchPoints.sec", "with its contest's rules"},
         {"HADX.sec", "with its contest's rules"},
         {"HELVETIA.sec", "with its contest's rules"},
-        {"HOLYLAND.sec", "with its contest's rules"},
         {"LZDX.sec", "with its contest's rules"},
         {"OKOMDX.sec", "with its contest's rules"},
         {"ON.SEC", "with its contest's rules"},
@@ -175,9 +173,6 @@ TEST_F(ShippedSectionFiles, EveryLoaderFindsItsFile) {
         {"EUAREACDS.sec", "with its contest's rules"},
         {"YO.sec", "with its contest's rules"},
         {"YUDX.SEC", "with its contest's rules"},
-        {"YV.sec", "with its contest's rules"},
-        {"XE.SEC", "with its contest's rules"},
-        {"0150.sec", "with its contest's rules"},
     };
     QStringList missing;
     QSet<QString> seen;
@@ -329,6 +324,15 @@ TEST_F(ShippedSectionFiles, TheRulesFindTheirValues) {
         {"WWPMC", "BEN", "", "BEN"},
         {"BARTG", "W4", "", "K4"},
         {"BARTG", "VO1", "", "VO1"},
+        {"XE", "AGS", "", "AGS"},
+        {"XE", "CDMX", "", "DF"},
+        {"YV", "YV1", "", "YV1"},
+        {"0150", "01", "", "01"},
+        {"0150", "50", "", "50"},
+        {"0150", "1", "", ""},
+        {"BRASIL", "ES", "", "ES"},
+        {"BRASIL", "CVA", "", ""},
+        {"HOLYLAND", "H03AK", "", "H03AK"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.abbreviation + " " + c.group);
