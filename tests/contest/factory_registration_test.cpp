@@ -10,6 +10,7 @@
 #include "core/globals.h"
 #include "logdb/database_init.h"
 #include "logdb/globals.h"
+#include "tests/support/dx_contest_rows.h"
 #include "tests/support/program_state_fixture.h"
 
 namespace {
@@ -336,6 +337,37 @@ TEST_F(RegistrationTest, ANewDatabaseHoldsTheAsianAndLatinAmericanContests) {
                   "XERTTY|Mexico RTTY Contest|XE-RTTY|RTTY|2|Countryprefix|Sect|N/A|1|1|2.0",
                   "YV|YV|YV|Both|3|CountryPrefix|Sect|N/A|1|1|2.0",
               }));
+}
+
+// Every row the worldwide contests' rules register, as their rules give it, is in a new
+// database: All Asian, ARRL 10 m and ARRL DX from the template, the others from their classes.
+TEST_F(RegistrationTest, ANewDatabaseHoldsEveryWorldwideContestRow) {
+    QStringList names;
+    QStringList expected;
+    // A contest whose class is still being written may hold a row of another origin (PACC's
+    // comes with the province-list upgrade); its class rewrites it once written.
+    QStringList waiting;
+    for (const auto& row : TestSupport::DxContestRows()) {
+        names << QStringLiteral("'") + QString::fromLatin1(row.key) + QStringLiteral("'");
+        if (TestSupport::DxClassesStillBeingWritten().contains(QString::fromLatin1(row.className)))
+            waiting << QString::fromLatin1(row.key);
+        else
+            expected << QString::fromLatin1(row.row);
+    }
+    EXPECT_EQ(names.size(), 118);
+    const QStringList found = NewDatabaseRows(
+        "select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, Multiplier3Name, "
+        "Period, PointsPerContact, CabrilloVersion from Contest where Name in (" +
+        names.join(QStringLiteral(", ")) + ") order by Name");
+    for (const QString& row : expected)
+        EXPECT_TRUE(found.contains(row)) << "missing or different: " << row.toStdString();
+    int checked = 0;
+    for (const QString& row : found) {
+        if (waiting.contains(row.section(QLatin1Char('|'), 0, 0))) continue;
+        ++checked;
+        EXPECT_TRUE(expected.contains(row)) << "not as the rules give it: " << row.toStdString();
+    }
+    EXPECT_EQ(checked, expected.size());
 }
 
 }  // namespace

@@ -147,34 +147,14 @@ TEST_F(ShippedSectionFiles, EveryFileLoadsWholeThroughTheLoaders) {
     EXPECT_TRUE(tooLong.isEmpty()) << tooLong.join('\n').toStdString();
 }
 
-// Each file of the loader table must be in data/: the lists of this data set, and the files
-// that come with their own contest's rules (named here until those rules are shipped).
+// Each file of the loader table must be in data/: a missing file fails. The lists still being
+// written with their contests' rules are named below until they arrive, and a named file that
+// is in data/ fails too, so the names only go.
 TEST_F(ShippedSectionFiles, EveryLoaderFindsItsFile) {
-    const QMap<QString, QString> shippedWith = {
-        {"ARI.sec", "with its contest's rules"},
-        {"CNCW.sec", "with its contest's rules"},
-        {"CT.sec", "with its contest's rules"},
-        {"DOK.SEC", "with its contest's rules"},
-        {"ExchPoints.sec", "with its contest's rules"},
-        {"HADX.sec", "with its contest's rules"},
-        {"HELVETIA.sec", "with its contest's rules"},
-        {"LZDX.sec", "with its contest's rules"},
-        {"OKOMDX.sec", "with its contest's rules"},
-        {"ON.SEC", "with its contest's rules"},
-        {"Provincie.sec", "with its contest's rules"},
-        {"RDAC.sec", "with its contest's rules"},
-        {"RDACSPLO.sec", "with its contest's rules"},
-        {"REF.sec", "with its contest's rules"},
-        {"OBLAST.sec", "with its contest's rules"},
-        {"Years.sec", "with its contest's rules"},
-        {"SPProv.sec", "with its contest's rules"},
-        {"WAE.sec", "with its contest's rules"},
-        {"WWPMC.SEC", "with its contest's rules"},
-        {"EUAREACDS.sec", "with its contest's rules"},
-        {"YO.sec", "with its contest's rules"},
-        {"YUDX.SEC", "with its contest's rules"},
+    const QStringList stillBeingWritten = {
+        "ARI.sec", "CNCW.sec", "CT.sec", "DOK.SEC", "ExchPoints.sec", "HADX.sec", "HELVETIA.sec", "LZDX.sec",
+        "OKOMDX.sec", "ON.SEC", "Provincie.sec", "REF.sec", "SPProv.sec", "WAE.sec", "YO.sec", "YUDX.SEC",
     };
-    QStringList missing;
     QSet<QString> seen;
     QStringList names;
     for (const auto& step : DBInterface::SectionListSteps())
@@ -183,11 +163,13 @@ TEST_F(ShippedSectionFiles, EveryLoaderFindsItsFile) {
     for (const QString& name : names) {
         if (seen.contains(name)) continue;
         seen << name;
-        if (QFile::exists(SourceDataDir() + '/' + name)) continue;
-        if (shippedWith.contains(name)) missing << name + " (" + shippedWith[name] + ")";
-        else ADD_FAILURE() << name.toStdString() << " is missing from data/";
+        const bool shipped = QFile::exists(SourceDataDir() + '/' + name);
+        if (stillBeingWritten.contains(name))
+            EXPECT_FALSE(shipped) << name.toStdString() << " is in data/: take it off the list of files still being written";
+        else
+            EXPECT_TRUE(shipped) << name.toStdString() << " is missing from data/";
     }
-    if (!missing.isEmpty()) GTEST_SKIP() << "Not shipped yet: " << missing.join(", ").toStdString();
+    for (const QString& name : stillBeingWritten) EXPECT_TRUE(seen.contains(name)) << name.toStdString();
 }
 
 TEST_F(ShippedSectionFiles, TheRulesFindTheirValues) {
