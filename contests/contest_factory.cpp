@@ -69,6 +69,13 @@
 #include "contests/dx/c_helvetia.h"
 #include "contests/dx/c_okom_dx.h"
 #include "contests/dx/c_sp_dx.h"
+#include "contests/dx/c_xe_rtty.h"
+#include "contests/dx/c_yv.h"
+#include "contests/dx/c_jidx.h"
+#include "contests/dx/c_aa.h"
+#include "contests/dx/c_cva_dx.h"
+#include "contests/dx/c_jt_dx.h"
+#include "contests/dx/c_holyland.h"
 #include "contests/regional/c_fd_reg1.h"
 #include "contests/regional/c_arrl_ss.h"
 #include "contests/regional/c_arrl_rr.h"
@@ -530,6 +537,13 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("CHelvetia"), &Make<CHelvetia>},
         {QStringLiteral("COKOMDX"), &Make<COKOMDX>},
         {QStringLiteral("CSPDx"), &Make<CSPDx>},
+        {QStringLiteral("CXERTTY"), &Make<CXERTTY>},
+        {QStringLiteral("CYV"), &Make<CYV>},
+        {QStringLiteral("CJIDX"), &Make<CJIDX>},
+        {QStringLiteral("CAA"), &Make<CAA>},
+        {QStringLiteral("CCVADX"), &Make<CCVADX>},
+        {QStringLiteral("CJTDx"), &Make<CJTDx>},
+        {QStringLiteral("CHOLYLAND"), &Make<CHOLYLAND>},
     };
     return creators;
 }

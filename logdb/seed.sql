@@ -18,6 +18,10 @@ INSERT INTO Contest (Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier
     ('SSCW', 'ARRL SS CW', 'ARRL-SS-CW', 'CW', 1, 'Sect', 'N/A', 'N/A', 2, 2, '3.0'),
     ('SSSSB', 'ARRL SS SSB', 'ARRL-SS-SSB', 'SSB', 1, 'Sect', 'N/A', 'N/A', 2, 2, '3.0'),
     ('ARRL10M', 'ARRL 10M Contest', 'ARRL-10', 'Both', 3, 'CountryPrefix', 'N/A', 'N/A', 2, 1, '3.0');
+INSERT INTO Contest (Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name,
+                     Multiplier3Name, Period, PointsPerContact, CabrilloVersion) VALUES
+    ('ALLASIACW', 'AA CW', 'AA-CW', 'CW', 2, 'WPXPrefix', 'N/A', 'N/A', 2, 1, '2.0'),
+    ('ALLASIASSB', 'AA SSB', 'AA-SSB', 'SSB', 2, 'WPXPrefix', 'N/A', 'N/A', 2, 1, '2.0');
 
 -- Antenna outputs 0-15.
 INSERT INTO Antennas (Code, Antenna, Bands) VALUES

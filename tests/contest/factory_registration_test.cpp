@@ -10,6 +10,7 @@
 #include "core/globals.h"
 #include "logdb/database_init.h"
 #include "logdb/globals.h"
+#include "tests/support/dx_contest_rows.h"
 #include "tests/support/program_state_fixture.h"
 
 namespace {
@@ -114,11 +115,12 @@ TEST_F(RegistrationTest, OpeningANewDatabaseListsTheGeneralLoggingContests) {
     ASSERT_TRUE(p.waitForFinished(10000));
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
               (QStringList{"ARRLDXCW|3.0", "ARRLDXSSB|3.0", "CISDXCW|2.0", "CISDXQPSK|2.0", "CISDXRTTY|2.0", "CISDXSSB|2.0",
-                           "CQMMDX|3.0", "DLDXRTTY|2.0", "DX|2.0", "DXPEDITION|2.0", "DXSATELLIT|2.0", "DXSERIAL|2.0", "EPCRUDX|2.0",
-                           "EPCWWDX|2.0", "EUPSKDX|3.0", "HADX|2.0", "LZDX|2.0", "NAURYZDX|3.0", "OKDXRTTY|2.0", "OKOMDX|2.0",
-                           "RUSDXPSK|3.0", "RUSDXRTTY|3.0", "RUSSIANDX|3.0", "SPDX|2.0", "SPDXRTTY|2.0", "TRCDX|2.0",
-                           "UKDXCW|2.0", "UKDXRTTY|2.0", "UKDXSSB|2.0", "UKRAINDX|2.0", "UNDX|2.0", "VHFDX|2.0", "YOHFDX|2.0",
-                           "YUDX|2.0"}));
+                           "CQMMDX|3.0", "CVADXCW|3.0", "CVADXSSB|3.0", "DLDXRTTY|2.0", "DX|2.0", "DXPEDITION|2.0",
+                           "DXSATELLIT|2.0", "DXSERIAL|2.0", "EPCRUDX|2.0", "EPCWWDX|2.0", "EUPSKDX|3.0", "HADX|2.0",
+                           "JIDXCW|2.0", "JIDXSSB|2.0", "JTDX|2.0", "JTDXRTTY|2.0", "LZDX|2.0", "NAURYZDX|3.0", "OKDXRTTY|2.0",
+                           "OKOMDX|2.0", "RUSDXPSK|3.0", "RUSDXRTTY|3.0", "RUSSIANDX|3.0", "SPDX|2.0", "SPDXRTTY|2.0",
+                           "TRCDX|2.0", "UKDXCW|2.0", "UKDXRTTY|2.0", "UKDXSSB|2.0", "UKRAINDX|2.0", "UNDX|2.0", "VHFDX|2.0",
+                           "YOHFDX|2.0", "YUDX|2.0"}));
 }
 
 TEST_F(RegistrationTest, ANewDatabaseHoldsTheContinentAndBandTableContests) {
@@ -397,6 +399,60 @@ TEST_F(RegistrationTest, ANewDatabaseHoldsTheWaeGermanSwissCzechSlovakAndPolishC
                   "WAESSB|WAESSB|DARC-WAEDC-SSB|SSB|3|CountryPrefix|N/A|N/A|1|1|2.0",
                   "WAG|WAG|WAG|BOTH|3|CountryPrefix|N/A|N/A|1|1|2.0",
               }));
+              }));
+}
+
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheAsianAndLatinAmericanContests) {
+    // All Asian comes with the template on the side of a station outside Asia; its rules name
+    // the own side's multiplier when the contest is loaded.
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                              "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                              "('XERTTY', 'YV', 'JIDXCW', 'JIDXSSB', 'ALLASIACW', 'ALLASIASSB', 'CVADXCW', 'CVADXSSB', "
+                              "'JTDX', 'JTDXRTTY', 'HOLYLAND') order by Name"),
+              (QStringList{
+                  "ALLASIACW|AA CW|AA-CW|CW|2|WPXPrefix|N/A|N/A|2|1|2.0",
+                  "ALLASIASSB|AA SSB|AA-SSB|SSB|2|WPXPrefix|N/A|N/A|2|1|2.0",
+                  "CVADXCW|CVA DX CW|CVA-DX-CW|CW|2|Sect|CountryPrefix|N/A|2|2|3.0",
+                  "CVADXSSB|CVA DX SSB|CVA-DX-SSB|SSB|2|Sect|CountryPrefix|N/A|2|2|3.0",
+                  "HOLYLAND|HOLYLAND DX|HOLYLAND-DX|BOTH|3|Sect|CountryPrefix|N/A|1|1|2.0",
+                  "JIDXCW|JIDX CW|JIDX-CW|CW|2|Sect|ZN|CountryPrefix|1|1|2.0",
+                  "JIDXSSB|JIDX SSB|JIDX-SSB|SSB|2|Sect|ZN|CountryPrefix|1|1|2.0",
+                  "JTDX|JT DX|JT-DX|Both|3|CountryPrefix|Sect|N/A|1|1|2.0",
+                  "JTDXRTTY|JT DX RTTY|JT-DX-RTTY|RTTY|2|CountryPrefix|Sect|N/A|1|1|2.0",
+                  "XERTTY|Mexico RTTY Contest|XE-RTTY|RTTY|2|Countryprefix|Sect|N/A|1|1|2.0",
+                  "YV|YV|YV|Both|3|CountryPrefix|Sect|N/A|1|1|2.0",
+              }));
+}
+
+// Every row the worldwide contests' rules register, as their rules give it, is in a new
+// database: All Asian, ARRL 10 m and ARRL DX from the template, the others from their classes.
+TEST_F(RegistrationTest, ANewDatabaseHoldsEveryWorldwideContestRow) {
+    QStringList names;
+    QStringList expected;
+    // A contest whose class is still being written may hold a row of another origin (PACC's
+    // comes with the province-list upgrade); its class rewrites it once written.
+    QStringList waiting;
+    for (const auto& row : TestSupport::DxContestRows()) {
+        names << QStringLiteral("'") + QString::fromLatin1(row.key) + QStringLiteral("'");
+        if (TestSupport::DxClassesStillBeingWritten().contains(QString::fromLatin1(row.className)))
+            waiting << QString::fromLatin1(row.key);
+        else
+            expected << QString::fromLatin1(row.row);
+    }
+    EXPECT_EQ(names.size(), 118);
+    const QStringList found = NewDatabaseRows(
+        "select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, Multiplier3Name, "
+        "Period, PointsPerContact, CabrilloVersion from Contest where Name in (" +
+        names.join(QStringLiteral(", ")) + ") order by Name");
+    for (const QString& row : expected)
+        EXPECT_TRUE(found.contains(row)) << "missing or different: " << row.toStdString();
+    int checked = 0;
+    for (const QString& row : found) {
+        if (waiting.contains(row.section(QLatin1Char('|'), 0, 0))) continue;
+        ++checked;
+        EXPECT_TRUE(expected.contains(row)) << "not as the rules give it: " << row.toStdString();
+    }
+    EXPECT_EQ(checked, expected.size());
 }
 
 }  // namespace

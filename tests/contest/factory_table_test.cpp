@@ -8,6 +8,7 @@
 #include "contests/contest_factory.h"
 #include "contests/dx/c_dx.h"
 #include "platform/msg_box.h"
+#include "tests/support/dx_contest_rows.h"
 #include "tests/support/program_state_fixture.h"
 
 namespace {
@@ -86,10 +87,32 @@ TEST_F(FactoryTest, ReportsKeysWithoutAClassYet) {
                              "SSCW", "SSSSB", "RRCW", "RRSSB", "RRRTTY", "ARRL-SCR", "SPRINTCW", "SPRINTSSB", "SPRINTRTTY",
                              "SPRINTLADD", "SPRINTNS", "NAQPCW", "NAQPSSB", "NAQPRTTY",
                              "DRESKRTTY", "ANARTSRTTY", "DRCGWWRTTY", "BARTGSRTTY",
-                             "WAECW", "WAESSB", "WAERTTY", "WAG", "DARC10M", "DARC10MDIG", "HELVETIA", "OKOMDX", "SPDX", "SPDXRTTY"})
+                             "WAECW", "WAESSB", "WAERTTY", "WAG", "DARC10M", "DARC10MDIG", "HELVETIA", "OKOMDX", "SPDX", "SPDXRTTY",
+                             "XERTTY", "YV", "JIDXCW", "JIDXSSB", "ALLASIACW", "ALLASIASSB", "CVADXCW", "CVADXSSB", "JTDX", "JTDXRTTY", "HOLYLAND"})
         EXPECT_FALSE(missing.contains(key)) << key;
     for (const auto& k : SetupContests::FactoryKeys())
         EXPECT_EQ(SetupContests::IsClassBuilt(k.className), !missing.contains(k.key)) << k.key;
+
+    // Every key of the worldwide contests has its class, save the classes still being written;
+    // a class of that list that is written fails here until it leaves the list. Only the
+    // regional keys stay reported.
+    QSet<QString> dxKeys;
+    for (const auto& row : TestSupport::DxContestRows()) {
+        const QString key = QString::fromLatin1(row.key);
+        const QString className = SetupContests::ClassOfKey(key);
+        if (className.isEmpty()) {
+            // Registered by a class beside its own contests, never a log type of its own.
+            EXPECT_TRUE(TestSupport::DxKeysNotOffered().contains(key)) << row.key << " is no factory key";
+            continue;
+        }
+        dxKeys << key;
+        EXPECT_EQ(className, QString::fromLatin1(row.className)) << row.key;
+        const bool writing = TestSupport::DxClassesStillBeingWritten().contains(className);
+        EXPECT_EQ(missing.contains(key), writing)
+            << row.key << (writing ? ": its class is written, take it off the list of classes still being written"
+                                   : ": a worldwide contest key without its rules class");
+    }
+    EXPECT_EQ(dxKeys.size(), 117);
 }
 
 TEST_F(FactoryTest, GeneralLoggingNamesAndTheEmptyNameGiveTheGeneralClassSilently) {

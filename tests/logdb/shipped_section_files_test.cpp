@@ -147,29 +147,13 @@ TEST_F(ShippedSectionFiles, EveryFileLoadsWholeThroughTheLoaders) {
     EXPECT_TRUE(tooLong.isEmpty()) << tooLong.join('\n').toStdString();
 }
 
-// Each file of the loader table must be in data/: the lists of this data set, and the files
-// that come with their own contest's rules (named here until those rules are shipped).
+// Each file of the loader table must be in data/: a missing file fails. The lists still being
+// written with their contests' rules are named below until they arrive, and a named file that
+// is in data/ fails too, so the names only go.
 TEST_F(ShippedSectionFiles, EveryLoaderFindsItsFile) {
-    const QMap<QString, QString> shippedWith = {
-        {"ARI.sec", "with its contest's rules"},
-        {"BRASIL.SEC", "with its contest's rules"},
-        {"CNCW.sec", "with its contest's rules"},
-        {"CT.sec", "with its contest's rules"},
-        {"HOLYLAND.sec", "with its contest's rules"},
-        {"ON.SEC", "with its contest's rules"},
-        {"Provincie.sec", "with its contest's rules"},
-        {"RDAC.sec", "with its contest's rules"},
-        {"RDACSPLO.sec", "with its contest's rules"},
-        {"REF.sec", "with its contest's rules"},
-        {"OBLAST.sec", "with its contest's rules"},
-        {"Years.sec", "with its contest's rules"},
-        {"WWPMC.SEC", "with its contest's rules"},
-        {"EUAREACDS.sec", "with its contest's rules"},
-        {"YV.sec", "with its contest's rules"},
-        {"XE.SEC", "with its contest's rules"},
-        {"0150.sec", "with its contest's rules"},
+    const QStringList stillBeingWritten = {
+        "ARI.sec", "CNCW.sec", "CT.sec", "ON.SEC", "Provincie.sec", "REF.sec",
     };
-    QStringList missing;
     QSet<QString> seen;
     QStringList names;
     for (const auto& step : DBInterface::SectionListSteps())
@@ -178,11 +162,13 @@ TEST_F(ShippedSectionFiles, EveryLoaderFindsItsFile) {
     for (const QString& name : names) {
         if (seen.contains(name)) continue;
         seen << name;
-        if (QFile::exists(SourceDataDir() + '/' + name)) continue;
-        if (shippedWith.contains(name)) missing << name + " (" + shippedWith[name] + ")";
-        else ADD_FAILURE() << name.toStdString() << " is missing from data/";
+        const bool shipped = QFile::exists(SourceDataDir() + '/' + name);
+        if (stillBeingWritten.contains(name))
+            EXPECT_FALSE(shipped) << name.toStdString() << " is in data/: take it off the list of files still being written";
+        else
+            EXPECT_TRUE(shipped) << name.toStdString() << " is missing from data/";
     }
-    if (!missing.isEmpty()) GTEST_SKIP() << "Not shipped yet: " << missing.join(", ").toStdString();
+    for (const QString& name : stillBeingWritten) EXPECT_TRUE(seen.contains(name)) << name.toStdString();
 }
 
 TEST_F(ShippedSectionFiles, TheRulesFindTheirValues) {
@@ -353,6 +339,15 @@ TEST_F(ShippedSectionFiles, TheRulesFindTheirValues) {
         {"WAE", "VO1", "", "VE1"},
         {"WAE", "ZS6", "", "ZS6"},
         {"WAE", "PY2", "", "PY2"},
+        {"XE", "AGS", "", "AGS"},
+        {"XE", "CDMX", "", "DF"},
+        {"YV", "YV1", "", "YV1"},
+        {"0150", "01", "", "01"},
+        {"0150", "50", "", "50"},
+        {"0150", "1", "", ""},
+        {"BRASIL", "ES", "", "ES"},
+        {"BRASIL", "CVA", "", ""},
+        {"HOLYLAND", "H03AK", "", "H03AK"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.abbreviation + " " + c.group);

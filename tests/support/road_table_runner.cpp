@@ -321,12 +321,16 @@ bool RoadTableRunner::Me(const QString& spec) {
     return FillStationDialog(tokens.value(0), cq, itu, false, section, state, grid);
 }
 
-bool RoadTableRunner::ChooseLogType(const QString& key) {
+bool RoadTableRunner::OpenNewLogDialog() {
     Menu(QStringLiteral("mnu_File"), QStringLiteral("mnuSetLogType"));
     if (!m_program->WaitFor([](const QJsonObject& s) { return IsModal(s, "LogTypeSelectionDialog"); })) {
         ADD_FAILURE() << "no File > New dialog: " << ProgramDriver::ModalText(m_program->LastState()).toStdString();
         return false;
     }
+    return true;
+}
+
+bool RoadTableRunner::SelectLogType(const QString& key, bool freshList) {
     // The list is filled as the dialog opens: typed into once it shows, unless it shows the key
     // already (the log type of the log open), where typing would move on to the next name
     // that begins with it.
@@ -342,21 +346,40 @@ bool RoadTableRunner::ChooseLogType(const QString& key) {
     // Typed letters search the list, and a repeated first letter steps to the next entry with
     // that letter: RRTC lands on RRTCT when no other entry begins with R. The list is in name
     // order, so the arrow keys walk the last steps.
-    for (int step = 0; step < 3 && !chosen.isEmpty() && chosen != key; ++step) {
+    // A list searched shortly before is left where the typing took it: walking on from there
+    // could stop on a log type whose choice the program answers with a box.
+    for (int step = 0; freshList && step < 3 && !chosen.isEmpty() && chosen != key; ++step) {
         m_program->Key(QString::compare(chosen, key, Qt::CaseInsensitive) > 0 ? QStringLiteral("Up") : QStringLiteral("Down"));
         m_program->WaitFor(NothingPending);
         chosen = m_program->Text(QStringLiteral("LogTypeCombo")).value(QStringLiteral("text")).toString();
     }
     if (chosen != key) {
-        ADD_FAILURE() << "File > New offers no " << key.toStdString() << " (chosen: " << chosen.toStdString() << ")";
-        m_program->Key(QStringLiteral("Escape"));
+        if (freshList)
+            ADD_FAILURE() << "File > New offers no " << key.toStdString() << " (chosen: " << chosen.toStdString() << ")";
         return false;
     }
     return true;
 }
 
-bool RoadTableRunner::Offered(const QString& key) {
-    if (!ChooseLogType(key)) return EntryReady("File > New");
+bool RoadTableRunner::ChooseLogType(const QString& key) {
+    if (!OpenNewLogDialog()) return false;
+    if (SelectLogType(key)) return true;
+    m_program->Key(QStringLiteral("Escape"));
+    return false;
+}
+
+bool RoadTableRunner::Offered(const QString& keys) {
+    if (!OpenNewLogDialog()) return EntryReady("File > New");
+    // One dialog for the whole list: each key is typed into Log Type. The list keeps the
+    // letters typed shortly before and adds the new ones to them, so a key that the search
+    // then misses is looked for once more in the dialog opened anew, whose list starts
+    // afresh. A key missing there too is a failure of its own, and the search goes on.
+    for (const QString& key : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (SelectLogType(key, false)) continue;
+        m_program->Key(QStringLiteral("Escape"));
+        if (!EntryReady("File > New, closed") || !OpenNewLogDialog()) return false;
+        SelectLogType(key);
+    }
     m_program->Key(QStringLiteral("Escape"));
     return EntryReady("File > New, closed");
 }

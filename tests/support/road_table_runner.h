@@ -18,8 +18,9 @@
 //       the own station: the station dialog at the first start, later Config > Change Your
 //       Station Data; the ARRL section is "DX" at the first start unless given; state=- empties
 //       the state box; grid= fills the grid square box.
-//   offered CQWWCW
-//       File > New lists that log type (the dialog is closed again).
+//   offered CQWWCW CQWWSSB
+//       File > New lists those log types: the dialog opened once, each key typed into Log
+//       Type and found there (the dialog is closed again).
 //   contest CQSASSB sent=001 ModeCategory=SSB OperatorCategory=MULTI-OP
 //       File > New with that log type; sent= replaces the offered sent exchange ("_" for a
 //       blank), proposed= checks the offered one; any other name is a list of the dialog's
@@ -142,7 +143,8 @@ private:
     // stopped otherwise. `notes` counts the "Special Note" boxes.
     bool ExportBoxes(const QString& path, const QString& doneText, int& notes);
 
-    bool Offered(const QString& key);
+    // keys: separated by blanks.
+    bool Offered(const QString& keys);
     bool LogMode(const QString& mode);
     bool StationMode(const QString& mode);
     // Config > Configure open on the tab that shows the control; false (the dialog closed)
@@ -154,6 +156,12 @@ private:
     bool MoveClock(const QString& argument);
     // File > New open with the log type chosen; false (the dialog closed) when it offers none.
     bool ChooseLogType(const QString& key);
+    // File > New open; false (a failure) when it did not come up.
+    bool OpenNewLogDialog();
+    // The log type chosen in the open dialog; false (the dialog left open) when the list does
+    // not hold it, a failure when the list's search started afresh (freshList: the dialog
+    // opened for this key).
+    bool SelectLogType(const QString& key, bool freshList = true);
 
     // A message box or an input box is in front.
     static bool IsAsking(const QJsonObject& s);
