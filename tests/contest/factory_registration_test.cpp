@@ -399,7 +399,6 @@ TEST_F(RegistrationTest, ANewDatabaseHoldsTheWaeGermanSwissCzechSlovakAndPolishC
                   "WAESSB|WAESSB|DARC-WAEDC-SSB|SSB|3|CountryPrefix|N/A|N/A|1|1|2.0",
                   "WAG|WAG|WAG|BOTH|3|CountryPrefix|N/A|N/A|1|1|2.0",
               }));
-              }));
 }
 
 TEST_F(RegistrationTest, ANewDatabaseHoldsTheAsianAndLatinAmericanContests) {
