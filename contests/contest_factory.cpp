@@ -53,6 +53,12 @@
 #include "contests/dx/c_iota.h"
 #include "contests/dx/c_rsgb2128.h"
 #include "contests/dx/c_rsgb160.h"
+#include "contests/dx/c_pacc.h"
+#include "contests/dx/c_ref.h"
+#include "contests/dx/c_uba_dx.h"
+#include "contests/dx/c_portugal.h"
+#include "contests/dx/c_ari_dx.h"
+#include "contests/dx/c_king_ea.h"
 #include "contests/regional/c_fd_reg1.h"
 #include "core/globals.h"
 #include "station/station.h"
@@ -488,6 +494,12 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("CIOTA"), &Make<CIOTA>},
         {QStringLiteral("CRSGB2128"), &Make<CRSGB2128>},
         {QStringLiteral("CRSGB160"), &Make<CRSGB160>},
+        {QStringLiteral("CPacc"), &Make<CPacc>},
+        {QStringLiteral("CREF"), &Make<CREF>},
+        {QStringLiteral("CUbaDx"), &Make<CUbaDx>},
+        {QStringLiteral("CPortugal"), &Make<CPortugal>},
+        {QStringLiteral("CARIDx"), &Make<CARIDx>},
+        {QStringLiteral("CKINGEA"), &Make<CKINGEA>},
     };
     return creators;
 }

@@ -2,6 +2,7 @@
 
 #include "contest/contest_instance.h"
 #include "contest/contest_plugin_api.h"
+#include "core/globals.h"
 #include "core/station_services.h"
 #include "logdb/contact.h"
 #include "station/station.h"

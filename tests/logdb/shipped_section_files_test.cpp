@@ -151,10 +151,7 @@ TEST_F(ShippedSectionFiles, EveryFileLoadsWholeThroughTheLoaders) {
 // that come with their own contest's rules (named here until those rules are shipped).
 TEST_F(ShippedSectionFiles, EveryLoaderFindsItsFile) {
     const QMap<QString, QString> shippedWith = {
-        {"ARI.sec", "with its contest's rules"},
         {"BRASIL.SEC", "with its contest's rules"},
-        {"CNCW.sec", "with its contest's rules"},
-        {"CT.sec", "with its contest's rules"},
         {"DOK.SEC", "with its contest's rules"},
         {"ExchPoints.sec", "with its contest's rules"},
         {"HADX.sec", "with its contest's rules"},
@@ -162,11 +159,8 @@ TEST_F(ShippedSectionFiles, EveryLoaderFindsItsFile) {
         {"HOLYLAND.sec", "with its contest's rules"},
         {"LZDX.sec", "with its contest's rules"},
         {"OKOMDX.sec", "with its contest's rules"},
-        {"ON.SEC", "with its contest's rules"},
-        {"Provincie.sec", "with its contest's rules"},
         {"RDAC.sec", "with its contest's rules"},
         {"RDACSPLO.sec", "with its contest's rules"},
-        {"REF.sec", "with its contest's rules"},
         {"OBLAST.sec", "with its contest's rules"},
         {"Years.sec", "with its contest's rules"},
         {"SPProv.sec", "with its contest's rules"},
@@ -329,6 +323,21 @@ TEST_F(ShippedSectionFiles, TheRulesFindTheirValues) {
         {"WWPMC", "BEN", "", "BEN"},
         {"BARTG", "W4", "", "K4"},
         {"BARTG", "VO1", "", "VO1"},
+        {"Provincie", "GR", "", "GR"},
+        {"Provincie", "LB", "", "LB"},
+        {"REF", "01", "", "01"},
+        {"REF", "2A", "", "2A"},
+        {"REF", "00", "", "00"},
+        {"REF", "FY", "", "FY"},
+        {"REF", "99", "", ""},
+        {"ON", "AN", "", "AN"},
+        {"ON", "WV", "", "WV"},
+        {"CT", "AV", "", "AV"},
+        {"CT", "VS", "", "VS"},
+        {"ARI", "OG", "", "OG"},
+        {"ARI", "RM", "", "RM"},
+        {"CNCW", "SMR", "", "SMR"},
+        {"CNCW", "TF", "", "TF"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.abbreviation + " " + c.group);
@@ -341,6 +350,13 @@ TEST_F(ShippedSectionFiles, TheRulesFindTheirValues) {
     for (const char* type : {"EARTTY", "EAPSK"})
         EXPECT_EQ(Count("select count(*) from Lookup where Type = ? and Key <> Abbreviation", {type}), 0) << type;
     EXPECT_EQ(Count("select count(*) from Lookup where Type = 'EARTTY'"), 52);
+    // The national lists of the Dutch, French, Belgian, Portuguese, Italian and Spanish contests.
+    EXPECT_EQ(Count("select count(*) from Lookup where Type = 'Provincie'"), 12);
+    EXPECT_EQ(Count("select count(*) from Lookup where Type = 'REF'"), 109);
+    EXPECT_EQ(Count("select count(*) from Lookup where Type = 'ON'"), 11);
+    EXPECT_EQ(Count("select count(*) from Lookup where Type = 'CT'"), 20);
+    EXPECT_EQ(Count("select count(*) from Lookup where Type = 'ARI'"), 111);
+    EXPECT_EQ(Count("select count(*) from Lookup where Type = 'CNCW'"), 53);
     // The ARRL sections, the states (with DC) and the provinces as the province upgrade writes them.
     EXPECT_EQ(Count("select count(*) from Lookup where Type = 'SECTION' and Key = Abbreviation"), 85);
     EXPECT_EQ(Count("select count(*) from Lookup where Type = 'State'"), 51);
