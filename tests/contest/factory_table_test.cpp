@@ -80,7 +80,8 @@ TEST_F(FactoryTest, ReportsKeysWithoutAClassYet) {
                              "SARTGNYRTY", "SARTGRTTY", "EARTTY", "EAPSK", "JARTSWWRTY", "ANATOLRTTY", "DLDXRTTY", "SACCW", "SACSSB",
                              "OKDXRTTY", "BARTGRTTYS", "DMCRTTY", "BAR75RTTYS",
                              "EPCWWDX", "EUPSKDX", "TARAPSK", "SCCRTTY", "WWPMC",
-                             "UKDXCW", "UKDXSSB", "UKDXRTTY", "IOTA", "RSGB2128", "RSGB160CW", "RSGB1ST160", "RSGB2ND160"})
+                             "UKDXCW", "UKDXSSB", "UKDXRTTY", "IOTA", "RSGB2128", "RSGB160CW", "RSGB1ST160", "RSGB2ND160",
+                             "PACC", "REFCW", "REFSSB", "UBACW", "UBASSB", "PORTUGAL", "ARIDX", "KINGEACW", "KINGEASSB"})
         EXPECT_FALSE(missing.contains(key)) << key;
     for (const auto& k : SetupContests::FactoryKeys())
         EXPECT_EQ(SetupContests::IsClassBuilt(k.className), !missing.contains(k.key)) << k.key;
