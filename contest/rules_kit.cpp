@@ -244,6 +244,21 @@ const QStringList& NsSprintIslandCountries() {
     return islands;
 }
 
+const QStringList& REFCountries() {
+    static const QStringList prefixes = {"F",    "TK",   "FG",   "FH",   "FJ",   "FM",   "FP",   "FS",   "FW",   "FY",
+                                         "FK",   "FK/c", "TX0",  "FO",   "FO/a", "FO/c", "FT/m", "FR",   "FR/g", "FR/j",
+                                         "FR/t", "FT5X", "FT5Y", "FT5Z", "FT5W", "FT8X", "FT8Y", "FT8Z", "FT8W"};
+    return prefixes;
+}
+
+const QStringList& UBAEuropeanCountries() {
+    static const QStringList countries = {"5B", "9A",  "9H",  "CT", "CT3", "CU", "DL", "EA", "EA6", "EA8", "EI", "ES",
+                                          "F",  "FG",  "FM",  "FR", "FY",  "G",  "GD", "GI", "GJ",  "GM",  "GU", "GW",
+                                          "I",  "HA",  "IS",  "LX", "LY",  "LZ", "OE", "OH", "OH0", "OJ0", "OK", "OM",
+                                          "OZ", "PA",  "S5",  "SM", "SP",  "SV", "SV5", "SV9", "SY", "TK",  "YO", "YL"};
+    return countries;
+}
+
 std::vector<FixedPrefixList> FixedCountryPrefixLists() {
     return {
         {QStringLiteral("the USA, Canada and Croatia"), {kUSA, kCanada, kCroatia}},
@@ -258,6 +273,8 @@ std::vector<FixedPrefixList> FixedCountryPrefixLists() {
         {QStringLiteral("the Commonwealth contests' groups"), {"G", "GM", "GW", "GU", "GJ", "GI", "GD", "VE", "VK", "ZL", "ZS", "CE9", "1S", "VP8/g", "VP8/h", "VP8/o", "VP8/s"}},
         {QStringLiteral("the Sweepstakes' workable countries"), SweepstakesCountries()},
         {QStringLiteral("the NS sprints' stations beside North America"), NsSprintIslandCountries()},
+        {QStringLiteral("the REF stations' entities"), REFCountries()},
+        {QStringLiteral("the UBA DX contest's European countries"), UBAEuropeanCountries()},
     };
 }
 
@@ -271,12 +288,18 @@ QString CountryFileSpelling(const QString& rulesPrefix) {
         {"R6I", "UA"}, {"R6J", "UA"}, {"R6P", "UA"}, {"R6Q", "UA"}, {"R6W", "UA"}, {"R6X", "UA"}, {"R6Y", "UA"},
         {"R9W", "UA9"}, {"R9X", "UA9"}, {"R9Z", "UA9"}, {"R0F", "UA9"}, {"R0O", "UA9"}, {"R0Q", "UA9"}, {"R0W", "UA9"},
         {"R0Y", "UA9"},
+        // The French southern lands by their old prefixes, Chesterfield by TX0, the Marquesas
+        // and Mount Athos as the country file spells them.
+        {"FT5W", "FT/w"}, {"FT5X", "FT/x"}, {"FT5Z", "FT/z"}, {"FT8W", "FT/w"}, {"FT8X", "FT/x"}, {"FT8Z", "FT/z"},
+        {"TX0", "FK/c"}, {"FT/m", "FO/m"}, {"SY", "SV/a"},
     };
     return aliases.value(rulesPrefix, rulesPrefix);
 }
 
 const QStringList& DeletedEntityPrefixes() {
-    static const QStringList deleted = {"R1MV", "KP3", "KH5K"};
+    // FT5Y and FT8Y: the French Antarctic bases, which the country file counts as Antarctica
+    // (CE9); an F call there is a REF station by its call.
+    static const QStringList deleted = {"R1MV", "KP3", "KH5K", "FT5Y", "FT8Y"};
     return deleted;
 }
 

@@ -63,6 +63,10 @@ const QStringList& NsSprintIslandCountries();
 const QStringList& CQMRussia();
 // The member countries of the Black Sea contest (BSCI).
 const QStringList& BSCICountries();
+// The entities of the REF stations, as the REF contest's rules name them (29).
+const QStringList& REFCountries();
+// The European countries the UBA DX contest scores and counts apart (48; Belgium not).
+const QStringList& UBAEuropeanCountries();
 // Every fixed list with its owner ("IsBARTG", "CDx UK", ...), so that one check finds a
 // prefix the country file no longer spells that way. A family's list of prefixes goes here.
 struct FixedPrefixList {

@@ -76,6 +76,12 @@
 #include "contests/dx/c_cva_dx.h"
 #include "contests/dx/c_jt_dx.h"
 #include "contests/dx/c_holyland.h"
+#include "contests/dx/c_pacc.h"
+#include "contests/dx/c_ref.h"
+#include "contests/dx/c_uba_dx.h"
+#include "contests/dx/c_portugal.h"
+#include "contests/dx/c_ari_dx.h"
+#include "contests/dx/c_king_ea.h"
 #include "contests/regional/c_fd_reg1.h"
 #include "contests/regional/c_arrl_ss.h"
 #include "contests/regional/c_arrl_rr.h"
@@ -544,6 +550,12 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("CCVADX"), &Make<CCVADX>},
         {QStringLiteral("CJTDx"), &Make<CJTDx>},
         {QStringLiteral("CHOLYLAND"), &Make<CHOLYLAND>},
+        {QStringLiteral("CPacc"), &Make<CPacc>},
+        {QStringLiteral("CREF"), &Make<CREF>},
+        {QStringLiteral("CUbaDx"), &Make<CUbaDx>},
+        {QStringLiteral("CPortugal"), &Make<CPortugal>},
+        {QStringLiteral("CARIDx"), &Make<CARIDx>},
+        {QStringLiteral("CKINGEA"), &Make<CKINGEA>},
     };
     return creators;
 }

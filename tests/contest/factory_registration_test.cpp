@@ -114,7 +114,7 @@ TEST_F(RegistrationTest, OpeningANewDatabaseListsTheGeneralLoggingContests) {
     p.start(tool, {DataFile("ham.db"), "select Name, CabrilloVersion from Contest where Name like '%DX%' order by Name"});
     ASSERT_TRUE(p.waitForFinished(10000));
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
-              (QStringList{"ARRLDXCW|3.0", "ARRLDXSSB|3.0", "CISDXCW|2.0", "CISDXQPSK|2.0", "CISDXRTTY|2.0", "CISDXSSB|2.0",
+              (QStringList{"ARIDX|2.0", "ARRLDXCW|3.0", "ARRLDXSSB|3.0", "CISDXCW|2.0", "CISDXQPSK|2.0", "CISDXRTTY|2.0", "CISDXSSB|2.0",
                            "CQMMDX|3.0", "CVADXCW|3.0", "CVADXSSB|3.0", "DLDXRTTY|2.0", "DX|2.0", "DXPEDITION|2.0",
                            "DXSATELLIT|2.0", "DXSERIAL|2.0", "EPCRUDX|2.0", "EPCWWDX|2.0", "EUPSKDX|3.0", "HADX|2.0",
                            "JIDXCW|2.0", "JIDXSSB|2.0", "JTDX|2.0", "JTDXRTTY|2.0", "LZDX|2.0", "NAURYZDX|3.0", "OKDXRTTY|2.0",
@@ -454,4 +454,17 @@ TEST_F(RegistrationTest, ANewDatabaseHoldsEveryWorldwideContestRow) {
     EXPECT_EQ(checked, expected.size());
 }
 
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheNationalContestsOfSixCountries) {
+    // Portugal registers in mixed case; the table keeps the key upper-cased.
+                              "('PACC', 'REFCW', 'REFSSB', 'UBACW', 'UBASSB', 'PORTUGAL', 'ARIDX', 'KINGEACW', 'KINGEASSB') "
+                              "order by Name"),
+                  "ARIDX|ARI DX INT|ARI-DX|BOTH|2|CountryPrefix|N/A|N/A|1|1|2.0",
+                  "KINGEACW|KING OF SPAIN CW|KING-OF-SPAIN-CW|CW|2|Sect|CountryPrefix|N/A|1|1|2.0",
+                  "KINGEASSB|KING OF SPAIN SSB|KING-OF-SPAIN-SSB|SSB|2|Sect|CountryPrefix|N/A|1|1|2.0",
+                  "PACC|PACC|PACC|Both|3|CountryPrefix|N/A|N/A|1|1|3.0",
+                  "PORTUGAL|Portugal|Portugal|BOTH|3|CountryPrefix|Sect|N/A|1|1|2.0",
+                  "REFCW|REF CW|REF-CW|CW|2|Sect|CountryPrefix|N/A|1|1|2.0",
+                  "REFSSB|REF SSB|REF-SSB|SSB|2|Sect|CountryPrefix|N/A|1|1|2.0",
+                  "UBACW|UBA DX CW|UBA-DX-CW|CW|2|Sect|N/A|N/A|1|1|2.0",
+                  "UBASSB|UBA DX SSB|UBA-DX-SSB|SSB|2|Sect|N/A|N/A|1|1|2.0",
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
@@ -10,6 +11,7 @@
 #include "logdb/lookup_table.h"
 #include "logdb/section_lists.h"
 #include "logdb/shared_routines.h"
+#include "platform/data_folder.h"
 #include "platform/file_dialog.h"
 #include "platform/msg_box.h"
 #include "tests/logdb/logdb_fixture.h"
@@ -220,16 +222,27 @@ TEST_F(SectionLoaderTest, EveryListLoadsOnceAndIsThenLeftAlone) {
 }
 
 TEST_F(SectionLoaderTest, AMissingFileIsToldAndLeavesTheListMissing) {
-    const auto& ari = Step("LoadARISecFile");
+    // A list the program does not ship (yet): the load report tells it, no box does. The lists
+    // get shipped one by one, so the first one still missing stands for them.
+    const DBInterface::SectionListStep* unshipped = nullptr;
+    for (const auto& step : DBInterface::SectionListSteps()) {
+        const QString file = QString::fromLatin1(step.file);
+        if (!file.isEmpty() && file != QLatin1String("DOK.SEC") &&
+            !QFileInfo::exists(Platform::ShippedDataFolder() + QLatin1Char('/') + file)) {
+            unshipped = &step;
+            break;
+        }
+    }
+    ASSERT_TRUE(unshipped) << "every list is shipped: the missing-file case needs another example";
     try {
-        DBInterface::RunSectionListStep(ari);
+        DBInterface::RunSectionListStep(*unshipped);
         ADD_FAILURE() << "no failure";
     } catch (const std::exception& e) {
-        EXPECT_EQ(QString::fromUtf8(e.what()), "Missing file in program directory: " + DataFile("ARI.sec"));
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  "Missing file in program directory: " + DataFile(QString::fromLatin1(unshipped->file)));
     }
-    // The program ships no ARI.sec: the load report tells it, no box does.
-    EXPECT_TRUE(MsgBoxRecorder::Boxes().empty());
-    EXPECT_FALSE(DBInterface::IsSectionListLoaded(ari));
+    EXPECT_TRUE(MsgBoxRecorder::Boxes().empty()) << unshipped->file;
+    EXPECT_FALSE(DBInterface::IsSectionListLoaded(*unshipped));
 
     // A party file of the wrong list takes nothing away from the old list.
     AddRow("QSOPARTY", "OLD", "OLD", "AL");

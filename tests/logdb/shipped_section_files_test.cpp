@@ -152,7 +152,6 @@ TEST_F(ShippedSectionFiles, EveryFileLoadsWholeThroughTheLoaders) {
 // is in data/ fails too, so the names only go.
 TEST_F(ShippedSectionFiles, EveryLoaderFindsItsFile) {
     const QStringList stillBeingWritten = {
-        "ARI.sec", "CNCW.sec", "CT.sec", "ON.SEC", "Provincie.sec", "REF.sec",
     };
     QSet<QString> seen;
     QStringList names;
@@ -348,6 +347,21 @@ TEST_F(ShippedSectionFiles, TheRulesFindTheirValues) {
         {"BRASIL", "ES", "", "ES"},
         {"BRASIL", "CVA", "", ""},
         {"HOLYLAND", "H03AK", "", "H03AK"},
+        {"Provincie", "GR", "", "GR"},
+        {"Provincie", "LB", "", "LB"},
+        {"REF", "01", "", "01"},
+        {"REF", "2A", "", "2A"},
+        {"REF", "00", "", "00"},
+        {"REF", "FY", "", "FY"},
+        {"REF", "99", "", ""},
+        {"ON", "AN", "", "AN"},
+        {"ON", "WV", "", "WV"},
+        {"CT", "AV", "", "AV"},
+        {"CT", "VS", "", "VS"},
+        {"ARI", "OG", "", "OG"},
+        {"ARI", "RM", "", "RM"},
+        {"CNCW", "SMR", "", "SMR"},
+        {"CNCW", "TF", "", "TF"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.abbreviation + " " + c.group);
@@ -360,6 +374,13 @@ TEST_F(ShippedSectionFiles, TheRulesFindTheirValues) {
     for (const char* type : {"EARTTY", "EAPSK"})
         EXPECT_EQ(Count("select count(*) from Lookup where Type = ? and Key <> Abbreviation", {type}), 0) << type;
     EXPECT_EQ(Count("select count(*) from Lookup where Type = 'EARTTY'"), 52);
+    // The national lists of the Dutch, French, Belgian, Portuguese, Italian and Spanish contests.
+    EXPECT_EQ(Count("select count(*) from Lookup where Type = 'Provincie'"), 12);
+    EXPECT_EQ(Count("select count(*) from Lookup where Type = 'REF'"), 109);
+    EXPECT_EQ(Count("select count(*) from Lookup where Type = 'ON'"), 11);
+    EXPECT_EQ(Count("select count(*) from Lookup where Type = 'CT'"), 20);
+    EXPECT_EQ(Count("select count(*) from Lookup where Type = 'ARI'"), 111);
+    EXPECT_EQ(Count("select count(*) from Lookup where Type = 'CNCW'"), 53);
     // The ARRL sections, the states (with DC) and the provinces as the province upgrade writes them.
     EXPECT_EQ(Count("select count(*) from Lookup where Type = 'SECTION' and Key = Abbreviation"), 85);
     EXPECT_EQ(Count("select count(*) from Lookup where Type = 'State'"), 51);

@@ -150,12 +150,6 @@ inline const std::vector<DxContestRow>& DxContestRows() {
 // list (the tests that read it fail until it does), so the list only shrinks.
 inline const QStringList& DxClassesStillBeingWritten() {
     static const QStringList classes = {
-        "CPacc",
-        "CREF",
-        "CUbaDx",
-        "CPortugal",
-        "CARIDx",
-        "CKINGEA",
     };
     return classes;
 }

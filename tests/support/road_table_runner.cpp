@@ -398,6 +398,9 @@ bool RoadTableRunner::NewLog(const QString& spec) {
         if (it.key() == QLatin1String("sent") || it.key() == QLatin1String("proposed")) continue;
         m_program->Click(it.key());
         m_program->WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().contains(QStringLiteral("class")); });
+        // From the last item the typed search wraps to the first item that starts with the
+        // text: SINGLE-OP, not SINGLE-OP-PORTABLE after the offered SINGLE-OP-ASSISTED.
+        m_program->Key(QStringLiteral("End"));
         m_program->Type(it.value());
         m_program->Key(QStringLiteral("Return"));
         m_program->WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().isEmpty(); });
