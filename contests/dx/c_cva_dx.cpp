@@ -171,13 +171,7 @@ void CCVADX::EntryWindowInfo(LogItems& items) {
 }
 
 QString CCVADX::GenericPrintString(Contact& contact) {
-    const QDateTime ts = contact.Timestamp().toUTC();
-    const QString myCall = gStation ? gStation->MyCall() : QString();
-    QString line = ts.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char(' ') + ts.toString(QStringLiteral("HHmm"));
-    line += RightIn(VB::FormatFixed(contact.Freq(), 1), 9);
-    line += QLatin1Char(' ') + LeftIn(contact.Mode().left(4), 4);
-    line += QLatin1Char(' ') + LeftIn(myCall, 12);
-    line += RightIn(contact.SNT().left(3), 4);
+    QString line = ReportPrintHead(contact);
     line += QStringLiteral("  ") + LeftIn(VB::Trim(Api().ContestSentExch()), 5);
     line += QStringLiteral("  ") + LeftIn(contact.CallSign(), 15);
     line += RightIn(contact.RCV().left(3), 4);

@@ -15,10 +15,6 @@ using namespace DxRules;
 namespace {
 const QString kRsgb160Districts = QStringLiteral("RSGB");
 
-QString Rsgb160Serial(int nr) {
-    return nr < 1000 ? QStringLiteral("  ") + Zeros(nr, 3) : QStringLiteral(" ") + Zeros(nr, 4);
-}
-
 QString Rsgb160OwnDistrict(ContestPlugInAPI& api) {
     return VB::Trim(TovoLoggerCommon::TextFromLast(api.ContestSentExch()).toUpper());
 }
@@ -128,18 +124,12 @@ QString CRSGB160::GenericPrintStringHeader() {
 }
 
 QString CRSGB160::GenericPrintString(Contact& contact) {
-    const QDateTime ts = contact.Timestamp().toUTC();
-    const QString myCall = gStation ? gStation->MyCall() : QString();
-    QString line = ts.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char(' ') + ts.toString(QStringLiteral("HHmm"));
-    line += RightIn(VB::FormatFixed(contact.Freq(), 1), 9);
-    line += QLatin1Char(' ') + LeftIn(contact.Mode().left(4), 4);
-    line += QLatin1Char(' ') + LeftIn(myCall, 12);
-    line += RightIn(contact.SNT().left(3), 4);
-    line += Rsgb160Serial(contact.SentNR());
+    QString line = ReportPrintHead(contact);
+    line += PrintedSerial(contact.SentNR());
     if (IsOwnStationUK(Api())) line += QStringLiteral("  ") + Rsgb160OwnDistrict(Api());
     line += QStringLiteral("  ") + LeftIn(contact.CallSign(), 15);
     line += RightIn(contact.RCV().left(3), 4);
-    line += Rsgb160Serial(contact.NR());
+    line += PrintedSerial(contact.NR());
     line += QStringLiteral("  ") + (IsUKStation(contact) ? LeftIn(contact.Sect(), 4) : QString(4, QLatin1Char(' ')));
     line += QStringLiteral("  ") + QString::number(contact.Points());
     return line;

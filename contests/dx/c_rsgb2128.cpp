@@ -38,10 +38,6 @@ QString Rsgb2128SectOfNumber(ContestPlugInAPI& api, const ContactFields& station
     return QString();
 }
 
-QString Rsgb2128Serial(int nr) {
-    return nr < 1000 ? QStringLiteral("  ") + Zeros(nr, 3) : QStringLiteral(" ") + Zeros(nr, 4);
-}
-
 // The own district: the last word of the sent exchange.
 QString Rsgb2128OwnDistrict(ContestPlugInAPI& api) {
     return VB::Trim(TovoLoggerCommon::TextFromLast(api.ContestSentExch()));
@@ -163,14 +159,8 @@ QString CRSGB2128::GenericPrintStringHeader() {
 
 QString CRSGB2128::GenericPrintString(Contact& contact) {
     const bool meUK = IsOwnStationUK(Api());
-    const QDateTime ts = contact.Timestamp().toUTC();
-    const QString myCall = gStation ? gStation->MyCall() : QString();
-    QString line = ts.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char(' ') + ts.toString(QStringLiteral("HHmm"));
-    line += RightIn(VB::FormatFixed(contact.Freq(), 1), 9);
-    line += QLatin1Char(' ') + LeftIn(contact.Mode().left(4), 4);
-    line += QLatin1Char(' ') + LeftIn(myCall, 12);
-    line += RightIn(contact.SNT().left(3), 4);
-    line += Rsgb2128Serial(contact.SentNR());
+    QString line = ReportPrintHead(contact);
+    line += PrintedSerial(contact.SentNR());
     if (meUK) {
         const QString district = Rsgb2128OwnDistrict(Api());
         line += district.size() == 2 ? QStringLiteral("  ") + district : QStringLiteral("  ??");
@@ -179,7 +169,7 @@ QString CRSGB2128::GenericPrintString(Contact& contact) {
     }
     line += QStringLiteral("    ") + LeftIn(contact.CallSign(), 15);
     line += RightIn(contact.RCV().left(3), 4);
-    line += Rsgb2128Serial(contact.NR());
+    line += PrintedSerial(contact.NR());
     line += meUK ? ContestPlugInAPI::StrPadRightJustify(ZerosText(contact.Exchange1(), 3), 6)
                  : QStringLiteral("   ") + contact.Sect();
     const QString mult = meUK ? contact.CountryPrefix() : contact.Sect();

@@ -20,9 +20,6 @@ bool UkdxFivePointCountry(const QString& countryPrefix) {
     return five.contains(countryPrefix);
 }
 
-QString UkdxSerial(int nr) {
-    return nr < 1000 ? QStringLiteral("  ") + Zeros(nr, 3) : QStringLiteral(" ") + Zeros(nr, 4);
-}
 }  // namespace
 
 void CUKDX::RegisterContests(ContestPlugInAPI& api) {
@@ -99,17 +96,11 @@ QString CUKDX::GenericPrintStringHeader() {
 }
 
 QString CUKDX::GenericPrintString(Contact& contact) {
-    const QDateTime ts = contact.Timestamp().toUTC();
-    const QString myCall = gStation ? gStation->MyCall() : QString();
-    QString line = ts.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char(' ') + ts.toString(QStringLiteral("HHmm"));
-    line += RightIn(VB::FormatFixed(contact.Freq(), 1), 9);
-    line += QLatin1Char(' ') + LeftIn(contact.Mode().left(4), 4);
-    line += QLatin1Char(' ') + LeftIn(myCall, 12);
-    line += RightIn(contact.SNT().left(3), 4);
+    QString line = ReportPrintHead(contact);
     if (IsOwnStationUK(Api()))
         line += QStringLiteral("  ") + LeftIn(Api().ContestSentExch().trimmed(), 4);
     else
-        line += UkdxSerial(contact.SentNR());
+        line += PrintedSerial(contact.SentNR());
     line += QStringLiteral("  ") + LeftIn(contact.CallSign(), 15);
     line += RightIn(contact.RCV().left(3), 4);
     line += ContestPlugInAPI::StrPadRightJustify(ZerosText(contact.Exchange1(), 3), 6);

@@ -11,10 +11,6 @@ using namespace DxRules;
 namespace {
 const QString kYvVenezuela = QStringLiteral("YV");
 
-// A serial of the print line: three digits below 1000, four from there on.
-QString YvPrintedSerial(int nr) {
-    return nr < 1000 ? QStringLiteral("  ") + Zeros(nr, 3) : QLatin1Char(' ') + Zeros(nr, 4);
-}
 }  // namespace
 
 void CYV::RegisterContests(ContestPlugInAPI& api) {
@@ -73,17 +69,11 @@ QString CYV::CabrilloString(Contact& contact) {
 }
 
 QString CYV::GenericPrintString(Contact& contact) {
-    const QDateTime ts = contact.Timestamp().toUTC();
-    const QString myCall = gStation ? gStation->MyCall() : QString();
-    QString line = ts.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char(' ') + ts.toString(QStringLiteral("HHmm"));
-    line += RightIn(VB::FormatFixed(contact.Freq(), 1), 9);
-    line += QLatin1Char(' ') + LeftIn(contact.Mode().left(4), 4);
-    line += QLatin1Char(' ') + LeftIn(myCall, 12);
-    line += RightIn(contact.SNT().left(3), 4);
-    line += YvPrintedSerial(contact.SentNR());
+    QString line = ReportPrintHead(contact);
+    line += PrintedSerial(contact.SentNR());
     line += QStringLiteral("  ") + LeftIn(contact.CallSign(), 15);
     line += RightIn(contact.RCV().left(3), 4);
-    line += YvPrintedSerial(contact.NR());
+    line += PrintedSerial(contact.NR());
     line += QStringLiteral("  ") + LeftIn(contact.IsMultiplier1() ? contact.CountryPrefix() : QString(), 6);
     line += QStringLiteral("  ") + LeftIn(contact.IsMultiplier2() ? contact.Sect() : QString(), 6);
     line += QLatin1Char(' ') + QString::number(contact.Points());

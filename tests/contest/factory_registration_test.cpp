@@ -456,8 +456,11 @@ TEST_F(RegistrationTest, ANewDatabaseHoldsEveryWorldwideContestRow) {
 
 TEST_F(RegistrationTest, ANewDatabaseHoldsTheNationalContestsOfSixCountries) {
     // Portugal registers in mixed case; the table keeps the key upper-cased.
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                              "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
                               "('PACC', 'REFCW', 'REFSSB', 'UBACW', 'UBASSB', 'PORTUGAL', 'ARIDX', 'KINGEACW', 'KINGEASSB') "
                               "order by Name"),
+              (QStringList{
                   "ARIDX|ARI DX INT|ARI-DX|BOTH|2|CountryPrefix|N/A|N/A|1|1|2.0",
                   "KINGEACW|KING OF SPAIN CW|KING-OF-SPAIN-CW|CW|2|Sect|CountryPrefix|N/A|1|1|2.0",
                   "KINGEASSB|KING OF SPAIN SSB|KING-OF-SPAIN-SSB|SSB|2|Sect|CountryPrefix|N/A|1|1|2.0",
@@ -467,4 +470,7 @@ TEST_F(RegistrationTest, ANewDatabaseHoldsTheNationalContestsOfSixCountries) {
                   "REFSSB|REF SSB|REF-SSB|SSB|2|Sect|CountryPrefix|N/A|1|1|2.0",
                   "UBACW|UBA DX CW|UBA-DX-CW|CW|2|Sect|N/A|N/A|1|1|2.0",
                   "UBASSB|UBA DX SSB|UBA-DX-SSB|SSB|2|Sect|N/A|N/A|1|1|2.0",
+              }));
+}
+
 }  // namespace
