@@ -299,6 +299,20 @@ void Contact::WriteRow(ContactRowSink& row, bool NoLookup) {
             row.SetField(column, QVariant::fromValue(v));
         }
     };
+    // The multiplier tests run before any column is written: a contest's test may store the
+    // multiplier's key in the contact (its call area in Sect, say), and the row must keep it,
+    // however fast the operator logged after typing.
+    if (IsQTCTraffic(m_Exchange1)) {
+        SetIsMultiplier1(0);
+        SetIsMultiplier2(0);
+        SetIsMultiplier3(0);
+    } else if (!NoLookup) {
+        int m1 = DBInterface::IsMultiplier(*this) ? 1 : 0;
+        if (IsWAEContest()) m1 *= WAEBandWeight(m_Band);
+        SetIsMultiplier1(m1);
+        SetIsMultiplier2(DBInterface::IsMultiplierTwo(*this) ? 1 : 0);
+        SetIsMultiplier3(DBInterface::IsMultiplierThree(*this) ? 1 : 0);
+    }
     set("Call", m_CallSign);
     set("TS", m_Timestamp);
     set("Freq", m_Freq);
@@ -320,17 +334,6 @@ void Contact::WriteRow(ContactRowSink& row, bool NoLookup) {
     set("SentNR", m_SentNR);
     set("Points", m_Points);
 
-    if (IsQTCTraffic(m_Exchange1)) {
-        SetIsMultiplier1(0);
-        SetIsMultiplier2(0);
-        SetIsMultiplier3(0);
-    } else if (!NoLookup) {
-        int m1 = DBInterface::IsMultiplier(*this) ? 1 : 0;
-        if (IsWAEContest()) m1 *= WAEBandWeight(m_Band);
-        SetIsMultiplier1(m1);
-        SetIsMultiplier2(DBInterface::IsMultiplierTwo(*this) ? 1 : 0);
-        SetIsMultiplier3(DBInterface::IsMultiplierThree(*this) ? 1 : 0);
-    }
     set("IsMultiplier1", m_IsMultiplier1);
     set("IsMultiplier2", m_IsMultiplier2);
     set("IsMultiplier3", m_IsMultiplier3);

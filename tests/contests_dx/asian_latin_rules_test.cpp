@@ -93,6 +93,20 @@ me DL1ABC cq=14 itu=28
     EXPECT_EQ(contest->contestobj()->CabrilloString(*contact).toStdString(), "DL1ABC        599 999    PY1ABC        599 1000 ");
 }
 
+// The call area is the key the multiplier test itself stores in Sect: the logged row keeps it
+// even when nothing judged the contact before the Enter, so the next contact of the area on
+// the band is no new multiplier.
+TEST_F(AsianLatinRulesTest, TheCallAreaTheMultiplierTestFindsIsStoredWithTheRow) {
+    Run(R"(
+contest YV
+me YV5ABC cq=9 itu=12
+qso 13:00 | 14025 | CW  | YV4ABC | NR=1 | 1 | 110 |
+qso 13:01 | 14200 | USB | YV4XYZ | NR=2 | 1 | 000 |
+qso 13:02 | 7025  | CW  | YY4ABC | NR=3 | 1 | 110 |
+total points=3 m1=2 m2=2
+)");
+}
+
 TEST_F(AsianLatinRulesTest, JidxSpaceBarOffersTheZoneOfTheCall) {
     Run(R"(
 contest JIDXCW

@@ -222,18 +222,12 @@ TEST_F(SectionLoaderTest, EveryListLoadsOnceAndIsThenLeftAlone) {
 }
 
 TEST_F(SectionLoaderTest, AMissingFileIsToldAndLeavesTheListMissing) {
-    // A list the program does not ship (yet): the load report tells it, no box does. The lists
-    // get shipped one by one, so the first one still missing stands for them.
-    const DBInterface::SectionListStep* unshipped = nullptr;
-    for (const auto& step : DBInterface::SectionListSteps()) {
-        const QString file = QString::fromLatin1(step.file);
-        if (!file.isEmpty() && file != QLatin1String("DOK.SEC") &&
-            !QFileInfo::exists(Platform::ShippedDataFolder() + QLatin1Char('/') + file)) {
-            unshipped = &step;
-            break;
-        }
-    }
-    ASSERT_TRUE(unshipped) << "every list is shipped: the missing-file case needs another example";
+    // A list missing from both the data folder and the installation (a damaged or partial
+    // install): the load report tells it, no box does. Every list ships, so one of them stands
+    // for such a list under a name no folder holds.
+    DBInterface::SectionListStep missing = Step("LoadARISecFile");
+    missing.file = "NotInstalled.sec";
+    const DBInterface::SectionListStep* unshipped = &missing;
     try {
         DBInterface::RunSectionListStep(*unshipped);
         ADD_FAILURE() << "no failure";
