@@ -29,6 +29,7 @@ TEST_F(DxSweepRoadTest, FileNewOffersEveryWorldwideContestAndTheDatabaseHoldsIts
     keys.sort();
     TestSupport::RoadTableRunner road(home.path());
     road.Run(QStringLiteral("me DL1ABC cq=14 itu=28 section=DX state=-\noffered ") + keys.join(QLatin1Char(' ')) +
+             QStringLiteral("\nnotoffered ") + TestSupport::DxKeysNotOffered().join(QLatin1Char(' ')) +
              QStringLiteral("\n"));
     // The rows as sqlite3 finds them, All Asian, ARRL 10 m and ARRL DX from the template.
     const QStringList found =

@@ -330,7 +330,7 @@ bool RoadTableRunner::OpenNewLogDialog() {
     return true;
 }
 
-bool RoadTableRunner::SelectLogType(const QString& key, bool freshList) {
+bool RoadTableRunner::SelectLogType(const QString& key, bool freshList, bool reportMissing) {
     // The list is filled as the dialog opens: typed into once it shows, unless it shows the key
     // already (the log type of the log open), where typing would move on to the next name
     // that begins with it.
@@ -354,7 +354,7 @@ bool RoadTableRunner::SelectLogType(const QString& key, bool freshList) {
         chosen = m_program->Text(QStringLiteral("LogTypeCombo")).value(QStringLiteral("text")).toString();
     }
     if (chosen != key) {
-        if (freshList)
+        if (freshList && reportMissing)
             ADD_FAILURE() << "File > New offers no " << key.toStdString() << " (chosen: " << chosen.toStdString() << ")";
         return false;
     }
@@ -382,6 +382,18 @@ bool RoadTableRunner::Offered(const QString& keys) {
     }
     m_program->Key(QStringLiteral("Escape"));
     return EntryReady("File > New, closed");
+}
+
+bool RoadTableRunner::NotOffered(const QString& keys) {
+    // Each key in a dialog opened anew: the typed search of a fresh list, then the arrow keys'
+    // last steps, find a listed key, so a key they do not find is not offered.
+    for (const QString& key : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!OpenNewLogDialog()) return EntryReady("File > New");
+        EXPECT_FALSE(SelectLogType(key, true, false)) << "File > New offers " << key.toStdString();
+        m_program->Key(QStringLiteral("Escape"));
+        if (!EntryReady("File > New, closed")) return false;
+    }
+    return true;
 }
 
 bool RoadTableRunner::NewLog(const QString& spec) {
@@ -860,6 +872,8 @@ void RoadTableRunner::Run(const QString& table) {
             m_rows = rest.trimmed().toInt();
         } else if (word == QLatin1String("offered")) {
             goOn = Offered(rest.trimmed());
+        } else if (word == QLatin1String("notoffered")) {
+            goOn = NotOffered(rest.trimmed());
         } else if (word == QLatin1String("logmode")) {
             goOn = LogMode(rest.trimmed());
         } else if (word == QLatin1String("stationmode")) {

@@ -21,6 +21,8 @@
 //   offered CQWWCW CQWWSSB
 //       File > New lists those log types: the dialog opened once, each key typed into Log
 //       Type and found there (the dialog is closed again).
+//   notoffered ANARTSRTTY RSGBJUBILE
+//       File > New does not list those log types although their rows are registered.
 //   contest CQSASSB sent=001 ModeCategory=SSB OperatorCategory=MULTI-OP
 //       File > New with that log type; sent= replaces the offered sent exchange ("_" for a
 //       blank), proposed= checks the offered one; any other name is a list of the dialog's
@@ -145,6 +147,7 @@ private:
 
     // keys: separated by blanks.
     bool Offered(const QString& keys);
+    bool NotOffered(const QString& keys);
     bool LogMode(const QString& mode);
     bool StationMode(const QString& mode);
     // Config > Configure open on the tab that shows the control; false (the dialog closed)
@@ -161,7 +164,7 @@ private:
     // The log type chosen in the open dialog; false (the dialog left open) when the list does
     // not hold it, a failure when the list's search started afresh (freshList: the dialog
     // opened for this key).
-    bool SelectLogType(const QString& key, bool freshList = true);
+    bool SelectLogType(const QString& key, bool freshList = true, bool reportMissing = true);
 
     // A message box or an input box is in front.
     static bool IsAsking(const QJsonObject& s);
