@@ -48,9 +48,6 @@ bool PaccSerialWithSuffix(const QString& text) {
     return text.size() >= 3 && !IsNumber(text.right(2)) && IsNumber(text.left(text.size() - 2));
 }
 
-QString PaccSerial(int nr) {
-    return nr < 1000 ? QStringLiteral("  ") + Zeros(nr, 3) : QStringLiteral(" ") + Zeros(nr, 4);
-}
 }  // namespace
 
 void CPacc::RegisterContests(ContestPlugInAPI& api) {
@@ -189,17 +186,12 @@ QString CPacc::CabrilloString(Contact& contact) {
 
 QString CPacc::GenericPrintString(Contact& contact) {
     const bool mePA = IsMePA();
-    const QDateTime ts = contact.Timestamp().toUTC();
-    QString line = ts.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char(' ') + ts.toString(QStringLiteral("HHmm"));
-    line += RightIn(VB::FormatFixed(contact.Freq(), 1), 9);
-    line += QLatin1Char(' ') + LeftIn(contact.Mode().left(4), 4);
-    line += QLatin1Char(' ') + LeftIn(gStation ? gStation->MyCall() : QString(), 12);
-    line += RightIn(contact.SNT().left(3), 4);
+    QString line = ReportPrintHead(contact);
     if (mePA) {
         const QString sent = Api().ContestSentExch();
         line += sent.size() < 3 ? QStringLiteral("  ") + LeftIn(VB::Trim(sent), 4) : QStringLiteral("  ??");
     } else {
-        line += PaccSerial(contact.SentNR());
+        line += PrintedSerial(contact.SentNR());
     }
     line += QStringLiteral("  ") + LeftIn(contact.CallSign(), 15);
     line += RightIn(contact.RCV().left(3), 4);

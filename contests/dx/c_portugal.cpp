@@ -111,12 +111,7 @@ QString CPortugal::CabrilloString(Contact& contact) {
 }
 
 QString CPortugal::GenericPrintString(Contact& contact) {
-    const QDateTime ts = contact.Timestamp().toUTC();
-    QString line = ts.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char(' ') + ts.toString(QStringLiteral("HHmm"));
-    line += RightIn(VB::FormatFixed(contact.Freq(), 1), 9);
-    line += QLatin1Char(' ') + LeftIn(contact.Mode().left(4), 4);
-    line += QLatin1Char(' ') + LeftIn(gStation ? gStation->MyCall() : QString(), 12);
-    line += RightIn(contact.SNT().left(3), 4);
+    QString line = ReportPrintHead(contact);
     line += QStringLiteral("  ") + LeftIn(IsMeCT() ? VB::Trim(Api().ContestSentExch()) : Zeros(contact.SentNR(), 3), 4);
     line += QStringLiteral("  ") + LeftIn(contact.CallSign(), 15);
     line += RightIn(contact.RCV().left(3), 4);

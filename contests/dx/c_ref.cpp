@@ -18,7 +18,6 @@ using namespace DxRules;
 namespace {
 const QString kRefDepartments = QStringLiteral("REF");
 
-QString RefSerial(int nr) { return nr < 1000 ? QStringLiteral("  ") + Zeros(nr, 3) : QStringLiteral(" ") + Zeros(nr, 4); }
 }  // namespace
 
 void CREF::RegisterContests(ContestPlugInAPI& api) {
@@ -154,17 +153,12 @@ void CREF::LogInfo(LogItems& items) {
 
 QString CREF::GenericPrintString(Contact& contact) {
     const bool meREF = IsMeREF();
-    const QDateTime ts = contact.Timestamp().toUTC();
-    QString line = ts.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char(' ') + ts.toString(QStringLiteral("HHmm"));
-    line += RightIn(VB::FormatFixed(contact.Freq(), 1), 9);
-    line += QLatin1Char(' ') + LeftIn(contact.Mode().left(4), 4);
-    line += QLatin1Char(' ') + LeftIn(gStation ? gStation->MyCall() : QString(), 12);
-    line += RightIn(contact.SNT().left(3), 4);
+    QString line = ReportPrintHead(contact);
     if (meREF) {
         const QString sent = Api().ContestSentExch();
         line += sent.size() < 3 ? QStringLiteral("  ") + LeftIn(VB::Trim(sent), 4) : QStringLiteral("  ??");
     } else {
-        line += RefSerial(contact.SentNR());
+        line += PrintedSerial(contact.SentNR());
     }
     line += QStringLiteral("  ") + LeftIn(contact.CallSign(), 15);
     line += RightIn(contact.RCV().left(3), 4);

@@ -104,7 +104,7 @@ QString cArrlSru::FrameText(Contact&) {
 QString cArrlSru::DefaultContestExchange(ContestInstance&) { return QStringLiteral("I ") + Api().MyState(); }
 
 QString cArrlSru::SpecialInstructions() {
-    return QStringLiteral("Note: This contest does not follow the Cabrillo 3.0 Specification. \r\n"
+    return QStringLiteral("Note: This contest does not follow the Cabrillo 3.0 format. \r\n"
                           "Manual editing of the Cabrillo header will be required.");
 }
 

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QThread>
 
+#include "tests/support/wait_until.h"
 #include "tests/support/networked_log_walk.h"
 
 namespace networksync {
@@ -53,30 +54,14 @@ protected:
     }
     QString InfoText(int n) { return net.Program(n).Text(QStringLiteral("MsgTextBox")).value(QStringLiteral("text")).toString(); }
     bool WaitForMessage(int n, const QString& text) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 30000) {
-            if (InfoText(n).contains(text)) return true;
-            QThread::msleep(250);
-        }
-        return false;
+        return TestSupport::WaitUntil([&] { return InfoText(n).contains(text); }, 30000);
     }
     bool WaitForCellText(int n, const QString& name, const QString& text) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 30000) {
-            if (net.Program(n).Text(name).value(QStringLiteral("text")).toString().contains(text)) return true;
-            QThread::msleep(250);
-        }
-        return false;
+        return TestSupport::WaitUntil(
+            [&] { return net.Program(n).Text(name).value(QStringLiteral("text")).toString().contains(text); }, 30000);
     }
     bool WaitForSql(int n, const QString& sql, const QString& expected) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 30000) {
-            if (Sqlite(Db(n), sql) == expected) return true;
-            QThread::msleep(300);
-        }
+        if (TestSupport::WaitUntil([&] { return Sqlite(Db(n), sql) == expected; }, 30000)) return true;
         ADD_FAILURE() << "station " << n << ": " << Sqlite(Db(n), sql).toStdString() << " instead of "
                       << expected.toStdString();
         return false;

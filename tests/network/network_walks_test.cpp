@@ -14,6 +14,7 @@
 #include <QThread>
 
 #include "platform/ini_file.h"
+#include "tests/support/wait_until.h"
 #include "tests/support/networked_log_walk.h"
 
 namespace networkwalks {
@@ -170,13 +171,7 @@ TEST_F(NetworkLogWalk, AComputerCutOffUntilItsConnectionsFailIsCaughtUpBothWaysA
         return net.Program(0).Text(QStringLiteral("NetStatus%1").arg(other)).value(QStringLiteral("color")).toString();
     };
     const auto waitForColour = [&](int other, const std::function<bool(const QString&)>& test) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 60000) {
-            if (test(statusColour(other))) return true;
-            QThread::msleep(250);
-        }
-        return false;
+        return TestSupport::WaitUntil([&] { return test(statusColour(other)); }, 60000);
     };
     const QString green = QStringLiteral("#00ff00");
     for (int other : {1, 2})

@@ -2,6 +2,7 @@
 // A walk of three logging computers of one station, each a real tovo-logger on its own data
 // folder: their logs as sqlite3 reads them and the operator's steps every such walk takes.
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QProcess>
 #include <QThread>
 
+#include "tests/support/wait_until.h"
 #include "tests/support/networked_programs.h"
 
 namespace TestSupport {
@@ -45,15 +47,8 @@ protected:
             .toInt();
     }
     bool WaitForRows(const QList<int>& stations, int rows, int ms) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) {
-            bool all = true;
-            for (int n : stations) all = all && RowCount(n) == rows;
-            if (all) return true;
-            QThread::msleep(300);
-        }
-        return false;
+        return TestSupport::WaitUntil(
+            [&] { return std::all_of(stations.begin(), stations.end(), [&](int n) { return RowCount(n) == rows; }); }, ms);
     }
     QString AllRows() const {
         QString text;
