@@ -108,6 +108,17 @@ QString Equals(const QString& column, const QString& value) {
     return s;
 }
 
+QString StartsWith(const QString& column, const QString& value) {
+    QString pattern;
+    pattern.reserve(value.size() + 2);
+    for (const QChar c : value) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\')) pattern += QLatin1Char('\\');
+        pattern += c;
+    }
+    pattern += QLatin1Char('%');
+    return column + QStringLiteral(" like ") + DBInterface::SqlText(pattern) + QStringLiteral(" escape '\\'");
+}
+
 QString Equals(const QString& column, int value) {
     char digits[16];
     const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);

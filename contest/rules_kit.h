@@ -126,6 +126,9 @@ inline const QString kExit = QStringLiteral("EXIT");
 QString Equals(const QString& column, const QString& value);
 // "Column = n".
 QString Equals(const QString& column, int value);
+// "Column like 'value%' escape '\'": the rows whose column begins with the value. A typed or
+// spotted value's own "%" and "_" match only themselves, never any character.
+QString StartsWith(const QString& column, const QString& value);
 // " and (Mode = 'USB' or Mode = 'LSB')" for a sideband mode (one phone mode), else
 // " and Mode = 'mode'".
 QString ModeClause(const QString& mode);

@@ -2,6 +2,9 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 #include "contest/contest.h"
@@ -312,6 +315,36 @@ TEST_F(RulesKitTest, TimeInExchangeFollowsTheLoadedContest) {
     gIsSentTimeExchange = true;
     Run("contest CQWWCW\n");
     EXPECT_FALSE(gIsSentTimeExchange);
+}
+
+// A grid typed or spotted with "%" or "_" finds only itself: SQLite is asked for real.
+TEST(RulesKitConditionsTest, StartsWithMatchesTheValueLiterallyInSqlite) {
+    const QString name = QStringLiteral("starts_with_check");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("create table Q (Grid text)")));
+        for (const char* grid : {"FN31pr", "FN42aa", "FNX1", "FN_1ab", "FN%2", "O'N1"})
+            ASSERT_TRUE(q.exec(QStringLiteral("insert into Q values ('%1')").arg(QString::fromLatin1(grid).replace("'", "''"))));
+        const auto found = [&](const QString& value) {
+            QSqlQuery f(db);
+            EXPECT_TRUE(f.exec(QStringLiteral("select Grid from Q where ") + StartsWith(QStringLiteral("Grid"), value) +
+                               QStringLiteral(" order by Grid")))
+                << f.lastError().text().toStdString();
+            QStringList rows;
+            while (f.next()) rows << f.value(0).toString();
+            return rows.join(QLatin1Char(' '));
+        };
+        EXPECT_EQ(found("FN31"), "FN31pr");
+        EXPECT_EQ(found("fn31"), "FN31pr");
+        EXPECT_EQ(found("FN_1"), "FN_1ab");
+        EXPECT_EQ(found("FN%"), "FN%2");
+        EXPECT_EQ(found("O'N"), "O'N1");
+        EXPECT_EQ(found("FN"), "FN%2 FN31pr FN42aa FNX1 FN_1ab");
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 }  // namespace
