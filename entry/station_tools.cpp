@@ -135,7 +135,6 @@ void AddCallToCountry(EntryWindow& w) {
         db.ExecuteStrict(QStringLiteral("INSERT INTO Prefixes (Prefix, MasterPrefix) VALUES (?, ?)"), {call, prefix});
         // The look-up's index is built from the tables: it must learn the new rows.
         CountryTables::Invalidate();
-        if (DBInterface::gPrefixesTable.IsOpen()) DBInterface::gPrefixesTable.Requery();
         // The call field's change handling looks the call up again.
         w.CallSign->setText(QString());
         w.CallSign->setText(call);

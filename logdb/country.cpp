@@ -1,5 +1,6 @@
 #include "logdb/country.h"
 
+#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 
@@ -68,6 +69,11 @@ struct TablesState {
     // The database the copy was read from; a copy of no database is empty.
     const DBInterface::Database* source = nullptr;
     std::weak_ptr<DBInterface::Database> sourceAlive;
+    // The file an import's copy was written to: a connection to that file takes the copy
+    // instead of reading the tables back (a new data folder's database is written, closed,
+    // renamed and opened again, more than once, before its first look-ups). Only an import
+    // writes these tables, and it adopts its copy again; other changes invalidate it.
+    QString adoptedPath;
 };
 
 TablesState& State() {
@@ -171,6 +177,14 @@ std::shared_ptr<const CountryTables> CountryTables::Current() {
         }
         return s.tables;
     }
+    if (!s.adoptedPath.isEmpty() && (s.source != db.get() || s.sourceAlive.expired())) {
+        if (s.tables && QFileInfo(db->Path()).absoluteFilePath() == s.adoptedPath) {
+            s.source = db.get();
+            s.sourceAlive = db;
+        } else {
+            s.adoptedPath.clear();
+        }
+    }
     if (!s.tables || s.source != db.get() || s.sourceAlive.expired()) {
         s.tables = Load(*db);
         s.source = db.get();
@@ -224,6 +238,20 @@ void CountryTables::SetCurrent(std::shared_ptr<const CountryTables> tables) {
 }
 
 void CountryTables::Invalidate() { State() = TablesState{}; }
+
+void CountryTables::Adopt(const QString& databasePath, std::shared_ptr<const CountryTables> tables) {
+    TablesState& s = State();
+    s = TablesState{};
+    if (!tables) return;
+    s.tables = std::move(tables);
+    s.adoptedPath = QFileInfo(databasePath).absoluteFilePath();
+}
+
+void CountryTables::AdoptedFileRenamed(const QString& from, const QString& to) {
+    TablesState& s = State();
+    if (!s.adoptedPath.isEmpty() && s.adoptedPath == QFileInfo(from).absoluteFilePath())
+        s.adoptedPath = QFileInfo(to).absoluteFilePath();
+}
 
 const PrefixRecord* CountryTables::FindPrefix(const QString& n, bool usesWAECountries) const {
     if (m_prefixes.empty() || n.isEmpty()) return nullptr;

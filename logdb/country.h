@@ -37,6 +37,11 @@ public:
     static void SetCurrent(std::shared_ptr<const CountryTables> tables);
     // Forgets the copy, so the next look-up reads the log database again (after an import).
     static void Invalidate();
+    // The copy of what an import has just written to the database file at that path: the next
+    // connection to that file takes it instead of reading the tables back.
+    static void Adopt(const QString& databasePath, std::shared_ptr<const CountryTables> tables);
+    // The file of an adopted copy got another name (a new database built under a working name).
+    static void AdoptedFileRenamed(const QString& from, const QString& to);
 
     // The prefix row a look-up of the normalised call n settles on, or nullptr: a seek to the
     // first prefix not below n, then a walk backwards to the first row that matches. Starred

@@ -158,16 +158,22 @@ public:
           m_override(Prepare(db, QStringLiteral("INSERT INTO CtyPrefix (MasterPrefix, Prefix, CQZone, IARUZone) "
                                                 "VALUES (?, ?, ?, ?)"))) {}
 
+    // The rows as written, in their order: the look-up's copy of the tables.
+    CtyRowList written;
+
 protected:
     void StoreCountry(const CountryRecord& r) override {
+        written.countries.push_back(r);
         Run(m_country, {r.masterPrefix, r.name, r.cqZone, r.iaruZone, r.continent, r.latitude, r.longitude,
                         r.gmtCorrection, r.isStarred});
     }
     void StorePrefix(const PrefixRecord& r) override {
+        written.prefixes.push_back(r);
         Run(m_prefix, {r.prefix, r.masterPrefix, r.isCall ? 1 : 0, Nullable(r.cqZone), Nullable(r.iaruZone),
                        r.isStarred});
     }
     void StoreZoneOverride(const ZoneOverrideRecord& r) override {
+        written.overrides.push_back(r);
         Run(m_override, {r.masterPrefix, r.prefix, Nullable(r.cqZone), Nullable(r.iaruZone)});
     }
 
@@ -197,6 +203,7 @@ void ImportInto(DBInterface::Database& db, const QString& path) {
     // start-up check must not take the file for newer than what it loaded.
     QDateTime fileTime = QFileInfo(path).lastModified().toUTC();
     if (fileTime.time().msec() != 0) fileTime = fileTime.addMSecs(1000 - fileTime.time().msec());
+    CtyRowList written;
     try {
         DBInterface::OneTransaction(db, [&] {
             db.ExecuteStrict(QStringLiteral("DELETE FROM CTYDAT"));
@@ -205,12 +212,18 @@ void ImportInto(DBInterface::Database& db, const QString& path) {
             TableWriter writer(db);
             LoadCountryLines(lines, writer);
             DBInterface::SetCountryFileDate(db, TovoLoggerCommon::FormatDateTime(fileTime));
+            written.countries = std::move(writer.written.countries);
+            written.prefixes = std::move(writer.written.prefixes);
+            written.overrides = std::move(writer.written.overrides);
         });
     } catch (...) {
         CountryTables::Invalidate();
         throw;
     }
-    CountryTables::Invalidate();
+    // Reading the rows back would give these again; a first start then pays for one load only.
+    CountryTables::Adopt(db.Path(), CountryTables::Build(std::move(written.countries),
+                                                                           std::move(written.prefixes),
+                                                                           std::move(written.overrides)));
 }
 
 namespace {

@@ -195,8 +195,6 @@ void Database_Initialize() {
 
         // Quick changes, each skipped when already present.
         TryExecute(QStringLiteral("ALTER TABLE Prefixes ADD COLUMN IsCall BOOLEAN NOT NULL DEFAULT 0"));
-        TryStep([] { gPrefixesTable = gLogDatabase->OpenTable(QStringLiteral("Prefixes"), QStringLiteral("Prefix"),
-                                                             Database::Access::ReadOnly); });
         TryExecute(QStringLiteral("ALTER TABLE Antennas ADD COLUMN Ports TEXT(255) COLLATE NOCASE"));
         TryExecute(QStringLiteral("ALTER TABLE Antennas ADD COLUMN Offset TEXT(255) COLLATE NOCASE"));
         TryExecute(QStringLiteral("ALTER TABLE Antennas ADD COLUMN Bidirectional BOOLEAN NOT NULL DEFAULT 0"));
@@ -487,8 +485,6 @@ void AddContestNumbers() {
     }
     // Without logs to number the upgrade ends with the new columns.
     if (!numbered) return;
-    gPrefixesTable = gLogDatabase->OpenTable(QStringLiteral("Prefixes"), QStringLiteral("Prefix"),
-                                             Database::Access::ReadOnly);
     MsgBox(QStringLiteral("The database upgrade is complete."), vbInformation, QStringLiteral("DB Upgrade"));
 }
 

@@ -24,8 +24,6 @@ inline std::shared_ptr<Database> gLogDatabaseRef;
 inline QString gCallsDatabasePath;
 // The master call-sign database, open only when its file exists.
 inline std::shared_ptr<Database> gCallsDatabase;
-// Read-only table-type recordset on Prefixes in the order of its index "Prefix".
-inline Recordset gPrefixesTable;
 
 // Forgets every handle (the databases close when no recordset holds them any more).
 void CloseLogDatabaseHandles();

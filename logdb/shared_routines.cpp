@@ -26,7 +26,6 @@ ReadStatsState& PreviousReads() {
 }  // namespace
 
 void CloseLogDatabaseHandles() {
-    gPrefixesTable.Close();
     gLogDatabaseRef.reset();
     gLogDatabase.reset();
     gCallsDatabase.reset();

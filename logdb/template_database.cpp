@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "core/error_handler.h"
+#include "logdb/country.h"
 #include "logdb/country_file.h"
 #include "logdb/database.h"
 
@@ -74,6 +75,7 @@ void CreateTemplateDatabase(const QString& path, const QString& countryFile) {
         QFile::remove(work);
         throw DatabaseError(QStringLiteral("Cannot create database '%1'.").arg(path));
     }
+    CountryTables::AdoptedFileRenamed(work, path);
 }
 
 }  // namespace DBInterface

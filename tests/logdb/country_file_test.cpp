@@ -131,6 +131,29 @@ TEST_F(CountryFileImport, LookUpsFollowEachImport) {
     EXPECT_EQ(Find("DL1ABC").CQZone(), 40);
 }
 
+// The import keeps the rows it wrote as the look-ups' copy; that copy serves the file it was
+// written to, also through a later connection, never another database file.
+TEST_F(CountryFileImport, TheImportedCopyServesOnlyItsOwnFile) {
+    const QString other = DataFile("other.db");
+    {
+        // Another database whose Germany lies in zone 40, written before the import below.
+        DBInterface::CreateTemplateDatabase(other);
+        auto second = DBInterface::Database::Open(other);
+        CountryFile::ImportInto(*second, fixture);
+        second->ExecuteStrict(QStringLiteral("UPDATE CTYDAT SET CQZone = 40 WHERE MasterPrefix = 'DL'"));
+    }
+    CountryTables::Invalidate();
+    CountryFile::ImportInto(*db, fixture);
+    EXPECT_EQ(Find("DL1ABC").CQZone(), 14);
+
+    DBInterface::gLogDatabaseRef = DBInterface::Database::Open(other);
+    EXPECT_EQ(Find("DL1ABC").CQZone(), 40);
+    // Back on the first file through a new connection: its own tables again.
+    DBInterface::gLogDatabaseRef = DBInterface::Database::Open(DBInterface::gDatabaseName);
+    EXPECT_EQ(Find("DL1ABC").CQZone(), 14);
+    DBInterface::gLogDatabaseRef = db;
+}
+
 TEST_F(CountryFileImport, FailedImportKeepsTheOldTables) {
     CountryFile::ImportInto(*db, fixture);
     const Counts before = TableCounts();

@@ -94,7 +94,6 @@ TEST_F(DatabaseInitTest, EmptyDataFolderGetsANewUpToDateDatabase) {
     ASSERT_TRUE(QFile::exists(DataFile("ham.db")));
     ASSERT_TRUE(gLogDatabase);
     EXPECT_EQ(DBInterface::gLogDatabaseRef, gLogDatabase);
-    EXPECT_TRUE(DBInterface::gPrefixesTable.IsOpen());
     EXPECT_EQ(Count("select count(*) from ContestInstance where ContestNR = -1 and ContestName = 'DELETEDQS'"), 1);
     EXPECT_EQ(Count("select count(*) from Contest where Name = 'DELETEDQS' and DisplayName = 'Deleted Qs' and "
                     "CabrilloVersion = '2.0' and Multiplier3Name = 'N/A'"),
@@ -140,7 +139,6 @@ TEST_F(DatabaseInitTest, OpeningAnUpToDateDatabaseRewritesNothing) {
     EXPECT_EQ(gLogDatabase->TotalChanges(), 0);
     EXPECT_EQ(registrations, 1);
     EXPECT_TRUE(Platform::MsgBoxRecorder::Texts().isEmpty());
-    EXPECT_TRUE(DBInterface::gPrefixesTable.IsOpen());
     // With a database open, its name is stored as a setting.
     EXPECT_EQ(Platform::IniFile(gIniFilePath).Read("Configurer", "Database Name"), DataFile("ham.db"));
 }

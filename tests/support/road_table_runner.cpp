@@ -224,6 +224,9 @@ void RoadTableRunner::FillBox(const QString& name, const QString& text) {
 void RoadTableRunner::ChooseFile(const QString& path) {
     m_program->Key(QStringLiteral("Ctrl+A"));
     m_program->Type(path);
+    // Return while the path is still being typed would hit a half-typed name and its
+    // completion list: the dialog then stays and a second Return must follow.
+    m_program->WaitFor([&](const QJsonObject& s) { return NothingPending(s) && ProgramDriver::FocusText(s) == path; }, 5000);
     for (int i = 0; i < 3; ++i) {
         m_program->Key(QStringLiteral("Return"));
         if (m_program->WaitFor([](const QJsonObject& s) { return !IsModal(s, "QFileDialog"); }, 1000)) return;
