@@ -310,12 +310,24 @@ QDateTime FirstFreeSecond(const QDateTime& ts, int networkedCompNr) {
     if (!ts.isValid() || !gLogDatabase || !gStation || !gStation->CurrentContestInstance()) return ts;
     QDateTime free = ts;
     free.setTime(QTime(free.time().hour(), free.time().minute(), free.time().second()));
-    const QString taken = QStringLiteral("SELECT count(*) FROM ZUZOR WHERE TS = ? AND NetworkedCompNr = ? AND (") +
-                          CurrentLog().SQLWhereString() + QLatin1Char(')');
+    // Left to itself the planner walks the whole log through its (ContestNR, Call) index, on
+    // every contact logged; the time stamp's own index finds the one or two rows at once.
+    const QString condition = QStringLiteral(" WHERE TS = ? AND NetworkedCompNr = ? AND (") +
+                              CurrentLog().SQLWhereString() + QLatin1Char(')');
+    QString taken = QStringLiteral("SELECT count(*) FROM ZUZOR INDEXED BY PrimaryKey") + condition;
     // A run of taken seconds is as long as the computer's burst of rows; an hour of them is
     // no burst, and the stamp is then left as it is.
     for (int step = 0; step < 3600; ++step) {
-        if (LogDb().Scalar(taken, {DateTimeToSql(free), networkedCompNr}).toInt() == 0) return free;
+        QVariant count;
+        try {
+            count = LogDb().Scalar(taken, {DateTimeToSql(free), networkedCompNr});
+        } catch (const DatabaseError&) {
+            // A database whose key index is missing answers the plain query.
+            if (!taken.contains(QLatin1String("INDEXED BY"))) throw;
+            taken = QStringLiteral("SELECT count(*) FROM ZUZOR") + condition;
+            continue;
+        }
+        if (count.toInt() == 0) return free;
         free = free.addSecs(1);
     }
     return ts;

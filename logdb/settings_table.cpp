@@ -1,8 +1,11 @@
 #include "logdb/settings_table.h"
 
 #include <QFile>
+#include <QHash>
 #include <QStringList>
 #include <QTextStream>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 #include "core/error_handler.h"
@@ -31,10 +34,55 @@ LogSettingsCatalog& LogSettingsCatalog::Instance() {
 
 bool LogSettingsCatalog::IsOpen() const { return gLogDatabase != nullptr; }
 
+namespace {
+
+// The catalog's rows as read, per key in capitals: the entry window asks for a dozen settings
+// on every change of the call field. Only the load of the defaults file writes the table; a
+// database opened since starts the copy afresh.
+struct SettingsCopy {
+    std::mutex lock;
+    const Database* source = nullptr;
+    std::weak_ptr<Database> sourceAlive;
+    QHash<QString, std::optional<SettingsCatalog::Entry>> entries;
+};
+
+SettingsCopy& Copy() {
+    static SettingsCopy copy;
+    return copy;
+}
+
+}  // namespace
+
 std::optional<SettingsCatalog::Entry> LogSettingsCatalog::Find(const QString& key) const {
+    const std::shared_ptr<Database> db = gLogDatabase;
+    if (!db) return std::nullopt;
+    SettingsCopy& copy = Copy();
+    const QString name = key.toUpper();
+    {
+        std::lock_guard<std::mutex> guard(copy.lock);
+        if (copy.source != db.get() || copy.sourceAlive.expired()) {
+            copy.entries.clear();
+            copy.source = db.get();
+            copy.sourceAlive = db;
+        }
+        const auto known = copy.entries.constFind(name);
+        if (known != copy.entries.constEnd()) return *known;
+    }
     Recordset rs = OpenSettingsRow(key);
-    if (!rs.IsOpen() || rs.Eof()) return std::nullopt;
-    return Entry{rs.Field(QStringLiteral("Section")).toString(), rs.Field(QStringLiteral("Default")).toString()};
+    std::optional<Entry> entry;
+    if (rs.IsOpen() && !rs.Eof())
+        entry = Entry{rs.Field(QStringLiteral("Section")).toString(), rs.Field(QStringLiteral("Default")).toString()};
+    std::lock_guard<std::mutex> guard(copy.lock);
+    if (copy.source == db.get()) copy.entries.insert(name, entry);
+    return entry;
+}
+
+void LogSettingsCatalog::Forget() {
+    SettingsCopy& copy = Copy();
+    std::lock_guard<std::mutex> guard(copy.lock);
+    copy.entries.clear();
+    copy.source = nullptr;
+    copy.sourceAlive.reset();
 }
 
 void ResetSettingsToDefaults() {
@@ -81,6 +129,9 @@ void RequireFields(const QStringList& fields, int count) {
 
 void LoadDefaultSettings() {
     auto load = [] {
+        struct ForgetWhenDone {
+            ~ForgetWhenDone() { DBInterface::LogSettingsCatalog::Forget(); }
+        } forget;
         QFile file;
         OpenDefaultSettings(file);
         if (!DBInterface::gLogDatabase) throw ObjectNotSetError();

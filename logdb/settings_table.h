@@ -25,6 +25,8 @@ public:
     bool IsOpen() const override;
     // The first row of the key, any letter case.
     std::optional<Entry> Find(const QString& key) const override;
+    // The table was written: the next look-ups read it again.
+    static void Forget();
 };
 
 }  // namespace DBInterface
