@@ -83,6 +83,9 @@
 //       line a contact.
 //   printline 20260905 1300    14025.00   CW  DL1ABC/P
 //       some line of the last printed log holds this text (blanks as written).
+//   status DL station non DARC member
+//       the entry window's status line shows this text (after a logged contact: the warning
+//       the contest's check left there without refusing the contact).
 //
 // The operator's pace: the dupe and multiplier checks compare a contact with those at least
 // two whole seconds older, so the program's clock moves on by kSecondsPerContact before each
@@ -215,6 +218,8 @@ private:
     int m_rows = 1;
     QStringList m_printed;
     QString m_clock;
+
+    bool StatusLine(const QString& text);
 };
 
 }  // namespace TestSupport
