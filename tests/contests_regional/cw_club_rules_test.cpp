@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <utility>
 
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
 #include "contest/i_contest.h"
+#include "contest/log_items.h"
+#include "contest/rules_kit.h"
 #include "contests/regional/c_cw_clubs.h"
 #include "contests/regional/c_member_clubs.h"
+#include "core/globals.h"
 #include "core/startup_settings.h"
 #include "logdb/contact.h"
 #include "logdb/country.h"
@@ -190,6 +194,38 @@ qso 11:03 | 14025 | CW | DL3AA | Sect=A12 |    |     | Invalid Exchange
 qso 11:04 | 7025  | CW | G3AC  | Sect=100 | 10 | 010 |
 total points=31 m1=1 m2=3 m3=0 score=124
 )");
+}
+
+// The first entry window as the session contests set it up.
+class CwClubSessionWindow : public RulesKit::SessionWindowServices {
+public:
+    double resetDupesTime = 2;
+    QString sntText;
+    int resets = 0;
+    double ResetDupesTime() const override { return resetDupesTime; }
+    void SetSNTText(const QString& text) override { sntText = text; }
+    void ResetDupes() override { ++resets; }
+};
+
+TEST_F(CwClubRulesTest, HscSetsUpTwoHourSessionsFromOneOClockOnce) {
+    CwClubSessionWindow window;
+    const bool multsBefore = gMultsEverySession;
+    RulesKit::SessionWindowServices* before = std::exchange(RulesKit::gSessionWindow, &window);
+    auto& hsc = Load<CHSCCW>(QStringLiteral("HSCCW"));
+    LogItems items;
+    hsc.EntryWindowInfo(items);
+    EXPECT_EQ(window.sntText, "0100/200");
+    EXPECT_EQ(window.resets, 1);
+    // A session already set is left as it is.
+    window.resetDupesTime = 46000;
+    window.sntText.clear();
+    hsc.EntryWindowInfo(items);
+    EXPECT_EQ(window.sntText, "");
+    EXPECT_EQ(window.resets, 1);
+    RulesKit::gSessionWindow = before;
+    gMultsEverySession = multsBefore;
+    auto& agcw = Load<CAGCW>(QStringLiteral("AGCW"));
+    EXPECT_EQ(agcw.DefaultContestExchange(*log), "001 NM/AGCW_nr");
 }
 
 TEST_F(CwClubRulesTest, HscMembersScoreFiveNonMembersOne) {
