@@ -28,7 +28,6 @@
 #include "station/scheduler.h"
 #include "core/settings_store.h"
 #include "core/startup_settings.h"
-#include "network/serial_numbers_table.h"
 #include "station/station.h"
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
@@ -254,11 +253,7 @@ void EntryWindow::stn_SpotAtFrequency(const std::shared_ptr<PacketSpot>& spot, i
             return;
         }
         if (BearingInfo) BearingInfo->setText(spot->BearingDescription());
-        // The station just logged tells nothing new: the status line keeps what the logging
-        // said (a contest's warning about the exchange).
-        const auto& logged = gLastLoggedContact[m_radioNr == 2 ? 2 : 1];
-        if (!(logged && CallSign->text().isEmpty() && logged->CallSign() == spot->CallSign()))
-            TovoLoggerCommon::StatusBarMessage(spot->Country().CountryDescription(), false, false, m_radioNr);
+        TovoLoggerCommon::StatusBarMessage(spot->Country().CountryDescription(), false, false, m_radioNr);
         spot->SetCountryPrefix(spot->Country().CountryPrefix());
         SetCallFrameColor({spot->CallSign(), spot->IsDupe(), spot->CachedMultCount().value_or(0), spot->IsWorkable()});
         SetRunBox();
@@ -393,9 +388,7 @@ void EntryWindow::CallSign_Change() {
             BearingInfo->setText(contact->BearingDescription());
         }
         SetDefaultZones();
-        // The call field emptied after a logged contact leaves the status line to what the
-        // logging said.
-        if (!gQTCState.endsWith(QLatin1String("QTC")) && !call.isEmpty())
+        if (!gQTCState.endsWith(QLatin1String("QTC")))
             TovoLoggerCommon::StatusBarMessage(contact->Country().CountryDescription(), false, false, m_radioNr);
 
         SpotIt->setEnabled(call.size() > 2 || call.isEmpty());

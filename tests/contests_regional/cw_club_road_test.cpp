@@ -145,9 +145,8 @@ total points=10 m1=1 m2=1
 contest XMAS proposed=DOK sent=B01
 # a point a contact; prefixes and German DOKs per band
 qso 14025 | CW | DL1AA | SectionText=B01 | 1 | 110 |
-# a German station without DOK is logged; the status line tells
+# a German station without DOK is logged all the same
 qso 14025 | CW | DL2AA |                 | 1 | 100 |
-status DL station non DARC member
 qso 14025 | CW | G3AA  | SectionText=5   | 1 | 100 |
 qso 7025  | CW | DL1AB | SectionText=B01 | 1 | 110 |
 qso 14025 | CW | DL1AA | SectionText=B01 | 0 | D   |

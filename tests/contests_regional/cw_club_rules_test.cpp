@@ -16,6 +16,7 @@
 #include "contests/regional/c_cw_clubs.h"
 #include "contests/regional/c_member_clubs.h"
 #include "core/globals.h"
+#include "core/station_services.h"
 #include "core/startup_settings.h"
 #include "logdb/contact.h"
 #include "logdb/country.h"
@@ -237,6 +238,41 @@ qso 12:01 | 14025 | CW | G3BB  | Exchange1=1234 | 5 | 000 |
 qso 12:02 | 14025 | CW | G3BC  | Exchange1=ABC  |   |     | Invalid Exchange
 qso 12:03 | 14025 | CW | G3BC  |                |   |     | Missing Exchange
 )");
+}
+
+// The entry window in focus as far as the status line goes.
+class CwClubStatusWindow : public EntryWindowServices {
+public:
+    QStringList status;
+    void SetStatusBarText(const QString& text, const QString&) override { status << text; }
+    QString CallOrSpot() const override { return {}; }
+    void SetDupeColor() override {}
+    void SetMultColor() override {}
+};
+
+TEST_F(CwClubRulesTest, XmasWarnsAboutAGermanDokOnTheStatusLineAndLogsAnyway) {
+    CwClubStatusWindow window;
+    EntryWindowServices* before = std::exchange(gEntryWindow1, &window);
+    SetMe(QStringLiteral("DL1ABC sent=B01"));
+    auto& xmas = Load<CXMAS>(QStringLiteral("XMAS"));
+    const struct {
+        const char* call;
+        const char* dok;
+        const char* warning;
+    } cases[] = {{"DL2AA", "", "DL station non DARC member"},
+                 {"DL2AA", "B", "DL station with DOK length 1"},
+                 {"DL2AA", "12", "DOK with only numbers"},
+                 {"DL2AA", "B01", nullptr},
+                 {"G3AA", "", nullptr}};
+    for (const auto& k : cases) {
+        window.status.clear();
+        auto c = Worked(QString::fromLatin1(k.call));
+        c->SetSect(QString::fromLatin1(k.dok));
+        EXPECT_EQ(xmas.QsoErrorString(*c), "") << k.call << " " << k.dok;
+        EXPECT_EQ(window.status, k.warning ? QStringList{QString::fromLatin1(k.warning)} : QStringList())
+            << k.call << " " << k.dok;
+    }
+    gEntryWindow1 = before;
 }
 
 TEST_F(CwClubRulesTest, XmasPrintsTheSentSerialInItsWidth) {
