@@ -88,6 +88,8 @@
 #include "contests/regional/c_arrl_sru.h"
 #include "contests/regional/c_na_sprint.h"
 #include "contests/regional/c_na_qso.h"
+#include "contests/regional/c_cw_clubs.h"
+#include "contests/regional/c_member_clubs.h"
 #include "core/globals.h"
 #include "station/station.h"
 #include "core/status_trace.h"
@@ -556,6 +558,15 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("CPortugal"), &Make<CPortugal>},
         {QStringLiteral("CARIDx"), &Make<CARIDx>},
         {QStringLiteral("CKINGEA"), &Make<CKINGEA>},
+        {QStringLiteral("CCWOPS"), &Make<CCWOPS>},
+        {QStringLiteral("CFOC"), &Make<CFOC>},
+        {QStringLiteral("CArci"), &Make<CArci>},
+        {QStringLiteral("CQCWAQSO"), &Make<CQCWAQSO>},
+        {QStringLiteral("CAGCW"), &Make<CAGCW>},
+        {QStringLiteral("CDIG"), &Make<CDIG>},
+        {QStringLiteral("CHSCCW"), &Make<CHSCCW>},
+        {QStringLiteral("CXMAS"), &Make<CXMAS>},
+        {QStringLiteral("CCWJFMM"), &Make<CCWJFMM>},
     };
     return creators;
 }

@@ -473,4 +473,26 @@ TEST_F(RegistrationTest, ANewDatabaseHoldsTheNationalContestsOfSixCountries) {
               }));
 }
 
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheCwClubAndMemberNumberContests) {
+    // The DIG phone contest registers phone, which tunes the radio and filters the spots.
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                              "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                              "('CWOPS', 'CWOPSOPEN', 'FOCBWQP', 'FOCCW', 'ARCI', 'QCWAQSO', 'AGCW', 'DIGCW', 'DIGSSB', "
+                              "'HSCCW', 'XMAS', 'CWJFMM') order by Name"),
+              (QStringList{
+                  "AGCW|AG CW|AG-CW|CW|2|Sect|N/A|N/A|1|1|2.0",
+                  "ARCI|ARCI QRP Contest|ARCI|BOTH|3|CountryPrefix|Sect|N/A|2|1|2.0",
+                  "CWJFMM|CWJF MM|CWJF-MM|CW|2|WPXPrefix|N/A|N/A|2|2|2.0",
+                  "CWOPS|CWOPS|CW-Ops|CW|2|Sect|N/A|N/A|1|1|2.0",
+                  "CWOPSOPEN|CWOPSOPEN|CWOPS-Open|CW|2|Sect|N/A|N/A|1|1|3.0",
+                  "DIGCW|DIG CW|DIG-CW|CW|2|Sect|CountryPrefix|N/A|2|2|2.0",
+                  "DIGSSB|DIG SSB|DIG-SSB|SSB|2|Sect|CountryPrefix|N/A|2|2|2.0",
+                  "FOCBWQP|FOCBWQP|FOC-BWQP|CW|2|Sect|N/A|N/A|1|1|2.0",
+                  "FOCCW|FOC|FOC|CW|2|CountryPrefix|Continent|N/A|2|2|2.0",
+                  "HSCCW|HSC CW|HSC-CW|CW|2|N/A|N/A|N/A|1|0|2.0",
+                  "QCWAQSO|QCWAQSO|QCWAQSO|BOTH|3|Sect|N/A|N/A|1|1|3.0",
+                  "XMAS|XMAS|XMAS|BOTH|2|WPXprefix|Sect|N/A|1|1|2.0",
+              }));
+}
+
 }  // namespace

@@ -83,6 +83,10 @@
 //       line a contact.
 //   printline 20260905 1300    14025.00   CW  DL1ABC/P
 //       some line of the last printed log holds this text (blanks as written).
+//   status DL - Fed. Rep. of Germany, Zone 14, EU
+//       the entry window's status line shows this text now (waited for up to 3 s). Emptying
+//       the call field after a logged contact clears the line, so a warning given while
+//       logging is gone by then.
 //
 // The operator's pace: the dupe and multiplier checks compare a contact with those at least
 // two whole seconds older, so the program's clock moves on by kSecondsPerContact before each
@@ -215,6 +219,8 @@ private:
     int m_rows = 1;
     QStringList m_printed;
     QString m_clock;
+
+    bool StatusLine(const QString& text);
 };
 
 }  // namespace TestSupport
