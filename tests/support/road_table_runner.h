@@ -83,6 +83,10 @@
 //       line a contact.
 //   printline 20260905 1300    14025.00   CW  DL1ABC/P
 //       some line of the last printed log holds this text (blanks as written).
+//   again
+//       right before a "qso" with a refusal (and before any "box" line): the refused contact
+//       is entered once more, as rules that correct a field and refuse once expect; with
+//       points given it must then be logged without a box.
 //
 // The operator's pace: the dupe and multiplier checks compare a contact with those at least
 // two whole seconds older, so the program's clock moves on by kSecondsPerContact before each
@@ -215,6 +219,7 @@ private:
     int m_rows = 1;
     QStringList m_printed;
     QString m_clock;
+    bool m_enterAgain = false;  // the next refused contact is entered once more
 };
 
 }  // namespace TestSupport
