@@ -47,7 +47,7 @@ bool CAPSprint::IsAPMult(const QString& prefix) {
 bool CAPSprint::IsUA0Prefix(const QString& prefix) {
     static const QSet<QString> district0 = [] {
         QSet<QString> set = {"UA0", "UB0", "UC0", "UD0", "UE0", "UF0", "UG0", "UH0", "UI0", "U0", "R0"};
-        for (char letter = 'A'; letter <= 'Z'; ++letter) set.insert(QStringLiteral("R%10").arg(QLatin1Char(letter)));
+        for (char letter = 'A'; letter <= 'Z'; ++letter) set.insert(QStringLiteral("R") + QLatin1Char(letter) + QLatin1Char('0'));
         return set;
     }();
     return district0.contains(prefix);

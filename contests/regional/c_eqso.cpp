@@ -105,14 +105,15 @@ QString CEQSO::RcvdExch(Contact& contact) { return contact.Exchange1(); }
 
 void CEQSO::SpacePressed(Contact& contact, bool, QLineEdit* exchangeField, QLineEdit*, QLineEdit*, QLineEdit*) {
     if (!exchangeField || !exchangeField->text().isEmpty()) return;
-    if (FillIfEmpty(exchangeField, Api().LogGetColumn(contact.CallSign(), QStringLiteral("Exchange1")))) return;
+    // Each step writes only a value it found, so that the next step may still fill the box.
+    auto fill = [&](const QString& value) { return !value.isEmpty() && FillIfEmpty(exchangeField, value); };
+    if (fill(Api().LogGetColumn(contact.CallSign(), QStringLiteral("Exchange1")))) return;
     if (PrefillFromCallHistory(contact, exchangeField, [](const CallHistory& history) { return history.Sect(); })) return;
-    if (contact.IsVE() && FillIfEmpty(exchangeField, DBInterface::ValidateInLookup(StateListType(), contact.WPXPrefix())))
-        return;
+    if (contact.IsVE() && fill(DBInterface::ValidateInLookup(StateListType(), contact.WPXPrefix()))) return;
     const QString prefix = contact.CountryPrefix();
     if (!contact.IsUSVE() && prefix != QLatin1String("KH6") && prefix != QLatin1String("KL") &&
         !contact.CallSign().contains(QLatin1Char('/')))
-        FillIfEmpty(exchangeField, prefix);
+        fill(prefix);
 }
 
 void CEQSO::EntryWindowInfo(LogItems& items) {
