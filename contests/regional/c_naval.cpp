@@ -87,7 +87,11 @@ QString CNaval::MultSqlString(ContactFields& object) {
     if (!IsClubDesignator(object.Sect())) return kExit;
     QString sect = object.Sect();
     if (gCallHistoryLookup) {
-        TovoLoggerCommon::UpdateFromCallHistory(object);
+        // A contact reads its own record; a spot a fresh one.
+        if (auto* contact = dynamic_cast<Contact*>(&object))
+            contact->UpdateFromCallHistory();
+        else
+            TovoLoggerCommon::UpdateFromCallHistory(object);
         if (!object.Sect().isEmpty()) sect = object.Sect();
     }
     return Equals(QStringLiteral("Sect"), sect);

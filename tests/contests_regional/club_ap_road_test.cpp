@@ -163,7 +163,10 @@ cabrillo score=9 qsos=3
 
 contest APSSSB proposed=001
 qso 14250 | USB | DL2AA | RcvNrText=1 | 1 | 100 |
-cabrillo score=1 qsos=1
+qso 14250 | USB | DL2AA | RcvNrText=1 | 0 | D   |
+qso 21250 | USB | VK2AA | RcvNrText=4 | 1 | 100 |
+total points=2 m1=2
+cabrillo score=4 qsos=3
 cabhead CONTEST: AP-Sprint-SSB
 cabline JA1AA         59  001    DL2AA         59  001
 

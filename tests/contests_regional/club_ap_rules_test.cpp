@@ -191,6 +191,12 @@ total points=21 m1=1 score=21
         EXPECT_EQ(serial.NR(), 12) << sent;
     }
     EXPECT_EQ(naval.SetSentExch(head + QStringLiteral("DL2AA         599 MF456  ")), "0001  ");
+    // A member's log is offered the club and number to fill in, any other the first serial.
+    ContestInstance next;
+    next.SetSentExchange(QStringLiteral("MF123"));
+    EXPECT_EQ(naval.DefaultContestExchange(next), "Club/number");
+    next.SetSentExchange(QStringLiteral("001"));
+    EXPECT_EQ(naval.DefaultContestExchange(next), "001");
 }
 
 TEST_F(ClubApRulesTest, ClaraShortensOnceAndCountsMembers) {
