@@ -270,6 +270,15 @@ const QStringList& UBAEuropeanCountries() {
     return countries;
 }
 
+const QStringList& AsiaPacificCountries() {
+    static const QStringList countries = {
+        "3D2", "4W", "1S", "9M0", "9M2", "9M6", "9M8", "9V", "BV", "BV9", "BY", "BS", "C2", "DU", "FK", "FW", "H4", "HL",
+        "HS", "JA", "JD/o", "JD/m", "KH2", "KH9", "KH0", "P29", "T2", "T30", "T33", "T8", "UA0", "V6", "V7", "V8", "VK1",
+        "VK2", "VK3", "VK4", "VK5", "VK6", "VK7", "VK8", "VK9L", "VK9M", "VK9N", "VK9W", "VR", "XU", "XV", "3W", "XX9",
+        "YB", "YJ", "ZL", "ZL9"};
+    return countries;
+}
+
 std::vector<FixedPrefixList> FixedCountryPrefixLists() {
     return {
         {QStringLiteral("the USA, Canada and Croatia"), {kUSA, kCanada, kCroatia}},
@@ -286,6 +295,7 @@ std::vector<FixedPrefixList> FixedCountryPrefixLists() {
         {QStringLiteral("the NS sprints' stations beside North America"), NsSprintIslandCountries()},
         {QStringLiteral("the REF stations' entities"), REFCountries()},
         {QStringLiteral("the UBA DX contest's European countries"), UBAEuropeanCountries()},
+        {QStringLiteral("the Asia-Pacific Sprint's countries"), AsiaPacificCountries()},
     };
 }
 
@@ -303,6 +313,10 @@ QString CountryFileSpelling(const QString& rulesPrefix) {
         // and Mount Athos as the country file spells them.
         {"FT5W", "FT/w"}, {"FT5X", "FT/x"}, {"FT5Z", "FT/z"}, {"FT8W", "FT/w"}, {"FT8X", "FT/x"}, {"FT8Z", "FT/z"},
         {"TX0", "FK/c"}, {"FT/m", "FO/m"}, {"SY", "SV/a"},
+        // Australia by its call areas, and Asia-Pacific entities by older or narrower prefixes.
+        {"VK1", "VK"}, {"VK2", "VK"}, {"VK3", "VK"}, {"VK4", "VK"}, {"VK5", "VK"}, {"VK6", "VK"}, {"VK7", "VK"},
+        {"VK8", "VK"}, {"P29", "P2"}, {"BV9", "BV9P"}, {"BS", "BS7"}, {"9M0", "1S"}, {"9M8", "9M6"}, {"XV", "3W"},
+        {"VK9Y", "VK9C"},
     };
     return aliases.value(rulesPrefix, rulesPrefix);
 }
@@ -310,7 +324,9 @@ QString CountryFileSpelling(const QString& rulesPrefix) {
 const QStringList& DeletedEntityPrefixes() {
     // FT5Y and FT8Y: the French Antarctic bases, which the country file counts as Antarctica
     // (CE9); an F call there is a REF station by its call.
-    static const QStringList deleted = {"R1MV", "KP3", "KH5K", "FT5Y", "FT8Y"};
+    // UA0: Asiatic Russia's district 0, which the file counts within UA9; the rules that name
+    // it as a country test the district by the call's WPX prefix.
+    static const QStringList deleted = {"R1MV", "KP3", "KH5K", "FT5Y", "FT8Y", "UA0"};
     return deleted;
 }
 

@@ -67,6 +67,8 @@ const QStringList& BSCICountries();
 const QStringList& REFCountries();
 // The European countries the UBA DX contest scores and counts apart (48; Belgium not).
 const QStringList& UBAEuropeanCountries();
+// The Asia-Pacific Sprint's countries as its rules name them (55).
+const QStringList& AsiaPacificCountries();
 // Every fixed list with its owner ("IsBARTG", "CDx UK", ...), so that one check finds a
 // prefix the country file no longer spells that way. A family's list of prefixes goes here.
 struct FixedPrefixList {

@@ -90,6 +90,11 @@
 #include "contests/regional/c_na_qso.h"
 #include "contests/regional/c_cw_clubs.h"
 #include "contests/regional/c_member_clubs.h"
+#include "contests/regional/c_naval.h"
+#include "contests/regional/c_clara.h"
+#include "contests/regional/c_eqso.h"
+#include "contests/regional/c_ap_sprint.h"
+#include "contests/regional/c_ja_domestic.h"
 #include "core/globals.h"
 #include "station/station.h"
 #include "core/status_trace.h"
@@ -539,6 +544,11 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("cArrlSru"), &Make<cArrlSru>},
         {QStringLiteral("CNASprint"), &Make<CNASprint>},
         {QStringLiteral("CNaQso"), &Make<CNaQso>},
+        {QStringLiteral("CNaval"), &Make<CNaval>},
+        {QStringLiteral("CCLARA"), &Make<CCLARA>},
+        {QStringLiteral("CEQSO"), &Make<CEQSO>},
+        {QStringLiteral("CAPSprint"), &Make<CAPSprint>},
+        {QStringLiteral("CJADOMESTIC"), &Make<CJADOMESTIC>},
         {QStringLiteral("CWAE"), &Make<CWAE>},
         {QStringLiteral("CWAG"), &Make<CWAG>},
         {QStringLiteral("CDARC10M"), &Make<CDARC10M>},

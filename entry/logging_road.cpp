@@ -222,6 +222,15 @@ void EntryWindow::LogContact2(bool force, bool resetRx, const QString& roverQTH,
                 error = contest->QsoErrorString(m_radioNr);
             }
             if (!error.isEmpty()) {
+                // A name or QTH the rules cut to its length shows cut, so that the next Enter
+                // logs what the operator was shown instead of the long text again.
+                auto showCut = [](QLineEdit* box, const QString& value) {
+                    const QString typed = box ? box->text().trimmed() : QString();
+                    if (box && !box->isHidden() && !value.isEmpty() && value.size() < typed.size() && typed.startsWith(value))
+                        box->setText(value);
+                };
+                showCut(NameText, contact->name());
+                showCut(SectionText, contact->Sect());
                 if (!ConfirmInvalidQSO(error, kCantLog, true)) refuse();
                 ConfirmedError = error;
                 LogContact2(true, resetRx, roverQTH, followOn);

@@ -495,4 +495,19 @@ TEST_F(RegistrationTest, ANewDatabaseHoldsTheCwClubAndMemberNumberContests) {
               }));
 }
 
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheClubAndAsiaPacificContests) {
+    // EQSO passes no Cabrillo version: the registration's own default stands.
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                              "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                              "('NAVAL', 'CLARA', 'APSCW', 'APSSSB', 'JADOMESTIC', 'EQSO') order by Name"),
+              (QStringList{
+                  "APSCW|Asia Pacific Sprint CW|AP-Sprint-CW|CW|2|WPXprefix|N/A|N/A|1|1|2.0",
+                  "APSSSB|Asia Pacific Sprint SSB|AP-Sprint-SSB|SSB|2|WPXprefix|N/A|N/A|1|1|2.0",
+                  "CLARA|CLARA|CLARA|BOTH|3|Sect|CountryPrefix|N/A|1|0|2.0",
+                  "EQSO|EQSO|EQSO|BOTH|3|Sect|N/A|N/A|1|1|2.0",
+                  "JADOMESTIC|JA DOMESTIC|JA-DOMESTIC|Both|2|Sect|N/A|N/A|1|1|2.0",
+                  "NAVAL|NAVAL|NAVAL|Both|3|Sect|N/A|N/A|1|1|2.0",
+              }));
+}
+
 }  // namespace

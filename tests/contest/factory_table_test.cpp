@@ -90,7 +90,8 @@ TEST_F(FactoryTest, ReportsKeysWithoutAClassYet) {
                              "WAECW", "WAESSB", "WAERTTY", "WAG", "DARC10M", "DARC10MDIG", "HELVETIA", "OKOMDX", "SPDX", "SPDXRTTY",
                              "XERTTY", "YV", "JIDXCW", "JIDXSSB", "ALLASIACW", "ALLASIASSB", "CVADXCW", "CVADXSSB", "JTDX", "JTDXRTTY", "HOLYLAND",
                              "PACC", "REFCW", "REFSSB", "UBACW", "UBASSB", "PORTUGAL", "ARIDX", "KINGEACW", "KINGEASSB",
-                             "CWOPS", "CWOPSOPEN", "FOCBWQP", "FOCCW", "ARCI", "QCWAQSO", "AGCW", "DIGCW", "DIGSSB", "HSCCW", "XMAS", "CWJFMM"})
+                             "CWOPS", "CWOPSOPEN", "FOCBWQP", "FOCCW", "ARCI", "QCWAQSO", "AGCW", "DIGCW", "DIGSSB", "HSCCW", "XMAS", "CWJFMM",
+                             "NAVAL", "CLARA", "APSCW", "APSSSB", "JADOMESTIC", "EQSO"})
         EXPECT_FALSE(missing.contains(key)) << key;
     for (const auto& k : SetupContests::FactoryKeys())
         EXPECT_EQ(SetupContests::IsClassBuilt(k.className), !missing.contains(k.key)) << k.key;

@@ -498,6 +498,7 @@ bool RoadTableRunner::Qso(const QStringList& columns) {
         }
     }
     const int before = LastRow();
+    const bool again = std::exchange(m_enterAgain, false);
     const int rows = std::exchange(m_rows, 1);
     const QStringList points = columns.value(4).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const QStringList flags = columns.value(5).split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -512,7 +513,7 @@ bool RoadTableRunner::Qso(const QStringList& columns) {
         EXPECT_TRUE(shown) << "status line: " << m_program->Text(status).value(QStringLiteral("text")).toString().toStdString();
         EXPECT_EQ(LastRow(), before) << "a refused contact was logged";
         bool logged = false;
-        if (!m_boxes.empty()) {
+        if (!m_boxes.empty() || again) {
             // The operator insists: Enter once more, and the box's answer decides.
             m_program->Key(QStringLiteral("Return"));
             if (!Settle("the contact entered again")) return false;
@@ -925,6 +926,8 @@ void RoadTableRunner::Run(const QString& table) {
             for (const QString& q : m_cabrilloQsos) found = found || q.contains(text);
             EXPECT_TRUE(found) << "no QSO: line holds \"" << text.toStdString() << "\"; lines:\n"
                                << m_cabrilloQsos.join(QLatin1Char('\n')).toStdString();
+        } else if (word == QLatin1String("again")) {
+            m_enterAgain = true;
         } else if (word == QLatin1String("cabqtc")) {
             const QString text = line.mid(7);
             bool found = false;

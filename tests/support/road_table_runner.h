@@ -87,6 +87,10 @@
 //       the entry window's status line shows this text now (waited for up to 3 s). Emptying
 //       the call field after a logged contact clears the line, so a warning given while
 //       logging is gone by then.
+//   again
+//       right before a "qso" with a refusal (and before any "box" line): the refused contact
+//       is entered once more, as rules that correct a field and refuse once expect; with
+//       points given it must then be logged without a box.
 //
 // The operator's pace: the dupe and multiplier checks compare a contact with those at least
 // two whole seconds older, so the program's clock moves on by kSecondsPerContact before each
@@ -221,6 +225,7 @@ private:
     QString m_clock;
 
     bool StatusLine(const QString& text);
+    bool m_enterAgain = false;  // the next refused contact is entered once more
 };
 
 }  // namespace TestSupport
