@@ -88,6 +88,7 @@
 #include "contests/regional/c_arrl_sru.h"
 #include "contests/regional/c_na_sprint.h"
 #include "contests/regional/c_na_qso.h"
+#include "contests/regional/c_vhf_reg1.h"
 #include "core/globals.h"
 #include "station/station.h"
 #include "core/status_trace.h"
@@ -556,6 +557,7 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("CPortugal"), &Make<CPortugal>},
         {QStringLiteral("CARIDx"), &Make<CARIDx>},
         {QStringLiteral("CKINGEA"), &Make<CKINGEA>},
+        {QStringLiteral("CVHFREG1"), &Make<CVHFREG1>},
     };
     return creators;
 }
