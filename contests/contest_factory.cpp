@@ -89,6 +89,9 @@
 #include "contests/regional/c_na_sprint.h"
 #include "contests/regional/c_na_qso.h"
 #include "contests/regional/c_vhf_reg1.h"
+#include "contests/regional/c_uksmg.h"
+#include "contests/regional/c_ddfm50.h"
+#include "contests/regional/c_regio_vhf.h"
 #include "core/globals.h"
 #include "station/station.h"
 #include "core/status_trace.h"
@@ -558,6 +561,9 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("CARIDx"), &Make<CARIDx>},
         {QStringLiteral("CKINGEA"), &Make<CKINGEA>},
         {QStringLiteral("CVHFREG1"), &Make<CVHFREG1>},
+        {QStringLiteral("CUKSMG"), &Make<CUKSMG>},
+        {QStringLiteral("CDDFM50"), &Make<CDDFM50>},
+        {QStringLiteral("CREGIOVHF"), &Make<CREGIOVHF>},
     };
     return creators;
 }
