@@ -95,4 +95,71 @@ printline    144300.00  USB DL1ABC         59 001 JN58TD  HB9AA             59 0
     EXPECT_TRUE(road.Stop());
 }
 
+// The 6 m contests and the Dutch regional contest, each with its Cabrillo file: the first 30
+// characters of a QSO: line are the program's, the rest the contest's own.
+TEST_F(VhfLocatorRoadTest, SixMetreAndDutchRegionalContests) {
+    TestSupport::RoadTableRunner road(home.path());
+    road.Run(R"(
+clock 2026-06-09 01:00:00
+me PA3ABC cq=14 itu=27 grid=JO22AB
+offered REGIOVHF UKSMG DDFM50
+contest REGIOVHF proposed=001
+# Dutch stations 1 and their locators, every country per band; serials per band
+qso 144300 | USB | PA1AA | RcvNrText=1 GridSquareText=JO22CD | 1 | 110 |
+qso 144300 | USB | PA2BB | RcvNrText=2 GridSquareText=JO21EF | 1 | 100 |
+qso 144300 | USB | DL1AA | RcvNrText=3 GridSquareText=JO31AA | 3 | 010 |
+qso 144300 | USB | PA3CC | RcvNrText=4 GridSquareText=JO22C  |   |     | 6 character grid required!
+qso 432200 | USB | DL1AA | RcvNrText=5 GridSquareText=JO31AA | 3 | 010 |
+total points=8 m1=2 m2=3
+# 8 x (2 + 3)
+cabrillo score=40 qsos=4 note=yes
+cabline PA3ABC         59   001  PA1AA          59   001  JO22CD
+# the received number and locator on 432 MHz
+cabline DL1AA          59   005  JO31AA
+print
+printline   144  PA1AA            59 001 JO22AB  59 001  JO22CD  JO22CD   PA   1
+
+# UKSMG from IO91VL: km points; countries, squares and member numbers 500 each, once;
+# geod: IO92AA 134.688 km, JN18AB 412.815 km, IO92AB 136.773 km
+clock 2026-06-20 14:00:00
+me G4ABC cq=14 itu=27 grid=IO91VL
+contest UKSMG proposed=IO91VL
+qso 50150 | USB | G3XX | RcvNrText=1 GridSquareText=IO92AA CommentText=1234 | 135 | 111 |
+qso 50150 | USB | F5AA | RcvNrText=2 GridSquareText=JN18AB CommentText=567  | 413 | 111 |
+qso 50150 | USB | G4YY | RcvNrText=3 GridSquareText=IO92AB CommentText=1234 | 137 | 000 |
+qso 50150 | USB | G3XX | RcvNrText=4 GridSquareText=IO92AA                  | 0   | D   |
+qso 50150 | USB | G5ZZ | RcvNrText=5 GridSquareText=IO92                    |     |     | Grid length should be 6 digits
+# the own locator: 1 point, its square new
+qso 50150 | USB | G6AA | RcvNrText=6 GridSquareText=IO91VL                  | 1   | 010 |
+row Sect=IO91
+total points=686 m1=2 m2=3 m3=2
+# the window's formula: 686 + 500 x (2 + 3 + 2); the summary's would be 686 + 2 x 3 x 2 x 500
+cabrillo score=4186 qsos=5 note=yes
+cabline G4ABC          59   0001 IO91VL 0    G3XX           59   0001 IO92AA 1234
+# a refused contact takes no serial; no member number is written 0
+cabline G4ABC          59   0005 IO91VL 0    G6AA           59   0006 IO91VL 0
+print
+printline  50150.00  USB G4ABC          59 002 IO91VL  F5AA              59 002 JN18AB    F JN18  567  413
+printline  50150.00  USB G4ABC          59 004 IO91VL  G3XX              59 004 IO92AA                DUPE
+
+# DDFM 50 MHz: 1 a contact; locators and departments once; French stations send their
+# department, overseas ones their prefix, the others none
+me F6ABC cq=14 itu=27 grid=JN18AB
+contest DDFM50 proposed=001_JN18
+qso 50150 | USB | F5AA  | RcvNrText=1 GridSquareText=JN18 SectionText=75 | 1 | 110 |
+qso 50150 | USB | F5BB  | RcvNrText=2 GridSquareText=JN19 SectionText=2A |   |     | Invalid department, must be a 2-digit nr
+qso 50150 | USB | DL1AA | RcvNrText=3 GridSquareText=JO40 SectionText=75 |   |     | Department not allowed
+qso 50150 | USB | DL1AA | RcvNrText=3 GridSquareText=JO40                | 1 | 100 |
+qso 50150 | USB | F5BB  | RcvNrText=4 GridSquareText=JN18AB SectionText=75 | |   | Grid range is: AA00 - RR99
+qso 50150 | USB | FG5AA | RcvNrText=5 GridSquareText=FK96 SectionText=FG | 1 | 110 |
+qso 50150 | USB | TK5AA | RcvNrText=6 GridSquareText=JN42 SectionText=2A | 1 | 110 |
+total points=4 m1=4 m2=3
+# 4 x (4 + 3)
+cabrillo score=28 qsos=4 note=yes
+cabline F6ABC          59   1    JN18 F5AA           59   1    JN18 75
+cabline F6ABC          59   4    JN18 TK5AA          59   6    JN42 2A
+)");
+    EXPECT_TRUE(road.Stop());
+}
+
 }  // namespace
