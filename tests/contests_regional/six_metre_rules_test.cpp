@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
 #include "contest/i_contest.h"
 #include "contests/regional/c_ddfm50.h"
 #include "contests/regional/c_regio_vhf.h"
 #include "contests/regional/c_uksmg.h"
+#include "core/startup_settings.h"
+#include "logdb/call_history.h"
 #include "logdb/contact.h"
 #include "logdb/country_file.h"
 #include "tests/contests_dx/rules_harness.h"
@@ -191,6 +195,27 @@ TEST_F(SixMetreRulesTest, RegioVhfDutchStationsAndMultipliers) {
     const QDateTime thursday(QDate(2026, 6, 11), QTime(19, 0), Qt::UTC);
     EXPECT_EQ(rules.StartOfContest(thursday), QDateTime(QDate(2026, 6, 9), QTime(0, 0), Qt::UTC));
     EXPECT_EQ(rules.EndOfContest(thursday), QDateTime(QDate(2026, 6, 9), QTime(3, 0), Qt::UTC));
+}
+
+// Space takes a Dutch station's locator from the call history, upper-cased, into an empty box.
+TEST_F(SixMetreRulesTest, RegioVhfSpaceTakesTheRememberedLocatorOfDutchStations) {
+    SetMe(QStringLiteral("PA3ABC grid=JO22AB"));
+    auto& rules = Load<CREGIOVHF>(QStringLiteral("REGIOVHF"));
+    const bool lookup = gCallHistoryLookup;
+    gCallHistoryLookup = true;
+    const struct {
+        const char* call;
+        const char* typed;
+        const char* box;
+    } cases[] = {{"PA1AA", "", "JO22CD"}, {"PA1AA", "JO21", "JO21"}, {"DL1AA", "", ""}};
+    for (const auto& c : cases) {
+        auto contact = Worked(QLatin1String(c.call), 1, QString());
+        contact->CallHist()->SetLocator1(QStringLiteral("jo22cd"));
+        QLineEdit grid(QLatin1String(c.typed));
+        rules.SpacePressed(*contact, false, nullptr, nullptr, nullptr, &grid);
+        EXPECT_EQ(grid.text().toStdString(), c.box) << c.call << " " << c.typed;
+    }
+    gCallHistoryLookup = lookup;
 }
 
 }  // namespace

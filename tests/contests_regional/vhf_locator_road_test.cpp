@@ -54,6 +54,8 @@ qso 144050 | CW  | DL2AA | RcvNrText=3 GridSquareText=JN49AA | 0   | D   |
 total points=562
 cabrillo none
 edi 144 records=3 CQSOs=2;1 CQSOP=562 CToSc=562
+print
+printline    144050.00   CW DL1ABC        599 002 JN58TD  DL2AA            599 002 JN49AA   281
 
 # the NAC: no serials, a square is worth 500 on each band, on the microwave bands the points
 # count several times in the EDI file (2.3 GHz three times); JN58TD-JN49AB 282.481 km: 283,
