@@ -18,8 +18,6 @@
 
 namespace {
 
-using namespace VhfLocator;
-
 class VhfLocatorTest : public DxRulesTest::RulesHarness {
 protected:
     void SetUp() override {
@@ -49,7 +47,7 @@ TEST_F(VhfLocatorTest, FieldsOfCountries) {
                  // the own grid trimmed; no own grid leaves an unnamed country without a field
                  {"K", " IO91VL", "IO"}, {"K", "", ""}, {"HA", "", "KN"}};
     for (const auto& c : cases)
-        EXPECT_EQ(BigGrid(QLatin1String(c.prefix), QLatin1String(c.ownGrid)), QLatin1String(c.field))
+        EXPECT_EQ(VhfLocator::BigGrid(QLatin1String(c.prefix), QLatin1String(c.ownGrid)), QLatin1String(c.field))
             << c.prefix << " from " << c.ownGrid;
 
     const struct {
@@ -59,7 +57,7 @@ TEST_F(VhfLocatorTest, FieldsOfCountries) {
     } countries[] = {{"JO", "LA", true}, {"IO", "F", false}, {"KP", "F", true}, {"KP", "JA", true},
                      {"JN", "4U1I", true}, {"JN", "G", false}, {"KN", "SP", true}, {"HP", "TF", true}};
     for (const auto& c : countries)
-        EXPECT_EQ(CheckCountryBigGrid(QLatin1String(c.field), QLatin1String(c.prefix)), c.may) << c.field << " " << c.prefix;
+        EXPECT_EQ(VhfLocator::CheckCountryBigGrid(QLatin1String(c.field), QLatin1String(c.prefix)), c.may) << c.field << " " << c.prefix;
 }
 
 // The prefixes the two tables name are master prefixes of the shipped country file, or old
@@ -71,7 +69,7 @@ TEST(VhfLocatorPrefixesTest, EveryPrefixIsAMasterPrefixOfTheInstalledCountryFile
     CountryFile::LoadCountryLines(CountryFile::ReadLines(path), rows);
     QSet<QString> masters;
     for (const CountryRecord& c : rows.countries) masters.insert(c.masterPrefix);
-    for (const QString& prefix : BigGridPrefixes() + CheckCountryBigGridPrefixes())
+    for (const QString& prefix : VhfLocator::BigGridPrefixes() + VhfLocator::CheckCountryBigGridPrefixes())
         EXPECT_TRUE(masters.contains(RulesKit::CountryFileSpelling(prefix)) || RulesKit::DeletedEntityPrefixes().contains(prefix))
             << prefix.toStdString();
 }
@@ -81,7 +79,7 @@ TEST_F(VhfLocatorTest, DistancePointsAndBearings) {
         double km;
         int points;
     } rounding[] = {{123.2, 124}, {124.0, 124}, {125.0, 126}, {0.0, 0}, {0.4, 1}, {642.095, 643}};
-    for (const auto& r : rounding) EXPECT_EQ(KmPoints(r.km), r.points) << r.km;
+    for (const auto& r : rounding) EXPECT_EQ(VhfLocator::KmPoints(r.km), r.points) << r.km;
 
     // geod: JN58TD-KN07AB 642.095 km at 97.68 degrees; JO40HC-JO31AA 209.003 km at 300.18;
     // JN58TD-JN58TE 4.633 km north
@@ -96,11 +94,11 @@ TEST_F(VhfLocatorTest, DistancePointsAndBearings) {
     for (const auto& c : cases) {
         auto contact = Worked(QStringLiteral("HA5AA"), QLatin1String(c.grid));
         contact->SetMiscText(QStringLiteral("old"));
-        EXPECT_EQ(CorePoints(*contact, QLatin1String(c.own)), c.points) << c.grid;
+        EXPECT_EQ(VhfLocator::CorePoints(*contact, QLatin1String(c.own)), c.points) << c.grid;
         EXPECT_EQ(contact->MiscText().toStdString(), c.misc) << c.grid;
     }
     // due north by a hair west: rounded up to 360, never written 0
-    EXPECT_EQ(BearingText(QStringLiteral("JN58TD"), QStringLiteral("JN58TE")).toStdString(), "360");
+    EXPECT_EQ(VhfLocator::BearingText(QStringLiteral("JN58TD"), QStringLiteral("JN58TE")).toStdString(), "360");
 }
 
 TEST_F(VhfLocatorTest, SpaceFillsTheFieldThenTheRememberedLocator) {
@@ -125,7 +123,7 @@ TEST_F(VhfLocatorTest, SpaceFillsTheFieldThenTheRememberedLocator) {
         contact->CallHist()->SetLocator1(QLatin1String(c.remembered));
         contact->SetPoints(-1);
         QLineEdit box(QLatin1String(c.typed));
-        PrefillGrid(*contact, &box, QStringLiteral("JN58TD"));
+        VhfLocator::PrefillGrid(*contact, &box, QStringLiteral("JN58TD"));
         EXPECT_EQ(box.text(), QLatin1String(c.box)) << c.typed << "/" << c.remembered;
         EXPECT_EQ(contact->GridSquare(), QLatin1String(c.box)) << c.typed;
         EXPECT_EQ(contact->Points(), c.points) << c.typed;
@@ -133,7 +131,7 @@ TEST_F(VhfLocatorTest, SpaceFillsTheFieldThenTheRememberedLocator) {
     // an unnamed country without an own grid: the box stays empty
     auto contact = Worked(QStringLiteral("JA1AA"));
     QLineEdit box;
-    PrefillGrid(*contact, &box, QString());
+    VhfLocator::PrefillGrid(*contact, &box, QString());
     EXPECT_EQ(box.text(), QString());
     EXPECT_TRUE(Platform::MsgBoxRecorder::Boxes().empty());
 }
@@ -141,7 +139,7 @@ TEST_F(VhfLocatorTest, SpaceFillsTheFieldThenTheRememberedLocator) {
 TEST_F(VhfLocatorTest, ShortLocatorCompletedWithOneWarning) {
     auto contact = Worked(QStringLiteral("HA5AA"), QStringLiteral("07AB"));
     contact->SetMiscText(QStringLiteral("195"));
-    ASSERT_TRUE(CompleteShortGrid(*contact, QStringLiteral("JN58TD")));
+    ASSERT_TRUE(VhfLocator::CompleteShortGrid(*contact, QStringLiteral("JN58TD")));
     EXPECT_EQ(contact->GridSquare(), QStringLiteral("KN07AB"));
     EXPECT_EQ(contact->Points(), 643);
     // the bearing worked out on the digits alone is replaced
@@ -152,15 +150,15 @@ TEST_F(VhfLocatorTest, ShortLocatorCompletedWithOneWarning) {
     EXPECT_EQ(box.title, QStringLiteral("Warning!"));
     EXPECT_EQ(box.style, vbOKOnly | vbCritical);
     // completed once: the grid is no short locator any more
-    EXPECT_FALSE(CompleteShortGrid(*contact, QStringLiteral("JN58TD")));
+    EXPECT_FALSE(VhfLocator::CompleteShortGrid(*contact, QStringLiteral("JN58TD")));
     // a lower-case subsquare stays as typed
     auto lower = Worked(QStringLiteral("HA5AA"), QStringLiteral("07ab"));
-    EXPECT_TRUE(CompleteShortGrid(*lower, QStringLiteral("JN58TD")));
+    EXPECT_TRUE(VhfLocator::CompleteShortGrid(*lower, QStringLiteral("JN58TD")));
     EXPECT_EQ(lower->GridSquare(), QStringLiteral("KN07ab"));
     // letters in front, and a country without a field when there is no own grid: left as typed
     for (const auto& [call, grid, own] : {std::tuple{"DL1AA", "JO22", "JN58TD"}, std::tuple{"JA1AA", "07AB", ""}}) {
         auto other = Worked(QLatin1String(call), QLatin1String(grid));
-        EXPECT_FALSE(CompleteShortGrid(*other, QLatin1String(own))) << call;
+        EXPECT_FALSE(VhfLocator::CompleteShortGrid(*other, QLatin1String(own))) << call;
         EXPECT_EQ(other->GridSquare(), QLatin1String(grid));
     }
     EXPECT_EQ(Platform::MsgBoxRecorder::Boxes().size(), 2u);
@@ -178,7 +176,7 @@ TEST_F(VhfLocatorTest, PrintedLine) {
     contact->SetComment(QStringLiteral(" nice "));
     //                     date time   freq        mode own call   snt  nr  own grid  call            rcv  nr  grid
     const QString head = QStringLiteral("20260620 1405   144300.00  USB DL1ABC         59 012 JN58TD  HA5AA             57 345 KN07AB ");
-    auto line = [&contact](PrintLayout layout) { return PrintLine(*contact, QStringLiteral("DL1ABC"), QStringLiteral("JN58TD"), layout).toStdString(); };
+    auto line = [&contact](VhfLocator::PrintLayout layout) { return VhfLocator::PrintLine(*contact, QStringLiteral("DL1ABC"), QStringLiteral("JN58TD"), layout).toStdString(); };
     EXPECT_EQ(line({true, false}), (head + QStringLiteral("  643      nice")).toStdString());
     EXPECT_EQ(line({true, true}), (head + QStringLiteral(" KN07  643      nice")).toStdString());
     // no numbers; a four-digit serial; a dupe with 0 points and no multiplier
