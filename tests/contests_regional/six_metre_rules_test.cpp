@@ -67,7 +67,9 @@ TEST_F(SixMetreRulesTest, UksmgPointsChecksAndItsTwoScores) {
                  {"IO92AA", 0, 135, "Missing Serial Number"}};
     for (const auto& c : cases) {
         auto contact = Worked(QStringLiteral("G3XX"), c.nr, QLatin1String(c.grid));
-        if (QLatin1String(c.grid) != QLatin1String("IO9AAA")) EXPECT_EQ(rules.ComputePoints(*contact), c.points) << c.grid;
+        if (QLatin1String(c.grid) != QLatin1String("IO9AAA")) {
+            EXPECT_EQ(rules.ComputePoints(*contact), c.points) << c.grid;
+        }
         EXPECT_EQ(rules.QsoErrorString(*contact).toStdString(), c.message) << c.grid;
     }
     // 100 points and 2, 3 and 4 multipliers: the window adds, the summary multiplies
