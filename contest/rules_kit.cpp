@@ -326,7 +326,9 @@ const QStringList& DeletedEntityPrefixes() {
     // (CE9); an F call there is a REF station by its call.
     // UA0: Asiatic Russia's district 0, which the file counts within UA9; the rules that name
     // it as a country test the district by the call's WPX prefix.
-    static const QStringList deleted = {"R1MV", "KP3", "KH5K", "FT5Y", "FT8Y", "UA0"};
+    // T9 and 4N: Bosnia's and Yugoslavia's old prefixes, which the locator contests' field
+    // tables still name.
+    static const QStringList deleted = {"R1MV", "KP3", "KH5K", "FT5Y", "FT8Y", "UA0", "T9", "4N"};
     return deleted;
 }
 

@@ -95,6 +95,10 @@
 #include "contests/regional/c_eqso.h"
 #include "contests/regional/c_ap_sprint.h"
 #include "contests/regional/c_ja_domestic.h"
+#include "contests/regional/c_vhf_reg1.h"
+#include "contests/regional/c_uksmg.h"
+#include "contests/regional/c_ddfm50.h"
+#include "contests/regional/c_regio_vhf.h"
 #include "core/globals.h"
 #include "station/station.h"
 #include "core/status_trace.h"
@@ -577,6 +581,10 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("CHSCCW"), &Make<CHSCCW>},
         {QStringLiteral("CXMAS"), &Make<CXMAS>},
         {QStringLiteral("CCWJFMM"), &Make<CCWJFMM>},
+        {QStringLiteral("CVHFREG1"), &Make<CVHFREG1>},
+        {QStringLiteral("CUKSMG"), &Make<CUKSMG>},
+        {QStringLiteral("CDDFM50"), &Make<CDDFM50>},
+        {QStringLiteral("CREGIOVHF"), &Make<CREGIOVHF>},
     };
     return creators;
 }

@@ -510,4 +510,19 @@ TEST_F(RegistrationTest, ANewDatabaseHoldsTheClubAndAsiaPacificContests) {
               }));
 }
 
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheLocatorContests) {
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                              "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                              "('VHFREG1', 'VHFHGOB', 'VHFNAC', 'VHFHELV26', 'UKSMG', 'DDFM50', 'REGIOVHF') order by Name"),
+              (QStringList{
+                  "DDFM50|DDFM 50 MHz|DDFM50|BOTH|2|GridSquare|Sect|N/A|1|1|2.0",
+                  "REGIOVHF|WANLC|NED-LOC|BOTH|2|Gridsquare|CountryPrefix|N/A|1|1|2.0",
+                  "UKSMG|UKSMG 50 MHz Summer|UKSMG|BOTH|2|CountryPrefix|GridSquare|Comment|1|1|3.0",
+                  "VHFHELV26|VHF Helvetia 26|VHF-HELVETIA-26|BOTH|2|Sect|N/A|N/A|1|1|2.0",
+                  "VHFHGOB|VHF HB OB|VHF-HB-OB|BOTH|3|N/A|N/A|N/A|1|1|2.0",
+                  "VHFNAC|NAC|NAC|BOTH|2|SECT|N/A|N/A|1|1|2.0",
+                  "VHFREG1|VHF Region 1|VHF-REG-1|BOTH|2|N/A|N/A|N/A|1|1|2.0",
+              }));
+}
+
 }  // namespace

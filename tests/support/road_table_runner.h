@@ -91,6 +91,14 @@
 //       right before a "qso" with a refusal (and before any "box" line): the refused contact
 //       is entered once more, as rules that correct a field and refuse once expect; with
 //       points given it must then be logged without a box.
+//   cabrillo none
+//       File > Generate Cabrillo File is refused: the box "Cabrillo not supported for this
+//       contest." comes up and is answered, and no Cabrillo file is written.
+//   edi 144 records=4 CQSOP=768 CWWLs=3;500;1 record2=260606;1400;DL3BB;1;59;;59;;;JO31AB;212;;;;
+//       File > Export > Export EDI to file by band (no rescore): the file of that band (MHz)
+//       read as a sponsor's reader takes it: records= counts its QSO records (and the count its
+//       [QSORecords;N] line declares), recordN= is the Nth record's fields joined by ";", any
+//       other name a header line of [REG1TEST;1] ("_" for a blank).
 //
 // The operator's pace: the dupe and multiplier checks compare a contact with those at least
 // two whole seconds older, so the program's clock moves on by kSecondsPerContact before each
@@ -226,6 +234,9 @@ private:
 
     bool StatusLine(const QString& text);
     bool m_enterAgain = false;  // the next refused contact is entered once more
+    // The "cabrillo none" and "edi" lines.
+    bool CabrilloRefused();
+    bool Edi(const QString& spec);
 };
 
 }  // namespace TestSupport
