@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QFileInfo>
 
+#include "logdb/country.h"
 #include "contest/rules_kit.h"
 #include "contests/regional/vhf_locator.h"
 #include "logdb/call_history.h"
