@@ -88,6 +88,11 @@
 #include "contests/regional/c_arrl_sru.h"
 #include "contests/regional/c_na_sprint.h"
 #include "contests/regional/c_na_qso.h"
+#include "contests/regional/c_rf_champ.h"
+#include "contests/regional/c_ru_cup_rtty.h"
+#include "contests/regional/c_as_ru_champ.h"
+#include "contests/regional/c_rcc.h"
+#include "contests/regional/c_rfc.h"
 #include "core/globals.h"
 #include "station/station.h"
 #include "core/status_trace.h"
@@ -556,6 +561,11 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("CPortugal"), &Make<CPortugal>},
         {QStringLiteral("CARIDx"), &Make<CARIDx>},
         {QStringLiteral("CKINGEA"), &Make<CKINGEA>},
+        {QStringLiteral("CRFChamp"), &Make<CRFChamp>},
+        {QStringLiteral("CRUCupRTTY"), &Make<CRUCupRTTY>},
+        {QStringLiteral("CAsRuChamp"), &Make<CAsRuChamp>},
+        {QStringLiteral("CRCC"), &Make<CRCC>},
+        {QStringLiteral("CRFC"), &Make<CRFC>},
     };
     return creators;
 }
