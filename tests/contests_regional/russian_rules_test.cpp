@@ -89,6 +89,11 @@ TEST_F(RussianRulesTest, ChampionshipOblastsZonesAndExchangeChecks) {
     AddLookup(QStringLiteral("OBLAST"), QStringLiteral("3A"), QStringLiteral("MA"));
     EXPECT_EQ(rf.MultSqlString2(*dl), RulesKit::kExit);
     EXPECT_EQ(dl->MiscText(), QStringLiteral("2"));
+    // A portable station keeps the oblast the first multiplier wrote while the zone is looked up.
+    auto portable = Worked(QStringLiteral("UA3AC/P"));
+    EXPECT_EQ(rf.MultSqlString(*portable), QStringLiteral("Sect = 'MA'"));
+    EXPECT_EQ(rf.MultSqlString2(*portable), QStringLiteral("MiscText = '2'"));
+    EXPECT_EQ(portable->Sect(), QStringLiteral("MA"));
     // The condition values are quoted safely.
     auto ua = Worked(QStringLiteral("UA3AB"));
     ua->SetSect(QStringLiteral("M'A"));
