@@ -12,6 +12,7 @@
 #include "contest/log_items.h"
 #include "core/band_plan.h"
 #include "core/call_sign.h"
+#include "core/date_utils.h"
 #include "core/errors.h"
 #include "core/number_utils.h"
 #include "core/startup_settings.h"
@@ -21,6 +22,7 @@
 #include "logdb/contact_fields.h"
 #include "logdb/country.h"
 #include "logdb/database.h"
+#include "logdb/dupe_mult_queries.h"
 #include "radio/cw/cw_timing.h"
 #include "station/station.h"
 
@@ -296,6 +298,8 @@ std::vector<FixedPrefixList> FixedCountryPrefixLists() {
         {QStringLiteral("the REF stations' entities"), REFCountries()},
         {QStringLiteral("the UBA DX contest's European countries"), UBAEuropeanCountries()},
         {QStringLiteral("the Asia-Pacific Sprint's countries"), AsiaPacificCountries()},
+        {QStringLiteral("the RFC contests' countries"), {"4J", "ES", "LY", "YL", "EK", "ER", "EU", "EY", "EX", "EZ", "UA", "UA2", "UA9", "UK", "UN", "UR"}},
+        {QStringLiteral("the Russian championships' and cup's stations"), {"UA", "UA2", "UA9", "R1MV", "R1FJ"}},
     };
 }
 
@@ -382,6 +386,37 @@ void RegisterRows(ContestPlugInAPI& api, std::initializer_list<ContestRow> rows)
                               r.multiplier2Name, r.multiplier3Name, r.period, r.pointsPerContact);
         }
     }
+}
+
+// Multipliers that count anew in each session look only at the contact's own session. The
+// sessions run back from the current one's start in steps of the session length; without a
+// length there is no earlier session to step into, and the whole log before the start counts.
+void LimitToSession(QString& condition, ContactFields& contact) {
+    if (!gMultsEverySession || !DBInterface::gResetDupesTimeSource) return;
+    const QDateTime start = DBInterface::gResetDupesTimeSource();
+    static const QDateTime kNoSession(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC);
+    if (!start.isValid() || start == kNoSession) return;
+    const QDateTime at = contact.Timestamp();
+    auto ts = [](const QDateTime& t) { return DBInterface::SqlText(TovoLoggerCommon::FormatDateTime(t)); };
+    if (!at.isValid() || at > start) {
+        condition += QStringLiteral(" and TS > ") + ts(start);
+        return;
+    }
+    const int minutes = DBInterface::gTourDurationMinSource ? DBInterface::gTourDurationMinSource() : 0;
+    if (minutes <= 0) return;
+    const qint64 length = qint64(minutes) * 60000;
+    const qint64 behind = at.msecsTo(start);
+    const qint64 steps = behind <= 0 ? 0 : (behind + length - 1) / length;
+    const QDateTime from = start.addMSecs(-steps * length);
+    const QDateTime to = steps == 0 ? start : from.addMSecs(length);
+    condition += QStringLiteral(" and TS > ") + ts(from) + QStringLiteral(" and TS < ") + ts(to);
+}
+
+QString InSession(const QString& condition, ContactFields& contact) {
+    if (condition.isEmpty() || condition == kExit) return condition;
+    QString limited = condition;
+    LimitToSession(limited, contact);
+    return limited;
 }
 
 }  // namespace RulesKit

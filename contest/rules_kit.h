@@ -201,6 +201,12 @@ struct Hhmm {
 // the session length) as its plan, starts the sessions and makes multipliers count anew in
 // each. True when it set up.
 bool SetUpSessions(const QString& firstStart, Hhmm length);
+// With multipliers counted anew in every session and a session set on the first entry window:
+// the condition limited to the contact's own session (" and TS > 'start'", for an older
+// contact also " and TS < 'end'"); unchanged otherwise.
+void LimitToSession(QString& condition, ContactFields& contact);
+// The multiplier condition limited so; "EXIT" and an empty one stay as they are.
+QString InSession(const QString& condition, ContactFields& contact);
 
 // ---- printed lines ------------------------------------------------------------------------
 

@@ -522,29 +522,8 @@ QString CUserChoice::MultWordCondition(ContactFields& c, int m, const QString& r
     return kExit;
 }
 
-// Multipliers that count anew in each session look only at the contact's own session. The
-// sessions run back from the current one's start in steps of the session length; without a
-// length there is no earlier session to step into, and the whole log before the start counts.
-void CUserChoice::LimitToSession(QString& condition, ContactFields& contact) {
-    if (!gMultsEverySession || !DBInterface::gResetDupesTimeSource) return;
-    const QDateTime start = DBInterface::gResetDupesTimeSource();
-    static const QDateTime kNoSession(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC);
-    if (!start.isValid() || start == kNoSession) return;
-    const QDateTime at = contact.Timestamp();
-    auto ts = [](const QDateTime& t) { return DBInterface::SqlText(TovoLoggerCommon::FormatDateTime(t)); };
-    if (!at.isValid() || at > start) {
-        condition += QStringLiteral(" and TS > ") + ts(start);
-        return;
-    }
-    const int minutes = DBInterface::gTourDurationMinSource ? DBInterface::gTourDurationMinSource() : 0;
-    if (minutes <= 0) return;
-    const qint64 length = qint64(minutes) * 60000;
-    const qint64 behind = at.msecsTo(start);
-    const qint64 steps = behind <= 0 ? 0 : (behind + length - 1) / length;
-    const QDateTime from = start.addMSecs(-steps * length);
-    const QDateTime to = steps == 0 ? start : from.addMSecs(length);
-    condition += QStringLiteral(" and TS > ") + ts(from) + QStringLiteral(" and TS < ") + ts(to);
-}
+// Multipliers that count anew in each session look only at the contact's own session.
+void CUserChoice::LimitToSession(QString& condition, ContactFields& contact) { RulesKit::LimitToSession(condition, contact); }
 
 int CUserChoice::IsMultPer(int multNr) {
     int scope = UdcSettings.IsMultPer;

@@ -99,6 +99,11 @@
 #include "contests/regional/c_uksmg.h"
 #include "contests/regional/c_ddfm50.h"
 #include "contests/regional/c_regio_vhf.h"
+#include "contests/regional/c_rf_champ.h"
+#include "contests/regional/c_ru_cup_rtty.h"
+#include "contests/regional/c_as_ru_champ.h"
+#include "contests/regional/c_rcc.h"
+#include "contests/regional/c_rfc.h"
 #include "core/globals.h"
 #include "station/station.h"
 #include "core/status_trace.h"
@@ -585,6 +590,11 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("CUKSMG"), &Make<CUKSMG>},
         {QStringLiteral("CDDFM50"), &Make<CDDFM50>},
         {QStringLiteral("CREGIOVHF"), &Make<CREGIOVHF>},
+        {QStringLiteral("CRFChamp"), &Make<CRFChamp>},
+        {QStringLiteral("CRUCupRTTY"), &Make<CRUCupRTTY>},
+        {QStringLiteral("CAsRuChamp"), &Make<CAsRuChamp>},
+        {QStringLiteral("CRCC"), &Make<CRCC>},
+        {QStringLiteral("CRFC"), &Make<CRFC>},
     };
     return creators;
 }

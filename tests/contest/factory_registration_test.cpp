@@ -525,4 +525,21 @@ TEST_F(RegistrationTest, ANewDatabaseHoldsTheLocatorContests) {
               }));
 }
 
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheRussianChampionshipsCupsAndClubContests) {
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                              "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                              "('RFCHAMPCW', 'RFCHAMPSSB', 'RUCUPRTTY', 'ASRUCHAMP', 'RCCCUP', 'RFCCW', 'RFCSSB', 'RFCDIGI') "
+                              "order by Name"),
+              (QStringList{
+                  "ASRUCHAMP|Asiatic Russia Championship|AS-CHAMP|BOTH|3|Sect|MiscText|N/A|2|1|3.0",
+                  "RCCCUP|RCC Cup|RCC-CUP|Both|3|Sect|RCC|N/A|2|1|3.0",
+                  "RFCCW|RFC CW|RFC-CW|CW|2|Sect|N/A|N/A|2|1|3.0",
+                  "RFCDIGI|RFC DIGI|RFC-DIGI|BOTH|3|Sect|N/A|N/A|2|1|3.0",
+                  "RFCHAMPCW|RFChamp CW|RF-Champ-CW|CW|2|Sect|MiscText|N/A|2|1|2.0",
+                  "RFCHAMPSSB|RFChamp SSB|RF-Champ-SSB|SSB|2|Sect|MiscText|N/A|2|1|2.0",
+                  "RFCSSB|RFC SSB|RFC-SSB|SSB|2|Sect|N/A|N/A|2|1|3.0",
+                  "RUCUPRTTY|RUCUP RTTY|RUCup RTTY|RTTY|2|Sect|MiscText|N/A|1|1|2.0",
+              }));
+}
+
 }  // namespace

@@ -92,7 +92,8 @@ TEST_F(FactoryTest, ReportsKeysWithoutAClassYet) {
                              "PACC", "REFCW", "REFSSB", "UBACW", "UBASSB", "PORTUGAL", "ARIDX", "KINGEACW", "KINGEASSB",
                              "CWOPS", "CWOPSOPEN", "FOCBWQP", "FOCCW", "ARCI", "QCWAQSO", "AGCW", "DIGCW", "DIGSSB", "HSCCW", "XMAS", "CWJFMM",
                              "NAVAL", "CLARA", "APSCW", "APSSSB", "JADOMESTIC", "EQSO",
-                             "VHFREG1", "VHFHGOB", "VHFNAC", "VHFHELV26", "UKSMG", "DDFM50", "REGIOVHF"})
+                             "VHFREG1", "VHFHGOB", "VHFNAC", "VHFHELV26", "UKSMG", "DDFM50", "REGIOVHF",
+                             "RFCHAMPCW", "RFCHAMPSSB", "RUCUPRTTY", "ASRUCHAMP", "RCCCUP", "RFCCW", "RFCSSB", "RFCDIGI"})
         EXPECT_FALSE(missing.contains(key)) << key;
     for (const auto& k : SetupContests::FactoryKeys())
         EXPECT_EQ(SetupContests::IsClassBuilt(k.className), !missing.contains(k.key)) << k.key;
