@@ -6,6 +6,7 @@
 
 #include <QLineEdit>
 
+#include "logdb/country.h"
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
 #include "contest/i_contest.h"
