@@ -88,6 +88,10 @@
 #include "contests/regional/c_arrl_sru.h"
 #include "contests/regional/c_na_sprint.h"
 #include "contests/regional/c_na_qso.h"
+#include "contests/regional/c_fd.h"
+#include "contests/regional/c_arrl_vhf.h"
+#include "contests/regional/c_tara_grid.h"
+#include "contests/regional/c_brevant.h"
 #include "core/globals.h"
 #include "station/station.h"
 #include "core/status_trace.h"
@@ -556,6 +560,10 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("CPortugal"), &Make<CPortugal>},
         {QStringLiteral("CARIDx"), &Make<CARIDx>},
         {QStringLiteral("CKINGEA"), &Make<CKINGEA>},
+        {QStringLiteral("CFd"), &Make<CFd>},
+        {QStringLiteral("CARRLVHF"), &Make<CARRLVHF>},
+        {QStringLiteral("CTaraGrid"), &Make<CTaraGrid>},
+        {QStringLiteral("CBrevant"), &Make<CBrevant>},
     };
     return creators;
 }

@@ -157,6 +157,7 @@ void RulesHarness::Run(const QString& table) {
                 else if (key == QLatin1String("Name")) c->Setname(value);
                 else if (key == QLatin1String("RCV")) c->SetRCV(value);
                 else if (key == QLatin1String("SNT")) c->SetSNT(value);
+                else if (key == QLatin1String("GridSquare")) c->SetGridSquare(value);
                 else ADD_FAILURE() << "unknown exchange field " << key.toStdString();
             }
             // The road of the entry window: the space bar, the typed exchange, the check.
