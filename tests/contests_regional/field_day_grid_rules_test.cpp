@@ -18,6 +18,7 @@
 #include "logdb/contact.h"
 #include "logdb/country.h"
 #include "logdb/country_file.h"
+#include "logdb/packet_spot.h"
 #include "tests/contests_dx/rules_harness.h"
 
 namespace {
@@ -282,13 +283,17 @@ TEST_F(FieldDayGridRulesTest, TheDistanceContestCountsStartedSteps) {
         contact->SetGridSquare(QString::fromLatin1(bad));
         EXPECT_EQ(brevant.QsoErrorString(*contact), QStringLiteral("Grid range is: AA00 - RR99")) << bad;
     }
-    // only 160 m is worked
-    auto low = Worked(QStringLiteral("K1AA"), 1999, QStringLiteral("CW"));
-    low->SetBand(1.8);
-    EXPECT_TRUE(brevant.IsWorkable(*low));
-    auto eighty = Worked(QStringLiteral("K1AA"), 3510, QStringLiteral("CW"));
-    eighty->SetBand(3.5);
-    EXPECT_FALSE(brevant.IsWorkable(*eighty));
+    // only 160 m is worked: a spot on 3.5 MHz or higher is not
+    const struct {
+        double kHz;
+        bool workable;
+    } spots[] = {{1810, true}, {1999, true}, {3500, false}, {3510, false}, {7025, false}};
+    for (const auto& s : spots) {
+        PacketSpot spot;
+        spot.SetCallSign(QStringLiteral("K1AA"));
+        spot.SetFreq(s.kHz);
+        EXPECT_EQ(brevant.IsWorkable(spot), s.workable) << s.kHz;
+    }
     EXPECT_EQ(brevant.DefaultContestExchange(*log), QStringLiteral("FN31"));
     station->SetGridSquare(QString());
     EXPECT_EQ(brevant.DefaultContestExchange(*log), QStringLiteral("4 digit Grid"));
