@@ -104,6 +104,10 @@
 #include "contests/regional/c_as_ru_champ.h"
 #include "contests/regional/c_rcc.h"
 #include "contests/regional/c_rfc.h"
+#include "contests/regional/c_fd.h"
+#include "contests/regional/c_arrl_vhf.h"
+#include "contests/regional/c_tara_grid.h"
+#include "contests/regional/c_brevant.h"
 #include "core/globals.h"
 #include "station/station.h"
 #include "core/status_trace.h"
@@ -595,6 +599,10 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("CAsRuChamp"), &Make<CAsRuChamp>},
         {QStringLiteral("CRCC"), &Make<CRCC>},
         {QStringLiteral("CRFC"), &Make<CRFC>},
+        {QStringLiteral("CFd"), &Make<CFd>},
+        {QStringLiteral("CARRLVHF"), &Make<CARRLVHF>},
+        {QStringLiteral("CTaraGrid"), &Make<CTaraGrid>},
+        {QStringLiteral("CBrevant"), &Make<CBrevant>},
     };
     return creators;
 }

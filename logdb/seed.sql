@@ -17,6 +17,7 @@ INSERT INTO Contest (Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier
     ('ARRLDXSSB', 'ARRL DX SSB', 'ARRL-DX-SSB', 'SSB', 2, 'Sect', 'N/A', 'N/A', 2, 3, '3.0'),
     ('SSCW', 'ARRL SS CW', 'ARRL-SS-CW', 'CW', 1, 'Sect', 'N/A', 'N/A', 2, 2, '3.0'),
     ('SSSSB', 'ARRL SS SSB', 'ARRL-SS-SSB', 'SSB', 1, 'Sect', 'N/A', 'N/A', 2, 2, '3.0'),
+    ('FD', 'Field Day', 'ARRL-FIELD-DAY', 'Both', 3, 'N/A', 'N/A', 'N/A', 2, 1, '3.0'),
     ('ARRL10M', 'ARRL 10M Contest', 'ARRL-10', 'Both', 3, 'CountryPrefix', 'N/A', 'N/A', 2, 1, '3.0');
 INSERT INTO Contest (Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name,
                      Multiplier3Name, Period, PointsPerContact, CabrilloVersion) VALUES

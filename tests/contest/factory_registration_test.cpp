@@ -542,4 +542,22 @@ TEST_F(RegistrationTest, ANewDatabaseHoldsTheRussianChampionshipsCupsAndClubCont
               }));
 }
 
+TEST_F(RegistrationTest, ANewDatabaseHoldsFieldDayAndTheGridContests) {
+    // Field Day registers only when loaded: its row comes with the new database.
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                              "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                              "('FD', 'ARRLVHFJAN', 'ARRLVHFJUN', 'ARRLVHFSEP', 'CQWWVHF', 'ARRLUHFAUG', 'TARAGRID', "
+                              "'BREVANT') order by Name"),
+              (QStringList{
+                  "ARRLUHFAUG|ARRL UHF Aug|ARRL-UHF-AUG|BOTH|2|GridSquare|N/A|N/A|1|1|3.0",
+                  "ARRLVHFJAN|ARRL VHF Jan|ARRL-VHF-JAN|BOTH|2|GridSquare|N/A|N/A|1|1|3.0",
+                  "ARRLVHFJUN|ARRL VHF Jun|ARRL-VHF-JUN|BOTH|2|GridSquare|N/A|N/A|1|1|3.0",
+                  "ARRLVHFSEP|ARRL VHF Sep|ARRL-VHF-SEP|BOTH|2|GridSquare|N/A|N/A|1|1|3.0",
+                  "BREVANT|BREVANT 160|BREVANT|CW|2|N/A|N/A|N/A|1|1|2.0",
+                  "CQWWVHF|CQ WW VHF|CQ-VHF|BOTH|2|GridSquare|N/A|N/A|1|1|3.0",
+                  "FD|Field Day|ARRL-FIELD-DAY|Both|3|N/A|N/A|N/A|2|1|3.0",
+                  "TARAGRID|Tara Grid Dip|TARA_GRID_DIP|BOTH|2|GridSquare|N/A|N/A|1|1|2.0",
+              }));
+}
+
 }  // namespace

@@ -93,7 +93,8 @@ TEST_F(FactoryTest, ReportsKeysWithoutAClassYet) {
                              "CWOPS", "CWOPSOPEN", "FOCBWQP", "FOCCW", "ARCI", "QCWAQSO", "AGCW", "DIGCW", "DIGSSB", "HSCCW", "XMAS", "CWJFMM",
                              "NAVAL", "CLARA", "APSCW", "APSSSB", "JADOMESTIC", "EQSO",
                              "VHFREG1", "VHFHGOB", "VHFNAC", "VHFHELV26", "UKSMG", "DDFM50", "REGIOVHF",
-                             "RFCHAMPCW", "RFCHAMPSSB", "RUCUPRTTY", "ASRUCHAMP", "RCCCUP", "RFCCW", "RFCSSB", "RFCDIGI"})
+                             "RFCHAMPCW", "RFCHAMPSSB", "RUCUPRTTY", "ASRUCHAMP", "RCCCUP", "RFCCW", "RFCSSB", "RFCDIGI",
+                             "FD", "ARRLVHFJAN", "ARRLVHFJUN", "ARRLVHFSEP", "CQWWVHF", "ARRLUHFAUG", "TARAGRID", "BREVANT"})
         EXPECT_FALSE(missing.contains(key)) << key;
     for (const auto& k : SetupContests::FactoryKeys())
         EXPECT_EQ(SetupContests::IsClassBuilt(k.className), !missing.contains(k.key)) << k.key;

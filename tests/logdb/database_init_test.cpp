@@ -101,8 +101,8 @@ TEST_F(DatabaseInitTest, EmptyDataFolderGetsANewUpToDateDatabase) {
     EXPECT_EQ(Count("select count(*) from Lookup where Type = 'CWBANDS'"), 26);
     EXPECT_EQ(Count("select count(*) from Lookup where Type = 'SSBBANDS'"), 26);
     EXPECT_EQ(Count("select count(*) from Antennas"), 16);
-    // DX, DELETEDQS and the ARRL DX, ARRL 10 m, Sweepstakes and All Asian rows the new database brings.
-    EXPECT_EQ(Count("select count(*) from Contest where CWMessages = 'CW Default Messages.mc'"), 9);
+    // DX, DELETEDQS and the ARRL DX, ARRL 10 m, Sweepstakes, Field Day and All Asian rows the new database brings.
+    EXPECT_EQ(Count("select count(*) from Contest where CWMessages = 'CW Default Messages.mc'"), 10);
     EXPECT_EQ(TableVersion(), "140");  // the settings table was loaded
     EXPECT_EQ(registrations, 1);
     EXPECT_EQ(DBInterface::LastInitializedDatabase(), DataFile("ham.db"));

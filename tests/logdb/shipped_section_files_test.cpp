@@ -235,6 +235,7 @@ TEST_F(ShippedSectionFiles, TheRulesFindTheirValues) {
         {"SECTION", "ON", "", ""},
         {"SECTION", "STX", "", "STX"},
         {"SECTION", "PR", "", "PR"},
+        {"Section", "PAC", "", "PAC"},
         {"50SDC13P2", "VE3", "", "ON"},
         {"50SDC13P2", "KL7", "", "AK"},
         {"49S8P", "ON", "", "ON"},
