@@ -270,6 +270,16 @@ const QStringList& UBAEuropeanCountries() {
     return countries;
 }
 
+const QStringList& NRAUCountries() {
+    static const QStringList countries = {"ES", "JW", "JX", "LA", "LY", "OH", "OH0", "OX", "OY", "OZ", "SM", "TF", "YL"};
+    return countries;
+}
+
+const QStringList& BalticCountries() {
+    static const QStringList countries = {"ES", "LY", "YL"};
+    return countries;
+}
+
 std::vector<FixedPrefixList> FixedCountryPrefixLists() {
     return {
         {QStringLiteral("the USA, Canada and Croatia"), {kUSA, kCanada, kCroatia}},
@@ -286,6 +296,8 @@ std::vector<FixedPrefixList> FixedCountryPrefixLists() {
         {QStringLiteral("the NS sprints' stations beside North America"), NsSprintIslandCountries()},
         {QStringLiteral("the REF stations' entities"), REFCountries()},
         {QStringLiteral("the UBA DX contest's European countries"), UBAEuropeanCountries()},
+        {QStringLiteral("the NRAU-Baltic member countries"), NRAUCountries()},
+        {QStringLiteral("the Baltic states"), BalticCountries()},
     };
 }
 

@@ -67,6 +67,10 @@ const QStringList& BSCICountries();
 const QStringList& REFCountries();
 // The European countries the UBA DX contest scores and counts apart (48; Belgium not).
 const QStringList& UBAEuropeanCountries();
+// The member countries of the NRAU-Baltic contests (13; OH0 apart).
+const QStringList& NRAUCountries();
+// Estonia, Latvia and Lithuania.
+const QStringList& BalticCountries();
 // Every fixed list with its owner ("IsBARTG", "CDx UK", ...), so that one check finds a
 // prefix the country file no longer spells that way. A family's list of prefixes goes here.
 struct FixedPrefixList {

@@ -88,6 +88,10 @@
 #include "contests/regional/c_arrl_sru.h"
 #include "contests/regional/c_na_sprint.h"
 #include "contests/regional/c_na_qso.h"
+#include "contests/regional/c_baltic.h"
+#include "contests/regional/c_sylra.h"
+#include "contests/regional/c_nrau.h"
+#include "contests/regional/c_makro_rtty.h"
 #include "core/globals.h"
 #include "station/station.h"
 #include "core/status_trace.h"
@@ -556,6 +560,10 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("CPortugal"), &Make<CPortugal>},
         {QStringLiteral("CARIDx"), &Make<CARIDx>},
         {QStringLiteral("CKINGEA"), &Make<CKINGEA>},
+        {QStringLiteral("CBaltic"), &Make<CBaltic>},
+        {QStringLiteral("CSYLRA"), &Make<CSYLRA>},
+        {QStringLiteral("CNRAU"), &Make<CNRAU>},
+        {QStringLiteral("CMAKRORTTY"), &Make<CMAKRORTTY>},
     };
     return creators;
 }

@@ -83,6 +83,10 @@
 //       line a contact.
 //   printline 20260905 1300    14025.00   CW  DL1ABC/P
 //       some line of the last printed log holds this text (blanks as written).
+//   at 10:59:59
+//       before a "qso" (and before its "box" lines): that contact is stamped at that time of
+//       the program clock's day, the clock moving on to it just before Enter (instead of the
+//       operator's pace): the last second of an hour or a period.
 //
 // The operator's pace: the dupe and multiplier checks compare a contact with those at least
 // two whole seconds older, so the program's clock moves on by kSecondsPerContact before each
@@ -215,6 +219,10 @@ private:
     int m_rows = 1;
     QStringList m_printed;
     QString m_clock;
+    // The "at" line's time for the next contact ("" : the operator's pace).
+    QString m_stampAt;
+    // The clock command before the next contact's Enter.
+    QString ClockBeforeEnter();
 };
 
 }  // namespace TestSupport
