@@ -322,7 +322,9 @@ QString CountryFileSpelling(const QString& rulesPrefix) {
 const QStringList& DeletedEntityPrefixes() {
     // FT5Y and FT8Y: the French Antarctic bases, which the country file counts as Antarctica
     // (CE9); an F call there is a REF station by its call.
-    static const QStringList deleted = {"R1MV", "KP3", "KH5K", "FT5Y", "FT8Y"};
+    // T9 and 4N: Bosnia's and Yugoslavia's old prefixes, which the locator contests' field
+    // tables still name.
+    static const QStringList deleted = {"R1MV", "KP3", "KH5K", "FT5Y", "FT8Y", "T9", "4N"};
     return deleted;
 }
 
