@@ -92,6 +92,7 @@
 #include "contests/regional/c_sylra.h"
 #include "contests/regional/c_nrau.h"
 #include "contests/regional/c_makro_rtty.h"
+#include "contests/regional/c_vhf_cfo.h"
 #include "core/globals.h"
 #include "station/station.h"
 #include "core/status_trace.h"
@@ -564,6 +565,7 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("CSYLRA"), &Make<CSYLRA>},
         {QStringLiteral("CNRAU"), &Make<CNRAU>},
         {QStringLiteral("CMAKRORTTY"), &Make<CMAKRORTTY>},
+        {QStringLiteral("CVHFCFO"), &Make<CVHFCFO>},
     };
     return creators;
 }

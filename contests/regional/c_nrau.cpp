@@ -1,10 +1,10 @@
 #include "contests/regional/c_nrau.h"
 
-#include <cmath>
-
+#include "contest/contest_instance.h"
 #include "contest/contest_plugin_api.h"
 #include "contest/log_items.h"
 #include "contests/dx/rules_kit.h"
+#include "contests/regional/vhf_locator.h"
 #include "core/band_plan.h"
 #include "core/globals.h"
 #include "core/text_utils.h"
@@ -57,8 +57,11 @@ QString CNRAU::FrameText(Contact&) {
                             : QStringLiteral(" Snt       SntNR    Rcv    RcvdNR  Section");
 }
 
-QString CNRAU::DefaultContestExchange(ContestInstance&) {
-    return IsNRAU10MOrVHF() ? Api().MyGridSquare() : QStringLiteral("001 XX");
+QString CNRAU::DefaultContestExchange(ContestInstance& log) {
+    // File > New asks for the log type chosen there, before it is the current contest.
+    const QString name = log.ContestName();
+    const bool grid = name == QLatin1String("NRAU10M") || name == QLatin1String("NRAUVHF");
+    return grid ? Api().MyGridSquare() : QStringLiteral("001 XX");
 }
 
 bool CNRAU::IsWorkable(ContactFields& object) {
@@ -72,8 +75,7 @@ int CNRAU::ComputePoints(Contact& contact) {
     if (grid.size() != 4 && grid.size() != 6) return 2;
     const QString own = Api().MyGridSquare();
     if (grid == own) return 1;
-    // The distance plus a half, halves to the even neighbour: 150.2 km scores 151.
-    const int points = int(std::nearbyint(contact.KMDistance(own) + 0.5));
+    const int points = VhfLocator::KmPoints(contact.KMDistance(own));
     if (IsNRAU10M()) return points;
     return points * NrauBandFactor(TovoLoggerCommon::BandFromFreq(contact.Freq()));
 }

@@ -161,6 +161,8 @@ void RulesHarness::Run(const QString& table) {
                 else ADD_FAILURE() << "unknown exchange field " << key.toStdString();
             }
             // The road of the entry window: the space bar, the typed exchange, the check.
+            // The grid box writes the contact's grid as it is typed.
+            if (!grid.text().isEmpty()) c->SetGridSquare(grid.text());
             contest->SpacePressed(*c, false, &exchange, &section, &zone, &grid);
             if (!grid.text().isEmpty()) c->SetGridSquare(grid.text().trimmed());
             c->SetZN(zone.text().toInt());

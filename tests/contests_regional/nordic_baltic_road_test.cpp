@@ -21,9 +21,11 @@ TEST_F(NordicBalticRoadTest, NrauAndMakrothenFromNorway) {
 clock 2026-02-07 10:00:00
 me LA1AB cq=14 itu=18 grid=JO59JW
 offered BALTIC SYLRA MAKRORTTY NRAUCW NRAUSSB NRAU10M NRAUVHF
-# 10 m: the log starts hourly sessions from 00:00 in the sent-report box
+# 10 m: the log starts hourly sessions from 00:00 through the sent-report box, which the
+# entry window empties once it has read the plan; the dupes and squares of the next hour
+# below show the sessions at work
 contest NRAU10M proposed=JO59JW
-field SNTText 0000/60
+field SNTText
 # the distance plus a half, to the even whole number; the big square once an hour
 qso 28050 | CW | SM5AA | GridSquareText=JO59AA | 111 | 100 |
 qso 28050 | CW | SM5AB | GridSquareText=JO59BB | 105 | 000 |
@@ -103,7 +105,7 @@ cabhead CONTEST: MAKROTHEN-RTTY
     EXPECT_TRUE(road.Stop());
 }
 
-TEST_F(NordicBalticRoadTest, BalticFromGermanyAndEstoniaAndSylra) {
+TEST_F(NordicBalticRoadTest, BalticFromGermanyAndEstoniaSylraAndTheRussianVhfContests) {
     TestSupport::RoadTableRunner road(home.path());
     road.Run(R"(
 clock 2026-01-31 21:00:00
@@ -148,6 +150,39 @@ total points=36 m1=4
 # 36 x 4
 cabrillo score=144 qsos=6
 cabhead CONTEST: SYLRA
+
+# VHF CFO from Moscow: report, serial per band and six-character locator; the distance as
+# points (KO85TS to KN07AB 1549.57 km, KO85UT 6.97, KO85AA 130.20), the big square once per
+# band, the points times the squares
+clock 2026-06-06 10:00:00
+me UA3AA cq=16 itu=29 grid=KO85TS
+offered VHFCFO VHFVESKCUP
+contest VHFCFO proposed=001
+# a square and subsquare typed after the space bar take the worked country's field before
+# the checks, with a warning
+box KN added. Grid now: KN07AB | OK
+qso 144300 | CW | HA5AA | RcvNrText=1 GridSquareText=07AB   | 1550 | 100 |
+row GridSquare=KN07AB SentNR=1 MiscText=239
+qso 144300 | CW | UA3AB | RcvNrText=2 GridSquareText=KO85UT | 7    | 100 |
+qso 144300 | CW | UA3AC | RcvNrText=3 GridSquareText=KN07   |      |     | 6 character grid required!
+qso 144300 | CW | UA3AC | GridSquareText=KO85AA             |      |     | Missing Serial Number!
+qso 432100 | CW | UA3AC | RcvNrText=1 GridSquareText=KO85AA | 131  | 100 |
+row SentNR=1 MiscText=231
+qso 144300 | CW | UA3AD | RcvNrText=4 GridSquareText=KO85TS | 1    | 000 |
+row SentNR=3 MiscText=-
+qso 144300 | CW | UA3AB | RcvNrText=5 GridSquareText=KO85UT | 0    | D   |
+total points=1689 m1=3
+print lines=6
+printline    144300.00   CW UA3AA         599 001 KO85TS  HA5AA            599 001 KN07AB  KN07 1550
+printline    144300.00   CW UA3AA         599 003 KO85TS  UA3AD            599 004 KO85TS          1
+
+contest VHFVESKCUP proposed=001
+qso 144300 | CW | UA3AB | RcvNrText=1 GridSquareText=KO85UT | 7   | 100 |
+row Sect=KO85
+qso 144300 | CW | UA3AC | RcvNrText=2 GridSquareText=KO85AA | 131 | 000 |
+total points=138 m1=1
+print lines=3
+printline    144300.00   CW UA3AA         599 001 KO85TS  UA3AB            599 001 KO85UT  KO85    7
 )");
     EXPECT_TRUE(road.Stop());
 }

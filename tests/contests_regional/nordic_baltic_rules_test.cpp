@@ -16,10 +16,12 @@
 #include "contests/regional/c_makro_rtty.h"
 #include "contests/regional/c_nrau.h"
 #include "contests/regional/c_sylra.h"
+#include "contests/regional/c_vhf_cfo.h"
 #include "core/globals.h"
 #include "logdb/contact.h"
 #include "logdb/country.h"
 #include "logdb/country_file.h"
+#include "platform/msg_box.h"
 #include "tests/contests_dx/rules_harness.h"
 
 namespace {
@@ -305,6 +307,51 @@ TEST_F(NordicBalticRulesTest, NrauCabrilloAndPrintedLines) {
     EXPECT_EQ(Rules().CabrilloString(*c), QStringLiteral("LA1AB         599 JO59JW  SM5AA         579 JO59AA  "));
     EXPECT_EQ(Rules().GenericPrintString(*c),
               QStringLiteral("20261128 1010  28050.0 CW   LA1AB        599  JO59JW  SM5AA           579 JO59AA  JO59        57"));
+}
+
+// KO85TS to KN07AB 1549.57 km, KO85UT 6.97, KO85AA 130.20.
+TEST_F(NordicBalticRulesTest, VhfCfoScoresTheDistanceAndWantsSixCharacters) {
+    Run(R"(
+me UA3AA grid=KO85TS
+contest VHFCFO
+# a square and subsquare typed alone take the country's field on the space bar
+qso 10:00 | 144300 | CW | HA5AA | NR=1 GridSquare=07AB   | 1550 | 100 |
+qso 10:01 | 144300 | CW | UA3AB | NR=2 GridSquare=KO85UT | 7    | 100 |
+qso 10:02 | 144300 | CW | UA3AC | NR=3 GridSquare=KO85AA | 131  | 000 |
+qso 10:03 | 432100 | CW | UA3AC | NR=1 GridSquare=KO85AA | 131  | 100 |
+qso 10:04 | 144300 | CW | UA3AD | NR=4 GridSquare=KO85TS | 1    | 000 |
+# the serial first, whatever the grid
+qso 10:05 | 144300 | CW | UA3AE | NR=0 GridSquare=KO85   |      |     | Missing Serial Number!
+qso 10:05 | 144300 | CW | UA3AE | NR=5 GridSquare=KN07   |      |     | 6 character grid required!
+qso 10:05 | 144300 | CW | UA3AE | NR=5 GridSquare=KO85A  |      |     | 6 character grid required!
+qso 10:05 | 144300 | CW | UA3AE | NR=5 GridSquare=KO85ZZ |      |     | Wrong format grid. Format = AA##AA
+total points=1820 m1=3 score=5460
+)");
+    // Typed after the space bar, a short locator is completed before the checks, with one box.
+    Platform::MsgBoxRecorder::Clear();
+    auto late = Worked(QStringLiteral("HA5AB"), 144300, QStringLiteral("07AB"));
+    late->SetNR(6);
+    late->SetPoints(Rules().ComputePoints(*late));
+    EXPECT_EQ(Rules().QsoErrorString(*late), QString());
+    EXPECT_EQ(late->GridSquare(), QStringLiteral("KN07AB"));
+    EXPECT_EQ(late->Points(), 1550);
+    // The bearing follows the completed grid, not the one typed (geod: 238.7 degrees).
+    EXPECT_EQ(late->MiscText(), QStringLiteral("239"));
+    ASSERT_EQ(Platform::MsgBoxRecorder::Boxes().size(), 1u);
+    EXPECT_EQ(Platform::MsgBoxRecorder::Boxes().front().text, QStringLiteral("KN added. Grid now: KN07AB"));
+    EXPECT_EQ(Platform::MsgBoxRecorder::Boxes().front().title, QStringLiteral("Warning!"));
+    // The big square of a four-character locator comes from Sect alone.
+    auto four = Worked(QStringLiteral("UA3AF"), 144300, QStringLiteral("KO85"));
+    EXPECT_EQ(Rules().MultSqlString(*four), QStringLiteral("EXIT"));
+    auto six = Worked(QStringLiteral("UA3AF"), 144300, QStringLiteral("KO85AB"));
+    EXPECT_EQ(Rules().MultSqlString(*six), QStringLiteral("Sect = 'KO85'"));
+    EXPECT_EQ(six->Sect(), QStringLiteral("KO85"));
+    // Friday 22:00 to Sunday 16:00 for a log dated on the contest Saturday; no Cabrillo file.
+    const QDateTime saturday(QDate(2026, 6, 6), QTime(9, 0), Qt::UTC);
+    EXPECT_EQ(Rules().StartOfContest(saturday), QDateTime(QDate(2026, 6, 5), QTime(22, 0), Qt::UTC));
+    EXPECT_EQ(Rules().EndOfContest(saturday), QDateTime(QDate(2026, 6, 7), QTime(16, 0), Qt::UTC));
+    EXPECT_EQ(Rules().CabrilloFormat(), 0);
+    EXPECT_TRUE(Rules().IsQsoNumbersByBand());
 }
 
 }  // namespace
