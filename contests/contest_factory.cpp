@@ -93,6 +93,7 @@
 #include "contests/regional/c_nrau.h"
 #include "contests/regional/c_makro_rtty.h"
 #include "contests/regional/c_vhf_cfo.h"
+#include "contests/regional/c_vhf_reg1.h"
 #include "core/globals.h"
 #include "station/station.h"
 #include "core/status_trace.h"
@@ -566,6 +567,7 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("CNRAU"), &Make<CNRAU>},
         {QStringLiteral("CMAKRORTTY"), &Make<CMAKRORTTY>},
         {QStringLiteral("CVHFCFO"), &Make<CVHFCFO>},
+        {QStringLiteral("CVHFREG1"), &Make<CVHFREG1>},
     };
     return creators;
 }

@@ -40,9 +40,7 @@ void CVHFCFO::SpacePressed(Contact& contact, bool, QLineEdit*, QLineEdit*, QLine
 
 QString CVHFCFO::QsoErrorString(Contact& contact) {
     if (contact.NR() == 0) return QStringLiteral("Missing Serial Number!");
-    // The points and the bearing were worked out on the grid as typed: both follow the
-    // completed one.
-    if (VhfLocator::CompleteShortGrid(contact, Api().MyGridSquare())) contact.SetPoints(ComputePoints(contact));
+    VhfLocator::CompleteShortGrid(contact, Api().MyGridSquare());
     QString grid = contact.GridSquare();
     if (grid.size() != 6) return QStringLiteral("6 character grid required!");
     if (!Api().IsValidGrid(grid, 6)) return QStringLiteral("Wrong format grid. Format = AA##AA");

@@ -133,7 +133,8 @@ void PrefillGrid(Contact& contact, QLineEdit* gridBox, const QString& ownGrid) {
     }
     if (IsShortGrid(typed)) {
         put(field + typed.trimmed());
-        contact.SetPoints(DistancePoints(contact, ownGrid));
+        // The bearing follows the completed grid too, not the digits typed before.
+        contact.SetPoints(CorePoints(contact, ownGrid));
         return;
     }
     if (typed.isEmpty() && !field.isEmpty()) put(field);
@@ -146,7 +147,9 @@ bool CompleteShortGrid(Contact& contact, const QString& ownGrid) {
     if (field.isEmpty()) return false;
     const QString grid = field + typed.trimmed();
     contact.SetGridSquare(grid);
-    contact.SetPoints(DistancePoints(contact, ownGrid));
+    // The points were worked out on the digits alone before the check: points and bearing
+    // follow the completed grid.
+    contact.SetPoints(CorePoints(contact, ownGrid));
     MsgBox(grid.left(2) + QStringLiteral(" added. Grid now: ") + grid, vbOKOnly | vbCritical, QStringLiteral("Warning!"));
     return true;
 }

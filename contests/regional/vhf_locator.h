@@ -41,13 +41,15 @@ int CorePoints(Contact& contact, const QString& ownGrid);
 
 // The grid box's pre-fill when Space leaves the call field: the call history's locator when the
 // box holds only the country's field; the field in front of a typed square and subsquare (the
-// contact's points then follow the completed grid); the country's field in an empty box.
+// contact's points and bearing then follow the completed grid); the country's field in an
+// empty box.
 void PrefillGrid(Contact& contact, QLineEdit* gridBox, const QString& ownGrid);
 
 // A locator of four characters beginning with two digits: the square and subsquare alone.
 bool IsShortGrid(const QString& grid);
 // Before the checks of a contact: a short locator gets its country's field in front, the
-// points follow the new grid and a "Warning!" box tells the operator what was added. True when
+// points and the bearing (CorePoints) follow the new grid and a "Warning!" box tells the
+// operator what was added. True when
 // the grid was completed. Without an own grid nothing can be added for a country outside the
 // field table; the grid is then left as typed, without a box, for the length check to refuse.
 bool CompleteShortGrid(Contact& contact, const QString& ownGrid);

@@ -473,6 +473,18 @@ TEST_F(RegistrationTest, ANewDatabaseHoldsTheNationalContestsOfSixCountries) {
               }));
 }
 
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheLocatorContests) {
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                              "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                              "('VHFREG1', 'VHFHGOB', 'VHFNAC', 'VHFHELV26') order by Name"),
+              (QStringList{
+                  "VHFHELV26|VHF Helvetia 26|VHF-HELVETIA-26|BOTH|2|Sect|N/A|N/A|1|1|2.0",
+                  "VHFHGOB|VHF HB OB|VHF-HB-OB|BOTH|3|N/A|N/A|N/A|1|1|2.0",
+                  "VHFNAC|NAC|NAC|BOTH|2|SECT|N/A|N/A|1|1|2.0",
+                  "VHFREG1|VHF Region 1|VHF-REG-1|BOTH|2|N/A|N/A|N/A|1|1|2.0",
+              }));
+}
+
 TEST_F(RegistrationTest, ANewDatabaseHoldsTheBalticNordicAndRussianAreaContests) {
     EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
                               "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "

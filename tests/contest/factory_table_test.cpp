@@ -90,7 +90,8 @@ TEST_F(FactoryTest, ReportsKeysWithoutAClassYet) {
                              "WAECW", "WAESSB", "WAERTTY", "WAG", "DARC10M", "DARC10MDIG", "HELVETIA", "OKOMDX", "SPDX", "SPDXRTTY",
                              "XERTTY", "YV", "JIDXCW", "JIDXSSB", "ALLASIACW", "ALLASIASSB", "CVADXCW", "CVADXSSB", "JTDX", "JTDXRTTY", "HOLYLAND",
                              "PACC", "REFCW", "REFSSB", "UBACW", "UBASSB", "PORTUGAL", "ARIDX", "KINGEACW", "KINGEASSB",
-                             "BALTIC", "SYLRA", "MAKRORTTY", "NRAUCW", "NRAUSSB", "NRAU10M", "NRAUVHF", "VHFCFO", "VHFVESKCUP"})
+                             "BALTIC", "SYLRA", "MAKRORTTY", "NRAUCW", "NRAUSSB", "NRAU10M", "NRAUVHF", "VHFCFO", "VHFVESKCUP",
+                             "VHFREG1", "VHFHGOB", "VHFNAC", "VHFHELV26"})
         EXPECT_FALSE(missing.contains(key)) << key;
     for (const auto& k : SetupContests::FactoryKeys())
         EXPECT_EQ(SetupContests::IsClassBuilt(k.className), !missing.contains(k.key)) << k.key;

@@ -172,6 +172,8 @@ qso 144300 | CW | UA3AD | RcvNrText=4 GridSquareText=KO85TS | 1    | 000 |
 row SentNR=3 MiscText=-
 qso 144300 | CW | UA3AB | RcvNrText=5 GridSquareText=KO85UT | 0    | D   |
 total points=1689 m1=3
+# the logs go in printed: the Cabrillo export is refused
+cabrillo none
 print lines=6
 printline    144300.00   CW UA3AA         599 001 KO85TS  HA5AA            599 001 KN07AB  KN07 1550
 printline    144300.00   CW UA3AA         599 003 KO85TS  UA3AD            599 004 KO85TS          1

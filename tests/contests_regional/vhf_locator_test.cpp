@@ -140,9 +140,12 @@ TEST_F(VhfLocatorTest, SpaceFillsTheFieldThenTheRememberedLocator) {
 
 TEST_F(VhfLocatorTest, ShortLocatorCompletedWithOneWarning) {
     auto contact = Worked(QStringLiteral("HA5AA"), QStringLiteral("07AB"));
+    contact->SetMiscText(QStringLiteral("195"));
     ASSERT_TRUE(CompleteShortGrid(*contact, QStringLiteral("JN58TD")));
     EXPECT_EQ(contact->GridSquare(), QStringLiteral("KN07AB"));
     EXPECT_EQ(contact->Points(), 643);
+    // the bearing worked out on the digits alone is replaced
+    EXPECT_EQ(contact->MiscText(), QStringLiteral("098"));
     ASSERT_EQ(Platform::MsgBoxRecorder::Boxes().size(), 1u);
     const Platform::RecordedBox& box = Platform::MsgBoxRecorder::Boxes().front();
     EXPECT_EQ(box.text, QStringLiteral("KN added. Grid now: KN07AB"));

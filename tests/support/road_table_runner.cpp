@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "tests/support/program_driver.h"
+#include "tests/tools/contest_file_reader.h"
 
 namespace TestSupport {
 
@@ -906,6 +907,10 @@ void RoadTableRunner::Run(const QString& table) {
             goOn = Total(rest);
         } else if (word == QLatin1String("row")) {
             goOn = Row(rest);
+        } else if (word == QLatin1String("cabrillo") && rest.trimmed() == QLatin1String("none")) {
+            goOn = CabrilloRefused();
+        } else if (word == QLatin1String("edi")) {
+            goOn = Edi(rest);
         } else if (word == QLatin1String("cabrillo")) {
             goOn = Cabrillo(rest);
         } else if (word == QLatin1String("print")) {
@@ -951,6 +956,81 @@ bool RoadTableRunner::Stop() {
     if (!m_program) return true;
     const bool ended = m_program->Signal(SIGTERM);
     return ended && m_program->Process().exitStatus() == QProcess::NormalExit && m_program->Process().exitCode() == 0;
+}
+
+bool RoadTableRunner::CabrilloRefused() {
+    const QString path = QDir(m_home).absoluteFilePath(m_contest + QStringLiteral(".log"));
+    QFile::remove(path);
+    Menu(QStringLiteral("mnu_File"), QStringLiteral("mnu_FileExportCabrillo"));
+    bool refused = false;
+    for (int step = 0; step < 4 && !refused; ++step) {
+        if (!m_program->WaitFor([](const QJsonObject& s) { return !ProgramDriver::ModalClass(s).isEmpty(); })) break;
+        const QString text = ProgramDriver::ModalText(m_program->LastState());
+        if (text.contains(QStringLiteral("Would you like to rescore it?"))) {
+            m_program->Key(QStringLiteral("n"));
+        } else if (text.contains(QStringLiteral("Cabrillo not supported for this contest."))) {
+            refused = true;
+            m_program->Key(QStringLiteral("Return"));
+        } else {
+            ADD_FAILURE() << "the Cabrillo export asks: " << text.toStdString();
+            return false;
+        }
+        m_program->WaitFor([&](const QJsonObject& now) { return ProgramDriver::ModalText(now) != text; });
+    }
+    EXPECT_TRUE(refused) << "no refusal box";
+    EXPECT_FALSE(QFile::exists(path)) << "a refused export wrote " << path.toStdString();
+    return refused && EntryReady("the refused Cabrillo export");
+}
+
+bool RoadTableRunner::Edi(const QString& spec) {
+    const QStringList tokens = spec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QString band = tokens.value(0);
+    const auto o = Options(tokens.mid(1));
+    QDir home(m_home);
+    for (const QString& old : home.entryList({m_contest + QStringLiteral("*.edi")}, QDir::Files)) home.remove(old);
+    const QString path = home.absoluteFilePath(m_contest + QStringLiteral(".edi"));
+    m_program->Click(QStringLiteral("mnu_File"));
+    for (const char* item : {"mnu_FileExport", "mnu_FileExportREG1TESTByBand"}) {
+        const QString name = QString::fromLatin1(item);
+        const bool shown = m_program->WaitFor([&](const QJsonObject& s) {
+            for (const QJsonValue entry : s.value(QStringLiteral("menu")).toArray())
+                if (entry.toString().startsWith(name + QLatin1Char('='))) return true;
+            return false;
+        });
+        if (!shown) {
+            ADD_FAILURE() << "no menu item " << item;
+            return false;
+        }
+        m_program->Click(name);
+    }
+    int notes = 0;
+    if (!ExportBoxes(path, QStringLiteral("Export complete"), notes)) return false;
+    const QString bandPath = home.absoluteFilePath(m_contest + QLatin1Char('_') + band + QStringLiteral(".edi"));
+    if (!QFile::exists(bandPath)) {
+        ADD_FAILURE() << "no file " << bandPath.toStdString() << "; files: "
+                      << home.entryList({QStringLiteral("*.edi")}).join(QLatin1Char(' ')).toStdString();
+        return false;
+    }
+    const ContestFileReader::EdiFile edi = ContestFileReader::ReadEdi(bandPath.toStdString());
+    EXPECT_TRUE(edi.lineEndsCrLf) << "the EDI file's lines end in CR LF";
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        const std::string value = QString(it.value()).replace(QLatin1Char('_'), QLatin1Char(' ')).toStdString();
+        if (it.key() == QLatin1String("records")) {
+            EXPECT_EQ(std::to_string(edi.records.size()), value) << "records";
+            EXPECT_EQ(std::to_string(edi.declaredRecords), value) << "[QSORecords;N]";
+        } else if (it.key().startsWith(QLatin1String("record"))) {
+            const size_t n = size_t(it.key().mid(6).toInt());
+            std::string joined;
+            if (n >= 1 && n <= edi.records.size())
+                for (size_t i = 0; i < edi.records[n - 1].size(); ++i) joined += (i ? ";" : "") + edi.records[n - 1][i];
+            EXPECT_EQ(joined, value) << it.key().toStdString();
+        } else {
+            const auto found = edi.header.find(it.key().toStdString());
+            EXPECT_TRUE(found != edi.header.end()) << "no header line " << it.key().toStdString();
+            if (found != edi.header.end()) EXPECT_EQ(found->second, value) << it.key().toStdString();
+        }
+    }
+    return EntryReady("EDI export");
 }
 
 }  // namespace TestSupport

@@ -87,6 +87,14 @@
 //       before a "qso" (and before its "box" lines): that contact is stamped at that time of
 //       the program clock's day, the clock moving on to it just before Enter (instead of the
 //       operator's pace): the last second of an hour or a period.
+//   cabrillo none
+//       File > Generate Cabrillo File is refused: the box "Cabrillo not supported for this
+//       contest." comes up and is answered, and no Cabrillo file is written.
+//   edi 144 records=4 CQSOP=768 CWWLs=3;500;1 record2=260606;1400;DL3BB;1;59;;59;;;JO31AB;212;;;;
+//       File > Export > Export EDI to file by band (no rescore): the file of that band (MHz)
+//       read as a sponsor's reader takes it: records= counts its QSO records (and the count its
+//       [QSORecords;N] line declares), recordN= is the Nth record's fields joined by ";", any
+//       other name a header line of [REG1TEST;1] ("_" for a blank).
 //
 // The operator's pace: the dupe and multiplier checks compare a contact with those at least
 // two whole seconds older, so the program's clock moves on by kSecondsPerContact before each
@@ -223,6 +231,10 @@ private:
     QString m_stampAt;
     // The clock command before the next contact's Enter.
     QString ClockBeforeEnter();
+
+    // The "cabrillo none" and "edi" lines.
+    bool CabrilloRefused();
+    bool Edi(const QString& spec);
 };
 
 }  // namespace TestSupport
