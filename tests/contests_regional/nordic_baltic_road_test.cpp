@@ -60,6 +60,8 @@ qso 28000   | CW | SM5AC | GridSquareText=JO69AA |     |     | QSO on wrong band
 total points=578 m1=4
 cabrillo score=2578 qsos=4
 cabhead CONTEST: NRAU-VHF
+cabline LA1AB         599 JO59JW  LA2AA         599 JP40IT
+cabline LA1AB         599 JO59JW  SM5AA         599 JO69AA
 
 # CW: only the member countries, each with its district; 2 points, districts per band
 contest NRAUCW proposed=001_XX sent=001_OS
@@ -88,6 +90,7 @@ qso 3700 | LSB | OZ1AB | RcvNrText=2 SectionText=SJ | 2 | 100 |
 qso 3700 | LSB | TF3AA | RcvNrText=3 SectionText=HB | 2 | 100 |
 cabrillo score=18 qsos=3
 cabhead CONTEST: NRAU-SSB
+cabline LA1AB         59  003  HS   TF3AA         59  003  HB
 
 # Makrothen: the distance from the own square, doubled on 80 m, half as much again on
 # 40 m, even numbers kept and odd ones one up; 100 in the own square on any band
@@ -101,6 +104,7 @@ qso 14080 | RTTY | DL3AA | GridSquareText=JO50AB |      |     | Grid range is: A
 total points=4606 m1=0
 cabrillo score=4606 qsos=5
 cabhead CONTEST: MAKROTHEN-RTTY
+cabline LA1AB         599 JO59   DL1AA         599 JO50
 )");
     EXPECT_TRUE(road.Stop());
 }
@@ -123,6 +127,7 @@ qso 3550 | CW | YL2AA | RcvNrText=5 | 0  | D   |
 total points=31 m1=3
 cabrillo score=31 qsos=5
 cabhead CONTEST: BALTIC-CONTEST
+cabline DL1ABC        599 002    LY2AA         599 002
 
 # from inside: 2 across continents, 1 on the own one
 me ES1AA cq=15 itu=29
@@ -132,6 +137,7 @@ qso 3550 | CW | DL1AA | RcvNrText=2 | 1 | 000 |
 qso 3550 | CW | YL2AA | RcvNrText=3 | 1 | 100 |
 total points=4 m1=1
 cabrillo score=4 qsos=3
+cabline ES1AA         599 001    W1AW          599 001
 
 # SYLRA: 10 for an 88, 2 for a 73; countries per band and mode, never a maritime mobile
 me DL1ABC cq=14 itu=28
@@ -150,6 +156,8 @@ total points=36 m1=4
 # 36 x 4
 cabrillo score=144 qsos=6
 cabhead CONTEST: SYLRA
+cabline DL1ABC        599 88     LY2AA         599 73
+cabline DL1ABC        59  88     LY2AA         59  73
 
 # VHF CFO from Moscow: report, serial per band and six-character locator; the distance as
 # points (KO85TS to KN07AB 1549.57 km, KO85UT 6.97, KO85AA 130.20), the big square once per
