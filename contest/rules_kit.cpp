@@ -281,6 +281,16 @@ const QStringList& AsiaPacificCountries() {
     return countries;
 }
 
+const QStringList& NRAUCountries() {
+    static const QStringList countries = {"ES", "JW", "JX", "LA", "LY", "OH", "OH0", "OX", "OY", "OZ", "SM", "TF", "YL"};
+    return countries;
+}
+
+const QStringList& BalticCountries() {
+    static const QStringList countries = {"ES", "LY", "YL"};
+    return countries;
+}
+
 std::vector<FixedPrefixList> FixedCountryPrefixLists() {
     return {
         {QStringLiteral("the USA, Canada and Croatia"), {kUSA, kCanada, kCroatia}},
@@ -300,6 +310,8 @@ std::vector<FixedPrefixList> FixedCountryPrefixLists() {
         {QStringLiteral("the Asia-Pacific Sprint's countries"), AsiaPacificCountries()},
         {QStringLiteral("the RFC contests' countries"), {"4J", "ES", "LY", "YL", "EK", "ER", "EU", "EY", "EX", "EZ", "UA", "UA2", "UA9", "UK", "UN", "UR"}},
         {QStringLiteral("the Russian championships' and cup's stations"), {"UA", "UA2", "UA9", "R1MV", "R1FJ"}},
+        {QStringLiteral("the NRAU-Baltic member countries"), NRAUCountries()},
+        {QStringLiteral("the Baltic states"), BalticCountries()},
     };
 }
 

@@ -69,6 +69,10 @@ const QStringList& REFCountries();
 const QStringList& UBAEuropeanCountries();
 // The Asia-Pacific Sprint's countries as its rules name them (55).
 const QStringList& AsiaPacificCountries();
+// The member countries of the NRAU-Baltic contests (13; OH0 apart).
+const QStringList& NRAUCountries();
+// Estonia, Latvia and Lithuania.
+const QStringList& BalticCountries();
 // Every fixed list with its owner ("IsBARTG", "CDx UK", ...), so that one check finds a
 // prefix the country file no longer spells that way. A family's list of prefixes goes here.
 struct FixedPrefixList {

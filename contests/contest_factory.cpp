@@ -95,6 +95,11 @@
 #include "contests/regional/c_eqso.h"
 #include "contests/regional/c_ap_sprint.h"
 #include "contests/regional/c_ja_domestic.h"
+#include "contests/regional/c_baltic.h"
+#include "contests/regional/c_sylra.h"
+#include "contests/regional/c_nrau.h"
+#include "contests/regional/c_makro_rtty.h"
+#include "contests/regional/c_vhf_cfo.h"
 #include "contests/regional/c_vhf_reg1.h"
 #include "contests/regional/c_uksmg.h"
 #include "contests/regional/c_ddfm50.h"
@@ -590,6 +595,11 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("CHSCCW"), &Make<CHSCCW>},
         {QStringLiteral("CXMAS"), &Make<CXMAS>},
         {QStringLiteral("CCWJFMM"), &Make<CCWJFMM>},
+        {QStringLiteral("CBaltic"), &Make<CBaltic>},
+        {QStringLiteral("CSYLRA"), &Make<CSYLRA>},
+        {QStringLiteral("CNRAU"), &Make<CNRAU>},
+        {QStringLiteral("CMAKRORTTY"), &Make<CMAKRORTTY>},
+        {QStringLiteral("CVHFCFO"), &Make<CVHFCFO>},
         {QStringLiteral("CVHFREG1"), &Make<CVHFREG1>},
         {QStringLiteral("CUKSMG"), &Make<CUKSMG>},
         {QStringLiteral("CDDFM50"), &Make<CDDFM50>},

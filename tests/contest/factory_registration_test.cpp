@@ -560,4 +560,21 @@ TEST_F(RegistrationTest, ANewDatabaseHoldsFieldDayAndTheGridContests) {
               }));
 }
 
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheBalticNordicAndRussianAreaContests) {
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                              "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                              "('BALTIC', 'SYLRA', 'MAKRORTTY', 'NRAUCW', 'NRAUSSB', 'NRAU10M', 'NRAUVHF', 'VHFCFO', 'VHFVESKCUP') order by Name"),
+              (QStringList{
+                  "BALTIC|BALTIC|BALTIC-CONTEST|Both|3|CountryPrefix|N/A|N/A|1|1|2.0",
+                  "MAKRORTTY|MAKROTHEN RTTY|MAKROTHEN-RTTY|RTTY|2|N/A|N/A|N/A|1|1|2.0",
+                  "NRAU10M|NRAU 10M|NRAU-10M|BOTH|3|Sect|CountryPrefix|N/A|2|2|2.0",
+                  "NRAUCW|NRAU CW|NRAU-CW|CW|2|Sect|N/A|N/A|2|2|2.0",
+                  "NRAUSSB|NRAU SSB|NRAU-SSB|SSB|2|Sect|N/A|N/A|2|2|2.0",
+                  "NRAUVHF|NRAU VHF|NRAU-VHF|BOTH|3|Sect|CountryPrefix|N/A|2|2|2.0",
+                  "SYLRA|SYLRA|SYLRA|BOTH|3|CountryPrefix|N/A|N/A|1|0|2.0",
+                  "VHFCFO|VHF CFO|VHF-CFO|BOTH|2|N/A|N/A|N/A|1|1|2.0",
+                  "VHFVESKCUP|VHF VESK CUP|VHF-VESKCUP|BOTH|2|N/A|N/A|N/A|1|1|2.0",
+              }));
+}
+
 }  // namespace

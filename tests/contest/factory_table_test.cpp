@@ -94,7 +94,9 @@ TEST_F(FactoryTest, ReportsKeysWithoutAClassYet) {
                              "NAVAL", "CLARA", "APSCW", "APSSSB", "JADOMESTIC", "EQSO",
                              "VHFREG1", "VHFHGOB", "VHFNAC", "VHFHELV26", "UKSMG", "DDFM50", "REGIOVHF",
                              "RFCHAMPCW", "RFCHAMPSSB", "RUCUPRTTY", "ASRUCHAMP", "RCCCUP", "RFCCW", "RFCSSB", "RFCDIGI",
-                             "FD", "ARRLVHFJAN", "ARRLVHFJUN", "ARRLVHFSEP", "CQWWVHF", "ARRLUHFAUG", "TARAGRID", "BREVANT"})
+                             "FD", "ARRLVHFJAN", "ARRLVHFJUN", "ARRLVHFSEP", "CQWWVHF", "ARRLUHFAUG", "TARAGRID", "BREVANT",
+                             "BALTIC", "SYLRA", "MAKRORTTY", "NRAUCW", "NRAUSSB", "NRAU10M", "NRAUVHF", "VHFCFO", "VHFVESKCUP",
+                             "VHFREG1", "VHFHGOB", "VHFNAC", "VHFHELV26"})
         EXPECT_FALSE(missing.contains(key)) << key;
     for (const auto& k : SetupContests::FactoryKeys())
         EXPECT_EQ(SetupContests::IsClassBuilt(k.className), !missing.contains(k.key)) << k.key;

@@ -158,11 +158,14 @@ void RulesHarness::Run(const QString& table) {
                 else if (key == QLatin1String("RCV")) c->SetRCV(value);
                 else if (key == QLatin1String("SNT")) c->SetSNT(value);
                 else if (key == QLatin1String("MiscText")) c->SetMiscText(value);
-                else if (key == QLatin1String("GridSquare")) c->SetGridSquare(value);
+                else if (key == QLatin1String("GridSquare")) grid.setText(value);
                 else ADD_FAILURE() << "unknown exchange field " << key.toStdString();
             }
             // The road of the entry window: the space bar, the typed exchange, the check.
+            // The grid box writes the contact's grid as it is typed.
+            if (!grid.text().isEmpty()) c->SetGridSquare(grid.text());
             contest->SpacePressed(*c, false, &exchange, &section, &zone, &grid);
+            if (!grid.text().isEmpty()) c->SetGridSquare(grid.text().trimmed());
             c->SetZN(zone.text().toInt());
             c->SetSect(section.text().trimmed());
             c->SetExchange1(exchange.text().trimmed());

@@ -13,8 +13,8 @@
 //       time (HH:MM on the contest Saturday, or "yyyy-MM-dd HH:MM"), kHz, mode, call, the
 //       received exchange, expected points, multiplier flags m1 m2 m3 ("D" for a dupe), and
 //       the expected error (the contact is then refused and not logged). In the exchange,
-//       ZN, Sect and Exchange1 are typed into their boxes (the space bar fills empty ones);
-//       the others (NR, Power, RCV, SNT, SentNR, Name, MiscText, GridSquare) are set on the contact.
+//       ZN, Sect, Exchange1 and GridSquare are typed into their boxes (the space bar fills empty ones);
+//       the others (NR, Power, RCV, SNT, SentNR, Name, MiscText) are set on the contact.
 //   cab 14 / 05                             the last contact's sent / received exchange
 //   cab99 "DL1ABC        599 28    ..."     the last contact's Cabrillo tail
 //   total points=3 m1=1 m2=1 m3=0 score=6   sums over the log, and ComputeScore of them

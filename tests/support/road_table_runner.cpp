@@ -504,7 +504,7 @@ bool RoadTableRunner::Qso(const QStringList& columns) {
     const QStringList points = columns.value(4).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const QStringList flags = columns.value(5).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const QString status = QStringLiteral("StatusPanel1");
-    if (!MoveClock(QStringLiteral("+%1").arg(kSecondsPerContact))) return false;
+    if (!MoveClock(ClockBeforeEnter())) return false;
     m_program->Key(QStringLiteral("Return"));
     if (!refusal.isEmpty()) {
         const bool shown = WaitAnswering([&](const QJsonObject&) {
@@ -933,6 +933,8 @@ void RoadTableRunner::Run(const QString& table) {
                                << m_cabrilloQsos.join(QLatin1Char('\n')).toStdString();
         } else if (word == QLatin1String("again")) {
             m_enterAgain = true;
+        } else if (word == QLatin1String("at")) {
+            m_stampAt = rest.trimmed();
         } else if (word == QLatin1String("cabqtc")) {
             const QString text = line.mid(7);
             bool found = false;
@@ -951,6 +953,11 @@ void RoadTableRunner::Run(const QString& table) {
         if (!kQuiet.contains(word) && !NoBoxesLeft("the line")) return;
     }
     NoBoxesLeft("the end of the table");
+}
+
+QString RoadTableRunner::ClockBeforeEnter() {
+    if (m_stampAt.isEmpty()) return QStringLiteral("+%1").arg(kSecondsPerContact);
+    return QStringLiteral("until ") + std::exchange(m_stampAt, QString());
 }
 
 bool RoadTableRunner::Stop() {

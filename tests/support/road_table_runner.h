@@ -91,6 +91,10 @@
 //       right before a "qso" with a refusal (and before any "box" line): the refused contact
 //       is entered once more, as rules that correct a field and refuse once expect; with
 //       points given it must then be logged without a box.
+//   at 10:59:59
+//       before a "qso" (and before its "box" lines): that contact is stamped at that time of
+//       the program clock's day, the clock moving on to it just before Enter (instead of the
+//       operator's pace): the last second of an hour or a period.
 //   cabrillo none
 //       File > Generate Cabrillo File is refused: the box "Cabrillo not supported for this
 //       contest." comes up and is answered, and no Cabrillo file is written.
@@ -231,6 +235,10 @@ private:
     int m_rows = 1;
     QStringList m_printed;
     QString m_clock;
+    // The "at" line's time for the next contact ("" : the operator's pace).
+    QString m_stampAt;
+    // The clock command before the next contact's Enter.
+    QString ClockBeforeEnter();
 
     bool StatusLine(const QString& text);
     bool m_enterAgain = false;  // the next refused contact is entered once more
