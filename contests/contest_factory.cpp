@@ -88,6 +88,7 @@
 #include "contests/regional/c_arrl_sru.h"
 #include "contests/regional/c_na_sprint.h"
 #include "contests/regional/c_na_qso.h"
+#include "contests/regional/c_qso_party.h"
 #include "core/globals.h"
 #include "station/station.h"
 #include "core/status_trace.h"
@@ -537,6 +538,7 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("cArrlSru"), &Make<cArrlSru>},
         {QStringLiteral("CNASprint"), &Make<CNASprint>},
         {QStringLiteral("CNaQso"), &Make<CNaQso>},
+        {QStringLiteral("CQSOPartyNR"), &Make<CQSOPartyNR>},
         {QStringLiteral("CWAE"), &Make<CWAE>},
         {QStringLiteral("CWAG"), &Make<CWAG>},
         {QStringLiteral("CDARC10M"), &Make<CDARC10M>},
