@@ -689,7 +689,20 @@ TEST_F(QsoPartyEntryRulesTest, ExchangeTextsDupeConditionAndScore) {
     EXPECT_FALSE(Party(QStringLiteral("OH")).IsQsoNumbersByBand());
     log->SetOperatorCategory(QStringLiteral("SINGLE-OP"));
     EXPECT_FALSE(Party(QStringLiteral("CA")).IsQsoNumbersByBand());
-    EXPECT_TRUE(Party(QStringLiteral("OH")).SpecialInstructions().startsWith("Note: QSO parties can have unusual rules."));
+    EXPECT_EQ(Party(QStringLiteral("OH")).SpecialInstructions(),
+              "Note: QSO parties can have unusual rules.  Special point assigments \r\n"
+              "for specific stations, bonus points of any kind, \r\n"
+              "bonus mults of any kind, vhf rules, etc. have not been \r\n"
+              "implemented.  Please check your score and adjust for these special rules. ");
+    // The bonus-station list and how to change it.
+    gBonusStationCalls = QStringLiteral("W3A,W3A/M");
+    Platform::MsgBoxRecorder::Clear();
+    Party(QStringLiteral("PA")).CurrentBonusStationCalls();
+    ASSERT_EQ(Platform::MsgBoxRecorder::Boxes().size(), 1u);
+    EXPECT_EQ(Platform::MsgBoxRecorder::Boxes()[0].text,
+              "The current bonus station callsigns are: W3A,W3A/M\r\rTo update the bonus station callsigns enter "
+              "BONUS in the Entrywindow callsign box and press Enter.");
+    gBonusStationCalls.clear();
 }
 
 }  // namespace
