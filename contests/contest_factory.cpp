@@ -113,6 +113,7 @@
 #include "contests/regional/c_arrl_vhf.h"
 #include "contests/regional/c_tara_grid.h"
 #include "contests/regional/c_brevant.h"
+#include "contests/regional/c_qso_party.h"
 #include "core/globals.h"
 #include "station/station.h"
 #include "core/status_trace.h"
@@ -567,6 +568,7 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("CEQSO"), &Make<CEQSO>},
         {QStringLiteral("CAPSprint"), &Make<CAPSprint>},
         {QStringLiteral("CJADOMESTIC"), &Make<CJADOMESTIC>},
+        {QStringLiteral("CQSOPartyNR"), &Make<CQSOPartyNR>},
         {QStringLiteral("CWAE"), &Make<CWAE>},
         {QStringLiteral("CWAG"), &Make<CWAG>},
         {QStringLiteral("CDARC10M"), &Make<CDARC10M>},

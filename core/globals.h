@@ -74,6 +74,9 @@ inline QString gScoreSummaryBonusCalls;
 inline QString& gBonusStationCalls = gScoreSummaryBonusCalls;
 inline int gBonusStationQsos = 0;
 inline int gBonusPoints = 0;
+// A QSO party's one-time notice about its multi-party counties has been shown; cleared when a
+// database is opened.
+inline bool gQsoPartyNoticeShown = false;
 
 // Makers of the objects of subsystems that install them at start-up: the call stack, an
 // empty cluster spot and a fresh spot store. Unset, the station goes without them.

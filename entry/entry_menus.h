@@ -49,13 +49,9 @@ struct EntryMenuTargets {
     std::function<void(const QString& contestName, const QDateTime& startDate, const QString& databasePath,
                        int contestNr)>
         AddRecentContest;
-    // The QSO party's name of a recent-log entry.
-    std::function<QString(const QString& entry)> QSOPartyNameFor;
     // Networked-computer mode restarted after a log or database change.
     std::function<void(EntryWindow&)> RestartMultiUserMode;
     std::function<void(EntryWindow&)> ShowSentNr;
-    // The QSO-party rules show their one-time notices again.
-    std::function<void()> ResetQSOPartyNotices;
     // The packet window's function-key buttons, when that window is loaded.
     std::function<void()> PacketWindowLoadButtons;
     // The highest serial number sent for the radio in the current log.

@@ -55,6 +55,24 @@ bool SameFile(const QString& a, const QString& b) {
 
 QString RecentKey(int n) { return QStringLiteral("Recent Contest ") + QString::number(n); }
 
+// The party of a recent QSO-party log, read from the log's own database ("?" when that cannot be
+// read, "" for an entry without a log number). The database is opened only for reading and the
+// number is bound, so no text of the settings reaches the query.
+QString QSOPartyNameFor(const QString& entry) {
+    const QString nr = TovoLoggerCommon::RecentContestNr(entry);
+    if (!VB::IsNumeric(nr)) return QString();
+    try {
+        const QString path = TovoLoggerCommon::RecentContestDatabase(entry);
+        if (!QFileInfo::exists(path)) return QStringLiteral("?");
+        const auto db = DBInterface::Database::Open(path, DBInterface::Database::Access::ReadOnly);
+        const QVariant subType =
+            db->Scalar(QStringLiteral("select SubType from ContestInstance where ContestNr = ?"), {nr.toInt()});
+        return subType.isNull() ? QStringLiteral("?") : subType.toString();
+    } catch (const std::exception&) {
+        return QStringLiteral("?");
+    }
+}
+
 // Which option the log-type dialog opens with: 1 a new log, 2 an existing one.
 int gDialogOption = 1;
 
@@ -156,8 +174,8 @@ void EntryWindow::LoadRecentContests() {
             const QDateTime start = TovoLoggerCommon::RecentContestDate(entry);
             QString caption = QStringLiteral("&") + QString::number(n) + QLatin1Char(' ') + name + QStringLiteral(" (") +
                               start.toString(TovoLoggerCommon::ShortDateFormat()) + QLatin1Char(')');
-            if (name == QLatin1String("QSOPARTY") && gEntryMenuTargets.QSOPartyNameFor)
-                caption += QStringLiteral(" (") + gEntryMenuTargets.QSOPartyNameFor(entry) + QLatin1Char(')');
+            if (name == QLatin1String("QSOPARTY"))
+                caption += QStringLiteral(" (") + QSOPartyNameFor(entry) + QLatin1Char(')');
             const QString path = TovoLoggerCommon::RecentContestDatabase(entry);
             if (!SameFile(path, gDatabaseName)) caption += QStringLiteral(" in ") + path;
             item->setText(caption);
@@ -300,7 +318,7 @@ bool CheckOpenLog(EntryWindow& w) {
 
 void OpenDatabase(EntryWindow& w) {
     gSuspendRadioTimeout = true;
-    if (gEntryMenuTargets.ResetQSOPartyNotices) gEntryMenuTargets.ResetQSOPartyNotices();
+    gQsoPartyNoticeShown = false;
     DBInterface::OpenOtherDatabase(&w, QStringLiteral("Open Existing Database"));
     ContestChanged(w, gContestType, CurrentContestNr());
     RestartMultiUserModeIfRunning(w);

@@ -575,6 +575,15 @@ TEST_F(RegistrationTest, ANewDatabaseHoldsTheBalticNordicAndRussianAreaContests)
                   "VHFCFO|VHF CFO|VHF-CFO|BOTH|2|N/A|N/A|N/A|1|1|2.0",
                   "VHFVESKCUP|VHF VESK CUP|VHF-VESKCUP|BOTH|2|N/A|N/A|N/A|1|1|2.0",
               }));
+              }));
+}
+
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheStateQsoParties) {
+    // One row serves every party; the log's subtype names the party.
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                              "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name = "
+                              "'QSOPARTY'"),
+              (QStringList{"QSOPARTY|QSO Party|QSO-PARTY|Both|3|Sect|Mul|N/A|2|1|2.0"}));
 }
 
 }  // namespace

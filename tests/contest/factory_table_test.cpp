@@ -86,6 +86,7 @@ TEST_F(FactoryTest, ReportsKeysWithoutAClassYet) {
                              "RSGBJUBILE", "RSGBBERU",
                              "SSCW", "SSSSB", "RRCW", "RRSSB", "RRRTTY", "ARRL-SCR", "SPRINTCW", "SPRINTSSB", "SPRINTRTTY",
                              "SPRINTLADD", "SPRINTNS", "NAQPCW", "NAQPSSB", "NAQPRTTY",
+                             "QSOPARTY",
                              "DRESKRTTY", "ANARTSRTTY", "DRCGWWRTTY", "BARTGSRTTY",
                              "WAECW", "WAESSB", "WAERTTY", "WAG", "DARC10M", "DARC10MDIG", "HELVETIA", "OKOMDX", "SPDX", "SPDXRTTY",
                              "XERTTY", "YV", "JIDXCW", "JIDXSSB", "ALLASIACW", "ALLASIASSB", "CVADXCW", "CVADXSSB", "JTDX", "JTDXRTTY", "HOLYLAND",

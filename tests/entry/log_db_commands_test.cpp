@@ -345,4 +345,25 @@ TEST_F(LogDbCommandsTest, RecoveringATransactionLogNeedsAnEmptyDatabase) {
     EXPECT_TRUE(FileDialogRecorder::Requests().empty());
 }
 
+TEST_F(LogDbCommandsTest, RecentQsoPartyLogsNameTheirParty) {
+    // The party is read from the log's own database, whose name may hold a quote.
+    db->Execute("UPDATE ContestInstance SET ContestName = 'QSOPARTY', SubType = 'PA' WHERE ContestNR = 2");
+    const QString other = MakeTarget("o'brien.db");
+    auto target = DBInterface::Database::Open(other);
+    target->Execute("UPDATE ContestInstance SET ContestName = 'QSOPARTY', SubType = 'NEWE' WHERE ContestNR = 4");
+    target.reset();
+    SaveSetting("Recent Contest 1", "QSOPARTY:2023-01-01:" + current + ":2");
+    SaveSetting("Recent Contest 2", "QSOPARTY:2022-05-05:" + other + ":4");
+    SaveSetting("Recent Contest 3", "QSOPARTY:2022-05-05:" + DataFile("gone.db") + ":4");
+    SaveSetting("Recent Contest 4", "QSOPARTY:2022-05-05:" + other + ":9");
+    w->LoadRecentContests();
+    const QString day1 = QDateTime(QDate(2023, 1, 1), QTime(0, 0)).toString(QLocale().dateFormat(QLocale::ShortFormat));
+    const QString day2 = QDateTime(QDate(2022, 5, 5), QTime(0, 0)).toString(QLocale().dateFormat(QLocale::ShortFormat));
+    EXPECT_EQ(w->mnu_FileContests[0]->text(), "&1 QSOPARTY (" + day1 + ") (PA)");
+    EXPECT_EQ(w->mnu_FileContests[1]->text(), "&2 QSOPARTY (" + day2 + ") (NEWE) in " + other);
+    // A database that is gone, or holds no such log: "?".
+    EXPECT_EQ(w->mnu_FileContests[2]->text(), "&3 QSOPARTY (" + day2 + ") (?) in " + DataFile("gone.db"));
+    EXPECT_EQ(w->mnu_FileContests[3]->text(), "&4 QSOPARTY (" + day2 + ") (?) in " + other);
+}
+
 }  // namespace

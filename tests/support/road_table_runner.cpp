@@ -405,11 +405,6 @@ bool RoadTableRunner::NewLog(const QString& spec) {
     const auto o = Options(tokens.mid(1));
     m_contest = tokens.value(0);
     if (!ChooseLogType(m_contest)) return false;
-    if (o.contains(QStringLiteral("proposed")))
-        EXPECT_EQ(m_program->Text(QStringLiteral("SentExchange")).value(QStringLiteral("text")).toString(),
-                  o.value(QStringLiteral("proposed")))
-            << "the offered sent exchange";
-    if (o.contains(QStringLiteral("sent"))) FillBox(QStringLiteral("SentExchange"), o.value(QStringLiteral("sent")));
     for (auto it = o.begin(); it != o.end(); ++it) {
         if (it.key() == QLatin1String("sent") || it.key() == QLatin1String("proposed")) continue;
         m_program->Click(it.key());
@@ -422,6 +417,12 @@ bool RoadTableRunner::NewLog(const QString& spec) {
         m_program->WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().isEmpty(); });
         EXPECT_EQ(m_program->Text(it.key()).value(QStringLiteral("text")).toString(), it.value()) << it.key().toStdString();
     }
+    // Offered once the lists are chosen: a QSO party proposes by the party chosen.
+    if (o.contains(QStringLiteral("proposed")))
+        EXPECT_EQ(m_program->Text(QStringLiteral("SentExchange")).value(QStringLiteral("text")).toString(),
+                  o.value(QStringLiteral("proposed")))
+            << "the offered sent exchange";
+    if (o.contains(QStringLiteral("sent"))) FillBox(QStringLiteral("SentExchange"), o.value(QStringLiteral("sent")));
     m_program->Click(QStringLiteral("OkButton"));
     m_logBase = LastRow();
     // A box the opened log raises (its rules checking what was entered) is answered first.
@@ -572,8 +573,10 @@ bool RoadTableRunner::Qso(const QStringList& columns) {
         }
         EXPECT_EQ(row[0], call) << "row " << i + 1;
         const bool dupe = row[5] == QLatin1String("D");
-        EXPECT_EQ(row[1], points.value(i)) << "points, row " << i + 1;
-        EXPECT_EQ(dupe ? QStringLiteral("D") : row[2] + row[3] + row[4], flags.value(i)) << "flags, row " << i + 1;
+        // "-": not checked here (rules the table leaves to other tables).
+        if (points.value(i) != QLatin1String("-")) EXPECT_EQ(row[1], points.value(i)) << "points, row " << i + 1;
+        if (flags.value(i) != QLatin1String("-"))
+            EXPECT_EQ(dupe ? QStringLiteral("D") : row[2] + row[3] + row[4], flags.value(i)) << "flags, row " << i + 1;
     }
     return ready && allBoxes;
 }
@@ -943,6 +946,8 @@ void RoadTableRunner::Run(const QString& table) {
                                << m_cabrilloQtcs.join(QLatin1Char('\n')).toStdString();
         } else if (word == QLatin1String("status")) {
             goOn = StatusLine(rest);
+        } else if (word == QLatin1String("opendb")) {
+            goOn = OpenDatabaseAgain();
         } else {
             ADD_FAILURE() << "unknown table line";
         }
@@ -1052,6 +1057,28 @@ bool RoadTableRunner::Edi(const QString& spec) {
         }
     }
     return EntryReady("EDI export");
+}
+
+// The program's own database opened again through File > Open Database; the log dialog that
+// follows is confirmed as it stands. Announced boxes are answered wherever they come.
+bool RoadTableRunner::OpenDatabaseAgain() {
+    Menu(QStringLiteral("mnu_File"), QStringLiteral("mnu_FileOpen"));
+    if (!m_program->WaitFor([](const QJsonObject& s) { return IsModal(s, "QFileDialog"); })) {
+        ADD_FAILURE() << "File > Open Database showed no file dialog: "
+                      << ProgramDriver::ModalText(m_program->LastState()).toStdString();
+        return false;
+    }
+    ChooseFile(QDir(m_home).absoluteFilePath(QStringLiteral("ham.db")));
+    if (!WaitAnswering([](const QJsonObject& s) { return IsModal(s, "LogTypeSelectionDialog") && !IsAsking(s); })) {
+        ADD_FAILURE() << "no log dialog after File > Open Database: "
+                      << ProgramDriver::ModalText(m_program->LastState()).toStdString();
+        return false;
+    }
+    m_program->Click(QStringLiteral("OkButton"));
+    if (!Settle("File > Open Database")) return false;
+    m_kHz.clear();
+    m_mode.clear();
+    return EntryReady("File > Open Database");
 }
 
 }  // namespace TestSupport

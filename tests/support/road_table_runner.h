@@ -103,6 +103,10 @@
 //       read as a sponsor's reader takes it: records= counts its QSO records (and the count its
 //       [QSORecords;N] line declares), recordN= is the Nth record's fields joined by ";", any
 //       other name a header line of [REG1TEST;1] ("_" for a blank).
+//   opendb
+//       File > Open Database on the program's own database, its log dialog confirmed as it
+//       stands (the one-time notices of a database show again). In a "qso" line a "-" in place
+//       of the points or flags of a row leaves them unchecked.
 //
 // The operator's pace: the dupe and multiplier checks compare a contact with those at least
 // two whole seconds older, so the program's clock moves on by kSecondsPerContact before each
@@ -245,6 +249,8 @@ private:
     // The "cabrillo none" and "edi" lines.
     bool CabrilloRefused();
     bool Edi(const QString& spec);
+
+    bool OpenDatabaseAgain();
 };
 
 }  // namespace TestSupport
