@@ -575,7 +575,6 @@ TEST_F(RegistrationTest, ANewDatabaseHoldsTheBalticNordicAndRussianAreaContests)
                   "VHFCFO|VHF CFO|VHF-CFO|BOTH|2|N/A|N/A|N/A|1|1|2.0",
                   "VHFVESKCUP|VHF VESK CUP|VHF-VESKCUP|BOTH|2|N/A|N/A|N/A|1|1|2.0",
               }));
-              }));
 }
 
 TEST_F(RegistrationTest, ANewDatabaseHoldsTheStateQsoParties) {
