@@ -39,13 +39,19 @@ QString Unquote(const QString& text) {
 
 }  // namespace
 
+void RulesHarness::UseCountryFixtures(std::initializer_list<const char*> regionalFiles) {
+    const QString dir = qEnvironmentVariable("TOVO_SOURCE_DIR") + QStringLiteral("/tests/");
+    QStringList lines = CountryFile::ReadLines(dir + QStringLiteral("contests_dx/fixtures/countries.dat"));
+    for (const char* file : regionalFiles)
+        lines += CountryFile::ReadLines(dir + QStringLiteral("contests_regional/fixtures/") + QLatin1String(file));
+    CtyRowList rows;
+    CountryFile::LoadCountryLines(lines, rows);
+    CountryTables::SetCurrent(CountryTables::Build(rows.countries, rows.prefixes, rows.overrides));
+}
+
 void RulesHarness::SetUp() {
     LogDatabaseTest::SetUp();
-    CtyRowList rows;
-    CountryFile::LoadCountryLines(CountryFile::ReadLines(qEnvironmentVariable("TOVO_SOURCE_DIR") +
-                                                         QStringLiteral("/tests/contests_dx/fixtures/countries.dat")),
-                                  rows);
-    CountryTables::SetCurrent(CountryTables::Build(rows.countries, rows.prefixes, rows.overrides));
+    UseCountryFixtures({});
     station = std::make_unique<Station>();
     gStation = station.get();
     log = std::make_shared<ContestInstance>();

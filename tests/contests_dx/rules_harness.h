@@ -20,6 +20,7 @@
 //   total points=3 m1=1 m2=1 m3=0 score=6   sums over the log, and ComputeScore of them
 
 #include <QString>
+#include <initializer_list>
 #include <memory>
 
 #include "station/station.h"
@@ -43,6 +44,9 @@ protected:
 
     // Loads a contest by its registered name through the factory and table Contest.
     void LoadContest(const QString& name);
+    // The look-ups' countries: the worldwide test file and these files of
+    // tests/contests_regional/fixtures after it.
+    static void UseCountryFixtures(std::initializer_list<const char*> regionalFiles);
     // Sets the own station and log ("me" line without the leading word).
     void SetMe(const QString& spec);
     void AddLookup(const QString& type, const QString& abbreviation, const QString& key);

@@ -33,12 +33,7 @@ class ClubApRulesTest : public DxRulesTest::RulesHarness {
 protected:
     void SetUp() override {
         RulesHarness::SetUp();
-        const QString dir = qEnvironmentVariable("TOVO_SOURCE_DIR") + QStringLiteral("/tests/");
-        CtyRowList rows;
-        CountryFile::LoadCountryLines(CountryFile::ReadLines(dir + QStringLiteral("contests_dx/fixtures/countries.dat")) +
-                                          CountryFile::ReadLines(dir + QStringLiteral("contests_regional/fixtures/north_america.dat")),
-                                      rows);
-        CountryTables::SetCurrent(CountryTables::Build(rows.countries, rows.prefixes, rows.overrides));
+        UseCountryFixtures({"north_america.dat"});
         station->InitCountry();
     }
     template <class Rules>

@@ -45,12 +45,7 @@ class NordicBalticRulesTest : public DxRulesTest::RulesHarness {
 protected:
     void SetUp() override {
         RulesHarness::SetUp();
-        const QString dir = qEnvironmentVariable("TOVO_SOURCE_DIR") + QStringLiteral("/tests/");
-        CtyRowList rows;
-        CountryFile::LoadCountryLines(CountryFile::ReadLines(dir + QStringLiteral("contests_dx/fixtures/countries.dat")) +
-                                          CountryFile::ReadLines(dir + QStringLiteral("contests_regional/fixtures/nordic_baltic.dat")),
-                                      rows);
-        CountryTables::SetCurrent(CountryTables::Build(rows.countries, rows.prefixes, rows.overrides));
+        UseCountryFixtures({"nordic_baltic.dat"});
         station->InitCountry();
         m_savedWindow = RulesKit::gSessionWindow;
         m_savedMults = gMultsEverySession;

@@ -31,14 +31,7 @@ class QsoPartyEntryRulesTest : public DxRulesTest::RulesHarness {
 protected:
     void SetUp() override {
         RulesHarness::SetUp();
-        const QString dir = qEnvironmentVariable("TOVO_SOURCE_DIR") + QStringLiteral("/tests/");
-        CtyRowList rows;
-        CountryFile::LoadCountryLines(
-            CountryFile::ReadLines(dir + QStringLiteral("contests_dx/fixtures/countries.dat")) +
-                CountryFile::ReadLines(dir + QStringLiteral("contests_regional/fixtures/north_america.dat")) +
-                CountryFile::ReadLines(dir + QStringLiteral("contests_regional/fixtures/qso_party_islands.dat")),
-            rows);
-        CountryTables::SetCurrent(CountryTables::Build(rows.countries, rows.prefixes, rows.overrides));
+        UseCountryFixtures({"north_america.dat", "qso_party_islands.dat"});
         log->SetStartDate(QsoPartyEntryAt(QStringLiteral("2026-11-28 12:00")));
         gQsoPartyNoticeShown = false;
         gCallHistoryLookup = false;

@@ -26,12 +26,7 @@ class SixMetreRulesTest : public DxRulesTest::RulesHarness {
 protected:
     void SetUp() override {
         RulesHarness::SetUp();
-        const QString dir = qEnvironmentVariable("TOVO_SOURCE_DIR") + QStringLiteral("/tests/");
-        CtyRowList rows;
-        CountryFile::LoadCountryLines(CountryFile::ReadLines(dir + QStringLiteral("contests_dx/fixtures/countries.dat")) +
-                                          CountryFile::ReadLines(dir + QStringLiteral("contests_regional/fixtures/vhf_countries.dat")),
-                                      rows);
-        CountryTables::SetCurrent(CountryTables::Build(rows.countries, rows.prefixes, rows.overrides));
+        UseCountryFixtures({"vhf_countries.dat"});
         station->InitCountry();
     }
     template <class Rules>

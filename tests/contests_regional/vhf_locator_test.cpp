@@ -23,12 +23,7 @@ class VhfLocatorTest : public DxRulesTest::RulesHarness {
 protected:
     void SetUp() override {
         RulesHarness::SetUp();
-        const QString dir = qEnvironmentVariable("TOVO_SOURCE_DIR") + QStringLiteral("/tests/");
-        CtyRowList rows;
-        CountryFile::LoadCountryLines(CountryFile::ReadLines(dir + QStringLiteral("contests_dx/fixtures/countries.dat")) +
-                                          CountryFile::ReadLines(dir + QStringLiteral("contests_regional/fixtures/vhf_countries.dat")),
-                                      rows);
-        CountryTables::SetCurrent(CountryTables::Build(rows.countries, rows.prefixes, rows.overrides));
+        UseCountryFixtures({"vhf_countries.dat"});
         Platform::MsgBoxRecorder::Clear();
     }
     std::shared_ptr<Contact> Worked(const QString& call, const QString& grid = {}) {
