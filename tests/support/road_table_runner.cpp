@@ -401,11 +401,6 @@ bool RoadTableRunner::NewLog(const QString& spec) {
     const auto o = Options(tokens.mid(1));
     m_contest = tokens.value(0);
     if (!ChooseLogType(m_contest)) return false;
-    if (o.contains(QStringLiteral("proposed")))
-        EXPECT_EQ(m_program->Text(QStringLiteral("SentExchange")).value(QStringLiteral("text")).toString(),
-                  o.value(QStringLiteral("proposed")))
-            << "the offered sent exchange";
-    if (o.contains(QStringLiteral("sent"))) FillBox(QStringLiteral("SentExchange"), o.value(QStringLiteral("sent")));
     for (auto it = o.begin(); it != o.end(); ++it) {
         if (it.key() == QLatin1String("sent") || it.key() == QLatin1String("proposed")) continue;
         m_program->Click(it.key());
@@ -418,6 +413,12 @@ bool RoadTableRunner::NewLog(const QString& spec) {
         m_program->WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().isEmpty(); });
         EXPECT_EQ(m_program->Text(it.key()).value(QStringLiteral("text")).toString(), it.value()) << it.key().toStdString();
     }
+    // Offered once the lists are chosen: a QSO party proposes by the party chosen.
+    if (o.contains(QStringLiteral("proposed")))
+        EXPECT_EQ(m_program->Text(QStringLiteral("SentExchange")).value(QStringLiteral("text")).toString(),
+                  o.value(QStringLiteral("proposed")))
+            << "the offered sent exchange";
+    if (o.contains(QStringLiteral("sent"))) FillBox(QStringLiteral("SentExchange"), o.value(QStringLiteral("sent")));
     m_program->Click(QStringLiteral("OkButton"));
     m_logBase = LastRow();
     // A box the opened log raises (its rules checking what was entered) is answered first.
@@ -567,8 +568,10 @@ bool RoadTableRunner::Qso(const QStringList& columns) {
         }
         EXPECT_EQ(row[0], call) << "row " << i + 1;
         const bool dupe = row[5] == QLatin1String("D");
-        EXPECT_EQ(row[1], points.value(i)) << "points, row " << i + 1;
-        EXPECT_EQ(dupe ? QStringLiteral("D") : row[2] + row[3] + row[4], flags.value(i)) << "flags, row " << i + 1;
+        // "-": not checked here (rules the table leaves to other tables).
+        if (points.value(i) != QLatin1String("-")) EXPECT_EQ(row[1], points.value(i)) << "points, row " << i + 1;
+        if (flags.value(i) != QLatin1String("-"))
+            EXPECT_EQ(dupe ? QStringLiteral("D") : row[2] + row[3] + row[4], flags.value(i)) << "flags, row " << i + 1;
     }
     return ready && allBoxes;
 }
@@ -928,6 +931,8 @@ void RoadTableRunner::Run(const QString& table) {
             for (const QString& q : m_cabrilloQtcs) found = found || q.contains(text);
             EXPECT_TRUE(found) << "no QTC: line holds \"" << text.toStdString() << "\"; lines:\n"
                                << m_cabrilloQtcs.join(QLatin1Char('\n')).toStdString();
+        } else if (word == QLatin1String("opendb")) {
+            goOn = OpenDatabaseAgain();
         } else {
             ADD_FAILURE() << "unknown table line";
         }
@@ -944,6 +949,28 @@ bool RoadTableRunner::Stop() {
     if (!m_program) return true;
     const bool ended = m_program->Signal(SIGTERM);
     return ended && m_program->Process().exitStatus() == QProcess::NormalExit && m_program->Process().exitCode() == 0;
+}
+
+// The program's own database opened again through File > Open Database; the log dialog that
+// follows is confirmed as it stands. Announced boxes are answered wherever they come.
+bool RoadTableRunner::OpenDatabaseAgain() {
+    Menu(QStringLiteral("mnu_File"), QStringLiteral("mnu_FileOpen"));
+    if (!m_program->WaitFor([](const QJsonObject& s) { return IsModal(s, "QFileDialog"); })) {
+        ADD_FAILURE() << "File > Open Database showed no file dialog: "
+                      << ProgramDriver::ModalText(m_program->LastState()).toStdString();
+        return false;
+    }
+    ChooseFile(QDir(m_home).absoluteFilePath(QStringLiteral("ham.db")));
+    if (!WaitAnswering([](const QJsonObject& s) { return IsModal(s, "LogTypeSelectionDialog") && !IsAsking(s); })) {
+        ADD_FAILURE() << "no log dialog after File > Open Database: "
+                      << ProgramDriver::ModalText(m_program->LastState()).toStdString();
+        return false;
+    }
+    m_program->Click(QStringLiteral("OkButton"));
+    if (!Settle("File > Open Database")) return false;
+    m_kHz.clear();
+    m_mode.clear();
+    return EntryReady("File > Open Database");
 }
 
 }  // namespace TestSupport

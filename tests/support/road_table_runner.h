@@ -83,6 +83,10 @@
 //       line a contact.
 //   printline 20260905 1300    14025.00   CW  DL1ABC/P
 //       some line of the last printed log holds this text (blanks as written).
+//   opendb
+//       File > Open Database on the program's own database, its log dialog confirmed as it
+//       stands (the one-time notices of a database show again). In a "qso" line a "-" in place
+//       of the points or flags of a row leaves them unchecked.
 //
 // The operator's pace: the dupe and multiplier checks compare a contact with those at least
 // two whole seconds older, so the program's clock moves on by kSecondsPerContact before each
@@ -215,6 +219,8 @@ private:
     int m_rows = 1;
     QStringList m_printed;
     QString m_clock;
+
+    bool OpenDatabaseAgain();
 };
 
 }  // namespace TestSupport
