@@ -110,6 +110,12 @@ cabline W4AA          599 DAVI   K4XX          599 SHEL
 cabline W4AA          599 WILL   K4XX          599 SHEL
 cabline W4AA          599 SUMN   K4XX          599 SHEL
 cabline W4AA          59  SUMN   K4BON         59  DAVI
+# File > Open Database: the contest change empties the list; set again, it shows again
+opendb
+answer K4BON
+command BONUS
+box The current bonus station callsigns are: K4BON | OK
+qso 14025 | CW | K4ZZ | Exchange1Text=KNOX | 3 | 100 |
 )");
     EXPECT_TRUE(road.Stop());
 }
