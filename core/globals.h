@@ -77,6 +77,8 @@ inline int gBonusPoints = 0;
 // A QSO party's one-time notice about its multi-party counties has been shown; cleared when a
 // database is opened.
 inline bool gQsoPartyNoticeShown = false;
+// The QSO party's bonus-station calls have been shown once; cleared when a database is opened.
+inline bool gBonusCallsShown = false;
 
 // Makers of the objects of subsystems that install them at start-up: the call stack, an
 // empty cluster spot and a fresh spot store. Unset, the station goes without them.

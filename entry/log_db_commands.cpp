@@ -319,6 +319,7 @@ bool CheckOpenLog(EntryWindow& w) {
 void OpenDatabase(EntryWindow& w) {
     gSuspendRadioTimeout = true;
     gQsoPartyNoticeShown = false;
+    gBonusCallsShown = false;
     DBInterface::OpenOtherDatabase(&w, QStringLiteral("Open Existing Database"));
     ContestChanged(w, gContestType, CurrentContestNr());
     RestartMultiUserModeIfRunning(w);

@@ -405,7 +405,11 @@ bool RoadTableRunner::NewLog(const QString& spec) {
     const auto o = Options(tokens.mid(1));
     m_contest = tokens.value(0);
     if (!ChooseLogType(m_contest)) return false;
-    for (auto it = o.begin(); it != o.end(); ++it) {
+    // A QSO party's state sets the category lists the other boxes choose from: it goes first.
+    QStringList lists = o.keys();
+    if (lists.removeOne(QStringLiteral("SectionCombo"))) lists.prepend(QStringLiteral("SectionCombo"));
+    for (const QString& list : lists) {
+        const auto it = o.find(list);
         if (it.key() == QLatin1String("sent") || it.key() == QLatin1String("proposed")) continue;
         m_program->Click(it.key());
         m_program->WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().contains(QStringLiteral("class")); });
