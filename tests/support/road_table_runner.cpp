@@ -242,9 +242,15 @@ bool RoadTableRunner::EntryReady(const char* after) {
     EXPECT_TRUE(ready && RoadTableIsEntryReady(s)) << after << ": the entry window is not ready: "
                                           << ProgramDriver::ActiveClass(s).toStdString();
     if (!ready || !RoadTableIsEntryReady(s)) return false;
-    if (ProgramDriver::FocusName(s) != QLatin1String("CallSign")) m_program->Click(QStringLiteral("CallSign"));
-    const bool inCall =
-        m_program->WaitFor([](const QJsonObject& now) { return ProgramDriver::FocusName(now) == QLatin1String("CallSign"); });
+    // A box that has just closed hands the focus back to the box it came from once its window
+    // is active again, which on a loaded machine can come after a click on the call field: the
+    // operator then clicks again.
+    bool inCall = ProgramDriver::FocusName(s) == QLatin1String("CallSign");
+    for (int click = 0; click < 10 && !inCall; ++click) {
+        m_program->Click(QStringLiteral("CallSign"));
+        inCall = m_program->WaitFor(
+            [](const QJsonObject& now) { return ProgramDriver::FocusName(now) == QLatin1String("CallSign"); }, 1000);
+    }
     EXPECT_TRUE(inCall) << after << ": focus " << ProgramDriver::FocusName(m_program->LastState()).toStdString();
     return inCall;
 }
