@@ -118,6 +118,7 @@
 #include "contests/regional/c_euhfc.h"
 #include "contests/regional/c_pabeker.h"
 #include "contests/regional/c_ubaon.h"
+#include "contests/regional/c_nrrl.h"
 #include "core/globals.h"
 #include "station/station.h"
 #include "core/status_trace.h"
@@ -623,6 +624,7 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("CEUHFC"), &Make<CEUHFC>},
         {QStringLiteral("CPABEKER"), &Make<CPABEKER>},
         {QStringLiteral("CUBAON"), &Make<CUBAON>},
+        {QStringLiteral("CNRRL"), &Make<CNRRL>},
     };
     return creators;
 }

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+#include "contest/contest_instance.h"
 #include "contest/contest_plugin_api.h"
 #include "core/globals.h"
 #include "core/mode.h"
@@ -178,9 +179,10 @@ QString CUBAON::GenericPrintString(Contact& contact) {
     return line;
 }
 
-QString CUBAON::DefaultContestExchange(ContestInstance&) {
+QString CUBAON::DefaultContestExchange(ContestInstance& log) {
     if (!IsMeON()) return QStringLiteral("001");
-    return IsUBAWINTER() ? QStringLiteral("Section") : QStringLiteral("001 Section");
+    // File > New asks for the log type chosen there, before it is the current contest.
+    return log.ContestName() == QLatin1String("UBAWINTER") ? QStringLiteral("Section") : QStringLiteral("001 Section");
 }
 
 QString CUBAON::FrameText(Contact&) {

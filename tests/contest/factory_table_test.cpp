@@ -99,7 +99,8 @@ TEST_F(FactoryTest, ReportsKeysWithoutAClassYet) {
                              "BALTIC", "SYLRA", "MAKRORTTY", "NRAUCW", "NRAUSSB", "NRAU10M", "NRAUVHF", "VHFCFO", "VHFVESKCUP",
                              "VHFREG1", "VHFHGOB", "VHFNAC", "VHFHELV26",
                              "EUSCW", "EUSSSB", "EUHFC", "KVP", "PABEKERCW", "PABEKERSSB",
-                             "UBAON", "UBASPRING", "UBAWINTER"})
+                             "UBAON", "UBASPRING", "UBAWINTER",
+                             "NRRLVINTER", "NRRLFYLKE"})
         EXPECT_FALSE(missing.contains(key)) << key;
     for (const auto& k : SetupContests::FactoryKeys())
         EXPECT_EQ(SetupContests::IsClassBuilt(k.className), !missing.contains(k.key)) << k.key;

@@ -90,4 +90,56 @@ qso 3550 | CW | F1AA  | RcvNrText=1 SectionText=5  |   |     | Only ON stations 
     EXPECT_TRUE(road.Stop());
 }
 
+TEST_F(NationalRoadTest, TheNorwegianAndSpanishContests) {
+    TestSupport::RoadTableRunner road(home.path());
+    road.Run(R"(
+clock 2026-11-07 09:20:00
+me LA1ABC cq=14 itu=18 grid=JO59JW
+offered NRRLVINTER NRRLFYLKE
+# FYLKE: two points a contact; the county of the call's suffix once a band in each two-hour
+# session from 07:00, which the log sets up through the sent-report box (the box is emptied
+# once the plan is read, so the sessions show in the dupes and multipliers); the county sent
+# is the one received last, the log's own at first
+contest NRRLFYLKE proposed=Fylke sent=BUS
+at 09:30:00
+qso 3550 | CW | LA2AB/A | MiscText=OSL | 2 | 100 |
+row Exchange1=BUS Sect=OSL MiscText=OSL
+qso 3550 | CW | LA3AB/B | MiscText=OST | 2 | 100 |
+row Exchange1=OSL Sect=OST
+qso 3550 | CW | LA2AB/A | MiscText=OSL | 0 | D   |
+qso 3550 | CW | SM5AA   | MiscText=OSL |   |     | Only LA, JX, JW stations can be worked.
+qso 3550 | CW | LA5AB/E | MiscText=XYZ |   |     | Not a valid Fylke
+# the session from 11:00 holds its first second: OSL counts anew at 11:00 and not at 11:30
+at 11:00:00
+qso 3550 | CW | LA6AB/A | MiscText=OSL | 2 | 100 |
+at 11:30:00
+qso 3550 | CW | LA7AB/A | MiscText=OSL | 2 | 000 |
+total points=8 m1=3
+# 8 x 3
+cabrillo score=24 qsos=5
+cabhead CONTEST: NRRLFYLKE
+cabline LA1ABC        599 BUS  LA2AB/A       599 OSL
+print lines=6
+printline 20261107 0930     3550.00   CW LA1ABC        599 BUS   LA2AB/A          599  OSL  OSL    2
+
+# VINTER: serial and four-character locator, the locator once a band; the own square is none
+contest NRRLVINTER proposed=001
+qso 3550 | CW | LA2AB | RcvNrText=1 GridSquareText=JP50 | 2 | 100 |
+row Sect=JP50 NR=1 SentNR=1
+qso 3550 | CW | LA3AB | RcvNrText=5 GridSquareText=JP50 | 2 | 000 |
+qso 3550 | CW | LA4AB | RcvNrText=7 GridSquareText=JO59 | 2 | 000 |
+qso 3550 | CW | LA5AB | RcvNrText=2 GridSquareText=IP90 |   |     | Wrong Grid! Valid Grids: JO, JP, JQ, KQ, IQ and KP
+qso 3550 | CW | LA5AB | GridSquareText=JP60             |   |     | Missing Serial Number!
+qso 7010 | CW | LA5AB | RcvNrText=3 GridSquareText=JP60 | 2 | 100 |
+total points=8 m1=2
+# 8 x 2
+cabrillo score=16 qsos=4
+cabhead CONTEST: NRRLVINTER
+cabline LA1ABC        599 JO59  001    LA2AB         599 JP50    001
+print lines=5
+printline      3550.00   CW LA1ABC        599 001 JO59  LA2AB            599 001 JP50    JP50    2
+)");
+    EXPECT_TRUE(road.Stop());
+}
+
 }  // namespace
