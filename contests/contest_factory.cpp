@@ -119,6 +119,7 @@
 #include "contests/regional/c_pabeker.h"
 #include "contests/regional/c_ubaon.h"
 #include "contests/regional/c_nrrl.h"
+#include "contests/regional/c_cncw.h"
 #include "core/globals.h"
 #include "station/station.h"
 #include "core/status_trace.h"
@@ -625,6 +626,7 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("CPABEKER"), &Make<CPABEKER>},
         {QStringLiteral("CUBAON"), &Make<CUBAON>},
         {QStringLiteral("CNRRL"), &Make<CNRRL>},
+        {QStringLiteral("CCNCW"), &Make<CCNCW>},
     };
     return creators;
 }

@@ -13,7 +13,7 @@ namespace {
 
 class NationalRoadTest : public TestSupport::RoadTableTest {};
 
-TEST_F(NationalRoadTest, TheDutchAndBelgianContests) {
+TEST_F(NationalRoadTest, TheDutchBelgianAndNorwegianContests) {
     TestSupport::RoadTableRunner road(home.path());
     road.Run(R"(
 clock 2026-11-07 10:00:00
@@ -86,14 +86,9 @@ cabhead CONTEST: UBA-WINTER
 cabline DL1ABC        599  001      F1AA          599  012
 contest UBASPRING proposed=001 sent=001
 qso 3550 | CW | F1AA  | RcvNrText=1 SectionText=5  |   |     | Only ON stations allowed
-)");
-    EXPECT_TRUE(road.Stop());
-}
 
-TEST_F(NationalRoadTest, TheNorwegianAndSpanishContests) {
-    TestSupport::RoadTableRunner road(home.path());
-    road.Run(R"(
-clock 2026-11-07 09:20:00
+# the next Saturday in Norway
+clock 2026-11-14 09:20:00
 me LA1ABC cq=14 itu=18 grid=JO59JW
 offered NRRLVINTER NRRLFYLKE
 # FYLKE: two points a contact; the county of the call's suffix once a band in each two-hour
@@ -120,7 +115,7 @@ cabrillo score=24 qsos=5
 cabhead CONTEST: NRRLFYLKE
 cabline LA1ABC        599 BUS  LA2AB/A       599 OSL
 print lines=6
-printline 20261107 0930     3550.00   CW LA1ABC        599 BUS   LA2AB/A          599  OSL  OSL    2
+printline 20261114 0930     3550.00   CW LA1ABC        599 BUS   LA2AB/A          599  OSL  OSL    2
 
 # VINTER: serial and four-character locator, the locator once a band; the own square is none
 contest NRRLVINTER proposed=001
@@ -138,6 +133,36 @@ cabhead CONTEST: NRRLVINTER
 cabline LA1ABC        599 JO59  001    LA2AB         599 JP50    001
 print lines=5
 printline      3550.00   CW LA1ABC        599 001 JO59  LA2AB            599 001 JP50    JP50    2
+)");
+    EXPECT_TRUE(road.Stop());
+}
+
+TEST_F(NationalRoadTest, TheSpanishContests) {
+    TestSupport::RoadTableRunner road(home.path());
+    road.Run(R"(
+# CNCW from Madrid: a point a Spanish contact; the province and the district once a band,
+# never the own; a mobile station scores but counts nothing
+clock 2026-11-07 16:30:00
+me EA4ABC cq=14 itu=37
+offered CNCW
+contest CNCW sent=M
+qso 7020 | CW | EA1AA   | SectionText=O  | 1 | 110 |
+row Sect=O Exchange1=EA1
+qso 7020 | CW | EA3AA   | SectionText=B  | 1 | 110 |
+qso 7020 | CW | EA4BB   | SectionText=TO | 1 | 100 |
+qso 7020 | CW | EA4CC   | SectionText=M  | 1 | 000 |
+qso 7020 | CW | EA1BB/M | SectionText=LU | 1 | 000 |
+qso 7020 | CW | EA6AA   | SectionText=IB | 1 | 110 |
+# the province a station sent comes back by the space bar
+qso 7020 | CW | EA1AA   |                | 0 | D   |
+row Sect=O
+qso 7020 | CW | EA5AA   | SectionText=XX |   |     | Missing/Invalid Section!
+qso 7020 | CW | DL1AA   | SectionText=M  |   |     | Only EA stations allowed!
+total points=6 m1=4 m2=3
+# 6 x (4 + 3)
+cabrillo score=42 qsos=7
+cabhead CONTEST: CNCW
+cabline EA4ABC        599 M      EA1AA         599 O
 )");
     EXPECT_TRUE(road.Stop());
 }

@@ -10,6 +10,7 @@
 #include "contest/contest_instance.h"
 #include "contest/contest_plugin_api.h"
 #include "contest/i_contest.h"
+#include "contests/regional/c_cncw.h"
 #include "contests/regional/c_nrrl.h"
 #include "core/globals.h"
 #include "logdb/contact.h"
@@ -191,6 +192,41 @@ TEST_F(NorwaySpainRulesTest, NrrlPrintedAndCabrilloLines) {
     EXPECT_EQ(Rules().GenericPrintString(*v), head + " 007" + " JO59" + tail);
     v->SetSentNR(1234);
     EXPECT_EQ(Rules().GenericPrintString(*v), head + "1234" + " JO59" + tail);
+}
+
+TEST_F(NorwaySpainRulesTest, CncwCountsProvincesAndDistrictsButNeverTheOwn) {
+    Run(R"(
+me EA4ABC sent=M
+contest CNCW
+lookup CNCW O=O B=B TO=TO M=M LU=LU IB=IB SMR=SMR OVI=O
+# a point a Spanish contact; the province once a band, the district (EA1 to EA9) once a band
+qso 16:10 | 7020 | CW | EA1AA   | Sect=O   | 1 | 110 |
+cab M / O
+qso 16:11 | 7020 | CW | EA3AA   | Sect=B   | 1 | 110 |
+# the own district, then the own province
+qso 16:12 | 7020 | CW | EA4BB   | Sect=TO  | 1 | 100 |
+qso 16:13 | 7020 | CW | EA4CC   | Sect=M   | 1 | 000 |
+# a mobile station scores but counts nothing
+qso 16:14 | 7020 | CW | EA1BB/M | Sect=LU  | 1 | 000 |
+qso 16:15 | 7020 | CW | EA6AA   | Sect=IB  | 1 | 110 |
+# a known abbreviation becomes its key; a section of no district is no district
+qso 16:16 | 3550 | CW | EA1CC   | Sect=OVI | 1 | 110 |
+cab M / O
+qso 16:17 | 7020 | CW | EA0JC   | Sect=SMR | 1 | 100 |
+qso 16:18 | 7020 | CW | EA5AA   | Sect=XX  |   |     | Missing/Invalid Section!
+qso 16:18 | 7020 | CW | DL1AA   | Sect=M   |   |     | Only EA stations allowed!
+total points=8 m1=6 m2=4 score=80
+)");
+    const struct {
+        const char* province;
+        const char* district;
+    } cases[] = {{"O", "EA1"}, {"Z", "EA2"}, {"T", "EA3"}, {"M", "EA4"}, {"V", "EA5"}, {"IB", "EA6"},
+                 {"SE", "EA7"}, {"TF", "EA8"}, {"ML", "EA9"}, {"SMR", ""}, {"m", ""}};
+    for (const auto& k : cases)
+        EXPECT_EQ(CCNCW::District(QString::fromLatin1(k.province)), QString::fromLatin1(k.district)) << k.province;
+    auto dl = At(QStringLiteral("DL1AA"), QTime(16, 20));
+    EXPECT_FALSE(Rules().IsWorkable(*dl));
+    EXPECT_EQ(Rules().ComputePoints(*dl), 0);
 }
 
 }  // namespace
