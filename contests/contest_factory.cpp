@@ -120,6 +120,7 @@
 #include "contests/regional/c_ubaon.h"
 #include "contests/regional/c_nrrl.h"
 #include "contests/regional/c_cncw.h"
+#include "contests/regional/c_cme.h"
 #include "core/globals.h"
 #include "station/station.h"
 #include "core/status_trace.h"
@@ -627,6 +628,7 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("CUBAON"), &Make<CUBAON>},
         {QStringLiteral("CNRRL"), &Make<CNRRL>},
         {QStringLiteral("CCNCW"), &Make<CCNCW>},
+        {QStringLiteral("CCME"), &Make<CCME>},
     };
     return creators;
 }

@@ -613,8 +613,9 @@ TEST_F(RegistrationTest, ANewDatabaseHoldsTheNationalContestsOfTheLowCountriesNo
 TEST_F(RegistrationTest, ANewDatabaseHoldsTheNorwegianAndSpanishContests) {
     EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
                               "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
-                              "('NRRLVINTER', 'NRRLFYLKE', 'CNCW') order by Name"),
+                              "('NRRLVINTER', 'NRRLFYLKE', 'CNCW', 'CME') order by Name"),
               (QStringList{
+                  "CME|CME|CME|SSB|2|Sect|N/A|N/A|1|1|2.0",
                   "CNCW|CNCW|CNCW|CW|3|Sect|MiscText|N/A|1|1|2.0",
                   "NRRLFYLKE|NRRL FYLKE|NRRLFYLKE|CW|2|Sect|N/A|N/A|1|1|2.0",
                   "NRRLVINTER|NRRL VINTER|NRRLVINTER|BOTH|3|N/A|N/A|N/A|1|1|2.0",

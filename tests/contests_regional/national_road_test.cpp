@@ -140,11 +140,35 @@ printline      3550.00   CW LA1ABC        599 001 JO59  LA2AB            599 001
 TEST_F(NationalRoadTest, TheSpanishContests) {
     TestSupport::RoadTableRunner road(home.path());
     road.Run(R"(
+# CME from Madrid on its fixed date: a point a contact; the INE code of a Spanish station once
+# a band; a station outside Spain sends a serial number and counts no multiplier
+clock 2008-08-14 18:30:00
+me EA4ABC cq=14 itu=37
+offered CME CNCW
+contest CME proposed=18145 sent=28079
+qso 14250 | USB | EA1AA | Exchange1Text=33044 | 1 | 100 |
+row Sect=33044
+qso 14250 | USB | EA3AA | Exchange1Text=08019 | 1 | 100 |
+qso 7050  | LSB | EA3AB | Exchange1Text=08019 | 1 | 100 |
+qso 14250 | USB | EA3AC | Exchange1Text=08019 | 1 | 000 |
+qso 14250 | USB | DL1AA | Exchange1Text=12    | 1 | 000 |
+row Exchange1=12 Sect=
+qso 14250 | USB | EA5AA | Exchange1Text=52002 |   |     | Missing/Invalid INE!
+qso 14250 | USB | EA5AA | Exchange1Text=1001  |   |     | Missing/Invalid INE!
+qso 14250 | USB | F1AA  | Exchange1Text=12A   |   |     | Only numbers allowed
+qso 14250 | USB | F1AA  |                     |   |     | Serial number needed
+# the INE code a station sent comes back by the space bar
+qso 14250 | USB | EA1AA |                     | 0 | D   |
+row Sect=33044
+total points=5 m1=3
+# 5 x 3
+cabrillo score=15 qsos=6
+cabhead CONTEST: CME
+cabline EA4ABC        59  28079  EA1AA         59  33044
+
 # CNCW from Madrid: a point a Spanish contact; the province and the district once a band,
 # never the own; a mobile station scores but counts nothing
 clock 2026-11-07 16:30:00
-me EA4ABC cq=14 itu=37
-offered CNCW
 contest CNCW sent=M
 qso 7020 | CW | EA1AA   | SectionText=O  | 1 | 110 |
 row Sect=O Exchange1=EA1

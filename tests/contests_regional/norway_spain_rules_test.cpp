@@ -10,6 +10,7 @@
 #include "contest/contest_instance.h"
 #include "contest/contest_plugin_api.h"
 #include "contest/i_contest.h"
+#include "contest/log_items.h"
 #include "contests/regional/c_cncw.h"
 #include "contests/regional/c_nrrl.h"
 #include "core/globals.h"
@@ -227,6 +228,63 @@ total points=8 m1=6 m2=4 score=80
     auto dl = At(QStringLiteral("DL1AA"), QTime(16, 20));
     EXPECT_FALSE(Rules().IsWorkable(*dl));
     EXPECT_EQ(Rules().ComputePoints(*dl), 0);
+}
+
+TEST_F(NorwaySpainRulesTest, CmeCountsTheIneCodesOfSpanishStations) {
+    Run(R"(
+me EA4ABC sent=28079
+contest CME
+# a point a contact; the INE code of a Spanish station once a band
+qso 18:30 | 14250 | USB | EA1AA | Exchange1=33044 | 1 | 100 |
+cab 28079 / 33044
+qso 18:31 | 14250 | USB | EA6AA | Exchange1=01001 | 1 | 100 |
+qso 18:32 | 14250 | USB | EA8AA | Exchange1=52001 | 1 | 100 |
+qso 18:33 | 14250 | USB | EA9AA | Exchange1=33044 | 1 | 000 |
+qso 18:34 | 7050  | LSB | EA9AA | Exchange1=33044 | 1 | 100 |
+qso 18:35 | 14250 | USB | EA5AA | Exchange1=52002 |   |     | Missing/Invalid INE!
+qso 18:35 | 14250 | USB | EA5AA | Exchange1=1001  |   |     | Missing/Invalid INE!
+qso 18:35 | 14250 | USB | EA5AA | Exchange1=01000 |   |     | Missing/Invalid INE!
+# a station outside Spain sends a serial number and is no multiplier
+qso 18:35 | 14250 | USB | F1AA  | Exchange1=12A   |   |     | Only numbers allowed
+qso 18:35 | 14250 | USB | F1AA  |                 |   |     | Serial number needed
+qso 18:36 | 14250 | USB | F1AA  | Exchange1=12    | 1 | 000 |
+cab 28079 / 12
+total points=6 m1=4 score=24
+)");
+    auto f = At(QStringLiteral("F1AA"), QTime(18, 40));
+    f->SetExchange1(QStringLiteral("12"));
+    EXPECT_EQ(Rules().SpotInfo(*f), QString());
+    EXPECT_EQ(Rules().MultSqlString(*f), QString());
+    auto ea = At(QStringLiteral("EA1AA"), QTime(18, 40));
+    ea->SetSect(QStringLiteral("33044"));
+    EXPECT_EQ(Rules().SpotInfo(*ea), QStringLiteral("33044"));
+    // The contest's date is fixed, whatever the log's.
+    EXPECT_EQ(Rules().StartOfContest(QDateTime(QDate(2026, 11, 28), QTime(10, 0), Qt::UTC)),
+              QDateTime(QDate(2008, 8, 14), QTime(18, 0), Qt::UTC));
+    EXPECT_EQ(Rules().EndOfContest(QDateTime(QDate(2026, 11, 28), QTime(10, 0), Qt::UTC)),
+              QDateTime(QDate(2008, 8, 15), QTime(18, 0), Qt::UTC));
+    auto columns = [this](bool entry) {
+        LogItems items;
+        if (entry)
+            Rules().EntryWindowInfo(items);
+        else
+            Rules().LogInfo(items);
+        QStringList names;
+        for (int i = 1; i <= items.Count(); ++i) names << items.item(i).Name() + " " + QString::number(items.item(i).Width());
+        return names.join(QStringLiteral(", "));
+    };
+    EXPECT_EQ(columns(false), QStringLiteral("TS 1500, Callsign 1200, Freq 900, Mode 500, SNT 500, RCV 500, Exchange1 600, "
+                                             "IsMultiplier1 400, Points 500"));
+    EXPECT_EQ(columns(true), QStringLiteral("SNTText 450, RCVText 450, Exchange1Text 700"));
+    EXPECT_EQ(Rules().DefaultContestExchange(*log), QStringLiteral("18145"));
+    // From abroad: the serial number is sent, and shown in its own columns.
+    SetMe(QStringLiteral("DL1ABC sent=001"));
+    f->SetSentNR(7);
+    EXPECT_EQ(Rules().SentExch(*f), QStringLiteral("007"));
+    EXPECT_EQ(Rules().DefaultContestExchange(*log), QStringLiteral("001"));
+    EXPECT_EQ(columns(false), QStringLiteral("TS 1500, Callsign 1200, Freq 900, Mode 400, SNT 500, SentNR 400, RCV 500, "
+                                             "Exchange1 600, Sect 600, IsMultiplier1 400, Points 500"));
+    EXPECT_EQ(columns(true), QStringLiteral("SNTText 450, SntNrText 600, RCVText 450, Exchange1Text 700"));
 }
 
 }  // namespace
