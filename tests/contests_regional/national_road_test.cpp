@@ -86,6 +86,25 @@ cabhead CONTEST: UBA-WINTER
 cabline DL1ABC        599  001      F1AA          599  012
 contest UBASPRING proposed=001 sent=001
 qso 3550 | CW | F1AA  | RcvNrText=1 SectionText=5  |   |     | Only ON stations allowed
+contest UBAON proposed=001 sent=001
+qso 3550 | CW | ON5AA | RcvNrText=1 SectionText=ALT | 3 | 100 |
+qso 3550 | CW | F1AA  | RcvNrText=2 SectionText=ALT |   |     | Only ON stations allowed
+qso 3550 | CW | ON6AA | RcvNrText=2 SectionText=ALT | 3 | 000 |
+total points=6 m1=1
+cabrillo score=6 qsos=2
+
+# winter from Belgium: the section of a Belgian, the serial of a foreign station, whose country
+# counts; File > New offers the section alone
+me ON4ABC cq=14 itu=27
+contest UBAWINTER proposed=Section sent=ACC
+qso 3550 | CW | ON5AA | SectionText=ALT | 3 | 100 |
+qso 3550 | CW | DL1AA | SectionText=12  | 3 | 010 |
+row Sect=12
+qso 3550 | CW | F1AA  | SectionText=7   | 3 | 010 |
+total points=9 m1=1 m2=2
+# 9 x (1 + 2)
+cabrillo score=27 qsos=3
+cabline ON4ABC        599  001 ACC  ON5AA         599  ALT
 
 # the next Saturday in Norway
 clock 2026-11-14 09:20:00
