@@ -14,8 +14,6 @@
 #include "platform/msg_box.h"
 #include "radio/radio_interface.h"
 
-using namespace DigitalMMTYIo;
-using namespace MmttyMessages;
 
 namespace {
 
@@ -106,12 +104,12 @@ MmttyControl& MmttyAdapter::Engine() const {
     return *m_control;
 }
 
-int& MmttyAdapter::SwitchBits() { return m_windowNr == 1 ? gMMTTYSwitchBits1 : gMMTTYSwitchBits2; }
-bool& MmttyAdapter::AfcOn() { return m_windowNr == 1 ? gMMTTYAfcOn1 : gMMTTYAfcOn2; }
-bool& MmttyAdapter::NetOn() { return m_windowNr == 1 ? gMMTTYNetOn1 : gMMTTYNetOn2; }
-bool& MmttyAdapter::RevOn() { return m_windowNr == 1 ? gMMTTYRevOn1 : gMMTTYRevOn2; }
-double& MmttyAdapter::CaptionFrequency() { return m_windowNr == 1 ? gCaptionFrequency1 : gCaptionFrequency2; }
-int MmttyAdapter::PrevSwitchBits() const { return m_windowNr == 1 ? m_prevSwitchBits : gMMTTYPrevBits2; }
+int& MmttyAdapter::SwitchBits() { return m_windowNr == 1 ? DigitalMMTYIo::gMMTTYSwitchBits1 : DigitalMMTYIo::gMMTTYSwitchBits2; }
+bool& MmttyAdapter::AfcOn() { return m_windowNr == 1 ? DigitalMMTYIo::gMMTTYAfcOn1 : DigitalMMTYIo::gMMTTYAfcOn2; }
+bool& MmttyAdapter::NetOn() { return m_windowNr == 1 ? DigitalMMTYIo::gMMTTYNetOn1 : DigitalMMTYIo::gMMTTYNetOn2; }
+bool& MmttyAdapter::RevOn() { return m_windowNr == 1 ? DigitalMMTYIo::gMMTTYRevOn1 : DigitalMMTYIo::gMMTTYRevOn2; }
+double& MmttyAdapter::CaptionFrequency() { return m_windowNr == 1 ? DigitalMMTYIo::gCaptionFrequency1 : DigitalMMTYIo::gCaptionFrequency2; }
+int MmttyAdapter::PrevSwitchBits() const { return m_windowNr == 1 ? m_prevSwitchBits : DigitalMMTYIo::gMMTTYPrevBits2; }
 
 QString MmttyAdapter::CommandLine(const QString& path, const QString& windowSize, bool onTop) {
     QString line = path;
@@ -145,7 +143,7 @@ bool MmttyAdapter::AcquireEngine() {
         if (m_control) Connect();
     }
     if (m_control) return true;
-    TovoLoggerCommon::StatusBarMessage(MmttyNotAvailableText(), false, false, m_windowNr);
+    TovoLoggerCommon::StatusBarMessage(DigitalMMTYIo::MmttyNotAvailableText(), false, false, m_windowNr);
     return false;
 }
 
@@ -162,12 +160,12 @@ bool MmttyAdapter::StartEngine(const QString& commandLine) {
     engine.SetConnected(true);
     UpdateMMTTYCaption();
     m_initRetries = 0;
-    engine.PostMmttyMessage(kRegister, engine.hWnd());
-    engine.PostMmttyMessage(kAfterRegister, 0);
+    engine.PostMmttyMessage(MmttyMessages::kRegister, engine.hWnd());
+    engine.PostMmttyMessage(MmttyMessages::kAfterRegister, 0);
     m_host.LoadRTTYini();
     m_loaded = 1;
     if (m_windowNr == 1) MMTTYAFCSetup();
-    if (m_host.IsGiveMMTTYHelp()) engine.PostMmttyMessage(kRegister, engine.hWnd());
+    if (m_host.IsGiveMMTTYHelp()) engine.PostMmttyMessage(MmttyMessages::kRegister, engine.hWnd());
     return true;
 }
 
@@ -180,7 +178,7 @@ void MmttyAdapter::ReleaseEngine() {
 }
 
 void MmttyAdapter::ExitMMTTY() {
-    if (m_control) m_control->PostMmttyMessage(kExit, 0);
+    if (m_control) m_control->PostMmttyMessage(MmttyMessages::kExit, 0);
     m_loaded = 0;
 }
 
@@ -194,7 +192,7 @@ void MmttyAdapter::CloseMMTTY() {
 }
 
 void MmttyAdapter::SetupMMTTY() {
-    if (m_control) m_control->PostMmttyMessage(kOpenSetup, 0);
+    if (m_control) m_control->PostMmttyMessage(MmttyMessages::kOpenSetup, 0);
 }
 
 void MmttyAdapter::mnusetupmmtty_Click() {
@@ -210,32 +208,32 @@ void MmttyAdapter::mnusetupmmtty_Click() {
 
 void MmttyAdapter::SetMMTTYSwitch(int action, int bits, int bit) {
     if (!m_control) return;
-    if (action == 0) m_control->PostMmttyMessage(kSwitches, bits | bit);
-    else if (action == 1) m_control->PostMmttyMessage(kSwitches, bits & ~bit);
+    if (action == 0) m_control->PostMmttyMessage(MmttyMessages::kSwitches, bits | bit);
+    else if (action == 1) m_control->PostMmttyMessage(MmttyMessages::kSwitches, bits & ~bit);
 }
 
 void MmttyAdapter::MMTTYAFCWithCQ(int action) {
     int& word = SwitchBits();
     if (action == 0) {
-        word |= kAfcBit;
-        if (m_control) m_control->PostMmttyMessage(kSwitches, word);
+        word |= MmttyMessages::kAfcBit;
+        if (m_control) m_control->PostMmttyMessage(MmttyMessages::kSwitches, word);
         AfcOn() = true;
     } else if (action == 1 && AfcOn()) {
-        word &= ~kAfcBit;
-        if (m_control) m_control->PostMmttyMessage(kSwitches, word);
+        word &= ~MmttyMessages::kAfcBit;
+        if (m_control) m_control->PostMmttyMessage(MmttyMessages::kSwitches, word);
     }
 }
 
 void MmttyAdapter::MMTTYAFCSetup() {
     CommonWithVemb::Guard(QStringLiteral("DigitalMMTYIo"), "MMTTYAFCSetup", [&] {
-        const MmttyIniSwitches ini = ReadMmttyIniSwitches(m_host.MmttyPath());
+        const DigitalMMTYIo::MmttyIniSwitches ini = DigitalMMTYIo::ReadMmttyIniSwitches(m_host.MmttyPath());
         AfcOn() = ini.afc;
         NetOn() = ini.net;
         RevOn() = ini.rev;
         int& word = SwitchBits();
-        if (ini.afc) word |= kAfcBit;
-        if (ini.net) word |= kNetBit;
-        if (ini.rev) word |= kRevBit;
+        if (ini.afc) word |= MmttyMessages::kAfcBit;
+        if (ini.net) word |= MmttyMessages::kNetBit;
+        if (ini.rev) word |= MmttyMessages::kRevBit;
     });
 }
 
@@ -253,7 +251,7 @@ void MmttyAdapter::FldigiLockCtrl_Click() {
 
 void MmttyAdapter::FldigiRevCtrl_Click() {
     Handle("FldigiRevCtrl_Click", false, [&] {
-        if (m_control) m_control->PostMmttyMessage(kHamDefault, 0);
+        if (m_control) m_control->PostMmttyMessage(MmttyMessages::kHamDefault, 0);
     });
 }
 
@@ -267,7 +265,7 @@ QString MmttyAdapter::CheckForProfiles(QString& message) {
     for (int profile = 1; profile <= 8; ++profile) {
         const QString macro = QStringLiteral("{PROFILE%1}").arg(profile);
         if (!message.contains(macro, Qt::CaseInsensitive)) continue;
-        if (m_control) m_control->PostMmttyMessage(kSelectProfile, profile - 1);
+        if (m_control) m_control->PostMmttyMessage(MmttyMessages::kSelectProfile, profile - 1);
         message.remove(macro, Qt::CaseInsensitive);
     }
     TovoLoggerCommon::TraceLine(QStringLiteral("Profile Change Started "), TovoLoggerCommon::kTraceDigital);
@@ -298,8 +296,8 @@ void MmttyAdapter::MMTTYtimer_Timer() {
 void MmttyAdapter::XMMR_Connected() {
     Handle("XMMR_Connected", false, [&] {
         MmttyControl& engine = Engine();
-        engine.PostMmttyMessage(kConnectedAck, 1);
-        if (m_host.IsGiveMMTTYHelp()) engine.PostMmttyMessage(kConnectedAck, 1);
+        engine.PostMmttyMessage(MmttyMessages::kConnectedAck, 1);
+        if (m_host.IsGiveMMTTYHelp()) engine.PostMmttyMessage(MmttyMessages::kConnectedAck, 1);
         m_connected = true;
         if (m_windowNr == 2) UpdateMMTTYCaption();
         RadioInterface* active = m_host.ActiveRadio();
@@ -308,7 +306,7 @@ void MmttyAdapter::XMMR_Connected() {
                           m_host.PortType());
         m_engineWindow =
             engine.EngineWindow(m_windowNr == 1 ? QStringLiteral("RTTY Engine 1") : QStringLiteral("RTTY Engine 2"));
-        if (IsMmttyVersionOutdated(engine.VersionText()))
+        if (DigitalMMTYIo::IsMmttyVersionOutdated(engine.VersionText()))
             MsgBox(QStringLiteral("The version of MMTTY that you are running is outdated.\r\n"
                                   "It is suggested that you visit the MMTTY website and download\r\n"
                                   "the most current version of MMTTY as there have been changes\r\n"
@@ -378,7 +376,7 @@ bool MmttyAdapter::BackToReceive() {
     m_host.EndStepM();
     const auto hamDefault = [&] {
         if (!m_hamDefaultAfterTx) return;
-        if (m_control) m_control->PostMmttyMessage(kHamDefault, 0);
+        if (m_control) m_control->PostMmttyMessage(MmttyMessages::kHamDefault, 0);
         m_hamDefaultAfterTx = false;
     };
     RadioInterface* active = m_host.ActiveRadio();
@@ -448,7 +446,7 @@ void MmttyAdapter::KickStep() {
         if (!m_control) return;
         if (m_retryActive && m_control->IsStarting() && m_kick >= 0) {
             m_host.SetCaption(QStringLiteral(" Retrying... Invoking Kick #%1 Try #%2").arg(m_initRetries).arg(m_kick));
-            m_control->PostMmttyMessage(kRegister, m_control->hWnd());
+            m_control->PostMmttyMessage(MmttyMessages::kRegister, m_control->hWnd());
             --m_kick;
             m_retryTimer.start(kMmttyKickIntervalMs);
             return;
@@ -509,17 +507,17 @@ void MmttyAdapter::XMMR_Value(int) {}
 void MmttyAdapter::XMMR_Switches(int word) {
     Handle("XMMR_Switches", false, [&] {
         int& bits = SwitchBits();
-        (m_windowNr == 1 ? m_prevSwitchBits : gMMTTYPrevBits2) = bits;
+        (m_windowNr == 1 ? m_prevSwitchBits : DigitalMMTYIo::gMMTTYPrevBits2) = bits;
         const int changed = bits ^ word;
         bits = word;
         // A changed switch takes MMTTY's state: a flag loaded from the settings that disagreed
         // with the word would otherwise be turned the wrong way.
-        if (changed & kAfcBit) {
-            AfcOn() = (word & kAfcBit) != 0;
+        if (changed & MmttyMessages::kAfcBit) {
+            AfcOn() = (word & MmttyMessages::kAfcBit) != 0;
             m_host.ColourButton(MmttyButton::Afc, AfcOn() ? MmttyColour::PaleGreen : MmttyColour::ButtonFace);
         }
-        if (changed & kNetBit) NetOn() = (word & kNetBit) != 0;
-        if (changed & kRevBit) RevOn() = (word & kRevBit) != 0;
+        if (changed & MmttyMessages::kNetBit) NetOn() = (word & MmttyMessages::kNetBit) != 0;
+        if (changed & MmttyMessages::kRevBit) RevOn() = (word & MmttyMessages::kRevBit) != 0;
         if (m_windowNr == 2) {
             CommonWithVemb::SaveSetting(QStringLiteral("MMTTYAFC2"), AfcOn());
             TovoLoggerCommon::TraceLine(QStringLiteral("Profile Changed"), TovoLoggerCommon::kTraceDigital);

@@ -19,7 +19,6 @@
 #include "tests/support/fake_entry_window.h"
 #include "tests/support/program_state_fixture.h"
 
-using namespace DigitalMMTYIo;
 
 namespace {
 
@@ -153,9 +152,9 @@ protected:
         ProgramStateTest::TearDown();
     }
     static void ResetMmttyGlobals() {
-        gMMTTYSwitchBits1 = gMMTTYSwitchBits2 = gMMTTYPrevBits2 = 0;
-        gMMTTYAfcOn1 = gMMTTYAfcOn2 = gMMTTYNetOn1 = gMMTTYNetOn2 = gMMTTYRevOn1 = gMMTTYRevOn2 = false;
-        gCaptionFrequency1 = gCaptionFrequency2 = 0;
+        DigitalMMTYIo::gMMTTYSwitchBits1 = DigitalMMTYIo::gMMTTYSwitchBits2 = DigitalMMTYIo::gMMTTYPrevBits2 = 0;
+        DigitalMMTYIo::gMMTTYAfcOn1 = DigitalMMTYIo::gMMTTYAfcOn2 = DigitalMMTYIo::gMMTTYNetOn1 = DigitalMMTYIo::gMMTTYNetOn2 = DigitalMMTYIo::gMMTTYRevOn1 = DigitalMMTYIo::gMMTTYRevOn2 = false;
+        DigitalMMTYIo::gCaptionFrequency1 = DigitalMMTYIo::gCaptionFrequency2 = 0;
     }
     // An adapter of window nr whose engine has been started.
     RecordingMmttyControl& Started(int nr) {
@@ -168,9 +167,9 @@ protected:
         host.captions.clear();
         return *c;
     }
-    bool& Afc(int nr) { return nr == 1 ? gMMTTYAfcOn1 : gMMTTYAfcOn2; }
-    bool& Net(int nr) { return nr == 1 ? gMMTTYNetOn1 : gMMTTYNetOn2; }
-    bool& Rev(int nr) { return nr == 1 ? gMMTTYRevOn1 : gMMTTYRevOn2; }
+    bool& Afc(int nr) { return nr == 1 ? DigitalMMTYIo::gMMTTYAfcOn1 : DigitalMMTYIo::gMMTTYAfcOn2; }
+    bool& Net(int nr) { return nr == 1 ? DigitalMMTYIo::gMMTTYNetOn1 : DigitalMMTYIo::gMMTTYNetOn2; }
+    bool& Rev(int nr) { return nr == 1 ? DigitalMMTYIo::gMMTTYRevOn1 : DigitalMMTYIo::gMMTTYRevOn2; }
 
     RecordingMmttyEngines engines;
     MmttyRecordingHost host;
@@ -189,20 +188,20 @@ TEST(MmttyVersion, BelowOneSixtyEightIsOutdated) {
         {"VerBeta", true},   {"V1", true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(IsMmttyVersionOutdated(QString::fromLatin1(c.text)), c.outdated) << c.text;
+        EXPECT_EQ(DigitalMMTYIo::IsMmttyVersionOutdated(QString::fromLatin1(c.text)), c.outdated) << c.text;
 }
 
 TEST_F(MmttyAdapterTest, MmttyIniIsReadFromTheProgramsFolderWhateverItsName) {
     // The program file is not called "MMTTY.exe": the folder still holds MMTTY.INI.
     WriteDataFile("engines/mmtty/MMTTY.INI", "[Define]\r\nAFC=1\r\nTxNet=0\r\nRev=1\r\nSoundDevice=-1\r\n");
     host.mmttyPath = DataFile("engines/mmtty/mmtty168.exe");
-    EXPECT_EQ(MmttyIniPath(host.mmttyPath), DataFile("engines/mmtty/MMTTY.INI"));
+    EXPECT_EQ(DigitalMMTYIo::MmttyIniPath(host.mmttyPath), DataFile("engines/mmtty/MMTTY.INI"));
     Started(1);
     adapter->MMTTYAFCSetup();
-    EXPECT_TRUE(gMMTTYAfcOn1);
-    EXPECT_FALSE(gMMTTYNetOn1);
-    EXPECT_TRUE(gMMTTYRevOn1);
-    EXPECT_EQ(gMMTTYSwitchBits1, 4 | 256);
+    EXPECT_TRUE(DigitalMMTYIo::gMMTTYAfcOn1);
+    EXPECT_FALSE(DigitalMMTYIo::gMMTTYNetOn1);
+    EXPECT_TRUE(DigitalMMTYIo::gMMTTYRevOn1);
+    EXPECT_EQ(DigitalMMTYIo::gMMTTYSwitchBits1, 4 | 256);
 
     const struct {
         const char* afc;
@@ -211,20 +210,20 @@ TEST_F(MmttyAdapterTest, MmttyIniIsReadFromTheProgramsFolderWhateverItsName) {
     for (const auto& v : values) {
         WriteDataFile("engines/mmtty/MMTTY.INI", QByteArray("[Define]\r\nAFC=") + v.afc + "\r\n");
         adapter->MMTTYAFCSetup();
-        EXPECT_EQ(gMMTTYAfcOn1, v.on) << v.afc;
+        EXPECT_EQ(DigitalMMTYIo::gMMTTYAfcOn1, v.on) << v.afc;
     }
 }
 
 TEST_F(MmttyAdapterTest, MissingMmttyIniClearsTheFlags) {
     Started(1);
-    gMMTTYAfcOn1 = gMMTTYNetOn1 = gMMTTYRevOn1 = true;
-    gMMTTYSwitchBits1 = 8;
+    DigitalMMTYIo::gMMTTYAfcOn1 = DigitalMMTYIo::gMMTTYNetOn1 = DigitalMMTYIo::gMMTTYRevOn1 = true;
+    DigitalMMTYIo::gMMTTYSwitchBits1 = 8;
     host.mmttyPath = DataFile("nowhere/MMTTY.exe");
     adapter->MMTTYAFCSetup();
-    EXPECT_FALSE(gMMTTYAfcOn1);
-    EXPECT_FALSE(gMMTTYNetOn1);
-    EXPECT_FALSE(gMMTTYRevOn1);
-    EXPECT_EQ(gMMTTYSwitchBits1, 8);
+    EXPECT_FALSE(DigitalMMTYIo::gMMTTYAfcOn1);
+    EXPECT_FALSE(DigitalMMTYIo::gMMTTYNetOn1);
+    EXPECT_FALSE(DigitalMMTYIo::gMMTTYRevOn1);
+    EXPECT_EQ(DigitalMMTYIo::gMMTTYSwitchBits1, 8);
 }
 
 // ---------------------------------------------------------------- start
@@ -271,7 +270,7 @@ TEST_F(MmttyAdapterTest, StartSetsTheControlUpRegistersAndReadsMmttyIni) {
         // Only window 1 reads MMTTY.INI at the start.
         EXPECT_EQ(Afc(nr), nr == 1);
         EXPECT_EQ(Net(nr), nr == 1);
-        EXPECT_EQ(nr == 1 ? gMMTTYSwitchBits1 : gMMTTYSwitchBits2, nr == 1 ? 12 : 0);
+        EXPECT_EQ(nr == 1 ? DigitalMMTYIo::gMMTTYSwitchBits1 : DigitalMMTYIo::gMMTTYSwitchBits2, nr == 1 ? 12 : 0);
     }
 }
 
@@ -422,7 +421,7 @@ TEST_F(MmttyAdapterTest, FrequencyBlockSetsOffsetsAndCaptionPerWindow) {
         EXPECT_DOUBLE_EQ(radio->DigiOffset(), c.digiAfter);
         EXPECT_EQ(host.captions, QStringList{QString::fromLatin1(c.caption)});
         if (c.nr == 2) EXPECT_EQ(host.alignEnabled, c.align);
-        EXPECT_NEAR(c.nr == 1 ? gCaptionFrequency1 : gCaptionFrequency2,
+        EXPECT_NEAR(c.nr == 1 ? DigitalMMTYIo::gCaptionFrequency1 : DigitalMMTYIo::gCaptionFrequency2,
                     QString::fromLatin1(c.caption).section(' ', 0, 0).toDouble(), 0.005);
     }
 }
@@ -474,7 +473,7 @@ TEST_F(MmttyAdapterTest, SwitchWordsSetTheFlagsAndTheAfcButton) {
         for (const auto& s : steps) {
             host.afcColour.clear();
             engine.RaiseSwitches(s.word);
-            EXPECT_EQ(nr == 1 ? gMMTTYSwitchBits1 : gMMTTYSwitchBits2, s.word);
+            EXPECT_EQ(nr == 1 ? DigitalMMTYIo::gMMTTYSwitchBits1 : DigitalMMTYIo::gMMTTYSwitchBits2, s.word);
             EXPECT_EQ(adapter->PrevSwitchBits(), previous);
             EXPECT_EQ(Afc(nr), s.afc) << s.word;
             EXPECT_EQ(Net(nr), s.net) << s.word;
@@ -489,33 +488,33 @@ TEST_F(MmttyAdapterTest, ASwitchWordAgreesWithAFlagLoadedFromTheSettings) {
     // Window 2 loads its AFC flag from its settings but starts with an empty word: MMTTY's
     // first report of AFC on must leave the flag on, not turn it off.
     RecordingMmttyControl& engine = Started(2);
-    gMMTTYAfcOn2 = true;
+    DigitalMMTYIo::gMMTTYAfcOn2 = true;
     engine.RaiseSwitches(4);
-    EXPECT_TRUE(gMMTTYAfcOn2);
+    EXPECT_TRUE(DigitalMMTYIo::gMMTTYAfcOn2);
     EXPECT_EQ(host.afcColour, "PaleGreen");
 }
 
 TEST_F(MmttyAdapterTest, SwitchOperationsPostTheWordAndLeaveItToMmttysAnswer) {
     RecordingMmttyControl& engine = Started(1);
-    gMMTTYSwitchBits1 = 8;
+    DigitalMMTYIo::gMMTTYSwitchBits1 = 8;
     adapter->SetMMTTYSwitch(0, 8, 4);
     adapter->SetMMTTYSwitch(1, 8 | 256, 256);
     adapter->SetMMTTYSwitch(2, 8, 4);
     adapter->TurnMTYRevOn();
     adapter->TurnMTYNetOff();
     EXPECT_EQ(engine.Calls(), (QStringList{"post 11 12", "post 11 8", "post 11 264", "post 11 0"}));
-    EXPECT_EQ(gMMTTYSwitchBits1, 8);
+    EXPECT_EQ(DigitalMMTYIo::gMMTTYSwitchBits1, 8);
 
     // The AFC-with-CQ rule changes the word itself; switching off only what it switched on.
     engine.ClearCalls();
     adapter->MMTTYAFCWithCQ(1);
     EXPECT_TRUE(engine.Calls().isEmpty());
     adapter->MMTTYAFCWithCQ(0);
-    EXPECT_EQ(gMMTTYSwitchBits1, 12);
-    EXPECT_TRUE(gMMTTYAfcOn1);
+    EXPECT_EQ(DigitalMMTYIo::gMMTTYSwitchBits1, 12);
+    EXPECT_TRUE(DigitalMMTYIo::gMMTTYAfcOn1);
     adapter->MMTTYAFCWithCQ(1);
-    EXPECT_EQ(gMMTTYSwitchBits1, 8);
-    EXPECT_TRUE(gMMTTYAfcOn1);
+    EXPECT_EQ(DigitalMMTYIo::gMMTTYSwitchBits1, 8);
+    EXPECT_TRUE(DigitalMMTYIo::gMMTTYAfcOn1);
     EXPECT_EQ(engine.Calls(), (QStringList{"post 11 12", "post 11 8"}));
 }
 
@@ -524,13 +523,13 @@ TEST_F(MmttyAdapterTest, AfcOnGoesToMmttyAndItsAnswerTurnsTheButtonPaleGreen) {
     engine.SetEchoSwitches(true);
     adapter->TurnMTYAFCOn();
     EXPECT_EQ(engine.Calls(), QStringList{"post 11 4"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gMMTTYAfcOn1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return DigitalMMTYIo::gMMTTYAfcOn1; }, 5000));
     EXPECT_EQ(host.afcColour, "PaleGreen");
 
     // The "AFC" button: on, so it turns off; MMTTY's answer keeps the button as the click left it.
     host.log.clear();
     adapter->FldigiLockCtrl_Click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !gMMTTYAfcOn1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !DigitalMMTYIo::gMMTTYAfcOn1; }, 5000));
     EXPECT_EQ(host.log, (QStringList{"Afc Face", "Afc Face"}));
     EXPECT_EQ(engine.Calls().last(), "post 11 0");
 
