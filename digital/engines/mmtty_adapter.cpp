@@ -104,12 +104,18 @@ MmttyControl& MmttyAdapter::Engine() const {
     return *m_control;
 }
 
-int& MmttyAdapter::SwitchBits() { return m_windowNr == 1 ? DigitalMMTYIo::gMMTTYSwitchBits1 : DigitalMMTYIo::gMMTTYSwitchBits2; }
+int& MmttyAdapter::SwitchBits() {
+    return m_windowNr == 1 ? DigitalMMTYIo::gMMTTYSwitchBits1 : DigitalMMTYIo::gMMTTYSwitchBits2;
+}
 bool& MmttyAdapter::AfcOn() { return m_windowNr == 1 ? DigitalMMTYIo::gMMTTYAfcOn1 : DigitalMMTYIo::gMMTTYAfcOn2; }
 bool& MmttyAdapter::NetOn() { return m_windowNr == 1 ? DigitalMMTYIo::gMMTTYNetOn1 : DigitalMMTYIo::gMMTTYNetOn2; }
 bool& MmttyAdapter::RevOn() { return m_windowNr == 1 ? DigitalMMTYIo::gMMTTYRevOn1 : DigitalMMTYIo::gMMTTYRevOn2; }
-double& MmttyAdapter::CaptionFrequency() { return m_windowNr == 1 ? DigitalMMTYIo::gCaptionFrequency1 : DigitalMMTYIo::gCaptionFrequency2; }
-int MmttyAdapter::PrevSwitchBits() const { return m_windowNr == 1 ? m_prevSwitchBits : DigitalMMTYIo::gMMTTYPrevBits2; }
+double& MmttyAdapter::CaptionFrequency() {
+    return m_windowNr == 1 ? DigitalMMTYIo::gCaptionFrequency1 : DigitalMMTYIo::gCaptionFrequency2;
+}
+int MmttyAdapter::PrevSwitchBits() const {
+    return m_windowNr == 1 ? m_prevSwitchBits : DigitalMMTYIo::gMMTTYPrevBits2;
+}
 
 QString MmttyAdapter::CommandLine(const QString& path, const QString& windowSize, bool onTop) {
     QString line = path;

@@ -135,6 +135,7 @@ protected:
     void SetUp() override {
         ProgramStateTest::SetUp();
         ResetMmttyGlobals();
+        programEngines = gMmttyEngines;
         gMmttyEngines = &engines;
         gTwoWindow = false;
         gSO2R = false;
@@ -152,9 +153,10 @@ protected:
         ProgramStateTest::TearDown();
     }
     static void ResetMmttyGlobals() {
-        DigitalMMTYIo::gMMTTYSwitchBits1 = DigitalMMTYIo::gMMTTYSwitchBits2 = DigitalMMTYIo::gMMTTYPrevBits2 = 0;
-        DigitalMMTYIo::gMMTTYAfcOn1 = DigitalMMTYIo::gMMTTYAfcOn2 = DigitalMMTYIo::gMMTTYNetOn1 = DigitalMMTYIo::gMMTTYNetOn2 = DigitalMMTYIo::gMMTTYRevOn1 = DigitalMMTYIo::gMMTTYRevOn2 = false;
-        DigitalMMTYIo::gCaptionFrequency1 = DigitalMMTYIo::gCaptionFrequency2 = 0;
+        using namespace DigitalMMTYIo;
+        gMMTTYSwitchBits1 = gMMTTYSwitchBits2 = gMMTTYPrevBits2 = 0;
+        gMMTTYAfcOn1 = gMMTTYAfcOn2 = gMMTTYNetOn1 = gMMTTYNetOn2 = gMMTTYRevOn1 = gMMTTYRevOn2 = false;
+        gCaptionFrequency1 = gCaptionFrequency2 = 0;
     }
     // An adapter of window nr whose engine has been started.
     RecordingMmttyControl& Started(int nr) {
@@ -171,6 +173,7 @@ protected:
     bool& Net(int nr) { return nr == 1 ? DigitalMMTYIo::gMMTTYNetOn1 : DigitalMMTYIo::gMMTTYNetOn2; }
     bool& Rev(int nr) { return nr == 1 ? DigitalMMTYIo::gMMTTYRevOn1 : DigitalMMTYIo::gMMTTYRevOn2; }
 
+    MmttyEngines* programEngines = nullptr;  // what the program's start installed
     RecordingMmttyEngines engines;
     MmttyRecordingHost host;
     std::unique_ptr<MmttyAdapter> adapter;
@@ -278,7 +281,9 @@ TEST_F(MmttyAdapterTest, WithoutAnEngineTheStatusLineSaysSoOnceAndNothingStarts)
     MmttyStationView station;
     StationView* const installed = gStationView;
     gStationView = &station;
-    gMmttyEngines = &UnavailableMmttyEngines::Instance();
+    // The engines the program installs at its start: MMTTY is not available on this platform.
+    ASSERT_EQ(programEngines, &UnavailableMmttyEngines::Instance());
+    gMmttyEngines = programEngines;
     for (int nr : {1, 2}) {
         MmttyAdapter a(nr, host);
         EXPECT_FALSE(a.StartEngine("X -r -Z"));
