@@ -55,4 +55,17 @@ MmttyIniSwitches ReadMmttyIniSwitches(const QString& mmttyPath) {
     return switches;
 }
 
+int ReadMmttySoundDevice(const QString& mmttyPath) {
+    const QString path = MmttyIniPath(mmttyPath);
+    if (!QFileInfo(path).isFile()) return 0;
+    const QString value =
+        Platform::IniFile(path).Read(QStringLiteral("Define"), QStringLiteral("SoundDevice"), QStringLiteral("0"));
+    // A leading number as MMTTY writes it ("-1" for the default device); anything else 0.
+    int end = 0;
+    const QString t = value.trimmed();
+    if (end < t.size() && t.at(end) == QLatin1Char('-')) ++end;
+    while (end < t.size() && t.at(end).isDigit() && t.at(end).unicode() < 128 && end < 9) ++end;
+    return t.left(end).toInt();
+}
+
 }  // namespace DigitalMMTYIo

@@ -137,5 +137,8 @@ struct MmttyIniSwitches {
     bool rev = false;
 };
 MmttyIniSwitches ReadMmttyIniSwitches(const QString& mmttyPath);
+// The sound device MMTTY.INI's [Define] section names ("SoundDevice", default 0); 0 when the
+// file is missing.
+int ReadMmttySoundDevice(const QString& mmttyPath);
 
 }  // namespace DigitalMMTYIo

@@ -205,6 +205,8 @@ TEST_F(MmttyAdapterTest, MmttyIniIsReadFromTheProgramsFolderWhateverItsName) {
     EXPECT_FALSE(DigitalMMTYIo::gMMTTYNetOn1);
     EXPECT_TRUE(DigitalMMTYIo::gMMTTYRevOn1);
     EXPECT_EQ(DigitalMMTYIo::gMMTTYSwitchBits1, 4 | 256);
+    EXPECT_EQ(DigitalMMTYIo::ReadMmttySoundDevice(host.mmttyPath), -1);
+    EXPECT_EQ(DigitalMMTYIo::ReadMmttySoundDevice(DataFile("elsewhere/MMTTY.exe")), 0);
 
     const struct {
         const char* afc;
@@ -425,7 +427,9 @@ TEST_F(MmttyAdapterTest, FrequencyBlockSetsOffsetsAndCaptionPerWindow) {
         EXPECT_EQ(adapter->MMTTYFreqBlock().size(), 64);
         EXPECT_DOUBLE_EQ(radio->DigiOffset(), c.digiAfter);
         EXPECT_EQ(host.captions, QStringList{QString::fromLatin1(c.caption)});
-        if (c.nr == 2) EXPECT_EQ(host.alignEnabled, c.align);
+        if (c.nr == 2) {
+            EXPECT_EQ(host.alignEnabled, c.align);
+        }
         EXPECT_NEAR(c.nr == 1 ? DigitalMMTYIo::gCaptionFrequency1 : DigitalMMTYIo::gCaptionFrequency2,
                     QString::fromLatin1(c.caption).section(' ', 0, 0).toDouble(), 0.005);
     }
