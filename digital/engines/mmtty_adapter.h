@@ -200,3 +200,13 @@ private:
     int m_prevSwitchBits = 0;  // window 1's member; window 2 uses gMMTTYPrevBits2
     QTimer m_mmttyTimer;
 };
+
+// The module routines by their names, for callers that hold the window's adapter; window 2's
+// twins (suffix 2) are the same routines on window 2's adapter.
+namespace DigitalMMTYIo {
+inline void SetMMTTYSwitch(MmttyAdapter& form, int action, int bits, int bit) { form.SetMMTTYSwitch(action, bits, bit); }
+inline void MMTTYAFCWithCQ(MmttyAdapter& form, int action) { form.MMTTYAFCWithCQ(action); }
+inline void ExitMMTTY(MmttyAdapter& form) { form.ExitMMTTY(); }
+inline void SetupMMTTY(MmttyAdapter& form) { form.SetupMMTTY(); }
+inline void MMTTYAFCSetup(MmttyAdapter& form) { form.MMTTYAFCSetup(); }
+}  // namespace DigitalMMTYIo
