@@ -114,6 +114,7 @@
 #include "contests/regional/c_tara_grid.h"
 #include "contests/regional/c_brevant.h"
 #include "contests/regional/c_qso_party.h"
+#include "contests/regional/c_rsgb_short.h"
 #include "core/globals.h"
 #include "station/station.h"
 #include "core/status_trace.h"
@@ -615,6 +616,8 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("CARRLVHF"), &Make<CARRLVHF>},
         {QStringLiteral("CTaraGrid"), &Make<CTaraGrid>},
         {QStringLiteral("CBrevant"), &Make<CBrevant>},
+        {QStringLiteral("CRSGB80MCC"), &Make<CRSGB80MCC>},
+        {QStringLiteral("CRSGBLP"), &Make<CRSGBLP>},
     };
     return creators;
 }

@@ -585,4 +585,14 @@ TEST_F(RegistrationTest, ANewDatabaseHoldsTheStateQsoParties) {
               (QStringList{"QSOPARTY|QSO Party|QSO-PARTY|Both|3|Sect|Mul|N/A|2|1|2.0"}));
 }
 
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheRsgbShortContests) {
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                              "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                              "('RSGB80MCC', 'RSGBLP') order by Name"),
+              (QStringList{
+                  "RSGB80MCC|RSGB 80M CC|RSGB-80M-CC|Both|3|N/A|N/A|N/A|1|1|2.0",
+                  "RSGBLP|RSGB LOW POWER|RSGB-LOW-POWER|CW|2|N/A|N/A|N/A|1|1|2.0",
+              }));
+}
+
 }  // namespace
