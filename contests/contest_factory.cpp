@@ -618,6 +618,7 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("CBrevant"), &Make<CBrevant>},
         {QStringLiteral("CRSGB80MCC"), &Make<CRSGB80MCC>},
         {QStringLiteral("CRSGBLP"), &Make<CRSGBLP>},
+        {QStringLiteral("CROPOCO"), &Make<CROPOCO>},
     };
     return creators;
 }

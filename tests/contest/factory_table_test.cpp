@@ -98,7 +98,8 @@ TEST_F(FactoryTest, ReportsKeysWithoutAClassYet) {
                              "FD", "ARRLVHFJAN", "ARRLVHFJUN", "ARRLVHFSEP", "CQWWVHF", "ARRLUHFAUG", "TARAGRID", "BREVANT",
                              "BALTIC", "SYLRA", "MAKRORTTY", "NRAUCW", "NRAUSSB", "NRAU10M", "NRAUVHF", "VHFCFO", "VHFVESKCUP",
                              "VHFREG1", "VHFHGOB", "VHFNAC", "VHFHELV26",
-                             "RSGB80MCC", "RSGBLP"})
+                             "RSGB80MCC", "RSGBLP",
+                             "ROPOCO", "LZOPEN", "LZDOMESTIC", "LZFIELD60"})
         EXPECT_FALSE(missing.contains(key)) << key;
     for (const auto& k : SetupContests::FactoryKeys())
         EXPECT_EQ(SetupContests::IsClassBuilt(k.className), !missing.contains(k.key)) << k.key;
