@@ -44,6 +44,7 @@
 #include "logdb/contact.h"
 #include "logdb/country_file.h"
 #include "logdb/database_init.h"
+#include "logdb/log_queries.h"
 #include "logdb/logged_calls.h"
 #include "network/globals.h"
 #include "network/tovo_interface.h"
@@ -1167,6 +1168,12 @@ QWidget* LoadFirstEntryWindow() {
 void Install() {
     // logging road: the contact record asks which window edits a logged contact
     ContactHooks::QuickEditRadioNr = [] { return gQuickEditRadioNr; };
+    // the exchange passed on to the next contact is read from the boxes the first window shows
+    LogQueryHooks::IsEntryFieldVisible = [](const QString& fieldName) {
+        auto* window = dynamic_cast<QWidget*>(gEntryWindow1);
+        const auto* box = window ? window->findChild<QLineEdit*>(fieldName) : nullptr;
+        return box && !box->isHidden();
+    };
     NotesSessions::Install();
 }
 

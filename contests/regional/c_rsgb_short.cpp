@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QString>
 
+#include "contest/contest_instance.h"
 #include "contest/contest_plugin_api.h"
 #include "contest/rules_kit.h"
 #include "core/globals.h"
@@ -177,8 +178,9 @@ bool RopocoWorkedWithin(const QString& call, double kHz, const QDateTime& at, in
 }
 }  // namespace
 
-QString CROPOCO::DefaultContestExchange(ContestInstance&) {
-    if (IsROPOCO()) return gStation ? gStation->Zip() : QString();
+// Asked by File > New for the log being made, while another contest may still be open.
+QString CROPOCO::DefaultContestExchange(ContestInstance& log) {
+    if (log.ContestName() == QLatin1String("ROPOCO")) return gStation ? gStation->Zip() : QString();
     return QStringLiteral("001");
 }
 
