@@ -184,6 +184,7 @@ QString CROPOCO::DefaultContestExchange(ContestInstance& log) {
     return QStringLiteral("001");
 }
 
+QString CROPOCO::SentExch(Contact&) { return Api().ContestSentExch(); }
 QString CROPOCO::RcvdExch(Contact& contact) { return contact.Exchange1(); }
 
 QString CROPOCO::FrameText(Contact&) {

@@ -104,7 +104,7 @@ public:
     QString CreateKeysSQLString(Contact&) override { return QStringLiteral(" "); }
     QString DefaultContestExchange(ContestInstance&) override;
     bool IsWorkable(ContactFields& contact) override;
-    QString SentExch(Contact&) override { return Api().ContestSentExch(); }
+    QString SentExch(Contact& contact) override;
     QString RcvdExch(Contact& contact) override;
     QString SetSentExch(const QString& text) override { return text; }
     void SpacePressed(Contact& contact, bool isDupe, QLineEdit* exchangeField, QLineEdit* sectionField,
