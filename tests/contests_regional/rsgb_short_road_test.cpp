@@ -126,9 +126,14 @@ wait 29m
 qso 7020 | CW | LZ3CC | MiscText=011013 | 0 | 000 |
 wait 12:30:00
 qso 7020 | CW | LZ3DD | MiscText=012013 | 1 | 000 |
+# dupes are logged as contacts of their own, without a point inside the window
+qso 3520 | CW | LZ3DD | MiscText=013013 | 0 | 000 |
 total points=3
-cabrillo score=3 qsos=4
+cabrillo score=3 qsos=5
 cabhead CONTEST: LZ-OPEN
+cabline LZ1ABC        004 011       LZ3DD         012 013
+print lines=6
+printline    7020.0 CW   LZ1ABC       004  011  LZ3DD            012 1
 
 # the domestic contest: letters pass the exchange box, and a word of 7 fails the last test
 clock 2026-11-29 13:00:00
@@ -140,6 +145,8 @@ total points=1
 cabrillo score=1 qsos=1
 cabhead CONTEST: LZ-OPEN-DOMESTIC
 cabline LZ1ABC        001 000       LZ4EE         005 PDV
+print lines=2
+printline    3520.0 CW   LZ1ABC       001  000  LZ4EE            005 1
 )");
     EXPECT_TRUE(road.Stop());
 }
