@@ -121,6 +121,7 @@
 #include "contests/regional/c_nrrl.h"
 #include "contests/regional/c_cncw.h"
 #include "contests/regional/c_cme.h"
+#include "contests/regional/c_rsgb_short.h"
 #include "core/globals.h"
 #include "station/station.h"
 #include "core/status_trace.h"
@@ -629,6 +630,9 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("CNRRL"), &Make<CNRRL>},
         {QStringLiteral("CCNCW"), &Make<CCNCW>},
         {QStringLiteral("CCME"), &Make<CCME>},
+        {QStringLiteral("CRSGB80MCC"), &Make<CRSGB80MCC>},
+        {QStringLiteral("CRSGBLP"), &Make<CRSGBLP>},
+        {QStringLiteral("CROPOCO"), &Make<CROPOCO>},
     };
     return creators;
 }

@@ -45,6 +45,7 @@
 #include "logdb/contact.h"
 #include "logdb/country_file.h"
 #include "logdb/database_init.h"
+#include "logdb/log_queries.h"
 #include "logdb/logged_calls.h"
 #include "network/globals.h"
 #include "network/tovo_interface.h"

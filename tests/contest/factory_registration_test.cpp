@@ -622,4 +622,26 @@ TEST_F(RegistrationTest, ANewDatabaseHoldsTheNorwegianAndSpanishContests) {
               }));
 }
 
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheRsgbShortContests) {
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                              "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                              "('RSGB80MCC', 'RSGBLP') order by Name"),
+              (QStringList{
+                  "RSGB80MCC|RSGB 80M CC|RSGB-80M-CC|Both|3|N/A|N/A|N/A|1|1|2.0",
+                  "RSGBLP|RSGB LOW POWER|RSGB-LOW-POWER|CW|2|N/A|N/A|N/A|1|1|2.0",
+              }));
+}
+
+TEST_F(RegistrationTest, ANewDatabaseHoldsThePostcodeAndBulgarianOpenContests) {
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                              "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                              "('ROPOCO', 'LZOPEN', 'LZDOMESTIC', 'LZFIELD60') order by Name"),
+              (QStringList{
+                  "LZDOMESTIC|LZ OPEN DOMESTIC|LZ-OPEN-DOMESTIC|CW|4|N/A|N/A|N/A|1|1|2.0",
+                  "LZFIELD60|LZ FIELD60|LZ-FIELD60|CW|4|N/A|N/A|N/A|1|1|2.0",
+                  "LZOPEN|LZ OPEN|LZ-OPEN|CW|4|N/A|N/A|N/A|1|1|2.0",
+                  "ROPOCO|RSGB ROPOCO|RSGB-ROPOCO|CW|2|N/A|N/A|N/A|1|1|2.0",
+              }));
+}
+
 }  // namespace

@@ -100,7 +100,9 @@ TEST_F(FactoryTest, ReportsKeysWithoutAClassYet) {
                              "VHFREG1", "VHFHGOB", "VHFNAC", "VHFHELV26",
                              "EUSCW", "EUSSSB", "EUHFC", "KVP", "PABEKERCW", "PABEKERSSB",
                              "UBAON", "UBASPRING", "UBAWINTER",
-                             "NRRLVINTER", "NRRLFYLKE", "CNCW", "CME"})
+                             "NRRLVINTER", "NRRLFYLKE", "CNCW", "CME",
+                             "RSGB80MCC", "RSGBLP",
+                             "ROPOCO", "LZOPEN", "LZDOMESTIC", "LZFIELD60"})
         EXPECT_FALSE(missing.contains(key)) << key;
     for (const auto& k : SetupContests::FactoryKeys())
         EXPECT_EQ(SetupContests::IsClassBuilt(k.className), !missing.contains(k.key)) << k.key;
