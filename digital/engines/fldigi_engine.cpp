@@ -150,7 +150,7 @@ void FldigiEngine::LoadFldigi() {
     m_pollFailing = false;
 
     auto fail = [this](const QString& text) {
-        Platform::MsgBox(text, vbOKOnly | vbCritical);
+        ::MsgBox(text, vbOKOnly | vbCritical);
         EndProcess();
         m_starting = false;
         m_client.reset();
@@ -206,7 +206,7 @@ void FldigiEngine::ReadyPoll() {
                                    : QStringLiteral("Fldigi did not answer on port %1 within %2 seconds; it has been closed.")
                                          .arg(m_client->Port())
                                          .arg(m_startLimitMs / 1000);
-        Platform::MsgBox(text, vbOKOnly | vbCritical);
+        ::MsgBox(text, vbOKOnly | vbCritical);
         EndProcess();
         m_starting = false;
         m_client.reset();

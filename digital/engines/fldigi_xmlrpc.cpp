@@ -462,12 +462,12 @@ void clsFldigiXMLRPC::AGetModemNames() {
     m_lastCallOk = false;
     const QString prefix = QStringLiteral("RequestRPCArray Error - ");
     if (resp.outcome != Response::Outcome::Parsed) {
-        Platform::MsgBox(prefix + QStringLiteral("Double Weird, unknown response status '%1'.").arg(int(resp.outcome)),
+        ::MsgBox(prefix + QStringLiteral("Double Weird, unknown response status '%1'.").arg(int(resp.outcome)),
                          vbOKOnly);
         return;
     }
     if (resp.params.size() != 1) {
-        Platform::MsgBox(prefix + QStringLiteral("Expecting one return parameter, received '%1'.").arg(resp.params.size()),
+        ::MsgBox(prefix + QStringLiteral("Expecting one return parameter, received '%1'.").arg(resp.params.size()),
                          vbOKOnly);
         return;
     }
