@@ -148,6 +148,7 @@ void FldigiEngine::LoadFldigi() {
     m_lastSidebandMode.clear();
     m_fldigiTrxState = QStringLiteral("receive");
     m_pollFailing = false;
+    m_trxPollFailed = false;
 
     auto fail = [this](const QString& text) {
         ::MsgBox(text, vbOKOnly | vbCritical);
@@ -319,7 +320,10 @@ void FldigiEngine::PollFldigiRxText() {
     const bool asks = m_client->UsesOlderRxText() || status == QLatin1String("rx") || status == QLatin1String("tx") ||
                       status == QLatin1String("tune");
     const QString text = m_client->sGetRXText();
-    if (asks && !m_client->LastCallOk()) {
+    // Without a known transmit state no text is asked for; a state poll that got no answer then
+    // counts as this poll's failure.
+    const bool failed = asks ? !m_client->LastCallOk() : m_trxPollFailed;
+    if (failed) {
         // Reception goes on: fldigi may answer again at the next poll.
         if (!m_pollFailing) Report(QStringLiteral("Error rxtextstatus"));
         m_pollFailing = true;
@@ -390,6 +394,7 @@ void FldigiEngine::CheckFldigiTRXState() {
     m_trxStatusTimer.stop();
     if (!m_client || !m_fldigiLoaded) return;
     const QString status = m_client->sGetTRXStatus();
+    m_trxPollFailed = !m_client->LastCallOk();
     if ((status == QLatin1String("tx") || status == QLatin1String("tune")) && m_fldigiTrxState != QLatin1String("transmit")) {
         m_fldigiTrxState = QStringLiteral("transmit");
         if (!m_rxTextTimer.isActive()) m_rxTextTimer.start();

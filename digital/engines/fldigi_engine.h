@@ -160,4 +160,6 @@ private:
     QString m_lastSidebandMode;
     // One message per spell of failures: set when a poll failed, cleared by the next good one.
     bool m_pollFailing = false;
+    // The last transmit-state poll got no answer.
+    bool m_trxPollFailed = false;
 };

@@ -15,6 +15,7 @@
 #include "digital/engines/fldigi_engine.h"
 #include "fldigi_fake_server.h"
 #include "platform/msg_box.h"
+#include "tests/core/qstring_print.h"
 #include "tests/core/settings_fixture.h"
 
 #include <csignal>
@@ -163,7 +164,7 @@ TEST_F(FldigiEngineTest, StartsOurFldigiWithItsOwnFolderAndPortThenStoresTheMode
     QFile args(dir + "/args.txt");
     ASSERT_TRUE(args.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(args.readAll()).split('\n', Qt::SkipEmptyParts),
-              (QStringList{"--xmlrpc-server-port", "7362", "--config-dir", QDir(dir).absolutePath(), "--wo", "-ti",
+              (QStringList{"--xmlrpc-server-port", QString::number(server.Port()), "--config-dir", QDir(dir).absolutePath(), "--wo", "-ti",
                            "Fldigi Engine 1"}));
     QFile defs(dir + "/fldigi_def.xml");
     ASSERT_TRUE(defs.open(QIODevice::ReadOnly));
@@ -217,7 +218,7 @@ TEST_F(FldigiEngineTest, WindowTwoHasItsOwnPortTitleFolderAndPaceAndKeepsAFolder
     QFile args(dir + "/args.txt");
     ASSERT_TRUE(args.open(QIODevice::ReadOnly));
     const QStringList list = QString::fromUtf8(args.readAll()).split('\n', Qt::SkipEmptyParts);
-    EXPECT_EQ(list.value(1), QStringLiteral("7366"));
+    EXPECT_EQ(list.value(1), QString::number(server.Port()));  // 7366, moved for the test
     EXPECT_EQ(list.value(6), QStringLiteral("Fldigi Engine 2"));
     QFile defs(dir + "/fldigi_def.xml");
     ASSERT_TRUE(defs.open(QIODevice::ReadOnly));
@@ -371,8 +372,10 @@ TEST_F(FldigiEngineTest, AFailingReceivePollIsReportedOnceAndReceptionGoesOn) {
         std::lock_guard<std::mutex> lock(fake.mutex);
         fake.answering = false;
     }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !host.messages.isEmpty(); }, 10000));
     server.ClearCalls();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.Count(QStringLiteral("rx.get_data")) >= 4; }, 10000));
+    // The polls go on, and the spell of failures is told once.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.Count(QStringLiteral("main.get_trx_status")) >= 3; }, 10000));
     EXPECT_EQ(host.messages, QStringList{QStringLiteral("Error rxtextstatus")});
     {
         std::lock_guard<std::mutex> lock(fake.mutex);
