@@ -179,8 +179,9 @@ void FldigiEngine::LoadFldigi() {
                              QStringLiteral("--config-dir"), dir, QStringLiteral("--wo"), QStringLiteral("-ti"),
                              TitleFor(m_windowNr)});
     m_process->setWorkingDirectory(dir);
-    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // fldigi's chatter about the sound devices it probes is no business of the operator's.
     m_process->setStandardOutputFile(QProcess::nullDevice());
+    m_process->setStandardErrorFile(QProcess::nullDevice());
     m_process->start();
     if (!m_process->waitForStarted(5000)) {
         fail(QStringLiteral("Fldigi could not be started: ") + m_process->errorString());
@@ -401,6 +402,10 @@ void FldigiEngine::CheckFldigiTRXState() {
         if (m_host) m_host->FldigiTransmitStarted();
     } else if (status == QLatin1String("rx") && m_fldigiTrxState == QLatin1String("transmit")) {
         m_fldigiTrxState = QStringLiteral("receive");
+        // The sent text is read only while fldigi says "tx"; what it sent after the last reading
+        // would be lost from the window's echo, so it is read once more now.
+        if (!m_client->UsesOlderRxText() && m_host)
+            for (const QChar c : m_client->sGetTXText()) m_host->PSKTextHandler(QString(c), RxIndex());
         if (m_host) m_host->FldigiTransmitEnded();
     }
     if (m_fldigiLoaded && !m_unloading) m_trxStatusTimer.start();

@@ -647,3 +647,5 @@ QString clsFldigiXMLRPC::sGetRXText() {
         return RequestRPCBytes(QStringLiteral("tx.get_data"));
     return {};
 }
+
+QString clsFldigiXMLRPC::sGetTXText() { return RequestRPCBytes(QStringLiteral("tx.get_data")); }

@@ -161,6 +161,8 @@ public:
     void nReleaseRigControl();
     void nTakeRigControl();
     QString sGetRXText();
+    // What fldigi sent since the last reading ("tx.get_data"), whatever the last status was.
+    QString sGetTXText();
 
     quint16 Port() const { return m_port; }
     int RxTextPosition() const { return m_rxTextPosition; }

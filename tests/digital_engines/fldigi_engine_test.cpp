@@ -72,6 +72,7 @@ struct FldigiFakeState {
     QString modem = QStringLiteral("RTTY");
     QString trx = QStringLiteral("rx");
     QByteArray rxData;
+    QByteArray txData;
     int carrier = 1500;
     QString status1 = QStringLiteral("45 /170 ");
     QStringList pidFiles;  // "fldigi.terminate" ends the stand-in program noted there
@@ -92,8 +93,9 @@ QByteArray FldigiFakeReply(FldigiFakeState& s, const RecordedCall& call) {
     if (m == QLatin1String("main.get_status1")) return FakeServer::Untyped(s.status1);
     if (m == QLatin1String("main.get_trx_status")) return FakeServer::Untyped(s.trx);
     if (m == QLatin1String("rx.get_data") || m == QLatin1String("tx.get_data")) {
-        const QByteArray data = s.rxData;
-        s.rxData.clear();
+        QByteArray& source = m == QLatin1String("rx.get_data") ? s.rxData : s.txData;
+        const QByteArray data = source;
+        source.clear();
         return FakeServer::Answer(Value::Base64(data));
     }
     if (m == QLatin1String("fldigi.terminate")) {
@@ -346,17 +348,20 @@ TEST_F(FldigiEngineTest, TransmitStateChangesReachTheHostOnceAndTuneCountsAsTran
         {
             std::lock_guard<std::mutex> lock(fake.mutex);
             fake.trx = QString::fromLatin1(state);
-            fake.rxData = "TU";
+            fake.txData = "TU";
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return engine->FldigiTrxState() == QLatin1String("transmit"); }, 5000));
         // What fldigi sends is read from its transmit text meanwhile.
         ASSERT_TRUE(QTest::qWaitFor([&] { return host.received.endsWith(QLatin1String("TU")); }, 5000));
         EXPECT_GT(server.Count(QStringLiteral("tx.get_data")), 0);
         {
+            // The last characters went out after the last reading while transmitting.
             std::lock_guard<std::mutex> lock(fake.mutex);
             fake.trx = QStringLiteral("rx");
+            fake.txData = " 73";
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return engine->FldigiTrxState() == QLatin1String("receive"); }, 5000));
+        EXPECT_TRUE(host.received.endsWith(QLatin1String("TU 73"))) << host.received.toStdString();
         const int polls = server.Count(QStringLiteral("main.get_trx_status"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return server.Count(QStringLiteral("main.get_trx_status")) >= polls + 2; }, 5000));
         EXPECT_EQ(host.transmitStarted, startedBefore + 1);
