@@ -172,6 +172,13 @@ void FldigiEngine::LoadFldigi() {
         fail(QStringLiteral("Fldigi's settings folder cannot be written: ") + dir);
         return;
     }
+    // Whatever already answers on the port is not ours: talking to it, or ending it at close,
+    // would meddle with another program.
+    if (m_client->bIsRunning()) {
+        fail(QStringLiteral("Another fldigi already answers on port %1. Close it, then choose Fldigi again.")
+                 .arg(m_client->Port()));
+        return;
+    }
     m_starting = true;
     m_process = new QProcess(this);
     m_process->setProgram(program);

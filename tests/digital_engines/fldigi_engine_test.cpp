@@ -76,13 +76,19 @@ struct FldigiFakeState {
     int carrier = 1500;
     QString status1 = QStringLiteral("45 /170 ");
     QStringList pidFiles;  // "fldigi.terminate" ends the stand-in program noted there
+    bool foreignRunning = false;  // another fldigi holds the port before ours starts
 };
 
 QByteArray FldigiFakeReply(FldigiFakeState& s, const RecordedCall& call) {
     std::lock_guard<std::mutex> lock(s.mutex);
     if (!s.answering) return FakeServer::Http("", 503);
     const QString& m = call.method;
-    if (m == QLatin1String("fldigi.name")) return FakeServer::Untyped(QStringLiteral("fldigi"));
+    if (m == QLatin1String("fldigi.name")) {
+        // Only once the stand-in program runs, unless another fldigi is played.
+        bool running = s.foreignRunning;
+        for (const QString& path : s.pidFiles) running = running || QFile::exists(path);
+        return running ? FakeServer::Untyped(QStringLiteral("fldigi")) : FakeServer::Http("", 503);
+    }
     if (m == QLatin1String("fldigi.version")) return FakeServer::Untyped(QStringLiteral("4.1.23"));
     if (m == QLatin1String("modem.set_by_name")) {
         s.modem = call.params.value(0).text;
@@ -102,6 +108,7 @@ QByteArray FldigiFakeReply(FldigiFakeState& s, const RecordedCall& call) {
         for (const QString& path : s.pidFiles) {
             QFile f(path);
             if (f.open(QIODevice::ReadOnly)) ::kill(pid_t(f.readAll().trimmed().toLongLong()), SIGTERM);
+            QFile::remove(path);
         }
         return FakeServer::Untyped(QString());
     }
@@ -258,6 +265,17 @@ TEST_F(FldigiEngineTest, AFldigiThatNeverAnswersIsGivenUpWithAMessageAndEnded) {
     EXPECT_FALSE(engine->FldigiLoaded());
     EXPECT_EQ(host.stopped, 1);
     EXPECT_EQ(host.started, 0);
+}
+
+TEST_F(FldigiEngineTest, AnotherFldigiOnThePortIsLeftAloneAndOursIsNotStarted) {
+    fake.foreignRunning = true;
+    EXPECT_FALSE(Start(1));
+    ASSERT_EQ(Platform::MsgBoxRecorder::Texts().size(), 1);
+    EXPECT_EQ(Platform::MsgBoxRecorder::Texts()[0],
+              QStringLiteral("Another fldigi already answers on port %1. Close it, then choose Fldigi again.").arg(server.Port()));
+    EXPECT_EQ(engine->ProcessId(), 0);
+    EXPECT_EQ(server.Methods(), QStringList{QStringLiteral("fldigi.name")});
+    EXPECT_EQ(host.stopped, 1);
 }
 
 TEST_F(FldigiEngineTest, AMissingProgramIsNamedAndNothingStarts) {
