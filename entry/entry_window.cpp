@@ -1,6 +1,7 @@
 #include "entry/entry_window.h"
 #include "logdb/contact_persistence.h"
 #include "logdb/globals.h"
+#include "logdb/log_queries.h"
 #include "entry/entry_network.h"
 #include "core/help_pages.h"
 
@@ -1167,6 +1168,12 @@ QWidget* LoadFirstEntryWindow() {
 void Install() {
     // logging road: the contact record asks which window edits a logged contact
     ContactHooks::QuickEditRadioNr = [] { return gQuickEditRadioNr; };
+    // the exchange sent on from the last contact is read from the boxes the first window shows
+    LogQueryHooks::IsEntryFieldVisible = [](const QString& fieldName) {
+        const auto* window = dynamic_cast<EntryWindow*>(gEntryWindow1);
+        const QWidget* box = window ? window->findChild<QWidget*>(fieldName) : nullptr;
+        return box && box->isVisibleTo(window);
+    };
     NotesSessions::Install();
 }
 
