@@ -114,6 +114,9 @@
 #include "contests/regional/c_tara_grid.h"
 #include "contests/regional/c_brevant.h"
 #include "contests/regional/c_qso_party.h"
+#include "contests/regional/c_ua2qp.h"
+#include "contests/regional/c_rus_ylom.h"
+#include "contests/regional/c_epc_psk63.h"
 #include "core/globals.h"
 #include "station/station.h"
 #include "core/status_trace.h"
@@ -615,6 +618,9 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("CARRLVHF"), &Make<CARRLVHF>},
         {QStringLiteral("CTaraGrid"), &Make<CTaraGrid>},
         {QStringLiteral("CBrevant"), &Make<CBrevant>},
+        {QStringLiteral("CUA2QP"), &Make<CUA2QP>},
+        {QStringLiteral("CRusYLOM"), &Make<CRusYLOM>},
+        {QStringLiteral("CEPCPSK63"), &Make<CEPCPSK63>},
     };
     return creators;
 }

@@ -585,4 +585,23 @@ TEST_F(RegistrationTest, ANewDatabaseHoldsTheStateQsoParties) {
               (QStringList{"QSOPARTY|QSO Party|QSO-PARTY|Both|3|Sect|Mul|N/A|2|1|2.0"}));
 }
 
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheUa2QsoParty) {
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                              "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                              "('UA2QP') order by Name"),
+              (QStringList{
+                  "UA2QP|UA2 QSO Party|UA2-QP|Both|3|N/A|N/A|N/A|1|1|3.0",
+              }));
+}
+
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheRussianYlOmContestAndTheEpcPsk63Party) {
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                              "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                              "('RUSYLOM', 'EPCPSK63QP') order by Name"),
+              (QStringList{
+                  "EPCPSK63QP|EPC PSK63 QP |EPC-PSK63|PSK|2|MiscText|N/A|N/A|1|1|2.0",
+                  "RUSYLOM|RUSSIAN YL OM|RUSSIAN-YL-OM|BOTH|3|N/A|N/A|N/A|1|0|2.0",
+              }));
+}
+
 }  // namespace

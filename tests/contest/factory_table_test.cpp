@@ -97,6 +97,9 @@ TEST_F(FactoryTest, ReportsKeysWithoutAClassYet) {
                              "RFCHAMPCW", "RFCHAMPSSB", "RUCUPRTTY", "ASRUCHAMP", "RCCCUP", "RFCCW", "RFCSSB", "RFCDIGI",
                              "FD", "ARRLVHFJAN", "ARRLVHFJUN", "ARRLVHFSEP", "CQWWVHF", "ARRLUHFAUG", "TARAGRID", "BREVANT",
                              "BALTIC", "SYLRA", "MAKRORTTY", "NRAUCW", "NRAUSSB", "NRAU10M", "NRAUVHF", "VHFCFO", "VHFVESKCUP",
+                             "UA2QP",
+                             "RUSYLOM",
+                             "EPCPSK63QP",
                              "VHFREG1", "VHFHGOB", "VHFNAC", "VHFHELV26"})
         EXPECT_FALSE(missing.contains(key)) << key;
     for (const auto& k : SetupContests::FactoryKeys())

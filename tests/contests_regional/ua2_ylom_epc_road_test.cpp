@@ -1,0 +1,74 @@
+// The UA2 QSO Party, the Russian YL-OM contest and the EPC PSK63 party on the real road: the
+// started program on an empty data folder, its shipped Kaliningrad district and oblast lists,
+// an operator's keys, the log read back with sqlite3 and the Cabrillo file. The expected
+// figures are the rules worked by hand beside each row.
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "tests/support/road_table_runner.h"
+
+namespace {
+
+class Ua2YlOmEpcRoadTest : public TestSupport::RoadTableTest {};
+
+TEST_F(Ua2YlOmEpcRoadTest, Ua2PartyYlOmAndEpcParty) {
+    TestSupport::RoadTableRunner road(home.path());
+    road.Run(R"(
+clock 2026-07-11 13:30:00
+me DL1ABC cq=14 itu=28
+offered UA2QP
+contest UA2QP proposed=001
+# a district of the shipped list: 5 points, the list's key kept as the district
+qso 14025 | CW | RA2FA | Exchange1Text=KA02 | 5 | 000 |
+row Sect=KA-02 Exchange1=KA02 SentNR=1
+qso 14025 | CW | UA3AA | Exchange1Text=12 | 1 | 000 |
+row NR=12
+qso 21025 | CW | RA2FB | Exchange1Text=KA03 |  |  | No contest on this band!
+qso 14025 | CW | RA2FC | Exchange1Text=KA99 |  |  | Missing/Invalid RDA!
+qso 14025 | CW | UA3BB | Exchange1Text=0    |  |  | Missing/Invalid NR
+qso 14025 | CW | UA3AA | Exchange1Text=12 | 0 | D |
+# another band: a new contact
+qso 7025  | CW | UA3AA | Exchange1Text=13 | 1 | 000 |
+total points=7 m1=0 m2=0 m3=0
+cabrillo score=7 qsos=4 note=yes
+cabhead CONTEST: UA2-QP
+cabline DL1ABC        599 001    RA2FA         599 KA02
+cabline DL1ABC        599 002    UA3AA         599 12
+
+# from Kaliningrad every contact is worth 1; the district is sent, no serial
+me RA2FX cq=15 itu=29
+contest UA2QP proposed=KA00 sent=KA03
+qso 14025 | CW | RA2FA | Exchange1Text=KA02 | 1 | 000 |
+row Sect=KA02
+qso 14025 | CW | UA3AA | Exchange1Text=5 | 1 | 000 |
+total points=2 m1=0 m2=0 m3=0
+cabrillo score=2 qsos=2 note=yes
+cabline RA2FX         599 KA03    RA2FA         599 KA02
+
+# a man may work women only; the contest's row gives no points a contact
+me UA3AA cq=16 itu=29
+offered RUSYLOM EPCPSK63QP
+contest RUSYLOM proposed=73
+qso 3525 | CW | UA3BB | Exchange1Text=88 | 0 | 000 |
+qso 3525 | CW | UA3CC | Exchange1Text=73 |  |  | You must work YL's only
+total points=0 m1=0 m2=0 m3=0
+
+# EPC: a member is worth 5 and a multiplier once per band, a serial 1; score 11 x 2
+me DL1ABC cq=14 itu=28
+contest EPCPSK63QP sent=EPC7
+logmode PSK63
+qso 14070 | CW | DL2AA | Exchange1Text=EPC123 | 5 | 100 |
+qso 14071 | CW | DL3AA | Exchange1Text=012    | 1 | 000 |
+qso 7070  | CW | DL2AA | Exchange1Text=EPC123 | 5 | 100 |
+logmode off
+qso 14072 | RTTY | DL4AA | Exchange1Text=EPC9 |  |  | Wrong Mode PSK63 Only
+total points=11 m1=2 m2=0 m3=0
+cabrillo score=22 qsos=3
+cabhead CONTEST: EPC-PSK63
+cabline DL1ABC        599 EPC00007 DL2AA         599 EPC123
+)");
+}
+
+}  // namespace
