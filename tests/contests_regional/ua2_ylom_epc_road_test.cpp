@@ -59,9 +59,9 @@ total points=0 m1=0 m2=0 m3=0
 me DL1ABC cq=14 itu=28
 contest EPCPSK63QP sent=EPC7
 logmode PSK63
-qso 14070 | CW | DL2AA | Exchange1Text=EPC123 | 5 | 100 |
-qso 14071 | CW | DL3AA | Exchange1Text=012    | 1 | 000 |
-qso 7070  | CW | DL2AA | Exchange1Text=EPC123 | 5 | 100 |
+qso 14070 | RTTY | DL2AA | Exchange1Text=EPC123 | 5 | 100 |
+qso 14071 | RTTY | DL3AA | Exchange1Text=012    | 1 | 000 |
+qso 7070  | RTTY | DL2AA | Exchange1Text=EPC123 | 5 | 100 |
 logmode off
 qso 14072 | RTTY | DL4AA | Exchange1Text=EPC9 |  |  | Wrong Mode PSK63 Only
 total points=11 m1=2 m2=0 m3=0
