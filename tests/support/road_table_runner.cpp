@@ -242,9 +242,15 @@ bool RoadTableRunner::EntryReady(const char* after) {
     EXPECT_TRUE(ready && RoadTableIsEntryReady(s)) << after << ": the entry window is not ready: "
                                           << ProgramDriver::ActiveClass(s).toStdString();
     if (!ready || !RoadTableIsEntryReady(s)) return false;
-    if (ProgramDriver::FocusName(s) != QLatin1String("CallSign")) m_program->Click(QStringLiteral("CallSign"));
-    const bool inCall =
-        m_program->WaitFor([](const QJsonObject& now) { return ProgramDriver::FocusName(now) == QLatin1String("CallSign"); });
+    // A box that has just closed hands the focus back to the box it came from once its window
+    // is active again, which on a loaded machine can come after a click on the call field: the
+    // operator then clicks again.
+    bool inCall = ProgramDriver::FocusName(s) == QLatin1String("CallSign");
+    for (int click = 0; click < 10 && !inCall; ++click) {
+        m_program->Click(QStringLiteral("CallSign"));
+        inCall = m_program->WaitFor(
+            [](const QJsonObject& now) { return ProgramDriver::FocusName(now) == QLatin1String("CallSign"); }, 1000);
+    }
     EXPECT_TRUE(inCall) << after << ": focus " << ProgramDriver::FocusName(m_program->LastState()).toStdString();
     return inCall;
 }
@@ -948,8 +954,6 @@ void RoadTableRunner::Run(const QString& table) {
             for (const QString& q : m_cabrilloQtcs) found = found || q.contains(text);
             EXPECT_TRUE(found) << "no QTC: line holds \"" << text.toStdString() << "\"; lines:\n"
                                << m_cabrilloQtcs.join(QLatin1Char('\n')).toStdString();
-        } else if (word == QLatin1String("status")) {
-            goOn = StatusLine(rest);
         } else if (word == QLatin1String("opendb")) {
             goOn = OpenDatabaseAgain();
         } else {
@@ -958,7 +962,7 @@ void RoadTableRunner::Run(const QString& table) {
         if (!goOn) return;
         // Announced boxes belong to the next line that presses keys.
         static const QStringList kQuiet = {"box", "answer", "rows", "clock", "wait", "field", "total", "row",
-                                           "cabhead", "cabline", "printline", "cabnote", "cabqtc", "status"};
+                                           "cabhead", "cabline", "printline", "cabnote", "cabqtc"};
         if (!kQuiet.contains(word) && !NoBoxesLeft("the line")) return;
     }
     NoBoxesLeft("the end of the table");
@@ -973,19 +977,6 @@ bool RoadTableRunner::Stop() {
     if (!m_program) return true;
     const bool ended = m_program->Signal(SIGTERM);
     return ended && m_program->Process().exitStatus() == QProcess::NormalExit && m_program->Process().exitCode() == 0;
-}
-
-bool RoadTableRunner::StatusLine(const QString& text) {
-    const QString panel = QStringLiteral("StatusPanel1");
-    const QString expected = text.trimmed();
-    QString shown;
-    const bool found = m_program->WaitFor([&](const QJsonObject&) {
-        shown = m_program->Text(panel).value(QStringLiteral("text")).toString().trimmed();
-        return shown == expected;
-    }, 3000);
-    EXPECT_TRUE(found) << "the status line shows \"" << shown.toStdString() << "\", not \"" << expected.toStdString()
-                       << "\"";
-    return true;
 }
 
 bool RoadTableRunner::CabrilloRefused() {

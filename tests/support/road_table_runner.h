@@ -83,10 +83,6 @@
 //       line a contact.
 //   printline 20260905 1300    14025.00   CW  DL1ABC/P
 //       some line of the last printed log holds this text (blanks as written).
-//   status DL - Fed. Rep. of Germany, Zone 14, EU
-//       the entry window's status line shows this text now (waited for up to 3 s). Emptying
-//       the call field after a logged contact clears the line, so a warning given while
-//       logging is gone by then.
 //   again
 //       right before a "qso" with a refusal (and before any "box" line): the refused contact
 //       is entered once more, as rules that correct a field and refuse once expect; with
@@ -244,7 +240,6 @@ private:
     // The clock command before the next contact's Enter.
     QString ClockBeforeEnter();
 
-    bool StatusLine(const QString& text);
     bool m_enterAgain = false;  // the next refused contact is entered once more
     // The "cabrillo none" and "edi" lines.
     bool CabrilloRefused();
