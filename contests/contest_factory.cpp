@@ -117,6 +117,7 @@
 #include "contests/regional/c_ua2qp.h"
 #include "contests/regional/c_rus_ylom.h"
 #include "contests/regional/c_epc_psk63.h"
+#include "contests/regional/c_bfrr_champ.h"
 #include "core/globals.h"
 #include "station/station.h"
 #include "core/status_trace.h"
@@ -621,6 +622,7 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("CUA2QP"), &Make<CUA2QP>},
         {QStringLiteral("CRusYLOM"), &Make<CRusYLOM>},
         {QStringLiteral("CEPCPSK63"), &Make<CEPCPSK63>},
+        {QStringLiteral("CBFRRChamp"), &Make<CBFRRChamp>},
     };
     return creators;
 }

@@ -604,4 +604,14 @@ TEST_F(RegistrationTest, ANewDatabaseHoldsTheRussianYlOmContestAndTheEpcPsk63Par
               }));
 }
 
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheBelarusianChampionships) {
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                              "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                              "('BFRRCHCW', 'BFRRCHSSB') order by Name"),
+              (QStringList{
+                  "BFRRCHCW|BFRR CHAMP CW|BFRR-CHAMP-CW|CW|2|Sect|N/A|N/A|1|1|2.0",
+                  "BFRRCHSSB|BFRR CHAMP SSB|BFRR-CHAMP-SSB|SSB|2|Sect|N/A|N/A|1|1|2.0",
+              }));
+}
+
 }  // namespace

@@ -100,6 +100,8 @@ TEST_F(FactoryTest, ReportsKeysWithoutAClassYet) {
                              "UA2QP",
                              "RUSYLOM",
                              "EPCPSK63QP",
+                             "BFRRCHCW",
+                             "BFRRCHSSB",
                              "VHFREG1", "VHFHGOB", "VHFNAC", "VHFHELV26"})
         EXPECT_FALSE(missing.contains(key)) << key;
     for (const auto& k : SetupContests::FactoryKeys())

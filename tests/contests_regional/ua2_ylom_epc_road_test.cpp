@@ -1,5 +1,6 @@
-// The UA2 QSO Party, the Russian YL-OM contest and the EPC PSK63 party on the real road: the
-// started program on an empty data folder, its shipped Kaliningrad district and oblast lists,
+// The UA2 QSO Party, the Russian YL-OM contest, the EPC PSK63 party and the Belarusian
+// championship on the real road: the started program on an empty data folder, its shipped
+// Kaliningrad district, oblast and Belarusian region lists,
 // an operator's keys, the log read back with sqlite3 and the Cabrillo file. The expected
 // figures are the rules worked by hand beside each row.
 
@@ -13,12 +14,12 @@ namespace {
 
 class Ua2YlOmEpcRoadTest : public TestSupport::RoadTableTest {};
 
-TEST_F(Ua2YlOmEpcRoadTest, Ua2PartyYlOmAndEpcParty) {
+TEST_F(Ua2YlOmEpcRoadTest, Ua2PartyYlOmEpcPartyAndBelarusianChampionship) {
     TestSupport::RoadTableRunner road(home.path());
     road.Run(R"(
 clock 2026-07-11 13:30:00
 me DL1ABC cq=14 itu=28
-offered UA2QP
+offered UA2QP BFRRCHCW BFRRCHSSB
 contest UA2QP proposed=001
 # a district of the shipped list: 5 points, the list's key kept as the district
 qso 14025 | CW | RA2FA | Exchange1Text=KA02 | 5 | 000 |
@@ -68,6 +69,35 @@ total points=11 m1=2 m2=0 m3=0
 cabrillo score=22 qsos=3
 cabhead CONTEST: EPC-PSK63
 cabline DL1ABC        599 EPC00007 DL2AA         599 EPC123
+
+# Belarus on Sunday: sessions of 30 minutes from 04:00; a region new on the band in the
+# session 4, else 2; the check window open or closed changes nothing
+clock 2026-07-12 04:05:00
+me EW1AA cq=16 itu=29
+contest BFRRCHCW proposed=001_CT
+qso 3550 | CW | EU1AA | Exchange1Text=MI RcvNrText=1 | 4 | 100 |
+row Sect=MI NR=1 SentNR=1 Exchange1=MI
+qso 3550 | CW | EW2BB | Exchange1Text=MI RcvNrText=2 | 2 | 000 |
+qso 7010 | CW | EU1AA | Exchange1Text=MI RcvNrText=3 | 4 | 100 |
+qso 3550 | CW | EU1AA | Exchange1Text=MI RcvNrText=4 | 0 | D |
+qso 3550 | CW | EU4DD | Exchange1Text=XX RcvNrText=5 |  |  | Missing/Invalid District!
+qso 3550 | CW | EU4DD | Exchange1Text=12 RcvNrText=5 |  |  | Missing/Invalid District
+# the next session: the call and its region are new again on the band
+wait 04:30:00
+window mnu_WindowCheck CallsText
+qso 3550 | CW | EU1AA | Exchange1Text=MI RcvNrText=5 | 4 | 100 |
+qso 3550 | CW | EW2BB | Exchange1Text=MI RcvNrText=6 | 2 | 000 |
+qso 3550 | CW | EU1AA | Exchange1Text=MI RcvNrText=7 | 0 | D |
+# 22:31 UTC is 01:31 of Monday in Minsk: the printed line's date moves on with its time
+at 22:31:00
+qso 3550 | CW | EV3CC | Exchange1Text=BR RcvNrText=6 | 4 | 100 |
+total points=20 m1=4 m2=0 m3=0
+cabrillo score=20 qsos=8
+cabhead CONTEST: BFRR-CHAMP-CW
+cabline EW1AA         001  CT     EU1AA         001  MI
+print
+printline 20260713 0131   3550.0 CW    EW1AA
+printline CT  EV3CC            006    BR
 )");
 }
 
