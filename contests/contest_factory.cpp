@@ -118,6 +118,8 @@
 #include "contests/regional/c_rus_ylom.h"
 #include "contests/regional/c_epc_psk63.h"
 #include "contests/regional/c_bfrr_champ.h"
+#include "contests/regional/c_ukr_champ.h"
+#include "contests/regional/c_obru.h"
 #include "core/globals.h"
 #include "station/station.h"
 #include "core/status_trace.h"
@@ -623,6 +625,8 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("CRusYLOM"), &Make<CRusYLOM>},
         {QStringLiteral("CEPCPSK63"), &Make<CEPCPSK63>},
         {QStringLiteral("CBFRRChamp"), &Make<CBFRRChamp>},
+        {QStringLiteral("CUkrChamp"), &Make<CUkrChamp>},
+        {QStringLiteral("COBRU"), &Make<COBRU>},
     };
     return creators;
 }

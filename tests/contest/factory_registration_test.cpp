@@ -614,4 +614,26 @@ TEST_F(RegistrationTest, ANewDatabaseHoldsTheBelarusianChampionships) {
               }));
 }
 
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheUkrainianChampionshipsAndCup) {
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                              "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                              "('UKRCHRTTY', 'UKRCHCW', 'UKRCHSSB', 'UKRRTTYOPN', 'UKRCUPLP') order by Name"),
+              (QStringList{
+                  "UKRCHCW|UKR CHAMP CW|UKR-CHAMP-CW|CW|2|Sect|N/A|N/A|1|1|2.0",
+                  "UKRCHRTTY|UKR CHAMP RTTY|UKR-CHAMP-RTTY|RTTY|2|Sect|N/A|N/A|1|1|2.0",
+                  "UKRCHSSB|UKR CHAMP SSB|UKR-CHAMP-SSB|SSB|2|Sect|N/A|N/A|1|1|2.0",
+                  "UKRCUPLP|UKR CUP LP|UKR-CUP-LP|CW|2|Sect|N/A|N/A|1|1|2.0",
+                  "UKRRTTYOPN|UKR CHAMP RTTY OPEN|UKR-CHAMP-RTTY|RTTY|2|Sect|N/A|N/A|1|1|2.0",
+              }));
+}
+
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheObruContest) {
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                              "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                              "('OBRU') order by Name"),
+              (QStringList{
+                  "OBRU|OBRU|OBRU|CW|2|N/A|N/A|N/A|1|1|2.0",
+              }));
+}
+
 }  // namespace

@@ -102,6 +102,12 @@ TEST_F(FactoryTest, ReportsKeysWithoutAClassYet) {
                              "EPCPSK63QP",
                              "BFRRCHCW",
                              "BFRRCHSSB",
+                             "UKRCHRTTY",
+                             "UKRCHCW",
+                             "UKRCHSSB",
+                             "UKRRTTYOPN",
+                             "UKRCUPLP",
+                             "OBRU",
                              "VHFREG1", "VHFHGOB", "VHFNAC", "VHFHELV26"})
         EXPECT_FALSE(missing.contains(key)) << key;
     for (const auto& k : SetupContests::FactoryKeys())
