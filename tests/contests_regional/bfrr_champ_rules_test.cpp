@@ -72,6 +72,19 @@ cab 007 / 999
 cab99 "EW1AA         007  CT     EU4DD         999  CT   "
 total points=18 m1=4 m2=0 m3=0 score=18
 )"));
+    // A call already in the log on the band is told from the log itself, whatever window is open:
+    // 1 with a known region, 3 with a region new on the band; another call 2.
+    const struct {
+        const char* call;
+        double kHz;
+        const char* region;
+        int points;
+    } repeats[] = {{"EU1AA", 3550, "MI", 1}, {"EU1AA", 3550, "GO", 3}, {"EU9ZZ", 3550, "MI", 2}, {"EU9ZZ", 3550, "GO", 4}};
+    for (const auto& k : repeats) {
+        auto c = Make(QString::fromLatin1(k.call), QStringLiteral("04:10"), k.kHz, QStringLiteral("CW"));
+        c->SetSect(QString::fromLatin1(k.region));
+        EXPECT_EQ(Rules().ComputePoints(*c), k.points) << k.call << " " << k.region;
+    }
     // Another station's region is no multiplier of the own country's contest; a short call none.
     auto dl = Make(QStringLiteral("DL1AA"), QStringLiteral("04:10"), 3550, QStringLiteral("CW"));
     EXPECT_FALSE(Rules().IsWorkable(*dl));
