@@ -102,7 +102,18 @@ TEST_F(FactoryTest, ReportsKeysWithoutAClassYet) {
                              "UBAON", "UBASPRING", "UBAWINTER",
                              "NRRLVINTER", "NRRLFYLKE", "CNCW", "CME",
                              "RSGB80MCC", "RSGBLP",
-                             "ROPOCO", "LZOPEN", "LZDOMESTIC", "LZFIELD60"})
+                             "ROPOCO", "LZOPEN", "LZDOMESTIC", "LZFIELD60",
+                             "UA2QP",
+                             "RUSYLOM",
+                             "EPCPSK63QP",
+                             "BFRRCHCW",
+                             "BFRRCHSSB",
+                             "UKRCHRTTY",
+                             "UKRCHCW",
+                             "UKRCHSSB",
+                             "UKRRTTYOPN",
+                             "UKRCUPLP",
+                             "OBRU"})
         EXPECT_FALSE(missing.contains(key)) << key;
     for (const auto& k : SetupContests::FactoryKeys())
         EXPECT_EQ(SetupContests::IsClassBuilt(k.className), !missing.contains(k.key)) << k.key;
