@@ -51,7 +51,7 @@ const QString kDxp38Crlf = QStringLiteral("\r\n");
 
 // A switch setting: the number its text reads as (switches compare it with whole values only).
 double Dxp38Switch(const QString& key, const char* fallback) {
-    return Val(CommonWithVemb::GetSetting(key, QString::fromLatin1(fallback)));
+    return VB::Val(CommonWithVemb::GetSetting(key, QString::fromLatin1(fallback)));
 }
 
 }  // namespace
@@ -152,7 +152,7 @@ void Dxp38TNC::Send(std::initializer_list<unsigned char> bytes) {
 
 char Dxp38TNC::TwoDigitBcd(const QString& value) {
     // The digits of the whole number, at least two, of which the last two are read as hex.
-    const int n = ValLong(value);
+    const int n = VB::ValLong(value);
     const QString digits = QString::number(std::abs(static_cast<qint64>(n))).rightJustified(2, QLatin1Char('0')).right(2);
     return static_cast<char>(digits.toInt(nullptr, 16));
 }
@@ -255,8 +255,8 @@ void Dxp38TNC::SetBaudRate() {
 }
 
 void Dxp38TNC::SetToneFreqs() {
-    const int mark = ValLong(CommonWithVemb::GetSetting(QStringLiteral("DXP38MarkFreq"), QStringLiteral("2125")));
-    const int space = ValLong(CommonWithVemb::GetSetting(QStringLiteral("DXP38SpaceFreq"), QStringLiteral("2295")));
+    const int mark = VB::ValLong(CommonWithVemb::GetSetting(QStringLiteral("DXP38MarkFreq"), QStringLiteral("2125")));
+    const int space = VB::ValLong(CommonWithVemb::GetSetting(QStringLiteral("DXP38SpaceFreq"), QStringLiteral("2295")));
     QByteArray raw;
     raw.append('\xEC');
     raw.append(static_cast<char>((mark >> 8) & 0xFF));
@@ -286,7 +286,7 @@ void Dxp38TNC::InitializeDXP38() {
     Host().Clock().After(kPttOffWaitMs, this, [this] {
         CommonWithVemb::GuardAlways("Dxp38TNC", "InitializeDXP38", [&] {
             PTTOff();
-            m_tuningIndCenter = ValInt(CommonWithVemb::GetSetting(QStringLiteral("DXP38TuningIndCenter"), QStringLiteral("0")));
+            m_tuningIndCenter = VB::ValInt(CommonWithVemb::GetSetting(QStringLiteral("DXP38TuningIndCenter"), QStringLiteral("0")));
         });
     });
 }

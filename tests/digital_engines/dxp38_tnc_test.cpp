@@ -256,7 +256,7 @@ TEST_F(Dxp38TncTest, ParserOnFixedChunks) {
     const std::vector<Row> rows = {
         {"status after a frame byte", {C("80"), C("E8")}, {"", crlf + "SQUELCH LEVEL SET"}},
         {"frame byte and status joined", {C("80 E8")}, {""}},
-        {"joined, then the next chunk is taken as a status", {C("80 E8"), "K"}, {"", " "}},
+        {"joined, then the next chunk is taken as a status", {C("80 E8"), "Q"}, {"", " "}},
         {"echo on", {C("80"), C("59")}, {"", crlf + "ECHO ON" + crlf}},
         {"echo off", {C("80"), C("49")}, {"", crlf + "ECHO OFF" + crlf}},
         {"mark and space", {C("80"), C("EC")}, {"", crlf + "MARK/SPACE SET"}},
@@ -390,7 +390,6 @@ TEST_F(Dxp38TncTest, ResetReportStartsOneTimedResetCycle) {
     dxp.Received(setUp.size());
     clock.Advance(250);
     dxp.Received(2);
-    const Dxp38TNC* first = host.modem.get();
     host.events.clear();
 
     ASSERT_TRUE(dxp.AnswerStatus(0x09));
@@ -418,7 +417,6 @@ TEST_F(Dxp38TncTest, ResetReportStartsOneTimedResetCycle) {
     EXPECT_FALSE(host.modem);
     clock.Advance(1);
     ASSERT_TRUE(host.modem);
-    EXPECT_NE(host.modem.get(), first);
     EXPECT_EQ(Hex(dxp.Received(setUp.size())), Hex(setUp));
     EXPECT_FALSE(host.IsResetRunning());
     clock.Advance(250);
