@@ -15,8 +15,7 @@
 #include "tests/support/program_state_fixture.h"
 #include "tests/support/pty_pair.h"
 
-using namespace Dxp38Test;
-
+namespace Dxp38Test {
 namespace {
 
 // A port whose modem lines the test sees and drives (a pseudo-terminal has none).
@@ -55,7 +54,7 @@ private:
     ManualClock& m_clock;
 };
 
-class TncPortTest : public TestSupport::ProgramStateTest {
+class Dxp38TncPortTest : public TestSupport::ProgramStateTest {
 protected:
     void SetUp() override {
         ProgramStateTest::SetUp();
@@ -84,7 +83,7 @@ protected:
 
 // Receive events carry the waiting text, through the parser when a modem drives the port; any
 // other event leaves the text waiting.
-TEST_F(TncPortTest, ReceivedTextOfAPortEvent) {
+TEST_F(Dxp38TncPortTest, ReceivedTextOfAPortEvent) {
     TncLinePort port;
     Open(port);
     TncBareHost host(clock);
@@ -116,7 +115,7 @@ TEST_F(TncPortTest, ReceivedTextOfAPortEvent) {
 
 // DTR off and the output dropped at once, DTR on 600 ms later by the clock; the port's events
 // run in between.
-TEST_F(TncPortTest, DtrResetOnTheClock) {
+TEST_F(Dxp38TncPortTest, DtrResetOnTheClock) {
     TncLinePort port(&clock);
     Open(port);
     port.writes.clear();
@@ -137,7 +136,7 @@ TEST_F(TncPortTest, DtrResetOnTheClock) {
 
 // A closed port is reset without a failure and opens again with DTR on; a port gone before the
 // 600 ms leaves nothing to do.
-TEST_F(TncPortTest, DtrResetOnAClosedOrVanishedPort) {
+TEST_F(Dxp38TncPortTest, DtrResetOnAClosedOrVanishedPort) {
     TncLinePort closed(&clock);
     EXPECT_NO_THROW(DTRReset(closed, clock));
     clock.Advance(600);
@@ -153,7 +152,7 @@ TEST_F(TncPortTest, DtrResetOnAClosedOrVanishedPort) {
 
 // The modem's commands of the "TNC" menu; on a closed port nothing goes out and the window's
 // status line is told, with no error box.
-TEST_F(TncPortTest, MenuCommands) {
+TEST_F(Dxp38TncPortTest, MenuCommands) {
     TncBareHost host(clock);
     Dxp38TNC modem;
     modem.InitHostForm(&host);
@@ -182,7 +181,7 @@ TEST_F(TncPortTest, MenuCommands) {
 
 // A transmission to the TNC (its "TX" row, the text a character at a time, its "RX" row) is
 // echoed and answered with "cmd:", here over two reads; the station it hears comes through.
-TEST_F(TncPortTest, ScriptedTncAnswersEachTransmissionWithItsPrompt) {
+TEST_F(Dxp38TncPortTest, ScriptedTncAnswersEachTransmissionWithItsPrompt) {
     Platform::CommPort port;
     Open(port);
     QString received;
@@ -218,3 +217,5 @@ TEST_F(TncPortTest, ScriptedTncAnswersEachTransmissionWithItsPrompt) {
     ASSERT_TRUE(Until([&] { return received == "\x03""cmd:"; })) << received.toStdString();
     EXPECT_EQ(tnc.transmissions, 2);
 }
+
+}  // namespace Dxp38Test

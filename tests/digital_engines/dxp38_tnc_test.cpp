@@ -14,8 +14,7 @@
 #include "tests/core/settings_fixture.h"
 #include "tests/digital_engines/dxp38_support.h"
 
-using namespace Dxp38Test;
-
+namespace Dxp38Test {
 namespace {
 
 // The set-up with every setting at its fallback, command by command.
@@ -102,7 +101,7 @@ protected:
     ManualClock clock;
 };
 
-QByteArray C(const char* hex) { return Bytes(hex); }
+QByteArray Dxp38Chunk(const char* hex) { return Bytes(hex); }
 
 }  // namespace
 
@@ -231,7 +230,7 @@ TEST_F(Dxp38TncTest, InitializeGoesOnPastAnUnlistedValue) {
     modem.InitHostForm(&host);
     modem.InitializeDXP38();
     clock.Advance(250);
-    const QByteArray want = Dxp38SetUpBytes(kDxp38FallbackSetUp, std::size(kDxp38FallbackSetUp) - 1) + C("80 0E");
+    const QByteArray want = Dxp38SetUpBytes(kDxp38FallbackSetUp, std::size(kDxp38FallbackSetUp) - 1) + Dxp38Chunk("80 0E");
     EXPECT_EQ(Hex(host.sent), Hex(want));
 }
 
@@ -254,22 +253,22 @@ TEST_F(Dxp38TncTest, ParserOnFixedChunks) {
     };
     const QString crlf = QStringLiteral("\r\n");
     const std::vector<Row> rows = {
-        {"status after a frame byte", {C("80"), C("E8")}, {"", crlf + "SQUELCH LEVEL SET"}},
-        {"frame byte and status joined", {C("80 E8")}, {""}},
-        {"joined, then the next chunk is taken as a status", {C("80 E8"), "Q"}, {"", " "}},
-        {"echo on", {C("80"), C("59")}, {"", crlf + "ECHO ON" + crlf}},
-        {"echo off", {C("80"), C("49")}, {"", crlf + "ECHO OFF" + crlf}},
-        {"mark and space", {C("80"), C("EC")}, {"", crlf + "MARK/SPACE SET"}},
-        {"RTTY mode", {C("80"), C("85")}, {"", crlf + "RTTY Mode Enabled"}},
-        {"PTT off delay", {C("80"), C("ED")}, {"", crlf + "PTT off delay set"}},
-        {"CCITT", {C("80"), C("C0")}, {"", crlf + "CCITT CODE"}},
-        {"US code", {C("80"), C("D0")}, {"", crlf + "US CODE"}},
-        {"unknown code", {C("80"), C("42")}, {"", " "}},
-        {"PTT echo has no text", {C("80"), C("0E")}, {"", " "}},
-        {"two bytes after a frame byte", {C("80"), C("E8 E8")}, {"", " "}},
+        {"status after a frame byte", {Dxp38Chunk("80"), Dxp38Chunk("E8")}, {"", crlf + "SQUELCH LEVEL SET"}},
+        {"frame byte and status joined", {Dxp38Chunk("80 E8")}, {""}},
+        {"joined, then the next chunk is taken as a status", {Dxp38Chunk("80 E8"), "Q"}, {"", " "}},
+        {"echo on", {Dxp38Chunk("80"), Dxp38Chunk("59")}, {"", crlf + "ECHO ON" + crlf}},
+        {"echo off", {Dxp38Chunk("80"), Dxp38Chunk("49")}, {"", crlf + "ECHO OFF" + crlf}},
+        {"mark and space", {Dxp38Chunk("80"), Dxp38Chunk("EC")}, {"", crlf + "MARK/SPACE SET"}},
+        {"RTTY mode", {Dxp38Chunk("80"), Dxp38Chunk("85")}, {"", crlf + "RTTY Mode Enabled"}},
+        {"PTT off delay", {Dxp38Chunk("80"), Dxp38Chunk("ED")}, {"", crlf + "PTT off delay set"}},
+        {"CCITT", {Dxp38Chunk("80"), Dxp38Chunk("C0")}, {"", crlf + "CCITT CODE"}},
+        {"US code", {Dxp38Chunk("80"), Dxp38Chunk("D0")}, {"", crlf + "US CODE"}},
+        {"unknown code", {Dxp38Chunk("80"), Dxp38Chunk("42")}, {"", " "}},
+        {"PTT echo has no text", {Dxp38Chunk("80"), Dxp38Chunk("0E")}, {"", " "}},
+        {"two bytes after a frame byte", {Dxp38Chunk("80"), Dxp38Chunk("E8 E8")}, {"", " "}},
         {"plain text", {"CQ CQ", " DE K1ABC"}, {"CQ CQ", " DE K1ABC"}},
-        {"tuning data", {C("80"), C("7E"), C("80"), C("05")}, {"", "", "", ""}},
-        {"tuning data then text", {C("80"), C("7E"), C("80 05"), "RY"}, {"", "", "", "RY"}},
+        {"tuning data", {Dxp38Chunk("80"), Dxp38Chunk("7E"), Dxp38Chunk("80"), Dxp38Chunk("05")}, {"", "", "", ""}},
+        {"tuning data then text", {Dxp38Chunk("80"), Dxp38Chunk("7E"), Dxp38Chunk("80 05"), "RY"}, {"", "", "", "RY"}},
     };
     for (const auto& r : rows) {
         Dxp38BareHost host(clock);
@@ -306,7 +305,7 @@ TEST_F(Dxp38TncTest, TuningIndicator) {
         modem.InitHostForm(&host);
         modem.InitializeDXP38();
         clock.Advance(250);
-        Parse(modem, {C("80"), C("7E"), C("80"), QByteArray(1, static_cast<char>(r.b))});
+        Parse(modem, {Dxp38Chunk("80"), Dxp38Chunk("7E"), Dxp38Chunk("80"), QByteArray(1, static_cast<char>(r.b))});
         const int c = QString::fromLatin1(r.center).toInt();
         QStringList want = {"Cls",
                             "Scale -40 0 40 255",
@@ -325,9 +324,9 @@ TEST_F(Dxp38TncTest, TuningOnAndOffShowAndHideTheIndicator) {
     Dxp38BareHost host(clock);
     Dxp38TNC modem;
     modem.InitHostForm(&host);
-    EXPECT_EQ(Parse(modem, {C("80"), C("5D")}), QStringList({"", "\r\nFSK Tuning ON"}));
+    EXPECT_EQ(Parse(modem, {Dxp38Chunk("80"), Dxp38Chunk("5D")}), QStringList({"", "\r\nFSK Tuning ON"}));
     EXPECT_TRUE(host.box.visible);
-    EXPECT_EQ(Parse(modem, {C("80"), C("4D")}), QStringList({"", "\r\nFSK Tuning OFF"}));
+    EXPECT_EQ(Parse(modem, {Dxp38Chunk("80"), Dxp38Chunk("4D")}), QStringList({"", "\r\nFSK Tuning OFF"}));
     EXPECT_FALSE(host.box.visible);
     EXPECT_EQ(host.resizes, 2);
 }
@@ -469,7 +468,7 @@ TEST_F(Dxp38TncTest, HardwareResetWhileOneRunsDoesNothing) {
     EXPECT_EQ(Hex(host.sent), "80 09");
     clock.Advance(1000);
     modem.HardwareReset();
-    Parse(modem, {C("80"), C("09")});
+    Parse(modem, {Dxp38Chunk("80"), Dxp38Chunk("09")});
     clock.Advance(20000);
     EXPECT_EQ(Hex(host.sent), "80 09");
     EXPECT_EQ(host.unloads, 1);
@@ -492,7 +491,7 @@ TEST_F(Dxp38TncTest, AClosedHostEndsItsResetCycle) {
 // within its bounds and at most one reset cycle runs at a time.
 TEST_F(Dxp38TncTest, RandomChunkedStreamsStayBounded) {
     std::mt19937 rng(20261215);
-    const QByteArray pieces[] = {C("80"), C("7E"), C("09"), C("E8"), C("5D"), C("4D"), "TEST>", "TE", "ST>", "@", "RY"};
+    const QByteArray pieces[] = {Dxp38Chunk("80"), Dxp38Chunk("7E"), Dxp38Chunk("09"), Dxp38Chunk("E8"), Dxp38Chunk("5D"), Dxp38Chunk("4D"), "TEST>", "TE", "ST>", "@", "RY"};
     for (int stream = 0; stream < 200; ++stream) {
         Dxp38BareHost host(clock, stream % 2 == 0);
         Dxp38TNC modem;
@@ -526,3 +525,5 @@ TEST_F(Dxp38TncTest, RandomChunkedStreamsStayBounded) {
         Platform::MsgBoxRecorder::Clear();
     }
 }
+
+}  // namespace Dxp38Test
