@@ -10,6 +10,9 @@
 #include "core/digital_window_active.h"
 #include "core/globals.h"
 #include "core/mode.h"
+#include "entry/entry_fields.h"
+#include "entry/entry_menus.h"
+#include "entry/entry_wiring.h"
 #include "logdb/call_matcher.h"
 #include "logdb/globals.h"
 #include "logdb/partial_call_file.h"
@@ -17,6 +20,7 @@
 #include "messages/digital_sending.h"
 #include "messages/macro_expander.h"
 #include "radio/cw/shared_block.h"
+#include "windows/log_window.h"
 #include "tests/entry/keyboard_fixture.h"
 #include "tests/support/loaded_digital_window.h"
 
@@ -26,7 +30,15 @@ using namespace KeyboardTesting;
 
 class DigitalWindowHooksTest : public KeyboardTest {
 protected:
+    void SetUp() override {
+        KeyboardTest::SetUp();
+        // The key commands as the real start wires them.
+        EntryWiring::Install();
+    }
     void TearDown() override {
+        LogWindow::UnloadLog();
+        gEntryMenuTargets = EntryMenuTargets{};
+        gEntryFieldHooks = EntryFieldHooks{};
         gDigitalLogger = m_logger;
         gDigitalMode1 = gDigitalMode2 = 0;
         CW::gTuneOn = false;
@@ -38,6 +50,14 @@ protected:
     void RecordRoutes() {
         m_logger = gDigitalLogger;
         gDigitalLogger = &routes;
+    }
+
+    // What reached the digital windows' routes, each with its number where it has one.
+    QString Reached() const {
+        QStringList out;
+        for (const auto& call : routes.Calls)
+            out << call.route + (call.number ? QString::number(call.number) : QString());
+        return out.join(QLatin1Char(' '));
     }
 
     RecordingDigitalLogger routes;
@@ -104,37 +124,62 @@ TEST_F(DigitalWindowHooksTest, FormerCallersFollowTheLoadedWindowsAndTheirModes)
              radio()->SetVFOAFrequency(14085);
              return TovoLoggerCommon::FrequencyText(radio().get(), false);
          },
-         {"14085.0", "14085.00", "14085.00", "14085.00", "14085.00", "14085.0"}},
+         {"14085R0", "14085.00", "14085.00", "14085.00", "14085.00", "14085R0"}},
         {"radio: another radio made active while CW is sent",
          [&] {
              const auto left = gStation->leftradio();
              const auto right = gStation->rightradio();
              if (!left || !right) return QStringLiteral("no second radio");
-             gStation->SetActiveRadio(left);
+             const auto reset = [&] {
+                 gStation->SetActiveRadio(left);
+                 gStation->SetSecondRadio(right);
+             };
+             reset();
              CW::gTuneOn = true;
              right->MakeActiveRadio();
              CW::gTuneOn = false;
              const bool swapped = gStation->ActiveRadio() == right;
-             gStation->SetActiveRadio(left);
+             reset();
              return yes(swapped);
          },
          {"no", "yes", "yes", "yes", "yes", "no"}},
-        {"entry keys: Ctrl+Left names the transmitting window",
+        {"entry keys: Ctrl+Left and the green dot name window 1 to transmit",
          [&] {
              routes.Calls.clear();
              w->CallSign->setFocus();
              Type("{Ctrl+Left}");
-             return routes.Routes().join(' ') + (routes.Calls.isEmpty() ? QString() : QString::number(routes.Calls[0].number));
+             return Reached();
          },
-         {"", "SetTransmittingDI1", "SetTransmittingDI1", "", "SetTransmittingDI1", ""}},
-        {"entry keys: Alt+G grabs a call",
+         {"", "SetTransmittingDI1 SetTransmittingDI1", "SetTransmittingDI1 SetTransmittingDI1", "",
+          "SetTransmittingDI1 SetTransmittingDI1", ""}},
+        {"entry keys: Alt+G grabs a call (the green dot names window 1 around it)",
          [&] {
              routes.Calls.clear();
              w->CallSign->setFocus();
              Type("{Alt+G}");
-             return routes.Routes().join(' ');
+             return Reached();
          },
-         {"", "RouteGrabCall", "RouteGrabCall", "RouteGrabCall", "RouteGrabCall", ""}},
+         {"", "SetTransmittingDI1 RouteGrabCall SetTransmittingDI1", "SetTransmittingDI1 RouteGrabCall SetTransmittingDI1",
+          "RouteGrabCall", "SetTransmittingDI1 RouteGrabCall SetTransmittingDI1", ""}},
+        {"macros: {TX} keys the radio only without a digital window",
+         [] { return TovoLoggerCommon::StringSubstitutions(QStringLiteral("{TX}")); },
+         {"", "{TX}", "{TX}", "{TX}", "{TX}", ""}},
+        {"logging road: log then grab logs first beside a digital window",
+         [&] {
+             static int calls = 0;
+             w->RunBox->setChecked(true);
+             w->CallSign->setText(QStringLiteral("K%1XYZ").arg(++calls % 10));
+             w->NoCallPopped = w->LogFailed = false;
+             w->LogThenGrab();
+             const QString result = QStringLiteral("failed %1 popped %2 call %3")
+                                        .arg(yes(w->LogFailed), yes(w->NoCallPopped), w->CallSign->text().isEmpty() ? "empty" : "kept");
+             w->RunBox->setChecked(false);
+             w->CallSign->clear();
+             return result;
+         },
+         // Either window counts, also window 2 for the radio-1 entry window.
+         {"failed no popped no call kept", "failed no popped yes call empty", "failed no popped yes call empty",
+          "failed no popped yes call empty", "failed no popped yes call empty", "failed no popped no call kept"}},
         {"entry keys: Space while running with ESM marks the exchange sent",
          [&] {
              w->RunBox->setChecked(true);
