@@ -8,6 +8,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/errors.h"
 // The pins of the station's ports, which the radios hold.
@@ -229,6 +230,11 @@ public:
     virtual void RemoveOldSpots() {}
     // A CQ spot stands within the tuning tolerance of that frequency (kHz).
     virtual bool IsCQFrequency(double kHz) const { (void)kHz; return false; }
+    // The spots in frequency order, for rules that change their marks in place.
+    virtual const std::vector<std::shared_ptr<PacketSpot>>& Spots() const {
+        static const std::vector<std::shared_ptr<PacketSpot>> none;
+        return none;
+    }
 };
 
 // Sending of messages (CW through the keying program, voice, digital).

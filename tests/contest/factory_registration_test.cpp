@@ -585,4 +585,63 @@ TEST_F(RegistrationTest, ANewDatabaseHoldsTheStateQsoParties) {
               (QStringList{"QSOPARTY|QSO Party|QSO-PARTY|Both|3|Sect|Mul|N/A|2|1|2.0"}));
 }
 
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheEuropeanContests) {
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                              "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                              "('EUSCW', 'EUSSSB', 'EUHFC', 'KVP') order by Name"),
+              (QStringList{
+                  "EUHFC|EUHFC|EUHFC|Both|3|Sect|N/A|N/A|1|1|2.0",
+                  "EUSCW|European Sprint CW|EU-Sprint-CW|CW|2|N/A|N/A|N/A|1|1|2.0",
+                  "EUSSSB|European Sprint SSB|EU-Sprint-SSB|SSB|2|N/A|N/A|N/A|1|1|2.0",
+                  "KVP|KVP(Slovenian)|KVP|Both|3|Sect|N/A|N/A|1|1|2.0",
+              }));
+}
+
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheNationalContestsOfTheLowCountriesNorwayAndSpain) {
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                              "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                              "('PABEKERCW', 'PABEKERSSB', 'UBAON', 'UBASPRING', 'UBAWINTER') order by Name"),
+              (QStringList{
+                  "PABEKERCW|PABEKER CW|PABEKER-CW|CW|3|Sect|N/A|N/A|1|1|2.0",
+                  "PABEKERSSB|PABEKER SSB|PABEKER-SSB|SSB|3|Sect|N/A|N/A|1|1|2.0",
+                  "UBAON|UBA ON|UBA-ON|BOTH|3|SECT|N/A|N/A|1|1|2.0",
+                  "UBASPRING|UBA spring|UBA-SPRING|BOTH|2|SECT|CountryPrefix|N/A|1|1|2.0",
+                  "UBAWINTER|UBA winter|UBA-WINTER|BOTH|3|SECT|CountryPrefix|N/A|1|1|2.0",
+              }));
+}
+
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheNorwegianAndSpanishContests) {
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                              "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                              "('NRRLVINTER', 'NRRLFYLKE', 'CNCW', 'CME') order by Name"),
+              (QStringList{
+                  "CME|CME|CME|SSB|2|Sect|N/A|N/A|1|1|2.0",
+                  "CNCW|CNCW|CNCW|CW|3|Sect|MiscText|N/A|1|1|2.0",
+                  "NRRLFYLKE|NRRL FYLKE|NRRLFYLKE|CW|2|Sect|N/A|N/A|1|1|2.0",
+                  "NRRLVINTER|NRRL VINTER|NRRLVINTER|BOTH|3|N/A|N/A|N/A|1|1|2.0",
+              }));
+}
+
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheRsgbShortContests) {
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                              "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                              "('RSGB80MCC', 'RSGBLP') order by Name"),
+              (QStringList{
+                  "RSGB80MCC|RSGB 80M CC|RSGB-80M-CC|Both|3|N/A|N/A|N/A|1|1|2.0",
+                  "RSGBLP|RSGB LOW POWER|RSGB-LOW-POWER|CW|2|N/A|N/A|N/A|1|1|2.0",
+              }));
+}
+
+TEST_F(RegistrationTest, ANewDatabaseHoldsThePostcodeAndBulgarianOpenContests) {
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                              "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                              "('ROPOCO', 'LZOPEN', 'LZDOMESTIC', 'LZFIELD60') order by Name"),
+              (QStringList{
+                  "LZDOMESTIC|LZ OPEN DOMESTIC|LZ-OPEN-DOMESTIC|CW|4|N/A|N/A|N/A|1|1|2.0",
+                  "LZFIELD60|LZ FIELD60|LZ-FIELD60|CW|4|N/A|N/A|N/A|1|1|2.0",
+                  "LZOPEN|LZ OPEN|LZ-OPEN|CW|4|N/A|N/A|N/A|1|1|2.0",
+                  "ROPOCO|RSGB ROPOCO|RSGB-ROPOCO|CW|2|N/A|N/A|N/A|1|1|2.0",
+              }));
+}
+
 }  // namespace

@@ -317,6 +317,7 @@ bool RoadTableRunner::Me(const QString& spec) {
     if (!m_program) {
         const bool importNeeded = StartFresh();
         if (::testing::Test::HasFailure()) return false;
+        if (o.contains(QStringLiteral("zip"))) FillBox(QStringLiteral("Zip"), o.value(QStringLiteral("zip")));
         if (!FillStationDialog(tokens.value(0), cq, itu, true, section, state, grid)) return false;
         // The station's country is read again once the list is in place.
         if (!importNeeded) return true;
@@ -328,6 +329,7 @@ bool RoadTableRunner::Me(const QString& spec) {
         ADD_FAILURE() << "no station dialog: " << ProgramDriver::ModalText(m_program->LastState()).toStdString();
         return false;
     }
+    if (o.contains(QStringLiteral("zip"))) FillBox(QStringLiteral("Zip"), o.value(QStringLiteral("zip")));
     return FillStationDialog(tokens.value(0), cq, itu, false, section, state, grid);
 }
 

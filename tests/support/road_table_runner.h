@@ -103,6 +103,8 @@
 //       File > Open Database on the program's own database, its log dialog confirmed as it
 //       stands (the one-time notices of a database show again). In a "qso" line a "-" in place
 //       of the points or flags of a row leaves them unchecked.
+//   me G4ABC zip=SW1A
+//       zip= fills the station dialog's Zip box (the own postcode; nothing after "=": empty).
 //
 // The operator's pace: the dupe and multiplier checks compare a contact with those at least
 // two whole seconds older, so the program's clock moves on by kSecondsPerContact before each
