@@ -160,10 +160,12 @@ void DigitalWindow::Form_Resize() {
     const bool attached = m_openRxWindowCount > 0 && mnuEnableAttachedRXWins->isChecked();
     Fracontainer->setVisible(attached);
     if (!attached) Fracontainer->setFixedHeight(0);
-    if (mmvari && m_channels >= 1 && m_channels <= 4) {
+    if (mmvari && m_channels >= 1 && m_channels <= 5) {
+        // Five channels are shown as one; any other count moves no channel box.
+        const int shown = m_channels == 5 ? 1 : m_channels;
         for (int i = 0; i < 4; ++i) {
-            rtfRX[i]->setVisible(i < m_channels);
-            Channelpause[i]->setVisible(i < m_channels);
+            rtfRX[i]->setVisible(i < shown);
+            Channelpause[i]->setVisible(i < shown);
         }
         rtfRX[4]->hide();
         Channelpause[4]->hide();

@@ -241,12 +241,12 @@ void DigitalWindow::LoadPSKini() {
              mnuOpenRXWindows->setVisible(true);
          }},
         {"Channels", [&] {
-             const int channels = GetSetting(QStringLiteral("PSKNumberofChannels"), 1).toInt();
-             if (channels < 1 || channels > 5) return;  // other counts leave the boxes as they are
-             m_channels = channels == 5 ? 1 : channels;
+             m_channels = GetSetting(QStringLiteral("PSKNumberofChannels"), 1).toInt();
+             if (m_channels < 1 || m_channels > 5) return;  // other counts leave the boxes as they are
+             const int shown = m_channels == 5 ? 1 : m_channels;
              for (int i = 0; i < 4; ++i) {
-                 rtfRX[i]->setVisible(i < m_channels);
-                 Channelpause[i]->setVisible(i < m_channels);
+                 rtfRX[i]->setVisible(i < shown);
+                 Channelpause[i]->setVisible(i < shown);
              }
              rtfRX[4]->hide();
              Channelpause[4]->hide();
