@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
@@ -82,7 +83,6 @@ void DigitalWindow::BuildLayout() {
     auto* rxHolder = new QWidget(this);
     rxHolder->setObjectName(QStringLiteral("RxArea"));
     rxHolder->setLayout(m_rxArea);
-    rxHolder->setMinimumHeight(kDigitalLayoutMinRxHeight);
     m_leftColumn->addWidget(rxHolder, 1);
     m_leftColumn->addWidget(Tuningind);
 
@@ -136,6 +136,8 @@ void DigitalWindow::ApplyMinimumSize() {
     }
     // Never below what the shown controls need: nothing is cut off at the smallest size.
     if (layout()) {
+        // Every layout forgets its cached sizes first: controls just shown or hidden count now.
+        for (QLayout* inner : findChildren<QLayout*>()) inner->invalidate();
         layout()->invalidate();
         const QSize need = layout()->totalMinimumSize();
         w = std::max(w, need.width());
@@ -147,7 +149,14 @@ void DigitalWindow::ApplyMinimumSize() {
 
 void DigitalWindow::PlaceChannelBoxes() {
     // The MMVARI channel boxes share the RX area equally; the RTTY engines use box b+4 alone.
-    for (int i = 0; i < 5; ++i) m_rxArea->setStretch(i, rtfRX[i]->isHidden() ? 0 : 1);
+    // Together the shown boxes keep the RX area's smallest height.
+    int shown = 0;
+    for (RxBox* box : rtfRX) shown += box->isHidden() ? 0 : 1;
+    const int each = std::max(20, (kDigitalLayoutMinRxHeight + std::max(shown, 1) - 1) / std::max(shown, 1));
+    for (int i = 0; i < 5; ++i) {
+        m_rxArea->setStretch(i, rtfRX[i]->isHidden() ? 0 : 1);
+        rtfRX[i]->setMinimumHeight(each);
+    }
 }
 
 void DigitalWindow::Form_Resize() {
