@@ -442,6 +442,8 @@ void DigitalWindow::Form_Load() {
         m_openRxWindowCount = 0;
         mnuOpenRXWindows->setText(QStringLiteral("Open Add. RX Window (%1 Avail.)").arg(4 - m_openRxWindowCount));
         RadioNr = two ? (gSO2R ? 2 : 1) : 1;
+        // Found by name and radio, as the program's other per-radio windows are.
+        setProperty("RadioNr", QString::number(RadioNr));
         SharedCode::RestoreWindowPosition(this);
         SharedCode::RestoreWindowSize(this);
         SharedCode::RestoreWindowState(this);
