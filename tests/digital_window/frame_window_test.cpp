@@ -17,6 +17,8 @@
 #include "platform/data_folder.h"
 #include "platform/msg_box.h"
 #include "radio/radio_interface.h"
+#include "entry/entry_fields.h"
+#include "messages/globals.h"
 #include "tests/digital_window/frame_fixture.h"
 
 namespace {
@@ -438,6 +440,58 @@ TEST(FrameRxBoxTest, FindsInTheTailColoursFindsCharactersAndKeepsItsLimits) {
     EXPECT_GT(box.FirstVisibleLine(), 0);
     EXPECT_GE(box.VisibleLineCount(), 1);
     EXPECT_EQ(box.textCursor().position(), box.Length());
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- the entry windows' side
+
+TEST_F(DigitalFrameTest, ClosingTheSecondEntryWindowUnloadsTheSecondDigitalWindow) {
+    SetIni("Configurer", "IsNeverShow2ndWindow", "False");
+    SetIni("Configurer", "TwoWindow", "True");
+    Start();
+    auto* second = dynamic_cast<EntryWindow*>(gEntryWindow2);
+    ASSERT_NE(second, nullptr);
+    DigitalWindow* w2 = Open(2);
+    ASSERT_NE(w2, nullptr);
+    QSignalSpy unloaded(w2, &DigitalWindow::Unloaded);
+    second->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(unloaded.size(), 1);
+    EXPECT_EQ(DigitalWindows::Loaded(2), nullptr);
+    EXPECT_FALSE(SharedCode::IsFormVisible(QStringLiteral("DigitalIo2")));
+}
+
+TEST_F(DigitalFrameTest, TheCallFieldCountsAnEmptiedCallAsTypedOnlyWithoutADigitalWindow) {
+    Start();
+    auto* w = dynamic_cast<EntryWindow*>(gEntryWindow1);
+    ASSERT_NE(w, nullptr);
+    struct Case {
+        bool digital;
+        const char* call;
+        bool typed;
+    } cases[] = {{false, "", true}, {false, "DL1ABC", true}, {true, "DL1ABC", true}, {true, "", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "digital " << c.digital << " call '" << c.call << "'");
+        if (c.digital && !DigitalWindows::Loaded(1)) Open(1);
+        w->CallSign->setText(QStringLiteral("K1A"));
+        gCallTypedSinceSend = !c.typed;
+        w->CallSign->setText(QString::fromLatin1(c.call));
+        EXPECT_EQ(gCallTypedSinceSend, c.typed);
+    }
+    // With a digital window loaded, a call typed while the other radio sent last ends the
+    // dueling CQs.
+    w->CallSign->clear();
+    w->mnu_DuelingCQs_Click(0);  // on, as the menu switches it
+    ASSERT_TRUE(gDuelingCQs);
+    gLastSentRadioNr = 2;
+    gStation->SetFocusWindowNr(1);
+    w->CallSign->setText(QStringLiteral("DL1ABC"));
+    EXPECT_FALSE(gDuelingCQs);
+    EXPECT_FALSE(w->mnu_DuelingCQs[0]->isChecked());
+    w->CallSign->clear();
 }
 
 }  // namespace
