@@ -8,6 +8,7 @@
 #include "config/station_dialog.h"
 #include "core/radio_services.h"
 #include "core/station_services.h"
+#include "digital/engines/mmtty_control.h"
 #include "entry/entry_window.h"
 #include "entry/entry_wiring.h"
 #include "logdb/settings_table.h"
@@ -24,6 +25,8 @@ void InstallProgramServices(ProgramHooks hooks) {
     static EntryMacroWindowOperations macroWindowOperations;
     gMacroWindowOperations = &macroWindowOperations;
     gRadioServices = &StationRadios::Instance();
+    // MMTTY runs only on Windows: the windows that choose it are told it is not available.
+    gMmttyEngines = &UnavailableMmttyEngines::Instance();
 
     if (hooks == ProgramHooks::Leave) return;
     SharedCode::gLoadFirstEntryWindowHook = EntryWindowStart::LoadFirstEntryWindow;
@@ -49,5 +52,6 @@ QList<std::pair<QString, bool>> ProgramServiceStates() {
         {QStringLiteral("SettingsCatalog"), gSettingsCatalog != nullptr},
         {QStringLiteral("MacroWindowOperations"), gMacroWindowOperations != nullptr},
         {QStringLiteral("RadioServices"), gRadioServices != nullptr},
+        {QStringLiteral("MmttyEngines"), gMmttyEngines != nullptr},
     };
 }

@@ -114,6 +114,20 @@
 #include "contests/regional/c_tara_grid.h"
 #include "contests/regional/c_brevant.h"
 #include "contests/regional/c_qso_party.h"
+#include "contests/regional/c_eu_sprint.h"
+#include "contests/regional/c_euhfc.h"
+#include "contests/regional/c_pabeker.h"
+#include "contests/regional/c_ubaon.h"
+#include "contests/regional/c_nrrl.h"
+#include "contests/regional/c_cncw.h"
+#include "contests/regional/c_cme.h"
+#include "contests/regional/c_rsgb_short.h"
+#include "contests/regional/c_ua2qp.h"
+#include "contests/regional/c_rus_ylom.h"
+#include "contests/regional/c_epc_psk63.h"
+#include "contests/regional/c_bfrr_champ.h"
+#include "contests/regional/c_ukr_champ.h"
+#include "contests/regional/c_obru.h"
 #include "core/globals.h"
 #include "station/station.h"
 #include "core/status_trace.h"
@@ -615,6 +629,22 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("CARRLVHF"), &Make<CARRLVHF>},
         {QStringLiteral("CTaraGrid"), &Make<CTaraGrid>},
         {QStringLiteral("CBrevant"), &Make<CBrevant>},
+        {QStringLiteral("CEUSprint"), &Make<CEUSprint>},
+        {QStringLiteral("CEUHFC"), &Make<CEUHFC>},
+        {QStringLiteral("CPABEKER"), &Make<CPABEKER>},
+        {QStringLiteral("CUBAON"), &Make<CUBAON>},
+        {QStringLiteral("CNRRL"), &Make<CNRRL>},
+        {QStringLiteral("CCNCW"), &Make<CCNCW>},
+        {QStringLiteral("CCME"), &Make<CCME>},
+        {QStringLiteral("CRSGB80MCC"), &Make<CRSGB80MCC>},
+        {QStringLiteral("CRSGBLP"), &Make<CRSGBLP>},
+        {QStringLiteral("CROPOCO"), &Make<CROPOCO>},
+        {QStringLiteral("CUA2QP"), &Make<CUA2QP>},
+        {QStringLiteral("CRusYLOM"), &Make<CRusYLOM>},
+        {QStringLiteral("CEPCPSK63"), &Make<CEPCPSK63>},
+        {QStringLiteral("CBFRRChamp"), &Make<CBFRRChamp>},
+        {QStringLiteral("CUkrChamp"), &Make<CUkrChamp>},
+        {QStringLiteral("COBRU"), &Make<COBRU>},
     };
     return creators;
 }

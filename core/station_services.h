@@ -8,6 +8,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/errors.h"
 // The pins of the station's ports, which the radios hold.
@@ -229,6 +230,11 @@ public:
     virtual void RemoveOldSpots() {}
     // A CQ spot stands within the tuning tolerance of that frequency (kHz).
     virtual bool IsCQFrequency(double kHz) const { (void)kHz; return false; }
+    // The spots in frequency order, for rules that change their marks in place.
+    virtual const std::vector<std::shared_ptr<PacketSpot>>& Spots() const {
+        static const std::vector<std::shared_ptr<PacketSpot>> none;
+        return none;
+    }
 };
 
 // Sending of messages (CW through the keying program, voice, digital).
@@ -276,6 +282,10 @@ public:
     virtual QString ReceivedNumberText() const { return {}; }
     // The call box shows the colour of a contact that is exactly one new multiplier.
     virtual bool CallShowsSingleNewMultColor() const { return false; }
+    // The received-number box takes the text (a serial the rules split off another box).
+    virtual void SetReceivedNumberText(const QString& text) { (void)text; }
+    // The keyboard moves on from the box that has it to the next entry field, as Tab does.
+    virtual void NextTab() {}
 };
 
 // The station object as the code below it reads it: the own call, the entry windows and the

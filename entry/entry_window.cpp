@@ -1,6 +1,7 @@
 #include "entry/entry_window.h"
 #include "logdb/contact_persistence.h"
 #include "logdb/globals.h"
+#include "logdb/log_queries.h"
 #include "entry/entry_network.h"
 #include "digital/window/digital_window.h"
 #include "core/help_pages.h"
@@ -45,6 +46,7 @@
 #include "logdb/contact.h"
 #include "logdb/country_file.h"
 #include "logdb/database_init.h"
+#include "logdb/log_queries.h"
 #include "logdb/logged_calls.h"
 #include "network/globals.h"
 #include "network/tovo_interface.h"
@@ -166,6 +168,15 @@ void EntryWindow::SetExchange1Text(const QString& text) {
 }
 
 QString EntryWindow::ReceivedNumberText() const { return RcvNrText ? RcvNrText->text() : QString(); }
+
+void EntryWindow::SetReceivedNumberText(const QString& text) {
+    if (RcvNrText) RcvNrText->setText(text);
+}
+
+void EntryWindow::NextTab() {
+    QWidget* from = focusWidget();
+    NextTab(from && isAncestorOf(from) ? from : CallSign, false);
+}
 
 bool EntryWindow::CallShowsSingleNewMultColor() const { return CallSign && CallColor() == gColorRed; }
 
@@ -1185,6 +1196,12 @@ QWidget* LoadFirstEntryWindow() {
 void Install() {
     // logging road: the contact record asks which window edits a logged contact
     ContactHooks::QuickEditRadioNr = [] { return gQuickEditRadioNr; };
+    // the exchange sent on from the last contact is read from the boxes the first window shows
+    LogQueryHooks::IsEntryFieldVisible = [](const QString& fieldName) {
+        const auto* window = dynamic_cast<EntryWindow*>(gEntryWindow1);
+        const QWidget* box = window ? window->findChild<QWidget*>(fieldName) : nullptr;
+        return box && box->isVisibleTo(window);
+    };
     NotesSessions::Install();
 }
 

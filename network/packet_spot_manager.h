@@ -53,7 +53,7 @@ public:
     int count() const { return int(m_spots.size()); }
     void Remove(int index);
     void Remove(const QString& key);
-    const std::vector<SpotPtr>& Spots() const { return m_spots; }
+    const std::vector<SpotPtr>& Spots() const override { return m_spots; }
     void DeleteBandSpots(double kHz, bool keepOwn);
     // ageMinutes < 0: the spot time-out.
     void DeleteOldSpots(int ageMinutes, bool keepOwnSpots) override;

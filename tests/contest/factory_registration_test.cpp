@@ -585,4 +585,114 @@ TEST_F(RegistrationTest, ANewDatabaseHoldsTheStateQsoParties) {
               (QStringList{"QSOPARTY|QSO Party|QSO-PARTY|Both|3|Sect|Mul|N/A|2|1|2.0"}));
 }
 
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheEuropeanContests) {
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                              "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                              "('EUSCW', 'EUSSSB', 'EUHFC', 'KVP') order by Name"),
+              (QStringList{
+                  "EUHFC|EUHFC|EUHFC|Both|3|Sect|N/A|N/A|1|1|2.0",
+                  "EUSCW|European Sprint CW|EU-Sprint-CW|CW|2|N/A|N/A|N/A|1|1|2.0",
+                  "EUSSSB|European Sprint SSB|EU-Sprint-SSB|SSB|2|N/A|N/A|N/A|1|1|2.0",
+                  "KVP|KVP(Slovenian)|KVP|Both|3|Sect|N/A|N/A|1|1|2.0",
+              }));
+}
+
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheNationalContestsOfTheLowCountriesNorwayAndSpain) {
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                              "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                              "('PABEKERCW', 'PABEKERSSB', 'UBAON', 'UBASPRING', 'UBAWINTER') order by Name"),
+              (QStringList{
+                  "PABEKERCW|PABEKER CW|PABEKER-CW|CW|3|Sect|N/A|N/A|1|1|2.0",
+                  "PABEKERSSB|PABEKER SSB|PABEKER-SSB|SSB|3|Sect|N/A|N/A|1|1|2.0",
+                  "UBAON|UBA ON|UBA-ON|BOTH|3|SECT|N/A|N/A|1|1|2.0",
+                  "UBASPRING|UBA spring|UBA-SPRING|BOTH|2|SECT|CountryPrefix|N/A|1|1|2.0",
+                  "UBAWINTER|UBA winter|UBA-WINTER|BOTH|3|SECT|CountryPrefix|N/A|1|1|2.0",
+              }));
+}
+
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheNorwegianAndSpanishContests) {
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                              "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                              "('NRRLVINTER', 'NRRLFYLKE', 'CNCW', 'CME') order by Name"),
+              (QStringList{
+                  "CME|CME|CME|SSB|2|Sect|N/A|N/A|1|1|2.0",
+                  "CNCW|CNCW|CNCW|CW|3|Sect|MiscText|N/A|1|1|2.0",
+                  "NRRLFYLKE|NRRL FYLKE|NRRLFYLKE|CW|2|Sect|N/A|N/A|1|1|2.0",
+                  "NRRLVINTER|NRRL VINTER|NRRLVINTER|BOTH|3|N/A|N/A|N/A|1|1|2.0",
+              }));
+}
+
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheRsgbShortContests) {
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                              "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                              "('RSGB80MCC', 'RSGBLP') order by Name"),
+              (QStringList{
+                  "RSGB80MCC|RSGB 80M CC|RSGB-80M-CC|Both|3|N/A|N/A|N/A|1|1|2.0",
+                  "RSGBLP|RSGB LOW POWER|RSGB-LOW-POWER|CW|2|N/A|N/A|N/A|1|1|2.0",
+              }));
+}
+
+TEST_F(RegistrationTest, ANewDatabaseHoldsThePostcodeAndBulgarianOpenContests) {
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                              "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                              "('ROPOCO', 'LZOPEN', 'LZDOMESTIC', 'LZFIELD60') order by Name"),
+              (QStringList{
+                  "LZDOMESTIC|LZ OPEN DOMESTIC|LZ-OPEN-DOMESTIC|CW|4|N/A|N/A|N/A|1|1|2.0",
+                  "LZFIELD60|LZ FIELD60|LZ-FIELD60|CW|4|N/A|N/A|N/A|1|1|2.0",
+                  "LZOPEN|LZ OPEN|LZ-OPEN|CW|4|N/A|N/A|N/A|1|1|2.0",
+                  "ROPOCO|RSGB ROPOCO|RSGB-ROPOCO|CW|2|N/A|N/A|N/A|1|1|2.0",
+              }));
+}
+
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheUa2QsoParty) {
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                              "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                              "('UA2QP') order by Name"),
+              (QStringList{
+                  "UA2QP|UA2 QSO Party|UA2-QP|Both|3|N/A|N/A|N/A|1|1|3.0",
+              }));
+}
+
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheRussianYlOmContestAndTheEpcPsk63Party) {
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                              "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                              "('RUSYLOM', 'EPCPSK63QP') order by Name"),
+              (QStringList{
+                  "EPCPSK63QP|EPC PSK63 QP |EPC-PSK63|PSK|2|MiscText|N/A|N/A|1|1|2.0",
+                  "RUSYLOM|RUSSIAN YL OM|RUSSIAN-YL-OM|BOTH|3|N/A|N/A|N/A|1|0|2.0",
+              }));
+}
+
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheBelarusianChampionships) {
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                              "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                              "('BFRRCHCW', 'BFRRCHSSB') order by Name"),
+              (QStringList{
+                  "BFRRCHCW|BFRR CHAMP CW|BFRR-CHAMP-CW|CW|2|Sect|N/A|N/A|1|1|2.0",
+                  "BFRRCHSSB|BFRR CHAMP SSB|BFRR-CHAMP-SSB|SSB|2|Sect|N/A|N/A|1|1|2.0",
+              }));
+}
+
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheUkrainianChampionshipsAndCup) {
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                              "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                              "('UKRCHRTTY', 'UKRCHCW', 'UKRCHSSB', 'UKRRTTYOPN', 'UKRCUPLP') order by Name"),
+              (QStringList{
+                  "UKRCHCW|UKR CHAMP CW|UKR-CHAMP-CW|CW|2|Sect|N/A|N/A|1|1|2.0",
+                  "UKRCHRTTY|UKR CHAMP RTTY|UKR-CHAMP-RTTY|RTTY|2|Sect|N/A|N/A|1|1|2.0",
+                  "UKRCHSSB|UKR CHAMP SSB|UKR-CHAMP-SSB|SSB|2|Sect|N/A|N/A|1|1|2.0",
+                  "UKRCUPLP|UKR CUP LP|UKR-CUP-LP|CW|2|Sect|N/A|N/A|1|1|2.0",
+                  "UKRRTTYOPN|UKR CHAMP RTTY OPEN|UKR-CHAMP-RTTY|RTTY|2|Sect|N/A|N/A|1|1|2.0",
+              }));
+}
+
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheObruContest) {
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                              "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                              "('OBRU') order by Name"),
+              (QStringList{
+                  "OBRU|OBRU|OBRU|CW|2|N/A|N/A|N/A|1|1|2.0",
+              }));
+}
+
 }  // namespace

@@ -97,7 +97,23 @@ TEST_F(FactoryTest, ReportsKeysWithoutAClassYet) {
                              "RFCHAMPCW", "RFCHAMPSSB", "RUCUPRTTY", "ASRUCHAMP", "RCCCUP", "RFCCW", "RFCSSB", "RFCDIGI",
                              "FD", "ARRLVHFJAN", "ARRLVHFJUN", "ARRLVHFSEP", "CQWWVHF", "ARRLUHFAUG", "TARAGRID", "BREVANT",
                              "BALTIC", "SYLRA", "MAKRORTTY", "NRAUCW", "NRAUSSB", "NRAU10M", "NRAUVHF", "VHFCFO", "VHFVESKCUP",
-                             "VHFREG1", "VHFHGOB", "VHFNAC", "VHFHELV26"})
+                             "VHFREG1", "VHFHGOB", "VHFNAC", "VHFHELV26",
+                             "EUSCW", "EUSSSB", "EUHFC", "KVP", "PABEKERCW", "PABEKERSSB",
+                             "UBAON", "UBASPRING", "UBAWINTER",
+                             "NRRLVINTER", "NRRLFYLKE", "CNCW", "CME",
+                             "RSGB80MCC", "RSGBLP",
+                             "ROPOCO", "LZOPEN", "LZDOMESTIC", "LZFIELD60",
+                             "UA2QP",
+                             "RUSYLOM",
+                             "EPCPSK63QP",
+                             "BFRRCHCW",
+                             "BFRRCHSSB",
+                             "UKRCHRTTY",
+                             "UKRCHCW",
+                             "UKRCHSSB",
+                             "UKRRTTYOPN",
+                             "UKRCUPLP",
+                             "OBRU"})
         EXPECT_FALSE(missing.contains(key)) << key;
     for (const auto& k : SetupContests::FactoryKeys())
         EXPECT_EQ(SetupContests::IsClassBuilt(k.className), !missing.contains(k.key)) << k.key;

@@ -1,0 +1,433 @@
+#include "digital/engines/fldigi_engine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QStringList>
+#include <cmath>
+
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "platform/data_folder.h"
+#include "platform/msg_box.h"
+#include "platform/test_ports.h"
+
+namespace {
+
+constexpr int kFldigiRxTextMs = 200;
+constexpr int kFldigiStatusMs1 = 400;
+constexpr int kFldigiStatusMs2 = 600;
+constexpr int kFldigiTrxMs1 = 400;
+constexpr int kFldigiTrxMs2 = 500;
+// fldigi needs a moment with its new modem before it reports it.
+constexpr int kFldigiModemSettleMs = 400;
+// The pause between storing the modem and ending fldigi.
+constexpr int kFldigiBeforeTerminateMs = 300;
+// How long fldigi may take to close by itself after "fldigi.terminate" before we end it.
+constexpr int kFldigiEndGraceMs = 8000;
+
+const char* const kFldigiNotSet = "Not Set";
+
+bool FldigiUpperSideband(const QString& mode) {
+    static const QStringList modes = {QStringLiteral("USB"), QStringLiteral("RTTY-R"), QStringLiteral("PSK"),
+                                      QStringLiteral("AFSK-R"), QStringLiteral("CW-R")};
+    return modes.contains(mode);
+}
+
+bool FldigiLowerSideband(const QString& mode) {
+    static const QStringList modes = {QStringLiteral("LSB"), QStringLiteral("RTTY"), QStringLiteral("PSK-R"),
+                                      QStringLiteral("AFSK"), QStringLiteral("CW")};
+    return modes.contains(mode);
+}
+
+// The RTTY shift fldigi shows in its first status text ("45 /170 "): the number after "/".
+int FldigiShiftFromStatus(const QString& status1) {
+    static const QRegularExpression shift(QStringLiteral("/\\s*(\\d+)"));
+    const auto m = shift.match(status1);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+struct FldigiModeRow {
+    const char* adif;
+    int number;
+    bool rev;
+};
+
+const FldigiModeRow kFldigiModes[] = {
+    {"RTTY", 1, true},     {"PSK31", 2, false},  {"PSK63", 3, false},  {"PSK125", 4, false},
+    {"PSK250", 5, false},  {"QPSK31", 6, false}, {"QPSK63", 7, false}, {"QPSK125", 8, false},
+    {"QPSK250", 9, false}, {"DOMINO", 12, true}, {"HELL", 13, false},  {"FMHELL", 14, false},
+    {"HELL80", 15, false}, {"MT63", 16, false},  {"THOR", 17, false},  {"THRB", 18, false},
+    {"THRBX", 19, false},  {"OLIVIA", 20, true}, {"MFSK8", 21, true},  {"MFSK16", 22, true},
+};
+
+}  // namespace
+
+FldigiEngine::FldigiEngine(int windowNr, FldigiHost* host, QObject* parent)
+    : QObject(parent), m_windowNr(windowNr == 2 ? 2 : 1), m_host(host) {
+    for (QTimer* t : {&m_rxTextTimer, &m_statusTimer, &m_trxStatusTimer}) t->setSingleShot(false);
+    m_rxTextTimer.setInterval(300);
+    m_statusTimer.setInterval(m_windowNr == 2 ? kFldigiStatusMs2 : 500);
+    m_trxStatusTimer.setInterval(m_windowNr == 2 ? kFldigiTrxMs2 : kFldigiTrxMs1);
+    m_readyTimer.setInterval(kReadyPollMs);
+    connect(&m_rxTextTimer, &QTimer::timeout, this, &FldigiEngine::PollFldigiRxText);
+    connect(&m_statusTimer, &QTimer::timeout, this, [this] {
+        m_statusTimer.stop();
+        FldigiUpdateFreq();
+        GetFldigiMode();
+        if (m_fldigiLoaded && !m_unloading) m_statusTimer.start();
+    });
+    connect(&m_trxStatusTimer, &QTimer::timeout, this, &FldigiEngine::CheckFldigiTRXState);
+    connect(&m_readyTimer, &QTimer::timeout, this, &FldigiEngine::ReadyPoll);
+}
+
+FldigiEngine::~FldigiEngine() {
+    StopPolls();
+    m_readyTimer.stop();
+    if (m_process && m_process->state() != QProcess::NotRunning) {
+        m_process->disconnect(this);
+        if (m_fldigiLoaded && m_client) m_client->FldigiTerminate();
+        if (!m_process->waitForFinished(3000)) {
+            m_process->kill();
+            m_process->waitForFinished(3000);
+        }
+    }
+}
+
+quint16 FldigiEngine::PortFor(int windowNr) { return Platform::FixedPort(windowNr == 2 ? 7366 : 7362); }
+
+QString FldigiEngine::TitleFor(int windowNr) {
+    return windowNr == 2 ? QStringLiteral("Fldigi Engine 2") : QStringLiteral("Fldigi Engine 1");
+}
+
+QString FldigiEngine::ConfigDirFor(int windowNr) {
+    return QDir(Platform::DataFolder()).absoluteFilePath(windowNr == 2 ? QStringLiteral("fldigi2") : QStringLiteral("fldigi1"));
+}
+
+QString FldigiEngine::ProgramFor(int windowNr) {
+    const QString path = windowNr == 2 ? CommonWithVemb::GetSetting(QStringLiteral("Fldigi2Path"), QString::fromLatin1(kFldigiNotSet))
+                                       : CommonWithVemb::GetSetting(QStringLiteral("Fldigi1Path"), QString::fromLatin1(kFldigiNotSet));
+    if (!path.isEmpty() && path != QLatin1String(kFldigiNotSet)) {
+        const QFileInfo program(path);
+        return program.isFile() && program.isExecutable() ? program.absoluteFilePath() : QString();
+    }
+    return QStandardPaths::findExecutable(QStringLiteral("fldigi"));
+}
+
+bool FldigiEngine::PrepareConfigDir(const QString& dir) {
+    if (!QDir().mkpath(dir)) return false;
+    const QString defs = QDir(dir).absoluteFilePath(QStringLiteral("fldigi_def.xml"));
+    if (QFileInfo::exists(defs)) return true;
+    QFile f(defs);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    return f.write("<FLDIGI_DEFS><CHECK_FOR_UPDATES>0</CHECK_FOR_UPDATES></FLDIGI_DEFS>\n") > 0;
+}
+
+QString FldigiEngine::LastModeKey() const {
+    return m_windowNr == 2 ? QStringLiteral("Fldigi2LastUsedMode") : QStringLiteral("Fldigi1LastUsedMode");
+}
+
+qint64 FldigiEngine::ProcessId() const { return m_process ? m_process->processId() : 0; }
+
+bool FldigiEngine::IsRunning() const { return m_process && m_process->state() != QProcess::NotRunning; }
+
+void FldigiEngine::Report(const QString& text) {
+    if (m_host) m_host->FldigiStatusMessage(text);
+}
+
+void FldigiEngine::LoadFldigi() {
+    if (m_starting || m_fldigiLoaded) return;
+    // A fldigi of ours left from an earlier start would hold the port.
+    EndProcess();
+    m_client = std::make_unique<clsFldigiXMLRPC>();
+    m_client->Initialize(PortFor(m_windowNr));
+    m_lastRigFrequencyText = QStringLiteral("0");
+    m_lastSidebandMode.clear();
+    m_fldigiTrxState = QStringLiteral("receive");
+    m_pollFailing = false;
+    m_trxPollFailed = false;
+
+    auto fail = [this](const QString& text) {
+        ::MsgBox(text, vbOKOnly | vbCritical);
+        EndProcess();
+        m_starting = false;
+        m_client.reset();
+        if (m_host) m_host->FldigiStopped();
+        emit Started(false);
+    };
+
+    const QString program = ProgramFor(m_windowNr);
+    if (program.isEmpty()) {
+        const QString setting = m_windowNr == 2 ? CommonWithVemb::GetSetting(QStringLiteral("Fldigi2Path"), QString::fromLatin1(kFldigiNotSet))
+                                                : CommonWithVemb::GetSetting(QStringLiteral("Fldigi1Path"), QString::fromLatin1(kFldigiNotSet));
+        fail(QStringLiteral("Fldigi could not be found in this path: ") +
+             (setting == QLatin1String(kFldigiNotSet) ? QStringLiteral("fldigi") : setting));
+        return;
+    }
+    const QString dir = ConfigDirFor(m_windowNr);
+    if (!PrepareConfigDir(dir)) {
+        fail(QStringLiteral("Fldigi's settings folder cannot be written: ") + dir);
+        return;
+    }
+    // Whatever already answers on the port is not ours: talking to it, or ending it at close,
+    // would meddle with another program.
+    if (m_client->bIsRunning()) {
+        fail(QStringLiteral("Another fldigi already answers on port %1. Close it, then choose Fldigi again.")
+                 .arg(m_client->Port()));
+        return;
+    }
+    m_starting = true;
+    m_process = new QProcess(this);
+    m_process->setProgram(program);
+    m_process->setArguments({QStringLiteral("--xmlrpc-server-port"), QString::number(PortFor(m_windowNr)),
+                             QStringLiteral("--config-dir"), dir, QStringLiteral("--wo"), QStringLiteral("-ti"),
+                             TitleFor(m_windowNr)});
+    m_process->setWorkingDirectory(dir);
+    // fldigi's chatter about the sound devices it probes is no business of the operator's.
+    m_process->setStandardOutputFile(QProcess::nullDevice());
+    m_process->setStandardErrorFile(QProcess::nullDevice());
+    m_process->start();
+    if (!m_process->waitForStarted(5000)) {
+        fail(QStringLiteral("Fldigi could not be started: ") + m_process->errorString());
+        return;
+    }
+    m_startClock.start();
+    m_readyTimer.start();
+}
+
+void FldigiEngine::ReadyPoll() {
+    if (!m_starting) {
+        m_readyTimer.stop();
+        return;
+    }
+    const bool ended = !IsRunning();
+    if (!ended && m_client->bIsRunning()) {
+        m_readyTimer.stop();
+        ContinueStart();
+        return;
+    }
+    if (ended || m_startClock.elapsed() >= m_startLimitMs) {
+        m_readyTimer.stop();
+        const QString text = ended ? QStringLiteral("Fldigi ended before it answered on port %1.").arg(m_client->Port())
+                                   : QStringLiteral("Fldigi did not answer on port %1 within %2 seconds; it has been closed.")
+                                         .arg(m_client->Port())
+                                         .arg(m_startLimitMs / 1000);
+        ::MsgBox(text, vbOKOnly | vbCritical);
+        EndProcess();
+        m_starting = false;
+        m_client.reset();
+        if (m_host) m_host->FldigiStopped();
+        emit Started(false);
+    }
+}
+
+void FldigiEngine::ContinueStart() {
+    m_fldigiLoaded = true;
+    // Window 1 asks the version, which picks the way received text is read.
+    if (m_windowNr == 1) m_client->sGetVersion();
+    m_rxTextTimer.setInterval(kFldigiRxTextMs);
+    m_statusTimer.setInterval(m_windowNr == 2 ? kFldigiStatusMs2 : kFldigiStatusMs1);
+    const QString modem = m_windowNr == 2 ? CommonWithVemb::GetSetting(QStringLiteral("Fldigi2LastUsedMode"), QStringLiteral("RTTY"))
+                                          : CommonWithVemb::GetSetting(QStringLiteral("Fldigi1LastUsedMode"), QStringLiteral("RTTY"));
+    m_client->sSetModembyName(modem);
+    QTimer::singleShot(kFldigiModemSettleMs, this, &FldigiEngine::FinishStart);
+}
+
+void FldigiEngine::FinishStart() {
+    if (!m_starting || !m_client) return;
+    GetFldigiMode();
+    m_client->nTakeRigControl();
+    m_starting = false;
+    m_trxStatusTimer.start();
+    m_statusTimer.start();
+    m_rxTextTimer.start();
+    if (m_host) m_host->FldigiStarted();
+    emit Started(true);
+}
+
+void FldigiEngine::StopPolls() {
+    m_rxTextTimer.stop();
+    m_statusTimer.stop();
+    m_trxStatusTimer.stop();
+}
+
+void FldigiEngine::UnloadFldigi() {
+    StopPolls();
+    if (m_unloading) return;
+    if (m_starting) {
+        m_readyTimer.stop();
+        m_starting = false;
+        m_fldigiLoaded = false;
+        EndProcess();
+        m_client.reset();
+        if (m_host) m_host->FldigiStopped();
+        emit Stopped();
+        return;
+    }
+    if (!m_fldigiLoaded || !m_client) {
+        EndProcess();
+        emit Stopped();
+        return;
+    }
+    m_unloading = true;
+    m_client->nReleaseRigControl();
+    const QString modem = m_client->sGetModemName();
+    // A fldigi that no longer answers gives no name; the stored one is kept then.
+    if (!modem.isEmpty()) {
+        if (m_windowNr == 2)
+            CommonWithVemb::SaveSetting(QStringLiteral("Fldigi2LastUsedMode"), modem);
+        else
+            CommonWithVemb::SaveSetting(QStringLiteral("Fldigi1LastUsedMode"), modem);
+    }
+    QTimer::singleShot(kFldigiBeforeTerminateMs, this, [this] {
+        if (m_client) m_client->FldigiTerminate();
+        m_fldigiLoaded = false;
+        if (m_host) m_host->FldigiStopped();
+        if (!IsRunning()) {
+            FinishUnload();
+            return;
+        }
+        connect(m_process, &QProcess::finished, this, &FldigiEngine::FinishUnload, Qt::UniqueConnection);
+        QPointer<QProcess> process = m_process;
+        QTimer::singleShot(kFldigiEndGraceMs, this, [this, process] {
+            if (process && process == m_process && m_unloading) FinishUnload();
+        });
+    });
+}
+
+void FldigiEngine::FinishUnload() {
+    if (!m_unloading) return;
+    m_unloading = false;
+    EndProcess();
+    m_client.reset();
+    emit Stopped();
+}
+
+void FldigiEngine::EndProcess() {
+    if (!m_process) return;
+    QProcess* p = m_process;
+    m_process = nullptr;
+    p->disconnect(this);
+    if (p->state() != QProcess::NotRunning) {
+        p->terminate();
+        if (!p->waitForFinished(2000)) {
+            p->kill();
+            p->waitForFinished(2000);
+        }
+    }
+    p->deleteLater();
+}
+
+void FldigiEngine::PollFldigiRxText() {
+    m_rxTextTimer.stop();
+    if (!m_client || !m_fldigiLoaded) return;
+    const QString status = m_client->LastTRXStatus();
+    const bool asks = m_client->UsesOlderRxText() || status == QLatin1String("rx") || status == QLatin1String("tx") ||
+                      status == QLatin1String("tune");
+    const QString text = m_client->sGetRXText();
+    // Without a known transmit state no text is asked for; a state poll that got no answer then
+    // counts as this poll's failure.
+    const bool failed = asks ? !m_client->LastCallOk() : m_trxPollFailed;
+    if (failed) {
+        // Reception goes on: fldigi may answer again at the next poll.
+        if (!m_pollFailing) Report(QStringLiteral("Error rxtextstatus"));
+        m_pollFailing = true;
+    } else {
+        m_pollFailing = false;
+    }
+    if (m_host)
+        for (const QChar c : text) m_host->PSKTextHandler(QString(c), RxIndex());
+    if (m_fldigiLoaded && !m_unloading) m_rxTextTimer.start();
+}
+
+void FldigiEngine::FldigiUpdateFreq() {
+    if (!m_client || !m_fldigiLoaded || !m_host) return;
+    FldigiHost::RadioState radio = m_host->FldigiRadioState();
+    if (radio.digitalTransmitting) return;
+    if (!radio.autoTRXUpdate && radio.digiOffsetKHz != 0) m_host->FldigiSetDigiOffset(0);
+
+    const bool upper = FldigiUpperSideband(radio.mode);
+    const bool lower = FldigiLowerSideband(radio.mode);
+    if (radio.mode != m_lastSidebandMode && (upper || lower)) {
+        m_client->sSetWFSideBand(upper ? QStringLiteral("USB") : QStringLiteral("LSB"));
+        m_lastSidebandMode = radio.mode;
+    }
+
+    const QString hz = QString::number(std::llround(radio.radioFrequencyKHz * 1000.0));
+    if (hz != m_lastRigFrequencyText) {
+        m_client->dSetRigRFCarrierFrequency(hz.toDouble());
+        m_lastRigFrequencyText = hz;
+    }
+
+    const QString modem = m_client->sGetModemName();
+    const double c = m_client->iGetModemCarrier();
+    const double s = modem == QLatin1String("RTTY") ? FldigiShiftFromStatus(m_client->sGetStatus1()) : 0;
+    if (radio.autoTRXUpdate) {
+        if (upper)
+            m_host->FldigiSetDigiOffset(modem == QLatin1String("RTTY") ? (c + s / 2) / 1000 : c / 1000);
+        else if (lower)
+            m_host->FldigiSetDigiOffset(modem == QLatin1String("RTTY") ? -(c - s / 2) / 1000 : -c / 1000);
+    }
+
+    const double f = radio.frequencyKHz;
+    double caption = f;
+    if (!radio.autoTRXUpdate && !radio.captionFromRadio) {
+        if (upper)
+            caption = f + (c + s / 2) / 1000;
+        else if (lower)
+            caption = f > 0 ? f - (c - s / 2) / 1000 : 0;
+    }
+    const QString marker = m_windowNr == 2 ? QStringLiteral("  DI2 ") : QStringLiteral("  DI1 ");
+    m_host->FldigiCaption(QString::number(caption, 'f', 2) + marker + QStringLiteral("Fldigi - ") + modem, caption);
+}
+
+void FldigiEngine::GetFldigiMode() {
+    if (!m_client || !m_host) return;
+    const QString adif = clsFldigiXMLRPC::ConvertFldigiModeToADIF(m_client->sGetModemName());
+    for (const FldigiModeRow& row : kFldigiModes) {
+        if (adif != QLatin1String(row.adif)) continue;
+        if (m_windowNr == 2)
+            gDigitalMode2 = row.number;
+        else
+            gDigitalMode1 = row.number;
+        m_host->FldigiModeChanged(row.number, row.rev);
+        return;
+    }
+}
+
+void FldigiEngine::CheckFldigiTRXState() {
+    m_trxStatusTimer.stop();
+    if (!m_client || !m_fldigiLoaded) return;
+    const QString status = m_client->sGetTRXStatus();
+    m_trxPollFailed = !m_client->LastCallOk();
+    if ((status == QLatin1String("tx") || status == QLatin1String("tune")) && m_fldigiTrxState != QLatin1String("transmit")) {
+        m_fldigiTrxState = QStringLiteral("transmit");
+        if (!m_rxTextTimer.isActive()) m_rxTextTimer.start();
+        if (m_host) m_host->FldigiTransmitStarted();
+    } else if (status == QLatin1String("rx") && m_fldigiTrxState == QLatin1String("transmit")) {
+        m_fldigiTrxState = QStringLiteral("receive");
+        // The sent text is read only while fldigi says "tx"; what it sent after the last reading
+        // would be lost from the window's echo, so it is read once more now.
+        if (!m_client->UsesOlderRxText() && m_host)
+            for (const QChar c : m_client->sGetTXText()) m_host->PSKTextHandler(QString(c), RxIndex());
+        if (m_host) m_host->FldigiTransmitEnded();
+    }
+    if (m_fldigiLoaded && !m_unloading) m_trxStatusTimer.start();
+}
+
+bool FldigiEngine::FldigiLockCtrl_Click() {
+    const bool on = !m_isFldigiLockOn;
+    if (m_client) m_client->bSetLockStatus(on);
+    m_isFldigiLockOn = on;
+    return on;
+}
+
+bool FldigiEngine::FldigiRevCtrl_Click() {
+    const bool on = !m_isFldigiRevOn;
+    if (m_client) m_client->bSetReverseStatus(on);
+    m_isFldigiRevOn = on;
+    return on;
+}

@@ -1,0 +1,165 @@
+#pragma once
+// fldigi as the decoding engine of a digital window: our own fldigi process, started with its own
+// configuration folder in the data folder and an XML-RPC port of its own, and the window's three
+// polls (received text, frequency and mode, transmit state).
+//
+// The engine starts and ends only the fldigi it started itself: another fldigi on the machine,
+// even one titled like ours, is none of its business. Every wait (fldigi coming up, the pause after
+// choosing the modem, the pause before ending it) is a timer continuation, so the program keeps
+// running meanwhile.
+//
+// The window is the engine's host: the engine hands it what the polls find through FldigiHost,
+// and reads from it the state of the window's radio.
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QProcess>
+#include <QString>
+#include <QTimer>
+#include <memory>
+
+#include "digital/engines/fldigi_xmlrpc.h"
+
+// What a digital window gives its fldigi engine and takes from it.
+class FldigiHost {
+public:
+    virtual ~FldigiHost() = default;
+
+    // The window radio as the frequency poll needs it.
+    struct RadioState {
+        double radioFrequencyKHz = 0;  // the dial frequency (RadioInterface::RadioFrequency)
+        double frequencyKHz = 0;       // the operating frequency (RadioInterface::Frequency)
+        QString mode;                  // the radio's mode ("USB", "LSB", "RTTY", "AM" ...)
+        double digiOffsetKHz = 0;      // the radio's DigiOffset
+        bool autoTRXUpdate = false;    // gAutoTRXUpdate1/2
+        bool captionFromRadio = false; // DisplayCaptionFreq is "Radio"
+        bool digitalTransmitting = false;  // gDigitalTransmitting
+    };
+    // Asked at the start of each frequency poll; a radio without CAT takes its frequency here
+    // (RadioInterface::UpdateNoRadioFrequency).
+    virtual RadioState FldigiRadioState() = 0;
+    // The radio's DigiOffset in kHz.
+    virtual void FldigiSetDigiOffset(double kHz) = 0;
+    // Received characters for the RX box of the given index (4 in window 1, 9 in window 2), one
+    // character per call.
+    virtual void PSKTextHandler(const QString& text, int rxIndex) = 0;
+    // The caption after a frequency poll ("14070.15  DI1 Fldigi - BPSK31") and the caption
+    // frequency in kHz (gCaptionFrequency1/2).
+    virtual void FldigiCaption(const QString& caption, double captionFrequencyKHz) = 0;
+    // fldigi's modem gave a known digital-mode number (already in gDigitalMode1/2); the Rev
+    // button is usable with it or not.
+    virtual void FldigiModeChanged(int digitalMode, bool revEnabled) = 0;
+    // fldigi went to transmit ("tx" or "tune") while the window thought it received: transmit
+    // flags, buttons and, when the logger did not start it, Station.SetXmit.
+    virtual void FldigiTransmitStarted() = 0;
+    // fldigi is back to receive after a transmission: flags, buttons, the radio's transmit state,
+    // nClearTX when gDigitalTransmitting was set, and the end-of-transmission steps.
+    virtual void FldigiTransmitEnded() = 0;
+    // fldigi is up and polled: the window takes "Fldigi" as its InterfaceType and saves it.
+    virtual void FldigiStarted() = 0;
+    // fldigi could not be started or has been stopped: InterfaceType empty.
+    virtual void FldigiStopped() = 0;
+    // A message for the operator's status line (a poll that failed, fldigi not answering).
+    virtual void FldigiStatusMessage(const QString& text) = 0;
+};
+
+class FldigiEngine : public QObject {
+    Q_OBJECT
+public:
+    // windowNr 1 (DigitalInterface) or 2 (DigitalIo2).
+    FldigiEngine(int windowNr, FldigiHost* host, QObject* parent = nullptr);
+    ~FldigiEngine() override;
+
+    // The fixed XML-RPC port of the window's fldigi (moved under test) and its title.
+    static quint16 PortFor(int windowNr);
+    static QString TitleFor(int windowNr);
+    // The fldigi configuration folder of the window in the data folder ("fldigi1", "fldigi2").
+    static QString ConfigDirFor(int windowNr);
+    // The program to start: the "Fldigi1Path"/"Fldigi2Path" setting when it names a program,
+    // else fldigi on the search path; empty when there is none.
+    static QString ProgramFor(int windowNr);
+    // Writes fldigi_def.xml into the folder when it lacks one, so that fldigi skips its first-run
+    // wizard (it would never open its port); false when the folder cannot be made or written.
+    static bool PrepareConfigDir(const QString& dir);
+
+    // Starts fldigi; returns at once. Ready when fldigi answers "fldigi.name": then the version is
+    // asked (window 1), the last modem chosen, the mode read, rig control taken, the polls run and
+    // the host told FldigiStarted. No answer within the start limit: a message, our process ended.
+    void LoadFldigi();
+    // Stops the polls, gives back rig control, stores the modem as the last one, ends fldigi and
+    // then our process. Returns at once; Stopped() follows.
+    void UnloadFldigi();
+
+    // The polls, as the timers run them.
+    void PollFldigiRxText();
+    void FldigiUpdateFreq();
+    void GetFldigiMode();
+    void CheckFldigiTRXState();
+
+    // The Lock and Rev buttons: the new state, after telling fldigi.
+    bool FldigiLockCtrl_Click();
+    bool FldigiRevCtrl_Click();
+
+    clsFldigiXMLRPC* Client() { return m_client.get(); }
+    bool FldigiLoaded() const { return m_fldigiLoaded; }
+    bool IsStarting() const { return m_starting; }
+    QString FldigiTrxState() const { return m_fldigiTrxState; }
+    bool IsFldigiLockOn() const { return m_isFldigiLockOn; }
+    bool IsFldigiRevOn() const { return m_isFldigiRevOn; }
+    QString LastRigFrequencyText() const { return m_lastRigFrequencyText; }
+    QString LastSidebandMode() const { return m_lastSidebandMode; }
+    qint64 ProcessId() const;
+    bool IsRunning() const;
+    int WindowNr() const { return m_windowNr; }
+
+    // Interval of each poll's timer.
+    int RxTextInterval() const { return m_rxTextTimer.interval(); }
+    int StatusInterval() const { return m_statusTimer.interval(); }
+    int TrxStatusInterval() const { return m_trxStatusTimer.interval(); }
+
+    // How long fldigi may take to answer after its start (tests shorten it).
+    void SetStartLimitMs(int ms) { m_startLimitMs = ms; }
+    static constexpr int kStartLimitMs = 30000;
+    static constexpr int kReadyPollMs = 250;
+
+signals:
+    // The start ended: fldigi answers (true) or it gave up (false).
+    void Started(bool ok);
+    // UnloadFldigi finished: our fldigi process is gone.
+    void Stopped();
+
+private:
+    void ReadyPoll();
+    void ContinueStart();
+    void FinishStart();
+    void FinishUnload();
+    void EndProcess();
+    void StopPolls();
+    void Report(const QString& text);
+    void ReportIfFailed(const QString& what);
+    QString LastModeKey() const;
+    int RxIndex() const { return m_windowNr == 2 ? 9 : 4; }
+
+    int m_windowNr;
+    FldigiHost* m_host;
+    std::unique_ptr<clsFldigiXMLRPC> m_client;
+    QProcess* m_process = nullptr;
+    QTimer m_rxTextTimer;
+    QTimer m_statusTimer;
+    QTimer m_trxStatusTimer;
+    QTimer m_readyTimer;
+    QElapsedTimer m_startClock;
+    int m_startLimitMs = kStartLimitMs;
+    bool m_starting = false;
+    bool m_unloading = false;
+    bool m_fldigiLoaded = false;
+    QString m_fldigiTrxState = QStringLiteral("receive");
+    bool m_isFldigiLockOn = false;
+    bool m_isFldigiRevOn = false;
+    QString m_lastRigFrequencyText = QStringLiteral("0");
+    QString m_lastSidebandMode;
+    // One message per spell of failures: set when a poll failed, cleared by the next good one.
+    bool m_pollFailing = false;
+    // The last transmit-state poll got no answer.
+    bool m_trxPollFailed = false;
+};
