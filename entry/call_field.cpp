@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include "contest/contest.h"
+#include "digital/window/digital_window.h"
 #include "core/call_checks.h"
 #include "core/call_sign.h"
 #include "core/error_handler.h"
@@ -282,6 +283,10 @@ QString EntryWindow::CallForLookup() const {
 
 // ================================================================ the change chain
 
+namespace {
+bool CallFieldDigitalWindowLoaded() { return DigitalWindows::Loaded(1) || DigitalWindows::Loaded(2); }
+}  // namespace
+
 void EntryWindow::CallSign_Change() {
     TovoLoggerCommon::TraceScope trace(QStringLiteral("EntryWindow Callsign_Changed"), TovoLoggerCommon::kTraceGeneral);
     CommonWithVemb::Guard(kEntryWindowName, "Callsign_Change", [&] {
@@ -337,6 +342,9 @@ void EntryWindow::CallSign_Change() {
             }
         }
         gCallTypedSinceSend = true;
+        // Typing a call in reply on the other radio ends the dueling CQs.
+        if (gDuelingCQs && CallFieldDigitalWindowLoaded() && stn && gLastSentRadioNr != stn->FocusWindowNr())
+            mnu_DuelingCQs_Click(0);
 
         // A CQ still going out stops when a call is typed in reply.
         if (RunBox->isChecked() && !call.isEmpty() && stn &&
@@ -354,7 +362,8 @@ void EntryWindow::CallSign_Change() {
 
         SpotLocalCallFreq = radio ? radio->Frequency() : 0;
         contact->SetCallSign(call);
-        gCallTypedSinceSend = true;  // no digital window is loaded in this program
+        // An emptied call counts as typed only while no digital window could send it.
+        gCallTypedSinceSend = !call.isEmpty() || !CallFieldDigitalWindowLoaded();
 
         if (gMultiOpMode && gEntryFieldHooks.StackCall) gEntryFieldHooks.StackCall(*this, *contact);
         if (gEntryFieldHooks.LogRefreshDupeTable) gEntryFieldHooks.LogRefreshDupeTable(call);

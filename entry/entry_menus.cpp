@@ -325,6 +325,25 @@ void WindowCWKey(EntryWindow& w, int) {
     if (TovoLoggerCommon::IsDigitalWindowLoaded()) return;
     CWWindow::ShowFrom(w);
 }
+// Window > Digital Interface: the digital window of this entry window's radio, once its port
+// type is set up; then the function keys are loaded again for the digital modes.
+void WindowDigitalInterface(EntryWindow& w, int) {
+    const QString none = QStringLiteral("None");
+    if (w.RadioNr() == 2) {
+        if (!gSO2R && !(gSO2V && CommonWithVemb::GetSetting(QStringLiteral("Digital 2 Type"), none) != none)) {
+            MsgBox(QStringLiteral("Second Digital Interface needs to be configured"), vbOKOnly, QString(), &w);
+            return;
+        }
+        if (!WindowRegistry::Show(QStringLiteral("DigitalIo2"))) EntryMenus::Skip(w, QStringLiteral("DigitalIo2"));
+    } else {
+        if (CommonWithVemb::GetSetting(QStringLiteral("Digital 1 Type"), none) == none) {
+            MsgBox(QStringLiteral("Digital Interface needs to be configured"), vbOKOnly, QString(), &w);
+            return;
+        }
+        if (!WindowRegistry::Show(QStringLiteral("DigitalInterface"))) EntryMenus::Skip(w, QStringLiteral("DigitalInterface"));
+    }
+    w.LoadButtons(false, true, false);
+}
 void WindowMultipliers(EntryWindow& w, int) { ShowTool(w, QStringLiteral("MultsByBand"), true); }
 
 void WindowInfo(EntryWindow& w, int) {
@@ -732,7 +751,7 @@ const MenuRow kMenuRows[] = {
     {1, "mnu_WindowBandmap", -1, "&Bandmap", "", 0, nullptr},
     {1, "mnu_WindowCheck", -1, "Check", "", 0, WindowCheck},
     {1, "mnu_WindowCWKey", -1, "CW Key", "Ctrl+K", 0, WindowCWKey},
-    {1, "mnu_WindowDigitalInterface1", -1, "Digital Interface", "", 0, nullptr},
+    {1, "mnu_WindowDigitalInterface1", -1, "Digital Interface", "", 0, WindowDigitalInterface},
     {1, "mnu_WindowEntryWindow", -1, "Entry Window ", "", 0, WindowEntryWindow},
     {1, "mnu_WindowGrayLine", -1, "Gray Line ", "", 0, WindowGrayLine},
     {1, "mnu_WindowInfo", -1, "Info", "", 0, WindowInfo},

@@ -3,6 +3,7 @@
 #include "logdb/globals.h"
 #include "logdb/log_queries.h"
 #include "entry/entry_network.h"
+#include "digital/window/digital_window.h"
 #include "core/help_pages.h"
 
 #include <QAction>
@@ -657,6 +658,18 @@ void EntryWindow::ReopenWindows() {
         if (!SharedCode::WasWindowOpen(section)) return;
         if (gSO1V && section.startsWith(QStringLiteral("VisibleDupesheet"))) return;
         if (section == QStringLiteral("DigitalIo2") && !gTwoWindow) return;
+        // A digital window comes back only while its port type is set up; the second one
+        // also needs the first.
+        const QString none = QStringLiteral("None");
+        if (section == QStringLiteral("DigitalInterface") && GetSetting(QStringLiteral("Digital 1 Type"), none) == none) {
+            Skip(QStringLiteral("Reopen ") + section);
+            return;
+        }
+        if (section == QStringLiteral("DigitalIo2") &&
+            (GetSetting(QStringLiteral("Digital 2 Type"), none) == none || !DigitalWindows::Loaded(1))) {
+            Skip(QStringLiteral("Reopen ") + section);
+            return;
+        }
         if (WindowRegistry::Show(section))
             Step(QStringLiteral("Reopen ") + section);
         else
@@ -1059,7 +1072,12 @@ void EntryWindow::UnloadWindow2() {
                 Step(QStringLiteral("SwapRadios"));
             }
         }
-        Skip(QStringLiteral("Unload DigitalIo2"));
+        if (DigitalWindow* digital2 = DigitalWindows::Loaded(2)) {
+            digital2->close();
+            Step(QStringLiteral("Unload DigitalIo2"));
+        } else {
+            Skip(QStringLiteral("Unload DigitalIo2"));
+        }
         if (auto* first = dynamic_cast<EntryWindow*>(gEntryWindow1)) first->CallSign->setFocus();
     }
     SaveSetting(QStringLiteral("TwoWindow"), gTwoWindow);

@@ -7,6 +7,7 @@
 #include "windows/score_summary_window.h"
 #include "contest/stats_grid.h"
 #include "windows/visible_dupesheet.h"
+#include "digital/window/digital_window.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
 #include "core/help_pages.h"
@@ -84,8 +85,7 @@ bool LogTypeDialog(EntryWindow& w, int option) {
 }
 
 // The window layouts reach the program's windows through the menus' window finder and the
-// entry windows. Digital windows keep the defaults (found when loaded, never made) until
-// their subsystem exists.
+// entry windows.
 class EntryLayoutServices : public WindowLayoutServices {
 public:
     QWidget* LoadWindow(const QString& name) override {
@@ -96,6 +96,7 @@ public:
         auto* first = dynamic_cast<EntryWindow*>(gEntryWindow1);
         if (first) first->LoadButtons(false, true, false);
     }
+    QWidget* ShowDigitalWindow(int n) override { return DigitalWindows::Show(n); }
     QWidget* ShowBandMap(int n) override { return BandMaps::Show(n); }
     QWidget* ShowSecondEntryWindow() override {
         EntryWindow* second = TovoLoggerCommon::SecondEntryWindow();
@@ -208,6 +209,7 @@ void Install() {
     InfoWindowRegistry::Register();
     BandMaps::Register();
     MultsByBandWindow::Register();
+    DigitalWindows::Register();
     // The call-validity test asks the master call-sign database.
     TovoLoggerCommon::CallChecks().isMasterCallDatabaseOpen = [] { return DBInterface::IsMasterCallDatabaseOpen(); };
     TovoLoggerCommon::CallChecks().checkCall = [](const QString& call) { return DBInterface::CheckCall(call); };

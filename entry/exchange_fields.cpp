@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "contest/contest.h"
+#include "digital/window/digital_window.h"
 #include "core/call_sign.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
@@ -227,8 +228,10 @@ QString EntryWindow::AdjustedFrameText() {
     if (!contest) return QString();
     const QString frameText = contest->FrameText();
     const QString name = contest->name();
-    // No digital window exists in this program, so the "RR" contests always keep their text.
-    if (name.startsWith(QLatin1String("SS")) || name.startsWith(QLatin1String("RR"))) return frameText;
+    // The "RR" contests keep their text too while no digital window is loaded.
+    if (name.startsWith(QLatin1String("SS")) ||
+        (name.startsWith(QLatin1String("RR")) && !DigitalWindows::Loaded(1) && !DigitalWindows::Loaded(2)))
+        return frameText;
     return CommonWithVemb::GuardValue(kEntryWindowName, "AdjustedFrameText", frameText, [&] {
         QList<QLineEdit*> boxes;
         for (QLineEdit* box : m_fields)

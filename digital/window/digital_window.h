@@ -1,0 +1,239 @@
+#pragma once
+// The digital window: the operator's workplace for RTTY, PSK and the other sound-card or modem
+// modes. One class built twice: window 1 (form "DigitalInterface", radio 1's entry window) and
+// window 2 (form "DigitalIo2", radio 2's); everything that differs between the two comes from
+// the twin table (digital_twin.h). The engines that decode and send are reached through the
+// engine entry points below, which say "not available" until an engine is built in.
+
+#include <QColor>
+#include <QFont>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "digital/window/digital_twin.h"
+
+class QAction;
+class QBoxLayout;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QTextEdit;
+class QTimer;
+class QVBoxLayout;
+class RadioInterface;
+class RxBox;
+class Contest;
+
+class DigitalWindow : public QWidget {
+    Q_OBJECT
+public:
+    // Makes and loads window n (1 or 2).
+    explicit DigitalWindow(int n, QWidget* parent = nullptr);
+    ~DigitalWindow() override;
+
+    int WindowNr() const { return m_twin.n; }
+    const DigitalTwin& Twin() const { return m_twin; }
+
+    // ---- public members other parts read ----
+    QString InterfaceType;   // "MMVARI", "MMTTY", "Fldigi", "Other", "Dxp38"; "" with no engine
+    int RadioNr = 1;         // radio number handed to the radio-mode rules
+    int MMTTYLoaded = 0;
+    bool PSKLoaded = false;
+    int FldigiLoaded = 0;
+    int GrabWindSortOrder = 0;
+    bool CallSignSpace = false;
+    bool ShortSquelchTail = false;
+    bool AltGBandmap = false;
+    int X = 0;
+
+    // ---- operations ----
+    std::shared_ptr<RadioInterface> DIRadio() const;
+    std::shared_ptr<RadioInterface> OtherRadio() const;
+    bool IsOnCQFrequency() const;
+    bool IsSpotAtFrequency(const QString& call) const;
+    void DeleteTopGrabEntry();
+    QString ReadTextFile(const QString& path);
+    void SetupMacroRows();
+    void HookQTCLines();
+    void UnhookQTCLines();
+    void LoadRTTYini();
+    void LoadPSKini();
+    // Lays the window out for its engine, rows, channels and panel (the resize handler).
+    void Form_Resize();
+    // Shows or hides the QTC panel and lays the window out again.
+    void ShowQTCPanel(bool shown);
+
+    // ---- engine entry points: no engine is built in yet ----
+    void InitPSKInterface();
+    void InitRTTYInterface();
+    void UnloadFldigi();
+
+    // ---- controls (design names) ----
+    QMenuBar* MenuBar = nullptr;
+    QFrame* Figstxt = nullptr;
+    QLabel* lblfigs = nullptr;
+    QLabel* lblmo = nullptr;
+    QLabel* letfigs = nullptr;
+    QLabel* MouseOver = nullptr;
+    QFrame* Fracontainer = nullptr;
+    // Main-area RX boxes and their pause labels, by local index 0-4 (RX index mainBase + i).
+    std::array<RxBox*, 5> rtfRX{};
+    std::array<QLabel*, 5> Channelpause{};
+    QGroupBox* frQTC = nullptr;
+    std::array<QLineEdit*, 10> QTCLinesA{}, QTCLinesB{}, QTCLinesC{};
+    QFrame* Tuningind = nullptr;
+    QTextEdit* rtfTx = nullptr;
+    QListWidget* Calltext = nullptr;
+    QPushButton* ClearRx = nullptr;
+    QPushButton* Alignbtn = nullptr;
+    QFrame* TXRXFrame = nullptr;
+    QPushButton* cmdTx = nullptr;
+    QPushButton* cmdAbort = nullptr;
+    QPushButton* FldigiLockCtrl = nullptr;
+    QPushButton* FldigiRevCtrl = nullptr;
+    std::array<QFrame*, 3> MacroFrame{};
+    std::array<QPushButton*, 27> Macro{};
+    QPushButton* Callsend = nullptr;
+    QPushButton* cmdCLR = nullptr;
+
+    // Menus.
+    QMenu* mnusetup = nullptr;
+    QAction* mnusettings = nullptr;
+    QAction* mnuAutoTRXUpdateSwitch = nullptr;
+    QAction* mnuBringToForeground = nullptr;
+    QMenu* mnusound = nullptr;
+    QAction* mnusetupmmtty = nullptr;
+    QAction* mnuAFCwithCQ = nullptr;
+    QAction* mnuNetOnOffwithRun = nullptr;
+    QAction* mnuHoverMode = nullptr;
+    QAction* mnuRtClick = nullptr;
+    QAction* mnusendtxtfile = nullptr;
+    QAction* mnuTextOutput = nullptr;
+    std::array<QAction*, 4> mnuEnableDigCallstack{};
+    QAction* mnuEnableRXWinCallPause = nullptr;
+    QMenu* mnuaddrxwin = nullptr;
+    QAction* mnuEnableAttachedRXWins = nullptr;
+    QMenu* mnuIntWinLayout = nullptr;
+    std::array<QAction*, 3> mnuLayoutIntRXWins{};
+    QAction* mnuOpenRXWindows = nullptr;
+    QMenu* mnumode = nullptr;
+    std::array<QAction*, 5> mnumodedisplay{};
+    QMenu* mnuTNC = nullptr;
+    std::array<QAction*, 2> mnuSortOrder{};
+
+    // ---- state read by tests and later parts ----
+    bool IsLoadingNow() const { return m_isLoading; }
+    bool IsUnloadingNow() const { return m_isUnloading; }
+    int MacroRowCount() const { return m_macroRowCount; }
+    int MacroRowHeight(int row) const { return row >= 1 && row <= 3 ? m_macroRowHeight[row - 1] : 0; }
+    bool IsHoverMode() const { return m_isHoverMode; }
+    bool IsRightClickReturn() const { return m_isRightClickReturn; }
+    bool IsClearGrabOnCQ() const { return m_isClearGrabOnCQ; }
+    bool SFCEnabled() const { return m_sfcEnabled; }
+    // The SFC offset as the window keeps it (text on window 1's RTTY side, a number otherwise).
+    QString SFCOffsetText() const { return m_sfcOffset; }
+    bool AutoOffset() const { return m_autoOffset; }
+    QString WAEText(const QString& key) const;
+    QString PortType() const { return m_portType; }
+    int ChannelCount() const { return m_channels; }
+    double SplitRatio() const { return m_splitRatio; }
+    bool StationConnected() const { return m_stationConnected; }
+    QTimer* Timer2 = nullptr;
+    QTimer* Timer1 = nullptr;
+    QTimer* Calltimer = nullptr;
+    QTimer* SCQTimer = nullptr;
+    QTimer* TextOutputDateTimer = nullptr;
+    QTimer* FldigiRxTextTimer = nullptr;
+    QTimer* FldigiStatusTimer = nullptr;
+    QTimer* FldigiTRXStatus = nullptr;
+    QTimer* MMTTYtimer = nullptr;
+
+    // The SFC text as read from a setting: a leading "B" becomes "+", a leading "A" "-".
+    static QString SFCText(const QString& stored);
+    // Its numeric value in hertz (0 when it is no number).
+    static double SFCValue(const QString& stored);
+    // A colour setting as stored ("&H00BBGGRR" or a decimal number) as a colour.
+    static QColor ColourSetting(const QString& key, const QString& fallback);
+
+signals:
+    // The window has finished loading and unloading (tests and the trace follow them).
+    void Loaded();
+    void Unloaded();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+
+private slots:
+    void stn_ContestChanged(const std::shared_ptr<Contest>& contest, bool clearSerialNumbers);
+    void stn_ActiveRadioChanged(const std::shared_ptr<RadioInterface>& radio);
+    void Timer2_Timer();
+
+private:
+    void BuildControls();
+    void BuildMenus();
+    void BuildLayout();
+    void Form_Load();
+    void Form_Unload();
+    void Form_Activate();
+    void Form_Deactivate();
+    void ConnectStation();
+    void DisconnectStation();
+    void ReadWAETexts(bool contestChange);
+    void ReadSharedSettings(bool rttySide);
+    void ApplyEngineControls();
+    void ApplyMinimumSize();
+    void SaveMMTTYSetups();
+    void SetCallStackMenu();
+    void SetSortOrder(int order);
+    bool CurrentContestIsWAE() const;
+    void PlaceChannelBoxes();
+
+    const DigitalTwin& m_twin;
+    bool m_isLoading = false;
+    bool m_isUnloading = false;
+    bool m_unloaded = false;
+    bool m_isHoverMode = false;
+    bool m_isRightClickReturn = false;
+    bool m_isClearGrabOnCQ = false;
+    bool m_sfcEnabled = false;
+    QString m_sfcOffset = QStringLiteral("0");
+    bool m_autoOffset = false;
+    bool m_stationConnected = false;
+    int m_macroRowCount = 24;
+    int m_macroRowHeight[3] = {0, 0, 0};
+    int m_channels = 1;
+    double m_splitRatio = 0.5;
+    int m_openRxWindowCount = 0;
+    QString m_portType = QStringLiteral("None");
+    QString m_lastFldigiFrequency = QStringLiteral("0");
+    QStringList m_waeTexts;
+    QColor m_rxTextColour;
+    QColor m_rxBackColour;
+    QBoxLayout* m_rxArea = nullptr;
+    QVBoxLayout* m_leftColumn = nullptr;
+    bool m_qtcHooked = false;
+};
+
+namespace DigitalWindows {
+
+// The loaded window n, or nullptr.
+DigitalWindow* Loaded(int n);
+// Window n, made and loaded when needed (not shown).
+DigitalWindow* Instance(int n);
+// Window n shown in normal state; nullptr when it cannot be made.
+DigitalWindow* Show(int n);
+// Both window names in the program's window registry.
+void Register();
+
+}  // namespace DigitalWindows
