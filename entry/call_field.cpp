@@ -20,7 +20,7 @@
 #include <QTimer>
 
 #include "contest/contest.h"
-#include "digital/window/digital_window.h"
+#include "core/digital_window_active.h"
 #include "core/call_checks.h"
 #include "core/call_sign.h"
 #include "core/error_handler.h"
@@ -284,7 +284,7 @@ QString EntryWindow::CallForLookup() const {
 // ================================================================ the change chain
 
 namespace {
-bool CallFieldDigitalWindowLoaded() { return DigitalWindows::Loaded(1) || DigitalWindows::Loaded(2); }
+bool CallFieldDigitalWindowLoaded() { return TovoLoggerCommon::IsDigitalWindowLoaded(); }
 }  // namespace
 
 void EntryWindow::CallSign_Change() {

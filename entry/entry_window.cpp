@@ -4,6 +4,7 @@
 #include "logdb/log_queries.h"
 #include "entry/entry_network.h"
 #include "digital/window/digital_window.h"
+#include "core/digital_window_active.h"
 #include "core/help_pages.h"
 
 #include <QAction>
@@ -666,7 +667,7 @@ void EntryWindow::ReopenWindows() {
             return;
         }
         if (section == QStringLiteral("DigitalIo2") &&
-            (GetSetting(QStringLiteral("Digital 2 Type"), none) == none || !DigitalWindows::Loaded(1))) {
+            (GetSetting(QStringLiteral("Digital 2 Type"), none) == none || !TovoLoggerCommon::IsDigitalWindowLoaded(1))) {
             Skip(QStringLiteral("Reopen ") + section);
             return;
         }

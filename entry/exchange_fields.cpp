@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "contest/contest.h"
-#include "digital/window/digital_window.h"
+#include "core/digital_window_active.h"
 #include "core/call_sign.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
@@ -230,7 +230,7 @@ QString EntryWindow::AdjustedFrameText() {
     const QString name = contest->name();
     // The "RR" contests keep their text too while no digital window is loaded.
     if (name.startsWith(QLatin1String("SS")) ||
-        (name.startsWith(QLatin1String("RR")) && !DigitalWindows::Loaded(1) && !DigitalWindows::Loaded(2)))
+        (name.startsWith(QLatin1String("RR")) && !TovoLoggerCommon::IsDigitalWindowLoaded()))
         return frameText;
     return CommonWithVemb::GuardValue(kEntryWindowName, "AdjustedFrameText", frameText, [&] {
         QList<QLineEdit*> boxes;
