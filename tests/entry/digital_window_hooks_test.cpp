@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+#include "contest/contest.h"
+#include "contest/contest_rules_base.h"
 #include "core/digital_window_active.h"
 #include "core/globals.h"
 #include "core/mode.h"
@@ -207,6 +209,34 @@ TEST_F(DigitalWindowHooksTest, FormerCallersFollowTheLoadedWindowsAndTheirModes)
             gDigitalMode2 = s.mode2;
             EXPECT_EQ(caller.probe(), caller.expected.value(int(i))) << caller.name << " / " << s.name;
         }
+    }
+}
+
+// The frame above the exchange boxes: the Sweepstakes keep their own text, the Rookie Roundup
+// only while no digital window is loaded; any other text is spread over the shown boxes.
+TEST_F(DigitalWindowHooksTest, TheRookieRoundupKeepsItsFrameTextOnlyWithoutADigitalWindow) {
+    ASSERT_NE(Start(), nullptr);
+    class FramedRules : public ContestRulesBase {
+    public:
+        QString FrameText(Contact&) override { return QStringLiteral("Name Age State"); }
+    };
+    gStation->CurrentContest()->Setcontestobj(std::make_shared<FramedRules>());
+    const QString kept = QStringLiteral("Name Age State");
+    const struct {
+        const char* contest;
+        int window;  // digital window loaded: 0 none
+        bool keptAsItIs;
+    } cases[] = {
+        {"SSCW", 0, true}, {"SSCW", 1, true}, {"RRRTTY", 0, true},
+        {"RRRTTY", 1, false}, {"RRRTTY", 2, false}, {"CQWWCW", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.contest) + " window " + std::to_string(c.window));
+        gStation->CurrentContest()->Setname(QString::fromLatin1(c.contest));
+        std::optional<TestSupport::LoadedDigitalWindow> digital;
+        if (c.window) digital.emplace(c.window);
+        const QString text = w->AdjustedFrameText();
+        EXPECT_EQ(text == kept, c.keptAsItIs) << text.toStdString();
     }
 }
 
