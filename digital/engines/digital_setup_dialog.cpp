@@ -20,6 +20,8 @@
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <tuple>
+#include <utility>
 
 #include "contest/contest.h"
 #include "core/error_handler.h"
@@ -93,7 +95,7 @@ struct DsetupColor {
 };
 
 const DsetupColor kDsetupColors[] = {
-    {"MasterDtaHighlightColor", "Highlight Color for non-Master.dta calls", 65535, true},
+    {kMasterDtaHighlightColorKey, "Highlight Color for non-Master.dta calls", 65535, true},
     {"DigiRXBackcolor", "Rx Window Background", 16309914, false},
     {"DigiTXBackcolor", "Tx Window Background", 16777215, false},
     {"DigiRXTextcolor", "Rx Text  Color", 16777215, false},
@@ -754,7 +756,7 @@ void DigitalInterfaceSetup::LoadSettings() {
 
     const bool useMaster = DsetupIsTrue(GetSetting("UseMasterDTAFile", false));
     chooseOption("UseMasterDTAFile", DsetupBool(useMaster));
-    m_colorButtons["MasterDtaHighlightColor"]->setEnabled(useMaster);
+    m_colorButtons[kMasterDtaHighlightColorKey]->setEnabled(useMaster);
     lblHighlightColor->setEnabled(useMaster);
     const bool background = GetSetting("DigitalTextHighlighting", "Foreground") == QLatin1String("Background");
     chkHighlight[0]->setChecked(!background);
@@ -865,7 +867,7 @@ void DigitalInterfaceSetup::Highlight_Click(int index) {
 void DigitalInterfaceSetup::UseMasterDta_Click(bool useMaster) {
     CommonWithVemb::Guard(this, "optMasterDta_Click", [&] {
         OptionFor("UseMasterDTAFile", DsetupBool(!useMaster))->setChecked(false);
-        m_colorButtons["MasterDtaHighlightColor"]->setEnabled(useMaster);
+        m_colorButtons[kMasterDtaHighlightColorKey]->setEnabled(useMaster);
         lblHighlightColor->setEnabled(useMaster);
         SaveSetting("UseMasterDTAFile", useMaster);
     });
@@ -882,7 +884,7 @@ void DigitalInterfaceSetup::ColorButton_Click(const QString& key) {
         const QColor start = DigitalSetup::ColorFromValue(m_colors[key]);
         const QColor chosen = Platform::ShowColorDialog(start, this).value_or(start);
         SetColorButton(key, DigitalSetup::ValueFromColor(chosen));
-        if (key == QLatin1String("MasterDtaHighlightColor")) SaveSetting(key, m_colors[key]);
+        if (key == QLatin1String(kMasterDtaHighlightColorKey)) SaveSetting(key, m_colors[key]);
     });
 }
 

@@ -76,6 +76,8 @@ class DigitalInterfaceSetup : public QDialog {
 public:
     explicit DigitalInterfaceSetup(QWidget* parent = nullptr);
     ~DigitalInterfaceSetup() override;
+    // Closing without Save marks the dialog cancelled for its opener.
+    void done(int result) override;
 
     // Message Setup: the editor's own operations.
     void LoadButtonSet(const QString& entry);
@@ -127,7 +129,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void done(int result) override;
 
 private:
     void BuildGeneralTab(QWidget* page);

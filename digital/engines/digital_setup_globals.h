@@ -18,3 +18,7 @@ inline QString gDigitalPortType[3];
 // Copies of "MMTTYSendHamDefault" and "RXWindowaddtoGrab".
 inline bool gMMTTYSendHamDefault = false;
 inline bool gRXWindowAddToGrab = true;
+
+// The one key of the highlight colour for calls not in Master.dta, shared by the dialog that
+// writes it and the digital windows that read it.
+inline constexpr char kMasterDtaHighlightColorKey[] = "MasterDtaHighlightColor";

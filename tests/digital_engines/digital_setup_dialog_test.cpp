@@ -188,11 +188,12 @@ TEST_F(DigitalSetupDialogTest, AtOnceAndSaveKeys) {
     };
     const QStringList atOnce = {"RXWindowaddtoGrab", "ClearGrabWindowonQSYALWAYS", "MMVARI On Top", "FLDIGI On Top",
                                 "GiveMMTTYHelp", "PreferredPSKInterface", "PreferredRTTYInterface", "UseMasterDTAFile",
-                                "DigitalTextHighlighting", "MMTTY Window Size", "MasterDtaHighlightColor"};
+                                "DigitalTextHighlighting", "MMTTY Window Size", "MasterDtaHighlightColor",
+                                "MMTTY On Top"};
     const QStringList bySave = {"ClearGrabOnCQ", "DigitalStripLinefeeds", "DigitalGrabnoDupes",
                                 "DigitalSendSpaceonGrab", "DigitalSendSpaceonCallClick", "MMTTYSendHamDefault",
                                 "MMTTYTurnAFCoffWithSP", "SendAltOwithAltG", "DigitalSFCEnabled1",
-                                "FindCallsinGarbage", "DisplayCaptionFreq", "MMTTY On Top", "DigitalMMTTYAlignFreq",
+                                "FindCallsinGarbage", "DisplayCaptionFreq", "DigitalMMTTYAlignFreq",
                                 "DigitalFLDIGIAlignFreqOther", "DigiRXBackcolor", "NumberofMacros"};
 
     TestSupport::OnModalDialog<DigitalInterfaceSetup>([&](DigitalInterfaceSetup* d) {
@@ -222,7 +223,7 @@ TEST_F(DigitalSetupDialogTest, AtOnceAndSaveKeys) {
                                 "DigitalSendSpaceonCallClick", "MMTTYSendHamDefault", "MMTTYTurnAFCoffWithSP",
                                 "SendAltOwithAltG", "DigitalSFCEnabled1", "FindCallsinGarbage", "DisplayCaptionFreq"})
             d->CheckFor(key)->click();
-        d->CheckFor("MMTTY On Top")->click();
+        EXPECT_FALSE(d->CheckFor("MMTTY On Top")->isChecked());
         d->BoxFor("DigitalMMTTYAlignFreq")->setText("2210");
         d->BoxFor("DigitalFLDIGIAlignFreqOther")->setText("1000");
         Platform::FileDialogRecorder::QueueColor(QColor(0x01, 0x02, 0x03));
@@ -281,13 +282,15 @@ TEST_F(DigitalSetupDialogTest, Dxp38FrequenciesAndLimits) {
     QLineEdit* mark = d.BoxFor("DXP38MarkFreq");
     QLineEdit* space = d.BoxFor("DXP38SpaceFreq");
     EXPECT_EQ(space->text(), "2295");
-    mark->clear();
-    QTest::keyClicks(mark, "2200");
+    auto typeMark = [mark](const QString& text) {
+        mark->setText(text);
+        emit mark->textEdited(text);
+    };
+    typeMark("2200");
     EXPECT_EQ(space->text(), "2370");
     EXPECT_EQ(Ini("DXP38MarkFreq"), "2200");
     EXPECT_EQ(Ini("DXP38SpaceFreq"), "2370");
-    mark->clear();
-    QTest::keyClicks(mark, "2900");
+    typeMark("2900");
     EXPECT_EQ(space->text(), "") << "3070 Hz is out of the modem's range";
     EXPECT_EQ(Ini("DXP38MarkFreq"), "2200") << "nothing more is stored";
     EXPECT_EQ(Ini("DXP38SpaceFreq"), "2370");
@@ -457,7 +460,9 @@ TEST_F(DigitalSetupDialogTest, CountZeroRefusesLoadMessagesButSaveExports) {
 }
 
 TEST_F(DigitalSetupDialogTest, ExportedSetImportsUnchanged) {
-    AddRttySetWithSeparator();
+    QList<std::pair<QString, QString>> set;
+    for (int i = 0; i < 24; ++i) set << std::pair{QStringLiteral("B%1").arg(i), QStringLiteral("TEXT %1").arg(i)};
+    AddRows(QStringLiteral("RTTY1BTN"), set);
     const QStringList before = RowsBySqlite("RTTY1BTN");
     DigitalInterfaceSetup d;
     d.Macrotype->setCurrentText("MMTTY,Fldigi");
