@@ -122,6 +122,12 @@
 #include "contests/regional/c_cncw.h"
 #include "contests/regional/c_cme.h"
 #include "contests/regional/c_rsgb_short.h"
+#include "contests/regional/c_ua2qp.h"
+#include "contests/regional/c_rus_ylom.h"
+#include "contests/regional/c_epc_psk63.h"
+#include "contests/regional/c_bfrr_champ.h"
+#include "contests/regional/c_ukr_champ.h"
+#include "contests/regional/c_obru.h"
 #include "core/globals.h"
 #include "station/station.h"
 #include "core/status_trace.h"
@@ -633,6 +639,12 @@ const std::map<QString, Creator>& Creators() {
         {QStringLiteral("CRSGB80MCC"), &Make<CRSGB80MCC>},
         {QStringLiteral("CRSGBLP"), &Make<CRSGBLP>},
         {QStringLiteral("CROPOCO"), &Make<CROPOCO>},
+        {QStringLiteral("CUA2QP"), &Make<CUA2QP>},
+        {QStringLiteral("CRusYLOM"), &Make<CRusYLOM>},
+        {QStringLiteral("CEPCPSK63"), &Make<CEPCPSK63>},
+        {QStringLiteral("CBFRRChamp"), &Make<CBFRRChamp>},
+        {QStringLiteral("CUkrChamp"), &Make<CUkrChamp>},
+        {QStringLiteral("COBRU"), &Make<COBRU>},
     };
     return creators;
 }

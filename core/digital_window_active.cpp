@@ -1,16 +1,21 @@
 #include "core/digital_window_active.h"
 
+#include "core/globals.h"
+#include "core/window_persistence.h"
+
 namespace TovoLoggerCommon {
 
-namespace {
-std::function<bool()>& Source() {
-    static std::function<bool()> source;
-    return source;
+bool IsDigitalWindowLoaded(int windowNr) {
+    switch (windowNr) {
+    case 0: return IsDigitalWindowLoaded(1) || IsDigitalWindowLoaded(2);
+    case 1: return SharedCode::IsFormLoaded(kDigitalWindow1Name);
+    case 2: return SharedCode::IsFormLoaded(kDigitalWindow2Name);
+    default: return false;
+    }
 }
-}  // namespace
 
-void SetDigitalWindowActiveSource(std::function<bool()> source) { Source() = std::move(source); }
-
-bool IsDigitalWindowActive() { return Source() && Source()(); }
+bool IsDigitalWindowActive() {
+    return (gDigitalMode1 != 0 && IsDigitalWindowLoaded(1)) || (gDigitalMode2 != 0 && IsDigitalWindowLoaded(2));
+}
 
 }  // namespace TovoLoggerCommon

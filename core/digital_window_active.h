@@ -1,13 +1,22 @@
 #pragma once
-// Whether a digital-mode window is at work: loaded with a digital mode chosen in it (the
-// first window's "DigitalMode" or the second's "DigitalMode2" not 0). The digital windows
-// register the answer; without them none is active.
+// Whether the digital-mode windows are open and at work. Each window is a top-level form whose
+// objectName names it; the answer follows the loaded forms, so nothing has to register or
+// unregister a window for it to count.
 
-#include <functional>
+#include <QString>
 
 namespace TovoLoggerCommon {
 
-void SetDigitalWindowActiveSource(std::function<bool()> source);
+// The objectNames of digital window 1 (radio 1) and digital window 2 (radio 2).
+inline const QString kDigitalWindow1Name = QStringLiteral("DigitalInterface");
+inline const QString kDigitalWindow2Name = QStringLiteral("DigitalIo2");
+
+// windowNr 1 or 2: that digital window is loaded; 0 (the default): either of them is.
+// Any other number: false.
+bool IsDigitalWindowLoaded(int windowNr = 0);
+
+// A digital window is loaded with a digital mode chosen in it: window 1 with gDigitalMode1
+// not 0, or window 2 with gDigitalMode2 not 0.
 bool IsDigitalWindowActive();
 
 }  // namespace TovoLoggerCommon

@@ -1,6 +1,7 @@
 #include "core/mode.h"
 
 #include "core/band_plan.h"
+#include "core/digital_window_active.h"
 #include "core/globals.h"
 #include "core/radio_services.h"
 #include "core/station_services.h"
@@ -17,11 +18,6 @@ const char* const kDigitalModes[] = {
 const ContestModeSettings*& ContestSettings() {
     static const ContestModeSettings* settings = nullptr;
     return settings;
-}
-
-std::function<bool()>& DigitalWindowLoaded() {
-    static std::function<bool()> source;
-    return source;
 }
 
 QString ModeCategory() {
@@ -170,8 +166,6 @@ void SetContestModeSettings(const ContestModeSettings* settings) { ContestSettin
 
 const ContestModeSettings* CurrentContestModeSettings() { return ContestSettings(); }
 
-void SetDigitalWindowLoadedSource(std::function<bool()> source) { DigitalWindowLoaded() = std::move(source); }
-
 QString DigitalModeName(int number) {
     if (number < 1 || number > 22) return QString();
     return QLatin1String(kDigitalModes[number - 1]);
@@ -213,7 +207,7 @@ double FrequencyTolerance() {
     QString mode;
     if (const ContestModeSettings* c = ContestSettings()) mode = c->ContactMode();
     if (mode.isEmpty()) {
-        if (DigitalWindowLoaded() && DigitalWindowLoaded()()) {
+        if (IsDigitalWindowLoaded()) {
             if (gMode && gStation) mode = gMode->DigitalModeFor(Installed(gStationView).FocusWindowNr());
         } else if (gStation) {
             if (const auto active = Installed(gRadioServices).Reading(0)) mode = active->mode;

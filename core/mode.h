@@ -70,9 +70,6 @@ namespace TovoLoggerCommon {
 void SetContestModeSettings(const ContestModeSettings* settings);
 const ContestModeSettings* CurrentContestModeSettings();
 
-// The digital-mode windows register how to tell whether one of them is loaded.
-void SetDigitalWindowLoadedSource(std::function<bool()> source);
-
 // The mode of a digital-mode window's mode number (1-22), empty for any other number.
 QString DigitalModeName(int number);
 

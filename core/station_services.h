@@ -282,6 +282,10 @@ public:
     virtual QString ReceivedNumberText() const { return {}; }
     // The call box shows the colour of a contact that is exactly one new multiplier.
     virtual bool CallShowsSingleNewMultColor() const { return false; }
+    // The received-number box takes the text (a serial the rules split off another box).
+    virtual void SetReceivedNumberText(const QString& text) { (void)text; }
+    // The keyboard moves on from the box that has it to the next entry field, as Tab does.
+    virtual void NextTab() {}
 };
 
 // The station object as the code below it reads it: the own call, the entry windows and the

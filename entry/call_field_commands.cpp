@@ -7,6 +7,7 @@
 
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
+#include "core/digital_window_active.h"
 #include "core/globals.h"
 #include "core/mode.h"
 #include "station/station.h"
@@ -29,10 +30,6 @@
 namespace {
 
 const QString kModeDisabled = QStringLiteral("Mode Disabled");
-
-bool IsDigitalWindowLoaded() {
-    return gEntryKeyTargets.IsDigitalWindowLoaded && gEntryKeyTargets.IsDigitalWindowLoaded();
-}
 
 QString ModeCategory() {
     const auto log = gStation ? gStation->CurrentContestInstance() : nullptr;
@@ -71,7 +68,7 @@ bool EntryWindow::RunRadioCommand(int Shift) {
             return true;
         }
         // The digital windows' own port is not closed here: they are not part of this program yet.
-        if (!IsDigitalWindowLoaded()) {
+        if (!TovoLoggerCommon::IsDigitalWindowLoaded()) {
             gDigitalMode1 = 0;
             gDigitalMode2 = 0;
         }

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 
 #include "contest/contest.h"
+#include "core/digital_window_active.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
 #include "core/mode.h"
@@ -34,12 +35,8 @@ bool CallStackIsOn(const QString& key, const char* fallback) {
     return CommonWithVemb::GetSetting(key, QString::fromLatin1(fallback)).toUpper() == QStringLiteral("TRUE");
 }
 
-bool CallStackIsDigitalWindowLoaded() {
-    return gEntryKeyTargets.IsDigitalWindowLoaded && gEntryKeyTargets.IsDigitalWindowLoaded();
-}
-
 // The digital window keeps its own call stack (its setting turns it on).
-bool IsDigitalCallStackOn() { return CallStackIsDigitalWindowLoaded() && CallStackIsOn(QStringLiteral("EnableDigCallstack"), "False"); }
+bool IsDigitalCallStackOn() { return TovoLoggerCommon::IsDigitalWindowLoaded() && CallStackIsOn(QStringLiteral("EnableDigCallstack"), "False"); }
 
 }  // namespace
 
@@ -170,7 +167,7 @@ void EntryWindow::DropOwnFrameSpot() {
 bool EntryWindow::IsCallAtFrequency() {
     const auto radio = WindowRadio();
     if (!radio || !Spots()) return false;
-    const auto spot = CallStackIsDigitalWindowLoaded()
+    const auto spot = TovoLoggerCommon::IsDigitalWindowLoaded()
                           ? Spots()->CheckForCallStackedAtFrequency(radio->Frequency(), QString(), true, QString())
                           : Spots()->CheckForSpotAtFrequency(radio->Frequency(), QString(), true, QString());
     return spot != nullptr;

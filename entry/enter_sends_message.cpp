@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "contest/contest.h"
+#include "core/digital_window_active.h"
 #include "core/globals.h"
 #include "contest/globals.h"
 #include "core/settings_store.h"
@@ -220,7 +221,7 @@ void EntryWindow::ShowEsmHint() {
             LogIt->update();
             break;
         }
-        SetFace(LogIt, next == s.ExchangeButton && Call(gEntryKeyTargets.IsDigitalWindowLoaded));
+        SetFace(LogIt, next == s.ExchangeButton && TovoLoggerCommon::IsDigitalWindowLoaded());
         break;
     default:
         break;  // the grey third state leaves the button as it is
@@ -277,7 +278,7 @@ void Enter(EntryWindow& w, int Shift) {
         w.ReadyGo = true;
         return;
     }
-    const bool digital = Call(gEntryKeyTargets.IsDigitalWindowLoaded);
+    const bool digital = TovoLoggerCommon::IsDigitalWindowLoaded();
     const bool running = w.RunBox->checkState() == Qt::Checked;
     // A call offered from a spot (grey caption) is taken into the call field.
     const QString caption = w.CallFrame->title();
@@ -362,7 +363,7 @@ bool Insert(EntryWindow& w, int KeyCode, int Shift) {
         gSuppressKeyPress = false;
         return true;
     }
-    const bool digital = Call(gEntryKeyTargets.IsDigitalWindowLoaded);
+    const bool digital = TovoLoggerCommon::IsDigitalWindowLoaded();
     const bool empty = w.CallSign->text().isEmpty();
     auto grab = [&] {
         if (gDigitalLogger) gDigitalLogger->RouteGrabCall(true, false);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/digital_window_active.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
 #include "core/help_pages.h"
@@ -260,8 +261,8 @@ namespace {
 // Ctrl+Enter and Ctrl+F-keys: handled by the other entry window as the plain key.
 void ToOtherWindow(EntryWindow& w, int& KeyCode, bool& HandleAll) {
     if (!gTwoWindow) return;
-    if (Ask(gEntryKeyTargets.IsDigitalWindowLoaded) && gDigitalLogger)
-        gDigitalLogger->SetTransmittingDI(w.RadioNr() == 1 ? (Ask(gEntryKeyTargets.IsDigitalIo2Loaded) ? 2 : 1) : 1);
+    if (TovoLoggerCommon::IsDigitalWindowLoaded() && gDigitalLogger)
+        gDigitalLogger->SetTransmittingDI(w.RadioNr() == 1 ? (TovoLoggerCommon::IsDigitalWindowLoaded(2) ? 2 : 1) : 1);
     gSentOnOtherWindow = true;
     if (gStation && gStation->ActiveRadio() && gStation->ActiveRadio()->RadioNr() == gStation->FocusWindowNr() &&
         gIsSO2VSubRx && gEntryKeyTargets.SwapFocus)

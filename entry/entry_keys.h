@@ -49,8 +49,6 @@ struct EntryKeyTargets {
     // ---- what the keys ask of the station and other windows ----
     std::function<bool()> IsCWWindowLoaded;
     std::function<bool()> IsCWWindowVisible;
-    std::function<bool()> IsDigitalWindowLoaded;
-    std::function<bool()> IsDigitalIo2Loaded;
     // EntryWindow.SwapFocus.
     std::function<void(EntryWindow&)> SwapFocus;
     // EntryWindow.SetDotColors.

@@ -27,6 +27,7 @@
 #include "contest/report_viewer.h"
 #include "contest/score_summary_sheet.h"
 #include "windows/about_window.h"
+#include "core/digital_window_active.h"
 #include "core/error_handler.h"
 #include "core/file_utils.h"
 #include "core/globals.h"
@@ -321,7 +322,7 @@ void WindowAvailable(EntryWindow& w, int) { ShowTool(w, QStringLiteral("Availabl
 void WindowCheck(EntryWindow& w, int) { ShowTool(w, QStringLiteral("SuperCheckPartial"), false); }
 // Typing CW goes to the digital window instead while one is loaded.
 void WindowCWKey(EntryWindow& w, int) {
-    if (gEntryKeyTargets.IsDigitalWindowLoaded && gEntryKeyTargets.IsDigitalWindowLoaded()) return;
+    if (TovoLoggerCommon::IsDigitalWindowLoaded()) return;
     CWWindow::ShowFrom(w);
 }
 void WindowMultipliers(EntryWindow& w, int) { ShowTool(w, QStringLiteral("MultsByBand"), true); }

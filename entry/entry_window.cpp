@@ -168,6 +168,15 @@ void EntryWindow::SetExchange1Text(const QString& text) {
 
 QString EntryWindow::ReceivedNumberText() const { return RcvNrText ? RcvNrText->text() : QString(); }
 
+void EntryWindow::SetReceivedNumberText(const QString& text) {
+    if (RcvNrText) RcvNrText->setText(text);
+}
+
+void EntryWindow::NextTab() {
+    QWidget* from = focusWidget();
+    NextTab(from && isAncestorOf(from) ? from : CallSign, false);
+}
+
 bool EntryWindow::CallShowsSingleNewMultColor() const { return CallSign && CallColor() == gColorRed; }
 
 const QStringList& EntryWindow::ExchangeFieldNames() {

@@ -129,6 +129,8 @@ public:
     void SetExchange1Text(const QString& text) override;
     QString ReceivedNumberText() const override;
     bool CallShowsSingleNewMultColor() const override;
+    void SetReceivedNumberText(const QString& text) override;
+    void NextTab() override;
     // ---- call field and exchange fields (call_field.cpp, exchange_fields.cpp) ----
     void SetDupeColor() override;
     void SetMultColor() override { SetMultColor(false); }

@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 
 #include "contest/contest.h"
+#include "core/digital_window_active.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
 #include "core/mode.h"
@@ -136,8 +137,7 @@ void EntryWindow::sendBtn_Click(int index) {
             // "Last One Wins" aborts the digital windows' transmissions; there are none yet
             // that could be transmitting.
         }
-        const bool digitalLoaded =
-            gEntryKeyTargets.IsDigitalWindowLoaded && gEntryKeyTargets.IsDigitalWindowLoaded();
+        const bool digitalLoaded = TovoLoggerCommon::IsDigitalWindowLoaded();
         if (digitalLoaded && gTwoWindow && gDigitalLogger && stn)
             gDigitalLogger->SetTransmittingDI(stn->FocusWindowNr());
         if (LastControl && LastControl->isVisible() && LastControl->isEnabled() &&

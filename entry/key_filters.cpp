@@ -6,6 +6,7 @@
 
 #include "contest/contest.h"
 #include "core/call_checks.h"
+#include "core/digital_window_active.h"
 #include "core/globals.h"
 #include "core/mode.h"
 #include "station/station.h"
@@ -75,7 +76,7 @@ void EntryWindow::Field_KeyPress(QLineEdit* field, int& KeyAscii) {
             return;
         }
         if (space) {
-            const bool digital = gEntryKeyTargets.IsDigitalWindowLoaded && gEntryKeyTargets.IsDigitalWindowLoaded();
+            const bool digital = TovoLoggerCommon::IsDigitalWindowLoaded();
             if (RunBox->checkState() == Qt::Checked && !call.isEmpty() && IsESM() && !digital)
                 IsExchangeAlreadySent = true;
             KeyAscii = 0;

@@ -17,6 +17,7 @@
 #include "contest/score_document.h"
 #include "core/band_plan.h"
 #include "core/dialog_helpers.h"
+#include "core/digital_window_active.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
 #include "contest/globals.h"
@@ -109,10 +110,6 @@ void ContactFromFields(EntryWindow& w, Contact& c) {
         if (gStation->RadioFor(w.RadioNr())) c.UpdateContactInfoOn(w.RadioNr());
 }
 
-
-bool IsDigitalWindowLoaded(int radioNr) {
-    return SharedCode::IsFormLoaded(radioNr == 2 ? QStringLiteral("DigitalIo2") : QStringLiteral("DigitalInterface"));
-}
 
 }  // namespace
 
@@ -506,12 +503,12 @@ void EntryWindow::LogThenPop() {
                                 : GetSetting(QStringLiteral("ExchangeButton"), QStringLiteral("1")).toInt();
     const auto contact = stn->ContactFor(m_radioNr);
     const auto contest = stn->CurrentContest();
-    if (IsDigitalWindowLoaded(m_radioNr) && gIsSentTimeExchange && contact && contest &&
+    if (TovoLoggerCommon::IsDigitalWindowLoaded() && gIsSentTimeExchange && contact && contest &&
         contact->MiscText().isEmpty() && CallSign->text().length() > 2)
         contact->SetMiscText(contest->SetSentTimeForContact(*contact));
     if (IsOn(QStringLiteral("Enter Mode"), QStringLiteral("False"))) IsExchangeAlreadySent = true;
     CallsStacked = IsCallAtFrequency();
-    if (IsDigitalWindowLoaded(m_radioNr) && !CallSign->text().isEmpty()) SpacePressed();
+    if (TovoLoggerCommon::IsDigitalWindowLoaded() && !CallSign->text().isEmpty()) SpacePressed();
 }
 
 void EntryWindow::LogThenGrab() {
@@ -519,7 +516,7 @@ void EntryWindow::LogThenGrab() {
         LogFailed = true;
         return;
     }
-    if (IsDigitalWindowLoaded(m_radioNr)) {
+    if (TovoLoggerCommon::IsDigitalWindowLoaded()) {
         LogContact(false, false);
         if (LogFailed) return;
         if (CallSign->text().length() < 3) {
@@ -529,7 +526,7 @@ void EntryWindow::LogThenGrab() {
     }
     const auto contact = stn ? stn->ContactFor(m_radioNr) : nullptr;
     const auto contest = stn ? stn->CurrentContest() : nullptr;
-    if (IsDigitalWindowLoaded(m_radioNr) && gIsSentTimeExchange && contact && contest &&
+    if (TovoLoggerCommon::IsDigitalWindowLoaded() && gIsSentTimeExchange && contact && contest &&
         contact->MiscText().isEmpty() && CallSign->text().length() > 2)
         contact->SetMiscText(contest->SetSentTimeForContact(*contact));
     if (IsOn(QStringLiteral("Enter Mode"), QStringLiteral("False"))) IsExchangeAlreadySent = true;

@@ -19,6 +19,7 @@
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
 #include "core/call_sign.h"
+#include "core/digital_window_active.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
 #include "core/mode.h"
@@ -104,8 +105,6 @@ int MyCallKey() { return KeyRole("MyCallButton", 3); }
 bool CWKeying() { return CW::gTuneOn || (CW::IsSharedMemoryOpen() && CW::IsRecordSending()); }
 
 bool IsTransmitting() { return CWKeying() || gWavePlaying || gDigitalXmitOn; }
-
-bool DigitalWindowLoaded() { return gEntryKeyTargets.IsDigitalWindowLoaded && gEntryKeyTargets.IsDigitalWindowLoaded(); }
 
 MultiOpManager* Network() { return dynamic_cast<MultiOpManager*>(gMultiOpManager); }
 
@@ -228,7 +227,7 @@ void SendSteps8To16(SendRun run) {
         const auto active = stn ? stn->ActiveRadio() : nullptr;
         const QString mode = active ? active->Mode() : QString();
         const QString second = ButtonTag(w, run.k2);
-        if (mode.endsWith(QLatin1String("SB")) && !DigitalWindowLoaded()) {
+        if (mode.endsWith(QLatin1String("SB")) && !TovoLoggerCommon::IsDigitalWindowLoaded()) {
             if (run.message.contains(QLatin1String("EMPTY.WAV"), Qt::CaseInsensitive)) run.message.clear();
             if (!second.contains(QLatin1String("EMPTY.WAV"), Qt::CaseInsensitive))
                 run.message += QLatin1Char(',') + second;
@@ -246,7 +245,7 @@ void SendSteps8To16(SendRun run) {
     gRadiosSwappedForMessage = false;
     const auto active = stn ? stn->ActiveRadio() : nullptr;
     if (stn && active && active->RadioNr() != w.RadioNr() && !gSO1V) {
-        if (IsTransmitting() && !DigitalWindowLoaded()) {
+        if (IsTransmitting() && !TovoLoggerCommon::IsDigitalWindowLoaded()) {
             w.StopSending(false);
             Continue(0, [run] {
                 if (run.window) SendSteps16b(run);
@@ -339,8 +338,7 @@ bool DigitalLockoutAllows(EntryWindow& w) {
     if (!other || other->isRX()) return true;
     if (gSO2RSingleTxLockout == 1) return false;
     if (gSO2RSingleTxLockout == 2 && gDigitalLogger) {
-        const bool loaded[] = {DigitalWindowLoaded(),
-                               gEntryKeyTargets.IsDigitalIo2Loaded && gEntryKeyTargets.IsDigitalIo2Loaded()};
+        const bool loaded[] = {TovoLoggerCommon::IsDigitalWindowLoaded(1), TovoLoggerCommon::IsDigitalWindowLoaded(2)};
         for (int nr : {1, 2}) {
             if (!loaded[nr - 1]) continue;
             const TovoLoggerCommon::TraceScope abort(
@@ -361,7 +359,7 @@ void SendSteps20On(SendRun run) {
         w.RepeatTimer->SetTag(run.repeatArmed ? QString::number(run.index) : QStringLiteral("-1"));
     }
     if (stn) stn->MakeRadioActive(w.RadioNr());
-    if (run.k == TUKey() && !DigitalWindowLoaded())
+    if (run.k == TUKey() && !TovoLoggerCommon::IsDigitalWindowLoaded())
         for (int i = 0; i < 3 && (gQTCState == QLatin1String("RQTC") || gQTCState == QLatin1String("SQTC")); ++i)
             w.mnu_WAEQTCMode_Click();
     const QString mode = ContactMode(w.RadioNr());
@@ -762,7 +760,7 @@ void EntryWindow::StopSending(bool keepRepeat) {
             if (other && other != this) other->StopSending(keepRepeat);
         }
         if (!keepRepeat) StopRepeat();
-        if (DigitalWindowLoaded() && gDuelingCQs) mnu_DuelingCQs_Click(0);
+        if (TovoLoggerCommon::IsDigitalWindowLoaded() && gDuelingCQs) mnu_DuelingCQs_Click(0);
         const auto contact = s ? s->ActiveContact() : nullptr;
         CW::SetCWControlString(s ? s->MyCall() : QString(), contact ? contact->CallSign() : QString(),
                                active ? active->CWSpeed() : 30, 0, true);
@@ -935,7 +933,7 @@ void EntryWindow::CWPrt_CallFinished() {
             CallSign_GotFocus();
             return;
         }
-        if (DigitalWindowLoaded() && (m_radioNr == 1 ? gDigitalMode1 : gDigitalMode2) > 0) return;
+        if (TovoLoggerCommon::IsDigitalWindowLoaded() && (m_radioNr == 1 ? gDigitalMode1 : gDigitalMode2) > 0) return;
         if (stn->FocusWindowNr() == m_radioNr && EnterSendsMessage::CallSuffixLength(call) > 0) SpacePressed();
     });
 }

@@ -15,6 +15,7 @@
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
 #include "core/band_plan.h"
+#include "core/digital_window_active.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
 #include "core/mode.h"
@@ -40,10 +41,6 @@ namespace {
 
 bool RadioEventsIsOn(const QString& key, const char* fallback) {
     return GetSetting(key, QString::fromLatin1(fallback)).toUpper() == QLatin1String("TRUE");
-}
-
-bool RadioEventsIsDigitalWindowLoaded() {
-    return gEntryKeyTargets.IsDigitalWindowLoaded && gEntryKeyTargets.IsDigitalWindowLoaded();
 }
 
 double Band(double kHz) { return TovoLoggerCommon::BandFromFreq(kHz); }
@@ -191,7 +188,7 @@ void EntryWindow::RadioInterrupt() {
             if (auto* focus = dynamic_cast<EntryWindow*>(stn->FocusWindow())) focus->raise();
         }
 
-        if (RadioEventsIsDigitalWindowLoaded() && RadioEventsIsOn(QStringLiteral("ClearGrabWindowonQSYALWAYS"), "False") &&
+        if (TovoLoggerCommon::IsDigitalWindowLoaded() && RadioEventsIsOn(QStringLiteral("ClearGrabWindowonQSYALWAYS"), "False") &&
             TovoLoggerCommon::IsOffFrequency(tx, GrabClearFreq)) {
             if (gEntryRadioTargets.RouteClearGrabList) gEntryRadioTargets.RouteClearGrabList(stn->FocusWindowNr());
             GrabClearFreq = tx;
@@ -251,7 +248,7 @@ void EntryWindow::WipeOnQSY() {
         if (contest && (contest->name() == QLatin1String("ANARTSRTTY") || contest->name() == QLatin1String("BARTGSRTTY")))
             if (gEntryRadioTargets.ClearExchangeTime) gEntryRadioTargets.ClearExchangeTime();
     }
-    if (RadioEventsIsOn(QStringLiteral("ClearGrabWindowonQSY"), "False") && RadioEventsIsDigitalWindowLoaded() &&
+    if (RadioEventsIsOn(QStringLiteral("ClearGrabWindowonQSY"), "False") && TovoLoggerCommon::IsDigitalWindowLoaded() &&
         gEntryRadioTargets.RouteClearGrabList)
         gEntryRadioTargets.RouteClearGrabList(stn->FocusWindowNr());
 }

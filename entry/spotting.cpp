@@ -11,6 +11,7 @@
 
 #include "contest/contest.h"
 #include "contest/i_contest.h"
+#include "core/digital_window_active.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
 #include "core/grid_square.h"
@@ -46,10 +47,6 @@ QString SpottingUtcStamp() { return CW::UtcNow().toString(QStringLiteral("yyyy-M
 
 double Tenth(double kHz) { return std::round(kHz * 10) / 10; }
 
-bool SpottingIsDigitalWindowLoaded() {
-    return gEntryKeyTargets.IsDigitalWindowLoaded && gEntryKeyTargets.IsDigitalWindowLoaded();
-}
-
 QString SpotInfoOf(EntryWindow&, Contact& contact) {
     const auto contest = gStation ? gStation->CurrentContest() : nullptr;
     const auto rules = contest ? contest->contestobj() : nullptr;
@@ -72,7 +69,7 @@ void EntryWindow::UpdateSpotTable(const QString& call, double freq, double split
         QString stamp = SpottingUtcStamp();
         Packet::AddRow(call, stamp, freq, comment, splitFreq, stn ? stn->MyCall() : QString(), false, true, contact);
         if (!stn) return;
-        if (CallsStacked && r->IsCQFrequency() && SpottingIsDigitalWindowLoaded())
+        if (CallsStacked && r->IsCQFrequency() && TovoLoggerCommon::IsDigitalWindowLoaded())
             stn->CheckForCallStackedAtFrequency(r->Frequency(), m_radioNr);
         else
             stn->CheckForSpotAtFrequency(r->Frequency(), m_radioNr);
@@ -134,7 +131,7 @@ void EntryWindow::SpotItCommand(bool askComment, const QString& text) {
 void EntryWindow::Store_Click() {
     const auto r = WindowRadio();
     PacketSpotManager* spots = PacketSpotManager::Current();
-    const bool digitalStack = SpottingIsDigitalWindowLoaded() &&
+    const bool digitalStack = TovoLoggerCommon::IsDigitalWindowLoaded() &&
                               CommonWithVemb::GetSetting(QStringLiteral("EnableDigCallstack"), QStringLiteral("False"))
                                       .toUpper() == QLatin1String("TRUE");
     if (r && spots && spots->IsCQFrequency(r->Frequency()) && digitalStack) return;
@@ -214,7 +211,7 @@ void EntryWindow::stn_SpotsRefreshed() {
     CallFrame->setTitle(QString());
     const auto r = WindowRadio();
     if (!r || !gSpotManager) return;
-    const bool stacked = CallsStacked && r->IsCQFrequency() && SpottingIsDigitalWindowLoaded();
+    const bool stacked = CallsStacked && r->IsCQFrequency() && TovoLoggerCommon::IsDigitalWindowLoaded();
     const auto spot = stacked ? gSpotManager->CheckForCallStackedAtFrequency(r->Frequency(), QString(), false, QString())
                               : gSpotManager->CheckForSpotAtFrequency(r->Frequency(), QString(), false, QString());
     if (!spot) {

@@ -10,6 +10,7 @@
 
 #include "contest/contest_instance.h"
 #include "contest/contest_plugin_api.h"
+#include "core/digital_window_active.h"
 #include "core/error_handler.h"
 #include "core/call_sign.h"
 #include "core/globals.h"
@@ -47,8 +48,6 @@ const QString kDualRxItem = QStringLiteral("mnu_ConfigDualRx");
 
 EntryWindow* StationKeysAsEntryWindow(EntryWindowServices* s) { return dynamic_cast<EntryWindow*>(s); }
 
-bool Loaded(const std::function<bool()>& f) { return f && f(); }
-
 // CW being sent, a voice message playing or a digital transmission pressed.
 bool IsBusy() { return CW::IsSending() || gWavePlaying || gDigitalXmitOn; }
 
@@ -75,8 +74,9 @@ void ChooseRadio(EntryWindow& w, int nr) {
         stn->SwapRadios();
         if (w.CallSign->text().isEmpty()) stn->CheckForSpotAtFrequency(target->Frequency(), nr);
     }
-    if (Loaded(gEntryKeyTargets.IsDigitalWindowLoaded) && gDigitalLogger)
-        gDigitalLogger->SetTransmittingDI(nr == 1 ? 1 : (Loaded(gEntryKeyTargets.IsDigitalIo2Loaded) ? 2 : 1));
+    // Radio 1 transmits through digital window 1 only; radio 2 through window 2, else window 1.
+    if (TovoLoggerCommon::IsDigitalWindowLoaded(nr == 1 ? 1 : 0) && gDigitalLogger)
+        gDigitalLogger->SetTransmittingDI(nr == 1 ? 1 : (TovoLoggerCommon::IsDigitalWindowLoaded(2) ? 2 : 1));
     stn->SetFocusWindowNr(nr);
     CommonWithVemb::RefocusEntryWindow();
 }
@@ -109,7 +109,7 @@ void BackslashKey(EntryWindow& w) {
     const int model = radio && radio->CommPort() ? radio->CommPort()->RadioType() : 0;
     if (gSO2V && (model == 181 || model == 182) && IsBusy()) return;
     w.SwapFocus();
-    if (gDuelingCQs && Loaded(gEntryKeyTargets.IsDigitalWindowLoaded)) {
+    if (gDuelingCQs && TovoLoggerCommon::IsDigitalWindowLoaded()) {
         gSuspendDigitalDueling = true;
         w.mnu_DuelingCQs_Click(0);
     }
@@ -118,7 +118,7 @@ void BackslashKey(EntryWindow& w) {
 void DigitalTransmitToggle(EntryWindow& w) { w.ToggleDigitalTransmit(); }
 
 void GrabCall(EntryWindow&) {
-    if (!Loaded(gEntryKeyTargets.IsDigitalWindowLoaded)) return;
+    if (!TovoLoggerCommon::IsDigitalWindowLoaded()) return;
     if (gDigitalLogger) gDigitalLogger->RouteGrabCall(false, false);
     if (CWInt* cw = KeyingObject()) cw->CallFinished();
 }

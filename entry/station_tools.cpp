@@ -14,6 +14,7 @@
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
 #include "core/band_plan.h"
+#include "core/digital_window_active.h"
 #include "core/error_handler.h"
 #include "core/errors.h"
 #include "core/globals.h"
@@ -220,7 +221,7 @@ void Configure(EntryWindow& w) {
                 }
             }
             // Digital window 2 belongs to radio 2 as well.
-            if (gEntryKeyTargets.IsDigitalIo2Loaded && gEntryKeyTargets.IsDigitalIo2Loaded() && gSending)
+            if (TovoLoggerCommon::IsDigitalWindowLoaded(2) && gSending)
                 gSending->StopSending(false);
             for (int n : {1, 2})
                 if (GraphicalBandMap* map = BandMaps::Of(n); map && map->RadioNr() == 2) map->close();

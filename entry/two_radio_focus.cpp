@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "core/digital_window_active.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
 #include "station/station.h"
@@ -170,9 +171,8 @@ void EntryWindow::SetDotColors(bool greenDot) {
         SetLabelColor(other->RunLabel, Qt::black);
     }
     if (gDigitalLogger && active) {
-        const auto loaded = [](const std::function<bool()>& f) { return f && f(); };
-        const bool one = loaded(gEntryKeyTargets.IsDigitalWindowLoaded);
-        const bool two = loaded(gEntryKeyTargets.IsDigitalIo2Loaded);
+        const bool one = TovoLoggerCommon::IsDigitalWindowLoaded(1);
+        const bool two = TovoLoggerCommon::IsDigitalWindowLoaded(2);
         if ((focus == 1 && one && gTwoWindow) || (focus == 2 && (one || two)))
             gDigitalLogger->SetTransmittingDI(active->RadioNr());
     }

@@ -7,6 +7,7 @@
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
 #include "core/band_plan.h"
+#include "core/digital_window_active.h"
 #include "core/errors.h"
 #include "core/globals.h"
 #include "station/station.h"
@@ -277,7 +278,7 @@ int CountQTCsWithCall(const QString& call, const QString& unused) {
                       .toInt();
     const auto myCountry = gStation ? gStation->MyCountry() : nullptr;
     const bool european = myCountry && myCountry->Continent() == QLatin1String("EU");
-    const bool digital = LogQueryHooks::IsDigitalWindowLoaded && LogQueryHooks::IsDigitalWindowLoaded();
+    const bool digital = TovoLoggerCommon::IsDigitalWindowLoaded();
     QString info;
     if (european && !digital)
         info = QStringLiteral("QTCs: ") + QString::number(n) + QLatin1Char('/') + QString::number(10 - n) +

@@ -21,8 +21,6 @@ namespace LogQueryHooks {
 inline std::function<bool(const QString& fieldName)> IsEntryFieldVisible;
 // Shows the text on the focus entry window's QTC label. Unset: not shown.
 inline std::function<void(const QString& text)> SetQTCInfo;
-// A digital-mode window is loaded. Unset: none is.
-inline std::function<bool()> IsDigitalWindowLoaded;
 }  // namespace LogQueryHooks
 
 namespace DBInterface {

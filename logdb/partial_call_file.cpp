@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "contest/contest.h"
+#include "core/digital_window_active.h"
 #include "core/error_handler.h"
 #include "core/file_utils.h"
 #include "core/globals.h"
@@ -57,9 +58,7 @@ Reader& R() {
     return reader;
 }
 
-int ResultLimit() {
-    return LogQueryHooks::IsDigitalWindowLoaded && LogQueryHooks::IsDigitalWindowLoaded() ? 350 : 50;
-}
+int ResultLimit() { return TovoLoggerCommon::IsDigitalWindowLoaded() ? 350 : 50; }
 
 void Close(Reader& r) {
     if (r.file.isOpen()) r.file.close();

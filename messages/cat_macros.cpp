@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QWidget>
 
+#include "core/digital_window_active.h"
 #include "core/globals.h"
 #include "core/startup_settings.h"
 #include "station/station.h"
@@ -245,7 +246,7 @@ void PageSteps(QString& text) {
 }
 
 void Transmit(QString& text) {
-    if (IsDigitalWindowLoaded() || !Take(text, "{TX}")) return;
+    if (TovoLoggerCommon::IsDigitalWindowLoaded() || !Take(text, "{TX}")) return;
     if (const auto radio = ActiveRadio()) radio->SetXmit(true);
 }
 

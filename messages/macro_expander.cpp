@@ -10,6 +10,7 @@
 #include "contest/contest_instance.h"
 #include "core/band_plan.h"
 #include "core/call_sign.h"
+#include "core/digital_window_active.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
 #include "contest/globals.h"
@@ -49,7 +50,6 @@ QString FocusCallField() {
 }
 QString ContactModeOf(int radioNr) { return gMode ? gMode->ContactMode(radioNr, -1) : QString(); }
 bool IsCWOrSideband(const QString& mode) { return mode == QLatin1String("CW") || mode.endsWith(QLatin1String("SB")); }
-bool IsDigitalWindowLoaded() { return gDigitalWindowState && gDigitalWindowState->IsAnyOpen(); }
 namespace {
 // The message being expanded (outermost expansion), for the error log's detail.
 QString gExpandingMessage;
@@ -365,7 +365,7 @@ QString DecimalPointToR(QString text) {
 
 QString FrequencyText(const RadioInterface* radio, bool cut) {
     const double kHz = radio ? radio->Frequency() : 0;
-    if (IsDigitalWindowLoaded()) return QString::number(kHz, 'f', 2);
+    if (TovoLoggerCommon::IsDigitalWindowLoaded()) return QString::number(kHz, 'f', 2);
     QString text = QString::number(kHz, 'f', 1);
     if (cut) {
         const double band = radio ? radio->Band() : 0;

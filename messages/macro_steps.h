@@ -22,7 +22,6 @@ QString FocusCallField();
 // The mode the contact would be logged in on that radio ("" without mode rules).
 QString ContactModeOf(int radioNr);
 bool IsCWOrSideband(const QString& mode);
-bool IsDigitalWindowLoaded();
 // A macro that cannot be carried out: red on the status line and a line in the error log.
 void ReportMacroError(const QString& text);
 // The text contains the macro (any case); removes every occurrence and says whether it did.

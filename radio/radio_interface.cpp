@@ -5,6 +5,7 @@
 
 #include "contest/contest.h"
 #include "core/band_plan.h"
+#include "core/digital_window_active.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
 #include "core/mode.h"
@@ -406,8 +407,10 @@ void RadioInterface::ClosePort() {
 
 void RadioInterface::MakeActiveRadio() {
     if (!gStation || IsActive()) return;
-    if (gDigitalWindowState && gDigitalWindowState->IsAnyOpen() && !gDigitalWindowState->IsStartingTransmit()) {
-        if (!gDigitalWindowState->IsTransmitting()) gStation->SwapRadios();
+    // Until the windows report their transmit state, an open one is taken as idle.
+    if (TovoLoggerCommon::IsDigitalWindowLoaded() &&
+        !(gDigitalWindowState && gDigitalWindowState->IsStartingTransmit())) {
+        if (!(gDigitalWindowState && gDigitalWindowState->IsTransmitting())) gStation->SwapRadios();
         return;
     }
     if (!CW::IsSending()) gStation->SwapRadios();

@@ -24,11 +24,11 @@ class RadioCommandManager;
 class QTimer;
 class PacketSpot;
 
-// What a radio needs of the digital-mode windows; without them none is open.
+// What a radio needs of the digital-mode windows besides whether one is open; without them
+// none is starting or running a transmission.
 class DigitalWindowState {
 public:
     virtual ~DigitalWindowState() = default;
-    virtual bool IsAnyOpen() const = 0;
     // A digital window is inside its transmit-start handling.
     virtual bool IsStartingTransmit() const = 0;
     // A digital transmission is running.

@@ -644,4 +644,55 @@ TEST_F(RegistrationTest, ANewDatabaseHoldsThePostcodeAndBulgarianOpenContests) {
               }));
 }
 
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheUa2QsoParty) {
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                              "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                              "('UA2QP') order by Name"),
+              (QStringList{
+                  "UA2QP|UA2 QSO Party|UA2-QP|Both|3|N/A|N/A|N/A|1|1|3.0",
+              }));
+}
+
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheRussianYlOmContestAndTheEpcPsk63Party) {
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                              "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                              "('RUSYLOM', 'EPCPSK63QP') order by Name"),
+              (QStringList{
+                  "EPCPSK63QP|EPC PSK63 QP |EPC-PSK63|PSK|2|MiscText|N/A|N/A|1|1|2.0",
+                  "RUSYLOM|RUSSIAN YL OM|RUSSIAN-YL-OM|BOTH|3|N/A|N/A|N/A|1|0|2.0",
+              }));
+}
+
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheBelarusianChampionships) {
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                              "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                              "('BFRRCHCW', 'BFRRCHSSB') order by Name"),
+              (QStringList{
+                  "BFRRCHCW|BFRR CHAMP CW|BFRR-CHAMP-CW|CW|2|Sect|N/A|N/A|1|1|2.0",
+                  "BFRRCHSSB|BFRR CHAMP SSB|BFRR-CHAMP-SSB|SSB|2|Sect|N/A|N/A|1|1|2.0",
+              }));
+}
+
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheUkrainianChampionshipsAndCup) {
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                              "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                              "('UKRCHRTTY', 'UKRCHCW', 'UKRCHSSB', 'UKRRTTYOPN', 'UKRCUPLP') order by Name"),
+              (QStringList{
+                  "UKRCHCW|UKR CHAMP CW|UKR-CHAMP-CW|CW|2|Sect|N/A|N/A|1|1|2.0",
+                  "UKRCHRTTY|UKR CHAMP RTTY|UKR-CHAMP-RTTY|RTTY|2|Sect|N/A|N/A|1|1|2.0",
+                  "UKRCHSSB|UKR CHAMP SSB|UKR-CHAMP-SSB|SSB|2|Sect|N/A|N/A|1|1|2.0",
+                  "UKRCUPLP|UKR CUP LP|UKR-CUP-LP|CW|2|Sect|N/A|N/A|1|1|2.0",
+                  "UKRRTTYOPN|UKR CHAMP RTTY OPEN|UKR-CHAMP-RTTY|RTTY|2|Sect|N/A|N/A|1|1|2.0",
+              }));
+}
+
+TEST_F(RegistrationTest, ANewDatabaseHoldsTheObruContest) {
+    EXPECT_EQ(NewDatabaseRows("select Name, DisplayName, CabrilloName, Mode, DupeType, Multiplier1Name, Multiplier2Name, "
+                              "Multiplier3Name, Period, PointsPerContact, CabrilloVersion from Contest where Name in "
+                              "('OBRU') order by Name"),
+              (QStringList{
+                  "OBRU|OBRU|OBRU|CW|2|N/A|N/A|N/A|1|1|2.0",
+              }));
+}
+
 }  // namespace

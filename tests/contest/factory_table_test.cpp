@@ -67,49 +67,15 @@ TEST_F(FactoryTest, TableHoldsEveryKeyOnceAndRegistersAllButFiveClasses) {
     EXPECT_EQ(SetupContests::ClassOfKey("cqwwcw"), "");
 }
 
-// Not a failure: the keys whose rules class is still to be written.
-TEST_F(FactoryTest, ReportsKeysWithoutAClassYet) {
+// Every key the factory lists has its rules class: File > New offers none that cannot be scored.
+TEST_F(FactoryTest, EveryFactoryKeyHasItsRulesClass) {
     const QStringList missing = SetupContests::KeysWithoutClass();
-    std::cout << "[ report   ] " << missing.size() << " of " << SetupContests::FactoryKeys().size()
-              << " factory keys have no rules class yet: " << missing.join(", ").toStdString() << std::endl;
-    RecordProperty("KeysWithoutClass", missing.join(" ").toStdString());
-    for (const char* key : {"DX", "CQSASSB", "HBC", "CQMMDX", "OCEANIACW", "OCEANIASSB", "9ACW", "WWIH", "FDREG1", "NRRLNFD",
-                             "CISDXCW", "CISDXSSB", "CISDXRTTY", "CISDXQPSK", "UKRAINDX", "UKRAINDIGI", "UKRAINRTTY",
-                             "RRTC", "RRTCT", "UNDX", "NALVOCUP", "NAURYZDX",
-                             "CQ160CW", "CQ160SSB", "ARRL10M", "ARRL160", "ARRLRTTY", "TARARTTY", "RAC", "LOTWCW", "LOTWSSB", "LOTWRTTY",
-                             "RUSSIANDX", "RUSDXRTTY", "RUSDXPSK", "KPC", "CQM", "RDAC", "DRUZHBA", "VESKCUP", "EPCRUDX",
-                             "SARTGNYRTY", "SARTGRTTY", "EARTTY", "EAPSK", "JARTSWWRTY", "ANATOLRTTY", "DLDXRTTY", "SACCW", "SACSSB",
-                             "OKDXRTTY", "BARTGRTTYS", "DMCRTTY", "BAR75RTTYS",
-                             "EPCWWDX", "EUPSKDX", "TARAPSK", "SCCRTTY", "WWPMC",
-                             "UKDXCW", "UKDXSSB", "UKDXRTTY", "IOTA", "RSGB2128", "RSGB160CW", "RSGB1ST160", "RSGB2ND160",
-                             "LZDX", "BSCI", "HADX", "YUDX", "TRCDX", "YOHFDX",
-                             "RSGBJUBILE", "RSGBBERU",
-                             "SSCW", "SSSSB", "RRCW", "RRSSB", "RRRTTY", "ARRL-SCR", "SPRINTCW", "SPRINTSSB", "SPRINTRTTY",
-                             "SPRINTLADD", "SPRINTNS", "NAQPCW", "NAQPSSB", "NAQPRTTY",
-                             "QSOPARTY",
-                             "DRESKRTTY", "ANARTSRTTY", "DRCGWWRTTY", "BARTGSRTTY",
-                             "WAECW", "WAESSB", "WAERTTY", "WAG", "DARC10M", "DARC10MDIG", "HELVETIA", "OKOMDX", "SPDX", "SPDXRTTY",
-                             "XERTTY", "YV", "JIDXCW", "JIDXSSB", "ALLASIACW", "ALLASIASSB", "CVADXCW", "CVADXSSB", "JTDX", "JTDXRTTY", "HOLYLAND",
-                             "PACC", "REFCW", "REFSSB", "UBACW", "UBASSB", "PORTUGAL", "ARIDX", "KINGEACW", "KINGEASSB",
-                             "CWOPS", "CWOPSOPEN", "FOCBWQP", "FOCCW", "ARCI", "QCWAQSO", "AGCW", "DIGCW", "DIGSSB", "HSCCW", "XMAS", "CWJFMM",
-                             "NAVAL", "CLARA", "APSCW", "APSSSB", "JADOMESTIC", "EQSO",
-                             "VHFREG1", "VHFHGOB", "VHFNAC", "VHFHELV26", "UKSMG", "DDFM50", "REGIOVHF",
-                             "RFCHAMPCW", "RFCHAMPSSB", "RUCUPRTTY", "ASRUCHAMP", "RCCCUP", "RFCCW", "RFCSSB", "RFCDIGI",
-                             "FD", "ARRLVHFJAN", "ARRLVHFJUN", "ARRLVHFSEP", "CQWWVHF", "ARRLUHFAUG", "TARAGRID", "BREVANT",
-                             "BALTIC", "SYLRA", "MAKRORTTY", "NRAUCW", "NRAUSSB", "NRAU10M", "NRAUVHF", "VHFCFO", "VHFVESKCUP",
-                             "VHFREG1", "VHFHGOB", "VHFNAC", "VHFHELV26",
-                             "EUSCW", "EUSSSB", "EUHFC", "KVP", "PABEKERCW", "PABEKERSSB",
-                             "UBAON", "UBASPRING", "UBAWINTER",
-                             "NRRLVINTER", "NRRLFYLKE", "CNCW", "CME",
-                             "RSGB80MCC", "RSGBLP",
-                             "ROPOCO", "LZOPEN", "LZDOMESTIC", "LZFIELD60"})
-        EXPECT_FALSE(missing.contains(key)) << key;
+    EXPECT_TRUE(missing.isEmpty()) << "factory keys without a rules class: " << missing.join(", ").toStdString();
     for (const auto& k : SetupContests::FactoryKeys())
         EXPECT_EQ(SetupContests::IsClassBuilt(k.className), !missing.contains(k.key)) << k.key;
 
-    // Every key of the worldwide contests has its class, save the classes still being written;
-    // a class of that list that is written fails here until it leaves the list. Only the
-    // regional keys stay reported.
+    // The worldwide contests' keys name the class their table row names; a class listed as still
+    // being written fails here once it is written, until it leaves that list.
     QSet<QString> dxKeys;
     for (const auto& row : TestSupport::DxContestRows()) {
         const QString key = QString::fromLatin1(row.key);

@@ -9,6 +9,7 @@
 #include "qstring_print.h"
 #include "radio/radio_interface.h"
 #include "tests/support/program_state_fixture.h"
+#include "tests/support/loaded_digital_window.h"
 
 using namespace TovoLoggerCommon;
 
@@ -47,7 +48,6 @@ protected:
         gDigitalMode1 = gDigitalMode2 = 0;
         gSSBTuningTolerance = gCWTuningTolerance = gRTTYTuningTolerance = 0.3;
         SetContestModeSettings(nullptr);
-        SetDigitalWindowLoadedSource(nullptr);
         ProgramStateTest::TearDown();
     }
     static void Tune(const std::shared_ptr<RadioInterface>& r, double kHz, const QString& m) {
@@ -286,9 +286,10 @@ TEST_F(ModeTest, ToleranceFollowsTheModeInUse) {
     contest.category = "RTTY";
     gDigitalMode2 = 20;
     station.SetFocusWindowNr(2);
-    SetDigitalWindowLoadedSource([] { return true; });
-    EXPECT_EQ(FrequencyTolerance(), 0.2);  // the focused window's digital mode
-    SetDigitalWindowLoadedSource([] { return false; });
+    {
+        const TestSupport::LoadedDigitalWindow digital(2);
+        EXPECT_EQ(FrequencyTolerance(), 0.2);  // the focused window's digital mode
+    }
     radio1->SetMode("CW-R");
     EXPECT_EQ(FrequencyTolerance(), 0.1);
 }

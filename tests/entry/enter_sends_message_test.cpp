@@ -9,6 +9,7 @@
 
 #include "messages/digital_sending.h"
 #include "tests/entry/keyboard_fixture.h"
+#include "tests/support/loaded_digital_window.h"
 
 using namespace KeyboardTesting;
 using EnterSendsMessage::NextKey;
@@ -281,7 +282,7 @@ TEST_F(EsmTest, TheHintLightsTheNextKeysAndTheLogItButton) {
 
 TEST_F(EsmTest, InsertWithADigitalWindowGrabsACallAndPressesEnter) {
     StartEsm(false);
-    gEntryKeyTargets.IsDigitalWindowLoaded = [] { return true; };
+    const TestSupport::LoadedDigitalWindow digital(1);
     // The digital window's grab puts its selected call into the entry window.
     struct GrabbingDigitalWindow : RecordingDigitalLogger {
         QStringList* actions = nullptr;

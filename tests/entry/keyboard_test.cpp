@@ -14,6 +14,7 @@
 #include "logdb/globals.h"
 #include "tests/entry/keyboard_fixture.h"
 #include "tests/support/fake_log_window.h"
+#include "tests/support/loaded_digital_window.h"
 
 using namespace KeyboardTesting;
 using Platform::VK::F1;
@@ -315,7 +316,7 @@ TEST_F(KeyboardTest, SpaceInTheCallFieldWhileRunningWithEsmMarksTheExchangeSent)
     EXPECT_TRUE(w->IsExchangeAlreadySent);
     // Not with a digital window loaded.
     w->IsExchangeAlreadySent = false;
-    gEntryKeyTargets.IsDigitalWindowLoaded = [] { return true; };
+    const TestSupport::LoadedDigitalWindow digital(1);
     w->CallSign->setFocus();
     Type(" ");
     EXPECT_FALSE(w->IsExchangeAlreadySent);

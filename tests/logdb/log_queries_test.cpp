@@ -8,6 +8,7 @@
 #include "logdb/log_queries.h"
 #include "platform/msg_box.h"
 #include "tests/logdb/contact_log_fixture.h"
+#include "tests/support/loaded_digital_window.h"
 
 namespace {
 
@@ -23,7 +24,6 @@ protected:
     void TearDown() override {
         LogQueryHooks::IsEntryFieldVisible = nullptr;
         LogQueryHooks::SetQTCInfo = nullptr;
-        LogQueryHooks::IsDigitalWindowLoaded = nullptr;
         gQTCColorLimit = 10;
         gUnsentQTCCount = 0;
         gQTCRadioNr = 0;
@@ -200,7 +200,8 @@ TEST_F(LogQueriesTest, QTCCountShowsTheLabelAndWarnsOverTheLimit) {
     ContactHooks::QTCState = [] { return QStringLiteral("RQTC"); };
     gQTCRadioNr = 2;
     gUnsentQTCCount = 4;
-    LogQueryHooks::IsDigitalWindowLoaded = [] { return true; };
+    // Either digital window counts; here radio 2's.
+    const TestSupport::LoadedDigitalWindow digital(2);
     EXPECT_EQ(DBInterface::CountQTCsWithCall(QStringLiteral("W1AW")), 11);
     EXPECT_EQ(labels.last(), QStringLiteral("QTCs: 11/4/4 (Exch/Unsent/Available)"));
     ASSERT_EQ(MsgBoxRecorder::Boxes().size(), 1u);

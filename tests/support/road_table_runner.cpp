@@ -958,6 +958,10 @@ void RoadTableRunner::Run(const QString& table) {
                                << m_cabrilloQtcs.join(QLatin1Char('\n')).toStdString();
         } else if (word == QLatin1String("opendb")) {
             goOn = OpenDatabaseAgain();
+        } else if (word == QLatin1String("window")) {
+            goOn = OpenToolWindow(rest.trimmed());
+        } else if (word == QLatin1String("focus")) {
+            goOn = FocusIn(rest.trimmed());
         } else {
             ADD_FAILURE() << "unknown table line";
         }
@@ -1076,6 +1080,31 @@ bool RoadTableRunner::OpenDatabaseAgain() {
     m_kHz.clear();
     m_mode.clear();
     return EntryReady("File > Open Database");
+}
+
+// Window > the item; the window must show the control named, and the keyboard goes back to the
+// entry window's call field.
+bool RoadTableRunner::OpenToolWindow(const QString& spec) {
+    const QString item = spec.section(QLatin1Char(' '), 0, 0);
+    const QString control = spec.section(QLatin1Char(' '), 1, 1);
+    Menu(QStringLiteral("mnu_Window"), item);
+    if (!Settle(item.toLatin1().constData())) return false;
+    if (!control.isEmpty()) {
+        const bool shown = m_program->WaitFor(
+            [&](const QJsonObject&) { return m_program->Text(control).value(QStringLiteral("found")).toBool(); }, 5000);
+        EXPECT_TRUE(shown) << "Window > " << item.toStdString() << " shows no " << control.toStdString();
+    }
+    // A key pressed in a tool window goes on to the entry window, which takes the keyboard back.
+    m_program->Key(QStringLiteral("Shift"));
+    return EntryReady("the window menu");
+}
+
+// The box that has the keyboard focus.
+bool RoadTableRunner::FocusIn(const QString& name) {
+    const bool there = m_program->WaitFor([&](const QJsonObject& s) { return ProgramDriver::FocusName(s) == name; }, 3000);
+    EXPECT_TRUE(there) << "the focus is in " << ProgramDriver::FocusName(m_program->LastState()).toStdString()
+                       << ", not in " << name.toStdString();
+    return true;
 }
 
 }  // namespace TestSupport

@@ -105,6 +105,11 @@
 //       of the points or flags of a row leaves them unchecked.
 //   me G4ABC zip=SW1A
 //       zip= fills the station dialog's Zip box (the own postcode; nothing after "=": empty).
+//   window mnu_WindowCheck CallsText
+//       Window > that item: the tool window opens and shows the control named (if one is
+//       given); the keyboard goes back to the entry window's call field.
+//   focus RcvNrText
+//       the entry-window box of that name has the keyboard focus (after "type" and "key" lines).
 //
 // The operator's pace: the dupe and multiplier checks compare a contact with those at least
 // two whole seconds older, so the program's clock moves on by kSecondsPerContact before each
@@ -248,6 +253,9 @@ private:
     bool Edi(const QString& spec);
 
     bool OpenDatabaseAgain();
+    // The "window" and "focus" lines.
+    bool OpenToolWindow(const QString& spec);
+    bool FocusIn(const QString& name);
 };
 
 }  // namespace TestSupport

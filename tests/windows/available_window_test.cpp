@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <optional>
 
 #include "core/errors.h"
 #include "core/globals.h"
@@ -21,6 +22,7 @@
 #include "radio/radio_interface.h"
 #include "tests/core/qstring_print.h"
 #include "tests/logdb/contact_log_fixture.h"
+#include "tests/support/loaded_digital_window.h"
 #include "windows/available_counts.h"
 #include "windows/available_window.h"
 
@@ -63,7 +65,7 @@ protected:
         gSO1V = true;
         gSO2R = gSO2V = false;
         gMode = nullptr;
-        TovoLoggerCommon::SetDigitalWindowActiveSource(nullptr);
+        gDigitalMode1 = 0;
         ContactLogTest::TearDown();
     }
 
@@ -314,8 +316,9 @@ TEST_F(AvailableWindowTest, MarkCurrentBandBoldsTheFocusRadiosBandAndMode) {
     Mode mode;
     mode.SetLogModeRule(4);
     gMode = &mode;
-    bool digitalActive = false;
-    TovoLoggerCommon::SetDigitalWindowActiveSource([&] { return digitalActive; });
+    // Window 1 with a digital mode chosen in it, while a case has it loaded.
+    std::optional<TestSupport::LoadedDigitalWindow> digital;
+    gDigitalMode1 = 1;
     struct Case {
         const char* contestMode;
         const char* category;
@@ -341,7 +344,10 @@ TEST_F(AvailableWindowTest, MarkCurrentBandBoldsTheFocusRadiosBandAndMode) {
         const QString fragment = c.digital;
         warcRules->digital = [fragment](ContactFields&) { return fragment; };
         radio1->SetMode(c.radioMode);
-        digitalActive = c.digitalWindow;
+        if (c.digitalWindow)
+            digital.emplace(1);
+        else
+            digital.reset();
         mode.SetForcedLogMode(c.contactMode);
         delete window;
         window = nullptr;

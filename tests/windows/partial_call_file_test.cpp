@@ -7,6 +7,7 @@
 #include "platform/msg_box.h"
 #include "tests/core/qstring_print.h"
 #include "tests/windows/partial_call_fixture.h"
+#include "tests/support/loaded_digital_window.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ TEST_F(PartialCallFileTest, ResultLimitAndLengthCap) {
     ASSERT_EQ(fifty.size(), 50);
     EXPECT_EQ(fifty.first(), "QX000");
     EXPECT_EQ(fifty.last(), "QX049");
-    LogQueryHooks::IsDigitalWindowLoaded = [] { return true; };
+    const TestSupport::LoadedDigitalWindow digital(1);
     EXPECT_EQ(Search(QStringLiteral("QX"), true).size(), 350);
     // The walk ends after the call that takes the text past the cap.
     EXPECT_EQ(Search(QStringLiteral("QX"), true, 20), (QStringList{"QX000", "QX001", "QX002", "QX003"}));

@@ -29,7 +29,6 @@ protected:
     }
     void TearDown() override {
         DBInterface::CloseMasterDTA();
-        LogQueryHooks::IsDigitalWindowLoaded = nullptr;
         gCallMatcher.reset();
         gStation = nullptr;
         station.reset();
