@@ -815,8 +815,6 @@ void DigitalInterfaceSetup::Form_Activate() {
         Macrotype->setCurrentIndex(-1);
     }
     Tabs->setTabVisible(3, DsetupIsWaeContest());
-    // The clock adjustment is shown with the MMVARI engine's settings only.
-    Tabs->setTabVisible(4, false);
     Tabs->setTabVisible(5, gDigitalPortType[1] == QLatin1String("Dxp38") ||
                                gDigitalPortType[2] == QLatin1String("Dxp38"));
 }

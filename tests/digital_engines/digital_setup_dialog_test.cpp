@@ -328,7 +328,7 @@ TEST_F(DigitalSetupDialogTest, TabsByContestPortAndOpener) {
         d->close();
     });
     DigitalSetup::OpenFromSettingsMenu(host, 1);
-    EXPECT_EQ(seen, QList<int>({0, 1, 2}));
+    EXPECT_EQ(seen, QList<int>({0, 1, 2, 4}));
 
     SetContest("WAE-RTTY");
     gDigitalPortType[2] = "Dxp38";
@@ -340,7 +340,7 @@ TEST_F(DigitalSetupDialogTest, TabsByContestPortAndOpener) {
         d->cmdSave[3]->click();
     });
     DigitalSetup::OpenFromSettingsMenu(host, 1);
-    EXPECT_EQ(seen, QList<int>({0, 1, 2, 3, 5}));
+    EXPECT_EQ(seen, QList<int>({0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(Ini("WAEQTCtoSend"), "") << "the count shown is the default 10";
     EXPECT_EQ(CommonWithVemb::GetSetting("WAEQTCtoSend", "10"), "10");
     EXPECT_EQ(Ini("WAEAGNText"), "{ENTERLF}AGN QTC: $ $ $");
