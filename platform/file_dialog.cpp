@@ -1,6 +1,7 @@
 #include "platform/file_dialog.h"
 #include "platform/active_window.h"
 
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -36,6 +37,8 @@ struct State {
     std::deque<QString> answers;
     std::deque<std::optional<QFont>> fonts;
     std::vector<FileDialogRequest> requests;
+    std::deque<std::optional<QColor>> colors;
+    std::vector<QColor> colorRequests;
 };
 State& S() {
     static State s;
@@ -46,7 +49,11 @@ State& S() {
 void FileDialogRecorder::QueueAnswer(const QString& path) { S().answers.push_back(path); }
 void FileDialogRecorder::QueueFont(const std::optional<QFont>& font) { S().fonts.push_back(font); }
 const std::vector<FileDialogRequest>& FileDialogRecorder::Requests() { return S().requests; }
+void FileDialogRecorder::QueueColor(const std::optional<QColor>& color) { S().colors.push_back(color); }
+const std::vector<QColor>& FileDialogRecorder::ColorRequests() { return S().colorRequests; }
 void FileDialogRecorder::Clear() {
+    S().colors.clear();
+    S().colorRequests.clear();
     S().answers.clear();
     S().fonts.clear();
     S().requests.clear();
@@ -102,6 +109,20 @@ std::optional<QFont> ShowFontDialog(const QFont& initial, QWidget* parent) {
     const QFont f = QFontDialog::getFont(&ok, initial, parent);
     if (!ok) return std::nullopt;
     return f;
+}
+
+std::optional<QColor> ShowColorDialog(const QColor& initial, QWidget* parent) {
+    if (MsgBoxRecorder::IsRecording()) {
+        S().colorRequests.push_back(initial);
+        if (S().colors.empty()) return std::nullopt;
+        auto c = S().colors.front();
+        S().colors.pop_front();
+        return c;
+    }
+    const KeepActiveWindow keep;
+    const QColor c = QColorDialog::getColor(initial, parent);
+    if (!c.isValid()) return std::nullopt;
+    return c;
 }
 
 }  // namespace Platform

@@ -3,6 +3,7 @@
 // is shown: each request is recorded and answered from a script, an empty path meaning the
 // operator cancelled.
 
+#include <QColor>
 #include <QFont>
 #include <QString>
 #include <optional>
@@ -28,11 +29,18 @@ QString ShowFileDialog(const FileDialogRequest& request, QWidget* parent = nullp
 // Shows the font dialog preset with the font; no value when cancelled.
 std::optional<QFont> ShowFontDialog(const QFont& initial, QWidget* parent = nullptr);
 
+// Shows the full colour dialog starting at the colour; no value when cancelled.
+std::optional<QColor> ShowColorDialog(const QColor& initial, QWidget* parent = nullptr);
+
 class FileDialogRecorder {
 public:
     // Answers for the next file dialogs, in order; with none queued a dialog is cancelled.
     static void QueueAnswer(const QString& path);
     static void QueueFont(const std::optional<QFont>& font);
+    // Answers for the next colour dialogs; with none queued a dialog is cancelled.
+    static void QueueColor(const std::optional<QColor>& color);
+    // The starting colour of each colour dialog shown under test, in order.
+    static const std::vector<QColor>& ColorRequests();
     static const std::vector<FileDialogRequest>& Requests();
     static void Clear();
 };

@@ -19,6 +19,7 @@
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/status_trace.h"
+#include "digital/engines/digital_setup_globals.h"
 #include "digital/window/digital_window.h"
 #include "digital/window/rx_box.h"
 #include "platform/msg_box.h"
@@ -125,7 +126,7 @@ void DigitalWindow::ReadSharedSettings(bool rttySide) {
     (void)GetSetting(m_twin.textOutputKey, QStringLiteral("False"));
     mnuBringToForeground->setChecked(DigitalSettingsFlag(QStringLiteral("DI1BringToForground"), "False"));
     (void)GetSetting(QStringLiteral("UseMasterDTAFile"), QStringLiteral("False"));
-    (void)ColourSetting(QStringLiteral("MasterDtaHighlightColor"), QStringLiteral("&H0000FFFF"));
+    (void)ColourSetting(QString::fromLatin1(kMasterDtaHighlightColorKey), QStringLiteral("65535"));
     m_isRightClickReturn = DigitalSettingsFlag(m_twin.rightClickKey, "False");
     mnuRtClick->setChecked(m_isRightClickReturn);
     m_sfcEnabled = DigitalSettingsFlag(m_twin.sfcEnabledKey, "False");

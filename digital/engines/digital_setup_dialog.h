@@ -1,0 +1,169 @@
+#pragma once
+// The "Digital Setup" dialog: one modal window in which the operator sets up the two digital
+// windows and their engines, and edits the digital message buttons. It computes nothing for
+// the engines: it writes the settings store and the button rows of table Lookup, and each
+// engine and window reads them when it next starts or reloads.
+
+#include <QColor>
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <map>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QWidget;
+
+// What the dialog's openers need of a digital window. The digital windows implement it.
+class DigitalSetupHost {
+public:
+    virtual ~DigitalSetupHost() = default;
+    // Before the dialog reads them: the window's MMVARI window settings (when that window is
+    // loaded) and its MMTTY settings go to the settings store.
+    virtual void SaveEngineSettings(int windowNr) = 0;
+    // The window's button-set name: "SoundcardPSK", "SoundcardRTTY", "Other" or "Dxp38".
+    virtual QString MacroSetName(int windowNr) const = 0;
+    // After Save: every loaded digital window re-reads its button count and restarts its
+    // engine, which reads the engine settings again.
+    virtual void RestartDigitalWindows() = 0;
+    // After Save from a "Setup TNC" opener: the window's DXP-38 modem is initialised again and
+    // its poll timer restarted.
+    virtual void ReinitialiseDxp38(int windowNr) = 0;
+};
+
+// The openers. Each shows the dialog modally and returns whether it was saved.
+namespace DigitalSetup {
+// A digital window's "Settings" menu.
+bool OpenFromSettingsMenu(DigitalSetupHost& host, int windowNr, QWidget* parent = nullptr);
+// A right click on a digital window's message button: the dialog opens at its messages with
+// the window's button set.
+bool OpenAtMessages(DigitalSetupHost& host, int windowNr, QWidget* parent = nullptr);
+// "Setup TNC" of a digital or receive window: only the DXP-38 settings are offered.
+bool OpenForTnc(DigitalSetupHost& host, int windowNr, QWidget* parent = nullptr);
+
+// The stored form of a shift-compensation offset: "-170" is "A170", "+85" is "B85".
+QString EncodeShiftOffset(QString text);
+QString DecodeShiftOffset(QString text);
+// A stored font name "8", "10" or "12" means "MS Sans Serif".
+QString WindowFontName(const QString& stored);
+// Colours are kept as the 32-bit value 0x00BBGGRR.
+QColor ColorFromValue(qint64 value);
+qint64 ValueFromColor(const QColor& color);
+
+// The button sets: entry text of the set list, Lookup type, message-file kind, rows.
+struct MacroSet {
+    const char* entry;
+    const char* type;
+    const char* setName;
+    int kind;
+    int rows;
+};
+const MacroSet* MacroSetByEntry(const QString& entry);
+const MacroSet* MacroSetByName(const QString& setName);
+// Every macro the message editor offers, in its order.
+QStringList MacroList();
+}  // namespace DigitalSetup
+
+class DigitalInterfaceSetup : public QDialog {
+    Q_OBJECT
+public:
+    explicit DigitalInterfaceSetup(QWidget* parent = nullptr);
+    ~DigitalInterfaceSetup() override;
+    // Closing without Save marks the dialog cancelled for its opener.
+    void done(int result) override;
+
+    // Message Setup: the editor's own operations.
+    void LoadButtonSet(const QString& entry);
+    void SaveButton(int index, const QString& entry);
+    void ClearButtons();
+    void LoadMacroList();
+    // Chooses a set as the set list's click does.
+    void Macrotype_Click(const QString& text);
+    void Macro_Click(int index);
+    void Macrosave_Click();
+    void Combo1_DblClick(const QString& macro);
+    void Combo2_Click(const QString& text);
+    void cmbIOMacros_Click(int index);
+    void cmdSave_Click();
+
+    // Controls of the table-driven settings, by their key (nullptr for another key).
+    QCheckBox* CheckFor(const QString& key) const;
+    QLineEdit* BoxFor(const QString& key) const;
+    QComboBox* ListFor(const QString& key) const;
+    QPushButton* ColorButtonFor(const QString& key) const;
+    qint64 ColorValue(const QString& key) const;
+    // The options of a setting by their stored value (nullptr for another).
+    QRadioButton* OptionFor(const QString& key, const QString& value) const;
+
+    QTabWidget* Tabs = nullptr;
+    QPushButton* cmdSave[5] = {};
+    QLineEdit* txtFontName = nullptr;
+    QLineEdit* txtFontSize = nullptr;
+    QPushButton* cmdSetFont = nullptr;
+    QCheckBox* chkWindowSize[4] = {};
+    QCheckBox* chkHighlight[2] = {};
+    QLabel* lblHighlightColor = nullptr;
+
+    QComboBox* Macrotype = nullptr;
+    QPushButton* Macro[27] = {};
+    QWidget* fraMessageSetup = nullptr;
+    QLineEdit* MacroCaption = nullptr;
+    QPlainTextEdit* Macrotext = nullptr;
+    QPushButton* Macrosave = nullptr;
+    QListWidget* Combo1 = nullptr;
+    QComboBox* Combo2 = nullptr;
+    QPushButton* cmbIOMacros[2] = {};
+
+    // Editor state, open to tests.
+    QString CaptionBuffer(int index) const { return m_captionBuf[index]; }
+    QString TextBuffer(int index) const { return m_textBuf[index]; }
+    QString HeldButtonCount() const { return m_numberOfMacros; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void BuildGeneralTab(QWidget* page);
+    void BuildMessageTab(QWidget* page);
+    void BuildWaeTab(QWidget* page);
+    void BuildDxp38Tab(QWidget* page);
+    QPushButton* MakeSaveButton(int index, QWidget* page);
+    void Form_Load();
+    void Form_Activate();
+    void LoadSettings();
+    void SaveQTCTexts();
+    void SetColorButton(const QString& key, qint64 value);
+    void ColorButton_Click(const QString& key);
+    void SetFont_Click();
+    void WindowSize_Click(int index);
+    void Highlight_Click(int index);
+    void UseMasterDta_Click(bool useMaster);
+    void Qsy_Click(bool always);
+    void Dxp38Frequencies_Change();
+    QString WindowSizeValue() const;
+
+    std::map<QString, QCheckBox*> m_checks;
+    std::map<QString, QLineEdit*> m_boxes;
+    std::map<QString, QComboBox*> m_lists;
+    std::map<QString, QPushButton*> m_colorButtons;
+    std::map<QString, qint64> m_colors;
+    std::map<QString, std::map<QString, QRadioButton*>> m_options;
+
+    bool m_loading = false;
+    bool m_isWae = false;
+    QString m_windowSizeHeld;
+    QString m_squelchTail;
+    QString m_numberOfMacros;
+    QString m_chosenSet;
+    int m_chosenButton = 0;
+    QString m_captionBuf[27];
+    QString m_textBuf[27];
+};
