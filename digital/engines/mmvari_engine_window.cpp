@@ -84,7 +84,10 @@ PskEngineWindow::PskEngineWindow(int instance, MmvariHost& host, QWidget* parent
     });
 }
 
-PskEngineWindow::~PskEngineWindow() = default;
+PskEngineWindow::~PskEngineWindow() {
+    // A send still waiting for its PTT delay will not start: its send guard goes off.
+    if (m_pttWaitPending) m_host.SetSendGuard(false);
+}
 
 void PskEngineWindow::BuildControls() {
     m_topFrame = new QWidget(this);
@@ -619,10 +622,11 @@ void PskEngineWindow::AfterPTTDelay(F&& next) {
         next();
         return;
     }
-    // The wait runs on the program clock; the window may be gone when it ends.
-    QPointer<PskEngineWindow> self(this);
-    QTimer::singleShot(delay, this, [self, next = std::forward<F>(next)]() mutable {
-        if (self) next();
+    // The wait runs on the program clock and ends with the window when it closes first.
+    m_pttWaitPending = true;
+    QTimer::singleShot(delay, this, [this, next = std::forward<F>(next)]() mutable {
+        m_pttWaitPending = false;
+        next();
     });
 }
 

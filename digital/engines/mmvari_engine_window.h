@@ -223,6 +223,7 @@ private:
     std::unique_ptr<MmvariModem> m_modem;
     bool m_available = false;
     bool m_loaded = false;
+    bool m_pttWaitPending = false;
     XMMVView* m_view = nullptr;
     std::array<XMMVLvl*, kChannels> m_levels{};
     std::array<XMMVView*, kChannels> m_channelViews{};  // 1..3

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -22,6 +23,7 @@
 #include "platform/msg_box.h"
 #include "radio/radio_interface.h"
 #include "radio/tovo_port.h"
+#include "radio/tovo_port_manager.h"
 #include "tests/core/settings_fixture.h"
 #include "tests/support/fake_entry_window.h"
 
@@ -467,6 +469,38 @@ TEST_F(MmvariWindowTest, ASendKeysTheStationAndTheModemThenReturnsToReceiveInOrd
     EXPECT_EQ(window->BtnTX().Caption(), QStringLiteral("TX"));
     EXPECT_FALSE(window->BtnTX().Pushed());
     EXPECT_FALSE(window->holdTX);
+}
+
+TEST_F(MmvariWindowTest, APttDelayIsWaitedOnTheClockBeforeKeying) {
+    // Radio 1's keying port asks for 40 ms between PTT and the signal.
+    TovoPortManager ports;
+    auto cw = std::make_shared<TovoPort>(1);
+    cw->SetIsOtherPort(true);
+    cw->SetRTSFunction(QStringLiteral("CW"));
+    cw->SetAssociatedRadioNr(1);
+    cw->SetPTTDelay(40);
+    ports.Add(cw);
+    PortManagerServices* const installed = gPortManager;
+    gPortManager = &ports;
+    ASSERT_EQ(host.radio1->PTTDelay(), 40);
+
+    FakeMmvari& m = Loaded(1);
+    window->cmbTX_Click(QStringLiteral("CQ"), false);
+    EXPECT_EQ(host.log, QStringList{"guard 1"});
+    EXPECT_TRUE(m.CallsOf("p14=").isEmpty());
+    QTRY_VERIFY(host.log.contains("Station.SetXmit 1 'CQ'"));
+    const int keyed = host.log.indexOf("Station.SetXmit 1 'CQ'");
+    EXPECT_EQ(host.log.mid(keyed, 5), (QStringList{"Station.SetXmit 1 'CQ'", "XmitOn 1", "buttons TX", "focusTx", "guard 0"}));
+    EXPECT_EQ(m.CallsOf("p14="), QStringList{"p14=True"});
+
+    // A window closed during the wait keys nothing and lets its guard go.
+    m.DeliverPending();
+    host.log.clear();
+    window->cmbTX_Click(QStringLiteral("CQ"), false);
+    window.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(host.log, (QStringList{"guard 1", "guard 0"}));
+    gPortManager = installed;
 }
 
 TEST_F(MmvariWindowTest, WaitStateHoldsTransmitAndTheCwIdFollowsTheText) {
