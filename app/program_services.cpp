@@ -9,6 +9,7 @@
 #include "core/radio_services.h"
 #include "core/station_services.h"
 #include "digital/engines/mmtty_control.h"
+#include "digital/engines/mmvari_control.h"
 #include "entry/entry_window.h"
 #include "entry/entry_wiring.h"
 #include "logdb/settings_table.h"
@@ -27,6 +28,8 @@ void InstallProgramServices(ProgramHooks hooks) {
     gRadioServices = &StationRadios::Instance();
     // MMTTY runs only on Windows: the windows that choose it are told it is not available.
     gMmttyEngines = &UnavailableMmttyEngines::Instance();
+    // MMVARI too: its engine windows open with their controls and say the modem is not available.
+    gMmvariEngines = &UnavailableMmvariEngines::Instance();
 
     if (hooks == ProgramHooks::Leave) return;
     SharedCode::gLoadFirstEntryWindowHook = EntryWindowStart::LoadFirstEntryWindow;
@@ -53,5 +56,6 @@ QList<std::pair<QString, bool>> ProgramServiceStates() {
         {QStringLiteral("MacroWindowOperations"), gMacroWindowOperations != nullptr},
         {QStringLiteral("RadioServices"), gRadioServices != nullptr},
         {QStringLiteral("MmttyEngines"), gMmttyEngines != nullptr},
+        {QStringLiteral("MmvariEngines"), gMmvariEngines != nullptr},
     };
 }

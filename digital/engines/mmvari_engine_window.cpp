@@ -1,0 +1,861 @@
+#include "digital/engines/mmvari_engine_window.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QStringList>
+
+#include "audio-control/audio_device.h"
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/station_services.h"
+#include "core/status_trace.h"
+#include "core/vb_compat.h"
+#include "core/window_persistence.h"
+#include "digital/engines/mmvari_control.h"
+#include "radio/radio_interface.h"
+#include "radio/tovo_port.h"
+
+namespace {
+
+using CommonWithVemb::GetSetting;
+using CommonWithVemb::SaveSetting;
+
+// A modem that takes every call and sends nothing: the window's controls work without MMVARI.
+class MmvariSilentModem : public MmvariModem {
+public:
+    QVariant Property(int, int) const override { return {}; }
+    void SetProperty(int, const QVariant&, int) override {}
+    void Invoke(int, const QVariantList&) override {}
+};
+
+int MmvariNumber(const QString& key, int fallback) {
+    return int(VB::Val(GetSetting(key, fallback)));
+}
+
+bool MmvariFlag(const QString& key, bool fallback) {
+    return GetSetting(key, fallback).trimmed().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+}
+
+// A tone below 500 Hz (or none) is not a usable receive tone: the channel's default is.
+int MmvariTone(const QString& key, int fallback) {
+    const int hz = MmvariNumber(key, fallback);
+    return hz < 500 ? fallback : hz;
+}
+
+// The leading number of a device text, 0 when it has none.
+int MmvariDeviceNumber(const QString& text) { return int(VB::Val(text.trimmed())); }
+
+constexpr int kMmvariChannelDefaultTone[PskEngineWindow::kChannels] = {1500, 1700, 1900, 2100};
+constexpr int kMmvariTwips = SharedCode::kTwipsPerPixel;
+constexpr int kMmvariTimer1Ms = 5000;
+constexpr int kMmvariTimer2Ms = 4000;
+constexpr int kMmvariUpdateFreqMs = 750;
+constexpr int kMmvariReceiveGreen = 0xC000;
+
+}  // namespace
+
+PskEngineWindow::PskEngineWindow(int instance, MmvariHost& host, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_instance(instance == 2 ? 2 : 1), m_host(host) {
+    setObjectName(m_instance == 1 ? QStringLiteral("PSKEngine") : QStringLiteral("PSKEngine2"));
+    setWindowTitle(m_instance == 1 ? QStringLiteral("PSK Engine") : QStringLiteral("PSK Engine2"));
+    m_modem = std::make_unique<MmvariSilentModem>();
+    BuildControls();
+    m_updateFreq.setInterval(kMmvariUpdateFreqMs);
+    connect(&m_updateFreq, &QTimer::timeout, this, [this] {
+        // The hidden tone lists mirror the modem's tones.
+        if (m_available) CBRX().setCurrentText(QString::number(Modem().RxCarrier(0)));
+    });
+    m_updateFreq.start();
+    m_timer1.setInterval(kMmvariTimer1Ms);
+    m_timer1.setSingleShot(true);
+    connect(&m_timer1, &QTimer::timeout, this, [this] {
+        m_host.RefocusEntryWindow();
+        m_timer1.stop();
+    });
+    m_timer2.setInterval(kMmvariTimer2Ms);
+    m_timer2.setSingleShot(true);
+    connect(&m_timer2, &QTimer::timeout, this, [this] {
+        Modem().SetFFTScale(0);
+        FFTScale = MmvariNumber(QStringLiteral("MMVARIFFTScale"), 0);
+        Modem().SetFFTScale(FFTScale);
+        m_timer2.stop();
+    });
+}
+
+PskEngineWindow::~PskEngineWindow() {
+    // A send still waiting for its PTT delay will not start: its send guard goes off.
+    if (m_pttWaitPending) m_host.SetSendGuard(false);
+}
+
+void PskEngineWindow::BuildControls() {
+    m_topFrame = new QWidget(this);
+    m_topFrame->setObjectName(QStringLiteral("TopFrame"));
+    auto* bar = new QHBoxLayout(m_topFrame);
+    bar->setContentsMargins(2, 2, 2, 2);
+    const auto button = [&](const QString& name, const QString& caption) {
+        auto* b = new XMMVBtn(caption, m_topFrame);
+        b->setObjectName(name);
+        bar->addWidget(b);
+        return b;
+    };
+    m_btnTX = button(QStringLiteral("BtnTX"), QStringLiteral("TX"));
+    m_btnTXOFF = button(QStringLiteral("BtnTXOFF"), QStringLiteral("TX OFF"));
+    m_btnAFC[0] = button(QStringLiteral("BtnAFC0"), QStringLiteral("AFC"));
+    m_btnNET = button(QStringLiteral("BtnNET"), QStringLiteral("NET"));
+    m_alignBtn = button(QStringLiteral("Alignbtn"), QStringLiteral("Align"));
+    m_btnAFC[0]->SetToggling(true);
+    m_btnNET->SetToggling(true);
+    for (int ch = 0; ch < kChannels; ++ch) {
+        m_modeSelect[ch] = new QComboBox(this);
+        m_modeSelect[ch]->setObjectName(QStringLiteral("ModeSelect%1").arg(ch));
+        m_speed[ch] = new QComboBox(this);
+        m_speed[ch]->setObjectName(QStringLiteral("Speed%1").arg(ch));
+        m_afreq[ch] = new QLabel(this);
+        m_afreq[ch]->setObjectName(QStringLiteral("AFreq%1").arg(ch));
+        m_levels[ch] = new XMMVLvl(this);
+        m_levels[ch]->setObjectName(QStringLiteral("XMMVLvl%1").arg(ch));
+    }
+    bar->addWidget(m_modeSelect[0]);
+    bar->addWidget(m_speed[0]);
+    bar->addWidget(m_afreq[0]);
+    m_txFreq = new QLabel(m_topFrame);
+    m_txFreq->setObjectName(QStringLiteral("TXFreq"));
+    bar->addWidget(m_txFreq);
+    bar->addStretch(1);
+    m_view = new XMMVView(this);
+    m_view->setObjectName(QStringLiteral("XMMVView"));
+    const int firstSwap = m_instance == 1 ? 0 : 5;
+    for (int row = 0; row < kChannels - 1; ++row) {
+        const int ch = row + 1;
+        auto* r = new QWidget(this);
+        r->setObjectName(QStringLiteral("channel%1").arg(row));
+        auto* line = new QHBoxLayout(r);
+        line->setContentsMargins(0, 0, 0, 0);
+        auto* number = new QLabel(QString::number(ch), r);
+        line->addWidget(number);
+        m_modeSelect[ch]->setParent(r);
+        m_speed[ch]->setParent(r);
+        m_afreq[ch]->setParent(r);
+        m_levels[ch]->setParent(r);
+        m_btnAFC[ch] = new XMMVBtn(QStringLiteral("AFC"), r);
+        m_btnAFC[ch]->setObjectName(QStringLiteral("BtnAFC%1").arg(ch));
+        m_btnAFC[ch]->SetToggling(true);
+        m_channelViews[ch] = new XMMVView(r);
+        m_channelViews[ch]->setObjectName(QStringLiteral("XMMVView%1").arg(ch));
+        auto* swap = new XMMVBtn(QStringLiteral("Swap"), r);
+        swap->setObjectName(QStringLiteral("Swap%1").arg(firstSwap + row));
+        for (QWidget* w : std::initializer_list<QWidget*>{m_modeSelect[ch], m_speed[ch], m_afreq[ch], m_levels[ch],
+                                                          m_btnAFC[ch], m_channelViews[ch], swap})
+            line->addWidget(w);
+        m_rows[row] = r;
+        r->hide();
+    }
+    m_cbRX = new QComboBox(this);
+    m_cbRX->setObjectName(QStringLiteral("CBRX"));
+    m_cbTX = new QComboBox(this);
+    m_cbTX->setObjectName(QStringLiteral("CBTX"));
+    for (QComboBox* c : {m_cbRX, m_cbTX}) {
+        c->addItems({QStringLiteral("1200"), QStringLiteral("1500"), QStringLiteral("1750"), QStringLiteral("2000")});
+        c->setEditable(true);
+        c->hide();
+    }
+    connect(m_cbTX, &QComboBox::textActivated, this, [this](const QString& text) {
+        Modem().SetTxCarrier(MmvariDeviceNumber(text));
+    });
+
+    connect(m_btnTX, &XMMVBtn::LButtonClick, this, &PskEngineWindow::BtnTX_OnLButtonClick);
+    connect(m_btnTX, &XMMVBtn::SecondAction, this, &PskEngineWindow::BtnTX_Tone);
+    connect(m_btnTXOFF, &XMMVBtn::LButtonClick, this, &PskEngineWindow::BtnTXOFF_OnLButtonClick);
+    connect(m_btnNET, &XMMVBtn::LButtonClick, this, &PskEngineWindow::BtnNET_OnLButtonClick);
+    for (int ch = 0; ch < kChannels; ++ch)
+        connect(m_btnAFC[ch], &XMMVBtn::PushedToggled, this, [this, ch] { BtnAFC_PushedToggled(ch); });
+}
+
+// ================================================================ load and unload
+
+QString PskEngineWindow::Key(const char* one, const char* two) const {
+    return QString::fromLatin1(m_instance == 1 ? one : two);
+}
+
+QString PskEngineWindow::ChannelKey(const char* stem, int ch, int firstOne, int firstTwo) const {
+    return QString::fromLatin1(stem) + QString::number((m_instance == 1 ? firstOne : firstTwo) + ch);
+}
+
+int PskEngineWindow::ChannelCountForSetUp() const {
+    // Five channels has its own window size but no channel set-up: channel 0 alone.
+    const int count = m_host.PSKChannelCount();
+    if (count < 1 || count >= 5) return 1;
+    return count;
+}
+
+void PskEngineWindow::ConnectModem() {
+    MmvariModem* m = m_modem.get();
+    connect(m, &MmvariModem::TransmitSwitched, this, &PskEngineWindow::MMVARI_TransmitSwitched);
+    connect(m, &MmvariModem::TransmitState, this, &PskEngineWindow::MMVARI_TransmitState);
+    connect(m, &MmvariModem::TxToneMoved, this, &PskEngineWindow::MMVARI_TxToneMoved);
+    connect(m, &MmvariModem::NetChanged, this, &PskEngineWindow::MMVARI_NetChanged);
+    connect(m, &MmvariModem::TextReceived, this, &PskEngineWindow::MMVARI_TextReceived);
+}
+
+void PskEngineWindow::Load() {
+    IsLoading = true;
+    if (!m_loaded) {
+        std::unique_ptr<MmvariModem> modem = Installed(gMmvariEngines).CreateMmvariModem(m_instance);
+        m_available = modem != nullptr;
+        if (m_available) {
+            m_modem = std::move(modem);
+            ConnectModem();
+        } else {
+            TovoLoggerCommon::StatusBarMessage(MmvariControls::MmvariNotAvailableText(), false, false, m_instance);
+        }
+        m_loaded = true;
+    }
+    MmvariModem& modem = Modem();
+    EngineHandle = modem.DataHandle();
+    modem.SetFFTScale(1);
+    setWindowTitle(m_instance == 1 ? QStringLiteral("PSK Engine") : QStringLiteral("PSK Engine2"));
+    setHW();
+    SharedCode::RestoreWindowPosition(this);
+    SharedCode::RestoreWindowSize(this);
+
+    FSKPortType = GetSetting(Key("MMVARI1FSKPortType", "MMVARI2FSKPortType"), QStringLiteral("Select"));
+    Initialize();
+    m_host.SetTransmittingDI(m_instance);
+
+    SetUpPTTPort();
+    modem.SetFSKKeying(false);
+    const QString keying = m_host.KeyingType();
+    if (keying == QLatin1String("FSK") && (FSKPortType == QLatin1String("EXTFSK") || FSKPortType == QLatin1String("FSK8250"))) {
+        PortStr = FSKPortType == QLatin1String("EXTFSK") ? QStringLiteral("EXTFSK%1").arg(m_instance)
+                                                         : QStringLiteral("MMVARIFSK%1").arg(m_instance);
+        modem.SetFSKKeying(true);
+        SetFSKSettings();
+    }
+
+    modem.SetSoundCard(SoundCardText);
+    IsOnTop = MmvariFlag(QStringLiteral("MMVARI On Top"), false);
+    setWindowFlag(Qt::WindowStaysOnTopHint, IsOnTop);
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
+    modem.SetPTTPort(PortStr);
+    if (PTTLine == 1) {
+        modem.SetPTTOnRTS(true);
+        modem.SetPTTOnDTR(false);
+    } else if (PTTLine == 2) {
+        modem.SetPTTOnRTS(false);
+        modem.SetPTTOnDTR(true);
+    }
+    for (int ch = 0; ch < kChannels; ++ch) modem.SetAFC(ch, BtnAFC(ch).Pushed());
+    m_timer1.stop();
+
+    if (MmvariFlag(Key("PSKUseMultiRX", "PSKUseMultiRX2"), false) && ChannelCountForSetUp() == 1 &&
+        m_host.PSKChannelCount() == 1) {
+        UseMultiRX = true;
+        modem.SetAFCWidth(200);
+        TotalMultiRxChannels = qBound(0, MmvariNumber(QStringLiteral("PSKMultiRXNumofChannels"), 10), 24);
+        for (int ch = 1; ch <= TotalMultiRxChannels; ++ch) modem.SetRxCarrier(ch, 250);
+    } else {
+        UseMultiRX = false;
+    }
+
+    modem.SetRun(true);
+    IsLoading = false;
+    SharedCode::RestoreWindowSize(this);
+    LayoutControls();
+    show();
+    m_timer2.start();
+    m_host.RefocusEntryWindow();
+}
+
+void PskEngineWindow::SetUpPTTPort() {
+    TovoPort* port = m_host.DigitalPort();
+    PortStr = QStringLiteral("NONE");
+    PTTPortNumber = 0;
+    PTTLine = 0;
+    if (!port) return;
+    if (MmvariFlag(QStringLiteral("PSKTNCSoftwareControl"), false)) {
+        port->ClosePort();
+        return;
+    }
+    // Ports 0-7 are COM1-COM8; their function keys carry the port number.
+    PTTPortNumber = port->IsComport() ? port->PortNumber() + 1 : 0;
+    if (PTTPortNumber <= 0) return;
+    const QString n = QString::number(PTTPortNumber - 1);
+    if (GetSetting(QStringLiteral("RTSFunction") + n, QStringLiteral("Handshake")) == QLatin1String("PTT")) PTTLine = 1;
+    else if (GetSetting(QStringLiteral("DTRFunction") + n, QStringLiteral("Handshake")) == QLatin1String("PTT")) PTTLine = 2;
+    PortStr = QStringLiteral("COM%1").arg(PTTPortNumber);
+    // The modem opens the port itself.
+    port->ClosePort();
+}
+
+void PskEngineWindow::Unload() {
+    if (!m_loaded) return;
+    SavePSKSettings();
+    if (m_host.IsBrowserLoaded() && !m_host.IsShuttingDown()) {
+        m_host.UnloadBrowser();
+        for (int ch = 1; ch <= TotalMultiRxChannels; ++ch) Modem().SetSubChannel(ch, false);
+        SaveSetting(Key("PSKUseMultiRX", "PSKUseMultiRX2"), true);
+    }
+    SharedCode::SaveWindowPosition(this);
+    SharedCode::SaveWindowSize(this);
+    if (m_instance == 1) SharedCode::SaveWindowIsOpen(false, objectName());
+    m_modem = std::make_unique<MmvariSilentModem>();
+    m_available = false;
+    m_loaded = false;
+    emit Unloaded();
+}
+
+void PskEngineWindow::closeEvent(QCloseEvent* event) {
+    Unload();
+    QWidget::closeEvent(event);
+}
+
+// ================================================================ settings
+
+int PskEngineWindow::DefaultWaterfallColour(int index) {
+    static constexpr int colours[18] = {0,        16776960, 16777215, 255,      16776960, 16711680,
+                                        65535,    33023,    8388863,  255,      255,      255,
+                                        0,        65280,    16777215, 8421504,  16776960, 16711680};
+    return index >= 0 && index < 18 ? colours[index] : 0;
+}
+
+QString PskEngineWindow::SoundCardFromSetting(const QString& stored, int inputCount, int outputCount) {
+    QString text = stored;
+    text.remove(QLatin1Char(':'));
+    const int plus = text.indexOf(QLatin1Char('+'));
+    if (plus < 0) {
+        if (MmvariDeviceNumber(text) > outputCount) return QStringLiteral("-1");
+        return text;
+    }
+    // Input and output on either side of the "+", whatever their number of digits.
+    int input = MmvariDeviceNumber(text.left(plus));
+    int output = MmvariDeviceNumber(text.mid(plus + 1));
+    if (input > inputCount || input == 0) input = -1;
+    if (output > outputCount || output == 0) output = -1;
+    const auto part = [](int n) { return n >= 0 ? QStringLiteral(" %1").arg(n) : QString::number(n); };
+    return part(input) + QLatin1Char(',') + part(output);
+}
+
+void PskEngineWindow::SetDigitalMode() {
+    const int index = MmvariNumber(Key("PSKMODE1", "PSKMODE21"), 4);
+    int code = m_host.DigitalModeCode();
+    switch (index) {
+        case 0: code = 11; break;
+        case 1:
+        case 2: code = 10; break;
+        case 3:
+        case 4: code = 2; break;
+        case 5:
+        case 6: code = 1; break;
+        case 7:
+        case 8: code = 22; break;
+        default: break;
+    }
+    m_host.SetDigitalModeCode(code);
+    SaveSetting(Key("DigitalMode", "DigitalMode2"), code);
+}
+
+void PskEngineWindow::Initialize() {
+    TovoLoggerCommon::TraceLine(QStringLiteral("PSKEngine InitializePSK Dll Settings"), TovoLoggerCommon::kTraceDigital);
+    MmvariModem& modem = Modem();
+    // 1. channel 0
+    ReceiveFreq[0] = MmvariTone(ChannelKey("PSKRXFreq", 0, 0, 20), kMmvariChannelDefaultTone[0]);
+    modem.SetRxCarrier(0, ReceiveFreq[0]);
+    modem.SetReady();
+    SetDigitalMode();
+
+    // 2. the mode lists
+    const int modeCount = modem.ModeCount();
+    QStringList names;
+    for (int j = 0; j < modeCount; ++j) names << modem.ModeName(j);
+    for (QComboBox* list : m_modeSelect) {
+        QSignalBlocker block(list);
+        list->clear();
+        list->addItems(names);
+    }
+
+    // 3. channels
+    const int count = ChannelCountForSetUp();
+    for (int ch = 0; ch < count; ++ch) {
+        const int mode = qMax(0, MmvariNumber(ChannelKey("PSKMODE", ch, 1, 21), 4));
+        const int speed = qMax(0, MmvariNumber(ChannelKey("PSKSpeed", ch, 1, 21), 0));
+        ModeSelect(ch).setCurrentIndex(mode < ModeSelect(ch).count() ? mode : -1);
+        if (speed < Speed(ch).count()) Speed(ch).setCurrentIndex(speed);
+        if (ch > 0) ReceiveFreq[ch] = MmvariTone(ChannelKey("PSKRXFreq", ch, 0, 20), kMmvariChannelDefaultTone[ch]);
+    }
+    for (int row = 0; row < kChannels - 1; ++row) {
+        m_rowShown[row] = row + 1 < count;
+        m_rows[row]->setVisible(m_rowShown[row]);
+    }
+    for (int ch = 1; ch < count; ++ch) modem.SetRxCarrier(ch, ReceiveFreq[ch]);
+    for (int ch = 1; ch <= 3; ++ch) modem.SetSubChannel(ch, m_rowShown[ch - 1]);
+    for (int ch = 4; ch <= 8; ++ch) modem.SetSubChannel(ch, false);
+    IsMultiChannelMenuShown = count == 1;
+
+    // 4. band-pass
+    const int bpf = MmvariNumber(Key("MMVARInBPF", "MMVARInBPF2"), 0);
+    if (bpf != 0) {
+        IsBPFOn = true;
+        if (bpf == 5) {
+            dblF1 = MmvariNumber(Key("BPFStartFreq1", "BPFStartFreq2"), 0);
+            dblF2 = MmvariNumber(Key("BPFEndFreq1", "BPFEndFreq2"), 3000);
+        }
+        BPFCaption = QStringLiteral("Disable BPF");
+    } else {
+        IsBPFOn = false;
+        BPFCaption = QStringLiteral("Enable BPF");
+        View().SetProperty(15, true);
+    }
+
+    // 5. RTTY or not
+    const QString keying = m_host.KeyingType();
+    if (m_host.DigitalModeCode() == 1) {
+        Alignfreq = MmvariNumber(QStringLiteral("DigitalMMVARIAlignFreqRTTY"), m_instance == 1 ? 2210 : 1500);
+        IsShiftMenuShown = true;
+        RttyShift = 170;
+        modem.SetRttyShift(0, 170);
+        modem.SetRttyShiftAll(170);
+        if (keying == QLatin1String("FSK")) IsSpeed0Enabled = FSKPortType != QLatin1String("EXTFSK");
+        Speed(0).setEnabled(IsSpeed0Enabled);
+        IsDemodulatorMenuShown = true;
+    } else {
+        Alignfreq = MmvariNumber(QStringLiteral("DigitalMMVARIAlignFreqOther"), 1500);
+        IsShiftMenuShown = false;
+        IsDemodulatorMenuShown = false;
+    }
+
+    // 6. FIFOs, clocks, demodulator
+    modem.SetRxFifo(MmvariNumber(Key("PSKRXFifo1", "PSKRXFifo2"), 12));
+    modem.SetTxFifo(MmvariNumber(Key("PSKTXFifo1", "PSKTXFifo2"), 12));
+    modem.SetRxClock(VB::Val(GetSetting(Key("PSKRXClockFq1", "PSKRXClockFq2"), 11025)));
+    modem.SetTxClock(VB::Val(GetSetting(Key("PSKTXClockFq1", "PSKTXClockFq2"), 0)));
+    const bool fft = GetSetting(Key("MMVARI1RTTYDemodulator", "MMVARI2RTTYDemodulator"), QStringLiteral("IIR")) ==
+                     QLatin1String("FFT");
+    for (int ch = 0; ch < count; ++ch) modem.SetRttyDemodulator(ch, fft ? 1 : 0);
+
+    // 7. sound devices
+    std::shared_ptr<TovoV5WAVELib::AudioBackend> audio = TovoV5WAVELib::DefaultAudioBackend();
+    const int inputs = audio ? int(audio->InputDevices().size()) : 0;
+    const int outputs = audio ? int(audio->OutputDevices().size()) : 0;
+    SoundCardText = SoundCardFromSetting(GetSetting(Key("PSKSoundCardNum1", "PSKSoundCardNum2"), QStringLiteral(":0")),
+                                         inputs, outputs);
+
+    // 8.
+    modem.SetSoundChannel(MmvariNumber(Key("PSKwSoundCH1", "PSKwSoundCH2"), 0));
+    IsATCOn = MmvariFlag(QStringLiteral("MMVARIbATC"), false);
+    modem.SetSquelch(0, MmvariNumber(QStringLiteral("PSKSquelchlevel"), m_instance == 1 ? 200 : 300));
+    modem.SetDigitalOutput(MmvariNumber(QStringLiteral("PSKDigitalOutput"), 16384));
+    modem.SetAFCWidth(MmvariNumber(QStringLiteral("PSKAFCSearch"), 50));
+    modem.SetAFCLevel(MmvariNumber(QStringLiteral("PSKAFCLevel"), 12));
+    CWIDText = GetSetting(QStringLiteral("PSKCWIDString"), QString());
+    modem.SetSHPF(MmvariNumber(QStringLiteral("PSKSHPFStatus"), 0));
+    modem.SetMFSKCenter(MmvariFlag(QStringLiteral("PSKMFSKHandelCenter"), false) ? QStringLiteral("True")
+                                                                                 : QStringLiteral("False"));
+
+    // 9. AFC, NET, markers, span
+    if (MmvariFlag(Key("PSKAfcState1", "PSKAfcState2"), true)) AFCon();
+    else AFCoff();
+    NetTriggerswitch(MmvariFlag(Key("PSKNetState1", "PSKNetState2"), true) ? 1 : 0);
+    IsShowChannelMarkers = MmvariFlag(QStringLiteral("ShowChannelmarkerDisplay"), true);
+    View().SetProperty(17, IsShowChannelMarkers);
+    IsShowAudioFreqOnly = MmvariFlag(Key("ShowAudioFreqOnly1", "ShowAudioFreqOnly2"), false);
+    const int lower = MmvariNumber(QStringLiteral("PSKSpectrumLowerFrq"), 0);
+    const int upper = MmvariNumber(QStringLiteral("PSKSpectrumUpperFrq"), 3000);
+    if (upper > lower) {
+        View().SetProperty(3, lower);
+        View().SetProperty(4, upper - lower);
+    }
+
+    // 10. view
+    ViewIndex = MmvariNumber(QStringLiteral("PSKFFTType"), 0);
+    if (ViewIndex == 2) {
+        View().SetProperty(8, 2);
+        modem.SetViewSource(1);
+    } else if (ViewIndex == 3) {
+        View().SetProperty(8, 2);
+        modem.SetViewSource(2);
+    } else {
+        View().SetProperty(8, ViewIndex);
+        modem.SetViewSource(0);
+    }
+    SpanIndex = MmvariNumber(QStringLiteral("MMVARIFFTWidth"), 4);
+    DisplayCaptionFreq = GetSetting(QStringLiteral("DisplayCaptionFreq"), QStringLiteral("Exact"));
+    View().SetProperty(13, true);
+    View().SetProperty(5, MmvariFlag(QStringLiteral("MMVARIWaterfallAGC"), false));
+
+    // 11. TNC, colours, levels
+    IsTNCSoftwareControl = MmvariFlag(QStringLiteral("PSKTNCSoftwareControl"), false);
+    for (int i = 0; i < 12; ++i)
+        View().SetProperty(30, MmvariNumber(QStringLiteral("PSKWaterfallColor%1").arg(i), DefaultWaterfallColour(i)), i);
+    for (int i = 0; i < 6; ++i)
+        View().SetProperty(29, MmvariNumber(QStringLiteral("PSKWaterfallColor%1").arg(i + 12), DefaultWaterfallColour(i + 12)),
+                           i);
+    const QStringList levels =
+        GetSetting(QStringLiteral("PSKWaterLevelSettings"), QStringLiteral("A10A60A134A192A220A240")).split(QLatin1Char('A'));
+    for (int i = 0; i < 6; ++i) View().SetProperty(32, i + 1 < levels.size() ? int(VB::Val(levels.at(i + 1))) : 0, i);
+
+    // 12.
+    SpectrumUBoundry = MmvariNumber(QStringLiteral("PSKSpectrumSearchUpperFrq"), 2700);
+    SpectrumLBoundry = MmvariNumber(QStringLiteral("PSKSpectrumSearchLowerFrq"), 250);
+    IsAlignAfterLeftClick = MmvariFlag(Key("AlignafterLeftClick1", "AlignafterLeftClick2"), false);
+    HoldRX = false;
+}
+
+void PskEngineWindow::SavePSKSettings() {
+    const int count = ChannelCountForSetUp();
+    for (int ch = 0; ch < count; ++ch) {
+        SaveSetting(ChannelKey("PSKMODE", ch, 1, 21), ModeSelect(ch).currentIndex());
+        SaveSetting(ChannelKey("PSKSpeed", ch, 1, 21), Speed(ch).currentIndex());
+        if (m_available) SaveSetting(ChannelKey("PSKRXFreq", ch, 0, 20), Modem().RxCarrier(ch));
+    }
+    SaveSetting(Key("PSKAfcState1", "PSKAfcState2"), BtnAFC(0).Pushed());
+    SaveSetting(Key("PSKNetState1", "PSKNetState2"), BtnNET().Pushed());
+    SaveSetting(QStringLiteral("PSKFFTType"), ViewIndex);
+}
+
+int PskEngineWindow::GetViewIndex() const {
+    const int view = View().Property(8).toInt();
+    if (view == 0 || view == 1) return view;
+    return Modem().Property(1).toInt() + 1;
+}
+
+void PskEngineWindow::SetFSKSettings() {
+    MmvariModem& modem = Modem();
+    if (!(m_host.KeyingType() == QLatin1String("FSK") && m_host.DigitalModeCode() == 1)) {
+        NetTriggerswitch(MmvariFlag(Key("PSKNetState1", "PSKNetState2"), true) ? 1 : 0);
+        BtnNET().SetEnabled(true);
+        IsTXCarrierHereEnabled = m_instance == 1;
+    } else {
+        BtnNET().SetPushed(false);
+        BtnNET().SetColour(0);
+        BtnNET().SetEnabled(false);
+        modem.SetNet(false);
+        modem.SetTxCarrier(MmvariNumber(QStringLiteral("DigitalMMVARIAlignFreqRTTY"), 2210));
+        IsTXCarrierHereEnabled = false;
+    }
+}
+
+// ================================================================ layout
+
+int PskEngineWindow::MinimumHeightTwips(int channelCount) {
+    static constexpr int heights[5] = {1980, 2250, 2550, 2790, 3500};
+    return heights[qBound(1, channelCount, 5) - 1];
+}
+
+void PskEngineWindow::setHW() {
+    const int count = m_host.PSKChannelCount();
+    setMinimumSize(SharedCode::TwipsToPixels(kMinimumWidthTwips),
+                   SharedCode::TwipsToPixels(MinimumHeightTwips(count)));
+    int grow = 0;
+    const int rowHeight = m_rows[0]->sizeHint().height();
+    if (count >= 2) grow += rowHeight;
+    if (count >= 3) grow += rowHeight;
+    if (count >= 4) grow += rowHeight + SharedCode::TwipsToPixels(210);
+    resize(qMax(width(), minimumWidth()), qMax(height(), minimumHeight()) + grow);
+}
+
+void PskEngineWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (IsLoading || HoldRX || isMinimized() || isMaximized()) return;
+    LayoutControls();
+    if (m_loaded) SharedCode::SaveWindowSize(this);
+}
+
+void PskEngineWindow::LayoutControls() {
+    const int px30 = SharedCode::TwipsToPixels(30);
+    const int px50 = SharedCode::TwipsToPixels(50);
+    const int px60 = SharedCode::TwipsToPixels(60);
+    const int barHeight = m_topFrame->sizeHint().height();
+    m_topFrame->setGeometry(0, 0, width(), barHeight);
+    int rowsHeight = 0;
+    for (int row = 0; row < kChannels - 1; ++row)
+        if (m_rowShown[row]) rowsHeight += px50 + m_rows[row]->sizeHint().height();
+    const int top = barHeight + px30;
+    const int meterWidth = SharedCode::TwipsToPixels(230);
+    const int viewHeight = qMax(10, height() - barHeight - px60 - rowsHeight);
+    m_levels[0]->setGeometry(0, top, meterWidth - 4 / kMmvariTwips, viewHeight);
+    m_view->setGeometry(meterWidth, top, qMax(10, width() - meterWidth), viewHeight);
+    int y = top + viewHeight;
+    for (int row = 0; row < kChannels - 1; ++row) {
+        if (!m_rowShown[row]) continue;
+        const bool fourChannels = m_instance == 1 && m_host.PSKChannelCount() == 4;
+        y += fourChannels ? (row == 0 ? px60 : (row == 2 ? 0 : px50)) : px50;
+        m_rows[row]->setGeometry(0, y, width(), m_rows[row]->sizeHint().height());
+        y += m_rows[row]->sizeHint().height();
+    }
+}
+
+// ================================================================ focus and keys
+
+void PskEngineWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange) return;
+    if (isActiveWindow()) {
+        if (m_instance == 1) m_host.SetFocusWindowNr(1);
+        m_host.SetTransmittingDI(m_instance);
+        m_timer1.start();
+    } else {
+        m_timer1.stop();
+    }
+}
+
+void PskEngineWindow::keyPressEvent(QKeyEvent* event) { m_host.ForwardKey(event); }
+
+// ================================================================ transmit
+
+void PskEngineWindow::SendTXString(const QString& text) {
+    if (m_instance == 1)
+        TovoLoggerCommon::TraceLine(QStringLiteral("PSKEngine send data begins"), TovoLoggerCommon::kTraceDigital);
+    Modem().QueueText(text);
+    if (m_instance == 1)
+        TovoLoggerCommon::TraceLine(QStringLiteral("PSKEngine send data begins"), TovoLoggerCommon::kTraceDigital);
+}
+
+void PskEngineWindow::SendTXChar(int code) { Modem().SendCharacter(code & 0xFFFF); }
+
+template <class F>
+void PskEngineWindow::AfterPTTDelay(F&& next) {
+    RadioInterface* active = m_host.ActiveRadio();
+    const int delay = active ? active->PTTDelay() : 0;
+    if (delay <= 0) {
+        next();
+        return;
+    }
+    // The wait runs on the program clock and ends with the window when it closes first.
+    m_pttWaitPending = true;
+    QTimer::singleShot(delay, this, [this, next = std::forward<F>(next)]() mutable {
+        m_pttWaitPending = false;
+        next();
+    });
+}
+
+void PskEngineWindow::cmbTX_Click(const QString& message, bool fromButton) {
+    // Without a modem nothing keys the radio.
+    if (!m_available) return;
+    m_host.SetSendGuard(true);
+    AfterPTTDelay([this, message, fromButton] { StartTransmitting(message, fromButton); });
+}
+
+void PskEngineWindow::StartTransmitting(const QString& message, bool fromButton) {
+    if (m_instance == 2) m_host.MakeActiveRadio(m_host.WindowRadio());
+    if (m_host.KeyingType() == QLatin1String("AFSK"))
+        if (RadioInterface* active = m_host.ActiveRadio()) active->EnableDataCodec();
+    m_host.StationSetXmit(true, message);
+    Modem().SetTransmit(true);
+    m_host.SetDigitalXmitOn(true);
+    m_host.ShowTransmitButtons(true);
+    if (fromButton) m_host.RefocusEntryWindow();
+    else if (!m_host.IsEntryWindowMinimised()) m_host.FocusTransmitBox();
+    BtnTX().SetCaption(QStringLiteral("TX"));
+    m_host.SetSendGuard(false);
+}
+
+void PskEngineWindow::BtnTX_OnLButtonClick() {
+    if (!m_available) return;
+    m_host.SetSendGuard(true);
+    if (RadioInterface* radio = m_host.WindowRadio()) radio->EnableDataCodec();
+    AfterPTTDelay([this] { StartFromTXButton(); });
+}
+
+void PskEngineWindow::StartFromTXButton() {
+    m_host.MakeActiveRadio(m_host.WindowRadio());
+    m_host.StationSetXmit(true, QString());
+    if (m_host.KeyingType() == QLatin1String("AFSK"))
+        if (RadioInterface* active = m_host.ActiveRadio()) active->EnableDataCodec();
+    Modem().SetTransmit(true);
+    m_host.SetDigitalXmitOn(true);
+    m_host.ShowTransmitButtons(true);
+    m_host.FocusTransmitBox();
+    BtnTX().SetCaption(QStringLiteral("TX"));
+    m_host.SetSendGuard(false);
+}
+
+void PskEngineWindow::StopTX() {
+    MmvariModem& modem = Modem();
+    modem.ReceiveWhenQueueEmpty();
+    if (!CWIDText.isEmpty()) {
+        modem.SetCWID(CWIDText);
+        modem.SendCWID();
+    }
+    if (m_instance == 2) {
+        m_host.ShowTransmitButtons(false);
+        m_host.ClearTransmitBox();
+        m_host.RefocusEntryWindow();
+    }
+}
+
+void PskEngineWindow::cmbRX_Click() {
+    StopTX();
+    m_host.RefocusEntryWindow();
+}
+
+void PskEngineWindow::BtnTXOFF_OnLButtonClick() {
+    StopTX();
+    Modem().ClearTransmit();
+    BtnTX().SetCaption(QStringLiteral("TX"));
+    BtnTX().SetPushed(false);
+    m_host.RefocusEntryWindow();
+}
+
+void PskEngineWindow::BtnTX_Tone() {
+    Modem().SendTune();
+    BtnTX().SetCaption(QStringLiteral("Tone"));
+}
+
+void PskEngineWindow::AbortTX() {
+    IsAborted = true;
+    Modem().SetTransmit(false);
+    Modem().ClearTransmit();
+    if (m_host.KeyingType() == QLatin1String("AFSK"))
+        if (RadioInterface* active = m_host.ActiveRadio()) active->DisableDataCodec();
+    m_host.ShowTransmitButtons(false);
+    m_host.ClearTransmitBox();
+    m_host.RefocusEntryWindow();
+}
+
+// ================================================================ AFC and NET
+
+void PskEngineWindow::AFCon() {
+    Modem().SetAFC(0, true);
+    BtnAFC(0).SetPushed(true);
+    BtnAFC(0).SetColour(255);
+    m_host.RefocusEntryWindow();
+}
+
+void PskEngineWindow::AFCoff() {
+    Modem().SetAFC(0, false);
+    BtnAFC(0).SetPushed(false);
+    BtnAFC(0).SetColour(0);
+    m_host.RefocusEntryWindow();
+}
+
+void PskEngineWindow::BtnAFC_PushedToggled(int channel) {
+    XMMVBtn& b = BtnAFC(channel);
+    Modem().SetAFC(channel, b.Pushed());
+    b.SetColour(b.Pushed() ? 255 : 0);
+    m_host.RefocusEntryWindow();
+}
+
+void PskEngineWindow::NetTriggerswitch(int state) {
+    if (state == 1) {
+        BtnNET().SetPushed(true);
+        BtnNET().SetColour(255);
+    } else if (state == 0) {
+        BtnNET().SetPushed(false);
+        BtnNET().SetColour(0);
+    }
+    if (m_instance == 1) SaveSetting(QStringLiteral("PSKNetState1"), BtnNET().Pushed());
+    Modem().SetNet(BtnNET().Pushed());
+}
+
+void PskEngineWindow::BtnNET_OnLButtonClick() {
+    Modem().SetNet(BtnNET().Pushed());
+    BtnNET().SetColour(BtnNET().Pushed() ? 255 : 0);
+    SaveSetting(Key("PSKNetState1", "PSKNetState2"), BtnNET().Pushed());
+    m_host.RefocusEntryWindow();
+}
+
+// ================================================================ events
+
+void PskEngineWindow::MMVARI_TransmitSwitched(int on) {
+    if (on == 1) {
+        m_host.SetDigitalXmitOn(true);
+        m_host.SetDigitalTransmitting(true);
+        int entry = 1;
+        if (m_instance == 2)
+            if (RadioInterface* active = m_host.ActiveRadio()) entry = active->RadioNr() == 2 ? 2 : 1;
+        m_host.SetDotColors(entry, -1);
+        TovoLoggerCommon::TraceLine(QStringLiteral("PSKEngine switches to TX"), TovoLoggerCommon::kTraceDigital);
+        return;
+    }
+    if (on != 0) return;
+
+    m_host.SetDigitalXmitOn(false);
+    m_host.SetDigitalTransmitting(false);
+    if (m_host.KeyingType() == QLatin1String("AFSK"))
+        if (RadioInterface* active = m_host.ActiveRadio()) active->DisableDataCodec();
+    RadioInterface* windowRadio = m_host.WindowRadio();
+    if (IsAborted) {
+        if (windowRadio) windowRadio->SetXmit(false);
+        IsAborted = false;
+    } else {
+        m_host.StationSetXmit(false, QString());
+    }
+    m_host.EndStepM();
+    m_host.EndStepR(m_instance == 2 && gTwoWindow ? 2 : 1);
+    if (m_instance == 1) {
+        m_host.ShowTransmitButtons(false);
+        m_host.ClearTransmitBox();
+    }
+    const int windowRadioNr = windowRadio ? windowRadio->RadioNr() : 0;
+    m_host.EndStepF(windowRadioNr);
+    if (m_instance == 1) {
+        m_host.SetDotColors(1, 0);
+        m_host.RefocusEntryWindow();
+        m_host.ColourReceiveButtons(1);
+        m_host.FocusActiveWindow();
+        TovoLoggerCommon::TraceLine(QStringLiteral("PSKEngine switches to RX"), TovoLoggerCommon::kTraceDigital);
+        m_host.EndStepN();
+        return;
+    }
+    if (windowRadioNr == 1) {
+        m_host.SetDotColors(1, 0);
+        m_host.ColourReceiveButtons(1);
+    } else if (windowRadioNr == 2) {
+        m_host.SetDotColors(2, -1);
+        m_host.ColourReceiveButtons(2);
+    }
+    m_host.RefocusEntryWindow();
+    m_host.EndStepN();
+    m_host.FocusActiveWindow();
+}
+
+void PskEngineWindow::MMVARI_TransmitState(int state) {
+    m_host.SetSendGuard(true);
+    if (state != 0) {
+        BtnTX().SetCaption(state == 1   ? QStringLiteral("RX")
+                           : state == 2 ? QStringLiteral("ReqRX")
+                           : state == 3 ? QStringLiteral("Wait")
+                                        : QStringLiteral("Tone"));
+        holdTX = state == 3;
+    } else {
+        holdTX = false;
+        BtnTX().SetCaption(QStringLiteral("TX"));
+        if (m_host.IsDuelingHandOverDue()) {
+            // The hand-over keeps the send guard until the other radio's call has begun.
+            m_host.StationSetXmit(false, QString());
+            m_host.EndStepD();
+            return;
+        }
+    }
+    BtnTX().SetPushed(state != 0);
+    m_host.SetSendGuard(false);
+}
+
+void PskEngineWindow::MMVARI_TxToneMoved(int hz) {
+    CBTX().setCurrentText(QString::number(hz));
+    m_txFreq->setText(QString::number(hz));
+}
+
+void PskEngineWindow::MMVARI_NetChanged(int state) {
+    BtnNET().SetPushed(state != 0);
+    m_host.RefocusEntryWindow();
+}
+
+void PskEngineWindow::MMVARI_TextReceived(int channel, const QString& text) {
+    const auto toBrowser = [&] {
+        QString t = text;
+        // The browser shows printable text only: anything else arrives as a blank.
+        if (!t.isEmpty() && (t.at(0).unicode() < 32 || t.at(0).unicode() > 126)) t = QStringLiteral(" ");
+        m_host.RecieveDatafromMMVARI(t, channel);
+    };
+    if (m_instance == 1) {
+        if (HoldRX) return;
+        if (UseMultiRX && channel > 0) toBrowser();
+        else if (channel >= 0 && channel <= 3) m_host.PSKTextHandler(text, channel);
+        return;
+    }
+    if (channel <= 0 || !UseMultiRX) m_host.PSKTextHandler(text, channel + 5);
+    else toBrowser();
+}

@@ -1,0 +1,247 @@
+#pragma once
+// The MMVARI engine window of a digital window: instance 1 ("PSKEngine") serves digital
+// window 1, instance 2 ("PSKEngine2") digital window 2. It hosts the modem and its displays,
+// sets the modem up from the settings, and runs the transmit and receive road between the
+// modem and its digital window. What it needs of the digital window and the station is the
+// host contract MmvariHost, which the digital window implements.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "digital/engines/mmvari_control.h"
+
+class QKeyEvent;
+class RadioInterface;
+class TovoPort;
+
+// What the engine window needs of its digital window and the station. Every call concerns
+// the host's own digital window unless it names a window number.
+class MmvariHost {
+public:
+    virtual ~MmvariHost() = default;
+
+    // ---- received text ----
+    // The digital window's PSKTextHandler: channels 0-3 (window 2: 5-8); 0 / 5 is box 0.
+    virtual void PSKTextHandler(const QString& text, int channel) = 0;
+    // The multi-channel browser of this window.
+    virtual bool IsBrowserLoaded() const = 0;
+    virtual void RecieveDatafromMMVARI(const QString& text, int channel) = 0;
+    virtual void UnloadBrowser() = 0;
+
+    // ---- the digital window's buttons and TX box ----
+    // transmitting: RX button plain and TX bold; otherwise RX bold and TX plain.
+    virtual void ShowTransmitButtons(bool transmitting) = 0;
+    // Digital window windowNr's TX button back to the button face, its RX button &HC000.
+    virtual void ColourReceiveButtons(int windowNr) = 0;
+    virtual void ClearTransmitBox() = 0;
+    virtual void FocusTransmitBox() = 0;
+    // The entry window the TX box defers to (window 2 in two-window mode: radio 2's).
+    virtual bool IsEntryWindowMinimised() const = 0;
+
+    // ---- program-wide state of the window ----
+    virtual int PSKChannelCount() const = 0;          // gPSKChannelCount
+    virtual QString KeyingType() const = 0;           // gMMVARIType1 / gMMVARIType2
+    virtual int DigitalModeCode() const = 0;          // gDigitalMode1 / gDigitalMode2
+    virtual void SetDigitalModeCode(int code) = 0;
+    // The window's digital port (port manager: DigitalPortForDigitalInterface); nullptr: none.
+    virtual TovoPort* DigitalPort() = 0;
+    virtual bool IsShuttingDown() const = 0;
+    virtual void SetDigitalXmitOn(bool on) = 0;       // gDigitalXmitOn
+    virtual void SetDigitalTransmitting(bool on) = 0; // gDigitalTransmitting
+    virtual void SetSendGuard(bool on) = 0;           // gSendGuard1 / gSendGuard2
+    virtual void SetTransmittingDI(int windowNr) = 0; // DigitalLoggerIf.SetTransmittingDI
+    virtual void SetFocusWindowNr(int nr) = 0;        // Station's focus window number
+
+    // ---- station ----
+    virtual RadioInterface* WindowRadio() = 0;        // see the window radio rule
+    virtual RadioInterface* ActiveRadio() = 0;
+    virtual void MakeActiveRadio(RadioInterface* radio) = 0;
+    virtual void StationSetXmit(bool transmitting, const QString& caption) = 0;
+    // EntryWindow.SetDotColors on entry window 1 or 2; colour -1 calls it without a colour.
+    virtual void SetDotColors(int entryWindowNr, int colour) = 0;
+    virtual void RefocusEntryWindow() = 0;
+    virtual void FocusActiveWindow() = 0;             // focus to Station.ActiveWindow
+    // A key pressed in the engine window, for the entry window's key handler (HandleAll False;
+    // window 2 in two-window mode: radio 2's entry window).
+    virtual void ForwardKey(QKeyEvent* event) = 0;
+
+    // ---- the digital end of transmission, its steps run for this window ----
+    virtual void EndStepM() = 0;
+    // Repeat re-arm on the repeat timer of entry window timerWindowNr, no dot coloured.
+    virtual void EndStepR(int timerWindowNr) = 0;
+    // Focus, compared with the window radio's number.
+    virtual void EndStepF(int windowRadioNr) = 0;
+    virtual void EndStepN() = 0;
+    virtual bool IsDuelingHandOverDue() = 0;
+    virtual void EndStepD() = 0;
+};
+
+class PskEngineWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kChannels = 4;
+
+    PskEngineWindow(int instance, MmvariHost& host, QWidget* parent = nullptr);
+    ~PskEngineWindow() override;
+
+    int Instance() const { return m_instance; }
+    // The modem; a silent stand-in that sends nothing when MMVARI is not available.
+    MmvariModem& Modem() const { return *m_modem; }
+    bool IsModemAvailable() const { return m_available; }
+
+    // The form load: takes the installed modem (none: the status line says "MMVARI: not
+    // available" once), sets it up from the settings and shows the window.
+    void Load();
+    // The form unload.
+    void Unload();
+    void Initialize();
+    void SavePSKSettings();
+    void SetDigitalMode();
+    void SetFSKSettings();
+    void setHW();
+    int GetViewIndex() const;
+
+    // ---- transmit and receive ----
+    void SendTXString(const QString& text);
+    void SendTXChar(int code);
+    void cmbTX_Click(const QString& message, bool fromButton);
+    void BtnTX_OnLButtonClick();
+    void StopTX();
+    void cmbRX_Click();
+    void BtnTXOFF_OnLButtonClick();
+    void BtnTX_Tone();  // BtnTX event 10
+    void AbortTX();
+    void AFCon();
+    void AFCoff();
+    void BtnAFC_PushedToggled(int channel);
+    // state: 1 True, 0 False, anything else leaves the button.
+    void NetTriggerswitch(int state);
+    void BtnNET_OnLButtonClick();
+
+    // ---- the modem's events ----
+    void MMVARI_TransmitSwitched(int on);       // 12
+    void MMVARI_TransmitState(int state);       // 13
+    void MMVARI_TxToneMoved(int hz);            // 18
+    void MMVARI_NetChanged(int state);          // 20
+    void MMVARI_TextReceived(int channel, const QString& text);  // 22
+
+    // ---- the window's controls and state ----
+    XMMVView& View() const { return *m_view; }
+    XMMVLvl& Level(int ch) const { return *m_levels[ch]; }
+    XMMVBtn& BtnTX() const { return *m_btnTX; }
+    XMMVBtn& BtnTXOFF() const { return *m_btnTXOFF; }
+    XMMVBtn& BtnAFC(int ch) const { return *m_btnAFC[ch]; }
+    XMMVBtn& BtnNET() const { return *m_btnNET; }
+    QComboBox& ModeSelect(int ch) const { return *m_modeSelect[ch]; }
+    QComboBox& Speed(int ch) const { return *m_speed[ch]; }
+    QComboBox& CBTX() const { return *m_cbTX; }
+    QComboBox& CBRX() const { return *m_cbRX; }
+    bool IsChannelRowShown(int row) const { return m_rowShown[row]; }
+    QTimer& Timer1() { return m_timer1; }
+    QTimer& Timer2() { return m_timer2; }
+    QTimer& UpdateFreq() { return m_updateFreq; }
+
+    bool holdTX = false;
+    bool HoldRX = false;
+    bool IsLoading = false;
+    bool IsAborted = false;
+    bool IsBPFOn = false;
+    bool UseMultiRX = false;
+    bool IsTNCSoftwareControl = false;
+    bool IsAlignAfterLeftClick = false;
+    bool IsShowChannelMarkers = true;
+    bool IsShowAudioFreqOnly = false;
+    bool IsOnTop = false;
+    bool IsATCOn = false;
+    bool IsSpeed0Enabled = true;
+    bool IsTXCarrierHereEnabled = true;
+    bool IsMultiChannelMenuShown = true;
+    bool IsShiftMenuShown = false;
+    bool IsDemodulatorMenuShown = false;
+    QString BPFCaption;
+    QString PortStr = QStringLiteral("NONE");
+    int PTTPortNumber = 0;
+    int PTTLine = 0;
+    QString FSKPortType;
+    QString CWIDText;
+    QString DisplayCaptionFreq;
+    QString SoundCardText;  // gPSKSoundCard1 / gPSKSoundCard2 as the modem gets it
+    qint32 EngineHandle = 0;
+    int Alignfreq = 0;
+    int RttyShift = 170;
+    std::array<int, kChannels> ReceiveFreq{};
+    int TotalMultiRxChannels = 0;
+    int SpectrumUBoundry = 2700;
+    int SpectrumLBoundry = 250;
+    double dblF1 = 0, dblF2 = 3000;
+    int ViewIndex = 0;   // the marked "FFT Type" item
+    int SpanIndex = 4;   // the marked span item
+    int FFTScale = 0;
+
+    // The sound-card text the modem gets (p22) from the stored "PSKSoundCardNum" text and the
+    // counts of wave input and output devices.
+    static QString SoundCardFromSetting(const QString& stored, int inputCount, int outputCount);
+    // Minimum height of the window in twips for a channel count.
+    static int MinimumHeightTwips(int channelCount);
+    static constexpr int kMinimumWidthTwips = 6490;
+    // The colour a "PSKWaterfallColor" key falls back to: the setup dialog's default palette.
+    static int DefaultWaterfallColour(int index);
+
+signals:
+    // The window is closing (its unload ran).
+    void Unloaded();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildControls();
+    void ConnectModem();
+    void SetUpPTTPort();
+    int ChannelCountForSetUp() const;
+    void StartTransmitting(const QString& message, bool fromButton);
+    void StartFromTXButton();
+    // Waits the active radio's PTT delay on the program clock, then runs next.
+    template <class F>
+    void AfterPTTDelay(F&& next);
+    QString Key(const char* one, const char* two) const;
+    QString ChannelKey(const char* stem, int ch, int firstOne, int firstTwo) const;
+    void LayoutControls();
+
+    int m_instance;
+    MmvariHost& m_host;
+    std::unique_ptr<MmvariModem> m_modem;
+    bool m_available = false;
+    bool m_loaded = false;
+    bool m_pttWaitPending = false;
+    XMMVView* m_view = nullptr;
+    std::array<XMMVLvl*, kChannels> m_levels{};
+    std::array<XMMVView*, kChannels> m_channelViews{};  // 1..3
+    std::array<QWidget*, kChannels> m_rows{};            // 0..2 for channels 1..3
+    std::array<bool, kChannels> m_rowShown{};
+    QWidget* m_topFrame = nullptr;
+    XMMVBtn* m_btnTX = nullptr;
+    XMMVBtn* m_btnTXOFF = nullptr;
+    XMMVBtn* m_btnNET = nullptr;
+    XMMVBtn* m_alignBtn = nullptr;
+    std::array<XMMVBtn*, kChannels> m_btnAFC{};
+    std::array<QComboBox*, kChannels> m_modeSelect{};
+    std::array<QComboBox*, kChannels> m_speed{};
+    std::array<QLabel*, kChannels> m_afreq{};
+    QLabel* m_txFreq = nullptr;
+    QComboBox* m_cbRX = nullptr;
+    QComboBox* m_cbTX = nullptr;
+    QTimer m_updateFreq;
+    QTimer m_timer1;
+    QTimer m_timer2;
+};

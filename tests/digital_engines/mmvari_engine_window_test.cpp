@@ -1,0 +1,626 @@
+// The MMVARI engine windows against the fake modem and a recording digital window: the
+// display controls, the fake's own behaviour, the load from the settings, the transmit road,
+// the end of transmission in its order, the dueling hand-over, and received text.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+#include "audio-control/audio_device.h"
+#include "audio-control/fake_audio.h"
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/station_services.h"
+#include "core/window_persistence.h"
+#include "digital/engines/mmvari_control.h"
+#include "digital/engines/mmvari_engine_window.h"
+#include "digital/engines/mmvari_fake.h"
+#include "platform/ini_file.h"
+#include "platform/msg_box.h"
+#include "radio/radio_interface.h"
+#include "radio/tovo_port.h"
+#include "radio/tovo_port_manager.h"
+#include "tests/core/settings_fixture.h"
+#include "tests/support/fake_entry_window.h"
+
+namespace {
+
+using CommonWithVemb::GetSetting;
+using CommonWithVemb::SaveSetting;
+
+// A radio that writes its transmit switch to the host's log.
+class MmvariLoggingRadio : public RadioInterface {
+public:
+    MmvariLoggingRadio(int nr, QStringList& log) : RadioInterface(nr), m_log(log) {}
+    void SetXmit(bool transmitting) override { m_log << QStringLiteral("radio%1.SetXmit %2").arg(RadioNr()).arg(transmitting); }
+
+private:
+    QStringList& m_log;
+};
+
+// A digital window as far as the engine window reaches it: every call written to the log.
+class MmvariRecordingHost : public MmvariHost {
+public:
+    QStringList log;
+    QList<QPair<int, QString>> box;       // PSKTextHandler (channel, text)
+    QList<QPair<int, QString>> browser;   // RecieveDatafromMMVARI
+    int channelCount = 1;
+    QString keyingType = QStringLiteral("AFSK");
+    int modeCode = 2;
+    std::unique_ptr<TovoPort> port;
+    bool browserLoaded = false, duelingDue = false, minimised = false;
+    int keysForwarded = 0;
+    std::shared_ptr<MmvariLoggingRadio> radio1 = std::make_shared<MmvariLoggingRadio>(1, log);
+    std::shared_ptr<MmvariLoggingRadio> radio2 = std::make_shared<MmvariLoggingRadio>(2, log);
+    int windowRadioNr = 1;
+    int activeNr = 1;
+
+    void PSKTextHandler(const QString& text, int channel) override { box << qMakePair(channel, text); }
+    bool IsBrowserLoaded() const override { return browserLoaded; }
+    void RecieveDatafromMMVARI(const QString& text, int channel) override { browser << qMakePair(channel, text); }
+    void UnloadBrowser() override { log << QStringLiteral("unloadBrowser"); }
+    void ShowTransmitButtons(bool tx) override { log << (tx ? QStringLiteral("buttons TX") : QStringLiteral("buttons RX")); }
+    void ColourReceiveButtons(int nr) override { log << QStringLiteral("colour %1").arg(nr); }
+    void ClearTransmitBox() override { log << QStringLiteral("clearTx"); }
+    void FocusTransmitBox() override { log << QStringLiteral("focusTx"); }
+    bool IsEntryWindowMinimised() const override { return minimised; }
+    int PSKChannelCount() const override { return channelCount; }
+    QString KeyingType() const override { return keyingType; }
+    int DigitalModeCode() const override { return modeCode; }
+    void SetDigitalModeCode(int code) override { modeCode = code; }
+    TovoPort* DigitalPort() override { return port.get(); }
+    bool IsShuttingDown() const override { return false; }
+    void SetDigitalXmitOn(bool on) override { log << QStringLiteral("XmitOn %1").arg(on); }
+    void SetDigitalTransmitting(bool on) override { log << QStringLiteral("Transmitting %1").arg(on); }
+    void SetSendGuard(bool on) override { log << QStringLiteral("guard %1").arg(on); }
+    void SetTransmittingDI(int nr) override { log << QStringLiteral("TransmittingDI %1").arg(nr); }
+    void SetFocusWindowNr(int nr) override { log << QStringLiteral("focusWindow %1").arg(nr); }
+    RadioInterface* WindowRadio() override { return windowRadioNr == 2 ? radio2.get() : radio1.get(); }
+    RadioInterface* ActiveRadio() override { return activeNr == 2 ? radio2.get() : radio1.get(); }
+    void MakeActiveRadio(RadioInterface* r) override {
+        activeNr = r ? r->RadioNr() : activeNr;
+        log << QStringLiteral("active %1").arg(activeNr);
+    }
+    void StationSetXmit(bool on, const QString& caption) override {
+        log << QStringLiteral("Station.SetXmit %1 '%2'").arg(on).arg(caption);
+    }
+    void SetDotColors(int nr, int colour) override { log << QStringLiteral("dots %1 %2").arg(nr).arg(colour); }
+    void RefocusEntryWindow() override { log << QStringLiteral("refocus"); }
+    void FocusActiveWindow() override { log << QStringLiteral("focusActive"); }
+    void ForwardKey(QKeyEvent*) override { ++keysForwarded; }
+    void EndStepM() override { log << QStringLiteral("M"); }
+    void EndStepR(int nr) override { log << QStringLiteral("R %1").arg(nr); }
+    void EndStepF(int nr) override { log << QStringLiteral("F %1").arg(nr); }
+    void EndStepN() override { log << QStringLiteral("N"); }
+    bool IsDuelingHandOverDue() override { return duelingDue; }
+    void EndStepD() override { log << QStringLiteral("D"); }
+};
+
+struct MmvariStationView : StationView {
+    struct Window : TestSupport::StatusWindow {
+        int count = 0;
+        void SetStatusBarText(const QString& t, const QString& p) override {
+            StatusWindow::SetStatusBarText(t, p);
+            ++count;
+        }
+    } windows[2];
+    bool Exists() const override { return true; }
+    QString MyCall() const override { return QStringLiteral("K1XX"); }
+    int FocusWindowNr() override { return 1; }
+    EntryWindowServices* EntryWindowFor(int nr) const override { return const_cast<Window*>(&windows[nr == 2 ? 1 : 0]); }
+    EntryWindowServices* FocusWindow() const override { return EntryWindowFor(1); }
+    void ShowInfoMessage(const QString&) override {}
+};
+
+class MmvariWindowTest : public SettingsTest::SettingsFixture {
+protected:
+    void SetUp() override {
+        SettingsFixture::SetUp();
+        LoadShippedTable();
+        programEngines = gMmvariEngines;
+        gMmvariEngines = &engines;
+        audio = std::make_shared<TovoV5WAVELib::FakeAudioBackend>(QStringList{"Out A", "Out B"},
+                                                                   QStringList{"In A", "In B"});
+        TovoV5WAVELib::SetDefaultAudioSystem(audio, std::make_shared<TovoV5WAVELib::UnavailableMixer>());
+        gTwoWindow = false;
+        gSO2R = false;
+        Platform::MsgBoxRecorder::Clear();
+    }
+    void TearDown() override {
+        window.reset();
+        gMmvariEngines = programEngines;
+        TovoV5WAVELib::SetDefaultAudioSystem(nullptr, nullptr);
+        gTwoWindow = false;
+        SettingsFixture::TearDown();
+    }
+    // A stored setting; the setup dialog's keys that the table does not list yet are read
+    // from the settings file's Configurer section, so they are written there.
+    static void Seed(const QString& key, const QVariant& value) {
+        if (Installed(gSettingsCatalog).Find(key)) {
+            SaveSetting(key, value);
+            return;
+        }
+        const QString text = value.typeId() == QMetaType::Bool ? (value.toBool() ? QStringLiteral("True") : QStringLiteral("False"))
+                                                               : value.toString();
+        Platform::IniFile(gIniFilePath).Write(QStringLiteral("Configurer"), key, text);
+    }
+    // Window of instance nr loaded with the fake modem; its calls and the host's log cleared
+    // when clear is set.
+    FakeMmvari& Loaded(int nr, bool clear = true) {
+        window = std::make_unique<PskEngineWindow>(nr, host);
+        window->Load();
+        FakeMmvari* m = engines.Last(nr);
+        EXPECT_NE(m, nullptr);
+        if (clear) {
+            m->ClearCalls();
+            host.log.clear();
+        }
+        return *m;
+    }
+
+    MmvariEngines* programEngines = nullptr;
+    FakeMmvariEngines engines;
+    std::shared_ptr<TovoV5WAVELib::FakeAudioBackend> audio;
+    MmvariRecordingHost host;
+    std::unique_ptr<PskEngineWindow> window;
+};
+
+// ---------------------------------------------------------------- controls and the fake
+
+TEST(MmvariControls, ViewGivesHzFromItsLeftEdgeAndSpanAndButtonsToggle) {
+    XMMVView view;
+    view.resize(300, 100);
+    view.SetProperty(3, 500);
+    view.SetProperty(4, 1500);
+    QSignalSpy down(&view, &XMMVView::ButtonDown);
+    QSignalSpy right(&view, &XMMVView::RightClick);
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(100, 50));
+    QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(300, 50));
+    ASSERT_EQ(down.count(), 2);
+    EXPECT_EQ(down.at(0).at(1).toDouble(), 1000.0);  // 500 + 100 * 1500 / 300
+    EXPECT_EQ(down.at(0).at(2).toInt(), 100);
+    ASSERT_EQ(right.count(), 1);
+    EXPECT_EQ(right.at(0).at(0).toDouble(), 2000.0);
+
+    XMMVBtn button(QStringLiteral("AFC"));
+    button.SetToggling(true);
+    QStringList order;
+    QObject::connect(&button, &XMMVBtn::PushedToggled, [&] { order << QStringLiteral("9 %1").arg(button.Pushed()); });
+    QObject::connect(&button, &XMMVBtn::LButtonClick, [&] { order << QStringLiteral("click"); });
+    button.Click();
+    button.SetEnabled(false);
+    button.Click();  // a disabled button does nothing
+    EXPECT_EQ(order, (QStringList{"9 1", "click"}));
+}
+
+TEST(MmvariFake, NamesModesAndAnswersTransmitAndReceiveInTheModemsOrder) {
+    FakeMmvari modem;
+    ASSERT_EQ(modem.ModeCount(), FakeMmvari::ModeNames().size());
+    for (int j = 0; j < modem.ModeCount(); ++j) EXPECT_EQ(modem.ModeName(j), FakeMmvari::ModeNames().at(j));
+
+    QStringList events;
+    QObject::connect(&modem, &MmvariModem::TransmitState, [&](int s) { events << QStringLiteral("e13(%1)").arg(s); });
+    QObject::connect(&modem, &MmvariModem::TransmitSwitched, [&](int s) { events << QStringLiteral("e12(%1)").arg(s); });
+    QObject::connect(&modem, &MmvariModem::TextReceived,
+                     [&](int ch, const QString& t) { events << QStringLiteral("e22(%1,%2)").arg(ch).arg(t); });
+    modem.SetLoopBack(true);
+    modem.SetTransmit(true);
+    EXPECT_TRUE(events.isEmpty()) << "the events follow the current handler";
+    modem.QueueText(QStringLiteral("CQ "));
+    modem.SendCharacter('K');
+    QTRY_COMPARE(events, (QStringList{"e13(1)", "e12(1)"}));
+    modem.ReceiveWhenQueueEmpty();
+    modem.DeliverPending();
+    EXPECT_EQ(events, (QStringList{"e13(1)", "e12(1)", "e13(2)", "e13(3)", "e22(0,CQ K)", "e12(0)", "e13(0)"}));
+    EXPECT_EQ(modem.Sent(), QStringLiteral("CQ K"));
+    EXPECT_FALSE(modem.IsTransmitting());
+
+    // Transmit off at once drops the queue.
+    events.clear();
+    modem.SetTransmit(true);
+    modem.QueueText(QStringLiteral("LOST"));
+    modem.SetTransmit(false);
+    modem.DeliverPending();
+    EXPECT_EQ(events, (QStringList{"e13(1)", "e12(1)", "e12(0)", "e13(0)"}));
+    EXPECT_EQ(modem.Sent(), QStringLiteral("CQ K"));
+}
+
+TEST(MmvariSoundCard, TheTextIsSplitAtThePlusAndEachNumberParsed) {
+    const struct {
+        const char* stored;
+        int inputs, outputs;
+        const char* expected;
+    } cases[] = {
+        {":0", 2, 2, "0"},          {":2", 2, 2, "2"},           {":3", 2, 2, "-1"},
+        {":-1", 2, 2, "-1"},        {":1+2", 2, 2, " 1, 2"},     {":1+ 2", 2, 2, " 1, 2"},
+        {":0+1", 2, 2, "-1, 1"},    {":3+1", 2, 2, "-1, 1"},     {":1+3", 2, 2, " 1,-1"},
+        {":-1+1", 2, 2, "-1, 1"},   {":12+3", 12, 4, " 12, 3"},
+        // Three-digit numbers: reading two characters from each end would give 10 and 1.
+        {":104+105", 120, 120, " 104, 105"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PskEngineWindow::SoundCardFromSetting(QString::fromLatin1(c.stored), c.inputs, c.outputs),
+                  QString::fromLatin1(c.expected))
+            << c.stored;
+}
+
+// ---------------------------------------------------------------- load
+
+TEST_F(MmvariWindowTest, LoadingSetsTonesSquelchSoundCardAndPttPortFromTheSettings) {
+    Seed(QStringLiteral("PSKRXFreq0"), 300);  // below 500: the default tone
+    Seed(QStringLiteral("PSKSoundCardNum1"), QStringLiteral(":3"));  // two output devices
+    Seed(QStringLiteral("PSKSquelchlevel"), 250);
+    Seed(QStringLiteral("RTSFunction2"), QStringLiteral("PTT"));
+    host.port = std::make_unique<TovoPort>(2);  // COM3
+    FakeMmvari& m = Loaded(1, false);
+    EXPECT_EQ(m.Written(83, 0).toString(), QStringLiteral("1500"));
+    EXPECT_EQ(m.Written(85, 0).toString(), QStringLiteral("250"));
+    EXPECT_EQ(m.Written(22).toString(), QStringLiteral("-1"));
+    EXPECT_EQ(m.Written(36).toString(), QStringLiteral("COM3"));
+    EXPECT_EQ(m.Written(98, 0).toString(), QStringLiteral("True"));
+    EXPECT_EQ(m.Written(98, 1).toString(), QStringLiteral("False"));
+    EXPECT_EQ(window->PTTPortNumber, 3);
+    EXPECT_EQ(window->PTTLine, 1);
+    // The shipped defaults of the modem's buffers and output.
+    EXPECT_EQ(m.Written(24).toString(), QStringLiteral("12"));
+    EXPECT_EQ(m.Written(25).toString(), QStringLiteral("12"));
+    EXPECT_EQ(m.Written(26).toString(), QStringLiteral("16384"));
+    // The order of the load: the modem is set up before it runs, and runs last.
+    EXPECT_LT(m.calls.indexOf("p22=-1"), m.calls.indexOf("p4=True"));
+    EXPECT_EQ(m.calls.filter(QRegularExpression("^p4=")).size(), 1);
+    EXPECT_EQ(m.calls.last(), QStringLiteral("p4=True"));
+    // The mode lists hold the modem's names in order; mode 4 of the default is chosen.
+    ASSERT_EQ(window->ModeSelect(0).count(), FakeMmvari::ModeNames().size());
+    EXPECT_EQ(window->ModeSelect(0).itemText(3), FakeMmvari::ModeNames().at(3));
+    EXPECT_EQ(window->ModeSelect(0).currentIndex(), 4);
+    EXPECT_EQ(host.modeCode, 2);  // mode index 4 is PSK
+    EXPECT_EQ(window->objectName(), QStringLiteral("PSKEngine"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("PSK Engine"));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(Platform::MsgBoxRecorder::Boxes().empty());
+}
+
+TEST_F(MmvariWindowTest, PttLineAndPortTextFollowThePortsFunctionKeys) {
+    const struct {
+        int portNumber;  // 0 = COM1
+        const char* rts;
+        const char* dtr;
+        bool tnc;
+        const char* portStr;
+        int line;
+        const char* p98rts;  // "" when not written
+    } cases[] = {
+        {2, "PTT", "Handshake", false, "COM3", 1, "True"},
+        {0, "Handshake", "PTT", false, "COM1", 2, "False"},
+        {4, "CW", "Always On", false, "COM5", 0, ""},
+        {2, "PTT", "Handshake", true, "NONE", 0, ""},
+        {-1, "PTT", "PTT", false, "NONE", 0, ""},  // no digital port
+    };
+    for (const auto& c : cases) {
+        const int n = c.portNumber < 0 ? 2 : c.portNumber;
+        Seed(QStringLiteral("RTSFunction%1").arg(n), QString::fromLatin1(c.rts));
+        Seed(QStringLiteral("DTRFunction%1").arg(n), QString::fromLatin1(c.dtr));
+        Seed(QStringLiteral("PSKTNCSoftwareControl"), c.tnc);
+        host.port = c.portNumber < 0 ? nullptr : std::make_unique<TovoPort>(c.portNumber);
+        FakeMmvari& m = Loaded(1, false);
+        EXPECT_EQ(m.Written(36).toString(), QString::fromLatin1(c.portStr)) << c.portStr << c.line;
+        EXPECT_EQ(window->PTTLine, c.line) << c.portStr;
+        EXPECT_EQ(m.Written(98, 0).toString(), QString::fromLatin1(c.p98rts)) << c.portStr << c.line;
+        window.reset();
+    }
+}
+
+TEST_F(MmvariWindowTest, FskKeyingTakesThePortTextOfItsOutputAndTheAlignToneAsTxTone) {
+    host.keyingType = QStringLiteral("FSK");
+    host.modeCode = 1;
+    Seed(QStringLiteral("PSKMODE1"), 5);  // RTTY
+    Seed(QStringLiteral("MMVARI1FSKPortType"), QStringLiteral("EXTFSK"));
+    FakeMmvari& m = Loaded(1, false);
+    EXPECT_EQ(m.Written(36).toString(), QStringLiteral("EXTFSK1"));
+    EXPECT_EQ(m.Written(11).toString(), QStringLiteral("True"));
+    EXPECT_EQ(m.Written(8).toString(), QStringLiteral("False"));
+    EXPECT_EQ(m.Written(2).toString(), QStringLiteral("1500"));  // the shipped RTTY align tone
+    EXPECT_FALSE(window->BtnNET().Enabled());
+    EXPECT_FALSE(window->IsSpeed0Enabled);
+    EXPECT_EQ(m.Written(95, 0).toString(), QStringLiteral("170"));
+    window.reset();
+
+    Seed(QStringLiteral("MMVARI2FSKPortType"), QStringLiteral("FSK8250"));
+    Seed(QStringLiteral("PSKMODE21"), 5);
+    FakeMmvari& m2 = Loaded(2, false);
+    EXPECT_EQ(m2.Written(36).toString(), QStringLiteral("MMVARIFSK2"));
+    EXPECT_TRUE(window->IsSpeed0Enabled);
+    EXPECT_FALSE(window->IsTXCarrierHereEnabled);
+}
+
+TEST_F(MmvariWindowTest, ColoursWithoutAStoredValueTakeTheDefaultPalette) {
+    Seed(QStringLiteral("PSKWaterLevelSettings"), QStringLiteral("A1A2A3A4A5A6"));
+    Loaded(1);
+    EXPECT_EQ(window->View().Property(30, 0).toInt(), 0);
+    EXPECT_EQ(window->View().Property(30, 1).toInt(), 16776960);
+    EXPECT_EQ(window->View().Property(30, 7).toInt(), 33023);
+    EXPECT_EQ(window->View().Property(29, 1).toInt(), 65280);   // colour 13
+    EXPECT_EQ(window->View().Property(29, 5).toInt(), 16711680);  // colour 17
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(window->View().Property(32, i).toInt(), i + 1);
+}
+
+TEST_F(MmvariWindowTest, ChannelRowsSizesAndSavedSettingsFollowTheChannelCount) {
+    host.channelCount = 3;
+    Seed(QStringLiteral("PSKRXFreq1"), 1800);
+    Seed(QStringLiteral("PSKRXFreq2"), 200);  // too low: channel 2's default
+    FakeMmvari& m = Loaded(1, false);
+    EXPECT_TRUE(window->IsChannelRowShown(0));
+    EXPECT_TRUE(window->IsChannelRowShown(1));
+    EXPECT_FALSE(window->IsChannelRowShown(2));
+    EXPECT_EQ(m.Written(83, 1).toString(), QStringLiteral("1800"));
+    EXPECT_EQ(m.Written(83, 2).toString(), QStringLiteral("1900"));
+    EXPECT_EQ(m.Written(84, 3).toString(), QStringLiteral("False"));
+    EXPECT_EQ(m.Written(84, 8).toString(), QStringLiteral("False"));
+    EXPECT_FALSE(window->IsMultiChannelMenuShown);
+    EXPECT_EQ(window->minimumHeight(), SharedCode::TwipsToPixels(2550));
+    EXPECT_EQ(window->minimumWidth(), SharedCode::TwipsToPixels(6490));
+    const int heights[] = {1980, 2250, 2550, 2790, 3500};
+    for (int count = 1; count <= 5; ++count) EXPECT_EQ(PskEngineWindow::MinimumHeightTwips(count), heights[count - 1]);
+
+    // The modem's tones and the chosen modes are kept, then read back at the next load.
+    m.SetRxCarrier(1, 1750);
+    window->ModeSelect(1).setCurrentIndex(6);
+    window->AFCoff();
+    window->SavePSKSettings();
+    EXPECT_EQ(GetSetting(QStringLiteral("PSKRXFreq1"), 1700), QStringLiteral("1750"));
+    EXPECT_EQ(GetSetting(QStringLiteral("PSKMODE2"), 4), QStringLiteral("6"));
+    EXPECT_EQ(GetSetting(QStringLiteral("PSKAfcState1"), true), QStringLiteral("False"));
+    window.reset();
+    FakeMmvari& again = Loaded(1, false);
+    EXPECT_EQ(again.Written(83, 1).toString(), QStringLiteral("1750"));
+    EXPECT_EQ(window->ModeSelect(1).currentIndex(), 6);
+    EXPECT_EQ(again.Written(89, 0).toString(), QStringLiteral("False"));
+    EXPECT_TRUE(Platform::MsgBoxRecorder::Boxes().empty());
+}
+
+TEST_F(MmvariWindowTest, SecondInstanceReadsItsOwnKeys) {
+    Seed(QStringLiteral("PSKRXFreq20"), 2200);
+    Seed(QStringLiteral("PSKMODE21"), 0);
+    Seed(QStringLiteral("PSKRXFreq0"), 1000);
+    FakeMmvari& m = Loaded(2, false);
+    EXPECT_EQ(window->objectName(), QStringLiteral("PSKEngine2"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("PSK Engine2"));
+    EXPECT_EQ(m.Written(83, 0).toString(), QStringLiteral("2200"));
+    EXPECT_EQ(host.modeCode, 11);
+    EXPECT_EQ(GetSetting(QStringLiteral("DigitalMode2"), 0), QStringLiteral("11"));
+    EXPECT_EQ(window->findChild<XMMVBtn*>(QStringLiteral("Swap5"))->objectName(), QStringLiteral("Swap5"));
+}
+
+TEST_F(MmvariWindowTest, TheFirstChannelsModeGivesTheDigitalModeCode) {
+    const int expected[] = {11, 10, 10, 2, 2, 1, 1, 22, 22, 7};  // 9: no code, the old one stays
+    for (int index = 0; index < 10; ++index) {
+        host.modeCode = 7;
+        Seed(QStringLiteral("PSKMODE1"), index);
+        Loaded(1);
+        EXPECT_EQ(host.modeCode, expected[index]) << index;
+        EXPECT_EQ(GetSetting(QStringLiteral("DigitalMode"), 0), QString::number(expected[index])) << index;
+        window.reset();
+    }
+}
+
+// ---------------------------------------------------------------- not available
+
+TEST_F(MmvariWindowTest, WithoutMmvariTheWindowOpensSaysSoOnceAndSendsNothing) {
+    MmvariStationView station;
+    StationView* const installed = gStationView;
+    gStationView = &station;
+    ASSERT_EQ(programEngines, &UnavailableMmvariEngines::Instance());
+    gMmvariEngines = programEngines;
+    for (int nr : {1, 2}) {
+        PskEngineWindow w(nr, host);
+        w.Load();
+        w.Load();  // a second load of the same window does not repeat the line
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_FALSE(w.IsModemAvailable());
+        EXPECT_NE(w.findChild<XMMVView*>(QStringLiteral("XMMVView")), nullptr);
+        host.log.clear();
+        w.cmbTX_Click(QStringLiteral("CQ"), false);
+        w.BtnTX_OnLButtonClick();
+        w.SendTXString(QStringLiteral("CQ"));
+        EXPECT_TRUE(host.log.isEmpty()) << host.log.join(" | ").toStdString();
+        EXPECT_EQ(station.windows[nr - 1].text, QStringLiteral("MMVARI: not available"));
+        EXPECT_EQ(station.windows[nr - 1].count, 1);
+    }
+    gStationView = installed;
+}
+
+// ---------------------------------------------------------------- transmit and receive
+
+TEST_F(MmvariWindowTest, ASendKeysTheStationAndTheModemThenReturnsToReceiveInOrder) {
+    FakeMmvari& m = Loaded(1);
+    m.SetLoopBack(true);
+    window->cmbTX_Click(QStringLiteral("CQ"), false);  // PTT delay 0: no wait
+    EXPECT_EQ(host.log, (QStringList{"guard 1", "Station.SetXmit 1 'CQ'", "XmitOn 1", "buttons TX", "focusTx",
+                                     "guard 0"}));
+    EXPECT_EQ(m.CallsOf("p14="), QStringList{"p14=True"});
+    host.log.clear();
+    m.DeliverPending();
+    EXPECT_EQ(window->BtnTX().Caption(), QStringLiteral("RX"));
+    EXPECT_TRUE(window->BtnTX().Pushed());
+    EXPECT_EQ(host.log, (QStringList{"guard 1", "guard 0", "XmitOn 1", "Transmitting 1", "dots 1 -1"}));
+
+    window->SendTXString(QStringLiteral("CQ DE K1ABC"));
+    window->SendTXChar(' ');
+    window->SendTXChar('K');
+    host.log.clear();
+    window->StopTX();  // no CW identification stored
+    EXPECT_TRUE(m.CallsOf("m63(").isEmpty());
+    EXPECT_TRUE(m.CallsOf("m61(").isEmpty());
+    m.DeliverPending();
+    EXPECT_EQ(m.Sent(), QStringLiteral("CQ DE K1ABC K"));
+    EXPECT_EQ(host.box, (QList<QPair<int, QString>>{{0, QStringLiteral("CQ DE K1ABC K")}}));
+    EXPECT_EQ(host.log, (QStringList{
+                            "guard 1", "guard 0",  // 13(2) ReqRX
+                            "guard 1", "guard 0",  // 13(3) Wait
+                            // 12(0): back to receive, the steps in their order
+                            "XmitOn 0", "Transmitting 0", "Station.SetXmit 0 ''", "M", "R 1", "buttons RX", "clearTx",
+                            "F 1", "dots 1 0", "refocus", "colour 1", "focusActive", "N",
+                            "guard 1", "guard 0",  // 13(0)
+                        }));
+    EXPECT_EQ(window->BtnTX().Caption(), QStringLiteral("TX"));
+    EXPECT_FALSE(window->BtnTX().Pushed());
+    EXPECT_FALSE(window->holdTX);
+}
+
+TEST_F(MmvariWindowTest, APttDelayIsWaitedOnTheClockBeforeKeying) {
+    // Radio 1's keying port asks for 40 ms between PTT and the signal.
+    TovoPortManager ports;
+    auto cw = std::make_shared<TovoPort>(1);
+    cw->SetIsOtherPort(true);
+    cw->SetRTSFunction(QStringLiteral("CW"));
+    cw->SetAssociatedRadioNr(1);
+    cw->SetPTTDelay(40);
+    ports.Add(cw);
+    PortManagerServices* const installed = gPortManager;
+    gPortManager = &ports;
+    ASSERT_EQ(host.radio1->PTTDelay(), 40);
+
+    FakeMmvari& m = Loaded(1);
+    window->cmbTX_Click(QStringLiteral("CQ"), false);
+    EXPECT_EQ(host.log, QStringList{"guard 1"});
+    EXPECT_TRUE(m.CallsOf("p14=").isEmpty());
+    QTRY_VERIFY(host.log.contains("Station.SetXmit 1 'CQ'"));
+    const int keyed = host.log.indexOf("Station.SetXmit 1 'CQ'");
+    EXPECT_EQ(host.log.mid(keyed, 5), (QStringList{"Station.SetXmit 1 'CQ'", "XmitOn 1", "buttons TX", "focusTx", "guard 0"}));
+    EXPECT_EQ(m.CallsOf("p14="), QStringList{"p14=True"});
+
+    // A window closed during the wait keys nothing and lets its guard go.
+    m.DeliverPending();
+    host.log.clear();
+    window->cmbTX_Click(QStringLiteral("CQ"), false);
+    window.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(host.log, (QStringList{"guard 1", "guard 0"}));
+    gPortManager = installed;
+}
+
+TEST_F(MmvariWindowTest, WaitStateHoldsTransmitAndTheCwIdFollowsTheText) {
+    Seed(QStringLiteral("PSKCWIDString"), QStringLiteral("DE K1XX"));
+    FakeMmvari& m = Loaded(1);
+    m.Raise13(3);
+    EXPECT_TRUE(window->holdTX);
+    EXPECT_EQ(window->BtnTX().Caption(), QStringLiteral("Wait"));
+    m.Raise13(7);
+    EXPECT_EQ(window->BtnTX().Caption(), QStringLiteral("Tone"));
+    EXPECT_FALSE(window->holdTX);
+    m.ClearCalls();
+    window->StopTX();
+    EXPECT_EQ(m.calls, (QStringList{"p20=True", "m63(DE K1XX)", "m61(3)"}));
+}
+
+TEST_F(MmvariWindowTest, TheTxButtonMakesTheWindowRadioActiveAndKeysWithAnEmptyCaption) {
+    host.windowRadioNr = 2;
+    FakeMmvari& m = Loaded(2);
+    window->BtnTX().Click();
+    EXPECT_EQ(host.log, (QStringList{"guard 1", "active 2", "Station.SetXmit 1 ''", "XmitOn 1", "buttons TX",
+                                     "focusTx", "guard 0"}));
+    EXPECT_EQ(m.CallsOf("p14="), QStringList{"p14=True"});
+    m.DeliverPending();
+    host.log.clear();
+    // Instance 2's stop also resets its digital window.
+    window->StopTX();
+    EXPECT_EQ(host.log, (QStringList{"buttons RX", "clearTx", "refocus"}));
+    host.log.clear();
+    m.DeliverPending();
+    const int r = host.log.indexOf("R 1");
+    ASSERT_GE(r, 0);
+    EXPECT_EQ(host.log.mid(r), (QStringList{"R 1", "F 2", "dots 2 -1", "colour 2", "refocus", "N", "focusActive",
+                                            "guard 1", "guard 0"}));
+}
+
+TEST_F(MmvariWindowTest, AnAbortUnkeysTheWindowRadioItself) {
+    FakeMmvari& m = Loaded(1);
+    window->cmbTX_Click(QStringLiteral("CQ"), true);
+    EXPECT_TRUE(host.log.contains("refocus"));  // from a button: the entry window keeps the focus
+    m.DeliverPending();
+    host.log.clear();
+    window->AbortTX();
+    EXPECT_EQ(m.CallsOf("p35="), QStringList{"p35=0"});
+    m.DeliverPending();
+    EXPECT_TRUE(host.log.contains("radio1.SetXmit 0"));
+    EXPECT_FALSE(host.log.contains("Station.SetXmit 0 ''"));
+    EXPECT_FALSE(window->IsAborted);
+}
+
+TEST_F(MmvariWindowTest, EndOfACqWithDuelingHandsOverAndKeepsTheSendGuard) {
+    FakeMmvari& m = Loaded(1);
+    window->cmbTX_Click(QStringLiteral("CQButton"), false);
+    m.DeliverPending();
+    window->StopTX();
+    host.duelingDue = true;
+    host.log.clear();
+    m.DeliverPending();
+    EXPECT_EQ(host.log.mid(host.log.size() - 3), (QStringList{"guard 1", "Station.SetXmit 0 ''", "D"}));
+    EXPECT_TRUE(window->BtnTX().Pushed()) << "the hand-over leaves the button as it was";
+    EXPECT_EQ(window->BtnTX().Caption(), QStringLiteral("TX"));
+}
+
+TEST_F(MmvariWindowTest, ReceivedTextReachesBoxZeroOrTheBrowser) {
+    FakeMmvari& m = Loaded(1);
+    m.Raise22(0, QStringLiteral("CQ DE K1ABC K1ABC"));
+    m.Raise22(2, QStringLiteral("TEST"));
+    m.Raise22(4, QStringLiteral("beyond the rows"));
+    EXPECT_EQ(host.box, (QList<QPair<int, QString>>{{0, "CQ DE K1ABC K1ABC"}, {2, "TEST"}}));
+    window->HoldRX = true;
+    m.Raise22(0, QStringLiteral("held"));
+    window->HoldRX = false;
+    window->UseMultiRX = true;
+    m.Raise22(3, QStringLiteral("\n"));
+    m.Raise22(3, QStringLiteral("A"));
+    m.Raise22(3, QString());
+    m.Raise22(0, QStringLiteral("main"));
+    EXPECT_EQ(host.browser, (QList<QPair<int, QString>>{{3, " "}, {3, "A"}, {3, ""}}));
+    EXPECT_EQ(host.box.last(), (QPair<int, QString>{0, "main"}));
+    window.reset();
+
+    host.box.clear();
+    FakeMmvari& m2 = Loaded(2);
+    m2.Raise22(0, QStringLiteral("CQ DE K1ABC K1ABC"));
+    m2.Raise22(1, QStringLiteral("X"));
+    EXPECT_EQ(host.box, (QList<QPair<int, QString>>{{5, "CQ DE K1ABC K1ABC"}, {6, "X"}}));
+}
+
+TEST_F(MmvariWindowTest, AfcNetAndTxToneFollowTheirSwitchesAndEvents) {
+    FakeMmvari& m = Loaded(1);
+    window->AFCoff();
+    EXPECT_EQ(m.Written(89, 0).toString(), QStringLiteral("False"));
+    EXPECT_EQ(window->BtnAFC(0).Colour(), 0);
+    window->AFCon();
+    EXPECT_EQ(window->BtnAFC(0).Colour(), 255);
+    window->NetTriggerswitch(0);
+    EXPECT_FALSE(window->BtnNET().Pushed());
+    m.ClearCalls();
+    window->NetTriggerswitch(5);  // leaves the button, still copies it to the modem
+    EXPECT_FALSE(window->BtnNET().Pushed());
+    EXPECT_EQ(m.calls, QStringList{"p8=False"});
+    EXPECT_EQ(GetSetting(QStringLiteral("PSKNetState1"), true), QStringLiteral("False"));
+    m.Raise20(1);
+    EXPECT_TRUE(window->BtnNET().Pushed());
+    m.Raise18(1750);
+    EXPECT_EQ(window->CBTX().currentText(), QStringLiteral("1750"));
+    m.ClearCalls();
+    window->BtnAFC(0).Click();  // pushed → released
+    EXPECT_EQ(m.calls, QStringList{"p89(0)=False"});
+}
+
+TEST_F(MmvariWindowTest, KeysGoToTheEntryWindowAndUnloadSavesTheWindow) {
+    Loaded(1);
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    EXPECT_EQ(host.keysForwarded, 1);
+    host.browserLoaded = true;
+    window->Unload();
+    EXPECT_TRUE(host.log.contains("unloadBrowser"));
+    EXPECT_EQ(GetSetting(QStringLiteral("PSKUseMultiRX"), false), QStringLiteral("True"));
+    EXPECT_TRUE(Platform::MsgBoxRecorder::Boxes().empty());
+}
+
+}  // namespace
