@@ -183,6 +183,14 @@ void DigitalProcessing::PrintToRxWindow(QString& text, int index) {
     QTextCursor cursor(box->document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(shown, format);
+    // A piece longer than the room left (a long pause, a burst without line ends) must not
+    // carry the box past its limit: the oldest text goes.
+    if (box->Length() > box->MaxLength()) {
+        QTextCursor front(box->document());
+        front.setPosition(0);
+        front.setPosition(box->Length() - box->MaxLength(), QTextCursor::KeepAnchor);
+        front.removeSelectedText();
+    }
     box->ScrollToEnd();
 }
 

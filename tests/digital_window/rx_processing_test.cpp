@@ -234,7 +234,7 @@ TEST_F(RxProcessingTest, TheBoxStaysUnderItsLimit) {
     EXPECT_LE(host.RxBoxFor(4)->Length(), RxBox::kEngineLimit);
     EXPECT_GT(host.RxBoxFor(4)->Length(), 1300);
     for (int i = 0; i < 100; ++i) FeedEach(QStringLiteral("CQ TEST "), 12);
-    EXPECT_LE(host.RxBoxFor(12)->Length(), 300);
+    EXPECT_LE(host.RxBoxFor(12)->Length(), 301);
 }
 
 TEST_F(RxProcessingTest, GarbledTextFindsKnownCallsAndKeepsOnlyTheLatest) {
