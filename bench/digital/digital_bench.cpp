@@ -63,7 +63,6 @@ void BM_RxComData_GarbledCharacters(benchmark::State& state) {
     Station station;
     station.SetCurrentContest(std::make_shared<Contest>());
     gStation = &station;
-    CommonWithVemb::SaveSetting(QStringLiteral("FindCallsinGarbage"), QStringLiteral("True"));
 
     const QStringList calls = PartialCallLayout::ReadCallList(kCallList);
     QRandomGenerator random(4711);
@@ -86,6 +85,7 @@ void BM_RxComData_GarbledCharacters(benchmark::State& state) {
         BenchDigitalHost host;
         DigitalProcessing processor;
         processor.InitHostForm(&host, 1, 0);
+        processor.Options.findCallsInGarbage = true;
         for (QChar c : stream) {
             QString piece(c);
             QElapsedTimer t;

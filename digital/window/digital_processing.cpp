@@ -31,6 +31,19 @@ bool DigitalProcessingSettingOn(const char* key) {
                .compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
 }
 
+// Every CR not already followed by LF becomes CR LF: a CR LF from the engine stays one line end.
+void DigitalProcessingCrToCrLf(QString& text) {
+    if (!text.contains(QLatin1Char('\r'))) return;
+    QString out;
+    out.reserve(text.size() * 2);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        out += text.at(i);
+        if (text.at(i) == QLatin1Char('\r') && (i + 1 == text.size() || text.at(i + 1) != QLatin1Char('\n')))
+            out += QLatin1Char('\n');
+    }
+    text = out;
+}
+
 bool DigitalProcessingIsLineEnd(const QString& text) {
     return text == QLatin1String("\r") || text == QLatin1String("\n") || text == QLatin1String("\r\n");
 }
@@ -55,6 +68,13 @@ QStringList DigitalProcessingMasterCalls(const QString& key, int lengthCap) {
 }
 
 }  // namespace
+
+void DigitalProcessing::ReadSettings() {
+    Options.stripLinefeeds = DigitalProcessingSettingOn("DigitalStripLinefeeds");
+    Options.findCallsInGarbage = DigitalProcessingSettingOn("FindCallsinGarbage");
+    Options.highlighting =
+        CommonWithVemb::GetSetting(QStringLiteral("DigitalTextHighlighting"), QStringLiteral("Foreground"));
+}
 
 void DigitalProcessing::InitHostForm(DigitalProcessingHost* theHostForm, int iInterface, int parent) {
     (void)iInterface;
@@ -121,7 +141,7 @@ void DigitalProcessing::RxComData(QString& text, int index) {
     bool countryKnown = false;
     m_wordColor = m_host->CallStatusColor(word, RadioOfIndex(index), countryKnown);
     if (!countryKnown) return;
-    const QString how = CommonWithVemb::GetSetting(QStringLiteral("DigitalTextHighlighting"), QStringLiteral("Foreground"));
+    const QString& how = Options.highlighting;
     RxBox* box = m_host->RxBoxFor(index);
     if (how == QLatin1String("Foreground"))
         HighlightWords(box, word, m_wordColor, 20);
@@ -139,7 +159,7 @@ QString DigitalProcessing::TrimCallSuffix(const QString& text) {
 
 void DigitalProcessing::PrintToRxWindow(QString& text, int index) {
     if (!m_host) return;
-    if (DigitalProcessingSettingOn("DigitalStripLinefeeds")) {
+    if (Options.stripLinefeeds) {
         if (DigitalProcessingIsLineEnd(text)) {
             if (!m_lastWasLineEnd)
                 m_lastWasLineEnd = true;
@@ -150,7 +170,7 @@ void DigitalProcessing::PrintToRxWindow(QString& text, int index) {
         }
     }
     text.remove(QChar(129)).remove(QChar(4));
-    text.replace(QLatin1String("\r"), QLatin1String("\r\n"));
+    DigitalProcessingCrToCrLf(text);
 
     RxBox* box = m_host->RxBoxFor(index);
     if (text == QString(QChar(8))) {
@@ -211,7 +231,7 @@ void DigitalProcessing::CallBuffer(const QString& text, int index) {
         ResetWord(index, QStringLiteral(" "));
         return;
     }
-    if (!DigitalProcessingSettingOn("FindCallsinGarbage") || DigitalProcessingIsValidCall(word)) {
+    if (!Options.findCallsInGarbage || DigitalProcessingIsValidCall(word)) {
         if (word.size() >= 13) ResetWord(index, QStringLiteral(" "));
         return;
     }
@@ -221,6 +241,7 @@ void DigitalProcessing::CallBuffer(const QString& text, int index) {
         MsgBox(DBInterface::MasterDTAName() + QStringLiteral(" not found in ") + Platform::DataFolder() +
                    QStringLiteral(" -- download from the internet and try again.\r\nFinding calls in Garbage has been disabled!"),
                vbCritical, QStringLiteral("MASTER.DTA Error"));
+        Options.findCallsInGarbage = false;
         CommonWithVemb::SaveSetting(QStringLiteral("FindCallsinGarbage"), QStringLiteral("False"));
         return;
     }

@@ -40,6 +40,14 @@ public:
     }
 };
 
+// The settings the processor follows; the window reads them when it loads its engine
+// settings and after the setup dialog (ReadSettings).
+struct DigitalProcessingOptions {
+    bool stripLinefeeds = false;      // "DigitalStripLinefeeds"
+    bool findCallsInGarbage = false;  // "FindCallsinGarbage"
+    QString highlighting = QStringLiteral("Foreground");  // "DigitalTextHighlighting"
+};
+
 class DigitalProcessing {
 public:
     // RX indices 0-24 (0-9 main areas, 11-14 and 21-24 attached panes).
@@ -49,6 +57,9 @@ public:
     static constexpr int kGarbageWordKeep = 32;
 
     void InitHostForm(DigitalProcessingHost* theHostForm, int iInterface, int parent);
+    // Reads the options from the settings.
+    void ReadSettings();
+    DigitalProcessingOptions Options;
 
     // The entry of received text for RX box index; text may be changed (as printed).
     void RxComData(QString& text, int index);

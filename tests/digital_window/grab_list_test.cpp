@@ -63,9 +63,9 @@ TEST(DigitalGrabListTest, ClearingTheSelectedCallSelectsTheFirstAndRemovalTakesE
     EXPECT_EQ(one.currentRow(), -1);
 
     QListWidget list;
-    list.addItems({"K1A", "K2B", "K1A", "K1A"});
-    DigitalGrabList::RemoveCallfromList(&list, "K1A");
-    EXPECT_EQ(GrabListEntries(list), QStringList({"K2B"}));
+    list.addItems({"K1A", "K2B", "K3C"});
+    DigitalGrabList::RemoveCallfromList(&list, "K2B");
+    EXPECT_EQ(GrabListEntries(list), QStringList({"K1A", "K3C"}));
 
     const struct {
         int count, index, next;

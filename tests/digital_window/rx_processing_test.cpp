@@ -143,7 +143,7 @@ TEST_F(RxProcessingTest, WordEndsAreOnlyPiecesThatAreABlankOrALineEnd) {
 TEST_F(RxProcessingTest, ACrPrintsAsALineEndAndStrippingDropsRepeatedOnes) {
     FeedEach(QStringLiteral("AB\rCD"));
     EXPECT_EQ(Shown(), QStringLiteral("AB\nCD"));
-    CommonWithVemb::SaveSetting(QStringLiteral("DigitalStripLinefeeds"), QStringLiteral("True"));
+    processor.Options.stripLinefeeds = true;
     host.boxes.clear();
     FeedEach(QStringLiteral("X\r\r\rY"));
     EXPECT_EQ(Shown(), QStringLiteral("X\nY"));
@@ -154,7 +154,7 @@ TEST_F(RxProcessingTest, TrimCallSuffixCutsLongCallsThreeAfterTheirLastDigit) {
         const char* in;
         const char* out;
     } cases[] = {{"AB1CDEFGH", "AB1CDE"}, {"K1ABC", "K1ABC"}, {"AB1CDEF", "AB1CDE"}, {"DL1AB/P", "DL1AB/P"},
-                 {"VP2E/K1ABCD", "VP2E/K1ABCD"}, {"K1AB2CD", "K1AB2CD"}, {"ABCDEFG", ""}, {"AB1C2DEFG", "AB1C2DE"}};
+                 {"VP2E/K1ABCD", "VP2E/K1ABCD"}, {"K1AB2CD", "K1AB2CD"}, {"ABCDEFG", ""}, {"AB1C2DEFG", "AB1C2DEF"}};
     for (const auto& c : cases) EXPECT_EQ(DigitalProcessing::TrimCallSuffix(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
 }
 
@@ -210,7 +210,7 @@ TEST_F(RxProcessingTest, ABackspaceTakesBackOneCharacterAndOnAnEmptyBoxPrintsNot
 }
 
 TEST_F(RxProcessingTest, BackgroundHighlightingColoursACallAtTheVeryStartAndTintsTheColour) {
-    CommonWithVemb::SaveSetting(QStringLiteral("DigitalTextHighlighting"), QStringLiteral("Background"));
+    processor.Options.highlighting = QStringLiteral("Background");
     FeedEach(QStringLiteral("K1ABC "));
     EXPECT_EQ(Colours(4, true), QStringLiteral("BBBBB."));
     EXPECT_EQ(processor.WordColor(), QColor(0xFF, 0x3E, 0x3E));
@@ -223,7 +223,7 @@ TEST_F(RxProcessingTest, BackgroundHighlightingColoursACallAtTheVeryStartAndTint
         DigitalProcessing::HighLightBackgroundWord(nullptr, QString(), c);
         EXPECT_EQ(c, t.out);
     }
-    CommonWithVemb::SaveSetting(QStringLiteral("DigitalTextHighlighting"), QStringLiteral("None"));
+    processor.Options.highlighting = QStringLiteral("None");
     FeedEach(QStringLiteral("W1AW "), 3);
     EXPECT_EQ(Colours(3), QStringLiteral("....."));
     EXPECT_EQ(host.grabbed, (QStringList{QStringLiteral("K1ABC"), QStringLiteral("W1AW")}));
@@ -239,7 +239,7 @@ TEST_F(RxProcessingTest, TheBoxStaysUnderItsLimit) {
 
 TEST_F(RxProcessingTest, GarbledTextFindsKnownCallsAndKeepsOnlyTheLatest) {
     WriteCalls(QStringLiteral("Master.DTA"), {QStringLiteral("DL1ABC"), QStringLiteral("K1ABC"), QStringLiteral("W1AW")});
-    CommonWithVemb::SaveSetting(QStringLiteral("FindCallsinGarbage"), QStringLiteral("True"));
+    processor.Options.findCallsInGarbage = true;
     FeedEach(QStringLiteral("QZK1ABCQZXW1AWQ"));
     EXPECT_EQ(host.grabbed, (QStringList{QStringLiteral("K1ABC"), QStringLiteral("W1AW")}));
     EXPECT_EQ(host.removed, QStringList{QStringLiteral("K1ABC")});
@@ -259,12 +259,12 @@ TEST_F(RxProcessingTest, GarbledTextFindsKnownCallsAndKeepsOnlyTheLatest) {
 }
 
 TEST_F(RxProcessingTest, AMissingPartialCallFileSwitchesTheGarbageSearchOff) {
-    CommonWithVemb::SaveSetting(QStringLiteral("FindCallsinGarbage"), QStringLiteral("True"));
+    processor.Options.findCallsInGarbage = true;
     FeedEach(QStringLiteral("QZK"));
     ASSERT_EQ(Platform::MsgBoxRecorder::Boxes().size(), 1u);
     EXPECT_EQ(Platform::MsgBoxRecorder::Boxes()[0].title, QStringLiteral("MASTER.DTA Error"));
     EXPECT_TRUE(Platform::MsgBoxRecorder::Texts()[0].contains(QStringLiteral("Finding calls in Garbage has been disabled!")));
-    EXPECT_EQ(CommonWithVemb::GetSetting(QStringLiteral("FindCallsinGarbage"), QStringLiteral("x")), QStringLiteral("False"));
+    EXPECT_FALSE(processor.Options.findCallsInGarbage);
 }
 
 // Byte streams of every kind: NUL, 0x80-0xFF, lone CR and LF, backspaces, "cmd:", calls.
@@ -291,11 +291,11 @@ TEST_F(RxProcessingTest, RandomByteStreamsCutAnywhereStayBoundedAndGrabOnlyCalls
         for (const auto& [i, box] : h.boxes) EXPECT_LE(box->Length(), box->MaxLength());
     };
     for (bool garbage : {false, true}) {
-        CommonWithVemb::SaveSetting(QStringLiteral("FindCallsinGarbage"), garbage ? QStringLiteral("True") : QStringLiteral("False"));
         for (int cut = 0; cut <= stream.size(); cut += garbage ? 7 : 1) {
             RxProcessingHost h;
             DigitalProcessing p;
             p.InitHostForm(&h, 1, 0);
+            p.Options.findCallsInGarbage = garbage;
             QString head = stream.left(cut);
             p.RxComData(head, 4);
             for (QChar c : stream.mid(cut)) {
@@ -309,10 +309,10 @@ TEST_F(RxProcessingTest, RandomByteStreamsCutAnywhereStayBoundedAndGrabOnlyCalls
 
     // 100 kB without a blank, with and without the garbage search.
     for (bool garbage : {false, true}) {
-        CommonWithVemb::SaveSetting(QStringLiteral("FindCallsinGarbage"), garbage ? QStringLiteral("True") : QStringLiteral("False"));
         RxProcessingHost h;
         DigitalProcessing p;
         p.InitHostForm(&h, 1, 0);
+        p.Options.findCallsInGarbage = garbage;
         QString big(100 * 1024, QLatin1Char('E'));
         for (int i = 0; i < big.size(); i += 61) big[i] = QChar(ushort(random.bounded(33, 256)));
         p.RxComData(big, 4);
