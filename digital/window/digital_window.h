@@ -76,6 +76,34 @@ public:
     void InitRTTYInterface();
     void UnloadFldigi();
 
+    // ==== received text, call detection and grab list ====
+    // The entry of received text: an engine's characters for RX box index (0-24).
+    void RxComData(QString& text, int index);
+    // A sound-card engine's received text for a channel's box.
+    void PSKTextHandler(const QString& text, int index);
+    // (end of received text, call detection and grab list)
+
+    // ==== transmit path, message buttons and transmit controls ====
+    // (end of transmit path, message buttons and transmit controls)
+
+    // ==== engines joined to the window ====
+    // (end of engines joined to the window)
+
+    // ==== engine switching, AFC/NET/REV, Align and Clear RX ====
+    // (end of engine switching, AFC/NET/REV, Align and Clear RX)
+
+    // ==== mouse and keyboard on the received text ====
+    // (end of mouse and keyboard on the received text)
+
+    // ==== WAE QTC panel ====
+    // (end of WAE QTC panel)
+
+    // ==== menus, text output and the setup dialog ====
+    // (end of menus, text output and the setup dialog)
+
+    // ==== additional RX windows ====
+    // (end of additional RX windows)
+
     // ---- controls (design names) ----
     QMenuBar* MenuBar = nullptr;
     QFrame* Figstxt = nullptr;
@@ -198,6 +226,30 @@ private:
     void SetSortOrder(int order);
     bool CurrentContestIsWAE() const;
     void PlaceChannelBoxes();
+
+    // ==== state: received text, call detection and grab list ====
+    // (end of state: received text, call detection and grab list)
+
+    // ==== state: transmit path, message buttons and transmit controls ====
+    // (end of state: transmit path, message buttons and transmit controls)
+
+    // ==== state: engines joined to the window ====
+    // (end of state: engines joined to the window)
+
+    // ==== state: engine switching, AFC/NET/REV, Align and Clear RX ====
+    // (end of state: engine switching, AFC/NET/REV, Align and Clear RX)
+
+    // ==== state: mouse and keyboard on the received text ====
+    // (end of state: mouse and keyboard on the received text)
+
+    // ==== state: WAE QTC panel ====
+    // (end of state: WAE QTC panel)
+
+    // ==== state: menus, text output and the setup dialog ====
+    // (end of state: menus, text output and the setup dialog)
+
+    // ==== state: additional RX windows ====
+    // (end of state: additional RX windows)
 
     const DigitalTwin& m_twin;
     bool m_isLoading = false;
