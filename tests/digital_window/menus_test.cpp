@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -118,14 +119,22 @@ TEST_F(DigitalMenusTest, ARttyWindowRestartsTheOtherWindowFirstAndClosingTheDial
     Start();
     DigitalWindow* one = Open(1);
     TestSupport::OnModalDialog<DigitalInterfaceSetup>([](DigitalInterfaceSetup* d) {
+        d->CheckFor("RXWindowaddtoGrab")->click();  // written at once
         d->BoxFor("DigitalSFCFrequency1")->setText("-85");
-        d->close();
+        d->close();  // the title bar's close
     });
     one->mnusettings->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(DigitalWindows::Loaded(1), one) << "a closed dialog restarts nothing";
-    EXPECT_FALSE(Platform::IniFile(DataFile("Tovo Logger.ini")).HasKey("Configurer", "DigitalSFCFrequency1"));
     EXPECT_FALSE(gDigitalSetupCancelled);
+    auto crudini = [&](const char* key) {
+        QProcess p;
+        p.start("crudini", {"--get", DataFile("Tovo Logger.ini"), "Configurer", key});
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()).trimmed() : QStringLiteral("<none>");
+    };
+    EXPECT_EQ(crudini("RXWindowaddtoGrab"), "False");
+    EXPECT_EQ(crudini("DigitalSFCFrequency1"), "<none>");
 }
 
 TEST_F(DigitalMenusTest, ARightClickOnAnRttyWindowOpensTheMessageButtonsWithItsSet) {
