@@ -426,8 +426,8 @@ void DigitalWindow::mnusoundmixer_Click(int index) {
             MsgBox(QStringLiteral("Unable to use this feature with Vista.\rPlease use Vista's built-in Mixer controls."));
             return;
         }
-        // The desktop's own mixer program of the old system does not exist here; the request
-        // is traced so that the operator's choice is not lost without a word.
+        // The mixer program this command names is a Windows program that does not exist
+        // here; the request is traced so that the operator's choice is not lost without a word.
         const QString command = (index == 0 ? QStringLiteral("sndvol32.exe /r /D ") : QStringLiteral("sndvol32.exe /D ")) +
                                 QString::number(MixerDeviceNumber(index));
         TovoLoggerCommon::TraceLine(m_twin.formName + QStringLiteral(" mixer not available: ") + command,
