@@ -4,10 +4,14 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLocale>
+#include <QPointer>
+#include <QSignalBlocker>
 #include <QStringList>
 
 #include "audio-control/audio_device.h"
 #include "core/globals.h"
+#include "core/mode.h"
 #include "core/settings_store.h"
 #include "core/station_services.h"
 #include "core/status_trace.h"
@@ -66,6 +70,7 @@ PskEngineWindow::PskEngineWindow(int instance, MmvariHost& host, QWidget* parent
     connect(&m_updateFreq, &QTimer::timeout, this, [this] {
         // The hidden tone lists mirror the modem's tones.
         if (m_available) CBRX().setCurrentText(QString::number(Modem().RxCarrier(0)));
+        UpdateFreq_Tick();
     });
     m_updateFreq.start();
     m_timer1.setInterval(kMmvariTimer1Ms);
@@ -114,12 +119,15 @@ void PskEngineWindow::BuildControls() {
         m_speed[ch]->setObjectName(QStringLiteral("Speed%1").arg(ch));
         m_afreq[ch] = new QLabel(this);
         m_afreq[ch]->setObjectName(QStringLiteral("AFreq%1").arg(ch));
+        m_gain[ch] = new QLabel(this);
+        m_gain[ch]->setObjectName(QStringLiteral("Gain%1").arg(ch));
         m_levels[ch] = new XMMVLvl(this);
         m_levels[ch]->setObjectName(QStringLiteral("XMMVLvl%1").arg(ch));
     }
     bar->addWidget(m_modeSelect[0]);
     bar->addWidget(m_speed[0]);
     bar->addWidget(m_afreq[0]);
+    bar->addWidget(m_gain[0]);
     m_txFreq = new QLabel(m_topFrame);
     m_txFreq->setObjectName(QStringLiteral("TXFreq"));
     bar->addWidget(m_txFreq);
@@ -138,6 +146,7 @@ void PskEngineWindow::BuildControls() {
         m_modeSelect[ch]->setParent(r);
         m_speed[ch]->setParent(r);
         m_afreq[ch]->setParent(r);
+        m_gain[ch]->setParent(r);
         m_levels[ch]->setParent(r);
         m_btnAFC[ch] = new XMMVBtn(QStringLiteral("AFC"), r);
         m_btnAFC[ch]->setObjectName(QStringLiteral("BtnAFC%1").arg(ch));
@@ -146,7 +155,7 @@ void PskEngineWindow::BuildControls() {
         m_channelViews[ch]->setObjectName(QStringLiteral("XMMVView%1").arg(ch));
         auto* swap = new XMMVBtn(QStringLiteral("Swap"), r);
         swap->setObjectName(QStringLiteral("Swap%1").arg(firstSwap + row));
-        for (QWidget* w : std::initializer_list<QWidget*>{m_modeSelect[ch], m_speed[ch], m_afreq[ch], m_levels[ch],
+        for (QWidget* w : std::initializer_list<QWidget*>{m_modeSelect[ch], m_speed[ch], m_afreq[ch], m_gain[ch], m_levels[ch],
                                                           m_btnAFC[ch], m_channelViews[ch], swap})
             line->addWidget(w);
         m_rows[row] = r;
@@ -171,6 +180,15 @@ void PskEngineWindow::BuildControls() {
     connect(m_btnNET, &XMMVBtn::LButtonClick, this, &PskEngineWindow::BtnNET_OnLButtonClick);
     for (int ch = 0; ch < kChannels; ++ch)
         connect(m_btnAFC[ch], &XMMVBtn::PushedToggled, this, [this, ch] { BtnAFC_PushedToggled(ch); });
+    connect(m_alignBtn, &XMMVBtn::LButtonClick, this, &PskEngineWindow::Alignbtn_OnLButtonClick);
+    for (int ch = 0; ch < kChannels; ++ch) {
+        connect(m_modeSelect[ch], &QComboBox::activated, this, [this, ch] { ModeSelect_Click(ch); });
+        connect(m_speed[ch], &QComboBox::activated, this, [this, ch] { Speed_Click(ch); });
+    }
+    connect(m_cbRX, &QComboBox::textActivated, this, [this](const QString& text) {
+        Modem().SetRxCarrier(0, MmvariDeviceNumber(text));
+        m_host.RefocusEntryWindow();
+    });
 }
 
 // ================================================================ load and unload
@@ -197,6 +215,10 @@ void PskEngineWindow::ConnectModem() {
     connect(m, &MmvariModem::TxToneMoved, this, &PskEngineWindow::MMVARI_TxToneMoved);
     connect(m, &MmvariModem::NetChanged, this, &PskEngineWindow::MMVARI_NetChanged);
     connect(m, &MmvariModem::TextReceived, this, &PskEngineWindow::MMVARI_TextReceived);
+    connect(m, &MmvariModem::PeriodicUpdate, this, &PskEngineWindow::MMVARI_PeriodicUpdate);
+    connect(m, &MmvariModem::SpeedChanged, this, &PskEngineWindow::MMVARI_SpeedChanged);
+    connect(m, &MmvariModem::RxToneMoved, this, &PskEngineWindow::MMVARI_RxToneMoved);
+    connect(m, &MmvariModem::ModeChanged, this, &PskEngineWindow::MMVARI_ModeChanged);
 }
 
 void PskEngineWindow::Load() {
@@ -380,8 +402,13 @@ void PskEngineWindow::Initialize() {
     for (int ch = 0; ch < count; ++ch) {
         const int mode = qMax(0, MmvariNumber(ChannelKey("PSKMODE", ch, 1, 21), 4));
         const int speed = qMax(0, MmvariNumber(ChannelKey("PSKSpeed", ch, 1, 21), 0));
+        // Choosing the mode runs its change (speed list, the modem's mode), then the stored speed.
         ModeSelect(ch).setCurrentIndex(mode < ModeSelect(ch).count() ? mode : -1);
-        if (speed < Speed(ch).count()) Speed(ch).setCurrentIndex(speed);
+        ModeSelect_Click(ch);
+        if (speed < Speed(ch).count()) {
+            Speed(ch).setCurrentIndex(speed);
+            Speed_Click(ch);
+        }
         if (ch > 0) ReceiveFreq[ch] = MmvariTone(ChannelKey("PSKRXFreq", ch, 0, 20), kMmvariChannelDefaultTone[ch]);
     }
     for (int row = 0; row < kChannels - 1; ++row) {
@@ -858,4 +885,324 @@ void PskEngineWindow::MMVARI_TextReceived(int channel, const QString& text) {
     }
     if (channel <= 0 || !UseMultiRX) m_host.PSKTextHandler(text, channel + 5);
     else toBrowser();
+}
+
+// ================================================================ modes, tuning and align
+
+namespace {
+
+// A speed entry as a number, whichever decimal mark it was written with.
+double MmvariSpeedValue(const QString& text) {
+    QString t = text.trimmed();
+    t.replace(QLocale().decimalPoint(), QStringLiteral("."));
+    return VB::Val(t);
+}
+
+bool MmvariSpeedIs(const QString& text, double speed) { return qAbs(MmvariSpeedValue(text) - speed) < 1e-6; }
+
+// The engine's mode names the window knows, in the engine's order (its indexes 0-10).
+const QStringList& MmvariKnownModeNames() {
+    static const QStringList names = {QStringLiteral("GMSK"),   QStringLiteral("FSK"),    QStringLiteral("FSK-W"),
+                                      QStringLiteral("BPSK"),   QStringLiteral("bpsk"),   QStringLiteral("rtty-L"),
+                                      QStringLiteral("rtty-U"), QStringLiteral("mfsk-L"), QStringLiteral("mfsk-U"),
+                                      QStringLiteral("qpsk-L"), QStringLiteral("qpsk-U")};
+    return names;
+}
+
+constexpr int kMmvariIcomModeWaitMs = 2000;
+
+}  // namespace
+
+QStringList PskEngineWindow::SpeedList(const QString& modeName, bool* known) {
+    const auto texts = [](std::initializer_list<double> speeds) {
+        QStringList list;
+        for (double s : speeds) list << QLocale().toString(s, 'g', 10);
+        return list;
+    };
+    if (known) *known = true;
+    if (modeName == QLatin1String("rtty-L") || modeName == QLatin1String("rtty-U"))
+        return texts({45.45, 50, 56, 75, 100, 110, 150, 200});
+    if (modeName == QLatin1String("mfsk-L") || modeName == QLatin1String("mfsk-U")) return texts({15.625, 31.25});
+    if (MmvariKnownModeNames().contains(modeName)) return texts({31.25, 62.5, 125, 250});
+    if (known) *known = false;
+    return {};
+}
+
+void PskEngineWindow::FillSpeedList(int ch) {
+    bool known = false;
+    const QStringList list = SpeedList(ModeSelect(ch).currentText(), &known);
+    if (!known) return;
+    QSignalBlocker block(&Speed(ch));
+    Speed(ch).clear();
+    Speed(ch).addItems(list);
+}
+
+void PskEngineWindow::ModeSelect_Click(int ch) {
+    if (ch < 0 || ch >= kChannels) return;
+    const QString name = ModeSelect(ch).currentText();
+    if (MmvariKnownModeNames().contains(name)) {
+        Modem().SetChannelMode(ch, name);
+        FillSpeedList(ch);
+    }
+    if (Speed(ch).count() > 0) {
+        Speed(ch).setCurrentIndex(0);
+        Speed_Click(ch);
+    }
+    if (m_instance == 2 && ch == 0) SaveSetting(QStringLiteral("PSKMODE21"), ModeSelect(0).currentIndex());
+    if (!IsLoading && UseMultiRX) {
+        HoldRX = true;
+        const QString mode = Modem().ChannelMode(0);
+        for (int i = 1; i <= TotalMultiRxChannels; ++i) Modem().SetChannelMode(i, mode);
+        HoldRX = false;
+        LayoutControls();
+    }
+}
+
+void PskEngineWindow::Speed_Click(int ch) {
+    if (ch < 0 || ch >= kChannels) return;
+    Modem().SetSpeed(ch, MmvariSpeedValue(Speed(ch).currentText()));
+    if (!IsLoading && UseMultiRX) {
+        HoldRX = true;
+        const double speed = MmvariSpeedValue(Speed(0).currentText());
+        for (int i = 1; i <= TotalMultiRxChannels; ++i) Modem().SetSpeed(i, speed);
+        HoldRX = false;
+        LayoutControls();
+    }
+}
+
+int PskEngineWindow::ModeCodeForModeIndex(int modeIndex, const QString& speedText) {
+    switch (modeIndex) {
+        case 0: return 11;
+        case 1:
+        case 2: return 10;
+        case 3:
+        case 4:
+            if (MmvariSpeedIs(speedText, 62.5)) return 3;
+            if (MmvariSpeedIs(speedText, 125)) return 4;
+            if (MmvariSpeedIs(speedText, 250)) return 5;
+            return 2;
+        case 5:
+        case 6: return 1;
+        case 7:
+        case 8: return 22;
+        case 9:
+        case 10:
+            if (MmvariSpeedIs(speedText, 62.5)) return 7;
+            if (MmvariSpeedIs(speedText, 125)) return 8;
+            if (MmvariSpeedIs(speedText, 250)) return 9;
+            return 6;
+        default: return 0;
+    }
+}
+
+int PskEngineWindow::ModeCodeForSpeed(const QString& modeText, const QString& speedText, int current) {
+    if (modeText == QLatin1String("BPSK") || modeText == QLatin1String("bpsk")) {
+        if (MmvariSpeedIs(speedText, 125)) return 4;
+        if (MmvariSpeedIs(speedText, 62.5)) return 3;
+        if (MmvariSpeedIs(speedText, 31.25)) return 2;
+        if (MmvariSpeedIs(speedText, 250)) return 5;
+        return current;
+    }
+    // The engine names its QPSK modes in lower case.
+    if (modeText.compare(QLatin1String("qpsk-L"), Qt::CaseInsensitive) == 0 ||
+        modeText.compare(QLatin1String("qpsk-U"), Qt::CaseInsensitive) == 0) {
+        if (MmvariSpeedIs(speedText, 125)) return 8;
+        if (MmvariSpeedIs(speedText, 62.5)) return 7;
+        if (MmvariSpeedIs(speedText, 31.25)) return 6;
+        if (MmvariSpeedIs(speedText, 250)) return 9;
+    }
+    return current;
+}
+
+int PskEngineWindow::RadioModeGroup(const QString& radioMode) {
+    static const QStringList upper = {QStringLiteral("USB"), QStringLiteral("RTTY-R"), QStringLiteral("PSK"),
+                                      QStringLiteral("AFSK-R"), QStringLiteral("CW-R")};
+    static const QStringList lower = {QStringLiteral("LSB"), QStringLiteral("RTTY"), QStringLiteral("PSK-R"),
+                                      QStringLiteral("AFSK"), QStringLiteral("CW")};
+    if (upper.contains(radioMode)) return 1;
+    if (lower.contains(radioMode)) return -1;
+    return 0;
+}
+
+void PskEngineWindow::SetRadioModeForDigital() {
+    RadioInterface* radio = m_host.WindowRadio();
+    if (!radio || !gMode) return;
+    QPointer<PskEngineWindow> self(this);
+    const auto setMode = [self] {
+        if (!self) return;
+        RadioInterface* r = self->m_host.WindowRadio();
+        if (r && gMode) r->SetMode(gMode->RadioMode(r->RadioNr(), -1), false, true);
+    };
+    // An Icom needs the mode change in the engine to settle before its own mode command.
+    if (radio->IsIcom()) QTimer::singleShot(kMmvariIcomModeWaitMs, this, setMode);
+    else setMode();
+}
+
+void PskEngineWindow::MMVARI_ModeChanged(int channel, int modeIndex, const QString& name) {
+    Q_UNUSED(name);
+    if (channel != 0 || channel >= ChannelCountForSetUp()) return;
+    const int code = ModeCodeForModeIndex(modeIndex, Speed(0).currentText());
+    if (code == 0) return;
+    m_host.SetDigitalModeCode(code);
+    const QString keying = m_host.KeyingType();
+    if (code == 1) {
+        m_host.LoadButtonSet(QStringLiteral("SoundcardPSK"));
+        IsShiftMenuShown = true;
+        IsDemodulatorMenuShown = true;
+        if (keying == QLatin1String("FSK")) {
+            IsSpeed0Enabled = FSKPortType != QLatin1String("EXTFSK");
+            Speed(0).setEnabled(IsSpeed0Enabled);
+            SetFSKSettings();
+        }
+    } else {
+        m_host.LoadButtonSet(QStringLiteral("SoundcardPSK"));
+        IsShiftMenuShown = modeIndex == 0;
+        IsDemodulatorMenuShown = false;
+        IsSpeed0Enabled = true;
+        Speed(0).setEnabled(true);
+        SetFSKSettings();
+    }
+    SaveSetting(Key("DigitalMode", "DigitalMode2"), code);
+    SetRadioModeForDigital();
+}
+
+void PskEngineWindow::MMVARI_SpeedChanged(int channel) {
+    if (channel < 0 || channel > m_host.PSKChannelCount() || channel >= kChannels) return;
+    const int current = m_host.DigitalModeCode();
+    const int code = ModeCodeForSpeed(ModeSelect(channel).currentText(), Speed(channel).currentText(), current);
+    if (code != current) m_host.SetDigitalModeCode(code);
+}
+
+void PskEngineWindow::MMVARI_RxToneMoved(int channel, int hz) {
+    if (HoldRX || IsRetuningChannel) return;
+    if (channel == 0) {
+        CBRX().setCurrentText(QString::number(hz));
+        return;
+    }
+    if (channel < 0 || channel >= kChannels || UseMultiRX) return;
+    m_afreq[channel]->setText(QString::number(hz));
+    m_gain[channel]->setText(Modem().Property(87, channel).toString() + QStringLiteral(" dB"));
+}
+
+bool PskEngineWindow::IsAutoOffsetOn() const {
+    if (m_instance == 2 && !gTwoWindow) return false;
+    return m_host.IsAutoTRXUpdate();
+}
+
+bool PskEngineWindow::IsShiftTermUsed() const { return m_instance == 1 && IsRTTY(); }
+
+void PskEngineWindow::UpdateDigiOffset(RadioInterface& radio, int rx, int shift) {
+    const int group = RadioModeGroup(radio.Mode());
+    const bool rtty = IsShiftTermUsed();
+    if (group > 0) radio.SetDigiOffset(rtty ? (rx + shift / 2.0) / 1000.0 : rx / 1000.0);
+    else if (group < 0) radio.SetDigiOffset(rtty ? -((rx - shift / 2.0) / 1000.0) : -(rx / 1000.0));
+}
+
+void PskEngineWindow::MMVARI_PeriodicUpdate(int a, int b) {
+    MmvariModem& modem = Modem();
+    const int shown = ChannelCountForSetUp();
+    View().Draw(EngineHandle);
+    for (int ch = 0; ch < shown; ++ch) {
+        Level(ch).DrawLevel(EngineHandle, ch);
+        if (ch > 0) m_channelViews[ch]->DrawSubChannel(EngineHandle, ch);
+        m_afreq[ch]->setText(QString::number(modem.RxCarrier(ch)));
+        m_gain[ch]->setText(modem.Property(87, ch).toString() + QStringLiteral(" dB"));
+    }
+    const int rx = modem.RxCarrier(0);
+    if (BtnNET().Pushed()) modem.SetTxCarrier(rx);
+    m_txFreq->setText(modem.Property(2).toString());
+    RadioInterface* radio = m_host.WindowRadio();
+    if (radio) radio->UpdateNoRadioFrequency();
+
+    const int shift = modem.Property(95, 0).toInt();
+    const bool autoOffset = IsAutoOffsetOn();
+    if (radio) {
+        if (!autoOffset) {
+            if (radio->DigiOffset() > 0) radio->SetDigiOffset(0);
+        } else {
+            UpdateDigiOffset(*radio, rx, shift);
+        }
+    }
+
+    double f = 0;
+    if (radio) {
+        const double F = (m_instance == 2 && !gTwoWindow) ? radio->RadioFrequency() : radio->Frequency();
+        const int group = RadioModeGroup(radio->Mode());
+        const bool rtty = IsShiftTermUsed();
+        if (autoOffset || DisplayCaptionFreq == QLatin1String("Radio")) f = F;
+        else if (F > 0) {
+            if (group > 0) f = rtty ? F + (rx - shift / 2.0) / 1000.0 : F + rx / 1000.0;
+            else if (group < 0) f = rtty ? F - (rx - shift / 2.0) / 1000.0 : F - rx / 1000.0;
+            else f = F;
+        }
+    }
+    CaptionFrequency = f;
+    m_host.SetCaptionFrequency(f);
+    QString text = VB::FormatFixed(f, 2);
+    // "#####.00" writes no digit before the mark for a value below 1.
+    if (text.startsWith(QLatin1String("0."))) text.remove(0, 1);
+    setWindowTitle(QStringLiteral("Mode = ") + modem.ChannelMode(0) + (m_instance == 1 ? QStringLiteral(" DI1 ")
+                                                                                        : QStringLiteral(" DI2 ")) +
+                   text + (IsRTTY() ? QStringLiteral(" Mark Frequency") : QStringLiteral(" Center Frequency")));
+    if (m_instance == 2) m_alignBtn->SetEnabled(gTwoWindow);
+    if (a != 0) modem.Invoke(68, {0, b, a});
+}
+
+qint64 PskEngineWindow::DialFrequencyHz(double kHz) {
+    QString text = VB::CStr(QVariant(kHz));
+    const bool high = kHz > 9000;
+    switch (text.size()) {
+        case 4:
+        case 5: text += QStringLiteral("000"); break;
+        case 6: text += high ? QStringLiteral("000") : QStringLiteral("00"); break;
+        case 7: text += high ? QStringLiteral("00") : QStringLiteral("0"); break;
+        case 8: if (high) text += QStringLiteral("0"); break;
+        case 9: break;
+        default: return 0;
+    }
+    text.remove(QLatin1Char('.'));
+    bool ok = false;
+    const qint64 hz = text.toLongLong(&ok);
+    return ok ? hz : 0;
+}
+
+void PskEngineWindow::UpdateFreq_Tick() {
+    RadioInterface* radio = m_host.WindowRadio();
+    if (!radio) return;
+    DialFreqHz = DialFrequencyHz(radio->RadioFrequency());
+    View().SetProperty(1, DialFreqHz);
+    View().SetProperty(2, RadioModeGroup(radio->Mode()) < 0);
+}
+
+void PskEngineWindow::Alignbtn_OnLButtonClick() {
+    // The retune is no spot of the operator's own: self-spotting is off meanwhile and gets
+    // back the value it had.
+    const bool selfSpot = m_host.IsSelfSpotOnTune();
+    m_host.SetSelfSpotOnTune(false);
+    MmvariModem& modem = Modem();
+    const int rx = modem.RxCarrier(0);
+    Alignfreq = IsRTTY() ? MmvariNumber(QStringLiteral("DigitalMMVARIAlignFreqRTTY"), m_instance == 1 ? 2210 : 1500)
+                         : MmvariNumber(QStringLiteral("DigitalMMVARIAlignFreqOther"), 1500);
+    RadioInterface* radio = m_host.WindowRadio();
+    const int group = radio ? RadioModeGroup(radio->Mode()) : 0;
+    if (group != 0) {
+        const double startF = radio->Frequency();
+        const int d = rx - Alignfreq;
+        modem.SetRxCarrier(0, Alignfreq);
+        modem.SetTxCarrier(Alignfreq);
+        double target = 0;
+        if (IsAutoOffsetOn()) {
+            UpdateDigiOffset(*radio, Alignfreq, modem.Property(95, 0).toInt());
+            target = radio->Frequency();
+        } else {
+            target = group > 0 ? startF + d / 1000.0 : startF - d / 1000.0;
+        }
+        m_host.SetSpotLocalFrequency(target);
+        radio->SetFrequency(target, true, false, false, true);
+        const int count = m_host.PSKChannelCount();
+        if (count >= 2 && count <= 4)
+            for (int ch = 1; ch < count; ++ch) modem.SetRxCarrier(ch, modem.RxCarrier(ch) - d);
+    }
+    m_alignBtn->SetPushed(false);
+    m_host.SetSelfSpotOnTune(selfSpot);
 }

@@ -81,6 +81,20 @@ public:
     virtual void EndStepN() = 0;
     virtual bool IsDuelingHandOverDue() = 0;
     virtual void EndStepD() = 0;
+
+    // ---- modes, tuning and align ----
+    // DigitalInterface.LoadMacros(name) and the window's set name (gMacroSetName1/2) = name.
+    virtual void LoadButtonSet(const QString& name) = 0;
+    // The digital window's auto-offset option (gAutoTRXUpdate1 / gAutoTRXUpdate2).
+    virtual bool IsAutoTRXUpdate() const = 0;
+    // The digital window's caption frequency in kHz (gCaptionFrequency1 / gCaptionFrequency2).
+    virtual void SetCaptionFrequency(double kHz) = 0;
+    // The entry window's self-spotting option (gSelfSpotOnTune).
+    virtual bool IsSelfSpotOnTune() const = 0;
+    virtual void SetSelfSpotOnTune(bool on) = 0;
+    // The spot-local frequency of the entry window the window serves (window 2 in two-window
+    // mode: radio 2's), kHz.
+    virtual void SetSpotLocalFrequency(double kHz) = 0;
 };
 
 class PskEngineWindow : public QWidget {
@@ -131,6 +145,34 @@ public:
     void MMVARI_TxToneMoved(int hz);            // 18
     void MMVARI_NetChanged(int state);          // 20
     void MMVARI_TextReceived(int channel, const QString& text);  // 22
+    void MMVARI_PeriodicUpdate(int a, int b);   // 10
+    void MMVARI_SpeedChanged(int channel);      // 15
+    void MMVARI_RxToneMoved(int channel, int hz);  // 19
+    void MMVARI_ModeChanged(int channel, int modeIndex, const QString& name);  // 21
+
+    // ---- modes, tuning and align ----
+    void ModeSelect_Click(int ch);
+    void Speed_Click(int ch);
+    void FillSpeedList(int ch);
+    void Alignbtn_OnLButtonClick();
+    // One tick of the UpdateFreq timer.
+    void UpdateFreq_Tick();
+    // The speed entries of an engine mode name; known False (list empty) for a name the
+    // window does not recognise.
+    static QStringList SpeedList(const QString& modeName, bool* known = nullptr);
+    // The digital-mode code event 21 gives for the engine's mode index and the text of
+    // Speed(0); 0 for an index outside 0-10.
+    static int ModeCodeForModeIndex(int modeIndex, const QString& speedText);
+    // The code event 15 gives for a channel's mode and speed texts; current when they say none.
+    static int ModeCodeForSpeed(const QString& modeText, const QString& speedText, int current);
+    // 1 for the upper radio-mode group, -1 for the lower, 0 for neither.
+    static int RadioModeGroup(const QString& radioMode);
+    // The dial frequency text rule of UpdateFreq: kHz as text to whole Hz (0 when the text has
+    // a length the rule does not know).
+    static qint64 DialFrequencyHz(double kHz);
+    qint64 DialFreqHz = 0;
+    double CaptionFrequency = 0;
+    XMMVBtn& Alignbtn() const { return *m_alignBtn; }
 
     // ---- the window's controls and state ----
     XMMVView& View() const { return *m_view; }
@@ -143,6 +185,9 @@ public:
     QComboBox& Speed(int ch) const { return *m_speed[ch]; }
     QComboBox& CBTX() const { return *m_cbTX; }
     QComboBox& CBRX() const { return *m_cbRX; }
+    QLabel& AFreq(int ch) const { return *m_afreq[ch]; }
+    QLabel& Gain(int ch) const { return *m_gain[ch]; }
+    QLabel& TXFreq() const { return *m_txFreq; }
     bool IsChannelRowShown(int row) const { return m_rowShown[row]; }
     QTimer& Timer1() { return m_timer1; }
     QTimer& Timer2() { return m_timer2; }
@@ -150,6 +195,7 @@ public:
 
     bool holdTX = false;
     bool HoldRX = false;
+    bool IsRetuningChannel = false;
     bool IsLoading = false;
     bool IsAborted = false;
     bool IsBPFOn = false;
@@ -217,6 +263,12 @@ private:
     QString Key(const char* one, const char* two) const;
     QString ChannelKey(const char* stem, int ch, int firstOne, int firstTwo) const;
     void LayoutControls();
+    bool IsAutoOffsetOn() const;
+    bool IsShiftTermUsed() const;
+    // The window radio's digital offset from the tone rx, as event 10 sets it.
+    void UpdateDigiOffset(RadioInterface& radio, int rx, int shift);
+    void SetRadioModeForDigital();
+    bool IsRTTY() const { return m_host.DigitalModeCode() == 1; }
 
     int m_instance;
     MmvariHost& m_host;
@@ -238,6 +290,7 @@ private:
     std::array<QComboBox*, kChannels> m_modeSelect{};
     std::array<QComboBox*, kChannels> m_speed{};
     std::array<QLabel*, kChannels> m_afreq{};
+    std::array<QLabel*, kChannels> m_gain{};
     QLabel* m_txFreq = nullptr;
     QComboBox* m_cbRX = nullptr;
     QComboBox* m_cbTX = nullptr;

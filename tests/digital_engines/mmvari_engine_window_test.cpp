@@ -98,6 +98,19 @@ public:
     void EndStepN() override { log << QStringLiteral("N"); }
     bool IsDuelingHandOverDue() override { return duelingDue; }
     void EndStepD() override { log << QStringLiteral("D"); }
+    void LoadButtonSet(const QString& name) override { log << QStringLiteral("buttons ") + name; }
+    bool autoOffset = false;
+    bool IsAutoTRXUpdate() const override { return autoOffset; }
+    double captionFrequency = -1;
+    void SetCaptionFrequency(double kHz) override { captionFrequency = kHz; }
+    bool selfSpot = false;
+    QList<bool> selfSpotWrites;
+    bool IsSelfSpotOnTune() const override { return selfSpot; }
+    void SetSelfSpotOnTune(bool on) override {
+        selfSpot = on;
+        selfSpotWrites << on;
+    }
+    void SetSpotLocalFrequency(double kHz) override { log << QStringLiteral("spotLocal %1").arg(kHz, 0, 'f', 3); }
 };
 
 struct MmvariStationView : StationView {
