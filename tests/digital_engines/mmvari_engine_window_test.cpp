@@ -37,6 +37,18 @@ class MmvariLoggingRadio : public RadioInterface {
 public:
     MmvariLoggingRadio(int nr, QStringList& log) : RadioInterface(nr), m_log(log) {}
     void SetXmit(bool transmitting) override { m_log << QStringLiteral("radio%1.SetXmit %2").arg(RadioNr()).arg(transmitting); }
+    // The receive frequency as the test sets it, and the retunes asked of the radio.
+    double frequency = 0;
+    double Frequency() const override { return frequency; }
+    void SetFrequency(double kHz, bool makeActive, bool leaveSplit, bool switchToVfoB, bool removeQueued) override {
+        m_log << QStringLiteral("radio%1.SetFrequency %2 %3%4%5%6")
+                     .arg(RadioNr())
+                     .arg(kHz, 0, 'f', 3)
+                     .arg(makeActive)
+                     .arg(leaveSplit)
+                     .arg(switchToVfoB)
+                     .arg(removeQueued);
+    }
 
 private:
     QStringList& m_log;
@@ -637,3 +649,208 @@ TEST_F(MmvariWindowTest, KeysGoToTheEntryWindowAndUnloadSavesTheWindow) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- modes, tuning and align
+
+TEST(MmvariModes, TheEnginesModeIndexAndSpeedGiveTheDigitalModeCode) {
+    struct Case {
+        int index;
+        const char* speed;
+        int code;
+    };
+    const Case cases[] = {{0, "31.25", 11}, {1, "31.25", 10}, {2, "250", 10},  {3, "31.25", 2},  {4, "62.5", 3},
+                          {3, "125", 4},    {4, "250", 5},    {5, "45.45", 1}, {6, "200", 1},    {7, "15.625", 22},
+                          {8, "31.25", 22}, {9, "31.25", 6},  {10, "62.5", 7}, {9, "125", 8},    {10, "250", 9},
+                          {11, "31.25", 0}, {-1, "31.25", 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(PskEngineWindow::ModeCodeForModeIndex(c.index, QLatin1String(c.speed)), c.code)
+            << "index " << c.index << " speed " << c.speed;
+
+    // Event 15 on a speed change; the engine names QPSK in lower case.
+    struct SpeedCase {
+        const char* mode;
+        const char* speed;
+        int code;
+    };
+    const SpeedCase speeds[] = {{"BPSK", "125", 4},    {"bpsk", "62.5", 3},  {"BPSK", "31.25", 2}, {"qpsk-L", "125", 8},
+                                {"qpsk-U", "62.5", 7}, {"QPSK-L", "31.25", 6}, {"qpsk-U", "250", 9}, {"rtty-U", "45.45", 99},
+                                {"GMSK", "125", 99}};
+    for (const SpeedCase& c : speeds)
+        EXPECT_EQ(PskEngineWindow::ModeCodeForSpeed(QLatin1String(c.mode), QLatin1String(c.speed), 99), c.code)
+            << c.mode << " " << c.speed;
+}
+
+TEST(MmvariModes, EachModeNameHasItsSpeedListAndAnUnknownNameNone) {
+    const QStringList psk = {"31.25", "62.5", "125", "250"};
+    const QStringList rtty = {"45.45", "50", "56", "75", "100", "110", "150", "200"};
+    const QStringList mfsk = {"15.625", "31.25"};
+    const QList<QPair<QString, QStringList>> cases = {
+        {"GMSK", psk},  {"FSK", psk},   {"FSK-W", psk},  {"BPSK", psk},   {"bpsk", psk},   {"qpsk-L", psk},
+        {"qpsk-U", psk}, {"rtty-L", rtty}, {"rtty-U", rtty}, {"mfsk-L", mfsk}, {"mfsk-U", mfsk}};
+    QLocale::setDefault(QLocale::c());
+    for (const auto& [name, list] : cases) EXPECT_EQ(PskEngineWindow::SpeedList(name), list) << name.toStdString();
+    bool known = true;
+    EXPECT_TRUE(PskEngineWindow::SpeedList(QStringLiteral("Olivia"), &known).isEmpty());
+    EXPECT_FALSE(known);
+    // The fractions are written with the locale's decimal mark.
+    QLocale::setDefault(QLocale(QLocale::German));
+    EXPECT_EQ(PskEngineWindow::SpeedList(QStringLiteral("rtty-U")).first(), QStringLiteral("45,45"));
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST(MmvariModes, TheDialFrequencyTextBecomesWholeHz) {
+    const QList<QPair<double, qint64>> cases = {{14070.25, 14070250}, {7035.125, 7035125}, {14070, 14070000},
+                                                {3500, 3500000},      {7035.1, 7035100},   {14070.2, 14070200},
+                                                {0, 0}};
+    for (const auto& [kHz, hz] : cases) EXPECT_EQ(PskEngineWindow::DialFrequencyHz(kHz), hz) << kHz;
+    const QList<QPair<QString, int>> groups = {{"USB", 1},   {"RTTY-R", 1}, {"PSK", 1},  {"AFSK-R", 1}, {"CW-R", 1},
+                                               {"LSB", -1},  {"RTTY", -1},  {"PSK-R", -1}, {"AFSK", -1}, {"CW", -1},
+                                               {"FM", 0},    {"AM", 0}};
+    for (const auto& [mode, group] : groups) EXPECT_EQ(PskEngineWindow::RadioModeGroup(mode), group) << mode.toStdString();
+}
+
+TEST_F(MmvariWindowTest, ChoosingAModeWritesItWithItsSpeedListAndEvent21SetsTheCodeAndButtons) {
+    QLocale::setDefault(QLocale::c());
+    FakeMmvari& modem = Loaded(1);
+    // rtty-U with AFSK keying: code 1, the SHIFT menu, and NET left alone.
+    window->ModeSelect(0).setCurrentIndex(6);
+    window->ModeSelect_Click(0);
+    EXPECT_EQ(modem.Written(81, 0).toString(), QStringLiteral("rtty-U"));
+    EXPECT_EQ(window->Speed(0).count(), 8);
+    EXPECT_EQ(modem.Written(82, 0).toDouble(), 45.45);
+    modem.ClearCalls();
+    emit modem.ModeChanged(0, 6, QStringLiteral("rtty-U"));
+    EXPECT_EQ(host.modeCode, 1);
+    EXPECT_TRUE(host.log.contains(QStringLiteral("buttons SoundcardPSK")));
+    EXPECT_TRUE(window->IsShiftMenuShown);
+    EXPECT_TRUE(window->IsDemodulatorMenuShown);
+    EXPECT_TRUE(modem.CallsOf(QStringLiteral("p8=")).isEmpty()) << modem.calls.join(' ').toStdString();
+    EXPECT_EQ(GetSetting(QStringLiteral("DigitalMode"), 0), QStringLiteral("1"));
+
+    // BPSK at 125: code 4, menus hidden; then the speed event follows a speed change.
+    window->ModeSelect(0).setCurrentIndex(3);
+    window->ModeSelect_Click(0);
+    window->Speed(0).setCurrentIndex(2);
+    window->Speed_Click(0);
+    EXPECT_EQ(modem.Written(82, 0).toDouble(), 125.0);
+    emit modem.ModeChanged(0, 3, QStringLiteral("BPSK"));
+    EXPECT_EQ(host.modeCode, 4);
+    EXPECT_FALSE(window->IsShiftMenuShown);
+    EXPECT_FALSE(window->IsDemodulatorMenuShown);
+    window->Speed(0).setCurrentIndex(1);
+    emit modem.SpeedChanged(0);
+    EXPECT_EQ(host.modeCode, 3);
+    // GMSK shows SHIFT; a mode event for another channel changes nothing.
+    emit modem.ModeChanged(0, 0, QStringLiteral("GMSK"));
+    EXPECT_EQ(host.modeCode, 11);
+    EXPECT_TRUE(window->IsShiftMenuShown);
+    emit modem.ModeChanged(1, 5, QStringLiteral("rtty-L"));
+    EXPECT_EQ(host.modeCode, 11);
+}
+
+TEST_F(MmvariWindowTest, RttyWithFskKeyingOnAnExternalPortDisablesTheSpeedList) {
+    host.keyingType = QStringLiteral("FSK");
+    Seed(QStringLiteral("MMVARI1FSKPortType"), QStringLiteral("EXTFSK"));
+    FakeMmvari& modem = Loaded(1);
+    emit modem.ModeChanged(0, 5, QStringLiteral("rtty-L"));
+    EXPECT_EQ(host.modeCode, 1);
+    EXPECT_FALSE(window->Speed(0).isEnabled());
+    EXPECT_FALSE(window->BtnNET().Enabled()) << "FSK RTTY has no NET";
+}
+
+TEST_F(MmvariWindowTest, TheRxToneEventFillsTheToneListsUnlessHeld) {
+    host.channelCount = 2;
+    FakeMmvari& modem = Loaded(1);
+    modem.SetProperty(87, 12, 1);
+    modem.Raise19(0, 1620);
+    EXPECT_EQ(window->CBRX().currentText(), QStringLiteral("1620"));
+    modem.Raise19(1, 1777);
+    EXPECT_EQ(window->AFreq(1).text(), QStringLiteral("1777"));
+    EXPECT_EQ(window->Gain(1).text(), QStringLiteral("12 dB"));
+    window->HoldRX = true;
+    modem.Raise19(0, 900);
+    EXPECT_EQ(window->CBRX().currentText(), QStringLiteral("1620"));
+}
+
+TEST_F(MmvariWindowTest, ThePeriodicUpdateSetsTheOffsetAndTheCaptionFrequency) {
+    host.radio1->SetMode(QStringLiteral("USB"));
+    host.radio1->frequency = 14070.0;
+    FakeMmvari& modem = Loaded(1);
+    modem.SetRxCarrier(0, 1500);
+    modem.SetChannelMode(0, QStringLiteral("BPSK"));
+    host.modeCode = 2;
+    host.radio1->SetDigiOffset(2.0);
+    emit modem.PeriodicUpdate(0, 0);
+    EXPECT_EQ(host.radio1->DigiOffset(), 0.0) << "without auto offset a positive offset goes";
+    EXPECT_DOUBLE_EQ(host.captionFrequency, 14071.5);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Mode = BPSK DI1 14071.50 Center Frequency"));
+
+    // RTTY in the lower group: the mark is half a shift from the tone.
+    host.radio1->SetMode(QStringLiteral("LSB"));
+    host.modeCode = 1;
+    modem.SetRttyShift(0, 170);
+    modem.SetRxCarrier(0, 2210);
+    emit modem.PeriodicUpdate(0, 0);
+    EXPECT_NEAR(host.captionFrequency, 14070.0 - 2.125, 1e-9);
+    EXPECT_TRUE(window->windowTitle().endsWith(QLatin1String(" Mark Frequency")));
+
+    // Auto offset: the radio's offset follows the tone and the caption is the radio's.
+    host.autoOffset = true;
+    emit modem.PeriodicUpdate(0, 0);
+    EXPECT_NEAR(host.radio1->DigiOffset(), -2.125, 1e-9);
+    EXPECT_DOUBLE_EQ(host.captionFrequency, 14070.0);
+    host.radio1->SetMode(QStringLiteral("USB"));
+    emit modem.PeriodicUpdate(0, 0);
+    EXPECT_NEAR(host.radio1->DigiOffset(), 2.295, 1e-9);
+}
+
+TEST_F(MmvariWindowTest, AlignRetunesTheRadioOntoTheToneAndMovesTheOtherChannels) {
+    struct Case {
+        const char* radioMode;
+        bool selfSpot;
+        const char* retune;  // empty: none
+        int moved;           // Hz the channels 1-3 move
+    };
+    const Case cases[] = {{"USB", false, "radio1.SetFrequency 14070.150 1001", -150},
+                          {"LSB", true, "radio1.SetFrequency 14069.850 1001", -150},
+                          {"FM", true, "", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.radioMode);
+        host.channelCount = 4;
+        host.modeCode = 2;
+        host.radio1->SetMode(QLatin1String(c.radioMode));
+        host.radio1->frequency = 14070.0;
+        host.selfSpot = c.selfSpot;
+        host.selfSpotWrites.clear();
+        FakeMmvari& modem = Loaded(1);
+        const int before[4] = {1650, 1700, 1900, 2100};
+        for (int ch = 0; ch < 4; ++ch) modem.SetRxCarrier(ch, before[ch]);
+        window->Alignbtn().SetPushed(true);
+        window->Alignbtn().Click();
+        const QStringList retunes = host.log.filter(QStringLiteral("SetFrequency"));
+        if (*c.retune) {
+            EXPECT_EQ(retunes, QStringList{QLatin1String(c.retune)});
+            EXPECT_EQ(modem.RxCarrier(0), 1500);
+            EXPECT_EQ(modem.Written(2).toInt(), 1500);
+            EXPECT_EQ(host.log.filter(QStringLiteral("spotLocal")).size(), 1);
+        } else {
+            EXPECT_TRUE(retunes.isEmpty());
+            EXPECT_EQ(modem.RxCarrier(0), 1650);
+        }
+        for (int ch = 1; ch < 4; ++ch) EXPECT_EQ(modem.RxCarrier(ch), before[ch] + c.moved) << ch;
+        EXPECT_FALSE(window->Alignbtn().Pushed());
+        // Off during the retune, then the value it had.
+        EXPECT_EQ(host.selfSpotWrites, (QList<bool>{false, c.selfSpot}));
+    }
+}
+
+TEST_F(MmvariWindowTest, TheUpdateFreqTickGivesTheViewTheDialInHzAndTheSideband) {
+    host.radio1->SetMode(QStringLiteral("LSB"));
+    Loaded(1);
+    window->UpdateFreq_Tick();
+    EXPECT_TRUE(window->View().Property(2).toBool());
+    host.radio1->SetMode(QStringLiteral("USB"));
+    window->UpdateFreq_Tick();
+    EXPECT_FALSE(window->View().Property(2).toBool());
+    EXPECT_EQ(window->View().Property(1).toLongLong(), window->DialFreqHz);
+}
