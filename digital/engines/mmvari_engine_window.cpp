@@ -1,6 +1,8 @@
 #include "digital/engines/mmvari_engine_window.h"
 
 #include <QCloseEvent>
+#include <QPair>
+#include <cmath>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -181,6 +183,10 @@ void PskEngineWindow::BuildControls() {
     for (int ch = 0; ch < kChannels; ++ch)
         connect(m_btnAFC[ch], &XMMVBtn::PushedToggled, this, [this, ch] { BtnAFC_PushedToggled(ch); });
     connect(m_alignBtn, &XMMVBtn::LButtonClick, this, &PskEngineWindow::Alignbtn_OnLButtonClick);
+    connect(m_view, &XMMVView::MouseHz, this, [this](double hz) { MouseFreq = hz; });
+    connect(m_view, &XMMVView::ButtonDown, this, [this](int, double hz, int x) { XMMVView_ButtonDown(hz, x); });
+    connect(m_view, &XMMVView::Moved, this, &PskEngineWindow::XMMVView_Moved);
+    connect(m_view, &XMMVView::ButtonUp, this, [this](int, double hz, int x) { XMMVView_ButtonUp(hz, x); });
     for (int ch = 0; ch < kChannels; ++ch) {
         connect(m_modeSelect[ch], &QComboBox::activated, this, [this, ch] { ModeSelect_Click(ch); });
         connect(m_speed[ch], &QComboBox::activated, this, [this, ch] { Speed_Click(ch); });
@@ -1079,7 +1085,11 @@ void PskEngineWindow::MMVARI_RxToneMoved(int channel, int hz) {
         CBRX().setCurrentText(QString::number(hz));
         return;
     }
-    if (channel < 0 || channel >= kChannels || UseMultiRX) return;
+    if (UseMultiRX && channel > 0) {
+        ControlMultiRXFrequency(channel, hz);
+        return;
+    }
+    if (channel < 0 || channel >= kChannels) return;
     m_afreq[channel]->setText(QString::number(hz));
     m_gain[channel]->setText(Modem().Property(87, channel).toString() + QStringLiteral(" dB"));
 }
@@ -1172,6 +1182,8 @@ void PskEngineWindow::UpdateFreq_Tick() {
     DialFreqHz = DialFrequencyHz(radio->RadioFrequency());
     View().SetProperty(1, DialFreqHz);
     View().SetProperty(2, RadioModeGroup(radio->Mode()) < 0);
+    // A browser the operator closed ends multi-channel receive.
+    if (UseMultiRX && !m_host.IsShuttingDown() && MultiRXFormLoaded && !m_host.IsBrowserLoaded()) ResetMultiRX();
 }
 
 void PskEngineWindow::Alignbtn_OnLButtonClick() {
@@ -1205,4 +1217,162 @@ void PskEngineWindow::Alignbtn_OnLButtonClick() {
     }
     m_alignBtn->SetPushed(false);
     m_host.SetSelfSpotOnTune(selfSpot);
+}
+
+// ================================================================ spectrum, filters and multi-channel receive
+
+namespace {
+constexpr int kMmvariBPFHalfWidth[5] = {0, 500, 250, 125, 50};
+constexpr int kMmvariSpanHalfWidth[4] = {125, 250, 500, 1000};
+// Pointer columns up to this one belong to the view's scale, not the spectrum.
+constexpr int kMmvariViewScaleColumns = 20;
+constexpr double kMmvariDragStartHz = 50;
+}  // namespace
+
+QPair<int, int> PskEngineWindow::SpanEdges(int item, int alignFreq, int lower, int upper) {
+    if (item >= 0 && item <= 3) {
+        const int half = kMmvariSpanHalfWidth[item];
+        return {alignFreq - half, qMin(alignFreq + half, 3000)};
+    }
+    if (item == 5) return {lower, upper};
+    return {0, 3000};
+}
+
+void PskEngineWindow::mnuFFTWidth_Click(int item) {
+    const auto [left, right] = SpanEdges(item, Alignfreq, MmvariNumber(QStringLiteral("PSKSpectrumLowerFrq"), 0),
+                                         MmvariNumber(QStringLiteral("PSKSpectrumUpperFrq"), 3000));
+    View().SetProperty(3, left);
+    View().SetProperty(4, right - left);
+    SpanIndex = item;
+    SaveSetting(QStringLiteral("MMVARIFFTWidth"), item);
+    m_timer1.start();
+    m_host.RefocusEntryWindow();
+}
+
+void PskEngineWindow::mnuBPFOnOff_Click() {
+    if (IsBPFOn) {
+        IsBPFOn = false;
+        Modem().Invoke(72);
+        BPFCaption = QStringLiteral("Enable BPF ");
+        BPFIndex = 0;
+        SaveSetting(Key("MMVARInBPF", "MMVARInBPF2"), 0);
+    } else {
+        IsBPFOn = true;
+        BPFCaption = QStringLiteral("Disable BPF");
+    }
+    m_host.RefocusEntryWindow();
+}
+
+void PskEngineWindow::mnuBPF_Click(int item) {
+    if (item < 1 || item > 5) return;
+    if (item <= 4) {
+        const double centre = Modem().Property(101, 0).toDouble();
+        dblF1 = centre - kMmvariBPFHalfWidth[item];
+        dblF2 = centre + kMmvariBPFHalfWidth[item];
+        Modem().Invoke(77, {2, 388, dblF1, dblF2, 80});
+    } else {
+        Modem().Invoke(77, {2, 388, XmviewStdragFreq, XmviewEndragFreq, 80});
+        XmviewMouseDown = false;
+        XmviewDragging = false;
+        SaveSetting(Key("BPFStartFreq1", "BPFStartFreq2"), XmviewStdragFreq);
+        SaveSetting(Key("BPFEndFreq1", "BPFEndFreq2"), XmviewEndragFreq);
+    }
+    SaveSetting(Key("MMVARInBPF", "MMVARInBPF2"), item);
+    IsBPFCustomEnabled = false;
+    BPFIndex = item;
+    m_host.RefocusEntryWindow();
+}
+
+void PskEngineWindow::XMMVView_ButtonDown(double hz, int x) {
+    MouseFreq = hz;
+    if (!IsBPFOn) return;
+    if (x > kMmvariViewScaleColumns) {
+        View().SetProperty(15, false);
+        XmviewMouseDown = true;
+        XmviewStdragFreq = MouseFreq;
+    } else {
+        View().SetProperty(15, true);
+    }
+}
+
+void PskEngineWindow::XMMVView_Moved(double hz, int x) {
+    MouseFreq = hz;
+    if (!IsBPFOn || x <= kMmvariViewScaleColumns) return;
+    View().SetProperty(15, false);
+    if (XmviewMouseDown && qAbs(MouseFreq - XmviewStdragFreq) > kMmvariDragStartHz) XmviewDragging = true;
+}
+
+void PskEngineWindow::XMMVView_ButtonUp(double hz, int x) {
+    MouseFreq = hz;
+    if (IsBPFOn) {
+        View().SetProperty(15, false);
+        if (x > kMmvariViewScaleColumns) XmviewEndragFreq = MouseFreq;
+        if (XmviewMouseDown && XmviewDragging) {
+            Modem().Invoke(77, {2, 402, XmviewStdragFreq, XmviewEndragFreq, 80});
+            XmviewMouseDown = false;
+            XmviewDragging = false;
+            IsBPFCustomEnabled = true;
+            BPFIndex = 5;
+            SaveSetting(Key("MMVARInBPF", "MMVARInBPF2"), 5);
+            SaveSetting(Key("BPFStartFreq1", "BPFStartFreq2"), XmviewStdragFreq);
+            SaveSetting(Key("BPFEndFreq1", "BPFEndFreq2"), XmviewEndragFreq);
+            return;
+        }
+        XmviewMouseDown = false;
+    }
+    if (x <= kMmvariViewScaleColumns) return;
+    Modem().SetRxCarrier(0, int(MouseFreq));
+    if (IsAlignAfterLeftClick) Alignbtn_OnLButtonClick();
+    m_updateFreq.start();
+    m_host.RefocusEntryWindow();
+}
+
+QList<PskEngineWindow::ChannelSlot> PskEngineWindow::MultiRXSlots(int lower, int upper, int count, int* spacing) {
+    QList<ChannelSlot> result;
+    if (count <= 0) return result;
+    // Halves round to even, as the stored result always have.
+    const int space = int(std::nearbyint(double(upper - lower) / count));
+    if (spacing) *spacing = space;
+    const int firstCentre = lower + int(std::nearbyint(space / 2.0));
+    for (int i = 1; i <= count; ++i) {
+        ChannelSlot slot;
+        slot.low = lower + (i - 1) * space;
+        slot.high = slot.low + space;
+        slot.centre = firstCentre + (i - 1) * space;
+        result << slot;
+    }
+    return result;
+}
+
+QString PskEngineWindow::MultiRXFrequencyText(qint64 dialHz, int toneHz, int group) {
+    if (group == 0) return QString::number(toneHz);
+    QString text = QString::number(group > 0 ? dialHz + toneHz : dialHz - toneHz);
+    if (text.size() >= 7 && text.size() <= 9) text.insert(text.size() - 6, QLatin1Char('.'));
+    else text = QString::number(toneHz);
+    return text;
+}
+
+void PskEngineWindow::ControlMultiRXFrequency(int channel, int hz) {
+    if (channel <= 0) return;
+    // The browser shows the text (ChannelFrequency); here only the tone is kept in its slot.
+    Q_UNUSED(hz);
+    if (channel > ChannelSlots.size()) return;
+    IsRetuningChannel = true;
+    const ChannelSlot& slot = ChannelSlots.at(channel - 1);
+    const int tone = Modem().RxCarrier(channel);
+    if (tone >= slot.high || tone <= slot.low) Modem().SetRxCarrier(channel, slot.centre);
+    IsRetuningChannel = false;
+}
+
+void PskEngineWindow::ResetMultiRX() {
+    HoldRX = true;
+    SaveSetting(Key("PSKUseMultiRX", "PSKUseMultiRX2"), false);
+    BtnAFC(0).SetPushed(true);
+    BtnAFC(0).SetEnabled(true);
+    Modem().SetAFCWidth(MmvariNumber(QStringLiteral("PSKAFCSearch"), 50));
+    Modem().SetAFCLevel(MmvariNumber(QStringLiteral("PSKAFCLevel"), 12));
+    UseMultiRX = false;
+    MultiRXFormLoaded = false;
+    for (int ch = 1; ch <= TotalMultiRxChannels; ++ch) Modem().SetSubChannel(ch, false);
+    HoldRX = false;
 }

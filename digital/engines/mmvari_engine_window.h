@@ -172,6 +172,39 @@ public:
     static qint64 DialFrequencyHz(double kHz);
     qint64 DialFreqHz = 0;
     double CaptionFrequency = 0;
+
+    // ---- spectrum, filters and multi-channel receive ----
+    // The left and right edges (Hz) of span item (0-5) around the align tone; the user-defined
+    // item takes lower and upper.
+    static QPair<int, int> SpanEdges(int item, int alignFreq, int lower, int upper);
+    void mnuFFTWidth_Click(int item);
+    // Band-pass item 1-4 (presets around p101(0)) or 5 (the dragged edges).
+    void mnuBPF_Click(int item);
+    void mnuBPFOnOff_Click();
+    void XMMVView_ButtonDown(double hz, int x);
+    void XMMVView_Moved(double hz, int x);
+    void XMMVView_ButtonUp(double hz, int x);
+    struct ChannelSlot {
+        int low = 0, high = 0, centre = 0;
+    };
+    // The slots of count browser channels between the search band's edges.
+    static QList<ChannelSlot> MultiRXSlots(int lower, int upper, int count, int* spacing = nullptr);
+    // The frequency text of a browser channel: dial Hz plus or minus the tone, with a "." after
+    // the MHz digits; the tone itself when the mode is in neither group.
+    static QString MultiRXFrequencyText(qint64 dialHz, int toneHz, int group);
+    void ControlMultiRXFrequency(int channel, int hz);
+    void ResetMultiRX();
+    double MouseFreq = 0;
+    double ClickedFreq = 0;
+    bool XmviewMouseDown = false;
+    bool XmviewDragging = false;
+    double XmviewStdragFreq = 0;
+    double XmviewEndragFreq = 0;
+    bool MultiRXFormLoaded = false;
+    int ChannelSpacing = 0;
+    int BPFIndex = 0;  // the marked band-pass item, 0 none
+    bool IsBPFCustomEnabled = false;
+    QList<ChannelSlot> ChannelSlots;
     XMMVBtn& Alignbtn() const { return *m_alignBtn; }
 
     // ---- the window's controls and state ----

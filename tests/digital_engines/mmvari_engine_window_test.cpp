@@ -854,3 +854,89 @@ TEST_F(MmvariWindowTest, TheUpdateFreqTickGivesTheViewTheDialInHzAndTheSideband)
     EXPECT_FALSE(window->View().Property(2).toBool());
     EXPECT_EQ(window->View().Property(1).toLongLong(), window->DialFreqHz);
 }
+
+// ---------------------------------------------------------------- spectrum, filters and multi-channel receive
+
+TEST(MmvariSpectrum, SpanItemsCentreOnTheAlignToneAndSlotsSpreadTheChannels) {
+    struct Case {
+        int item, align, left, right;
+    };
+    const Case cases[] = {{0, 1500, 1375, 1625}, {1, 2900, 2650, 3000}, {2, 1500, 1000, 2000},
+                          {3, 1500, 500, 2500},  {4, 1500, 0, 3000},    {5, 1500, 300, 2400}};
+    for (const Case& c : cases) {
+        const auto edges = PskEngineWindow::SpanEdges(c.item, c.align, 300, 2400);
+        EXPECT_EQ(edges.first, c.left) << c.item;
+        EXPECT_EQ(edges.second, c.right) << c.item;
+    }
+    int spacing = 0;
+    const auto found = PskEngineWindow::MultiRXSlots(250, 2700, 10, &spacing);
+    EXPECT_EQ(spacing, 245);
+    ASSERT_EQ(found.size(), 10);
+    EXPECT_EQ(found.at(0).centre, 372);
+    EXPECT_EQ(found.at(1).centre, 617);
+    EXPECT_EQ(found.at(1).low, 495);
+    EXPECT_EQ(found.at(1).high, 740);
+
+    EXPECT_EQ(PskEngineWindow::MultiRXFrequencyText(14070000, 1250, 1), QStringLiteral("14.071250"));
+    EXPECT_EQ(PskEngineWindow::MultiRXFrequencyText(7035000, 1000, -1), QStringLiteral("7.034000"));
+    EXPECT_EQ(PskEngineWindow::MultiRXFrequencyText(14070000, 1250, 0), QStringLiteral("1250"));
+    EXPECT_EQ(PskEngineWindow::MultiRXFrequencyText(144174000, 1000, 1), QStringLiteral("144.175000"));
+}
+
+TEST_F(MmvariWindowTest, BandPassPresetsAndADragCallTheFilterWithTheirEdges) {
+    FakeMmvari& modem = Loaded(1);
+    modem.SetProperty(101, 1500, 0);
+    window->mnuBPFOnOff_Click();
+    ASSERT_TRUE(window->IsBPFOn);
+    const QList<QPair<int, QString>> presets = {{1, "m77(2,388,1000,2000,80)"}, {2, "m77(2,388,1250,1750,80)"},
+                                                {3, "m77(2,388,1375,1625,80)"}, {4, "m77(2,388,1450,1550,80)"}};
+    for (const auto& [item, call] : presets) {
+        modem.ClearCalls();
+        window->mnuBPF_Click(item);
+        ASSERT_EQ(modem.CallsOf(QStringLiteral("m77(")).size(), 1);
+        EXPECT_EQ(modem.CallsOf(QStringLiteral("m77(")).first().remove(' '), call);
+        EXPECT_EQ(GetSetting(QStringLiteral("MMVARInBPF"), 0), QString::number(item));
+    }
+    // A drag over more than 50 Hz right of the scale sets the custom filter; a press on the
+    // scale only shows the cursor.
+    modem.ClearCalls();
+    window->XMMVView_ButtonDown(1200, 100);
+    window->XMMVView_Moved(1230, 120);
+    EXPECT_FALSE(window->XmviewDragging);
+    window->XMMVView_Moved(1800, 300);
+    window->XMMVView_ButtonUp(1800, 300);
+    EXPECT_EQ(modem.CallsOf(QStringLiteral("m77(")).join(' ').remove(' '), QStringLiteral("m77(2,402,1200,1800,80)"));
+    EXPECT_EQ(window->BPFIndex, 5);
+    EXPECT_EQ(GetSetting(QStringLiteral("BPFStartFreq1"), 0), QStringLiteral("1200"));
+    EXPECT_EQ(GetSetting(QStringLiteral("BPFEndFreq1"), 0), QStringLiteral("1800"));
+    EXPECT_TRUE(modem.CallsOf(QStringLiteral("p83(0)")).isEmpty()) << "the drag does not tune";
+    window->XMMVView_ButtonDown(900, 10);
+    EXPECT_TRUE(window->View().Property(15).toBool());
+    // A plain click tunes channel 0; switching off removes the filter.
+    window->XMMVView_ButtonUp(1420, 200);
+    EXPECT_EQ(modem.RxCarrier(0), 1420);
+    modem.ClearCalls();
+    window->mnuBPFOnOff_Click();
+    EXPECT_EQ(modem.CallsOf(QStringLiteral("m72")).size(), 1);
+    EXPECT_EQ(GetSetting(QStringLiteral("MMVARInBPF"), 0), QStringLiteral("0"));
+}
+
+TEST_F(MmvariWindowTest, ABrowserChannelCarriedToItsSlotEdgeReturnsToTheCentre) {
+    FakeMmvari& modem = Loaded(1);
+    window->UseMultiRX = true;
+    window->TotalMultiRxChannels = 10;
+    window->ChannelSlots = PskEngineWindow::MultiRXSlots(250, 2700, 10);
+    const QList<QPair<int, int>> cases = {{600, 600}, {740, 617}, {495, 617}, {800, 617}};
+    for (const auto& [tone, after] : cases) {
+        modem.SetRxCarrier(2, tone);
+        modem.Raise19(2, tone);
+        EXPECT_EQ(modem.RxCarrier(2), after) << tone;
+    }
+    // The browser closed by the operator ends multi-channel receive at the next tick.
+    window->MultiRXFormLoaded = true;
+    host.browserLoaded = false;
+    window->UpdateFreq_Tick();
+    EXPECT_FALSE(window->UseMultiRX);
+    EXPECT_EQ(modem.Written(84, 10).toString(), QStringLiteral("False"));
+    EXPECT_EQ(GetSetting(QStringLiteral("PSKUseMultiRX"), QStringLiteral("x")), QStringLiteral("False"));
+}
