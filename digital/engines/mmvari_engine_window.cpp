@@ -157,6 +157,8 @@ void PskEngineWindow::BuildControls() {
         m_channelViews[ch]->setObjectName(QStringLiteral("XMMVView%1").arg(ch));
         auto* swap = new XMMVBtn(QStringLiteral("Swap"), r);
         swap->setObjectName(QStringLiteral("Swap%1").arg(firstSwap + row));
+        connect(swap, &XMMVBtn::PushedToggled, this, [this, i = firstSwap + row] { Swap_Click(i); });
+        swap->SetToggling(true);
         for (QWidget* w : std::initializer_list<QWidget*>{m_modeSelect[ch], m_speed[ch], m_afreq[ch], m_gain[ch], m_levels[ch],
                                                           m_btnAFC[ch], m_channelViews[ch], swap})
             line->addWidget(w);
@@ -184,6 +186,7 @@ void PskEngineWindow::BuildControls() {
         connect(m_btnAFC[ch], &XMMVBtn::PushedToggled, this, [this, ch] { BtnAFC_PushedToggled(ch); });
     connect(m_alignBtn, &XMMVBtn::LButtonClick, this, &PskEngineWindow::Alignbtn_OnLButtonClick);
     connect(m_view, &XMMVView::MouseHz, this, [this](double hz) { MouseFreq = hz; });
+    connect(m_view, &XMMVView::RightClick, this, [this](double hz) { XMMVView_RightClick(hz); });
     connect(m_view, &XMMVView::ButtonDown, this, [this](int, double hz, int x) { XMMVView_ButtonDown(hz, x); });
     connect(m_view, &XMMVView::Moved, this, &PskEngineWindow::XMMVView_Moved);
     connect(m_view, &XMMVView::ButtonUp, this, [this](int, double hz, int x) { XMMVView_ButtonUp(hz, x); });
@@ -1375,4 +1378,71 @@ void PskEngineWindow::ResetMultiRX() {
     MultiRXFormLoaded = false;
     for (int ch = 1; ch <= TotalMultiRxChannels; ++ch) Modem().SetSubChannel(ch, false);
     HoldRX = false;
+}
+
+bool PskEngineWindow::XMMVView_RightClick(double hz) {
+    const int notch = View().Property(22).toInt();
+    if (notch != 0) {
+        Modem().Invoke(75, {notch - 1});
+        return false;
+    }
+    ClickedFreq = hz;
+    View().SetProperty(12, hz);
+    // The popup itself is the window's menu; its marker goes when it closes.
+    View().SetProperty(12, 0);
+    return true;
+}
+
+bool PskEngineWindow::IsDeleteAllNotchesEnabled() const { return Modem().Property(56).toInt() != 0; }
+
+void PskEngineWindow::mnuSetNotch_Click() {
+    Modem().Invoke(74, {ClickedFreq});
+    m_host.RefocusEntryWindow();
+}
+
+void PskEngineWindow::mnuDeleteAllNotches_Click() {
+    Modem().Invoke(75, {-1});
+    m_host.RefocusEntryWindow();
+}
+
+void PskEngineWindow::mnuTXCarrierHere_Click() {
+    Modem().SetTxCarrier(int(ClickedFreq));
+    m_host.RefocusEntryWindow();
+}
+
+void PskEngineWindow::mnuRXFreqHere_Click(int ch) {
+    if (ch >= 1 && ch <= 3) Modem().SetRxCarrier(ch, int(ClickedFreq));
+    m_host.RefocusEntryWindow();
+}
+
+void PskEngineWindow::Swap_Click(int i) {
+    const int first = m_instance == 1 ? 0 : 5;
+    const int k = i - first + 1;
+    XMMVBtn* button = findChild<XMMVBtn*>(QStringLiteral("Swap%1").arg(i));
+    if (k < 1 || k > 3) {
+        if (button) button->SetPushed(false);
+        return;
+    }
+    MmvariModem& modem = Modem();
+    const int tone0 = modem.RxCarrier(0), toneK = modem.RxCarrier(k);
+    modem.SetRxCarrier(0, toneK);
+    modem.SetRxCarrier(k, tone0);
+    const QString mode0 = modem.ChannelMode(0), modeK = modem.ChannelMode(k);
+    modem.SetChannelMode(0, modeK);
+    modem.SetChannelMode(k, mode0);
+    const QString text0 = ModeSelect(0).currentText(), textK = ModeSelect(k).currentText();
+    ModeSelect(0).setCurrentText(textK);
+    ModeSelect(k).setCurrentText(text0);
+    const QVariant speed0 = modem.Property(82, 0), speedK = modem.Property(82, k);
+    modem.SetProperty(82, speedK, 0);
+    modem.SetProperty(82, speed0, k);
+    // The AFC buttons change places; the modem keeps its own AFC switches.
+    const bool pushed0 = BtnAFC(0).Pushed(), pushedK = BtnAFC(k).Pushed();
+    const int colour0 = BtnAFC(0).Colour(), colourK = BtnAFC(k).Colour();
+    BtnAFC(0).SetPushed(pushedK);
+    BtnAFC(0).SetColour(colourK);
+    BtnAFC(k).SetPushed(pushed0);
+    BtnAFC(k).SetColour(colour0);
+    if (button) button->SetPushed(false);
+    m_host.RefocusEntryWindow();
 }

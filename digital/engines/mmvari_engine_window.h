@@ -193,6 +193,16 @@ public:
     // the MHz digits; the tone itself when the mode is in neither group.
     static QString MultiRXFrequencyText(qint64 dialHz, int toneHz, int group);
     void ControlMultiRXFrequency(int channel, int hz);
+    // A right click at hz: deletes the notch under the pointer, or marks hz for the popup.
+    // Returns True when the popup is to be shown.
+    bool XMMVView_RightClick(double hz);
+    bool IsDeleteAllNotchesEnabled() const;
+    void mnuSetNotch_Click();
+    void mnuDeleteAllNotches_Click();
+    void mnuTXCarrierHere_Click();
+    void mnuRXFreqHere_Click(int ch);  // "RX 1 Freq Here" .. "RX 3 Freq Here"
+    // Swap(i): channel 0 and channel k (i 0-2, instance 2 5-7) exchange their settings.
+    void Swap_Click(int i);
     void ResetMultiRX();
     double MouseFreq = 0;
     double ClickedFreq = 0;

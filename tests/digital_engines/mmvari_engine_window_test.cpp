@@ -940,3 +940,42 @@ TEST_F(MmvariWindowTest, ABrowserChannelCarriedToItsSlotEdgeReturnsToTheCentre) 
     EXPECT_EQ(modem.Written(84, 10).toString(), QStringLiteral("False"));
     EXPECT_EQ(GetSetting(QStringLiteral("PSKUseMultiRX"), QStringLiteral("x")), QStringLiteral("False"));
 }
+
+TEST_F(MmvariWindowTest, ARightClickDeletesANotchOrOpensThePopupWhoseItemsTuneAtTheClick) {
+    host.channelCount = 4;
+    FakeMmvari& modem = Loaded(1);
+    window->View().SetProperty(22, 3);
+    EXPECT_FALSE(window->XMMVView_RightClick(1234));
+    EXPECT_EQ(modem.CallsOf(QStringLiteral("m75(")).join(' ').remove(' '), QStringLiteral("m75(2)"));
+    window->View().SetProperty(22, 0);
+    modem.ClearCalls();
+    EXPECT_TRUE(window->XMMVView_RightClick(1234));
+    EXPECT_EQ(window->View().Property(12).toInt(), 0);
+    EXPECT_FALSE(window->IsDeleteAllNotchesEnabled());
+    window->mnuSetNotch_Click();
+    window->mnuTXCarrierHere_Click();
+    window->mnuRXFreqHere_Click(2);
+    window->mnuDeleteAllNotches_Click();
+    EXPECT_EQ(modem.calls.join(' ').remove(' '), QStringLiteral("m74(1234)p2=1234p83(2)=1234m75(-1)"));
+}
+
+TEST_F(MmvariWindowTest, ASwapButtonExchangesChannelZeroWithItsChannel) {
+    host.channelCount = 4;
+    FakeMmvari& modem = Loaded(1);
+    modem.SetRxCarrier(0, 1500);
+    modem.SetRxCarrier(2, 1900);
+    modem.SetChannelMode(0, QStringLiteral("BPSK"));
+    modem.SetChannelMode(2, QStringLiteral("rtty-L"));
+    window->BtnAFC(0).SetPushed(true);
+    window->BtnAFC(2).SetPushed(false);
+    auto* swap = window->findChild<XMMVBtn*>(QStringLiteral("Swap1"));
+    ASSERT_NE(swap, nullptr);
+    swap->Click();
+    EXPECT_EQ(modem.RxCarrier(0), 1900);
+    EXPECT_EQ(modem.RxCarrier(2), 1500);
+    EXPECT_EQ(modem.ChannelMode(0), QStringLiteral("rtty-L"));
+    EXPECT_EQ(modem.ChannelMode(2), QStringLiteral("BPSK"));
+    EXPECT_FALSE(window->BtnAFC(0).Pushed());
+    EXPECT_TRUE(window->BtnAFC(2).Pushed());
+    EXPECT_FALSE(swap->Pushed());
+}
