@@ -116,6 +116,10 @@ public:
     int RxTextInterval() const { return m_rxTextTimer.interval(); }
     int StatusInterval() const { return m_statusTimer.interval(); }
     int TrxStatusInterval() const { return m_trxStatusTimer.interval(); }
+    // Whether any of the three polls is still armed.
+    bool IsPolling() const {
+        return m_rxTextTimer.isActive() || m_statusTimer.isActive() || m_trxStatusTimer.isActive();
+    }
 
     // How long fldigi may take to answer after its start (tests shorten it).
     void SetStartLimitMs(int ms) { m_startLimitMs = ms; }

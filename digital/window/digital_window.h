@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -31,6 +32,10 @@ class QVBoxLayout;
 class RadioInterface;
 class RxBox;
 class Contest;
+class Dxp38TNC;
+class FldigiEngine;
+class MmttyAdapter;
+class PskEngineWindow;
 
 class DigitalWindow : public QWidget {
     Q_OBJECT
@@ -75,6 +80,65 @@ public:
     void InitPSKInterface();
     void InitRTTYInterface();
     void UnloadFldigi();
+
+    // Operations whose behaviour is still to come record their calls here ("XmitMsg|text|caption|0").
+    QStringList PendingCalls;
+
+    // ==== received text, call detection and grab list ====
+    // The entry of received text: an engine's characters for RX box index (0-24).
+    void RxComData(QString& text, int index);
+    // A sound-card engine's received text for a channel's box.
+    void PSKTextHandler(const QString& text, int index);
+    // (end of received text, call detection and grab list)
+
+    // ==== transmit path, message buttons and transmit controls ====
+    // The window's transmit operations: every text it puts on the air passes through them.
+    void XmitMsg(QString& text, const QString& caption, int index);
+    void XmitOn(const QString& caption);
+    void XmitOff();
+    void AbortXmit();
+    // The TX and RX buttons.
+    void cmdTx_Click();
+    void cmdAbort_Click();
+    // The steps of the end of a transmission, run in each engine's own order: focus (F),
+    // deferred "{END}" macros (M), repeat re-arm (R; dot window 0 colours no dot), the dueling
+    // hand-over (D) when due, the radio told and a pending SCQ started (N).
+    void EndStepF(int windowRadioNr);
+    void EndStepM();
+    void EndStepR(int dotWindowNr, int timerWindowNr);
+    bool IsDuelingHandOverDue();
+    void EndStepD();
+    void EndStepN();
+    // (end of transmit path, message buttons and transmit controls)
+
+    // ==== engines joined to the window ====
+    // The engine the window runs, by InterfaceType; null while that engine is not running.
+    FldigiEngine* Fldigi = nullptr;        // "Fldigi"
+    MmttyAdapter* Mmtty = nullptr;         // "MMTTY"
+    PskEngineWindow* PSKEngine = nullptr;  // "MMVARI"
+    Dxp38TNC* Dxp38 = nullptr;             // "Dxp38"
+    // (end of engines joined to the window)
+
+    // ==== engine switching, AFC/NET/REV, Align and Clear RX ====
+    void TurnMTYAFCOn();
+    void TurnMTYAFCOff();
+    void TurnMTYNetOn();
+    void TurnMTYNetOff();
+    void Alignbtn_Click();
+    void ClearRx_Click();
+    // (end of engine switching, AFC/NET/REV, Align and Clear RX)
+
+    // ==== mouse and keyboard on the received text ====
+    // (end of mouse and keyboard on the received text)
+
+    // ==== WAE QTC panel ====
+    // (end of WAE QTC panel)
+
+    // ==== menus, text output and the setup dialog ====
+    // (end of menus, text output and the setup dialog)
+
+    // ==== additional RX windows ====
+    // (end of additional RX windows)
 
     // ---- controls (design names) ----
     QMenuBar* MenuBar = nullptr;
@@ -198,6 +262,30 @@ private:
     void SetSortOrder(int order);
     bool CurrentContestIsWAE() const;
     void PlaceChannelBoxes();
+
+    // ==== state: received text, call detection and grab list ====
+    // (end of state: received text, call detection and grab list)
+
+    // ==== state: transmit path, message buttons and transmit controls ====
+    // (end of state: transmit path, message buttons and transmit controls)
+
+    // ==== state: engines joined to the window ====
+    // (end of state: engines joined to the window)
+
+    // ==== state: engine switching, AFC/NET/REV, Align and Clear RX ====
+    // (end of state: engine switching, AFC/NET/REV, Align and Clear RX)
+
+    // ==== state: mouse and keyboard on the received text ====
+    // (end of state: mouse and keyboard on the received text)
+
+    // ==== state: WAE QTC panel ====
+    // (end of state: WAE QTC panel)
+
+    // ==== state: menus, text output and the setup dialog ====
+    // (end of state: menus, text output and the setup dialog)
+
+    // ==== state: additional RX windows ====
+    // (end of state: additional RX windows)
 
     const DigitalTwin& m_twin;
     bool m_isLoading = false;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -213,9 +215,11 @@ TEST_F(FldigiEngineTest, StartsOurFldigiWithItsOwnFolderAndPortThenStoresTheMode
     EXPECT_TRUE(QTest::qWaitFor([&] { return ProcessGone(pid); }, 5000));
     EXPECT_FALSE(engine->FldigiLoaded());
     EXPECT_EQ(host.stopped, 1);
-    // No poll after the end.
+    // No poll after the end: none is armed, and pending events start none.
     const int calls = int(server.Calls().size());
-    QTest::qWait(600);
+    EXPECT_FALSE(engine->IsPolling());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(engine->IsPolling());
     EXPECT_EQ(int(server.Calls().size()), calls);
 }
 

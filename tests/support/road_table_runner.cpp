@@ -765,6 +765,13 @@ bool RoadTableRunner::Command(const QString& text) {
     m_program->Type(text);
     m_program->Key(QStringLiteral("Return"));
     if (!Settle("the command") || !EntryReady("the command")) return false;
+    // A command that shows a box clears the call field only once the box has returned, which
+    // the program may report after it has already answered that the box is gone.
+    m_program->WaitFor(
+        [](const QJsonObject& s) {
+            return ProgramDriver::FocusName(s) == QLatin1String("CallSign") && ProgramDriver::FocusText(s).isEmpty();
+        },
+        3000);
     const QString left = m_program->Text(QStringLiteral("CallSign")).value(QStringLiteral("text")).toString();
     EXPECT_TRUE(left.isEmpty()) << "the call field kept " << left.toStdString() << "; status line: "
                                 << m_program->Text(QStringLiteral("StatusPanel1")).value(QStringLiteral("text")).toString().toStdString();
