@@ -4,10 +4,15 @@
 #include <QPair>
 #include <cmath>
 #include <QEvent>
+#include <QImage>
+#include <QPainter>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPointer>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QSignalBlocker>
 #include <QStringList>
 
@@ -19,7 +24,11 @@
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
 #include "core/window_persistence.h"
+#include "digital/engines/digital_setup_dialog.h"
+#include "digital/engines/engine_windows.h"
 #include "digital/engines/mmvari_control.h"
+#include "digital/engines/mmvari_rx_browser.h"
+#include "platform/msg_box.h"
 #include "radio/radio_interface.h"
 #include "radio/tovo_port.h"
 
@@ -60,6 +69,9 @@ constexpr int kMmvariTimer2Ms = 4000;
 constexpr int kMmvariUpdateFreqMs = 750;
 constexpr int kMmvariReceiveGreen = 0xC000;
 
+// The loaded engine window of each digital window.
+PskEngineWindow* gMmvariLoadedWindows[2] = {nullptr, nullptr};
+
 }  // namespace
 
 PskEngineWindow::PskEngineWindow(int instance, MmvariHost& host, QWidget* parent)
@@ -91,7 +103,13 @@ PskEngineWindow::PskEngineWindow(int instance, MmvariHost& host, QWidget* parent
     });
 }
 
+PskEngineWindow* PskEngineWindow::LoadedWindow(int n) {
+    return n == 1 || n == 2 ? gMmvariLoadedWindows[n - 1] : nullptr;
+}
+
 PskEngineWindow::~PskEngineWindow() {
+    if (gMmvariLoadedWindows[m_instance - 1] == this) gMmvariLoadedWindows[m_instance - 1] = nullptr;
+    if (m_browser) delete m_browser.data();
     // A send still waiting for its PTT delay will not start: its send guard goes off.
     if (m_pttWaitPending) m_host.SetSendGuard(false);
 }
@@ -228,6 +246,7 @@ void PskEngineWindow::ConnectModem() {
     connect(m, &MmvariModem::SpeedChanged, this, &PskEngineWindow::MMVARI_SpeedChanged);
     connect(m, &MmvariModem::RxToneMoved, this, &PskEngineWindow::MMVARI_RxToneMoved);
     connect(m, &MmvariModem::ModeChanged, this, &PskEngineWindow::MMVARI_ModeChanged);
+    connect(m, &MmvariModem::SpectrumReady, this, &PskEngineWindow::MMVARI_SpectrumReady);
 }
 
 void PskEngineWindow::Load() {
@@ -242,6 +261,7 @@ void PskEngineWindow::Load() {
             TovoLoggerCommon::StatusBarMessage(MmvariControls::MmvariNotAvailableText(), false, false, m_instance);
         }
         m_loaded = true;
+        gMmvariLoadedWindows[m_instance - 1] = this;
     }
     MmvariModem& modem = Modem();
     EngineHandle = modem.DataHandle();
@@ -286,6 +306,7 @@ void PskEngineWindow::Load() {
         modem.SetAFCWidth(200);
         TotalMultiRxChannels = qBound(0, MmvariNumber(QStringLiteral("PSKMultiRXNumofChannels"), 10), 24);
         for (int ch = 1; ch <= TotalMultiRxChannels; ++ch) modem.SetRxCarrier(ch, 250);
+        SetupMultiRXWindows();
     } else {
         UseMultiRX = false;
     }
@@ -323,8 +344,12 @@ void PskEngineWindow::SetUpPTTPort() {
 void PskEngineWindow::Unload() {
     if (!m_loaded) return;
     SavePSKSettings();
-    if (m_host.IsBrowserLoaded() && !m_host.IsShuttingDown()) {
-        m_host.UnloadBrowser();
+    if (IsBrowserLoaded() && !m_host.IsShuttingDown()) {
+        // The browser goes with its window; multi-channel receive comes back at the next load.
+        MMVARIRXBrowser* browser = m_browser;
+        m_browser = nullptr;
+        browser->InitializeHostForm(nullptr, browser->MyInterfaceNumber());
+        browser->close();
         for (int ch = 1; ch <= TotalMultiRxChannels; ++ch) Modem().SetSubChannel(ch, false);
         SaveSetting(Key("PSKUseMultiRX", "PSKUseMultiRX2"), true);
     }
@@ -334,6 +359,7 @@ void PskEngineWindow::Unload() {
     m_modem = std::make_unique<MmvariSilentModem>();
     m_available = false;
     m_loaded = false;
+    if (gMmvariLoadedWindows[m_instance - 1] == this) gMmvariLoadedWindows[m_instance - 1] = nullptr;
     emit Unloaded();
 }
 
@@ -884,7 +910,7 @@ void PskEngineWindow::MMVARI_TextReceived(int channel, const QString& text) {
         QString t = text;
         // The browser shows printable text only: anything else arrives as a blank.
         if (!t.isEmpty() && (t.at(0).unicode() < 32 || t.at(0).unicode() > 126)) t = QStringLiteral(" ");
-        m_host.RecieveDatafromMMVARI(t, channel);
+        if (m_browser) m_browser->RecieveDatafromMMVARI(t, channel);
     };
     if (m_instance == 1) {
         if (HoldRX) return;
@@ -1186,7 +1212,7 @@ void PskEngineWindow::UpdateFreq_Tick() {
     View().SetProperty(1, DialFreqHz);
     View().SetProperty(2, RadioModeGroup(radio->Mode()) < 0);
     // A browser the operator closed ends multi-channel receive.
-    if (UseMultiRX && !m_host.IsShuttingDown() && MultiRXFormLoaded && !m_host.IsBrowserLoaded()) ResetMultiRX();
+    if (UseMultiRX && !m_host.IsShuttingDown() && MultiRXFormLoaded && !IsBrowserLoaded()) ResetMultiRX();
 }
 
 void PskEngineWindow::Alignbtn_OnLButtonClick() {
@@ -1357,8 +1383,16 @@ QString PskEngineWindow::MultiRXFrequencyText(qint64 dialHz, int toneHz, int gro
 
 void PskEngineWindow::ControlMultiRXFrequency(int channel, int hz) {
     if (channel <= 0) return;
-    // The browser shows the text (ChannelFrequency); here only the tone is kept in its slot.
-    Q_UNUSED(hz);
+    RadioInterface* radio = m_host.WindowRadio();
+    const int group = IsShowAudioFreqOnly || !radio ? 0 : RadioModeGroup(radio->Mode());
+    if (m_browser && channel <= m_browser->NumberofChannels) {
+        QTextEdit* box = m_browser->ChannelFrequency(channel);
+        QTextCharFormat blue;
+        blue.setForeground(DigitalSetup::ColorFromValue(MMVARIRXBrowser::kBlue));
+        QTextCursor all(box->document());
+        all.select(QTextCursor::Document);
+        all.insertText(MultiRXFrequencyText(DialFreqHz, hz, group), blue);
+    }
     if (channel > ChannelSlots.size()) return;
     IsRetuningChannel = true;
     const ChannelSlot& slot = ChannelSlots.at(channel - 1);
@@ -1369,6 +1403,7 @@ void PskEngineWindow::ControlMultiRXFrequency(int channel, int hz) {
 
 void PskEngineWindow::ResetMultiRX() {
     HoldRX = true;
+    MultiRXMenuCaption = QStringLiteral("Open MultiRX Browser");
     SaveSetting(Key("PSKUseMultiRX", "PSKUseMultiRX2"), false);
     BtnAFC(0).SetPushed(true);
     BtnAFC(0).SetEnabled(true);
@@ -1445,4 +1480,190 @@ void PskEngineWindow::Swap_Click(int i) {
     BtnAFC(k).SetColour(colour0);
     if (button) button->SetPushed(false);
     m_host.RefocusEntryWindow();
+}
+
+// ---------------------------------------------------------------- multi-channel receive
+
+bool PskEngineWindow::IsBrowserLoaded() const { return m_browser && !m_browser->IsClosing(); }
+
+void PskEngineWindow::mnuMultiChanRX_Click() {
+    const QString key = Key("PSKUseMultiRX", "PSKUseMultiRX2");
+    if (!UseMultiRX) {
+        HoldRX = true;
+        UseMultiRX = true;
+        SaveSetting(key, true);
+        MultiRXMenuCaption = QStringLiteral("Close MultiRX Browser");
+        SetupMultiRXWindows();
+        HoldRX = false;
+        return;
+    }
+    MultiRXMenuCaption = QStringLiteral("Open MultiRX Browser");
+    SaveSetting(key, false);
+    BtnAFC(0).SetPushed(true);
+    BtnAFC(0).SetEnabled(true);
+    Modem().SetAFCWidth(MmvariNumber(QStringLiteral("PSKAFCSearch"), 50));
+    Modem().SetAFCLevel(MmvariNumber(QStringLiteral("PSKAFCLevel"), 12));
+    if (m_browser) {
+        MMVARIRXBrowser* browser = m_browser;
+        m_browser = nullptr;
+        if (!browser->IsClosing()) browser->close();
+    }
+    for (int ch = 1; ch <= TotalMultiRxChannels; ++ch) Modem().SetSubChannel(ch, false);
+    MultiRXFormLoaded = false;
+    UseMultiRX = false;
+}
+
+void PskEngineWindow::SetupMultiRXWindows() {
+    HoldRX = true;
+    MultiRXMenuCaption = QStringLiteral("Close MultiRX Browser");
+    MmvariModem& modem = Modem();
+    if (m_browser) {
+        MMVARIRXBrowser* old = m_browser;
+        m_browser = nullptr;
+        old->InitializeHostForm(nullptr, old->MyInterfaceNumber());
+        if (!old->IsClosing()) old->close();
+        for (int ch = 1; ch <= TotalMultiRxChannels; ++ch) modem.SetSubChannel(ch, false);
+    }
+    TotalMultiRxChannels = qBound(0, MmvariNumber(QStringLiteral("PSKMultiRXNumofChannels"), 10), 24);
+    ChannelSlots = MultiRXSlots(SpectrumLBoundry, SpectrumUBoundry, TotalMultiRxChannels, &ChannelSpacing);
+    auto* browser = new MMVARIRXBrowser;
+    browser->InitializeHostForm(this, m_instance);
+    m_browser = browser;
+    browser->Load();
+    browser->show();
+    MultiRXFormLoaded = true;
+    TovoLoggerCommon::StatusBarMessage(QStringLiteral("Initializing MultiRX Browser Started."), false, false, m_instance);
+    View().SetProperty(17, IsShowChannelMarkers);
+    const int squelch = MmvariNumber(QStringLiteral("PSKMultiRXSquelchlevel"), 200);
+    for (int i = 1; i <= TotalMultiRxChannels; ++i) {
+        modem.SetSubChannel(i, true);
+        modem.SetChannelMode(i, modem.ChannelMode(0));
+        modem.SetProperty(82, modem.Property(82, 0), i);
+        modem.SetSquelch(i, squelch);
+        modem.SetAFC(i, true);
+        modem.SetRxCarrier(i, ChannelSlots.at(i - 1).centre);
+    }
+    if (m_instance == 1)
+        for (int i = TotalMultiRxChannels + 1; i <= 24; ++i) modem.SetSubChannel(i, false);
+    TovoLoggerCommon::StatusBarMessage(QStringLiteral("Initializing MultiRX Browser Completed."), false, false, m_instance);
+    modem.SetAFCWidth(MmvariNumber(QStringLiteral("PSKMultiRXAFCSearch"), 250));
+    modem.SetAFCLevel(MmvariNumber(QStringLiteral("PSKMultiRXAFCLevel"), 12));
+    BtnAFC(0).SetPushed(true);
+    BtnAFC(0).SetEnabled(false);
+    if (!IsLoading) modem.SetRun(true);
+    HoldRX = false;
+}
+
+namespace {
+// Asks until the answer is a number from low to high; an empty answer asks again.
+int MmvariAskNumber(const QString& prompt, const QString& title, int current, int low, int high, QWidget* parent) {
+    for (;;) {
+        const QString text = InputBox(prompt, title, QString::number(current), parent).trimmed();
+        if (text.isEmpty() || !VB::IsNumeric(text)) continue;
+        const double value = VB::Val(text);
+        if (value >= low && value <= high) return int(value);
+    }
+}
+}  // namespace
+
+void PskEngineWindow::mnuSetNumberOfRXChannels_Click() {
+    const int n = MmvariAskNumber(QStringLiteral("This is to set the number of channels\n displayed in the Multi-RX Window.   "
+                                                 "(Default: 10)\n\nEnter a number between 2 and 24."),
+                                  QStringLiteral("Number of RX Channels"),
+                                  MmvariNumber(QStringLiteral("PSKMultiRXNumofChannels"), 10), 2, 24, this);
+    SaveSetting(QStringLiteral("PSKMultiRXNumofChannels"), n);
+    Installed(gMmvariMultiRXServices).RestartMmvariEngine(m_instance);
+}
+
+void PskEngineWindow::mnuMultiRXAFCLevel_Click() {
+    const int n = MmvariAskNumber(QStringLiteral("This is the signal level that the AFC\n should search for in dB.   "
+                                                 "(Default: 12dB)\n\nEnter a number between 1 and 20."),
+                                  QStringLiteral("AFC Level"), Modem().Property(30).toInt(), 1, 20, this);
+    SaveSetting(QStringLiteral("PSKMultiRXAFCLevel"), n);
+    Modem().SetAFCLevel(n);
+}
+
+void PskEngineWindow::mnuMultiRXAFCSearch_Click() {
+    const int n = MmvariAskNumber(QStringLiteral("This is the frequency width that the AFC\nshould search for signals in.  "
+                                                 "(Default: 250hz)\n\nEnter a number between 100 and 500."),
+                                  QStringLiteral("AFC Search Range"), Modem().Property(29).toInt(), 100, 500, this);
+    SaveSetting(QStringLiteral("PSKMultiRXAFCSearch"), n);
+    Modem().SetAFCWidth(n);
+}
+
+void PskEngineWindow::mnuSearchLowerFrq_Click() {
+    const QString prompt = QStringLiteral(
+        "Most spectrums do not use all of the frequency \nwidth shown.\n\nPlease enter the Lower Search Frequency. \nThis "
+        "number MUST be 250hz or higher  (Default: 250hz)\n\nEnter a number between 250hz and 2700hz.");
+    SpectrumLBoundry =
+        MmvariAskNumber(prompt, QStringLiteral("Spectrum Sreach Frequencies"), SpectrumLBoundry, 250, SpectrumUBoundry, this);
+    SaveSetting(QStringLiteral("PSKSpectrumSearchLowerFrq"), SpectrumLBoundry);
+    Installed(gMmvariMultiRXServices).RestartMmvariEngine(m_instance);
+}
+
+void PskEngineWindow::mnuSearchUpperFrq_Click() {
+    const QString prompt = QStringLiteral(
+        "Most spectrums do not use all of the frequency \nwidth shown.\n\nPlease enter the Upper Search Frequency. \nThis "
+        "number MUST be \n2700hz or lower  (Default: 2700hz)\n\nEnter a number between 250hz and 2700hz.");
+    SpectrumUBoundry =
+        MmvariAskNumber(prompt, QStringLiteral("Spectrum Sreach Frequencies"), SpectrumUBoundry, SpectrumLBoundry, 2700, this);
+    SaveSetting(QStringLiteral("PSKSpectrumSearchUpperFrq"), SpectrumUBoundry);
+    Installed(gMmvariMultiRXServices).RestartMmvariEngine(m_instance);
+}
+
+// ---------------------------------------------------------------- clock calibration
+
+MmvariClockSurface::MmvariClockSurface(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Waterfall"));
+    const QSize size(SharedCode::TwipsToPixels(kWidthTwips), SharedCode::TwipsToPixels(kHeightTwips));
+    setFixedSize(size);
+    m_picture = std::make_unique<QImage>(size, QImage::Format_RGB32);
+    Clear();
+}
+
+void MmvariClockSurface::Clear() {
+    m_picture->fill(Qt::black);
+    update();
+}
+
+void MmvariClockSurface::AddRow(const QList<QRgb>& colours) {
+    QImage& p = *m_picture;
+    // The picture less one column and two rows, one row lower.
+    const int w = p.width() - 1, h = p.height() - 2;
+    if (w > 0 && h > 0) {
+        const QImage part = p.copy(0, 0, w, h);
+        QPainter painter(&p);
+        painter.drawImage(0, 1, part);
+    }
+    for (int x = 1; x < colours.size() && x < p.width(); ++x) p.setPixel(x, 0, colours.at(x));
+    update();
+}
+
+void MmvariClockSurface::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawImage(0, 0, *m_picture);
+}
+
+void PskEngineWindow::mnuSetClock(QLabel* clockLabel, MmvariClockSurface* waterfall) {
+    MmvariModem& modem = Modem();
+    modem.SetRxCarrier(0, 1000);
+    modem.SetAFC(0, false);
+    BtnAFC(0).SetPushed(false);
+    const QVariant clock = modem.Property(15);
+    modem.Invoke(66, {1000, clock});
+    modem.Invoke(65, {1024});
+    m_clockLabel = clockLabel;
+    m_clockSurface = waterfall;
+    if (clockLabel) clockLabel->setText(clock.toString());
+    DigitalMMTYIo::BuildWaterfallPalette();
+}
+
+void PskEngineWindow::MMVARI_SpectrumReady(int a) {
+    const QList<int> values = Modem().ReadSpectrum(a, 1024);
+    if (!m_clockSurface) return;
+    const auto& palette = DigitalMMTYIo::WaterfallPalette();
+    QList<QRgb> row(1024, qRgb(0, 0, 0));
+    for (int point = 1; point < 1024 && point < values.size(); ++point)
+        row[point] = palette[DigitalMMTYIo::ClampColourIndex(255, int(std::nearbyint(0.2 * values.at(point))))];
+    m_clockSurface->AddRow(row);
 }

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QList>
 #include <QPointer>
+#include <QRgb>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -17,6 +18,8 @@
 
 #include "digital/engines/mmvari_control.h"
 
+class MMVARIRXBrowser;
+class QImage;
 class QKeyEvent;
 class RadioInterface;
 class TovoPort;
@@ -30,10 +33,11 @@ public:
     // ---- received text ----
     // The digital window's PSKTextHandler: channels 0-3 (window 2: 5-8); 0 / 5 is box 0.
     virtual void PSKTextHandler(const QString& text, int channel) = 0;
-    // The multi-channel browser of this window.
-    virtual bool IsBrowserLoaded() const = 0;
-    virtual void RecieveDatafromMMVARI(const QString& text, int channel) = 0;
-    virtual void UnloadBrowser() = 0;
+    // No longer called: the engine window owns its multi-channel browser. Kept with empty
+    // bodies so that hosts written against the earlier contract still build.
+    virtual bool IsBrowserLoaded() const { return false; }
+    virtual void RecieveDatafromMMVARI(const QString&, int) {}
+    virtual void UnloadBrowser() {}
 
     // ---- the digital window's buttons and TX box ----
     // transmitting: RX button plain and TX bold; otherwise RX bold and TX plain.
@@ -97,6 +101,27 @@ public:
     virtual void SetSpotLocalFrequency(double kHz) = 0;
 };
 
+// The setup dialog's picture for the clock calibration: black, 8595 x 3495 twips, one pixel
+// per spectrum point; the engine window scrolls it down a row per spectrum and draws the new
+// row on top.
+class MmvariClockSurface : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kWidthTwips = 8595;
+    static constexpr int kHeightTwips = 3495;
+    explicit MmvariClockSurface(QWidget* parent = nullptr);
+    QImage& Picture() { return *m_picture; }
+    void Clear();
+    // One spectrum: the picture moves down a row and the values (palette colours) fill row 0.
+    void AddRow(const QList<QRgb>& colours);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::unique_ptr<QImage> m_picture;
+};
+
 class PskEngineWindow : public QWidget {
     Q_OBJECT
 public:
@@ -106,6 +131,10 @@ public:
     ~PskEngineWindow() override;
 
     int Instance() const { return m_instance; }
+    // The loaded engine window of digital window n (1 or 2); nullptr when none is loaded.
+    static PskEngineWindow* LoadedWindow(int n);
+    bool IsLoaded() const { return m_loaded; }
+    MmvariHost& Host() const { return m_host; }
     // The modem; a silent stand-in that sends nothing when MMVARI is not available.
     MmvariModem& Modem() const { return *m_modem; }
     bool IsModemAvailable() const { return m_available; }
@@ -204,6 +233,23 @@ public:
     // Swap(i): channel 0 and channel k (i 0-2, instance 2 5-7) exchange their settings.
     void Swap_Click(int i);
     void ResetMultiRX();
+    // "Open MultiRX Browser" / "Close MultiRX Browser".
+    void mnuMultiChanRX_Click();
+    void SetupMultiRXWindows();
+    QString MultiRXMenuCaption = QStringLiteral("Open MultiRX Browser");
+    MMVARIRXBrowser* Browser() const { return m_browser; }
+    bool IsBrowserLoaded() const;
+    // The setting menus of multi-channel receive, each an input box that asks until the answer
+    // is a number in range.
+    void mnuSetNumberOfRXChannels_Click();
+    void mnuMultiRXAFCLevel_Click();
+    void mnuMultiRXAFCSearch_Click();
+    void mnuSearchLowerFrq_Click();
+    void mnuSearchUpperFrq_Click();
+    // The clock calibration the setup dialog starts: the modem's RX clock goes to clockLabel and
+    // each spectrum is drawn into waterfall until the dialog ends the measurement.
+    void mnuSetClock(QLabel* clockLabel, MmvariClockSurface* waterfall);
+    void MMVARI_SpectrumReady(int a);  // 16
     double MouseFreq = 0;
     double ClickedFreq = 0;
     bool XmviewMouseDown = false;
@@ -337,6 +383,9 @@ private:
     QLabel* m_txFreq = nullptr;
     QComboBox* m_cbRX = nullptr;
     QComboBox* m_cbTX = nullptr;
+    QPointer<MMVARIRXBrowser> m_browser;
+    QPointer<QLabel> m_clockLabel;
+    QPointer<MmvariClockSurface> m_clockSurface;
     QTimer m_updateFreq;
     QTimer m_timer1;
     QTimer m_timer2;
