@@ -1188,21 +1188,12 @@ void PskEngineWindow::MMVARI_PeriodicUpdate(int a, int b) {
 }
 
 qint64 PskEngineWindow::DialFrequencyHz(double kHz) {
-    QString text = VB::CStr(QVariant(kHz));
-    const bool high = kHz > 9000;
-    switch (text.size()) {
-        case 4:
-        case 5: text += QStringLiteral("000"); break;
-        case 6: text += high ? QStringLiteral("000") : QStringLiteral("00"); break;
-        case 7: text += high ? QStringLiteral("00") : QStringLiteral("0"); break;
-        case 8: if (high) text += QStringLiteral("0"); break;
-        case 9: break;
-        default: return 0;
-    }
-    text.remove(QLatin1Char('.'));
-    bool ok = false;
-    const qint64 hz = text.toLongLong(&ok);
-    return ok ? hz : 0;
+    // Padding the frequency text with zeros by its length gives whole Hz on the HF bands only:
+    // from 100 MHz up a fractional kHz lands a digit short (144174.5 would read 14417450 Hz) and
+    // longer texts read 0. Whole Hz from the number itself agrees with every HF case and holds on
+    // VHF and UHF too.
+    if (!(kHz > 0)) return 0;
+    return qint64(std::llround(kHz * 1000.0));
 }
 
 void PskEngineWindow::UpdateFreq_Tick() {

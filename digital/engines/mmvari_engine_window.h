@@ -196,8 +196,7 @@ public:
     static int ModeCodeForSpeed(const QString& modeText, const QString& speedText, int current);
     // 1 for the upper radio-mode group, -1 for the lower, 0 for neither.
     static int RadioModeGroup(const QString& radioMode);
-    // The dial frequency text rule of UpdateFreq: kHz as text to whole Hz (0 when the text has
-    // a length the rule does not know).
+    // The window radio's dial frequency in whole Hz (0 for none).
     static qint64 DialFrequencyHz(double kHz);
     qint64 DialFreqHz = 0;
     double CaptionFrequency = 0;

@@ -545,6 +545,10 @@ TEST(MmvariModes, TheDialFrequencyTextBecomesWholeHz) {
                                                 {3500, 3500000},      {7035.1, 7035100},   {14070.2, 14070200},
                                                 {0, 0}};
     for (const auto& [kHz, hz] : cases) EXPECT_EQ(PskEngineWindow::DialFrequencyHz(kHz), hz) << kHz;
+    // From 100 MHz up the text's length rule would drop a digit; the Hz stay whole and right.
+    const QList<QPair<double, qint64>> vhf = {{144174.5, 144174500},   {144070.25, 144070250}, {432100, 432100000},
+                                              {1296200.125, 1296200125}, {50313.5, 50313500}};
+    for (const auto& [kHz, hz] : vhf) EXPECT_EQ(PskEngineWindow::DialFrequencyHz(kHz), hz) << kHz;
     const QList<QPair<QString, int>> groups = {{"USB", 1},   {"RTTY-R", 1}, {"PSK", 1},  {"AFSK-R", 1}, {"CW-R", 1},
                                                {"LSB", -1},  {"RTTY", -1},  {"PSK-R", -1}, {"AFSK", -1}, {"CW", -1},
                                                {"FM", 0},    {"AM", 0}};
