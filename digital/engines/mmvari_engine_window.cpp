@@ -6,6 +6,11 @@
 #include <QEvent>
 #include <QImage>
 #include <QPainter>
+#include <QAction>
+#include <QActionGroup>
+#include <QCursor>
+#include <QMenu>
+#include <QMenuBar>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLocale>
@@ -80,6 +85,7 @@ PskEngineWindow::PskEngineWindow(int instance, MmvariHost& host, QWidget* parent
     setWindowTitle(m_instance == 1 ? QStringLiteral("PSK Engine") : QStringLiteral("PSK Engine2"));
     m_modem = std::make_unique<MmvariSilentModem>();
     BuildControls();
+    BuildMenus();
     m_updateFreq.setInterval(kMmvariUpdateFreqMs);
     connect(&m_updateFreq, &QTimer::timeout, this, [this] {
         // The hidden tone lists mirror the modem's tones.
@@ -203,8 +209,17 @@ void PskEngineWindow::BuildControls() {
     for (int ch = 0; ch < kChannels; ++ch)
         connect(m_btnAFC[ch], &XMMVBtn::PushedToggled, this, [this, ch] { BtnAFC_PushedToggled(ch); });
     connect(m_alignBtn, &XMMVBtn::LButtonClick, this, &PskEngineWindow::Alignbtn_OnLButtonClick);
-    connect(m_view, &XMMVView::MouseHz, this, [this](double hz) { MouseFreq = hz; });
-    connect(m_view, &XMMVView::RightClick, this, [this](double hz) { XMMVView_RightClick(hz); });
+    connect(m_view, &XMMVView::MouseHz, this, [this](double hz) {
+        MouseFreq = hz;
+        if (m_browser) m_browser->HighlightChannelNumber(0, 0);
+    });
+    connect(m_view, &XMMVView::RightClick, this, [this](double hz) {
+        // The popup opens without waiting for it: its items act on the clicked frequency.
+        if (XMMVView_RightClick(hz) && m_popup) {
+            RefreshMenus();
+            m_popup->popup(QCursor::pos());
+        }
+    });
     connect(m_view, &XMMVView::ButtonDown, this, [this](int, double hz, int x) { XMMVView_ButtonDown(hz, x); });
     connect(m_view, &XMMVView::Moved, this, &PskEngineWindow::XMMVView_Moved);
     connect(m_view, &XMMVView::ButtonUp, this, [this](int, double hz, int x) { XMMVView_ButtonUp(hz, x); });
@@ -247,6 +262,7 @@ void PskEngineWindow::ConnectModem() {
     connect(m, &MmvariModem::RxToneMoved, this, &PskEngineWindow::MMVARI_RxToneMoved);
     connect(m, &MmvariModem::ModeChanged, this, &PskEngineWindow::MMVARI_ModeChanged);
     connect(m, &MmvariModem::SpectrumReady, this, &PskEngineWindow::MMVARI_SpectrumReady);
+    connect(m, &MmvariModem::Redraw, this, [this] { View().Redraw(EngineHandle); });
 }
 
 void PskEngineWindow::Load() {
@@ -544,7 +560,8 @@ void PskEngineWindow::Initialize() {
     SpanIndex = MmvariNumber(QStringLiteral("MMVARIFFTWidth"), 4);
     DisplayCaptionFreq = GetSetting(QStringLiteral("DisplayCaptionFreq"), QStringLiteral("Exact"));
     View().SetProperty(13, true);
-    View().SetProperty(5, MmvariFlag(QStringLiteral("MMVARIWaterfallAGC"), false));
+    IsWaterfallAGC = MmvariFlag(QStringLiteral("MMVARIWaterfallAGC"), false);
+    View().SetProperty(5, IsWaterfallAGC);
 
     // 11. TNC, colours, levels
     IsTNCSoftwareControl = MmvariFlag(QStringLiteral("PSKTNCSoftwareControl"), false);
@@ -628,8 +645,10 @@ void PskEngineWindow::LayoutControls() {
     const int px30 = SharedCode::TwipsToPixels(30);
     const int px50 = SharedCode::TwipsToPixels(50);
     const int px60 = SharedCode::TwipsToPixels(60);
-    const int barHeight = m_topFrame->sizeHint().height();
-    m_topFrame->setGeometry(0, 0, width(), barHeight);
+    const int menuHeight = m_menuBar ? m_menuBar->sizeHint().height() : 0;
+    if (m_menuBar) m_menuBar->setGeometry(0, 0, width(), menuHeight);
+    const int barHeight = m_topFrame->sizeHint().height() + menuHeight;
+    m_topFrame->setGeometry(0, menuHeight, width(), barHeight - menuHeight);
     int rowsHeight = 0;
     for (int row = 0; row < kChannels - 1; ++row)
         if (m_rowShown[row]) rowsHeight += px50 + m_rows[row]->sizeHint().height();
@@ -1657,4 +1676,173 @@ void PskEngineWindow::MMVARI_SpectrumReady(int a) {
     for (int point = 1; point < 1024 && point < values.size(); ++point)
         row[point] = palette[DigitalMMTYIo::ClampColourIndex(255, int(std::nearbyint(0.2 * values.at(point))))];
     m_clockSurface->AddRow(row);
+}
+
+// ---------------------------------------------------------------- menus
+
+void PskEngineWindow::BuildMenus() {
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setObjectName(QStringLiteral("menuBar"));
+    const auto items = [this](QMenu* menu, const QStringList& captions, auto handler) {
+        auto* group = new QActionGroup(menu);
+        for (int i = 0; i < captions.size(); ++i) {
+            QAction* a = menu->addAction(captions.at(i), this, [handler, i] { handler(i); });
+            a->setCheckable(true);
+            a->setData(i);
+            group->addAction(a);
+        }
+    };
+    QMenu* type = m_menuBar->addMenu(QStringLiteral("FFT Type"));
+    type->setObjectName(QStringLiteral("mnuFFTType"));
+    items(type, {QStringLiteral("Spectrum"), QStringLiteral("Waterfall"), QStringLiteral("Sync"), QStringLiteral("Wave Input")},
+          [this](int i) { mnuFFTType_Click(i); });
+    QMenu* width = m_menuBar->addMenu(QStringLiteral("FFT Width"));
+    width->setObjectName(QStringLiteral("mnuFFTWidth"));
+    items(width,
+          {QStringLiteral("250hz"), QStringLiteral("500hz"), QStringLiteral("1000hz"), QStringLiteral("2000hz"),
+           QStringLiteral("3000hz"), QStringLiteral("User Defined")},
+          [this](int i) { mnuFFTWidth_Click(i); });
+    QMenu* scale = m_menuBar->addMenu(QStringLiteral("FFT Scale"));
+    scale->setObjectName(QStringLiteral("mnuFFTScale"));
+    items(scale, {QStringLiteral("db"), QStringLiteral("Square Amplitude")}, [this](int i) { mnuFFTScale_Click(i); });
+    QMenu* options = m_menuBar->addMenu(QStringLiteral("Options"));
+    options->setObjectName(QStringLiteral("mnuOptions"));
+    const auto toggle = [&](const QString& caption, const QString& name, void (PskEngineWindow::*handler)()) {
+        QAction* a = options->addAction(caption, this, handler);
+        a->setObjectName(name);
+        a->setCheckable(true);
+    };
+    toggle(QStringLiteral("Waterfall AGC"), QStringLiteral("mnuWaterfallAGC"), &PskEngineWindow::mnuWaterfallAGC_Click);
+    toggle(QStringLiteral("Turn Channel Markers On"), QStringLiteral("mnuChannelMarkers"),
+           &PskEngineWindow::mnuChannelMarkers_Click);
+    toggle(QStringLiteral("Show Audio Frequency Only"), QStringLiteral("mnuShowAudioFreqOnly"),
+           &PskEngineWindow::mnuShowAudioFreqOnly_Click);
+    toggle(QStringLiteral("Align after Left Click"), QStringLiteral("mnuAlignAfterLeftClick"),
+           &PskEngineWindow::mnuAlignAfterLeftClick_Click);
+    QMenu* bpf = m_menuBar->addMenu(QStringLiteral("BPF"));
+    bpf->setObjectName(QStringLiteral("mnuBPF"));
+    bpf->addAction(QStringLiteral("Enable BPF"), this, &PskEngineWindow::mnuBPFOnOff_Click)->setObjectName(QStringLiteral("mnuBPFOnOff"));
+    const QStringList presets = {QStringLiteral("Wide 1000hz"), QStringLiteral("Middle 500hz"), QStringLiteral("Narrow 250hz"),
+                                 QStringLiteral("Ultra Narrow 100hz"), QStringLiteral("Custom")};
+    for (int k = 1; k <= 5; ++k) {
+        QAction* a = bpf->addAction(presets.at(k - 1), this, [this, k] { mnuBPF_Click(k); });
+        a->setCheckable(true);
+        a->setData(k);
+    }
+    m_multiMenu = m_menuBar->addMenu(QStringLiteral("Multi-Channel Rx"));
+    m_multiMenu->setObjectName(QStringLiteral("mnuMultiChannelRx"));
+    m_multiMenu->addAction(MultiRXMenuCaption, this, &PskEngineWindow::mnuMultiChanRX_Click)
+        ->setObjectName(QStringLiteral("mnuMultiChanRX"));
+    m_multiMenu->addAction(QStringLiteral("Set Number of RX Channels"), this, &PskEngineWindow::mnuSetNumberOfRXChannels_Click);
+    m_multiMenu->addAction(QStringLiteral("Set AFC Level"), this, &PskEngineWindow::mnuMultiRXAFCLevel_Click);
+    m_multiMenu->addAction(QStringLiteral("Set AFC Search Range"), this, &PskEngineWindow::mnuMultiRXAFCSearch_Click);
+    m_multiMenu->addAction(QStringLiteral("Set Lower Search Frequency"), this, &PskEngineWindow::mnuSearchLowerFrq_Click);
+    m_multiMenu->addAction(QStringLiteral("Set Upper Search Frequency"), this, &PskEngineWindow::mnuSearchUpperFrq_Click);
+    for (QMenu* menu : m_menuBar->findChildren<QMenu*>())
+        connect(menu, &QMenu::aboutToShow, this, [this] { RefreshMenus(); });
+
+    m_popup = new QMenu(this);
+    m_popup->setObjectName(QStringLiteral("mnuPopup"));
+    m_popup->addAction(QStringLiteral("&Set notch on here"), this, &PskEngineWindow::mnuSetNotch_Click);
+    m_popup->addAction(QStringLiteral("&Delete all notches"), this, &PskEngineWindow::mnuDeleteAllNotches_Click)
+        ->setObjectName(QStringLiteral("mnuDeleteAllNotches"));
+    m_popup->addAction(QStringLiteral("Set &TX Carrier on here"), this, &PskEngineWindow::mnuTXCarrierHere_Click)
+        ->setObjectName(QStringLiteral("mnuTXCarrierHere"));
+    for (int ch = 1; ch <= 3; ++ch)
+        m_popup->addAction(QStringLiteral("RX %1 Freq Here").arg(ch), this, [this, ch] { mnuRXFreqHere_Click(ch); })
+            ->setObjectName(QStringLiteral("mnuRXFreqHere%1").arg(ch));
+    m_popup->addAction(QStringLiteral("Turn Off Bandpass Filter"), this, &PskEngineWindow::mnuTurnOffBPF_Click);
+}
+
+void PskEngineWindow::RefreshMenus() {
+    const auto mark = [this](const char* menuName, int item) {
+        if (auto* menu = m_menuBar->findChild<QMenu*>(QLatin1String(menuName)))
+            for (QAction* a : menu->actions())
+                if (a->isCheckable() && a->data().isValid()) a->setChecked(a->data().toInt() == item);
+    };
+    mark("mnuFFTType", ViewIndex);
+    mark("mnuFFTWidth", SpanIndex);
+    mark("mnuFFTScale", FFTScale);
+    mark("mnuBPF", BPFIndex);
+    const auto check = [this](const char* name, bool on) {
+        if (auto* a = m_menuBar->findChild<QAction*>(QLatin1String(name))) a->setChecked(on);
+    };
+    check("mnuWaterfallAGC", IsWaterfallAGC);
+    check("mnuChannelMarkers", IsShowChannelMarkers);
+    check("mnuShowAudioFreqOnly", IsShowAudioFreqOnly);
+    check("mnuAlignAfterLeftClick", IsAlignAfterLeftClick);
+    if (auto* a = m_menuBar->findChild<QAction*>(QStringLiteral("mnuBPFOnOff"))) a->setText(BPFCaption.trimmed());
+    if (auto* menu = m_menuBar->findChild<QMenu*>(QStringLiteral("mnuBPF")))
+        for (QAction* a : menu->actions()) {
+            const int k = a->data().toInt();
+            if (k >= 1 && k <= 4) a->setEnabled(IsBPFOn);
+            if (k == 5) a->setEnabled(IsBPFOn && IsBPFCustomEnabled);
+        }
+    m_multiMenu->menuAction()->setVisible(IsMultiChannelMenuShown);
+    if (auto* a = m_menuBar->findChild<QAction*>(QStringLiteral("mnuMultiChanRX"))) a->setText(MultiRXMenuCaption);
+    if (auto* a = m_popup->findChild<QAction*>(QStringLiteral("mnuDeleteAllNotches")))
+        a->setEnabled(IsDeleteAllNotchesEnabled());
+    if (auto* a = m_popup->findChild<QAction*>(QStringLiteral("mnuTXCarrierHere"))) a->setEnabled(IsTXCarrierHereEnabled);
+    for (int ch = 1; ch <= 3; ++ch)
+        if (auto* a = m_popup->findChild<QAction*>(QStringLiteral("mnuRXFreqHere%1").arg(ch)))
+            a->setVisible(IsChannelRowShown(ch - 1));
+}
+
+void PskEngineWindow::mnuFFTType_Click(int item) {
+    if (item < 0 || item > 3) return;
+    View().SetProperty(8, item <= 1 ? item : 2);
+    Modem().SetViewSource(item <= 1 ? 0 : item - 1);
+    ViewIndex = item;
+    SaveSetting(QStringLiteral("PSKFFTType"), item);
+    m_timer1.start();
+    m_host.RefocusEntryWindow();
+}
+
+void PskEngineWindow::mnuFFTScale_Click(int item) {
+    const int scale = item == 2 ? 1 : item;
+    if (scale < 0 || scale > 1) return;
+    Modem().SetFFTScale(scale);
+    FFTScale = scale;
+    SaveSetting(QStringLiteral("MMVARIFFTScale"), scale);
+    m_timer1.start();
+    m_host.RefocusEntryWindow();
+}
+
+void PskEngineWindow::mnuWaterfallAGC_Click() {
+    IsWaterfallAGC = !IsWaterfallAGC;
+    View().SetProperty(5, IsWaterfallAGC);
+    SaveSetting(QStringLiteral("MMVARIWaterfallAGC"), IsWaterfallAGC);
+    m_timer1.start();
+    m_host.RefocusEntryWindow();
+}
+
+void PskEngineWindow::mnuChannelMarkers_Click() {
+    IsShowChannelMarkers = !IsShowChannelMarkers;
+    View().SetProperty(17, IsShowChannelMarkers);
+    SaveSetting(QStringLiteral("ShowChannelmarkerDisplay"), IsShowChannelMarkers);
+    m_timer1.start();
+    m_host.RefocusEntryWindow();
+}
+
+void PskEngineWindow::mnuShowAudioFreqOnly_Click() {
+    IsShowAudioFreqOnly = !IsShowAudioFreqOnly;
+    SaveSetting(Key("ShowAudioFreqOnly1", "ShowAudioFreqOnly2"), IsShowAudioFreqOnly);
+    m_timer1.start();
+    m_host.RefocusEntryWindow();
+}
+
+void PskEngineWindow::mnuAlignAfterLeftClick_Click() {
+    IsAlignAfterLeftClick = !IsAlignAfterLeftClick;
+    SaveSetting(Key("AlignafterLeftClick1", "AlignafterLeftClick2"), IsAlignAfterLeftClick);
+    m_timer1.start();
+    m_host.RefocusEntryWindow();
+}
+
+void PskEngineWindow::mnuTurnOffBPF_Click() {
+    Modem().Invoke(72);
+    BPFIndex = 0;
+    IsBPFOn = false;
+    BPFCaption = QStringLiteral("Enable BPF ");
+    SaveSetting(Key("MMVARInBPF", "MMVARInBPF2"), 0);
+    m_host.RefocusEntryWindow();
 }

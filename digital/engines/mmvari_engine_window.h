@@ -19,6 +19,8 @@
 #include "digital/engines/mmvari_control.h"
 
 class MMVARIRXBrowser;
+class QMenu;
+class QMenuBar;
 class QImage;
 class QKeyEvent;
 class RadioInterface;
@@ -206,6 +208,17 @@ public:
     // item takes lower and upper.
     static QPair<int, int> SpanEdges(int item, int alignFreq, int lower, int upper);
     void mnuFFTWidth_Click(int item);
+    // "FFT Type" item 0-3, "FFT Scale" item 0-1.
+    void mnuFFTType_Click(int item);
+    void mnuFFTScale_Click(int item);
+    void mnuWaterfallAGC_Click();
+    void mnuChannelMarkers_Click();
+    void mnuShowAudioFreqOnly_Click();
+    void mnuAlignAfterLeftClick_Click();
+    void mnuTurnOffBPF_Click();  // the popup's "Turn Off Bandpass Filter"
+    bool IsWaterfallAGC = false;
+    QMenuBar* MenuBar() const { return m_menuBar; }
+    QMenu* Popup() const { return m_popup; }
     // Band-pass item 1-4 (presets around p101(0)) or 5 (the dragged edges).
     void mnuBPF_Click(int item);
     void mnuBPFOnOff_Click();
@@ -340,6 +353,9 @@ protected:
 
 private:
     void BuildControls();
+    void BuildMenus();
+    // Marks, captions and enabled states of the menus from the window's state.
+    void RefreshMenus();
     void ConnectModem();
     void SetUpPTTPort();
     int ChannelCountForSetUp() const;
@@ -383,6 +399,9 @@ private:
     QComboBox* m_cbRX = nullptr;
     QComboBox* m_cbTX = nullptr;
     QPointer<MMVARIRXBrowser> m_browser;
+    QMenuBar* m_menuBar = nullptr;
+    QMenu* m_popup = nullptr;
+    QMenu* m_multiMenu = nullptr;
     QPointer<QLabel> m_clockLabel;
     QPointer<MmvariClockSurface> m_clockSurface;
     QTimer m_updateFreq;

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
@@ -286,6 +289,54 @@ TEST_F(MmvariBrowserTest, TheClockCalibrationShowsTheClockAndDrawsEachSpectrumAs
     m.Raise16(7);
     EXPECT_EQ(p.pixel(500, 1), palette[255]) << "the earlier row moved down";
     EXPECT_EQ(p.pixel(500, 0), palette[0]);
+}
+
+// The menu item of the window's menu bar or popup with that text.
+QAction* MmvariMenuItem(PskEngineWindow& w, const QString& text) {
+    QList<QAction*> all = w.Popup()->actions();
+    for (QMenu* menu : w.MenuBar()->findChildren<QMenu*>()) all += menu->actions();
+    for (QAction* a : all)
+        if (a->text() == text) return a;
+    ADD_FAILURE() << "no item " << text.toStdString();
+    static QAction none;
+    return &none;
+}
+
+TEST_F(MmvariBrowserTest, TheMenusReachTheViewFilterAndMultiChannelItems) {
+    host.channelCount = 1;
+    FakeMmvari& m = Loaded(1);
+    MmvariMenuItem(*window, QStringLiteral("Sync"))->trigger();
+    EXPECT_EQ(window->View().Property(8).toInt(), 2);
+    EXPECT_EQ(m.Written(1).toInt(), 1);
+    EXPECT_EQ(GetSetting(QStringLiteral("PSKFFTType"), 0), QStringLiteral("2"));
+    MmvariMenuItem(*window, QStringLiteral("Square Amplitude"))->trigger();
+    EXPECT_EQ(m.Written(38).toInt(), 1);
+    EXPECT_EQ(GetSetting(QStringLiteral("MMVARIFFTScale"), 0), QStringLiteral("1"));
+    window->Alignfreq = 2900;
+    MmvariMenuItem(*window, QStringLiteral("500hz"))->trigger();
+    EXPECT_EQ(window->View().Property(3).toInt(), 2650);
+    EXPECT_EQ(window->View().Property(4).toInt(), 350);
+    const bool markers = window->IsShowChannelMarkers;
+    MmvariMenuItem(*window, QStringLiteral("Turn Channel Markers On"))->trigger();
+    EXPECT_EQ(window->View().Property(17).toBool(), !markers);
+    MmvariMenuItem(*window, QStringLiteral("Align after Left Click"))->trigger();
+    EXPECT_EQ(GetSetting(QStringLiteral("AlignafterLeftClick1"), false), QStringLiteral("True"));
+
+    MmvariMenuItem(*window, QStringLiteral("Enable BPF"))->trigger();
+    EXPECT_TRUE(window->IsBPFOn);
+    m.SetProperty(101, 1500, 0);
+    m.ClearCalls();
+    MmvariMenuItem(*window, QStringLiteral("Narrow 250hz"))->trigger();
+    EXPECT_EQ(m.calls.join(' ').remove(' '), QStringLiteral("m77(2,388,1375,1625,80)"));
+    MmvariMenuItem(*window, QStringLiteral("Turn Off Bandpass Filter"))->trigger();
+    EXPECT_FALSE(window->IsBPFOn);
+    EXPECT_EQ(GetSetting(QStringLiteral("MMVARInBPF"), 1), QStringLiteral("0"));
+
+    MmvariMenuItem(*window, QStringLiteral("Open MultiRX Browser"))->trigger();
+    EXPECT_TRUE(window->IsBrowserLoaded());
+    QMetaObject::invokeMethod(window->MenuBar()->findChild<QMenu*>(QStringLiteral("mnuMultiChannelRx")), "aboutToShow");
+    MmvariMenuItem(*window, QStringLiteral("Close MultiRX Browser"))->trigger();
+    EXPECT_FALSE(window->IsBrowserLoaded());
 }
 
 }  // namespace
