@@ -49,11 +49,11 @@ struct MmvariTabBoxMeaning {
     const char* tip;
 };
 constexpr MmvariTabBoxMeaning kMmvariTabBoxes[18] = {
-    {0, 0, "Background Color"}, {1, 0, "Strength Level 1"}, {6, 0, "Strength Level 2"}, {7, 0, "Strength Level 3"},
-    {8, 0, "Strength Level 4"}, {9, 0, "Strength Level 5"}, {10, 0, "Strength Level 6"}, {11, 0, "Strength Level 7"},
-    {12, 1, "Background Color"}, {13, 1, "Signal Color"}, {14, 1, "Character Color"}, {15, 1, "Scale Line Color"},
-    {16, 1, "RX Cursor Color"}, {17, 1, "TX Cursor Color"}, {2, 2, "Text Color"}, {3, 2, "Marker Frame"},
-    {4, 2, "RX Marker"}, {5, 2, "TX Marker"}};
+    {0, 0, "Background Color"},  {1, 0, "Strength Level 1"}, {6, 0, "Strength Level 2"},  {7, 0, "Strength Level 3"},
+    {8, 0, "Strength Level 4"},  {9, 0, "Strength Level 5"}, {10, 0, "Strength Level 6"}, {11, 0, "Strength Level 7"},
+    {12, 1, "Background Color"}, {13, 1, "Signal Color"},    {14, 1, "Character Color"},  {15, 1, "Scale Line Color"},
+    {16, 1, "RX Cursor Color"},  {17, 1, "TX Cursor Color"}, {2, 2, "Text Color"},        {3, 2, "Marker Frame"},
+    {4, 2, "RX Marker"},         {5, 2, "TX Marker"}};
 
 QString MmvariTabKey(const char* stem, int w) { return QString::fromLatin1(stem) + QString::number(w + 1); }
 
@@ -156,10 +156,11 @@ void DigitalInterfaceSetup::BuildMmvariTab(QWidget* page) {
     static const QStringList kClocks = {"6000",  "8000",  "11025", "11100", "12000", "18000",
                                         "22050", "24000", "44100", "48000", "50000"};
     for (int w = 0; w < 2; ++w) {
-        auto* card = new QGroupBox(w == 0 ? QStringLiteral("DI1 MMVARI SoundCard") : QStringLiteral("DI2 MMVARI SoundCard"),
-                                   engine);
+        auto* card = new QGroupBox(
+            w == 0 ? QStringLiteral("DI1 MMVARI SoundCard") : QStringLiteral("DI2 MMVARI SoundCard"), engine);
         auto* cardGrid = new QGridLayout(card);
-        auto* inFrame = new QGroupBox(w == 0 ? QStringLiteral("Input Soundcard #") : QStringLiteral("MMVARI Soundcard #"), card);
+        auto* inFrame =
+            new QGroupBox(w == 0 ? QStringLiteral("Input Soundcard #") : QStringLiteral("MMVARI Soundcard #"), card);
         auto* inLayout = new QVBoxLayout(inFrame);
         DIInputList[w] = new QComboBox(inFrame);
         DIInputList[w]->setObjectName(QStringLiteral("DI%1Combo3_0").arg(w + 1));
@@ -259,7 +260,8 @@ void DigitalInterfaceSetup::BuildMmvariTab(QWidget* page) {
     cmbMMVARIChannels = new QComboBox(g);
     cmbMMVARIChannels->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
     g->layout()->addWidget(cmbMMVARIChannels);
-    connect(cmbMMVARIChannels, &QComboBox::activated, this, [this] { m_channelCountHeld = cmbMMVARIChannels->currentText(); });
+    connect(cmbMMVARIChannels, &QComboBox::activated, this,
+            [this] { m_channelCountHeld = cmbMMVARIChannels->currentText(); });
 
     g = frame(QStringLiteral("AFC Search Range"), 0, 1);
     g->setToolTip(QStringLiteral("Sets the AFC Search Range for tracking signals"));
@@ -285,7 +287,8 @@ void DigitalInterfaceSetup::BuildMmvariTab(QWidget* page) {
     sldSquelch = new QSlider(Qt::Horizontal, g);
     sldSquelch->setRange(0, 500);
     g->layout()->addWidget(sldSquelch);
-    connect(sldSquelch, &QSlider::sliderReleased, this, [this] { sldSquelch->setToolTip(QString::number(sldSquelch->value())); });
+    connect(sldSquelch, &QSlider::sliderReleased, this,
+            [this] { sldSquelch->setToolTip(QString::number(sldSquelch->value())); });
 
     g = frame(QStringLiteral("High Pass Filter"), 1, 0);
     chkHPF = new QCheckBox(QStringLiteral("Use High Pass Filter"), g);
@@ -297,7 +300,8 @@ void DigitalInterfaceSetup::BuildMmvariTab(QWidget* page) {
     txtDigitalOutput = new QLineEdit(g);
     g->layout()->addWidget(sldDigitalOutput);
     g->layout()->addWidget(txtDigitalOutput);
-    connect(sldDigitalOutput, &QSlider::valueChanged, this, [this](int v) { txtDigitalOutput->setText(QString::number(v)); });
+    connect(sldDigitalOutput, &QSlider::valueChanged, this,
+            [this](int v) { txtDigitalOutput->setText(QString::number(v)); });
     connect(txtDigitalOutput, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (VB::IsNumeric(text)) {
             QSignalBlocker block(sldDigitalOutput);
@@ -336,14 +340,16 @@ void DigitalInterfaceSetup::BuildMmvariTab(QWidget* page) {
 
     chkTNCPTT = new QCheckBox(QStringLiteral("Use TNC PTT Software for control "), engine);
     shared->addWidget(chkTNCPTT, 3, 0, 1, 3);
-    connect(chkTNCPTT, &QCheckBox::clicked, this, [](bool on) { SaveSetting(QStringLiteral("PSKTNCSoftwareControl"), on); });
+    connect(chkTNCPTT, &QCheckBox::clicked, this,
+            [](bool on) { SaveSetting(QStringLiteral("PSKTNCSoftwareControl"), on); });
 }
 
 void DigitalInterfaceSetup::BuildClockTab(QWidget* page) {
     auto* layout = new QVBoxLayout(page);
-    for (const char* line : {"1.Tune to WWV or another Time Mark adjust so tick is on 1000hz in Spectrum of MMVARI",
-                             "2. Wait for line to appear in display and adjust Clock Freq so line appears stright not at angle",
-                             "3 Click button to save new frequency when line is stright up and down"})
+    for (const char* line :
+         {"1.Tune to WWV or another Time Mark adjust so tick is on 1000hz in Spectrum of MMVARI",
+          "2. Wait for line to appear in display and adjust Clock Freq so line appears stright not at angle",
+          "3 Click button to save new frequency when line is stright up and down"})
         layout->addWidget(new QLabel(QString::fromLatin1(line), page));
     Waterfall = new MmvariClockSurface(page);
     layout->addWidget(Waterfall);
@@ -465,7 +471,8 @@ void DigitalInterfaceSetup::LoadMmvariSettings() {
 
 void DigitalInterfaceSetup::LoadLevelSettings() {
     const QStringList parts =
-        GetSetting(QStringLiteral("PSKWaterLevelSettings"), QStringLiteral("A10A60A134A192A220A240")).split(QLatin1Char('A'));
+        GetSetting(QStringLiteral("PSKWaterLevelSettings"), QStringLiteral("A10A60A134A192A220A240"))
+            .split(QLatin1Char('A'));
     for (int bar = 1; bar <= 6; ++bar) {
         picLevel->SetLevel(bar, bar < parts.size() ? int(VB::Val(parts.at(bar).trimmed())) : 0);
         picLevel->SetBarColour(bar, m_mmvariColours[kMmvariTabBarBoxes[bar - 1]]);
@@ -476,7 +483,8 @@ void DigitalInterfaceSetup::LoadLevelSettings() {
 
 QString DigitalInterfaceSetup::SoundCardText(int w) const {
     QString text = QStringLiteral(":") + QString::number(DIInputList[w]->currentIndex() - 1);
-    if (DIOutputList[w]->currentIndex() > 0) text += QStringLiteral("+") + QString::number(DIOutputList[w]->currentIndex() - 1);
+    if (DIOutputList[w]->currentIndex() > 0)
+        text += QStringLiteral("+") + QString::number(DIOutputList[w]->currentIndex() - 1);
     return text;
 }
 

@@ -22,6 +22,7 @@
 #include <QStringList>
 
 #include "audio-control/audio_device.h"
+#include "core/error_handler.h"
 #include "core/globals.h"
 #include "core/mode.h"
 #include "core/settings_store.h"
@@ -322,7 +323,11 @@ void PskEngineWindow::Load() {
         modem.SetAFCWidth(200);
         TotalMultiRxChannels = qBound(0, MmvariNumber(QStringLiteral("PSKMultiRXNumofChannels"), 10), 24);
         for (int ch = 1; ch <= TotalMultiRxChannels; ++ch) modem.SetRxCarrier(ch, 250);
-        SetupMultiRXWindows();
+        // Without its browser the window still loads, on its single channel.
+        if (!CommonWithVemb::GuardAlways(this, "SetupMultiRXWindows", [&] { SetupMultiRXWindows(); })) {
+            UseMultiRX = false;
+            HoldRX = false;
+        }
     } else {
         UseMultiRX = false;
     }
@@ -1499,6 +1504,8 @@ bool PskEngineWindow::IsBrowserLoaded() const { return m_browser && !m_browser->
 void PskEngineWindow::mnuMultiChanRX_Click() {
     const QString key = Key("PSKUseMultiRX", "PSKUseMultiRX2");
     if (!UseMultiRX) {
+        // Nothing changes when the browser cannot be made.
+        Installed(gMmvariMultiRXServices);
         HoldRX = true;
         UseMultiRX = true;
         SaveSetting(key, true);
@@ -1524,6 +1531,7 @@ void PskEngineWindow::mnuMultiChanRX_Click() {
 }
 
 void PskEngineWindow::SetupMultiRXWindows() {
+    Installed(gMmvariMultiRXServices);
     HoldRX = true;
     MultiRXMenuCaption = QStringLiteral("Close MultiRX Browser");
     MmvariModem& modem = Modem();
@@ -1686,7 +1694,9 @@ void PskEngineWindow::BuildMenus() {
     const auto items = [this](QMenu* menu, const QStringList& captions, auto handler) {
         auto* group = new QActionGroup(menu);
         for (int i = 0; i < captions.size(); ++i) {
-            QAction* a = menu->addAction(captions.at(i), this, [handler, i] { handler(i); });
+            QAction* a = menu->addAction(captions.at(i), this, [this, handler, i] {
+                CommonWithVemb::Guard(this, "mnu_Click", [&] { handler(i); });
+            });
             a->setCheckable(true);
             a->setData(i);
             group->addAction(a);
@@ -1708,7 +1718,9 @@ void PskEngineWindow::BuildMenus() {
     QMenu* options = m_menuBar->addMenu(QStringLiteral("Options"));
     options->setObjectName(QStringLiteral("mnuOptions"));
     const auto toggle = [&](const QString& caption, const QString& name, void (PskEngineWindow::*handler)()) {
-        QAction* a = options->addAction(caption, this, handler);
+        QAction* a = options->addAction(caption, this, [this, handler, name] {
+            CommonWithVemb::Guard(this, name, [&] { (this->*handler)(); });
+        });
         a->setObjectName(name);
         a->setCheckable(true);
     };
@@ -1721,37 +1733,41 @@ void PskEngineWindow::BuildMenus() {
            &PskEngineWindow::mnuAlignAfterLeftClick_Click);
     QMenu* bpf = m_menuBar->addMenu(QStringLiteral("BPF"));
     bpf->setObjectName(QStringLiteral("mnuBPF"));
-    bpf->addAction(QStringLiteral("Enable BPF"), this, &PskEngineWindow::mnuBPFOnOff_Click)->setObjectName(QStringLiteral("mnuBPFOnOff"));
+    bpf->addAction(QStringLiteral("Enable BPF"), this, [this] { CommonWithVemb::Guard(this, "mnuBPFOnOff_Click", [&] { mnuBPFOnOff_Click(); }); })->setObjectName(QStringLiteral("mnuBPFOnOff"));
     const QStringList presets = {QStringLiteral("Wide 1000hz"), QStringLiteral("Middle 500hz"), QStringLiteral("Narrow 250hz"),
                                  QStringLiteral("Ultra Narrow 100hz"), QStringLiteral("Custom")};
     for (int k = 1; k <= 5; ++k) {
-        QAction* a = bpf->addAction(presets.at(k - 1), this, [this, k] { mnuBPF_Click(k); });
+        QAction* a = bpf->addAction(presets.at(k - 1), this, [this, k] {
+            CommonWithVemb::Guard(this, "mnuBPF_Click", [&] { mnuBPF_Click(k); });
+        });
         a->setCheckable(true);
         a->setData(k);
     }
     m_multiMenu = m_menuBar->addMenu(QStringLiteral("Multi-Channel Rx"));
     m_multiMenu->setObjectName(QStringLiteral("mnuMultiChannelRx"));
-    m_multiMenu->addAction(MultiRXMenuCaption, this, &PskEngineWindow::mnuMultiChanRX_Click)
+    m_multiMenu->addAction(MultiRXMenuCaption, this, [this] { CommonWithVemb::Guard(this, "mnuMultiChanRX_Click", [&] { mnuMultiChanRX_Click(); }); })
         ->setObjectName(QStringLiteral("mnuMultiChanRX"));
-    m_multiMenu->addAction(QStringLiteral("Set Number of RX Channels"), this, &PskEngineWindow::mnuSetNumberOfRXChannels_Click);
-    m_multiMenu->addAction(QStringLiteral("Set AFC Level"), this, &PskEngineWindow::mnuMultiRXAFCLevel_Click);
-    m_multiMenu->addAction(QStringLiteral("Set AFC Search Range"), this, &PskEngineWindow::mnuMultiRXAFCSearch_Click);
-    m_multiMenu->addAction(QStringLiteral("Set Lower Search Frequency"), this, &PskEngineWindow::mnuSearchLowerFrq_Click);
-    m_multiMenu->addAction(QStringLiteral("Set Upper Search Frequency"), this, &PskEngineWindow::mnuSearchUpperFrq_Click);
+    m_multiMenu->addAction(QStringLiteral("Set Number of RX Channels"), this, [this] { CommonWithVemb::Guard(this, "mnuSetNumberOfRXChannels_Click", [&] { mnuSetNumberOfRXChannels_Click(); }); });
+    m_multiMenu->addAction(QStringLiteral("Set AFC Level"), this, [this] { CommonWithVemb::Guard(this, "mnuMultiRXAFCLevel_Click", [&] { mnuMultiRXAFCLevel_Click(); }); });
+    m_multiMenu->addAction(QStringLiteral("Set AFC Search Range"), this, [this] { CommonWithVemb::Guard(this, "mnuMultiRXAFCSearch_Click", [&] { mnuMultiRXAFCSearch_Click(); }); });
+    m_multiMenu->addAction(QStringLiteral("Set Lower Search Frequency"), this, [this] { CommonWithVemb::Guard(this, "mnuSearchLowerFrq_Click", [&] { mnuSearchLowerFrq_Click(); }); });
+    m_multiMenu->addAction(QStringLiteral("Set Upper Search Frequency"), this, [this] { CommonWithVemb::Guard(this, "mnuSearchUpperFrq_Click", [&] { mnuSearchUpperFrq_Click(); }); });
     for (QMenu* menu : m_menuBar->findChildren<QMenu*>())
         connect(menu, &QMenu::aboutToShow, this, [this] { RefreshMenus(); });
 
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("mnuPopup"));
-    m_popup->addAction(QStringLiteral("&Set notch on here"), this, &PskEngineWindow::mnuSetNotch_Click);
-    m_popup->addAction(QStringLiteral("&Delete all notches"), this, &PskEngineWindow::mnuDeleteAllNotches_Click)
+    m_popup->addAction(QStringLiteral("&Set notch on here"), this, [this] { CommonWithVemb::Guard(this, "mnuSetNotch_Click", [&] { mnuSetNotch_Click(); }); });
+    m_popup->addAction(QStringLiteral("&Delete all notches"), this, [this] { CommonWithVemb::Guard(this, "mnuDeleteAllNotches_Click", [&] { mnuDeleteAllNotches_Click(); }); })
         ->setObjectName(QStringLiteral("mnuDeleteAllNotches"));
-    m_popup->addAction(QStringLiteral("Set &TX Carrier on here"), this, &PskEngineWindow::mnuTXCarrierHere_Click)
+    m_popup->addAction(QStringLiteral("Set &TX Carrier on here"), this, [this] { CommonWithVemb::Guard(this, "mnuTXCarrierHere_Click", [&] { mnuTXCarrierHere_Click(); }); })
         ->setObjectName(QStringLiteral("mnuTXCarrierHere"));
     for (int ch = 1; ch <= 3; ++ch)
-        m_popup->addAction(QStringLiteral("RX %1 Freq Here").arg(ch), this, [this, ch] { mnuRXFreqHere_Click(ch); })
+        m_popup->addAction(QStringLiteral("RX %1 Freq Here").arg(ch), this, [this, ch] {
+            CommonWithVemb::Guard(this, "mnuRXFreqHere_Click", [&] { mnuRXFreqHere_Click(ch); });
+        })
             ->setObjectName(QStringLiteral("mnuRXFreqHere%1").arg(ch));
-    m_popup->addAction(QStringLiteral("Turn Off Bandpass Filter"), this, &PskEngineWindow::mnuTurnOffBPF_Click);
+    m_popup->addAction(QStringLiteral("Turn Off Bandpass Filter"), this, [this] { CommonWithVemb::Guard(this, "mnuTurnOffBPF_Click", [&] { mnuTurnOffBPF_Click(); }); });
 }
 
 void PskEngineWindow::RefreshMenus() {

@@ -14,6 +14,7 @@
 
 #include "core/call_checks.h"
 #include "core/digital_window_active.h"
+#include "core/error_handler.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/station_services.h"
@@ -76,17 +77,28 @@ void MMVARIRXBrowser::BuildMenus() {
     auto* bar = new QMenuBar(this);
     bar->setObjectName(QStringLiteral("menuBar"));
     m_setupMenu = bar->addMenu(QStringLiteral("Setup"));
-    m_onTopAction = m_setupMenu->addAction(QStringLiteral("Set On Top"), this, [this] { mnuSetOnTop_Click(); });
+    m_onTopAction = m_setupMenu->addAction(QStringLiteral("Set On Top"), this, [this] {
+        CommonWithVemb::Guard(this, "mnuSetOnTop_Click", [&] { mnuSetOnTop_Click(); });
+    });
     m_onTopAction->setCheckable(true);
-    m_setupMenu->addAction(QStringLiteral("Set AFC Width"), this, [this] { mnuAFCWidth_Click(); });
-    m_setupMenu->addAction(QStringLiteral("Set AFC Level"), this, [this] { mnuAFCLevel_Click(); });
-    m_setupMenu->addAction(QStringLiteral("Set Squelch Level"), this, [this] { mnuSquelch_Click(); });
-    m_setupMenu->addAction(QStringLiteral("Set Channel Background Color"), this, [this] { mnuColour_Click(0); });
-    m_setupMenu->addAction(QStringLiteral("Set Channel Text color"), this, [this] { mnuColour_Click(1); });
-    m_setupMenu->addAction(QStringLiteral("Set Channel Highlight Color"), this, [this] { mnuColour_Click(2); });
-    m_dxpeditionAction = m_setupMenu->addAction(QStringLiteral("Dxpedition Mode"), this, [this] { mnuDxpeditionMode_Click(); });
+    m_setupMenu->addAction(QStringLiteral("Set AFC Width"), this,
+                           [this] { CommonWithVemb::Guard(this, "mnuAFCWidth_Click", [&] { mnuAFCWidth_Click(); }); });
+    m_setupMenu->addAction(QStringLiteral("Set AFC Level"), this,
+                           [this] { CommonWithVemb::Guard(this, "mnuAFCLevel_Click", [&] { mnuAFCLevel_Click(); }); });
+    m_setupMenu->addAction(QStringLiteral("Set Squelch Level"), this,
+                           [this] { CommonWithVemb::Guard(this, "mnuSquelch_Click", [&] { mnuSquelch_Click(); }); });
+    m_setupMenu->addAction(QStringLiteral("Set Channel Background Color"), this,
+                           [this] { CommonWithVemb::Guard(this, "mnuColour_Click", [&] { mnuColour_Click(0); }); });
+    m_setupMenu->addAction(QStringLiteral("Set Channel Text color"), this,
+                           [this] { CommonWithVemb::Guard(this, "mnuColour_Click", [&] { mnuColour_Click(1); }); });
+    m_setupMenu->addAction(QStringLiteral("Set Channel Highlight Color"), this,
+                           [this] { CommonWithVemb::Guard(this, "mnuColour_Click", [&] { mnuColour_Click(2); }); });
+    m_dxpeditionAction = m_setupMenu->addAction(QStringLiteral("Dxpedition Mode"), this, [this] {
+        CommonWithVemb::Guard(this, "mnuDxpeditionMode_Click", [&] { mnuDxpeditionMode_Click(); });
+    });
     m_dxpeditionAction->setCheckable(true);
-    bar->addAction(QStringLiteral("CLEAR"), this, [this] { mnuClear_Click(); });
+    bar->addAction(QStringLiteral("CLEAR"), this,
+                   [this] { CommonWithVemb::Guard(this, "mnuClear_Click", [&] { mnuClear_Click(); }); });
     bar->adjustSize();
 }
 
@@ -107,9 +119,8 @@ void MMVARIRXBrowser::Load() {
     // The stored on-top choice goes through the menu action, which toggles it.
     m_isOnTop = !MmvariBrowserFlag(QStringLiteral("PSKMultiRXSetonTop"));
     mnuSetOnTop_Click();
-    if (HasHostInterface() &&
-        MmvariBrowserFlag(InterfaceNumber == 1 ? QStringLiteral("PSKMultiRXDxpeditionMode")
-                                               : QStringLiteral("PSKMultiRXDxpeditionMode2")))
+    if (HasHostInterface() && MmvariBrowserFlag(InterfaceNumber == 1 ? QStringLiteral("PSKMultiRXDxpeditionMode")
+                                                                     : QStringLiteral("PSKMultiRXDxpeditionMode2")))
         mnuDxpeditionMode_Click();
     IsSendSpaceOnCallClick = MmvariBrowserFlag(QStringLiteral("DigitalSendSpaceonCallClick"));
     m_processor = Installed(gMmvariMultiRXServices).CreateTextProcessor(*this);
@@ -255,15 +266,19 @@ void MMVARIRXBrowser::ChannelNumber_Click(int i) {
     }
     if (gDigitalMode1 != 1) return;
     ChannelLine& line = Line(i);
-    if (line.labelBack == kRed) line.labelBack = line.textBack == kYellow ? kYellow : ButtonFaceColour();
-    else line.labelBack = kRed;
+    if (line.labelBack == kRed)
+        line.labelBack = line.textBack == kYellow ? kYellow : ButtonFaceColour();
+    else
+        line.labelBack = kRed;
     PaintLine(i);
     // The tone reversal goes to the modem even while its window is reloading.
     if (!Hostform) return;
     MmvariModem& modem = Hostform->Modem();
     const QString mode = modem.ChannelMode(i);
-    if (mode == QLatin1String("rtty-U")) modem.SetChannelMode(i, QStringLiteral("rtty-L"));
-    else if (mode == QLatin1String("rtty-L")) modem.SetChannelMode(i, QStringLiteral("rtty-U"));
+    if (mode == QLatin1String("rtty-U"))
+        modem.SetChannelMode(i, QStringLiteral("rtty-L"));
+    else if (mode == QLatin1String("rtty-L"))
+        modem.SetChannelMode(i, QStringLiteral("rtty-U"));
 }
 
 void MMVARIRXBrowser::ChannelFrequency_Click(int i) {
@@ -300,8 +315,7 @@ void MMVARIRXBrowser::TakeCall(int channel, bool fromCallBox) {
     if (VB::IsNumeric(word)) return;
     if ((fromCallBox || radio == 1) && !MmvariBrowserIsValidCall(word)) return;
     if (word.size() >= 3 && word.size() <= 12 && (radio == 1 || radio == 2))
-        Installed(gMmvariMultiRXServices)
-            .PutCallInEntryWindow(radio, MmvariBrowserScrub(word), IsSendSpaceOnCallClick);
+        Installed(gMmvariMultiRXServices).PutCallInEntryWindow(radio, MmvariBrowserScrub(word), IsSendSpaceOnCallClick);
     if (IsHostLoaded() && HasHostInterface()) {
         // The channel's recent text goes to the digital window's main box, then the receiver follows.
         const QString recent = QStringLiteral("\r\n") + rtfRX(channel)->toPlainText().right(80);
@@ -330,8 +344,10 @@ void MMVARIRXBrowser::rtfRX_MouseMove(int i, const QPoint& pos) {
         last = m_processor->MasterMatchinGarbage(word, word.mid(j, 2).toUpper(), i, true);
         if (MmvariBrowserIsValidCall(last)) candidate = last;
     }
-    if (candidate.size() > 1) HoverWord = candidate;
-    else if (!last.isEmpty()) HoverWord = last;
+    if (candidate.size() > 1)
+        HoverWord = candidate;
+    else if (!last.isEmpty())
+        HoverWord = last;
 }
 
 bool MMVARIRXBrowser::eventFilter(QObject* watched, QEvent* event) {
@@ -345,11 +361,16 @@ bool MMVARIRXBrowser::eventFilter(QObject* watched, QEvent* event) {
             continue;
         }
         if (mouse->button() != Qt::LeftButton) continue;
-        if (watched == line.number) ChannelNumber_Click(i);
-        else if (watched == line.frequency->viewport()) ChannelFrequency_Click(i);
-        else if (watched == line.text->viewport()) rtfRX_Click(i);
-        else if (watched == line.call->viewport()) Callsign_Click(i);
-        else continue;
+        if (watched == line.number)
+            CommonWithVemb::Guard(this, "ChannelNumber_Click", [&] { ChannelNumber_Click(i); });
+        else if (watched == line.frequency->viewport())
+            CommonWithVemb::Guard(this, "ChannelFrequency_Click", [&] { ChannelFrequency_Click(i); });
+        else if (watched == line.text->viewport())
+            CommonWithVemb::Guard(this, "rtfRX_Click", [&] { rtfRX_Click(i); });
+        else if (watched == line.call->viewport())
+            CommonWithVemb::Guard(this, "Callsign_Click", [&] { Callsign_Click(i); });
+        else
+            continue;
         return false;
     }
     return QWidget::eventFilter(watched, event);
@@ -369,8 +390,9 @@ void MMVARIRXBrowser::mnuSetOnTop_Click() {
 void MMVARIRXBrowser::mnuDxpeditionMode_Click() {
     if (!HasHostInterface()) return;
     m_isDxpeditionMode = !m_dxpeditionAction->isChecked();
-    SaveSetting(InterfaceNumber == 1 ? QStringLiteral("PSKMultiRXDxpeditionMode") : QStringLiteral("PSKMultiRXDxpeditionMode2"),
-                m_isDxpeditionMode);
+    SaveSetting(
+        InterfaceNumber == 1 ? QStringLiteral("PSKMultiRXDxpeditionMode") : QStringLiteral("PSKMultiRXDxpeditionMode2"),
+        m_isDxpeditionMode);
     m_dxpeditionAction->setChecked(m_isDxpeditionMode);
 }
 
@@ -389,7 +411,8 @@ bool MMVARIRXBrowser::AskNumber(const QString& prompt, const QString& title, int
 
 void MMVARIRXBrowser::mnuSquelch_Click() {
     const QString prompt = QStringLiteral(
-        "This is the squelch level that is used\r\nfor each search channel.  (Default: 200)\r\n\r\nEnter a number between 0 and 1000.");
+        "This is the squelch level that is used\r\nfor each search channel.  (Default: 200)\r\n\r\nEnter a number "
+        "between 0 and 1000.");
     int level = 0;
     AskNumber(prompt, QStringLiteral("Seuelch Level"),
               int(VB::Val(GetSetting(QStringLiteral("PSKMultiRXSquelchlevel"), 200))), 0, 1000, false, level);
@@ -402,9 +425,11 @@ void MMVARIRXBrowser::mnuSquelch_Click() {
 void MMVARIRXBrowser::mnuAFCLevel_Click() {
     if (!HasHostInterface() || !Hostform) return;
     const QString prompt = QStringLiteral(
-        "This is the signal level that the AFC\r\n should search for in dB.   (Default: 12dB)\r\n\r\nEnter a number between 1 and 20.");
+        "This is the signal level that the AFC\r\n should search for in dB.   (Default: 12dB)\r\n\r\nEnter a number "
+        "between 1 and 20.");
     int level = 0;
-    if (!AskNumber(prompt, QStringLiteral("AFC Level"), Hostform->Modem().Property(30).toInt(), 1, 20, true, level)) return;
+    if (!AskNumber(prompt, QStringLiteral("AFC Level"), Hostform->Modem().Property(30).toInt(), 1, 20, true, level))
+        return;
     SaveSetting(QStringLiteral("PSKMultiRXAFCLevel"), level);
     if (IsHostLoaded()) Hostform->Modem().SetAFCLevel(level);
 }
@@ -412,10 +437,12 @@ void MMVARIRXBrowser::mnuAFCLevel_Click() {
 void MMVARIRXBrowser::mnuAFCWidth_Click() {
     if (!HasHostInterface() || !Hostform) return;
     const QString prompt = QStringLiteral(
-        "This is the frequency width that the AFC\r\nshould search for signals in.  (Default: 250hz)\r\n\r\nEnter a number "
+        "This is the frequency width that the AFC\r\nshould search for signals in.  (Default: 250hz)\r\n\r\nEnter a "
+        "number "
         "between 100 and 500.");
     int width = 0;
-    if (!AskNumber(prompt, QStringLiteral("AFC Search Range"), Hostform->Modem().Property(29).toInt(), 100, 500, true, width))
+    if (!AskNumber(prompt, QStringLiteral("AFC Search Range"), Hostform->Modem().Property(29).toInt(), 100, 500, true,
+                   width))
         return;
     SaveSetting(QStringLiteral("PSKMultiRXAFCSearch"), width);
     if (IsHostLoaded()) Hostform->Modem().SetAFCWidth(width);

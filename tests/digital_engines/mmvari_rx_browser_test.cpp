@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include "core/errors.h"
 #include "core/globals.h"
 #include "core/window_persistence.h"
 #include "digital/engines/engine_windows.h"
@@ -337,6 +338,23 @@ TEST_F(MmvariBrowserTest, TheMenusReachTheViewFilterAndMultiChannelItems) {
     QMetaObject::invokeMethod(window->MenuBar()->findChild<QMenu*>(QStringLiteral("mnuMultiChannelRx")), "aboutToShow");
     MmvariMenuItem(*window, QStringLiteral("Close MultiRX Browser"))->trigger();
     EXPECT_FALSE(window->IsBrowserLoaded());
+}
+
+TEST_F(MmvariBrowserTest, WithoutTheBrowsersServicesTheWindowStaysOnItsSingleChannel) {
+    gMmvariMultiRXServices = nullptr;
+    host.channelCount = 1;
+    Loaded(1);
+    EXPECT_THROW(window->mnuMultiChanRX_Click(), ObjectNotSetError);
+    EXPECT_FALSE(window->UseMultiRX);
+    EXPECT_FALSE(window->HoldRX);
+    EXPECT_EQ(GetSetting(QStringLiteral("PSKUseMultiRX"), true), QStringLiteral("False"));
+    // A stored choice cannot open the browser either: the load reports it and goes on.
+    window.reset();
+    Seed(QStringLiteral("PSKUseMultiRX"), true);
+    Loaded(1);
+    EXPECT_FALSE(window->UseMultiRX);
+    EXPECT_FALSE(window->HoldRX);
+    EXPECT_TRUE(window->isVisible());
 }
 
 }  // namespace
