@@ -1493,6 +1493,7 @@ void PskEngineWindow::Swap_Click(int i) {
     BtnAFC(0).SetColour(colourK);
     BtnAFC(k).SetPushed(pushed0);
     BtnAFC(k).SetColour(colour0);
+    m_host.SwapRxBoxes(first, first + k);
     if (button) button->SetPushed(false);
     m_host.RefocusEntryWindow();
 }

@@ -40,6 +40,12 @@ public:
     virtual bool IsBrowserLoaded() const { return false; }
     virtual void RecieveDatafromMMVARI(const QString&, int) {}
     virtual void UnloadBrowser() {}
+    // The digital window's receive boxes boxA and boxB exchange their text with its colours
+    // (the swap buttons). A host whose boxes are not joined yet keeps them as they are.
+    virtual void SwapRxBoxes(int boxA, int boxB) {
+        (void)boxA;
+        (void)boxB;
+    }
 
     // ---- the digital window's buttons and TX box ----
     // transmitting: RX button plain and TX bold; otherwise RX bold and TX plain.

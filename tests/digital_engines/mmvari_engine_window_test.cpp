@@ -824,4 +824,10 @@ TEST_F(MmvariWindowTest, ASwapButtonExchangesChannelZeroWithItsChannel) {
     EXPECT_FALSE(window->BtnAFC(0).Pushed());
     EXPECT_TRUE(window->BtnAFC(2).Pushed());
     EXPECT_FALSE(swap->Pushed());
+    EXPECT_TRUE(host.log.contains(QStringLiteral("swap boxes 0 2")));
+    window.reset();
+    Loaded(2);
+    window->Swap_Click(7);
+    window->Swap_Click(9);  // another index only releases its button
+    EXPECT_EQ(host.log.filter(QStringLiteral("swap boxes")), QStringList{"swap boxes 5 8"});
 }

@@ -73,6 +73,7 @@ public:
     bool IsBrowserLoaded() const override { return browserLoaded; }
     void RecieveDatafromMMVARI(const QString& text, int channel) override { browser << qMakePair(channel, text); }
     void UnloadBrowser() override { log << QStringLiteral("unloadBrowser"); }
+    void SwapRxBoxes(int a, int b) override { log << QStringLiteral("swap boxes %1 %2").arg(a).arg(b); }
     void ShowTransmitButtons(bool tx) override { log << (tx ? QStringLiteral("buttons TX") : QStringLiteral("buttons RX")); }
     void ColourReceiveButtons(int nr) override { log << QStringLiteral("colour %1").arg(nr); }
     void ClearTransmitBox() override { log << QStringLiteral("clearTx"); }
