@@ -585,7 +585,9 @@ void DigitalInterfaceSetup::SaveColors() {
 
 void DigitalInterfaceSetup::Command2_Click(int w) {
     PskEngineWindow* engine = PskEngineWindow::LoadedWindow(w + 1);
-    if (!engine) {
+    // A window without its modem has no clock to measure; saving its empty reading would
+    // store a clock of 0 or 1 Hz.
+    if (!engine || !engine->IsModemAvailable()) {
         MsgBox(QStringLiteral("MMVARI Engine must be loaded to use Graphical Adjustment"), vbOKOnly, {}, this);
         return;
     }

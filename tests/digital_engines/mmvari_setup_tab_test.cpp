@@ -177,6 +177,15 @@ TEST_F(MmvariSetupTabTest, TheGraphicalAdjustmentDrivesTheEngineWindowsClockAndS
     auto dlg = Dialog();
     dlg->Command2_Click(0);
     EXPECT_EQ(Platform::MsgBoxRecorder::Texts(), QStringList{"MMVARI Engine must be loaded to use Graphical Adjustment"});
+    // The program's own window has no modem: nothing to measure either.
+    gMmvariEngines = &UnavailableMmvariEngines::Instance();
+    window = std::make_unique<PskEngineWindow>(1, host);
+    window->Load();
+    dlg->Command2_Click(0);
+    EXPECT_EQ(Platform::MsgBoxRecorder::Texts().size(), 2);
+    EXPECT_EQ(dlg->Tabs->currentIndex(), 0);
+    window.reset();
+    gMmvariEngines = &engines;
 
     FakeMmvari& m = Loaded(1);
     m.SetRxClock(11025);
