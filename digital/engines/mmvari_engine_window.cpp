@@ -1500,6 +1500,8 @@ void PskEngineWindow::Swap_Click(int i) {
 
 // ---------------------------------------------------------------- multi-channel receive
 
+MMVARIRXBrowser* PskEngineWindow::Browser() const { return m_browser.data(); }
+
 bool PskEngineWindow::IsBrowserLoaded() const { return m_browser && !m_browser->IsClosing(); }
 
 void PskEngineWindow::mnuMultiChanRX_Click() {

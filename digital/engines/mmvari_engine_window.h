@@ -255,7 +255,7 @@ public:
     void mnuMultiChanRX_Click();
     void SetupMultiRXWindows();
     QString MultiRXMenuCaption = QStringLiteral("Open MultiRX Browser");
-    MMVARIRXBrowser* Browser() const { return m_browser; }
+    MMVARIRXBrowser* Browser() const;
     bool IsBrowserLoaded() const;
     // The setting menus of multi-channel receive, each an input box that asks until the answer
     // is a number in range.
