@@ -71,6 +71,11 @@ DigitalWindow* DigitalWindowRoutes::WindowForKey(int key) {
     return nullptr;
 }
 
+DigitalWindow* DigitalWindowRoutes::Reach(const char* route, DigitalWindow* window) {
+    LastRoute = QString::fromLatin1(route) + QLatin1Char(' ') + (window ? QString::number(window->WindowNr()) : QStringLiteral("none"));
+    return window;
+}
+
 void DigitalWindowRoutes::SetTransmittingDI(int radioNr) {
     DigitalWindow* w1 = DigitalLoggerWindow(1);
     DigitalWindow* w2 = DigitalLoggerWindow(2);
@@ -90,7 +95,7 @@ void DigitalWindowRoutes::SetTransmittingDI(int radioNr) {
 
 void DigitalWindowRoutes::RouteGrabCall(bool insertPressed, bool altDown) {
     DigitalLoggerTransmitKey();
-    if (DigitalWindow* w = WindowForKey(DigitalLoggerFocusNr())) w->GrabCallsign(insertPressed, altDown);
+    if (DigitalWindow* w = Reach("RouteGrabCall", WindowForKey(DigitalLoggerFocusNr()))) w->GrabCallsign(insertPressed, altDown);
 }
 
 void DigitalWindowRoutes::RouteSendRequest(const QString& text, const QString& caption, int index) {
@@ -109,7 +114,7 @@ void DigitalWindowRoutes::RouteSendRequest(const QString& text, const QString& c
     } else if (radioNr == 2) {
         target = WindowForKey(2);
     }
-    if (target) {
+    if (Reach("RouteSendRequest", target)) {
         QString piece = text;
         target->XmitMsg(piece, caption, index);
     }
@@ -118,15 +123,15 @@ void DigitalWindowRoutes::RouteSendRequest(const QString& text, const QString& c
 
 void DigitalWindowRoutes::RouteAlign(int radioNr) {
     DigitalLoggerTransmitKey();
-    if (DigitalWindow* w = WindowForKey(radioNr)) w->Alignbtn_Click();
+    if (DigitalWindow* w = Reach("RouteAlign", WindowForKey(radioNr))) w->Alignbtn_Click();
 }
 
 void DigitalWindowRoutes::RouteTXButton() {
-    if (DigitalWindow* w = DigitalLoggerWindow(DigitalLoggerTransmitKey())) w->cmdTx_Click();
+    if (DigitalWindow* w = Reach("RouteTXButton", DigitalLoggerWindow(DigitalLoggerTransmitKey()))) w->cmdTx_Click();
 }
 
 void DigitalWindowRoutes::RouteRXButton() {
-    if (DigitalWindow* w = DigitalLoggerWindow(DigitalLoggerTransmitKey())) w->cmdAbort_Click();
+    if (DigitalWindow* w = Reach("RouteRXButton", DigitalLoggerWindow(DigitalLoggerTransmitKey()))) w->cmdAbort_Click();
 }
 
 void DigitalWindowRoutes::SetLastSentCall(const QString& call, int radioNr) {
@@ -162,43 +167,49 @@ void DigitalWindowRoutes::AbortXmit(int digitalWindowNr) {
 void DigitalWindowRoutes::RouteAbortXmit(int radioNr) {
     if (radioNr > 0) gTransmittingDI = radioNr;
     if (gTransmittingDI == 0) {
+        LastRoute = QStringLiteral("RouteAbortXmit");
         for (int n : {1, 2})
-            if (DigitalWindow* w = DigitalLoggerWindow(n)) w->AbortXmit();
+            if (DigitalWindow* w = DigitalLoggerWindow(n)) {
+                LastRoute += QLatin1Char(' ') + QString::number(n);
+                w->AbortXmit();
+            }
         return;
     }
-    if (DigitalWindow* w = WindowForKey(gTransmittingDI)) w->AbortXmit();
+    if (DigitalWindow* w = Reach("RouteAbortXmit", WindowForKey(gTransmittingDI))) w->AbortXmit();
 }
 
 void DigitalWindowRoutes::RouteAFCOff(int focusWindowNr) {
     DigitalLoggerTransmitKey();
-    if (DigitalWindow* w = WindowForKey(focusWindowNr)) w->TurnMTYAFCOff();
+    if (DigitalWindow* w = Reach("RouteAFCOff", WindowForKey(focusWindowNr))) w->TurnMTYAFCOff();
 }
 
 void DigitalWindowRoutes::RouteAFCOn(int focusWindowNr) {
     DigitalLoggerTransmitKey();
-    if (DigitalWindow* w = WindowForKey(focusWindowNr)) w->TurnMTYAFCOn();
+    if (DigitalWindow* w = Reach("RouteAFCOn", WindowForKey(focusWindowNr))) w->TurnMTYAFCOn();
 }
 
 void DigitalWindowRoutes::RouteNetOff(int focusWindowNr) {
     DigitalLoggerTransmitKey();
     DigitalWindow* w = WindowForKey(focusWindowNr);
-    if (w && w->mnuNetOnOffwithRun && w->mnuNetOnOffwithRun->isChecked()) w->TurnMTYNetOff();
+    if (!w || !w->mnuNetOnOffwithRun || !w->mnuNetOnOffwithRun->isChecked()) w = nullptr;
+    if (Reach("RouteNetOff", w)) w->TurnMTYNetOff();
 }
 
 void DigitalWindowRoutes::RouteNetOn(int focusWindowNr) {
     DigitalLoggerTransmitKey();
     DigitalWindow* w = WindowForKey(focusWindowNr);
-    if (w && w->mnuNetOnOffwithRun && w->mnuNetOnOffwithRun->isChecked()) w->TurnMTYNetOn();
+    if (!w || !w->mnuNetOnOffwithRun || !w->mnuNetOnOffwithRun->isChecked()) w = nullptr;
+    if (Reach("RouteNetOn", w)) w->TurnMTYNetOn();
 }
 
 void DigitalWindowRoutes::RouteClearGrabList(int focusWindowNr) {
     DigitalLoggerTransmitKey();
-    if (DigitalWindow* w = WindowForKey(focusWindowNr)) w->Calltext->clear();
+    if (DigitalWindow* w = Reach("RouteClearGrabList", WindowForKey(focusWindowNr))) w->Calltext->clear();
 }
 
 // The Clr RX button clears the window's own boxes (and its attached panes once they exist).
 void DigitalWindowRoutes::RouteClearRX() {
-    if (DigitalWindow* w = DigitalLoggerWindow(DigitalLoggerTransmitKey())) w->ClearRx_Click();
+    if (DigitalWindow* w = Reach("RouteClearRX", DigitalLoggerWindow(DigitalLoggerTransmitKey()))) w->ClearRx_Click();
 }
 
 bool DigitalWindowRoutes::IsDupeOnRadio(const QString& call, int radioNr) {

@@ -73,7 +73,12 @@ public:
     // loaded; anything else none.
     static DigitalWindow* WindowForKey(int key);
 
+    // The route taken last and the window it reached ("RouteAlign 2", "RouteTXButton none";
+    // "RouteAbortXmit 1 2" when it reached both): what the trace and the tests follow.
+    QString LastRoute;
+
 private:
+    DigitalWindow* Reach(const char* route, DigitalWindow* window);
     QColor StatusColour(const QString& call, int radioNr);
 
     QString m_lastSentCall[3];
