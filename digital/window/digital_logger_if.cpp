@@ -18,6 +18,7 @@
 #include "logdb/country.h"
 #include "logdb/log_window_services.h"
 #include "messages/globals.h"
+#include "radio/cw/cw_timing.h"
 #include "radio/radio_interface.h"
 #include "station/station.h"
 
@@ -255,7 +256,7 @@ QColor DigitalWindowRoutes::StatusColour(const QString& call, int radioNr) {
     Station* s = gStation;
     auto contact = std::make_shared<Contact>();
     contact->SetCallSign(call);
-    contact->SetTimestamp(QDateTime::currentDateTimeUtc());
+    contact->SetTimestamp(CW::UtcNow());
     contact->SetCountryPrefix(contact->Country().CountryPrefix());
     contact->SetContinent(contact->Country().Continent());
     contact->SetZN(contact->ZoneForCurrentContest());
