@@ -15,6 +15,7 @@
 #include "radio/radio_interface.h"
 #include "station/station.h"
 #include "tests/digital_window/frame_fixture.h"
+#include "tests/windows/partial_call_fixture.h"
 
 namespace LoggerIfRoutesTest {
 
@@ -179,3 +180,43 @@ TEST_F(LoggerIfRoutesTest, TheTransmitOwnerCarriesTheTxMarkAndFallsBackToWindowO
 }
 
 }  // namespace LoggerIfRoutesTest
+
+namespace LoggerIfOwnCallTest {
+
+// The own call in received text: the whole call, or a word holding its first four or more
+// characters, unless such a fragment is a call of its own in the partial-call file.
+class LoggerIfOwnCallTest : public PartialCallTest::PartialCallFileTest {};
+
+TEST_F(LoggerIfOwnCallTest, FragmentsOfTheOwnCallAreItUnlessThePartialCallFileKnowsThem) {
+    const QColor own(0xFF, 0xD3, 0x51);
+    station->SetMyCall(QStringLiteral("DL1XYZ"));
+    DigitalWindowRoutes& routes = DigitalWindowRoutes::Instance();
+    struct Case {
+        QStringList known;  // calls of the partial-call file
+        const char* word;
+        bool isOwn;
+    } cases[] = {
+        {{"K1ABC"}, "DL1XYZ", true},
+        {{"K1ABC"}, "DL1XYK", true},   // holds DL1X and DL1XY
+        {{"K1ABC"}, "EDL1XQ", true},   // holds DL1X
+        {{"DL1XY"}, "DL1XYK", false},  // DL1XY is somebody else
+        {{"DL1XY"}, "DL1XYZ", true},   // the whole call always is
+        {{"K1ABC"}, "DL2XYZ", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        WriteCalls(QStringLiteral("Master.DTA"), c.known);
+        DBInterface::CloseMasterDTA();
+        routes.ClearCallColourCache();
+        bool known = false;
+        QColor colour;
+        try {
+            colour = routes.CallStatusColor(QString::fromLatin1(c.word), 1, known);
+        } catch (const std::exception&) {
+            colour = QColor();  // a blank contest may refuse the later tests; it is no own call
+        }
+        EXPECT_EQ(colour == own, c.isOwn);
+    }
+}
+
+}  // namespace LoggerIfOwnCallTest
