@@ -60,5 +60,6 @@ QList<std::pair<QString, bool>> ProgramServiceStates() {
         {QStringLiteral("RadioServices"), gRadioServices != nullptr},
         {QStringLiteral("MmttyEngines"), gMmttyEngines != nullptr},
         {QStringLiteral("MmvariEngines"), gMmvariEngines != nullptr},
+        {QStringLiteral("DigitalEntryTarget"), gDigitalEntryTarget != nullptr},
     };
 }
