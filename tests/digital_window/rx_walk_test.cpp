@@ -112,6 +112,12 @@ TEST_F(RxWalkTest, AReceivedCallIsColouredOfferedGrabbedAndLogThenGrabTakesTheNe
     now = now.addSecs(20);  // the station calls again a little later
     Receive(w, QStringLiteral(" K1ABC "));
     EXPECT_EQ(RxWalkColourOf(box, QStringLiteral("K1ABC")), gColorGrayText);
+    ASSERT_GE(w->Calltext->count(), 1);
+    EXPECT_EQ(w->Calltext->item(0)->text(), QStringLiteral("K1ABC")) << "dupes are offered unless the option says no";
+    CommonWithVemb::SaveSetting(QStringLiteral("DigitalGrabnoDupes"), QStringLiteral("True"));
+    w->Calltext->clear();
+    Receive(w, QStringLiteral(" K1ABC "));
+    EXPECT_EQ(w->Calltext->count(), 0);
     Receive(w, QStringLiteral("DE DL1XYZ "));
     EXPECT_EQ(RxWalkColourOf(box, QStringLiteral("DL1XYZ")), QColor(0xFF, 0xD3, 0x51));
     for (int i = 0; i < w->Calltext->count(); ++i) EXPECT_NE(w->Calltext->item(i)->text(), QStringLiteral("DL1XYZ"));
