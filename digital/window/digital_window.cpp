@@ -99,6 +99,7 @@ DigitalWindow::DigitalWindow(int n, QWidget* parent)
     BuildMenus();
     BuildMenuCommands();
     BuildLayout();
+    InitRxProcessing();
     Form_Load();
 }
 
