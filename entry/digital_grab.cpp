@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/station_services.h"
 #include "digital/window/digital_logger_if.h"

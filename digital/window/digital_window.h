@@ -110,8 +110,6 @@ public:
     void Calltimer_Timer();
     // The TNC's command prompt ended its transmission (recorded until the TNC join lands).
     void TNCCmdPromptFound();
-    // The daily text output of the main boxes (recorded until the text output lands).
-    void PrintToTextOutput(const QString& text, int index);
     // The grab list's pop-up menu.
     QMenu* mnuCallClear = nullptr;
     // The "TX" mark: shown on the window that owns transmit.
@@ -199,7 +197,6 @@ public:
     QMenu* mnudigitalif = nullptr;
     QMenu* mnuDigitalTX = nullptr;
     QAction* mnuPastetext = nullptr;
-    QMenu* mnuCallClear = nullptr;
     QMenu* mnuNomenu = nullptr;
     // (end of menus, text output and the setup dialog)
 

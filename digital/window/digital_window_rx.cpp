@@ -131,11 +131,6 @@ void DigitalWindow::FillIntRXWindow(const QString& text, int index) {
 // The TNC join answers the prompt; until it lands the window records it.
 void DigitalWindow::TNCCmdPromptFound() { PendingCalls << QStringLiteral("TNCCmdPromptFound"); }
 
-// The text output file belongs to the menus' work; until it lands the window records the text.
-void DigitalWindow::PrintToTextOutput(const QString& text, int index) {
-    if (!mnuTextOutput || !mnuTextOutput->isChecked()) return;
-    PendingCalls << QStringLiteral("PrintToTextOutput|%1|%2").arg(text).arg(index);
-}
 
 // ================================================================ the grab list
 
