@@ -10,11 +10,14 @@
 #include "core/station_services.h"
 #include "digital/engines/mmtty_control.h"
 #include "digital/engines/mmvari_control.h"
+#include "digital/window/digital_entry_targets.h"
+#include "entry/digital_entry_targets.h"
 #include "entry/entry_window.h"
 #include "entry/entry_wiring.h"
 #include "logdb/settings_table.h"
 #include "entry/macro_window_operations.h"
 #include "messages/message_wiring.h"
+#include "radio/radio_interface.h"
 #include "radio/station_radios.h"
 #include "station/station_view.h"
 
@@ -30,6 +33,10 @@ void InstallProgramServices(ProgramHooks hooks) {
     gMmttyEngines = &UnavailableMmttyEngines::Instance();
     // MMVARI too: its engine windows open with their controls and say the modem is not available.
     gMmvariEngines = &UnavailableMmvariEngines::Instance();
+    // The digital windows' transmit path reaches the entry windows, and tells the radios whether
+    // a digital transmission is starting or on the air.
+    gDigitalEntryTargets = &EntryDigitalTargets::Instance();
+    gDigitalWindowState = &DigitalWindows::TransmitState();
 
     if (hooks == ProgramHooks::Leave) return;
     SharedCode::gLoadFirstEntryWindowHook = EntryWindowStart::LoadFirstEntryWindow;
@@ -57,5 +64,6 @@ QList<std::pair<QString, bool>> ProgramServiceStates() {
         {QStringLiteral("RadioServices"), gRadioServices != nullptr},
         {QStringLiteral("MmttyEngines"), gMmttyEngines != nullptr},
         {QStringLiteral("MmvariEngines"), gMmvariEngines != nullptr},
+        {QStringLiteral("DigitalEntryTargets"), gDigitalEntryTargets != nullptr},
     };
 }

@@ -98,6 +98,7 @@ DigitalWindow::DigitalWindow(int n, QWidget* parent)
     BuildControls();
     BuildMenus();
     BuildLayout();
+    ConnectTransmitControls();
     Form_Load();
 }
 
