@@ -109,6 +109,10 @@ public:
     bool IsDuelingHandOverDue();
     void EndStepD();
     void EndStepN();
+    // The steps of the end of a transmission in the order of an engine adapter: "MMTTY1",
+    // "MMTTY2", "Fldigi" or "TNC" (see EndStepOrder); dot and timer windows name step R's.
+    static QString EndStepOrder(const QString& adapter);
+    void RunEndSteps(const QString& adapter, int windowRadioNr, int dotWindowNr, int timerWindowNr);
     // The message buttons: (re)loads set setName ("SoundcardPSK", "SoundcardRTTY", "Other",
     // "Other1", "Dxp38") from Lookup; a button's mouse-down (button 1 left, 2 right).
     void LoadMacros(const QString& setName);

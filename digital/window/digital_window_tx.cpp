@@ -672,6 +672,33 @@ void DigitalWindow::EndStepN() {
     if (gPendingSCQ) SCQStart();
 }
 
+// Each adapter's order of the steps: F focus, M deferred macros, R repeat re-arm, D dueling
+// hand-over, N notify and pending SCQ, "n" the SCQ half of N only.
+QString DigitalWindow::EndStepOrder(const QString& adapter) {
+    if (adapter == QLatin1String("MMTTY1") || adapter == QLatin1String("MMTTY2")) return QStringLiteral("FMRDN");
+    if (adapter == QLatin1String("Fldigi")) return QStringLiteral("MRFN");
+    if (adapter == QLatin1String("TNC")) return QStringLiteral("MRn");
+    return {};
+}
+
+void DigitalWindow::RunEndSteps(const QString& adapter, int windowRadioNr, int dotWindowNr, int timerWindowNr) {
+    CommonWithVemb::Guard(this, "RunEndSteps", [&] {
+        for (QChar step : EndStepOrder(adapter)) {
+            switch (step.unicode()) {
+                case 'F': EndStepF(windowRadioNr); break;
+                case 'M': EndStepM(); break;
+                case 'R': EndStepR(dotWindowNr, timerWindowNr); break;
+                case 'D': EndStepD(); break;
+                case 'N': EndStepN(); break;
+                case 'n':
+                    if (gPendingSCQ) SCQStart();
+                    break;
+                default: break;
+            }
+        }
+    });
+}
+
 // ================================================================ semi-automatic CQ
 
 void DigitalWindow::SCQStart() {
