@@ -154,10 +154,11 @@ void DigitalWindow::WaitForEngine(std::function<bool()> done, const QString& wha
         if (done()) {
             next();
         } else if (clock->elapsed() >= EngineWaitLimitMs) {
-            // The engine never reported: go on as if it had, and say so.
+            // The engine never reported: go on as if it had, and say so (last, so that what
+            // the going on shows does not cover it).
+            next();
             TovoLoggerCommon::StatusBarMessage(what + QStringLiteral(" did not answer: going on"), true, false,
                                                m_twin.n);
-            next();
         } else {
             QTimer::singleShot(kTxEnginePollMs, this, *poll);
             return;
