@@ -409,7 +409,7 @@ void DigitalWindow::SendTextLines(QStringList lines, int next) {
                 if (rx && PSKEngine) PSKEngine->StopTX();
             } else if (InterfaceType == QLatin1String("MMTTY")) {
                 if (tx) XmitOn(QString());
-                if (Mmtty && Mmtty->Control()) Mmtty->SendText(line);
+                if (Mmtty && Mmtty->Control() && !line.isEmpty()) Mmtty->SendText(line);
                 if (rx) XmitOff();
             } else if (InterfaceType == QLatin1String("Fldigi")) {
                 if (tx) XmitOn(QString());
