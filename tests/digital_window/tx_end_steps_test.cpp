@@ -84,7 +84,7 @@ protected:
 };
 
 // Each adapter's order: F, M, R, D, N as its table row says, N raising the radio's event and
-// the TNC prompt only starting a pending SCQ.
+// the TNC prompt only starting a pending SCQ; the repeat timer re-armed by its Tag.
 TEST_F(TxEndStepsTest, EachAdapterRunsTheStepsInItsOrder) {
     struct Case {
         const char* adapter;
@@ -125,20 +125,16 @@ TEST_F(TxEndStepsTest, EachAdapterRunsTheStepsInItsOrder) {
         w->EndStepM();
         EXPECT_FALSE(gRunModeRequested);
     }
-}
 
-// Step R: a numeric Tag of 0 or more enables the repeat, "-1" disables it, a Tag that is no
-// number leaves it; the dot goes dark red.
-TEST_F(TxEndStepsTest, RepeatReArmByTag) {
-    Start();
-    DigitalWindow* w = Open(1);
+    // Step R: a numeric Tag of 0 or more enables the repeat, "-1" disables it, a Tag that is no
+    // number leaves it; the dot goes dark red.
     auto* entry = dynamic_cast<EntryWindow*>(gEntryWindow1);
     ASSERT_TRUE(entry && entry->RepeatTimer);
-    struct Case {
+    struct TagCase {
         const char* tag;
         bool before, after;
-    } cases[] = {{"3", false, true}, {"0", false, true}, {"-1", true, false}, {"abc", true, true}, {"abc", false, false}};
-    for (const Case& c : cases) {
+    } tagCases[] = {{"3", false, true}, {"0", false, true}, {"-1", true, false}, {"abc", true, true}, {"abc", false, false}};
+    for (const TagCase& c : tagCases) {
         SCOPED_TRACE(c.tag);
         entry->RepeatTimer->SetInterval(60000);
         entry->RepeatTimer->SetTag(QString::fromLatin1(c.tag));

@@ -172,7 +172,7 @@ TEST_F(TxWindowTest, FldigiAfcAtTheCQAndTUKeys) {
 }
 
 // The window's own macros: "!" and "^", the two file-macro spellings, the grab-list macros in
-// their exact case; "{FILE:" without its "}" is dropped.
+// their exact case; "{FILE:" without its "}" is dropped; a fixed-seed fuzz never hangs.
 TEST_F(TxWindowTest, TheWindowsOwnMacros) {
     Start();
     DigitalWindow* w = Open(1);
@@ -204,13 +204,8 @@ TEST_F(TxWindowTest, TheWindowsOwnMacros) {
         EXPECT_EQ(text, QString::fromLatin1(c.result));
     }
     EXPECT_EQ(w->Calltext->count(), 0) << "{DELALL} emptied the grab list";
-}
 
-// Messages of random bytes, stray braces and file macros never hang or crash the window.
-TEST_F(TxWindowTest, FuzzedMessagesNeverHang) {
-    Start();
-    DigitalWindow* w = Open(1);
-    w->InterfaceType.clear();
+    // Messages of random bytes, stray braces and file macros never hang or crash the window.
     QRandomGenerator random(278);
     const QStringList pieces = {"{FILE:", "{file:", "}", "{", "!", "^", "{DELTOP}", "{TX}", "{RX}", "CQ", QString(QChar(0)),
                                 QString(QChar(0x80)), QString(QChar(0xFF)), QString(QChar(0x80)) + QChar(6)};
