@@ -12,11 +12,14 @@
 #include "digital/engines/mmvari_control.h"
 #include "digital/window/digital_logger_if.h"
 #include "entry/digital_grab.h"
+#include "digital/window/digital_entry_targets.h"
+#include "entry/digital_entry_targets.h"
 #include "entry/entry_window.h"
 #include "entry/entry_wiring.h"
 #include "logdb/settings_table.h"
 #include "entry/macro_window_operations.h"
 #include "messages/message_wiring.h"
+#include "radio/radio_interface.h"
 #include "radio/station_radios.h"
 #include "station/station_view.h"
 
@@ -33,6 +36,10 @@ void InstallProgramServices(ProgramHooks hooks) {
     // MMVARI too: its engine windows open with their controls and say the modem is not available.
     gMmvariEngines = &UnavailableMmvariEngines::Instance();
     gDigitalEntryTarget = &DigitalGrab::EntryTarget();
+    // The digital windows' transmit path reaches the entry windows, and tells the radios whether
+    // a digital transmission is starting or on the air.
+    gDigitalEntryTargets = &EntryDigitalTargets::Instance();
+    gDigitalWindowState = &DigitalWindows::TransmitState();
 
     if (hooks == ProgramHooks::Leave) return;
     SharedCode::gLoadFirstEntryWindowHook = EntryWindowStart::LoadFirstEntryWindow;
@@ -61,5 +68,6 @@ QList<std::pair<QString, bool>> ProgramServiceStates() {
         {QStringLiteral("MmttyEngines"), gMmttyEngines != nullptr},
         {QStringLiteral("MmvariEngines"), gMmvariEngines != nullptr},
         {QStringLiteral("DigitalEntryTarget"), gDigitalEntryTarget != nullptr},
+        {QStringLiteral("DigitalEntryTargets"), gDigitalEntryTargets != nullptr},
     };
 }

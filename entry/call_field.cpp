@@ -35,6 +35,8 @@
 #include "entry/entry_network.h"
 #include "entry/enter_sends_message.h"
 #include "entry/entry_fields.h"
+#include "contest/globals.h"
+#include "digital/window/digital_window.h"
 #include "entry/entry_window.h"
 #include "logdb/log_queries.h"
 #include "entry/globals.h"
@@ -346,11 +348,22 @@ void EntryWindow::CallSign_Change() {
         if (gDuelingCQs && CallFieldDigitalWindowLoaded() && stn && gLastSentRadioNr != stn->FocusWindowNr())
             mnu_DuelingCQs_Click(0);
 
+        // A call being typed ends the focus window's semi-automatic CQ; with the sent time in the
+        // exchange, the time sent before goes too.
+        if (CallFieldDigitalWindowLoaded() && call.size() > 1 && stn) {
+            const int focusNr = stn->FocusWindowNr() == 2 ? 2 : 1;
+            if (DigitalWindow* digital = DigitalWindows::Loaded(focusNr == 2 && gTwoWindow ? 2 : 1)) digital->SCQTimer->stop();
+            if (gIsSentTimeExchange) {
+                gSentTimeHHMM[focusNr] = 0;
+                contact->SetMiscText(QString());
+            }
+        }
+
         // A CQ still going out stops when a call is typed in reply.
         if (RunBox->isChecked() && !call.isEmpty() && stn &&
             gLastSentKey == GetSetting(QStringLiteral("CQButton"), 0).toInt() &&
             gLastSentRadioNr == stn->FocusWindowNr() && gStopSendingCQ) {
-            if (gSending && gSending->IsSending()) gSending->StopSending(false);
+            if (gSending && (gSending->IsSending() || gDigitalTransmitting)) gSending->StopSending(false);
             StopRepeat();
         }
 

@@ -22,6 +22,7 @@
 #include "entry/call_history_commands.h"
 #include "entry/entry_keys.h"
 #include "entry/entry_menus.h"
+#include "digital/window/digital_window.h"
 #include "entry/entry_window.h"
 #include "entry/globals.h"
 #include "logdb/contest_table.h"
@@ -134,8 +135,12 @@ void EntryWindow::sendBtn_Click(int index) {
                 const auto other = OtherRadio();
                 if (other && !other->isRX()) return;
             }
-            // "Last One Wins" aborts the digital windows' transmissions; there are none yet
-            // that could be transmitting.
+            if (gSO2RSingleTxLockout == 2) {
+                const auto other = OtherRadio();
+                if (other && !other->isRX())
+                    for (int nr : {1, 2})
+                        if (DigitalWindow* digital = DigitalWindows::Loaded(nr)) digital->AbortXmit();
+            }
         }
         const bool digitalLoaded = TovoLoggerCommon::IsDigitalWindowLoaded();
         if (digitalLoaded && gTwoWindow && gDigitalLogger && stn)

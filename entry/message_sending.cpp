@@ -32,6 +32,7 @@
 #include "entry/enter_sends_message.h"
 #include "entry/entry_fields.h"
 #include "entry/entry_keys.h"
+#include "digital/window/digital_window.h"
 #include "entry/entry_window.h"
 #include "entry/globals.h"
 #include "entry/message_sending.h"
@@ -761,6 +762,13 @@ void EntryWindow::StopSending(bool keepRepeat) {
         }
         if (!keepRepeat) StopRepeat();
         if (TovoLoggerCommon::IsDigitalWindowLoaded() && gDuelingCQs) mnu_DuelingCQs_Click(0);
+        // A digital transmission stops too, and the focus window's semi-automatic CQ with it.
+        if ((TovoLoggerCommon::IsDigitalWindowLoaded(1) && gDigitalMode1 > 0) || TovoLoggerCommon::IsDigitalWindowLoaded(2)) {
+            const auto activeNow = s ? s->ActiveRadio() : nullptr;
+            if (gDigitalLogger) gDigitalLogger->AbortXmit(activeNow ? activeNow->RadioNr() : 0);
+            const int focusNr = s && s->FocusWindowNr() == 2 && gTwoWindow ? 2 : 1;
+            if (DigitalWindow* digital = DigitalWindows::Loaded(focusNr)) digital->SCQTimer->stop();
+        }
         const auto contact = s ? s->ActiveContact() : nullptr;
         CW::SetCWControlString(s ? s->MyCall() : QString(), contact ? contact->CallSign() : QString(),
                                active ? active->CWSpeed() : 30, 0, true);

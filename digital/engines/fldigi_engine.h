@@ -101,6 +101,12 @@ public:
     bool FldigiRevCtrl_Click();
 
     clsFldigiXMLRPC* Client() { return m_client.get(); }
+    // Talks to the fldigi that answers on the port without starting or polling one: the
+    // transmit path's calls then reach it (a stand-in server under test).
+    void AttachClient(quint16 port) {
+        m_client = std::make_unique<clsFldigiXMLRPC>();
+        m_client->Initialize(port);
+    }
     bool FldigiLoaded() const { return m_fldigiLoaded; }
     bool IsStarting() const { return m_starting; }
     QString FldigiTrxState() const { return m_fldigiTrxState; }

@@ -100,6 +100,7 @@ DigitalWindow::DigitalWindow(int n, QWidget* parent)
     BuildMenuCommands();
     BuildLayout();
     InitRxProcessing();
+    ConnectTransmitControls();
     Form_Load();
 }
 

@@ -134,6 +134,51 @@ public:
     bool IsDuelingHandOverDue();
     void EndStepD();
     void EndStepN();
+    // The steps of the end of a transmission in the order of an engine adapter: "MMTTY1",
+    // "MMTTY2", "Fldigi" or "TNC" (see EndStepOrder); dot and timer windows name step R's.
+    static QString EndStepOrder(const QString& adapter);
+    void RunEndSteps(const QString& adapter, int windowRadioNr, int dotWindowNr, int timerWindowNr);
+    // The message buttons: (re)loads set setName ("SoundcardPSK", "SoundcardRTTY", "Other",
+    // "Other1", "Dxp38") from Lookup; a button's mouse-down (button 1 left, 2 right).
+    void LoadMacros(const QString& setName);
+    void macro_Mousedown(int index, int button, int shift, int x, int y);
+    // The window's current button set (chosen when the engine starts; by engine while unset).
+    QString MacroSetName;
+    QString CurrentMacroSet() const;
+    // Captions and messages of buttons 0-26 as the last LoadMacros left them.
+    std::array<QString, 27> MacroCaption;
+    std::array<QString, 27> MacroMessage;
+    // The TX box's text has already gone to the engine.
+    bool TXBufAlreadySent = false;
+    // A pause label was clicked (cleared when a box is un-paused).
+    bool BtnClicked = false;
+    // The TX box: a typed character (as a key code), and its "Clear TX" menu items.
+    void rtfTx_KeyPress(int keyAscii);
+    void mnucleartx_Click();
+    // "Send Text File": the file's lines as one transmission.
+    void SendTextFile(const QString& path);
+    // The semi-automatic CQ.
+    void SCQStart();
+    void SCQTimer_Timer();
+    // The pause labels of the RX boxes (index: RX index); control "True", "False" or "".
+    void Channelpause_Click(int index);
+    void ChannelpauseRtn(int index, const QString& control);
+    bool ChannelPaused(int index) const;
+    // Writes the bytes unchanged to the window's digital port (none: nothing).
+    void SendCommand(const QByteArray& text);
+    // The window's private transmit flags.
+    bool IsWindowTransmitting() const { return m_isWindowTransmitting; }
+    bool XmitStopRequested() const { return m_xmitStopRequested; }
+    bool AbortRequested() const { return m_abortRequested; }
+    bool IsFldigiTransmitting() const { return m_isFldigiTransmitting; }
+    void SetIsWindowTransmitting(bool on) { m_isWindowTransmitting = on; }
+    void SetXmitStopRequested(bool on) { m_xmitStopRequested = on; }
+    void SetAbortRequested(bool on) { m_abortRequested = on; }
+    void SetIsFldigiTransmitting(bool on) { m_isFldigiTransmitting = on; }
+    // The longest wait on an engine that should report (hold, stop, a text-file line), in ms.
+    int EngineWaitLimitMs = 3000;
+    // The keying type of the window ("MMTTY1Type" / "MMTTY2Type", "AFSK" or "FSK").
+    QString KeyingType() const;
     // (end of transmit path, message buttons and transmit controls)
 
     // ==== engines joined to the window ====
@@ -333,6 +378,35 @@ private:
     // (end of state: received text, call detection and grab list)
 
     // ==== state: transmit path, message buttons and transmit controls ====
+    void ConnectTransmitControls();
+    void ReloadButtonsKeepingDeferredText();
+    bool& StartingFlag() const;
+    void AfterPttDelay(std::function<void()> next);
+    void XmitOnThen(const QString& caption, std::function<void()> next);
+    // Waits on the program's timers until done() holds or EngineWaitLimitMs has passed.
+    void WaitForEngine(std::function<bool()> done, const QString& what, std::function<void()> next);
+    QString TransmitEngine() const;
+    void TransmitText(QString& text, const QString& caption, int index);
+    void XmitMsgMmvari(QString& text, const QString& caption, int index);
+    void XmitMsgMmtty(QString& text, const QString& caption, int index);
+    void XmitMsgFldigi(QString& text, const QString& caption, int index);
+    void XmitMsgSerial(QString& text, const QString& caption);
+    void AfcAtCQPoint(const QString& text, int index, bool fldigiRunBox);
+    void AfcAtTUPoint(const QString& text, int index, bool fldigiRunBox);
+    bool SendToDigitalPort(const QByteArray& bytes, bool byteByByte);
+    void SerialTransmitEnded();
+    void ReleaseSerialRadio();
+    void DuelingHandOver();
+    void RunAfterSendMacros();
+    int EntryRadioOfWindow() const;
+    void ColourButton(QPushButton* button, const QColor& colour, bool bold);
+    void SendTextLines(QStringList lines, int next);
+    bool m_isWindowTransmitting = false;
+    bool m_xmitStopRequested = false;
+    bool m_abortRequested = false;
+    bool m_isFldigiTransmitting = false;
+    bool m_txWaitPending = false;
+    std::array<QColor, 10> m_pauseColour{};
     // (end of state: transmit path, message buttons and transmit controls)
 
     // ==== state: engines joined to the window ====

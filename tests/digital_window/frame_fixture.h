@@ -30,8 +30,10 @@ protected:
     void SetUp() override {
         StartedProgramTest::SetUp();
         SetIni("Radio", "Digital 1 Type", "Soundcard");
+        m_frameProgramLogger = gDigitalLogger;
     }
     void TearDown() override {
+        gDigitalLogger = m_frameProgramLogger;
         for (int n : {2, 1})
             if (DigitalWindow* w = DigitalWindows::Loaded(n)) delete w;
         QCoreApplication::processEvents();
@@ -58,7 +60,12 @@ protected:
         return w;
     }
     // The routes the digital windows take from now on, recorded instead of followed.
-    static RecordingDigitalLogger* Routes() { return &TestSupport::InstallRecordingDigitalLogger(); }
+    // The recording door, installed (and emptied) on first use in a test; later uses read it.
+    DigitalLoggerIf* m_frameProgramLogger = nullptr;
+    static RecordingDigitalLogger* Routes() {
+        if (auto* installed = dynamic_cast<RecordingDigitalLogger*>(gDigitalLogger)) return installed;
+        return &TestSupport::InstallRecordingDigitalLogger();
+    }
     static QString Get(const char* key, const char* fallback) {
         return CommonWithVemb::GetSetting(QString::fromLatin1(key), QString::fromLatin1(fallback));
     }
