@@ -133,6 +133,7 @@ DigitalWindowDxp38Host& DigitalWindow::Dxp38HostAdapter() {
 
 QString DigitalWindow::StartSerialEngine(const QString& engine) {
     const bool dxp = engine == QLatin1String("Dxp38");
+    gDigitalPortType[m_twin.n] = CommonWithVemb::GetSetting(m_twin.typeKey, QStringLiteral("None"));
     TovoPort* port = DigitalPort();
     if (!port) {
         MsgBox(kTncNoPortText, vbCritical);
@@ -167,8 +168,7 @@ QString DigitalWindow::StartSerialEngine(const QString& engine) {
     LoadRTTYini();
     InterfaceType = engine;
     CommonWithVemb::SaveSetting(m_twin.lastUsedKey, InterfaceType);
-    const QString portType = gDigitalPortType[m_twin.n].isEmpty() ? m_portType : gDigitalPortType[m_twin.n];
-    setWindowTitle(QStringLiteral("DI%1 RTTY Mode - ").arg(m_twin.n) + portType);
+    setWindowTitle(QStringLiteral("DI%1 RTTY Mode - ").arg(m_twin.n) + gDigitalPortType[m_twin.n]);
     return dxp ? QStringLiteral("Dxp38") : QStringLiteral("Other");
 }
 
@@ -187,8 +187,7 @@ void DigitalWindow::OnComm() {
         TovoPort* port = DigitalPort();
         Platform::CommPort* line = port ? port->CommPort() : nullptr;
         if (!line) return;
-        const QString portType = gDigitalPortType[m_twin.n].isEmpty() ? m_portType : gDigitalPortType[m_twin.n];
-        const bool dxp = portType == QLatin1String("Dxp38") || InterfaceType == QLatin1String("Dxp38");
+        const bool dxp = gDigitalPortType[m_twin.n] == QLatin1String("Dxp38");
         if (dxp && !Dxp38 && line->CommEvent() == Platform::comEvReceive) {
             line->Input();  // framed modem bytes without their parser would only show as noise
             return;
@@ -196,11 +195,15 @@ void DigitalWindow::OnComm() {
         const std::optional<QString> text = TncReceivedText(*line, dxp ? Dxp38 : nullptr);
         if (!text) return;
         // One character at a time, as a serial control at RTTY speed delivered them: the
-        // received-text processing sees every word end however the port chunked the text.
+        // received-text processing sees every word end however the port chunked the text. A
+        // CR LF pair stays one piece, so that it shows as one line end.
         const int index = m_twin.mainBase + 4;
-        for (const QChar c : *text) {
-            QString one(c);
-            RxComData(one, index);
+        const QString& all = *text;
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            const bool pair = all[i] == QLatin1Char('\r') && i + 1 < all.size() && all[i + 1] == QLatin1Char('\n');
+            QString piece = all.mid(i, pair ? 2 : 1);
+            if (pair) ++i;
+            RxComData(piece, index);
         }
     });
 }
