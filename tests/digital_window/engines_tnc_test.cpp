@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QListWidget>
@@ -377,6 +378,40 @@ TEST_F(EnginesTncTest, TncWalkThroughTheRoutedPort) {
     EXPECT_EQ(w->Macro[25]->palette().color(QPalette::Button), QColor(0, 192, 0));
     EXPECT_TRUE(gFollowOnText.isEmpty()) << "the {END} text ran";
     EXPECT_TRUE(w->SCQTimer->isActive() || w->PendingCalls.contains("SCQStart"));
+}
+
+}  // namespace
+
+namespace {
+
+// Window 2 has no test-mode entry: the modem's test prompt on its port is an error of the
+// port event, logged under "OnComm", and that received text is dropped; no reset starts.
+TEST_F(EnginesTncTest, WindowTwosTestPromptIsLoggedUnderOnCommAndDropped) {
+    SetIni("Ports", "IsDigitalPort1", "False");
+    SetIni("Ports", "IsDigitalPort2", "True");
+    SetIni("Ports", "AssociatedDigWndNr2", "2");
+    SetIni("Ports", "PortDevice2", pty.SlaveName());
+    SetIni("Radio", "Digital 2 Type", "Dxp38");
+    Start();
+    w = Open(2);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->WindowNr(), 2);
+    w->Dxp38HostAdapter().SetClock(&clock);
+    ASSERT_EQ(w->StartSerialEngine("Dxp38"), "Dxp38");
+    line = w->DigitalPort()->CommPort();
+    clock.Advance(Dxp38TNC::kPttOffWaitMs);
+    pty.Read(1 << 16, 50);
+    w->rtfRX[4]->clear();
+    ASSERT_TRUE(Chunk("TE"));
+    ASSERT_TRUE(Chunk("ST>"));
+    EXPECT_EQ(w->rtfRX[4]->toPlainText(), "TE") << "the chunk with the prompt is dropped";
+    EXPECT_FALSE(gDxpTestMode);
+    EXPECT_FALSE(w->Dxp38HostAdapter().IsResetRunning());
+    EXPECT_TRUE(pty.Read(1, 50).isEmpty());
+    QFile log(DataFile("ErrorLog.txt"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(logged.contains("(OnComm)")) << logged.toStdString();
 }
 
 }  // namespace
