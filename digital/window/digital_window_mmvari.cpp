@@ -66,7 +66,8 @@ void DigitalWindow::InitPSKInterface() {
     setWindowTitle(two ? QStringLiteral("Digital Interface2  Soundcard (MMVARI)")
                        : QStringLiteral("Digital Interface Soundcard (MMVARI)"));
     CommonWithVemb::Guard(this, "InitPSKInterface", [&] {
-        if (!PSKEngine) PSKEngine = new PskEngineWindow(m_twin.n, MmvariHostAdapter(), this);
+        // A window of its own beside this one (not inside it); this window's unload ends it.
+        if (!PSKEngine) PSKEngine = new PskEngineWindow(m_twin.n, MmvariHostAdapter(), WindowRegistry::Owner());
         PSKEngine->Load();
         PSKEngine->show();
     });
@@ -85,8 +86,8 @@ void DigitalWindow::UnloadPSKEngine() {
     PSKEngine = nullptr;
     PSKLoaded = false;
     engine->Unload();
-    engine->hide();
-    engine->deleteLater();
+    // Gone at once: it must not outlive this window, whose adapter it calls.
+    delete engine;
 }
 
 // ================================================================ the engine window's host
