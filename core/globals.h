@@ -116,3 +116,11 @@ inline bool gTwoWindow = false;
 
 // The sent time the contest rules stored per window (hhmm; index 0 unused).
 inline int gSentTimeHHMM[3] = {0, 0, 0};
+
+// A digital window is transmitting (set when a transmission starts, cleared at its end).
+inline bool gDigitalTransmitting = false;
+// Digital window 1's / 2's send is being started: the radio's make-active rule leaves it alone.
+inline bool gSendGuard1 = false;
+inline bool gSendGuard2 = false;
+// The MMVARI channel count ("PSKNumberofChannels", 1-4; 5 counts as 1) read at the engine start.
+inline int gPSKChannelCount = 1;

@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/startup_settings.h"
+#include "digital/window/digital_window.h"
 #include "station/station.h"
 #include "entry/entry_window.h"
 #include "network/serial_numbers_table.h"
@@ -44,11 +45,16 @@ void EntryWindow::CommPortDev_OnComm(int index) {
         TovoPortManager* manager = ThePortManager();
         TovoPort* port = manager ? manager->item(index + 1) : nullptr;
         if (!port) return;
-        // The first role of the port that fits takes the event. The digital windows' ports
-        // are not routed: those windows are not in this program yet.
+        // The first role of the port that fits takes the event.
         if (port->IsPacketPort()) {
             if (gPacketInterface)
                 CommonWithVemb::Guard(kName, "MSComm2_OnComm", [&] { gPacketInterface->OnComm(false); });
+            return;
+        }
+        // A digital port belongs to the digital window it is associated with; while that
+        // window is not loaded its events are dropped.
+        if (port->IsDigitalPort()) {
+            if (DigitalWindow* window = DigitalWindows::Loaded(port->AssociatedDigWndNr())) window->OnComm();
             return;
         }
         if (port->IsMK2RPort() && port->IsOtherPort()) {

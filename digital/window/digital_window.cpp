@@ -282,7 +282,7 @@ void DigitalWindow::BuildMenus() {
     }
     mnuTNC = MenuBar->addMenu(QStringLiteral("TNC"));
     mnuTNC->setObjectName(QStringLiteral("mnuTNC"));
-    for (const char* caption : {"TX", "RX", "Abort", "Setup TNC", "Hard Reset TNC"}) mnuTNC->addAction(QString::fromLatin1(caption));
+    BuildTncMenu();
     QMenu* help = MenuBar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelpHelp"));
     // The grab list's order, on its pop-up menu.
@@ -401,11 +401,6 @@ void DigitalWindow::ShowQTCPanel(bool shown) {
 }
 
 // ================================================================ engine entry points
-
-void DigitalWindow::InitPSKInterface() {
-    TraceLine(m_twin.formName + QStringLiteral(" MMVARI engine not available"), TovoLoggerCommon::kTraceDigital);
-    LoadPSKini();
-}
 
 void DigitalWindow::InitRTTYInterface() {
     TraceLine(m_twin.formName + QLatin1Char(' ') + InterfaceType + QStringLiteral(" engine not available"),
@@ -556,6 +551,7 @@ void DigitalWindow::Form_Unload() {
     });
     step("LastUsedInterface", [&] { SaveSetting(m_twin.lastUsedKey, InterfaceType); });
     step("Engine stop", [&] {
+        UnloadPSKEngine();
         if (!two) {
             if (MMTTYLoaded == 1) MMTTYLoaded = 0;
             if (PSKLoaded) PSKLoaded = false;

@@ -187,6 +187,36 @@ public:
     MmttyAdapter* Mmtty = nullptr;         // "MMTTY"
     PskEngineWindow* PSKEngine = nullptr;  // "MMVARI"
     Dxp38TNC* Dxp38 = nullptr;             // "Dxp38"
+    // ---- TNC and DXP-38 on the digital port, the MMVARI engine window ----
+    // The port's events (receive only): the text, through the modem's parser for a DXP-38,
+    // goes to the window's RX box one character at a time.
+    void OnComm();
+    // The TNC's command prompt came back: the transmission has ended.
+    void TNCCmdPromptFound();
+    // DTR off and unsent output dropped, DTR on again 600 ms later on the modem's clock.
+    void DTRReset();
+    // Window 1's entry into the modem's test mode (window 2 has none).
+    void mnuDXPTestMode_Click();
+    // "Setup TNC": the setup dialog with only its TNC settings, the modem set up again after Save.
+    void mnuSetupTNC_Click();
+    // The "Other" (TNC) or "Dxp38" engine on the window's digital port: the port opened as a
+    // TNC port and, for the DXP-38, the modem object made, bound and set up. Returns the button
+    // set to load ("" when the engine did not start).
+    QString StartSerialEngine(const QString& engine);
+    // The modem object gone and its port closed.
+    void StopSerialEngine();
+    // The window's digital port (nullptr: none configured).
+    class TovoPort* DigitalPort() const;
+    class DigitalWindowDxp38Host& Dxp38HostAdapter();
+    class DigitalWindowMmvariHost& MmvariHostAdapter();
+    // The MMVARI engine window unloaded and closed (the window's unload, an engine switch).
+    void UnloadPSKEngine();
+    // How often the TNC's prompt was seen (tests follow the received-text processing).
+    int TncPromptCount() const { return m_tncPromptCount; }
+    // The TNC menu's items by design name.
+    QAction* mnuTNCItem(const QString& name) const;
+    // The frame's call to build the TNC menu's items.
+    void BuildTncMenu();
     // (end of engines joined to the window)
 
     // ==== engine switching, AFC/NET/REV, Align and Clear RX ====
@@ -410,6 +440,13 @@ private:
     // (end of state: transmit path, message buttons and transmit controls)
 
     // ==== state: engines joined to the window ====
+    friend class DigitalWindowDxp38Host;
+    friend class DigitalWindowMmvariHost;
+    std::shared_ptr<class DigitalWindowDxp38Host> m_dxp38Host;
+    std::shared_ptr<class DigitalWindowTncSetupHost> m_tncSetupHost;
+    std::shared_ptr<class DigitalWindowMmvariHost> m_mmvariHost;
+    std::shared_ptr<class DigitalWindowTuningBox> m_tuningBox;
+    int m_tncPromptCount = 0;
     // (end of state: engines joined to the window)
 
     // ==== state: engine switching, AFC/NET/REV, Align and Clear RX ====

@@ -21,6 +21,7 @@ protected:
     static bool Shown(ProgramDriver& program, const QString& name) {
         return program.Text(name).value(QStringLiteral("found")).toBool();
     }
+    // A sound card runs MMVARI, whose engine start captions the window.
     static bool WindowListed(const QJsonObject& state, const QString& caption) {
         for (const auto& w : state.value(QStringLiteral("windows")).toArray())
             if (w.toString() == QStringLiteral("DigitalWindow:") + caption) return true;
@@ -75,7 +76,7 @@ TEST_F(DigitalFrameWalk, ASoundCardOpensWindowOneForRadioOneAndWindowTwoForRadio
         ASSERT_TRUE(EntryWindowInFront(program, 2)) << QJsonDocument(program.LastState()).toJson().toStdString();
         Menu(program, QStringLiteral("mnu_Window"), QStringLiteral("mnu_WindowDigitalInterface1"));
         ASSERT_TRUE(program.WaitFor([&](const QJsonObject& s) {
-            return WindowListed(s, QStringLiteral("Digital Interface 2")) && Shown(program, QStringLiteral("DigitalIo2#2"));
+            return WindowListed(s, QStringLiteral("Digital Interface2  Soundcard (MMVARI)")) && Shown(program, QStringLiteral("DigitalIo2#2"));
         })) << ProgramDriver::ModalText(program.LastState()).toStdString();
         EXPECT_TRUE(Shown(program, QStringLiteral("rtfRX5")));
         EXPECT_FALSE(Shown(program, QStringLiteral("DigitalInterface")));
@@ -83,7 +84,7 @@ TEST_F(DigitalFrameWalk, ASoundCardOpensWindowOneForRadioOneAndWindowTwoForRadio
         ASSERT_TRUE(EntryWindowInFront(program, 1)) << QJsonDocument(program.LastState()).toJson().toStdString();
         Menu(program, QStringLiteral("mnu_Window"), QStringLiteral("mnu_WindowDigitalInterface1"));
         ASSERT_TRUE(program.WaitFor([&](const QJsonObject& s) {
-            return WindowListed(s, QStringLiteral("Digital Interface")) && Shown(program, QStringLiteral("DigitalInterface#1"));
+            return WindowListed(s, QStringLiteral("Digital Interface Soundcard (MMVARI)")) && Shown(program, QStringLiteral("DigitalInterface#1"));
         })) << ProgramDriver::ModalText(program.LastState()).toStdString();
         EXPECT_TRUE(Shown(program, QStringLiteral("rtfRX0")));
         EXPECT_TRUE(program.WaitFor([](const QJsonObject& s) { return ProgramDriver::ModalClass(s).isEmpty(); }));
@@ -107,7 +108,7 @@ TEST_F(DigitalFrameWalk, ASoundCardOpensWindowOneForRadioOneAndWindowTwoForRadio
         StartUntilReady(program);
         ASSERT_FALSE(HasFailure());
         EXPECT_TRUE(program.WaitFor([&](const QJsonObject& s) {
-            return WindowListed(s, QStringLiteral("Digital Interface")) && WindowListed(s, QStringLiteral("Digital Interface 2"));
+            return WindowListed(s, QStringLiteral("Digital Interface Soundcard (MMVARI)")) && WindowListed(s, QStringLiteral("Digital Interface2  Soundcard (MMVARI)"));
         })) << "both windows come back at the start";
         EXPECT_TRUE(Shown(program, QStringLiteral("DigitalInterface#1")));
         EXPECT_TRUE(Shown(program, QStringLiteral("DigitalIo2#2")));

@@ -59,8 +59,10 @@ TEST_F(DigitalFrameTest, TheEngineComesFromThePortTypeOrTheLastUsedOne) {
         EXPECT_EQ(w->InterfaceType, QString::fromLatin1(c.engine));
         EXPECT_EQ(Get("DI1LastUsedInterface", "?"), QString::fromLatin1(c.stored));
         EXPECT_EQ(w->PortType(), QString::fromLatin1(c.portType));
-        // No engine is built in yet: nothing claims to run.
-        EXPECT_FALSE(w->PSKLoaded);
+        // MMVARI's engine window is bound (its modem says "not available"); the other engines
+        // are started by their own joins.
+        EXPECT_EQ(w->PSKLoaded, w->InterfaceType == QLatin1String("MMVARI"));
+        EXPECT_EQ(w->PSKEngine != nullptr, w->InterfaceType == QLatin1String("MMVARI"));
         EXPECT_EQ(w->MMTTYLoaded, 0);
         EXPECT_EQ(w->FldigiLoaded, 0);
         delete w;

@@ -1,0 +1,143 @@
+// Digital window 1 with the MMVARI engine in the program started on a fresh data folder: the
+// engine start binds and shows the MMVARI engine window on the modem the program gets (the
+// fake in these tests, the program's own "not available" one in the last), received text
+// reaches the window, a send keys the station and the end of it runs the window's steps in the
+// MMVARI order.
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/window_layouts.h"
+#include "digital/engines/digital_setup_globals.h"
+#include "digital/engines/mmvari_control.h"
+#include "digital/engines/mmvari_engine_window.h"
+#include "digital/engines/mmvari_fake.h"
+#include "digital/window/digital_window_serial_engines.h"
+#include "digital/window/rx_box.h"
+#include "messages/globals.h"
+#include "platform/ini_file.h"
+#include "platform/msg_box.h"
+#include "radio/radio_interface.h"
+#include "station/station.h"
+#include "tests/digital_window/frame_fixture.h"
+
+namespace {
+
+class EnginesMmvariTest : public FrameTest::DigitalFrameTest {
+protected:
+    void SetUp() override {
+        DigitalFrameTest::SetUp();
+        SetIni("Radio", "DI1LastUsedInterface", "MMVARI");
+        // COM2 is window 1's digital port; its RTS line keys the transmitter.
+        SetIni("Ports", "IsDigitalPort1", "True");
+        SetIni("Ports", "AssociatedDigWndNr1", "1");
+        SetIni("Ports", "RTSFunction1", "PTT");
+    }
+    void TearDown() override {
+        if (installed) gMmvariEngines = installed;
+        gDigitalTransmitting = false;
+        gDigitalXmitOn = false;
+        gSendGuard1 = false;
+        for (QString& type : gDigitalPortType) type.clear();
+        DigitalFrameTest::TearDown();
+    }
+    // The program started, the fake modem provider put in place of the program's, window 1 open.
+    void OpenWithFake(const std::function<void()>& seed = {}) {
+        Start();
+        if (seed) seed();
+        installed = gMmvariEngines;
+        gMmvariEngines = &engines;
+        w = Open(1);
+        ASSERT_NE(w, nullptr);
+        ASSERT_NE(w->PSKEngine, nullptr);
+        modem = engines.Last(1);
+        ASSERT_NE(modem, nullptr);
+    }
+    QStringList Steps() const {
+        QStringList steps;
+        for (const QString& call : w->PendingCalls)
+            if (call.startsWith("EndStep")) steps << call;
+        return steps;
+    }
+
+    FakeMmvariEngines engines;
+    MmvariEngines* installed = nullptr;
+    DigitalWindow* w = nullptr;
+    FakeMmvari* modem = nullptr;
+};
+
+// The engine start binds the engine window to the window and shows it, set up from the settings.
+TEST_F(EnginesMmvariTest, TheEngineStartShowsTheEngineWindowSetUpFromTheSettings) {
+    OpenWithFake([] {
+        CommonWithVemb::SaveSetting("PSKRXFreq0", 300);  // below 500: the default tone
+        CommonWithVemb::SaveSetting("PSKSquelchlevel", 250);
+    });
+    PskEngineWindow* engine = w->PSKEngine;
+    EXPECT_EQ(engine->objectName(), "PSKEngine");
+    EXPECT_EQ(engine->windowTitle(), "PSK Engine");
+    EXPECT_TRUE(engine->isVisible());
+    EXPECT_TRUE(engine->IsModemAvailable());
+    EXPECT_EQ(modem->Written(83, 0).toString(), "1500");
+    EXPECT_EQ(modem->Written(85, 0).toString(), "250");
+    EXPECT_TRUE(modem->Written(22).isValid()) << "the sound card";
+    EXPECT_EQ(modem->Written(36).toString(), "COM2") << "the window's digital port keys";
+    EXPECT_EQ(modem->Written(98, 0).toString(), "True") << "on RTS";
+    EXPECT_EQ(w->InterfaceType, "MMVARI");
+    EXPECT_TRUE(w->PSKLoaded);
+    EXPECT_EQ(w->windowTitle(), "Digital Interface Soundcard (MMVARI)");
+    EXPECT_EQ(Get("DI1LastUsedInterface", ""), "MMVARI");
+    EXPECT_TRUE(w->PendingCalls.contains("LoadMacros|SoundcardPSK"));
+    EXPECT_EQ(engines.created, 1);
+
+    // Its place is kept with the window layouts and at its unload.
+    SaveAndRestoreAllWindows::SaveAllWindowPositions(QStringLiteral(" EnginesMmvari"));
+    EXPECT_NE(Platform::IniFile(gIniFilePath + " EnginesMmvari").Read("PSKEngine", "Left", ""), "");
+    delete w;
+    w = nullptr;
+    QCoreApplication::processEvents();
+    const Platform::IniFile ini(gIniFilePath);
+    EXPECT_NE(ini.Read("PSKEngine", "Left", ""), "");
+    EXPECT_EQ(ini.Read("PSKEngine", "IsOpen", ""), "False");
+}
+
+// Text the modem raises as event 22 on channel 0 reaches box 0 of the window.
+TEST_F(EnginesMmvariTest, ReceivedTextReachesBoxZero) {
+    OpenWithFake();
+    modem->Raise22(0, QStringLiteral("CQ DE K1ABC K1ABC "));
+    EXPECT_TRUE(w->rtfRX[0]->toPlainText().contains("CQ DE K1ABC K1ABC"));
+    EXPECT_TRUE(w->rtfRX[4]->toPlainText().isEmpty());
+}
+
+// A send keys the station with the send guard around it and shows the TX button; the end of the
+// transmission (event 12 with 0) runs the window's steps M, R, F and N in that order.
+TEST_F(EnginesMmvariTest, ASendKeysTheStationAndItsEndRunsTheStepsInTheMmvariOrder) {
+    OpenWithFake();
+    modem->SetLoopBack(true);
+    const auto radio = gStation->ActiveRadio();
+    ASSERT_NE(radio, nullptr);
+    w->PendingCalls.clear();
+    w->PSKEngine->cmbTX_Click(QStringLiteral("CQ"), false);
+    modem->DeliverPending();
+    w->PSKEngine->SendTXString(QStringLiteral("CQ TEST K1XYZ"));
+    EXPECT_TRUE(gDigitalXmitOn);
+    EXPECT_TRUE(w->cmdTx->font().bold());
+    EXPECT_FALSE(w->cmdAbort->font().bold());
+    EXPECT_FALSE(gSendGuard1) << "the guard is down again once the send has started";
+    EXPECT_FALSE(radio->isRX());
+    w->PSKEngine->StopTX();
+    modem->DeliverPending();
+    EXPECT_EQ(modem->Sent(), "CQ TEST K1XYZ");
+    EXPECT_EQ(Steps(), QStringList({"EndStepM", "EndStepR|0|1", "EndStepF|1", "EndStepN"}));
+    EXPECT_FALSE(gDigitalTransmitting);
+    EXPECT_TRUE(w->cmdAbort->font().bold());
+    EXPECT_EQ(w->cmdAbort->palette().color(QPalette::Button), QColor(0, 192, 0));
+    EXPECT_TRUE(radio->isRX());
+    EXPECT_TRUE(w->rtfRX[0]->toPlainText().contains("CQ TEST K1XYZ")) << "looped back";
+}
+
+}  // namespace
