@@ -11,6 +11,7 @@
 #include "digital/engines/mmtty_control.h"
 #include "digital/engines/mmvari_control.h"
 #include "entry/entry_window.h"
+#include "entry/rx_click_entry.h"
 #include "entry/entry_wiring.h"
 #include "logdb/settings_table.h"
 #include "entry/macro_window_operations.h"
@@ -30,6 +31,8 @@ void InstallProgramServices(ProgramHooks hooks) {
     gMmttyEngines = &UnavailableMmttyEngines::Instance();
     // MMVARI too: its engine windows open with their controls and say the modem is not available.
     gMmvariEngines = &UnavailableMmvariEngines::Instance();
+    // Words clicked and keys typed in received text reach the entry windows.
+    gRxClickEntries = &EntryRxClickEntries::Instance();
 
     if (hooks == ProgramHooks::Leave) return;
     SharedCode::gLoadFirstEntryWindowHook = EntryWindowStart::LoadFirstEntryWindow;
@@ -57,5 +60,6 @@ QList<std::pair<QString, bool>> ProgramServiceStates() {
         {QStringLiteral("RadioServices"), gRadioServices != nullptr},
         {QStringLiteral("MmttyEngines"), gMmttyEngines != nullptr},
         {QStringLiteral("MmvariEngines"), gMmvariEngines != nullptr},
+        {QStringLiteral("RxClickEntries"), gRxClickEntries != nullptr},
     };
 }

@@ -1,0 +1,16 @@
+#pragma once
+// The entry windows as the windows of received text reach them (word clicks, keys).
+
+#include <QStringList>
+
+#include "digital/engines/rx_word_click.h"
+
+class EntryRxClickEntries : public RxClickEntries {
+public:
+    static EntryRxClickEntries& Instance();
+    RxClickEntry* EntryFor(int radioNr, bool create) override;
+
+    // Calls put on a digital call stack, as "radio|call": the entry windows' digital call stack
+    // joins here (until then the stack is only recorded).
+    static QStringList& StackedCalls();
+};
