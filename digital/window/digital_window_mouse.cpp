@@ -70,6 +70,13 @@ int MouseButton(Qt::MouseButton b) {
     }
 }
 
+// The right button and a Shift-click are the window's own (menu or Enter; the other teleprinter
+// shift's reading); the box keeps the left button for selecting text, but not the selection a
+// Shift-click would extend.
+bool MouseIsWindowsOwn(Qt::MouseButton button, int shift) {
+    return button == Qt::RightButton || (button == Qt::LeftButton && shift == Platform::kShiftMask);
+}
+
 // The own call is the word's "fragment" when the word holds a leading part of it (4 or more
 // characters) and none of the leading parts it holds is a known call of the partial-call file.
 bool MouseIsOwnCallFragment(const QString& word, const QString& myCall) {
@@ -196,11 +203,10 @@ bool DigitalMouseKeys::MouseEvent(QTextEdit* box, QEvent* event) {
             return false;
         case QEvent::MouseButtonPress:
             m_w.rtfRX_MouseDown(index, MouseButton(mouse->button()), shift, point);
-            // The right button is the window's own; the box gets the left one for selecting.
-            return mouse->button() == Qt::RightButton;
+            return MouseIsWindowsOwn(mouse->button(), shift);
         case QEvent::MouseButtonRelease:
             m_w.rtfRX_Mouseup(index, MouseButton(mouse->button()), shift, point);
-            return mouse->button() == Qt::RightButton;
+            return MouseIsWindowsOwn(mouse->button(), shift);
         case QEvent::MouseButtonDblClick:
             if (mouse->button() == Qt::LeftButton) m_w.rtfRX_DblClick(index);
             return false;
@@ -246,11 +252,12 @@ void DigitalWindow::InstallMouseAndKeys() {
 DigitalMouseJoins& DigitalWindow::MouseJoins() { return *m_mouseKeys->joins; }
 
 void DigitalWindow::HookRxBoxes() {
+    UnhookRxBoxes();
     for (RxBox* box : rtfRX) {
         if (!box) continue;
         const int index = box->Index();
         connect(box->verticalScrollBar(), &QAbstractSlider::actionTriggered, m_mouseKeys,
-                [this, index](int action) { RxBoxWindowProc(index, action); }, Qt::UniqueConnection);
+                [this, index](int action) { RxBoxWindowProc(index, action); });
     }
 }
 
