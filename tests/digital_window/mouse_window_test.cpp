@@ -20,6 +20,8 @@
 #include "digital/window/digital_window_mouse.h"
 #include "digital/window/rx_box.h"
 #include "entry/rx_click_entry.h"
+#include "entry/send_cw_window.h"
+#include "core/startup_settings.h"
 #include "logdb/globals.h"
 #include "messages/globals.h"
 #include "platform/comm_port.h"
@@ -175,6 +177,209 @@ TEST_F(MouseWindowTest, ClicksPutCallsAndExchangeWordsIntoTheEntryWindow) {
     entry->CallSign->setText(QStringLiteral("K1ABC"));
     DoubleClick(QStringLiteral("W1AW"));
     EXPECT_EQ(entry->CallSign->text(), "W1AW");
+}
+
+// ---------------------------------------------------------------- keys, right button, scroll
+
+// An entry window that only records the keys handed to it.
+class MouseKeysEntry : public RxClickEntry {
+public:
+    QStringList keys;
+    QString call;
+    QString CallText() const override { return call; }
+    void SetCallText(const QString& text) override { call = text; }
+    void FocusCall() override {}
+    QString CallFrameCaption() const override { return {}; }
+    void ClearCallFrameCaption() override {}
+    bool IsRunChecked() const override { return false; }
+    bool IsCallsStacked() const override { return false; }
+    bool IsExchangeAlreadySent() const override { return false; }
+    bool IsGridSquareShown() const override { return false; }
+    QString SentExchangeText() const override { return {}; }
+    void DigitalCallStack(const QString&) override {}
+    void CallSignKeyPress(int) override {}
+    void NextDigitalElementReceived(const QString&) override {}
+    bool SetLastControlText(const QString&, bool) override { return false; }
+    int HandleKey(int keyCode, int shift, bool handleAll) override {
+        keys << QStringLiteral("%1/%2/%3").arg(keyCode).arg(shift).arg(handleAll ? "all" : "own");
+        return keyCode;
+    }
+    void EditWipe() override {}
+    void WAEQTCModeClick() override { keys << "WAEQTCMode"; }
+    void WindowCWKeyClick() override { keys << "CWKey"; }
+};
+
+class MouseKeysEntries : public RxClickEntries {
+public:
+    MouseKeysEntry entry;
+    RxClickEntry* EntryFor(int, bool) override { return &entry; }
+};
+
+TEST_F(MouseWindowTest, CtrlLettersGoToATncPortAndOtherKeysWithoutShiftToTheEntryWindow) {
+    TestSupport::PtyPair pty;
+    ASSERT_TRUE(pty.IsOpen());
+    SetIni("Radio", "Digital 1 Type", "Other");
+    DigitalWindow* w = OpenWith(QString());
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->PortType(), "Other");
+    Platform::CommPort comm;
+    comm.SetDeviceName(pty.SlaveName());
+    comm.SetPortOpen(true);
+    ASSERT_TRUE(comm.PortOpen());
+    TovoPort port(9);
+    port.SetCommPort(&comm);
+    gDigitalPort1 = &port;
+    MouseKeysEntries entries;
+    gRxClickEntries = &entries;
+
+    QTest::keyClick(w->rtfTx, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(pty.Read(1, 2000), QByteArray("\x03"));
+    EXPECT_EQ(entries.entry.keys, QStringList{}) << "a Ctrl letter for the modem goes no further";
+    QTest::keyClick(w->rtfTx, Qt::Key_Escape, Qt::ShiftModifier);
+    EXPECT_EQ(pty.Read(1, 2000), QByteArray("\x1B"));
+    // Without Ctrl the key goes to the entry window (Enter without the message logic); with
+    // Shift (capitals typed into the TX box) it does not; the quote key never.
+    QTest::keyClick(w->rtfTx, Qt::Key_A);
+    QTest::keyClick(w->rtfTx, Qt::Key_A, Qt::ShiftModifier);
+    QTest::keyClick(w->rtfTx, Qt::Key_Apostrophe);
+    QTest::keyClick(w->rtfTx, Qt::Key_Return);
+    EXPECT_EQ(entries.entry.keys, (QStringList{"65/0/own", "13/0/own"}));
+    // Ctrl+K runs the CW Key command and also goes to the modem.
+    entries.entry.keys.clear();
+    QTest::keyClick(w->rtfTx, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(pty.Read(1, 2000), QByteArray("\x0B"));
+    EXPECT_EQ(entries.entry.keys, QStringList{"CWKey"});
+
+    // A window whose port is missing sends nothing and survives the key.
+    gDigitalPort1 = nullptr;
+    QTest::keyClick(w->rtfTx, Qt::Key_C, Qt::ControlModifier);
+    port.SetCommPort(nullptr);
+    comm.SetPortOpen(false);
+}
+
+TEST_F(MouseWindowTest, CtrlKWithASoundCardEngineTogglesDigitalTransmit) {
+    DigitalWindow* w = OpenWith(QString());
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->PortType(), "Soundcard");
+    ASSERT_GT(gDigitalMode1, 0);
+    w->Timer2->start();
+    QTest::keyClick(w->rtfTx, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_FALSE(w->Timer2->isActive());
+    EXPECT_FALSE(CWWindow::IsLoaded()) << "not the CW keyboard";
+    ASSERT_NE(Routes(), nullptr);
+    EXPECT_TRUE(Routes()->Routes().contains("RouteTXButton")) << Routes()->Routes().join(" ").toStdString();
+    QTest::keyClick(w->rtfTx, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(Routes()->Routes().filter("RXButton").size(), 1);
+}
+
+TEST_F(MouseWindowTest, TheRightButtonIsEnterOrTheMenuAndTheSO2RLockOutStopsIt) {
+    SetIni("Configurer", "Digital1RightClick", "True");
+    DigitalWindow* w = OpenWith(QStringLiteral("CQ DE K1ABC"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->IsRightClickReturn());
+    MouseKeysEntries entries;
+    gRxClickEntries = &entries;
+    const QPoint p = PointOf(QStringLiteral("K1ABC"));
+    auto rightClick = [&] {
+        Move(p);
+        QTest::mouseClick(box->viewport(), Qt::RightButton, Qt::NoModifier, p);
+    };
+    rightClick();
+    EXPECT_EQ(entries.entry.keys, QStringList{"13/0/all"});
+    // SO2R with "First One Wins" while the other radio transmits: nothing.
+    const auto other = w->OtherRadio();
+    ASSERT_NE(other, nullptr);
+    gSO2R = true;
+    gSO2RSingleTxLockout = 1;
+    other->SetisRX(false);
+    entries.entry.keys.clear();
+    rightClick();
+    EXPECT_EQ(entries.entry.keys, QStringList{});
+    // "Last One Wins" ends every digital transmission first.
+    gSO2RSingleTxLockout = 2;
+    rightClick();
+    EXPECT_EQ(entries.entry.keys, QStringList{"13/0/all"});
+    EXPECT_TRUE(w->PendingCalls.contains("AbortXmit"));
+    other->SetisRX(true);
+    gSO2R = false;
+    gSO2RSingleTxLockout = 0;
+}
+
+TEST_F(MouseWindowTest, PausesByMouseAndScrollBarAndTheQtcBoxesHaveNoEditMenu) {
+    SetIni("Configurer", "EnableRXWinCallPause", "True");
+    DigitalWindow* w = OpenWith(QStringLiteral("CQ DE K1ABC K1ABC\nTU"));
+    ASSERT_NE(w, nullptr);
+    DigitalMouseJoins& joins = w->MouseJoins();
+    // Resting on a call while the call box is empty holds the box; moving off the call, or
+    // to another box, lets it go.
+    Move(PointOf(QStringLiteral("K1ABC")));
+    EXPECT_TRUE(joins.ChannelPaused(0));
+    Move(PointOf(QStringLiteral("DE")));
+    EXPECT_FALSE(joins.ChannelPaused(0));
+    Move(PointOf(QStringLiteral("K1ABC")));
+    ASSERT_TRUE(joins.ChannelPaused(0));
+    w->rtfRX_MouseMove(1, 0, QPoint(1, 1));
+    EXPECT_FALSE(joins.ChannelPaused(0));
+    EXPECT_EQ(w->MouseIndex, 1);
+    // Without "Rt Click = Return" the right button opens the box's menu.
+    ASSERT_FALSE(w->IsRightClickReturn());
+    const QPoint tu = PointOf(QStringLiteral("TU"));
+    Move(tu);
+    QTest::mouseClick(box->viewport(), Qt::RightButton, Qt::NoModifier, tu);
+    EXPECT_TRUE(w->PendingCalls.contains("ShowRxBoxMenu|0")) << w->PendingCalls.join(" ").toStdString();
+
+    // The operator's scroll pauses a box of the window that owns transmit only.
+    QString many;
+    for (int i = 0; i < 60; ++i) many += QStringLiteral("LINE %1\n").arg(i);
+    box->setPlainText(many);
+    QCoreApplication::processEvents();
+    ASSERT_GT(box->verticalScrollBar()->maximum(), 0);
+    gTransmittingDI = 2;
+    box->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_FALSE(joins.ChannelPaused(0)) << "window 2 owns transmit";
+    gTransmittingDI = 1;
+    box->verticalScrollBar()->setValue(0);  // the program's own scroll is no operator's
+    EXPECT_FALSE(joins.ChannelPaused(0));
+    box->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_TRUE(joins.ChannelPaused(0));
+    EXPECT_TRUE(joins.BtnClicked());
+
+    // No edit menu on any of the 30 QTC line boxes.
+    for (auto* column : {&w->QTCLinesA, &w->QTCLinesB, &w->QTCLinesC})
+        for (QLineEdit* qtc : *column) EXPECT_EQ(qtc->contextMenuPolicy(), Qt::PreventContextMenu);
+    w->ShowQTCPanel(true);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(2, 2), w->QTCLinesB[3]->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(w->QTCLinesB[3], &menu);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+TEST_F(MouseWindowTest, HoverModeFillsAnEmptyCallUntilAClickOrAnExchangeIsThere) {
+    SetIni("Configurer", "UseHoverMode", "True");
+    DigitalWindow* w = OpenWith(QStringLiteral("CQ DE K1ABC W1AW"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->IsHoverMode());
+    Reset();
+    Move(PointOf(QStringLiteral("K1ABC")));
+    EXPECT_EQ(entry->CallSign->text(), "K1ABC");
+    EXPECT_EQ(w->HoverCall, "K1ABC");
+    // A click confirms the hovered call; from then on hovering leaves the call box alone.
+    Click(QStringLiteral("K1ABC"));
+    EXPECT_TRUE(w->MouseJoins().IsCallClicked());
+    Move(PointOf(QStringLiteral("W1AW")));
+    EXPECT_EQ(entry->CallSign->text(), "K1ABC");
+    w->MouseJoins().SetCallClicked(false);
+    // Not while the sent exchange holds text.
+    Reset();
+    entry->SNTText->setText(QStringLiteral("599"));
+    Move(PointOf(QStringLiteral("W1AW")));
+    EXPECT_EQ(entry->CallSign->text(), "");
+    // The station's event for a received exchange element reaches the entry window.
+    Reset();
+    entry->CallSign->setText(QStringLiteral("K1ABC"));
+    entry->NameText->setText(QStringLiteral("BOB"));
+    entry->LastControl = entry->NameText;
+    gStation->RaiseDigitalEvent(QStringLiteral("TOM"));
+    EXPECT_EQ(entry->NameText->text(), "TOM");
 }
 
 }  // namespace
