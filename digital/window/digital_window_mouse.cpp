@@ -171,6 +171,12 @@ bool DigitalMouseKeys::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyPress:
             return KeyEvent(watched, event);
         case QEvent::MouseMove:
+            // The letters/figures strip and its labels let the box last under the mouse go.
+            if (watched == m_w.Figstxt || watched == m_w.lblfigs || watched == m_w.letfigs) {
+                m_w.Figstxt_MouseMove();
+                return false;
+            }
+            [[fallthrough]];
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
@@ -244,6 +250,8 @@ void DigitalWindow::InstallMouseAndKeys() {
         box->setContextMenuPolicy(Qt::PreventContextMenu);
         box->viewport()->installEventFilter(m_mouseKeys);
     }
+    for (QWidget* strip : {static_cast<QWidget*>(Figstxt), static_cast<QWidget*>(lblfigs), static_cast<QWidget*>(letfigs)})
+        if (strip) strip->setMouseTracking(true);
     installEventFilter(m_mouseKeys);
     for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(m_mouseKeys);
     HookRxBoxes();

@@ -25,6 +25,7 @@
 #include "logdb/globals.h"
 #include "messages/globals.h"
 #include "platform/comm_port.h"
+#include "platform/ini_file.h"
 #include "radio/globals.h"
 #include "radio/tovo_port.h"
 #include "tests/digital_window/frame_fixture.h"
@@ -380,6 +381,37 @@ TEST_F(MouseWindowTest, HoverModeFillsAnEmptyCallUntilAClickOrAnExchangeIsThere)
     entry->LastControl = entry->NameText;
     gStation->RaiseDigitalEvent(QStringLiteral("TOM"));
     EXPECT_EQ(entry->NameText->text(), "TOM");
+}
+
+// Window 2's double click without a radio-2 entry window does nothing (and makes none); the
+// letters/figures strip lets a paused box go; any ini file can be read.
+TEST_F(MouseWindowTest, TheSecondWindowsDoubleClickWithoutASecondEntryWindowAndTheSmallHelpers) {
+    DigitalWindow* w = OpenWith(QStringLiteral("CQ DE K1ABC"));
+    ASSERT_NE(w, nullptr);
+    // The operator closes the second entry window.
+    if (auto* second = dynamic_cast<EntryWindow*>(gEntryWindow2)) second->close();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(gEntryWindow2, nullptr);
+    DigitalWindow* w2 = DigitalWindows::Instance(2);
+    ASSERT_NE(w2, nullptr);
+    w2->Txt = QStringLiteral("W1AW");
+    w2->rtfRX_DblClick(5);
+    EXPECT_EQ(gEntryWindow2, nullptr);
+    EXPECT_EQ(entry->CallSign->text(), "");
+    delete w2;
+
+    w->MouseJoins().ChannelpauseRtn(0, QStringLiteral("True"));
+    w->MouseIndex = 0;
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(w->lblfigs->mapToGlobal(QPoint(2, 2))), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w->lblfigs, &move);
+    EXPECT_FALSE(w->MouseJoins().ChannelPaused(0));
+
+    const QString ini = DataFile("MMTTY.ini");
+    Platform::IniFile(ini).Write("Define", "Baud", "45.45   ");
+    EXPECT_EQ(DigitalWindow::ReadPrivateIni(ini, "define", "BAUD", "x"), "45.45");
+    EXPECT_EQ(DigitalWindow::ReadPrivateIni(ini, "Define", "Missing", "x"), "x");
+    EXPECT_EQ(DigitalWindow::ReadPrivateIni(DataFile("none.ini"), "Define", "Baud", "y"), "y");
 }
 
 }  // namespace
