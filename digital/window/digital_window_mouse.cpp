@@ -233,6 +233,11 @@ bool DigitalMouseKeys::KeyEvent(QObject* watched, QEvent* event) {
     if (k.KeyCode == 0) return false;
     int code = k.KeyCode;
     m_w.Form_KeyDown(code, k.Shift);
+    // Window 2: a key typed while an RX box has the focus gives the focus to the window itself.
+    if (m_w.WindowNr() == 2 && code != 0) {
+        QWidget* box = widget->parentWidget();
+        if (qobject_cast<RxBox*>(widget) || (box && qobject_cast<RxBox*>(box))) m_w.setFocus();
+    }
     return code == 0;
 }
 
