@@ -27,9 +27,7 @@ public:
     bool IsExchangeAlreadySent() const override { return m_w->IsExchangeAlreadySent; }
     bool IsGridSquareShown() const override { return !m_w->GridSquareText->isHidden(); }
     QString SentExchangeText() const override { return m_w->SNTText->text(); }
-    void DigitalCallStack(const QString& call) override {
-        EntryRxClickEntries::StackedCalls() << QStringLiteral("%1|%2").arg(m_w->RadioNr()).arg(call);
-    }
+    void DigitalCallStack(const QString& call) override { m_w->DigitalCallStack(call); }
     void CallSignKeyPress(int keyAscii) override {
         int key = keyAscii;
         m_w->Field_KeyPress(m_w->CallSign, key);
@@ -61,11 +59,6 @@ private:
 EntryRxClickEntries& EntryRxClickEntries::Instance() {
     static EntryRxClickEntries entries;
     return entries;
-}
-
-QStringList& EntryRxClickEntries::StackedCalls() {
-    static QStringList calls;
-    return calls;
 }
 
 RxClickEntry* EntryRxClickEntries::EntryFor(int radioNr, bool create) {

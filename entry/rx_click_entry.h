@@ -9,8 +9,4 @@ class EntryRxClickEntries : public RxClickEntries {
 public:
     static EntryRxClickEntries& Instance();
     RxClickEntry* EntryFor(int radioNr, bool create) override;
-
-    // Calls put on a digital call stack, as "radio|call": the entry windows' digital call stack
-    // joins here (until then the stack is only recorded).
-    static QStringList& StackedCalls();
 };

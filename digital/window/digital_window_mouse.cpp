@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
+#include <QMenu>
 #include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -100,11 +102,11 @@ QString MouseMyCall() {
 
 // ================================================================ the stand-ins
 
-bool RecordedMouseJoins::ChannelPaused(int index) {
+bool WindowMouseJoins::ChannelPaused(int index) {
     return index >= 0 && index < int(m_paused.size()) && m_paused[size_t(index)];
 }
 
-void RecordedMouseJoins::ChannelpauseRtn(int index, const QString& control) {
+void WindowMouseJoins::ChannelpauseRtn(int index, const QString& control) {
     if (index < 0 || index >= int(m_paused.size())) return;
     m_w.PendingCalls << QStringLiteral("ChannelpauseRtn|%1|%2").arg(index).arg(control);
     bool& paused = m_paused[size_t(index)];
@@ -117,34 +119,37 @@ void RecordedMouseJoins::ChannelpauseRtn(int index, const QString& control) {
     }
 }
 
-bool RecordedMouseJoins::FindCallsInGarbage() { return MouseSettingOn("FindCallsinGarbage"); }
+bool WindowMouseJoins::IsCallClicked() { return m_w.IsCallClicked; }
+void WindowMouseJoins::SetCallClicked(bool clicked) { m_w.IsCallClicked = clicked; }
 
-QString RecordedMouseJoins::MasterMatchinGarbage(const QString& text, const QString& key, int index) {
-    (void)key, (void)index;
-    return text;
+bool WindowMouseJoins::FindCallsInGarbage() { return m_w.RxProcessor && m_w.RxProcessor->Options.findCallsInGarbage; }
+
+QString WindowMouseJoins::MasterMatchinGarbage(const QString& text, const QString& key, int index) {
+    return m_w.RxProcessor ? m_w.RxProcessor->MasterMatchinGarbage(text, key, index, true) : text;
 }
 
-void RecordedMouseJoins::RemoveCallfromList(const QString& call) {
-    m_w.PendingCalls << QStringLiteral("RemoveCallfromList|%1").arg(call);
+void WindowMouseJoins::RemoveCallfromList(const QString& call) { m_w.RemoveCallfromList(call); }
+
+void WindowMouseJoins::ResetGrabSelection() { m_w.PendingCalls << QStringLiteral("ResetGrabSelection"); }
+
+QColor WindowMouseJoins::CallStatusColor(const QString& call, int radioNr) {
+    bool countryKnown = false;
+    return gDigitalLogger ? gDigitalLogger->CallStatusColor(call, radioNr, countryKnown) : QColor(Qt::black);
 }
 
-void RecordedMouseJoins::ResetGrabSelection() { m_w.PendingCalls << QStringLiteral("ResetGrabSelection"); }
-
-QColor RecordedMouseJoins::CallStatusColor(const QString& call, int radioNr) {
-    (void)call, (void)radioNr;
-    return QColor(Qt::black);
+bool WindowMouseJoins::IsDupeOnRadio(const QString& call, int radioNr) {
+    return gDigitalLogger && gDigitalLogger->IsDupeOnRadio(call, radioNr);
 }
 
-bool RecordedMouseJoins::IsDupeOnRadio(const QString& call, int radioNr) {
-    (void)call, (void)radioNr;
-    return false;
-}
-
-void RecordedMouseJoins::SelectRXLineAsQTC(const QString& line) {
+void WindowMouseJoins::SelectRXLineAsQTC(const QString& line) {
     m_w.PendingCalls << QStringLiteral("SelectRXLineAsQTC|%1").arg(line);
 }
 
-void RecordedMouseJoins::ShowRxBoxMenu(int index) { m_w.PendingCalls << QStringLiteral("ShowRxBoxMenu|%1").arg(index); }
+void WindowMouseJoins::ShowRxBoxMenu(int index) {
+    const int local = index - m_w.Twin().mainBase;
+    if (!m_w.mnudigitalif || local < 0 || local >= int(m_w.rtfRX.size()) || !m_w.rtfRX[size_t(local)]) return;
+    m_w.mnudigitalif->popup(QCursor::pos());
+}
 
 // ================================================================ the click host
 
@@ -246,7 +251,7 @@ bool DigitalMouseKeys::KeyEvent(QObject* watched, QEvent* event) {
 void DigitalWindow::InstallMouseAndKeys() {
     m_mouseKeys = new DigitalMouseKeys(*this);
     static_cast<QObject*>(m_mouseKeys)->setObjectName(QStringLiteral("MouseAndKeys"));
-    m_mouseKeys->joins = new RecordedMouseJoins(*this);
+    m_mouseKeys->joins = new WindowMouseJoins(*this);
     connect(m_mouseKeys, &QObject::destroyed, [joins = m_mouseKeys->joins] { delete joins; });
     for (RxBox* box : rtfRX) {
         if (!box) continue;

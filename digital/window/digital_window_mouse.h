@@ -37,17 +37,19 @@ public:
     virtual void ShowRxBoxMenu(int index) = 0;
 };
 
-// Until the window's pauses, processor, grab list, QTC panel and menus join: the pause and click
-// flags are kept here, the rest is recorded in the window's PendingCalls.
-class RecordedMouseJoins : public DigitalMouseJoins {
+// The window's own members where they exist (click mark, processor, grab list, call colours, the
+// RX box menu). Until the transmit controls' pause labels and the QTC panel join, the pause and
+// button flags are kept here and the QTC line and the grab-list selection reset are recorded in
+// the window's PendingCalls.
+class WindowMouseJoins : public DigitalMouseJoins {
 public:
-    explicit RecordedMouseJoins(DigitalWindow& w) : m_w(w) {}
+    explicit WindowMouseJoins(DigitalWindow& w) : m_w(w) {}
     bool ChannelPaused(int index) override;
     void ChannelpauseRtn(int index, const QString& control) override;
     bool BtnClicked() override { return m_btnClicked; }
     void SetBtnClicked(bool clicked) override { m_btnClicked = clicked; }
-    bool IsCallClicked() override { return m_callClicked; }
-    void SetCallClicked(bool clicked) override { m_callClicked = clicked; }
+    bool IsCallClicked() override;
+    void SetCallClicked(bool clicked) override;
     bool FindCallsInGarbage() override;
     QString MasterMatchinGarbage(const QString& text, const QString& key, int index) override;
     void RemoveCallfromList(const QString& call) override;
@@ -61,7 +63,6 @@ private:
     DigitalWindow& m_w;
     std::array<bool, 25> m_paused{};
     bool m_btnClicked = false;
-    bool m_callClicked = false;
 };
 
 // The window as the click decision sees it.

@@ -9,6 +9,8 @@
 #include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -36,7 +38,6 @@ namespace {
 class MouseWindowTest : public FrameTest::DigitalFrameTest {
 protected:
     void TearDown() override {
-        EntryRxClickEntries::StackedCalls().clear();
         gDigitalPort1 = nullptr;
         gTransmittingDI = 0;
         gQTCState = QStringLiteral("QSO");
@@ -86,7 +87,8 @@ protected:
             if (f) f->clear();
         entry->LastControl = entry->CallSign;
         entry->IsExchangeAlreadySent = false;
-        EntryRxClickEntries::StackedCalls().clear();
+        entry->CallsStacked = false;
+        entry->SetCallFrameCall(QString());
     }
     EntryWindow* entry = nullptr;
     RxBox* box = nullptr;
@@ -110,12 +112,13 @@ TEST_F(MouseWindowTest, ClicksPutCallsAndExchangeWordsIntoTheEntryWindow) {
 
     // An empty call box takes a valid call, which leaves the grab list; the labels show it.
     Reset();
+    w->Calltext->addItem(QStringLiteral("K1ABC"));
     Click(QStringLiteral("K1ABC"));
     EXPECT_EQ(w->Txt, "K1ABC");
     EXPECT_EQ(entry->CallSign->text(), "K1ABC");
     EXPECT_EQ(w->MouseOver->text(), "K1ABC");
     EXPECT_EQ(w->letfigs->text(), RxWordClick::LettersFigsSwap("K1ABC"));
-    EXPECT_TRUE(w->PendingCalls.contains("RemoveCallfromList|K1ABC"));
+    EXPECT_TRUE(w->Calltext->findItems(QStringLiteral("K1ABC"), Qt::MatchExactly).isEmpty());
     // With "DigitalSendSpaceonCallClick" the call box moves on as if a space were typed.
     Reset();
     w->CallSignSpace = true;
@@ -130,13 +133,14 @@ TEST_F(MouseWindowTest, ClicksPutCallsAndExchangeWordsIntoTheEntryWindow) {
     entry->CallSign->setText(QStringLiteral("K1ABC"));
     Click(QStringLiteral("W1AW"));
     EXPECT_EQ(entry->CallSign->text(), "W1AW");
-    EXPECT_EQ(EntryRxClickEntries::StackedCalls(), QStringList{"1|K1ABC"});
+    EXPECT_TRUE(entry->CallsStacked);
+    EXPECT_EQ(entry->CallFrameCall(), "K1ABC") << "the stacked call shows in the frame";
     CommonWithVemb::SaveSetting(QStringLiteral("DCSLastInFirstOut"), QStringLiteral("0"));
     Reset();
     entry->CallSign->setText(QStringLiteral("K1ABC"));
     Click(QStringLiteral("W1AW"));
     EXPECT_EQ(entry->CallSign->text(), "K1ABC");
-    EXPECT_EQ(EntryRxClickEntries::StackedCalls(), QStringList{"1|W1AW"});
+    EXPECT_TRUE(entry->CallsStacked) << "the clicked call is stacked";
     entry->RunBox->setChecked(false);
 
     // A word that is no call: into the field that last had the focus when it holds text, else
@@ -327,7 +331,8 @@ TEST_F(MouseWindowTest, PausesByMouseAndScrollBarAndTheQtcBoxesHaveNoEditMenu) {
     const QPoint tu = PointOf(QStringLiteral("TU"));
     Move(tu);
     QTest::mouseClick(box->viewport(), Qt::RightButton, Qt::NoModifier, tu);
-    EXPECT_TRUE(w->PendingCalls.contains("ShowRxBoxMenu|0")) << w->PendingCalls.join(" ").toStdString();
+    EXPECT_EQ(QApplication::activePopupWidget(), w->mnudigitalif);
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
 
     // The operator's scroll pauses a box of the window that owns transmit only.
     QString many;
@@ -365,7 +370,7 @@ TEST_F(MouseWindowTest, HoverModeFillsAnEmptyCallUntilAClickOrAnExchangeIsThere)
     EXPECT_EQ(w->HoverCall, "K1ABC");
     // A click confirms the hovered call; from then on hovering leaves the call box alone.
     Click(QStringLiteral("K1ABC"));
-    EXPECT_TRUE(w->MouseJoins().IsCallClicked());
+    EXPECT_TRUE(w->IsCallClicked);
     Move(PointOf(QStringLiteral("W1AW")));
     EXPECT_EQ(entry->CallSign->text(), "K1ABC");
     w->MouseJoins().SetCallClicked(false);
