@@ -139,8 +139,9 @@ TEST_F(MouseWindowTest, ClicksPutCallsAndExchangeWordsIntoTheEntryWindow) {
     Reset();
     entry->CallSign->setText(QStringLiteral("K1ABC"));
     Click(QStringLiteral("W1AW"));
-    EXPECT_EQ(entry->CallSign->text(), "K1ABC");
-    EXPECT_TRUE(entry->CallsStacked) << "the clicked call is stacked";
+    EXPECT_EQ(entry->CallSign->text(), "K1ABC") << "the clicked call is stacked, the call box keeps its call";
+    EXPECT_TRUE(w->IsCallClicked);
+    EXPECT_EQ(entry->NameText->text(), "");
     entry->RunBox->setChecked(false);
 
     // A word that is no call: into the field that last had the focus when it holds text, else
@@ -267,14 +268,14 @@ TEST_F(MouseWindowTest, CtrlKWithASoundCardEngineTogglesDigitalTransmit) {
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->PortType(), "Soundcard");
     ASSERT_GT(gDigitalMode1, 0);
+    RecordingDigitalLogger* routes = Routes();
     w->Timer2->start();
     QTest::keyClick(w->rtfTx, Qt::Key_K, Qt::ControlModifier);
     EXPECT_FALSE(w->Timer2->isActive());
     EXPECT_FALSE(CWWindow::IsLoaded()) << "not the CW keyboard";
-    ASSERT_NE(Routes(), nullptr);
-    EXPECT_TRUE(Routes()->Routes().contains("RouteTXButton")) << Routes()->Routes().join(" ").toStdString();
+    EXPECT_TRUE(routes->Routes().contains("RouteTXButton")) << routes->Routes().join(" ").toStdString();
     QTest::keyClick(w->rtfTx, Qt::Key_K, Qt::ControlModifier);
-    EXPECT_EQ(Routes()->Routes().filter("RXButton").size(), 1);
+    EXPECT_EQ(routes->Routes().filter("RXButton").size(), 1);
 }
 
 TEST_F(MouseWindowTest, TheRightButtonIsEnterOrTheMenuAndTheSO2RLockOutStopsIt) {
