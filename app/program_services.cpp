@@ -15,6 +15,7 @@
 #include "digital/window/digital_entry_targets.h"
 #include "entry/digital_entry_targets.h"
 #include "entry/entry_window.h"
+#include "entry/rx_click_entry.h"
 #include "entry/entry_wiring.h"
 #include "logdb/settings_table.h"
 #include "entry/macro_window_operations.h"
@@ -40,6 +41,8 @@ void InstallProgramServices(ProgramHooks hooks) {
     // a digital transmission is starting or on the air.
     gDigitalEntryTargets = &EntryDigitalTargets::Instance();
     gDigitalWindowState = &DigitalWindows::TransmitState();
+    // Words clicked and keys typed in received text reach the entry windows.
+    gRxClickEntries = &EntryRxClickEntries::Instance();
 
     if (hooks == ProgramHooks::Leave) return;
     SharedCode::gLoadFirstEntryWindowHook = EntryWindowStart::LoadFirstEntryWindow;
@@ -69,5 +72,6 @@ QList<std::pair<QString, bool>> ProgramServiceStates() {
         {QStringLiteral("MmvariEngines"), gMmvariEngines != nullptr},
         {QStringLiteral("DigitalEntryTarget"), gDigitalEntryTarget != nullptr},
         {QStringLiteral("DigitalEntryTargets"), gDigitalEntryTargets != nullptr},
+        {QStringLiteral("RxClickEntries"), gRxClickEntries != nullptr},
     };
 }

@@ -78,3 +78,7 @@ void EntryDigitalTargets::Activate(int radioNr) {
 bool EntryDigitalTargets::CallTypedSinceSend() const { return gCallTypedSinceSend; }
 bool EntryDigitalTargets::SentOnOtherWindow() const { return gSentOnOtherWindow; }
 void EntryDigitalTargets::ClearSentOnOtherWindow() { gSentOnOtherWindow = false; }
+
+void EntryDigitalTargets::SetSpotLocalCallFreq(int radioNr, double kHz) {
+    if (EntryWindow* w = DigitalTargetWindow(radioNr)) w->SpotLocalCallFreq = kHz;
+}

@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include "contest/contest.h"
@@ -28,6 +29,7 @@
 #include "contest/score_summary_sheet.h"
 #include "windows/about_window.h"
 #include "core/digital_window_active.h"
+#include "digital/window/digital_window.h"
 #include "core/error_handler.h"
 #include "core/file_utils.h"
 #include "core/globals.h"
@@ -320,9 +322,19 @@ void WindowLog(EntryWindow& w, int) { WindowToggle(w, QStringLiteral("Log")); }
 void WindowPacket(EntryWindow& w, int) { WindowToggle(w, QStringLiteral("PacketWindow")); }
 void WindowAvailable(EntryWindow& w, int) { ShowTool(w, QStringLiteral("AvailableMultsAndQs"), true); }
 void WindowCheck(EntryWindow& w, int) { ShowTool(w, QStringLiteral("SuperCheckPartial"), false); }
-// Typing CW goes to the digital window instead while one is loaded.
+// In a digital mode the key turns the digital transmitter on or off instead of opening the
+// CW keyboard: window 1 for either entry window, window 2 for radio 2's.
 void WindowCWKey(EntryWindow& w, int) {
-    if (TovoLoggerCommon::IsDigitalWindowLoaded()) return;
+    DigitalWindow* digital = nullptr;
+    if (DigitalWindow* one = DigitalWindows::Loaded(1); one && gDigitalMode1 > 0)
+        digital = one;
+    else if (DigitalWindow* two = DigitalWindows::Loaded(2); two && w.RadioNr() == 2 && gDigitalMode2 > 0)
+        digital = two;
+    if (digital) {
+        if (digital->Timer2) digital->Timer2->stop();
+        w.ToggleDigitalTransmit();
+        return;
+    }
     CWWindow::ShowFrom(w);
 }
 // Window > Digital Interface: the digital window of this entry window's radio, once its port

@@ -725,6 +725,13 @@ public:
     void ToggleDigitalTransmit();
     // ---- end digital message sending ----
 
+    // ---- received text clicked in a digital window (digital_element.cpp) ----
+    // A received exchange element: into the exchange box that last had the focus when it holds
+    // text, else into the first empty field after the call.
+    void stn_NextDigitalElementReceived(const QString& text);
+    // One of the boxes a clicked exchange element may go to.
+    bool IsDigitalElementBox(const QWidget* box) const;
+    // ---- end received text clicked ----
     // ---- CQ repeat (cq_repeat.cpp) ----
     // The repeat timer's tick: the CQ again, or the dueling hand-over to the other radio.
     void RepeatTimer_Timer();

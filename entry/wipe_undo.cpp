@@ -81,6 +81,8 @@ void EntryWindow::ConnectWipeAndStack() {
             Qt::UniqueConnection);
     connect(stn, &Station::SpotSelectedForPreload, this, &EntryWindow::stn_SpotSelectedForPreload,
             Qt::UniqueConnection);
+    connect(stn, &Station::NextDigitalElementReceived, this, &EntryWindow::stn_NextDigitalElementReceived,
+            Qt::UniqueConnection);
 }
 
 // ================================================================ the wipe

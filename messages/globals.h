@@ -50,9 +50,7 @@ inline double gCQFrequency = 0;
 // A digital transmission runs.
 inline bool gDigitalXmitOn = false;
 // ---- the digital windows' transmit flags ----
-// A digital window is transmitting (keyed by its own transmit-on, cleared by its transmit-off,
-// abort and RX button); typed characters reach a sound-card engine only while it is set.
-inline bool gDigitalTransmitting = false;
+// gDigitalTransmitting (a digital window is transmitting) is in core/globals.h.
 // Digital window 1 / 2 is inside a transmit start: it may make its own radio active although a
 // digital transmission is on the air.
 inline bool gStartingXmit1 = false;

@@ -101,6 +101,7 @@ DigitalWindow::DigitalWindow(int n, QWidget* parent)
     BuildLayout();
     InitRxProcessing();
     ConnectTransmitControls();
+    InstallMouseAndKeys();
     Form_Load();
 }
 
@@ -384,8 +385,14 @@ void DigitalWindow::SetupMacroRows() {
     Form_Resize();
 }
 
-void DigitalWindow::HookQTCLines() { m_qtcHooked = true; }
-void DigitalWindow::UnhookQTCLines() { m_qtcHooked = false; }
+void DigitalWindow::HookQTCLines() {
+    m_qtcHooked = true;
+    QTCLineWindowProcs(true);
+}
+void DigitalWindow::UnhookQTCLines() {
+    m_qtcHooked = false;
+    QTCLineWindowProcs(false);
+}
 
 QString DigitalWindow::WAEText(const QString& key) const {
     static const QStringList keys = {"WAERXReadyText", "WAEAllAgnText", "WAEAGNText", "WAESaveQTCText", "WAERUQRVText",

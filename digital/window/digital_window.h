@@ -36,6 +36,9 @@ class Dxp38TNC;
 class FldigiEngine;
 class MmttyAdapter;
 class PskEngineWindow;
+class DigitalMouseJoins;
+class DigitalMouseKeys;
+class QPoint;
 
 class DigitalWindow : public QWidget {
     Q_OBJECT
@@ -108,8 +111,6 @@ public:
     // entry window's call box is empty again.
     bool IsCallClicked = false;
     void Calltimer_Timer();
-    // The TNC's command prompt ended its transmission (recorded until the TNC join lands).
-    void TNCCmdPromptFound();
     // The grab list's pop-up menu.
     QMenu* mnuCallClear = nullptr;
     // The "TX" mark: shown on the window that owns transmit.
@@ -229,6 +230,36 @@ public:
     // (end of engine switching, AFC/NET/REV, Align and Clear RX)
 
     // ==== mouse and keyboard on the received text ====
+    // The word last found under the mouse, the call hover mode put into the call box, and the
+    // RX index of the box last under the mouse (-1 none yet).
+    QString Txt;
+    QString HoverCall;
+    int MouseIndex = -1;
+    // The RX boxes' mouse handlers (index: RX index; button: 1 left, 2 right, 4 middle; shift:
+    // 1 Shift, 2 Ctrl, 4 Alt; point: in the box's viewport, pixels).
+    void rtfRX_MouseMove(int index, int shift, const QPoint& point);
+    void rtfRX_MouseDown(int index, int button, int shift, const QPoint& point);
+    void rtfRX_Mouseup(int index, int button, int shift, const QPoint& point);
+    void rtfRX_DblClick(int index);
+    // The mouse over the letters/figures strip ends the pause of the box last under the mouse.
+    void Figstxt_MouseMove();
+    // The word of an RX box under a point of its viewport.
+    static QString RichWordOver(const QTextEdit* rch, const QPoint& point);
+    static QString LettersFigsSwap(const QString& text);
+    // The window's key preview (KeyCode 0: the key is used up).
+    void Form_KeyDown(int& KeyCode, int Shift);
+    // The operator's scroll of a main-area box (a QAbstractSlider action).
+    void RxBoxWindowProc(int index, int action);
+    void HookRxBoxes();
+    void UnhookRxBoxes();
+    // The QTC line boxes show no edit menu while hooked.
+    void QTCLineWindowProcs(bool hooked);
+    // A value of any ini file, trailing blanks removed; fallback when the key is missing.
+    static QString ReadPrivateIni(const QString& file, const QString& section, const QString& key,
+                                  const QString& fallback);
+    // What the mouse and keys use of the window's other parts (pauses, grab list, processor,
+    // QTC panel, RX box menu).
+    DigitalMouseJoins& MouseJoins();
     // (end of mouse and keyboard on the received text)
 
     // ==== WAE QTC panel ====
@@ -453,6 +484,9 @@ private:
     // (end of state: engine switching, AFC/NET/REV, Align and Clear RX)
 
     // ==== state: mouse and keyboard on the received text ====
+    // Installs the RX boxes' mouse handlers, the key preview and the scroll procedures.
+    void InstallMouseAndKeys();
+    DigitalMouseKeys* m_mouseKeys = nullptr;
     // (end of state: mouse and keyboard on the received text)
 
     // ==== state: WAE QTC panel ====

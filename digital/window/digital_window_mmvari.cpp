@@ -15,6 +15,9 @@
 #include "core/window_registry.h"
 #include "digital/engines/digital_setup_globals.h"
 #include "digital/engines/mmvari_engine_window.h"
+#include "core/startup_settings.h"
+#include "digital/engines/mmtty_globals.h"
+#include "digital/window/digital_entry_targets.h"
 #include "digital/window/digital_window.h"
 #include "digital/window/digital_window_serial_engines.h"
 #include "messages/digital_sending.h"
@@ -184,3 +187,18 @@ void DigitalWindowMmvariHost::EndStepF(int windowRadioNr) { m_window.EndStepF(wi
 void DigitalWindowMmvariHost::EndStepN() { m_window.EndStepN(); }
 bool DigitalWindowMmvariHost::IsDuelingHandOverDue() { return m_window.IsDuelingHandOverDue(); }
 void DigitalWindowMmvariHost::EndStepD() { m_window.EndStepD(); }
+
+void DigitalWindowMmvariHost::LoadButtonSet(const QString& name) {
+    m_window.MacroSetName = name;
+    m_window.LoadMacros(name);
+}
+bool DigitalWindowMmvariHost::IsAutoTRXUpdate() const { return m_window.AutoOffset(); }
+void DigitalWindowMmvariHost::SetCaptionFrequency(double kHz) {
+    (m_window.WindowNr() == 2 ? DigitalMMTYIo::gCaptionFrequency2 : DigitalMMTYIo::gCaptionFrequency1) = kHz;
+}
+// The entry window's self-spotting is its "Spot all calls locally" option.
+bool DigitalWindowMmvariHost::IsSelfSpotOnTune() const { return gSpotAllCallsLocally; }
+void DigitalWindowMmvariHost::SetSelfSpotOnTune(bool on) { gSpotAllCallsLocally = on; }
+void DigitalWindowMmvariHost::SetSpotLocalFrequency(double kHz) {
+    if (gDigitalEntryTargets) gDigitalEntryTargets->SetSpotLocalCallFreq(m_window.RadioNr, kHz);
+}

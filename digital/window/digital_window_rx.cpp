@@ -128,8 +128,6 @@ void DigitalWindow::FillIntRXWindow(const QString& text, int index) {
     RxComData(piece, index);
 }
 
-// The TNC join answers the prompt; until it lands the window records it.
-void DigitalWindow::TNCCmdPromptFound() { PendingCalls << QStringLiteral("TNCCmdPromptFound"); }
 
 
 // ================================================================ the grab list

@@ -116,6 +116,13 @@ public:
     bool IsDuelingHandOverDue() override;
     void EndStepD() override;
 
+    void LoadButtonSet(const QString& name) override;
+    bool IsAutoTRXUpdate() const override;
+    void SetCaptionFrequency(double kHz) override;
+    bool IsSelfSpotOnTune() const override;
+    void SetSelfSpotOnTune(bool on) override;
+    void SetSpotLocalFrequency(double kHz) override;
+
 private:
     DigitalWindow& m_window;
 };

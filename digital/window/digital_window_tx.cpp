@@ -357,8 +357,7 @@ void DigitalWindow::XmitMsgFldigi(QString& text, const QString& caption, int ind
 void DigitalWindow::XmitMsgSerial(QString& text, const QString& caption) {
     const bool dxp = InterfaceType == QLatin1String("Dxp38");
     if (text.contains(QString(QChar(128)) + QChar(6))) {
-        TovoPort* port = m_twin.n == 2 ? gDigitalPort2 : gDigitalPort1;
-        if (port && port->CommPort()) DTRReset(*port->CommPort());
+        DTRReset();
     }
     TxRemoveProfiles(text);
     TxStationSetXmit(false, QString());
@@ -585,8 +584,7 @@ void DigitalWindow::AbortXmit() {
             if (gDigitalLogger) gDigitalLogger->SetTransmittingDI(m_twin.n);
             ColourButton(cmdTx, QColor(), cmdTx->font().bold());
             ColourButton(cmdAbort, kTxButtonGreen, cmdAbort->font().bold());
-            TovoPort* port = two ? gDigitalPort2 : gDigitalPort1;
-            if (port && port->CommPort()) DTRReset(*port->CommPort());
+            DTRReset();
             if (Dxp38) Dxp38->PTTOff();
             TxRedDot(two ? TxActiveRadioNr() : 1, kTxDotOff);
             gDigitalTransmitting = false;

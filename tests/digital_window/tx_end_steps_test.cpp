@@ -57,6 +57,7 @@ public:
     bool CallTypedSinceSend() const override { return m_real.CallTypedSinceSend(); }
     bool SentOnOtherWindow() const override { return m_real.SentOnOtherWindow(); }
     void ClearSentOnOtherWindow() override { m_real.ClearSentOnOtherWindow(); }
+    void SetSpotLocalCallFreq(int radioNr, double kHz) override { m_real.SetSpotLocalCallFreq(radioNr, kHz); }
 
 private:
     DigitalEntryTargets& m_real;

@@ -1,0 +1,39 @@
+// The running program as an operator meets the digital window's keys: the entry windows are
+// installed for the received-text windows, and Ctrl+K typed in a sound-card digital window is
+// the "CW Key" command as digital transmit: the CW keyboard stays closed.
+
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <csignal>
+
+#include "tests/support/program_walk.h"
+
+namespace {
+
+using EndToEnd::ProgramDriver;
+
+class DigitalMouseWalk : public EndToEnd::ProgramWalk {};
+
+TEST_F(DigitalMouseWalk, TheEntryWindowsServeReceivedTextAndCtrlKLeavesTheCWKeyboardClosed) {
+    SetSetting("Radio", "Digital 1 Type", "Soundcard");
+    ProgramDriver program(home.path());
+    StartUntilReady(program);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_TRUE(program.Services().value(QStringLiteral("RxClickEntries")).toBool());
+    Menu(program, QStringLiteral("mnu_Window"), QStringLiteral("mnu_WindowDigitalInterface1"));
+    ASSERT_TRUE(program.WaitFor([&](const QJsonObject& s) {
+        return EndToEnd::WindowCaptions(s, QStringLiteral("DigitalWindow")).contains(QStringLiteral("Digital Interface")) &&
+               ProgramDriver::ActiveClass(s) == QLatin1String("DigitalWindow");
+    })) << QJsonDocument(program.LastState()).toJson().toStdString();
+    program.Click(QStringLiteral("rtfTx"));
+    program.Key(QStringLiteral("Ctrl+K"));
+    const QJsonObject s = program.State();
+    EXPECT_TRUE(EndToEnd::WindowCaptions(s, QStringLiteral("CWWindow")).isEmpty()) << QJsonDocument(s).toJson().toStdString();
+    EXPECT_TRUE(ProgramDriver::ModalClass(s).isEmpty());
+    EXPECT_EQ(ProgramDriver::ActiveClass(s), "DigitalWindow");
+    ASSERT_TRUE(program.Signal(SIGTERM, 30000));
+}
+
+}  // namespace
