@@ -14,6 +14,7 @@
 #include "entry/entry_wiring.h"
 #include "logdb/settings_table.h"
 #include "entry/macro_window_operations.h"
+#include "entry/qtc_panel_entry.h"
 #include "messages/message_wiring.h"
 #include "radio/station_radios.h"
 #include "station/station_view.h"
@@ -30,6 +31,7 @@ void InstallProgramServices(ProgramHooks hooks) {
     gMmttyEngines = &UnavailableMmttyEngines::Instance();
     // MMVARI too: its engine windows open with their controls and say the modem is not available.
     gMmvariEngines = &UnavailableMmvariEngines::Instance();
+    gQTCPanelEntry = &EntryWiring::EntryQTCPanel();
 
     if (hooks == ProgramHooks::Leave) return;
     SharedCode::gLoadFirstEntryWindowHook = EntryWindowStart::LoadFirstEntryWindow;
