@@ -641,6 +641,7 @@ void DigitalWindow::cmdSaveQTC_Click(bool ctrlHeld) {
 
 void DigitalWindow::cmdCancel_Click() {
     CommonWithVemb::Guard(this, "cmdCancel_Click", [&] {
+        if (!QTCEntryRadioNr()) return;
         gQTCState = kQtcSQTC;
         QTCStepEntryMode();
         QTCStatus(gQTCState + QStringLiteral(" Mode"), false);

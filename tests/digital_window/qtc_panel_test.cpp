@@ -78,6 +78,7 @@ protected:
         LogQueryHooks::SetQTCInfo = nullptr;
         gQTCState = "QSO";
         gDigitalMode1 = gDigitalMode2 = 0;
+        gTwoWindow = false;
         DigitalMMTYIo::QTCSaveOverride = false;
         if (QClipboard* c = QGuiApplication::clipboard()) c->clear();
         RoadTest::TearDown();
@@ -426,6 +427,36 @@ TEST_F(QtcPanelTest, SaveWithRedFieldsLogsAndTellsCtrlSuppressesItAndAnUnsentGro
     QTest::mouseClick(dw->cmdSaveQTC, Qt::LeftButton);
     EXPECT_EQ(Sqlite("SQTC", "RCV"), (QStringList{"K1AAA", "W2BBB"}));
     EXPECT_EQ(gQTCState, "QSO");
+}
+
+// Window 2 works with its own entry window: radio 1's outside two-window mode, radio 2's in it;
+// with no such window it sends, steps and logs nothing.
+TEST_F(QtcPanelTest, WindowTwoWorksForItsOwnEntryWindowAndDoesNothingWithoutOne) {
+    DigitalWindow* two = DigitalWindows::Instance(2);
+    ASSERT_NE(two, nullptr);
+    SetCall("DL9XYZ");
+    gQTCState = "RQTC";
+    gTwoWindow = false;
+    EXPECT_EQ(two->QTCEntryRadioNr(), 1);
+    two->RXReady_Click();
+    EXPECT_EQ(Sent(), QStringList{"{TX}\r\nI AM QRV BK{RX}"});
+
+    // Two-window mode with no radio-2 entry window (the program makes it with the second radio).
+    gTwoWindow = true;
+    EntryWindowServices* const second = gEntryWindow2;
+    gEntryWindow2 = nullptr;
+    EXPECT_EQ(two->QTCEntryRadioNr(), 0);
+    two->mnuRxQTC_Click(gStation->CurrentContact(1));
+    EXPECT_FALSE(two->frQTC->isVisible());
+    two->AddRXQTC("1234-K1ABC-005");
+    two->RXReady_Click();
+    two->AllAgn_Click();
+    two->cmdSaveQTC_Click();
+    two->cmdCancel_Click();
+    gEntryWindow2 = second;
+    EXPECT_EQ(Sent().size(), 1);
+    EXPECT_EQ(gQTCState, "RQTC");
+    EXPECT_TRUE(Sqlite("RQTC", "RCV").isEmpty());
 }
 
 }  // namespace
