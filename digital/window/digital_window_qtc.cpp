@@ -6,7 +6,9 @@
 #include <QClipboard>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -137,11 +139,13 @@ void DigitalWindow::BuildQTCPanel() {
     QTCHeader = new QLineEdit(frQTC);
     QTCHeader->setObjectName(QStringLiteral("QTCHeader"));
     grid->addWidget(QTCHeader, 0, 0, 1, 4);
-    auto button = [this](const QString& name, const QString& caption) {
+    // Each button is as wide as the longer of its two forms' captions.
+    auto button = [this](const QString& name, const QString& caption, const QString& other) {
         auto* b = new QPushButton(caption, frQTC);
         b->setObjectName(name);
-        b->setMinimumWidth(10);
-        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        const QFontMetrics metrics(b->font());
+        b->setMinimumWidth(std::max(metrics.horizontalAdvance(caption), metrics.horizontalAdvance(other)) + 10);
+        b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
         b->setFocusPolicy(Qt::TabFocus);
         return b;
     };
@@ -149,26 +153,33 @@ void DigitalWindow::BuildQTCPanel() {
         grid->addWidget(QTCLinesA[size_t(i)], i + 1, 0);
         grid->addWidget(QTCLinesB[size_t(i)], i + 1, 1);
         grid->addWidget(QTCLinesC[size_t(i)], i + 1, 2);
-        QTCAgn[size_t(i)] = button(QStringLiteral("QTCAgn%1").arg(i), QStringLiteral("AGN # %1").arg(i + 1));
+        QTCAgn[size_t(i)] = button(QStringLiteral("QTCAgn%1").arg(i), QStringLiteral("AGN # %1").arg(i + 1),
+                                   QStringLiteral("Snd # %1").arg(i + 1));
         grid->addWidget(QTCAgn[size_t(i)], i + 1, 3);
         connect(QTCAgn[size_t(i)], &QPushButton::clicked, this, [this, i] { QTCAgn_Click(i); });
         for (QLineEdit* box : {QTCLinesA[size_t(i)], QTCLinesB[size_t(i)], QTCLinesC[size_t(i)]})
             box->setContextMenuPolicy(Qt::NoContextMenu);
     }
-    RXReady = button(QStringLiteral("RXReady"), QStringLiteral("RX Ready"));
-    AllAgn = button(QStringLiteral("AllAgn"), QStringLiteral("All AGN"));
-    cmdSaveQTC = button(QStringLiteral("cmdSaveQTC"), QStringLiteral("Save QTC"));
-    cmdCancel = button(QStringLiteral("cmdCancel"), QStringLiteral("Cancel"));
-    ClearQTC = button(QStringLiteral("ClearQTC"), QStringLiteral("Clear"));
-    grid->addWidget(RXReady, 11, 0, 1, 2);
-    grid->addWidget(AllAgn, 11, 2, 1, 2);
-    grid->addWidget(cmdSaveQTC, 12, 0, 1, 2);
-    grid->addWidget(cmdCancel, 12, 2);
-    grid->addWidget(ClearQTC, 12, 3);
+    RXReady = button(QStringLiteral("RXReady"), QStringLiteral("RX Ready"), QStringLiteral("R U QRV"));
+    AllAgn = button(QStringLiteral("AllAgn"), QStringLiteral("All AGN"), QStringLiteral("Send All"));
+    cmdSaveQTC = button(QStringLiteral("cmdSaveQTC"), QStringLiteral("Save QTC"), QString());
+    cmdCancel = button(QStringLiteral("cmdCancel"), QStringLiteral("Cancel"), QString());
+    ClearQTC = button(QStringLiteral("ClearQTC"), QStringLiteral("Clear"), QString());
+    auto* readyRow = new QHBoxLayout;
+    readyRow->setSpacing(2);
+    readyRow->addWidget(RXReady);
+    readyRow->addWidget(AllAgn);
+    auto* saveRow = new QHBoxLayout;
+    saveRow->setSpacing(2);
+    saveRow->addWidget(cmdSaveQTC);
+    saveRow->addWidget(cmdCancel);
+    saveRow->addWidget(ClearQTC);
+    grid->addLayout(readyRow, 11, 0, 1, 4);
+    grid->addLayout(saveRow, 12, 0, 1, 4);
     grid->setColumnStretch(0, 4);
     grid->setColumnStretch(1, 5);
     grid->setColumnStretch(2, 3);
-    grid->setColumnStretch(3, 4);
+    grid->setColumnStretch(3, 0);
     connect(RXReady, &QPushButton::clicked, this, [this] { RXReady_Click(); });
     connect(AllAgn, &QPushButton::clicked, this, [this] { AllAgn_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
