@@ -74,7 +74,7 @@ EntryWindow* EntryWindowOf(int radioNr) {
 }
 
 // QTCs in RTTY go through a digital window: one is loaded with RTTY as its mode.
-bool IsDigitalRTTY() {
+bool QtcIsDigitalRTTY() {
     return (DigitalWindows::Loaded(1) && gDigitalMode1 == 1) || (DigitalWindows::Loaded(2) && gDigitalMode2 == 1);
 }
 
@@ -85,7 +85,7 @@ DigitalWindow* QtcPanelWindow(int radioNr) {
     return DigitalWindows::Loaded(1);
 }
 
-bool ShowsReceivePanel(const DigitalWindow* w) {
+bool QtcShowsReceivePanel(const DigitalWindow* w) {
     return w && w->frQTC->isVisible() && w->frQTC->title() == QLatin1String("Receive QTC");
 }
 
@@ -214,7 +214,7 @@ void EntryWindow::ToggleQTCMode() {
         contact = stn->CurrentContact(m_radioNr);
     }
     // With RTTY in a digital window every station receives and sends, each in its panel.
-    const bool digital = IsDigitalRTTY();
+    const bool digital = QtcIsDigitalRTTY();
     DigitalWindow* panel = digital ? QtcPanelWindow(m_radioNr) : nullptr;
     bool openReceive = false, openSend = false;
     if (gQTCState == kQSO) {
@@ -248,8 +248,8 @@ void EntryWindow::WAEQTCModeCommand() {
         DigitalWindow* one = DigitalWindows::Loaded(1);
         DigitalWindow* two = DigitalWindows::Loaded(2);
         const auto* first = dynamic_cast<EntryWindow*>(gEntryWindow1);
-        if (m_radioNr != 2 && ShowsReceivePanel(two)) return;
-        if (m_radioNr == 2 && ShowsReceivePanel(one) &&
+        if (m_radioNr != 2 && QtcShowsReceivePanel(two)) return;
+        if (m_radioNr == 2 && QtcShowsReceivePanel(one) &&
             (two || (first && !first->CallSign->text().isEmpty())))
             return;
     }
@@ -267,7 +267,7 @@ void EntryWindow::WAEQTCModeCommand() {
             gQTCState = remembered;
             SetUpForQTCsOrNot(*contact);
             TovoLoggerCommon::StatusBarMessage(QStringLiteral("No QTC's to send"), true, true, m_radioNr);
-            if (DigitalWindow* panel = IsDigitalRTTY() ? QtcPanelWindow(m_radioNr) : nullptr) panel->HideRQTC();
+            if (DigitalWindow* panel = QtcIsDigitalRTTY() ? QtcPanelWindow(m_radioNr) : nullptr) panel->HideRQTC();
             gQTCState = kSQTC;
             ToggleQTCMode();
             return;

@@ -158,7 +158,7 @@ protected:
 };
 
 // The lines of the panel that hold anything, as "time|call|serial".
-QStringList Filled(const DigitalWindow* dw) {
+QStringList QtcFilled(const DigitalWindow* dw) {
     QStringList lines;
     for (int i = 0; i < 10; ++i) {
         const QString line = dw->QTCLinesA[size_t(i)]->text() + '|' + dw->QTCLinesB[size_t(i)]->text() + '|' +
@@ -186,7 +186,7 @@ TEST_F(QtcPanelTest, ReceivedLinesClickedInTheRxBoxBecomeRqtcRowsAndTheModeSteps
     dw->RxComData(received, dw->rtfRX[4]->Index());
     for (int k : {1, 2, 3, 4, 2}) ClickRxLine(k);
     EXPECT_EQ(dw->QTCHeader->text(), "QTC: 1/3");
-    EXPECT_EQ(Filled(dw), (QStringList{"0:1234|K1ABC|005", "1:1235|DL1XYZ|012", "2:1236|G4ABC|007"}));
+    EXPECT_EQ(QtcFilled(dw), (QStringList{"0:1234|K1ABC|005", "1:1235|DL1XYZ|012", "2:1236|G4ABC|007"}));
     for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(Red(dw->QTCLinesA[size_t(i)]) || Red(dw->QTCLinesB[size_t(i)]) || Red(dw->QTCLinesC[size_t(i)])) << i;
         EXPECT_FALSE(RedButton(dw->QTCAgn[size_t(i)])) << i;
@@ -205,7 +205,7 @@ TEST_F(QtcPanelTest, ReceivedLinesClickedInTheRxBoxBecomeRqtcRowsAndTheModeSteps
     EXPECT_EQ(gQTCState, "SQTC");
     EXPECT_EQ(dw->frQTC->title(), "Send QTC");
     EXPECT_EQ(dw->QTCHeader->text(), "QTC: 1/3 - DL9XYZ");
-    EXPECT_EQ(Filled(dw), (QStringList{"0:1201|K1AAA|101", "1:1202|W2BBB|102", "2:1203|VE3CCC|103"}));
+    EXPECT_EQ(QtcFilled(dw), (QStringList{"0:1201|K1AAA|101", "1:1202|W2BBB|102", "2:1203|VE3CCC|103"}));
 }
 
 TEST_F(QtcPanelTest, TheSendPanelSendsItsGroupBetweenTxAndRxAndLogsItAsSqtcRows) {
@@ -222,7 +222,7 @@ TEST_F(QtcPanelTest, TheSendPanelSendsItsGroupBetweenTxAndRxAndLogsItAsSqtcRows)
     EXPECT_EQ(dw->QTCAgn[0]->text(), "Snd # 1");
     EXPECT_EQ(w->QTCsToSend, 3);
     EXPECT_EQ(dw->QTCHeader->text(), "QTC: 2/3 - DL9XYZ");
-    EXPECT_EQ(Filled(dw), (QStringList{"0:1201|K1AAA|101", "1:1202|W2BBB|102", "2:1203|VE3CCC|103"}));
+    EXPECT_EQ(QtcFilled(dw), (QStringList{"0:1201|K1AAA|101", "1:1202|W2BBB|102", "2:1203|VE3CCC|103"}));
     EXPECT_FALSE(dw->QTCLinesA[3]->isEnabled());
 
     QTest::mouseClick(dw->AllAgn, Qt::LeftButton);
@@ -275,7 +275,7 @@ TEST_F(QtcPanelTest, AddRXQTCTakesTheThreeFormsOnceAndSkipsWhatIsNoQtc) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.left(40).toStdString());
         dw->AddRXQTC(c.text);
-        EXPECT_EQ(Filled(dw), c.filled);
+        EXPECT_EQ(QtcFilled(dw), c.filled);
         EXPECT_EQ(dw->QTCHeader->text(), c.header);
     }
 
@@ -288,7 +288,7 @@ TEST_F(QtcPanelTest, AddRXQTCTakesTheThreeFormsOnceAndSkipsWhatIsNoQtc) {
     ASSERT_EQ(dw->QTCLineNum, 8);
     dw->AddRXQTC("1240-K3XX-050");
     const QStringList held = five + QStringList{"5:.||", "6:.||", "7:.||", "8:1240|K3XX|050"};
-    EXPECT_EQ(Filled(dw), held);
+    EXPECT_EQ(QtcFilled(dw), held);
     EXPECT_EQ(dw->QTCLineNum, -1);
     dw->AddRXQTC("1241-K4XX-051");
     EXPECT_EQ(dw->QTCLinesA[5]->text(), "1241");
@@ -311,7 +311,7 @@ TEST_F(QtcPanelTest, TheLimitOfTenAndTheSameContinentRefuseOrEndTheReceivePanel)
     EXPECT_TRUE(StatusIsRed());
     // No fourth line: the lines past the limit stay shut.
     dw->AddRXQTC("1237-K4ABC-008");
-    EXPECT_EQ(Filled(dw).size(), 3);
+    EXPECT_EQ(QtcFilled(dw).size(), 3);
     QTest::mouseClick(dw->cmdCancel, Qt::LeftButton);
     EXPECT_EQ(gQTCState, "QSO");
     EXPECT_FALSE(dw->frQTC->isVisible());
@@ -386,7 +386,7 @@ TEST_F(QtcPanelTest, TypedAndPastedBoxesAreCheckedAndAgnEmptiesWhatTheSettingSay
     EXPECT_EQ(Sent().mid(Sent().size() - 2), texts);
 
     QTest::mouseClick(dw->ClearQTC, Qt::LeftButton);
-    EXPECT_TRUE(Filled(dw).isEmpty());
+    EXPECT_TRUE(QtcFilled(dw).isEmpty());
     EXPECT_TRUE(dw->QTCHeader->text().isEmpty());
     EXPECT_EQ(dw->QTCLineNum, -1);
     EXPECT_EQ(Status(), " ");
@@ -414,14 +414,14 @@ TEST_F(QtcPanelTest, SaveWithRedFieldsLogsAndTellsCtrlSuppressesItAndAnUnsentGro
 
     // The send panel's group not sent: the question, answered No, saves nothing.
     ASSERT_EQ(gQTCState, "SQTC");
-    ASSERT_EQ(Filled(dw).size(), 2);
+    ASSERT_EQ(QtcFilled(dw).size(), 2);
     MsgBoxRecorder::Clear();
     MsgBoxRecorder::QueueAnswer(vbNo);
     QTest::mouseClick(dw->cmdSaveQTC, Qt::LeftButton);
     EXPECT_EQ(MsgBoxRecorder::Texts(), QStringList{"QTC NOT SENT! Do you want to Save?"});
     EXPECT_TRUE(Sqlite("SQTC", "RCV").isEmpty());
     EXPECT_EQ(gQTCState, "SQTC");
-    EXPECT_EQ(Filled(dw).size(), 2);
+    EXPECT_EQ(QtcFilled(dw).size(), 2);
     // Yes saves.
     MsgBoxRecorder::QueueAnswer(vbYes);
     QTest::mouseClick(dw->cmdSaveQTC, Qt::LeftButton);
