@@ -89,6 +89,31 @@ public:
     void RxComData(QString& text, int index);
     // A sound-card engine's received text for a channel's box.
     void PSKTextHandler(const QString& text, int index);
+    // An attached pane's text: its line ends become blanks.
+    void FillIntRXWindow(const QString& text, int index);
+    // The processor of the window's received text (made at load).
+    std::shared_ptr<class DigitalProcessing> RxProcessor;
+    // Reads the processor's options again (at load and after the setup dialog).
+    void ReadRxProcessingSettings();
+    // The grab list: a recognised call offered by the processor (the window's rules decide
+    // whether it is listed), a garbled-text find withdrawn.
+    void CalltextList(const QString& call);
+    void RemoveCallfromList(const QString& call);
+    // Moves the selected call into the entry window (or stacks it).
+    void GrabCallsign(bool insertPressed, bool altDown);
+    // "Clear List" and "Clear Selected Call" of the grab list's pop-up menu.
+    void mnuCallTextClear_Click();
+    void mnuCalltextCallClear_Click();
+    // A click in an RX box put a call into the entry window; Calltimer clears it once the
+    // entry window's call box is empty again.
+    bool IsCallClicked = false;
+    void Calltimer_Timer();
+    // The TNC's command prompt ended its transmission (recorded until the TNC join lands).
+    void TNCCmdPromptFound();
+    // The grab list's pop-up menu.
+    QMenu* mnuCallClear = nullptr;
+    // The "TX" mark: shown on the window that owns transmit.
+    QLabel* TxDot = nullptr;
     // (end of received text, call detection and grab list)
 
     // ==== transmit path, message buttons and transmit controls ====
@@ -174,6 +199,44 @@ public:
     // (end of WAE QTC panel)
 
     // ==== menus, text output and the setup dialog ====
+    // The menu commands of the window, by their entries; other parts run some of them (the
+    // settings loads, a right click on a message button).
+    void mnusettings_Click();
+    // A right click on a message button: the setup dialog opens at the message buttons with
+    // this window's set.
+    void OpenSetupOnMessages();
+    void mnumodedisplay_Click(int index);
+    void mnuAutoTRXUpdateSwitch_Click();
+    void mnuBringToForeground_Click();
+    void mnuAFCwithCQ_Click();
+    void mnuNetOnOffwithRun_Click();
+    void mnuHoverMode_Click();
+    void mnuRtClick_Click();
+    void mnuEnableRXWinCallPause_Click();
+    void mnusoundmixer_Click(int index);
+    void mnusendtxtfile_Click();
+    void mnuPastetext_Click();
+    void mnuSortOrder_Click(int index);
+    void mnuEnableDigCallstack_Click(int index);
+    void mnuHelpHelp_Click();
+    // The daily text output of the main RX box: the menu's toggle, a start that leaves a
+    // running output alone (the settings loads), and the minute check for a new UTC day.
+    void mnuTextOutput_Click();
+    void StartTextOutput();
+    void TextOutputDateTimer_Timer();
+    bool IsTextOutputOn() const;
+    // The output file of the current UTC day ("MMDDYYYY" + the window's file suffix).
+    QString TextOutputPath() const;
+    // Received text of RX box index for the output file of its window: only the main-area
+    // boxes b and b+4 of a window whose output runs; a failure to write is ignored.
+    void PrintToTextOutput(const QString& text, int index);
+    // The mixer's device number for entry index (0 receive, 1 transmit).
+    int MixerDeviceNumber(int index) const;
+    // Pop-up menus of the RX boxes, the TX box, the grab list, and the empty one.
+    QMenu* mnudigitalif = nullptr;
+    QMenu* mnuDigitalTX = nullptr;
+    QAction* mnuPastetext = nullptr;
+    QMenu* mnuNomenu = nullptr;
     // (end of menus, text output and the setup dialog)
 
     // ==== additional RX windows ====
@@ -303,6 +366,9 @@ private:
     void PlaceChannelBoxes();
 
     // ==== state: received text, call detection and grab list ====
+    void InitRxProcessing();
+    void ShowCallClearMenu(const QPoint& at);
+    std::shared_ptr<class DigitalWindowRxHost> m_rxHost;
     // (end of state: received text, call detection and grab list)
 
     // ==== state: transmit path, message buttons and transmit controls ====
@@ -335,6 +401,17 @@ private:
     // (end of state: WAE QTC panel)
 
     // ==== state: menus, text output and the setup dialog ====
+    struct MenuState;
+    std::shared_ptr<MenuState> m_menuState;
+    // Connects the menu entries to their commands (before the load reads any setting).
+    void BuildMenuCommands();
+    void OpenSetup(bool atMessages);
+    // Writes the stop line and closes the output file, leaving the setting as it is.
+    void CloseTextOutput();
+    // The unload's end of a running output.
+    void StopTextOutputAtUnload();
+    bool OpenTextOutput();
+    friend class DigitalWindowSetupHost;
     // (end of state: menus, text output and the setup dialog)
 
     // ==== state: additional RX windows ====
