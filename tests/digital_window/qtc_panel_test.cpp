@@ -23,7 +23,6 @@
 #include "logdb/country.h"
 #include "logdb/country_file.h"
 #include "logdb/log_queries.h"
-#include "messages/digital_sending.h"
 #include "platform/ini_file.h"
 #include "tests/entry/logging_road_fixture.h"
 #include "windows/log_window.h"
@@ -62,7 +61,7 @@ protected:
         ASSERT_EQ(gDigitalMode1, 1);
         w->activateWindow();
         QCoreApplication::processEvents();
-        Routes()->Calls.clear();
+        dw->PendingCalls.clear();
         MsgBoxRecorder::Clear();
     }
     void TearDown() override {
@@ -84,12 +83,14 @@ protected:
         RoadTest::TearDown();
         CountryTables::Invalidate();
     }
-    static RecordingDigitalLogger* Routes() { return dynamic_cast<RecordingDigitalLogger*>(gDigitalLogger); }
-    // The texts the entry window handed on to be sent, in order.
+    // The texts that reached the digital windows' transmit operation, in order (the entry
+    // window's sender hands them on through the digital windows' routes).
     static QStringList Sent() {
         QStringList texts;
-        for (const auto& c : Routes()->Calls)
-            if (c.route == QLatin1String("RouteSendRequest")) texts << c.text;
+        for (int n : {1, 2})
+            if (DigitalWindow* d = DigitalWindows::Loaded(n))
+                for (const QString& call : d->PendingCalls)
+                    if (call.startsWith("XmitMsg|") && call.endsWith("||0")) texts << call.mid(8, call.size() - 11);
         return texts;
     }
     void SetContinent(const QString& continent) {
