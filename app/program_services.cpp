@@ -19,6 +19,7 @@
 #include "entry/entry_wiring.h"
 #include "logdb/settings_table.h"
 #include "entry/macro_window_operations.h"
+#include "entry/qtc_panel_entry.h"
 #include "messages/message_wiring.h"
 #include "radio/radio_interface.h"
 #include "radio/station_radios.h"
@@ -43,6 +44,7 @@ void InstallProgramServices(ProgramHooks hooks) {
     gDigitalWindowState = &DigitalWindows::TransmitState();
     // Words clicked and keys typed in received text reach the entry windows.
     gRxClickEntries = &EntryRxClickEntries::Instance();
+    gQTCPanelEntry = &EntryWiring::EntryQTCPanel();
 
     if (hooks == ProgramHooks::Leave) return;
     SharedCode::gLoadFirstEntryWindowHook = EntryWindowStart::LoadFirstEntryWindow;

@@ -10,6 +10,11 @@
 #include <algorithm>
 
 #include "contest/contest.h"
+#include "core/digital_window_active.h"
+#include "digital/window/digital_window.h"
+#include "entry/qtc_panel_entry.h"
+#include "logdb/contact_persistence.h"
+#include "core/startup_settings.h"
 #include "contest/contest_instance.h"
 #include "logdb/country.h"
 #include "core/globals.h"
@@ -67,6 +72,71 @@ EntryWindow* EntryWindowOf(int radioNr) {
     if (radioNr == 0) return TovoLoggerCommon::FocusEntryWindow();
     return dynamic_cast<EntryWindow*>(radioNr == 2 ? gEntryWindow2 : gEntryWindow1);
 }
+
+// QTCs in RTTY go through a digital window: one is loaded with RTTY as its mode.
+bool QtcIsDigitalRTTY() {
+    return (DigitalWindows::Loaded(1) && gDigitalMode1 == 1) || (DigitalWindows::Loaded(2) && gDigitalMode2 == 1);
+}
+
+// The digital window whose QTC panel serves that entry window: radio 2's falls back to the first.
+DigitalWindow* QtcPanelWindow(int radioNr) {
+    if (radioNr == 2)
+        if (DigitalWindow* two = DigitalWindows::Loaded(2)) return two;
+    return DigitalWindows::Loaded(1);
+}
+
+bool QtcShowsReceivePanel(const DigitalWindow* w) {
+    return w && w->frQTC->isVisible() && w->frQTC->title() == QLatin1String("Receive QTC");
+}
+
+// The digital windows' QTC panels reach the entry windows here.
+class EntryQTCPanelEntry : public QTCPanelEntry {
+public:
+    bool Exists(int radioNr) const override { return EntryWindowOf(radioNr) != nullptr; }
+    void SendRTTY(int radioNr, const QString& text) override {
+        if (EntryWindow* w = EntryWindowOf(radioNr)) {
+            QString sent = text;
+            w->SendRTTY(sent, QString(), 0);
+        }
+    }
+    void StepQTCMode(int radioNr) override {
+        if (EntryWindow* w = EntryWindowOf(radioNr)) w->mnu_WAEQTCMode_Click();
+    }
+    void SetUpForQTCsOrNot(int radioNr, Contact& contact) override {
+        if (EntryWindow* w = EntryWindowOf(radioNr)) w->SetUpForQTCsOrNot(contact);
+    }
+    QString CallSignText(int radioNr) const override {
+        const EntryWindow* w = EntryWindowOf(radioNr);
+        return w ? w->CallSign->text() : QString();
+    }
+    void SetCallSignText(int radioNr, const QString& call) override {
+        if (EntryWindow* w = EntryWindowOf(radioNr); w && w->CallSign->text() != call) w->CallSign->setText(call);
+    }
+    bool LogQTC(int radioNr, Contact& contact) override {
+        (void)radioNr;
+        // A second already taken in the log moves the row on, as the logging road does: a QTC
+        // saved twice within a second is two rows, not a refused one.
+        contact.SetTimestamp(DBInterface::FirstFreeSecond(contact.Timestamp(), int(contact.ContactNetworkedCompNr())));
+        DBInterface::Recordset own;
+        DBInterface::Recordset* rs = gEntryWindowHooks.LogRecordset ? gEntryWindowHooks.LogRecordset() : nullptr;
+        if (!rs) {
+            if (!DBInterface::gLogDatabase) throw ObjectNotSetError();
+            own = DBInterface::gLogDatabase->OpenRecordset(QStringLiteral("SELECT * FROM ZUZOR WHERE 0 = 1"));
+            rs = &own;
+        }
+        rs->AddNew();
+        if (!contact.ToRow(rs, true, false, false)) return false;
+        if (!(rs->Bof() && rs->Eof())) rs->SetBookmark(rs->LastModified());
+        if (gMultiOpMode && gLogQsAtAllStations && gMultiOpManager && !gIsShuttingDown) {
+            Contact sent;
+            sent.CopyFrom(contact);
+            sent.SetOperator(contact.Operator());
+            gMultiOpManager->SendQSO(sent, -1, QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC));
+        }
+        return true;
+    }
+    int LastSentQTCNr(Contact& contact) override { return TovoLoggerCommon::LastSentQTCNr(contact); }
+};
 
 }  // namespace
 
@@ -143,19 +213,46 @@ void EntryWindow::ToggleQTCMode() {
         LogContact(false, false);
         contact = stn->CurrentContact(m_radioNr);
     }
+    // With RTTY in a digital window every station receives and sends, each in its panel.
+    const bool digital = QtcIsDigitalRTTY();
+    DigitalWindow* panel = digital ? QtcPanelWindow(m_radioNr) : nullptr;
+    bool openReceive = false, openSend = false;
     if (gQTCState == kQSO) {
         const auto own = stn->MyCountry();
-        gQTCState = own && own->Continent() == QLatin1String("EU") ? kRQTC : kSQTC;
+        gQTCState = digital || (own && own->Continent() == QLatin1String("EU")) ? kRQTC : kSQTC;
+        openReceive = digital;
+    } else if (gQTCState == kRQTC && digital) {
+        gQTCState = kSQTC;
+        openSend = true;
     } else {
+        if (gQTCState == kSQTC && panel) panel->HideRQTC();
         gQTCState = kQSO;
     }
     if (gQTCState != kQSO) DBInterface::CountQTCsWithCall(contact->CallSign());
     SetUpForQTCsOrNot(*contact);
+    if (panel && (openReceive || openSend)) {
+        DigitalWindow* other = DigitalWindows::Loaded(panel->WindowNr() == 2 ? 1 : 2);
+        if (other && other->frQTC->isVisible()) return;
+        if (openReceive)
+            panel->mnuRxQTC_Click(contact);
+        else
+            panel->mnuSndQTC_Click();
+    }
 }
 
 void EntryWindow::WAEQTCModeCommand() {
     const QString remembered = gQTCState;
     QTCsToSend = 0;
+    // A receive panel of the other digital window holds the exchange in hand.
+    if (TovoLoggerCommon::IsDigitalWindowLoaded()) {
+        DigitalWindow* one = DigitalWindows::Loaded(1);
+        DigitalWindow* two = DigitalWindows::Loaded(2);
+        const auto* first = dynamic_cast<EntryWindow*>(gEntryWindow1);
+        if (m_radioNr != 2 && QtcShowsReceivePanel(two)) return;
+        if (m_radioNr == 2 && QtcShowsReceivePanel(one) &&
+            (two || (first && !first->CallSign->text().isEmpty())))
+            return;
+    }
     ToggleQTCMode();
     const auto contest = QtcTrafficCurrentContest();
     auto contact = stn ? stn->CurrentContact(m_radioNr) : nullptr;
@@ -170,6 +267,7 @@ void EntryWindow::WAEQTCModeCommand() {
             gQTCState = remembered;
             SetUpForQTCsOrNot(*contact);
             TovoLoggerCommon::StatusBarMessage(QStringLiteral("No QTC's to send"), true, true, m_radioNr);
+            if (DigitalWindow* panel = QtcIsDigitalRTTY() ? QtcPanelWindow(m_radioNr) : nullptr) panel->HideRQTC();
             gQTCState = kSQTC;
             ToggleQTCMode();
             return;
@@ -187,6 +285,7 @@ void EntryWindow::WAEQTCModeCommand() {
         if (contest->Mode() == QLatin1String("RTTY")) {
             // The digital window's send panel takes the group from here.
             QTCsToSend = n;
+            if (DigitalWindow* panel = QtcPanelWindow(m_radioNr)) DigitalMMTYIo::FillSendQTCLines(*contact, QTCsToSend, *panel);
             QTCsSent = 0;
             TovoLoggerCommon::StatusBarMessage(gQTCState + QStringLiteral(" Mode"), false, false, m_radioNr);
             return;
@@ -298,6 +397,11 @@ void EntryWindow::QTCEnter(int Shift) {
 }
 
 namespace EntryWiring {
+
+QTCPanelEntry& EntryQTCPanel() {
+    static EntryQTCPanelEntry panel;
+    return panel;
+}
 
 void InstallCallFieldCommands() {
     auto& items = gEntryMenuTargets.Items;

@@ -151,6 +151,7 @@ void DigitalWindow::BuildControls() {
     qtcGrid->setColumnStretch(0, 2);
     qtcGrid->setColumnStretch(1, 3);
     qtcGrid->setColumnStretch(2, 2);
+    BuildQTCPanel();
     Tuningind = DigitalWindowFrame(this, QStringLiteral("Tuningind"));
     Tuningind->setFrameShape(QFrame::Box);
     Tuningind->setFixedHeight(SharedCode::TwipsToPixels(300));

@@ -263,6 +263,45 @@ public:
     // (end of mouse and keyboard on the received text)
 
     // ==== WAE QTC panel ====
+    // The panel's controls besides the line boxes: the group header, one button per line
+    // ("AGN # n" receiving, "Snd # n" sending) and the panel's own buttons.
+    QLineEdit* QTCHeader = nullptr;
+    std::array<QPushButton*, 10> QTCAgn{};
+    QPushButton* RXReady = nullptr;
+    QPushButton* AllAgn = nullptr;
+    QPushButton* cmdSaveQTC = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* ClearQTC = nullptr;
+    // The line the operator put the caret in (-1 none); the receive panel's closing text went
+    // out; the send panel's group went out.
+    int QTCLineNum = -1;
+    bool msgsent = false;
+    bool QTCSent = false;
+    // Opens the receive panel for the contact in hand, the send panel, and hides either.
+    void mnuRxQTC_Click(const std::shared_ptr<class Contact>& contact);
+    void mnuSndQTC_Click();
+    void HideRQTC();
+    // The send panel's group header ("QTC: group/count") for the receiving station's call.
+    void addSQTCHeader(class Contact& contact, const QString& header, const QString& call);
+    // A received line (usually one clicked in an RX box) as a QTC or the group header.
+    void AddRXQTC(const QString& text);
+    // The line of RX box rxIndex (the window's own RX index) that holds the end of the
+    // selection, taken as a received QTC.
+    void SelectRXLineAsQTC(int rxIndex);
+    // Paints line i's boxes and button by what they hold.
+    void CheckQTCLine(int i);
+    // The panel's buttons (ctrlHeld: Save QTC clicked with Ctrl, which saves despite red fields).
+    void RXReady_Click();
+    void AllAgn_Click();
+    void QTCAgn_Click(int i);
+    void cmdSaveQTC_Click(bool ctrlHeld = false);
+    void cmdCancel_Click();
+    void ClearQTC_Click();
+    // The contact the receive panel opened with.
+    std::shared_ptr<class Contact> QTCContact() const { return m_qtcContact; }
+    // The radio of the entry window the panel works with: window 1 the focused one, window 2
+    // its own (radio 2's in two-window mode, else radio 1's); 0 when that window does not exist.
+    int QTCEntryRadioNr() const;
     // (end of WAE QTC panel)
 
     // ==== menus, text output and the setup dialog ====
@@ -490,6 +529,20 @@ private:
     // (end of state: mouse and keyboard on the received text)
 
     // ==== state: WAE QTC panel ====
+    void BuildQTCPanel();
+    void QTCCaptions(bool receive);
+    void QTCBoxGotFocus(int column, int i);
+    void QTCBoxLostFocus(int column, int i);
+    void QTCBoxMouseDown(int column, int i);
+    void QTCHeaderMouseDown();
+    void QTCHeaderLostFocus();
+    void QTCEmptyPanel();
+    void QTCSendText(const QString& text, bool twoWindowOnly = false);
+    void QTCStepEntryMode();
+    void QTCStatus(const QString& text, bool red);
+    QObject* m_qtcBoxWatcher = nullptr;
+    std::shared_ptr<class Contact> m_qtcContact;
+    int m_qtcKeptWidth = 0;
     // (end of state: WAE QTC panel)
 
     // ==== state: menus, text output and the setup dialog ====
