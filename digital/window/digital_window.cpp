@@ -211,6 +211,7 @@ void DigitalWindow::BuildControls() {
         Calltext->clear();
         CommonWithVemb::RefocusEntryWindow();
     });
+    ConnectEngineButtons();
 }
 
 void DigitalWindow::BuildMenus() {
@@ -404,16 +405,6 @@ void DigitalWindow::InitPSKInterface() {
     LoadPSKini();
 }
 
-void DigitalWindow::InitRTTYInterface() {
-    TraceLine(m_twin.formName + QLatin1Char(' ') + InterfaceType + QStringLiteral(" engine not available"),
-              TovoLoggerCommon::kTraceDigital);
-    LoadRTTYini();
-}
-
-void DigitalWindow::UnloadFldigi() {
-    TraceLine(m_twin.formName + QStringLiteral(" Fldigi engine not available"), TovoLoggerCommon::kTraceDigital);
-    FldigiLoaded = 0;
-}
 
 // ================================================================ load and unload
 
@@ -554,13 +545,13 @@ void DigitalWindow::Form_Unload() {
     step("LastUsedInterface", [&] { SaveSetting(m_twin.lastUsedKey, InterfaceType); });
     step("Engine stop", [&] {
         if (!two) {
-            if (MMTTYLoaded == 1) MMTTYLoaded = 0;
+            if (MMTTYLoaded == 1) DisconnectMMTTY();
             if (PSKLoaded) PSKLoaded = false;
             if (InterfaceType == QLatin1String("Fldigi")) UnloadFldigi();
         } else if (InterfaceType == QLatin1String("MMVARI")) {
             PSKLoaded = false;
         } else if (InterfaceType == QLatin1String("MMTTY")) {
-            if (MMTTYLoaded == 1) MMTTYLoaded = 0;
+            if (MMTTYLoaded == 1) DisconnectMMTTY();
         } else if (InterfaceType == QLatin1String("Fldigi")) {
             UnloadFldigi();
         }
