@@ -180,6 +180,8 @@ void DigitalWindow::InitFldigiBranch() {
         if (TovoPort* port = ports->DigitalPortForDigitalInterface(m_twin.n)) port->ClosePort();
     MMTTYLoaded = 0;
     if (Fldigi) return;  // already running or starting: nothing to start again
+    // The window shows its RTTY side while fldigi comes up (which may take many seconds).
+    LoadRTTYini();
     m_fldigiJoin = new FldigiJoin(*this);
     Fldigi = m_fldigiJoin->Engine();
     // Returns at once; the engine reports its start (FldigiStarted) or its failure.

@@ -133,12 +133,13 @@ void DigitalWindow::InitMmttyBranch() {
     if (!m_mmttyJoin) m_mmttyJoin = new MmttyJoin(*this);
     if (!Mmtty) Mmtty = new MmttyAdapter(m_twin.n, *m_mmttyJoin, this);
     // Without an MMTTY the adapter has said so on the status line: the window keeps no engine
-    // and nothing tries again.
+    // and nothing tries again, but still reads its RTTY-side settings to show its text.
     if (!Mmtty->AcquireEngine()) {
         delete Mmtty;
         Mmtty = nullptr;
         MMTTYLoaded = 0;
         InterfaceType.clear();
+        LoadRTTYini();
         return;
     }
     Mmtty->Control()->SetKeyingPort(QString());
