@@ -97,6 +97,7 @@ DigitalWindow::DigitalWindow(int n, QWidget* parent)
     setWindowTitle(n == 2 ? QStringLiteral("Digital Interface 2") : QStringLiteral("Digital Interface"));
     BuildControls();
     BuildMenus();
+    ConnectEngineButtons();
     BuildLayout();
     Form_Load();
 }
@@ -211,7 +212,6 @@ void DigitalWindow::BuildControls() {
         Calltext->clear();
         CommonWithVemb::RefocusEntryWindow();
     });
-    ConnectEngineButtons();
 }
 
 void DigitalWindow::BuildMenus() {

@@ -117,6 +117,9 @@ public:
     void FldigiRevCtrl_Click();
     // MMTTY's keying port emptied and the engine disconnected (the window closes).
     void DisconnectMMTTY();
+    // The Interface menu's engine switch: target 0 MMTTY, 1 MMVARI, 2 fldigi, 3 the digital
+    // port's engine; force restarts the engine the window already runs.
+    void PSKRTTYSwap(int target, int force);
     // The window's side of the fldigi and MMTTY engines (digital_window_engines.h); the fldigi
     // side lives from the engine's start to the end of its process.
     class FldigiJoin;
@@ -301,6 +304,8 @@ private:
     void InitMmttyBranch();
     void ContinueMmttyBranch();
     void ConnectEngineButtons();
+    void FinishEngineSwap(bool saveEngine);
+    void ReleaseMmttyForSwap();
     // (end of state: engines joined to the window)
 
     // ==== state: engine switching, AFC/NET/REV, Align and Clear RX ====
