@@ -339,6 +339,7 @@ DigitalInterfaceSetup::~DigitalInterfaceSetup() = default;
 QPushButton* DigitalInterfaceSetup::MakeSaveButton(int index, QWidget* page) {
     auto* button = new QPushButton(QStringLiteral("Save Configuration"), page);
     cmdSave[index] = button;
+    button->setObjectName(QStringLiteral("cmdSave%1").arg(index));
     connect(button, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     return button;
 }

@@ -123,7 +123,7 @@ void DigitalWindow::ReadSharedSettings(bool rttySide) {
     SetCallStackMenu();
     m_isHoverMode = DigitalSettingsFlag(m_twin.hoverKey, "False");
     mnuHoverMode->setChecked(m_isHoverMode);
-    (void)GetSetting(m_twin.textOutputKey, QStringLiteral("False"));
+    if (DigitalSettingsFlag(m_twin.textOutputKey, "False")) StartTextOutput();
     mnuBringToForeground->setChecked(DigitalSettingsFlag(QStringLiteral("DI1BringToForground"), "False"));
     (void)GetSetting(QStringLiteral("UseMasterDTAFile"), QStringLiteral("False"));
     (void)ColourSetting(QString::fromLatin1(kMasterDtaHighlightColorKey), QStringLiteral("65535"));

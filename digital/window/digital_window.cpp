@@ -97,6 +97,7 @@ DigitalWindow::DigitalWindow(int n, QWidget* parent)
     setWindowTitle(n == 2 ? QStringLiteral("Digital Interface 2") : QStringLiteral("Digital Interface"));
     BuildControls();
     BuildMenus();
+    BuildMenuCommands();
     ConnectEngineButtons();
     BuildLayout();
     Form_Load();
@@ -538,7 +539,7 @@ void DigitalWindow::Form_Unload() {
         m_autoOffset = false;
         if (const auto radio = DIRadio()) radio->SetDigiOffset(0);
     });
-    step("TextOutput", [&] { TextOutputDateTimer->stop(); });
+    step("TextOutput", [&] { StopTextOutputAtUnload(); });
     step("RX windows", [&] {
         for (int k = 1; k <= 4; ++k) SharedCode::SaveWindowIsOpen(false, m_twin.multiRxSection + QString::number(k));
     });

@@ -163,6 +163,45 @@ public:
     // (end of WAE QTC panel)
 
     // ==== menus, text output and the setup dialog ====
+    // The menu commands of the window, by their entries; other parts run some of them (the
+    // settings loads, a right click on a message button).
+    void mnusettings_Click();
+    // A right click on a message button: the setup dialog opens at the message buttons with
+    // this window's set.
+    void OpenSetupOnMessages();
+    void mnumodedisplay_Click(int index);
+    void mnuAutoTRXUpdateSwitch_Click();
+    void mnuBringToForeground_Click();
+    void mnuAFCwithCQ_Click();
+    void mnuNetOnOffwithRun_Click();
+    void mnuHoverMode_Click();
+    void mnuRtClick_Click();
+    void mnuEnableRXWinCallPause_Click();
+    void mnusoundmixer_Click(int index);
+    void mnusendtxtfile_Click();
+    void mnuPastetext_Click();
+    void mnuSortOrder_Click(int index);
+    void mnuEnableDigCallstack_Click(int index);
+    void mnuHelpHelp_Click();
+    // The daily text output of the main RX box: the menu's toggle, a start that leaves a
+    // running output alone (the settings loads), and the minute check for a new UTC day.
+    void mnuTextOutput_Click();
+    void StartTextOutput();
+    void TextOutputDateTimer_Timer();
+    bool IsTextOutputOn() const;
+    // The output file of the current UTC day ("MMDDYYYY" + the window's file suffix).
+    QString TextOutputPath() const;
+    // Received text of RX box index for the output file of its window: only the main-area
+    // boxes b and b+4 of a window whose output runs; a failure to write is ignored.
+    void PrintToTextOutput(const QString& text, int index);
+    // The mixer's device number for entry index (0 receive, 1 transmit).
+    int MixerDeviceNumber(int index) const;
+    // Pop-up menus of the RX boxes, the TX box, the grab list, and the empty one.
+    QMenu* mnudigitalif = nullptr;
+    QMenu* mnuDigitalTX = nullptr;
+    QAction* mnuPastetext = nullptr;
+    QMenu* mnuCallClear = nullptr;
+    QMenu* mnuNomenu = nullptr;
     // (end of menus, text output and the setup dialog)
 
     // ==== additional RX windows ====
@@ -318,6 +357,17 @@ private:
     // (end of state: WAE QTC panel)
 
     // ==== state: menus, text output and the setup dialog ====
+    struct MenuState;
+    std::shared_ptr<MenuState> m_menuState;
+    // Connects the menu entries to their commands (before the load reads any setting).
+    void BuildMenuCommands();
+    void OpenSetup(bool atMessages);
+    // Writes the stop line and closes the output file, leaving the setting as it is.
+    void CloseTextOutput();
+    // The unload's end of a running output.
+    void StopTextOutputAtUnload();
+    bool OpenTextOutput();
+    friend class DigitalWindowSetupHost;
     // (end of state: menus, text output and the setup dialog)
 
     // ==== state: additional RX windows ====

@@ -53,12 +53,6 @@ QColor ButtonColour(const QWidget* button) { return button ? button->palette().c
 void DigitalWindow::ConnectEngineButtons() {
     connect(FldigiLockCtrl, &QPushButton::clicked, this, [this] { FldigiLockCtrl_Click(); });
     connect(FldigiRevCtrl, &QPushButton::clicked, this, [this] { FldigiRevCtrl_Click(); });
-    // Interface menu: MMVARI, MMTTY, Fldigi, the TNC and the DXP-38 (both on the digital port).
-    const int targets[5] = {1, 0, 2, 3, 3};
-    for (int i = 0; i < 5; ++i)
-        connect(mnumodedisplay[i], &QAction::triggered, this, [this, target = targets[i]] {
-            CommonWithVemb::Guard(this, "mnumodedisplay_Click", [&] { PSKRTTYSwap(target, 0); });
-        });
 }
 
 void DigitalWindow::ReleaseMmttyForSwap() {

@@ -1,0 +1,375 @@
+// The digital window's menus in the started program: Settings and the restart of both windows
+// after Save, the right click's opening at the message buttons, the daily text output with an
+// injected clock, the Setup options and their settings, the mixer, Send Text File, Paste, the
+// sort order, digital call stacking in both windows, the Interface menu and Help.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QUrl>
+
+#include "core/help_pages.h"
+#include "digital/engines/digital_setup_dialog.h"
+#include "digital/engines/digital_setup_globals.h"
+#include "digital/window/digital_window_menus.h"
+#include "platform/data_folder.h"
+#include "platform/file_dialog.h"
+#include "platform/ini_file.h"
+#include "platform/msg_box.h"
+#include "radio/cw/cw_timing.h"
+#include "tests/digital_window/frame_fixture.h"
+#include "tests/support/modal_dialog.h"
+
+namespace {
+
+using FrameTest::DigitalFrameTest;
+
+class DigitalMenusTest : public DigitalFrameTest {
+protected:
+    void SetUp() override {
+        DigitalFrameTest::SetUp();
+        savedLocale = QLocale();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        CW::SetUtcNowSource([this] { return now; });
+    }
+    void TearDown() override {
+        CW::SetUtcNowSource({});
+        QLocale::setDefault(savedLocale);
+        TovoLoggerCommon::SetShellOpenRecorder({});
+        Platform::FileDialogRecorder::Clear();
+        gDigitalSetupAtMessages = gDigitalSetupCancelled = false;
+        DigitalFrameTest::TearDown();
+    }
+    // Both windows open, window 2 for radio 2.
+    std::pair<DigitalWindow*, DigitalWindow*> OpenBoth() {
+        gSO2R = true;
+        DigitalWindow* one = Open(1);
+        DigitalWindow* two = Open(2);
+        return {one, two};
+    }
+    static QByteArray FileBytes(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    static QByteArray Line(const char* what, const char* date, const char* time) {
+        return QByteArray("\r\n\r\n") + what + date + " " + time + "Z \r\n\r\n\r\n";
+    }
+    void At(const char* instant) {
+        now = QDateTime::fromString(QString::fromLatin1(instant), "yyyy-MM-dd HH:mm:ss");
+        now.setTimeSpec(Qt::UTC);
+    }
+
+    QDateTime now = QDateTime(QDate(2024, 3, 15), QTime(10, 0, 0), Qt::UTC);
+    QLocale savedLocale;
+};
+
+// ---------------------------------------------------------------- Settings
+
+TEST_F(DigitalMenusTest, SettingsSavedFromWindowOneStoresTheOffsetAndRestartsBothWindows) {
+    Start();
+    auto [one, two] = OpenBoth();
+    ASSERT_TRUE(one && two);
+    QPointer<DigitalWindow> oldOne = one, oldTwo = two;
+    QStringList unloaded;
+    QObject::connect(one, &DigitalWindow::Unloaded, [&] { unloaded << "1"; });
+    QObject::connect(two, &DigitalWindow::Unloaded, [&] { unloaded << "2"; });
+    TestSupport::OnModalDialog<DigitalInterfaceSetup>([](DigitalInterfaceSetup* d) {
+        EXPECT_EQ(gMacroSetName2, "SoundcardPSK") << "window 1 hands over the set of its engine";
+        d->BoxFor("DigitalSFCFrequency1")->setText("-170");
+        d->cmdSave[0]->click();
+    });
+    one->mnusettings->trigger();
+    EXPECT_EQ(Get("DigitalSFCFrequency1", "?"), "A170");
+    // Both windows come back as new loads, window 1 (on MMVARI) first.
+    QTRY_VERIFY_WITH_TIMEOUT(oldOne.isNull() && oldTwo.isNull() && DigitalWindows::Loaded(1) && DigitalWindows::Loaded(2) &&
+                                 DigitalWindows::Loaded(1)->PendingCalls.contains("LoadMacros|SoundcardPSK"),
+                             20000);
+    EXPECT_EQ(unloaded, QStringList({"1", "2"}));
+    DigitalWindow* again = DigitalWindows::Loaded(1);
+    EXPECT_TRUE(again->isVisible());
+    EXPECT_TRUE(DigitalWindows::Loaded(2)->isVisible());
+    EXPECT_EQ(again->SFCOffsetText(), "-170") << "the window reads the stored A170 back as -170";
+    EXPECT_TRUE(again->Timer2->isActive());
+    EXPECT_FALSE(gDigitalSetupAtMessages);
+}
+
+TEST_F(DigitalMenusTest, ARttyWindowRestartsTheOtherWindowFirstAndClosingTheDialogRestartsNothing) {
+    EXPECT_EQ(DigitalWindowSetupHost::RestartOrder(1, "MMTTY"), QList<int>({2, 1}));
+    EXPECT_EQ(DigitalWindowSetupHost::RestartOrder(2, "Fldigi"), QList<int>({1, 2}));
+    EXPECT_EQ(DigitalWindowSetupHost::RestartOrder(2, "MMVARI"), QList<int>({2, 1}));
+    EXPECT_EQ(DigitalWindowSetupHost::MacroSetOf("Dxp38"), "Dxp38");
+    EXPECT_EQ(DigitalWindowSetupHost::MacroSetOf("Other"), "Other");
+    EXPECT_EQ(DigitalWindowSetupHost::MacroSetOf("Fldigi"), "SoundcardRTTY");
+    Start();
+    DigitalWindow* one = Open(1);
+    TestSupport::OnModalDialog<DigitalInterfaceSetup>([](DigitalInterfaceSetup* d) {
+        d->CheckFor("RXWindowaddtoGrab")->click();  // written at once
+        d->BoxFor("DigitalSFCFrequency1")->setText("-85");
+        d->close();  // the title bar's close
+    });
+    one->mnusettings->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(DigitalWindows::Loaded(1), one) << "a closed dialog restarts nothing";
+    EXPECT_FALSE(gDigitalSetupCancelled);
+    auto crudini = [&](const char* key) {
+        QProcess p;
+        p.start("crudini", {"--get", DataFile("Tovo Logger.ini"), "Configurer", key});
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()).trimmed() : QStringLiteral("<none>");
+    };
+    EXPECT_EQ(crudini("RXWindowaddtoGrab"), "False");
+    EXPECT_EQ(crudini("DigitalSFCFrequency1"), "<none>");
+}
+
+TEST_F(DigitalMenusTest, ARightClickOnAnRttyWindowOpensTheMessageButtonsWithItsSet) {
+    SetIni("Configurer", "DI1LastUsedInterface", "MMTTY");
+    Start();
+    DigitalWindow* one = Open(1);
+    ASSERT_EQ(one->InterfaceType, "MMTTY");
+    bool shown = false;
+    TestSupport::OnModalDialog<DigitalInterfaceSetup>([&](DigitalInterfaceSetup* d) {
+        shown = true;
+        EXPECT_EQ(d->Tabs->tabText(d->Tabs->currentIndex()), "Message Setup");
+        EXPECT_EQ(d->Macrotype->currentText(), "MMTTY,Fldigi");
+        d->close();
+    });
+    one->OpenSetupOnMessages();
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(gDigitalSetupAtMessages) << "the next Settings opens on the first tab again";
+    EXPECT_EQ(DigitalWindows::Loaded(1), one);
+}
+
+TEST_F(DigitalMenusTest, TheHostSavesTheEngineSettingsAndLeavesTheModemRestartRecorded) {
+    Start();
+    DigitalWindow* one = Open(1);
+    one->mnuAFCwithCQ->setChecked(true);
+    DigitalWindowSetupHost host(one);
+    host.SaveEngineSettings(1);
+    EXPECT_EQ(Get("AFC Toggle w/ CQ1", "?"), "True");
+    host.ReinitialiseDxp38(1);
+    EXPECT_TRUE(one->PendingCalls.contains("ReinitialiseDxp38|1"));
+}
+
+// ---------------------------------------------------------------- text output
+
+TEST_F(DigitalMenusTest, TheTextOutputWritesStartAndStopLinesAndMovesToANewFileAtMidnight) {
+    Start();
+    DigitalWindow* one = Open(1);
+    const QString day1 = DataFile("03152024DigitalInterface1Output.txt");
+    const QString day2 = DataFile("03162024DigitalInterface1Output.txt");
+    one->mnuTextOutput->trigger();
+    EXPECT_TRUE(one->mnuTextOutput->isChecked());
+    EXPECT_TRUE(one->TextOutputDateTimer->isActive());
+    EXPECT_EQ(Get("DI1TextOutput", "?"), "True");
+    one->PrintToTextOutput("CQ TEST DE DL1ABC", 4);
+    one->PrintToTextOutput("channel", 1);  // not a box of the main area's two
+    one->PrintToTextOutput("K", 0);
+    At("2024-03-15 10:05:00");
+    one->mnuTextOutput->trigger();
+    EXPECT_FALSE(one->mnuTextOutput->isChecked());
+    EXPECT_FALSE(one->TextOutputDateTimer->isActive());
+    EXPECT_EQ(Get("DI1TextOutput", "?"), "False");
+    one->PrintToTextOutput("lost", 4);
+    // Started again the same day: a second start line in the same file.
+    At("2024-03-15 23:59:30");
+    one->mnuTextOutput->trigger();
+    one->PrintToTextOutput("5NN", 4);
+    At("2024-03-15 23:59:59");
+    one->TextOutputDateTimer_Timer();
+    At("2024-03-16 00:00:30");
+    one->TextOutputDateTimer_Timer();
+    EXPECT_TRUE(one->mnuTextOutput->isChecked());
+    EXPECT_TRUE(one->TextOutputDateTimer->isActive());
+    one->PrintToTextOutput("TU", 4);
+    EXPECT_EQ(FileBytes(day1), Line("Output Started: ", "3/15/24", "10:00:00") + "CQ TEST DE DL1ABCK" +
+                                   Line("Output Stopped: ", "3/15/24", "10:05:00") + Line("Output Started: ", "3/15/24", "23:59:30") +
+                                   "5NN" + Line("Output Stopped: ", "3/16/24", "00:00:30"));
+    EXPECT_EQ(FileBytes(day2), Line("Output Started: ", "3/16/24", "00:00:30") + "TU");
+    // Closing the window ends the file; the setting stays on, so the next load starts again.
+    At("2024-03-16 00:10:00");
+    delete one;
+    EXPECT_EQ(Get("DI1TextOutput", "?"), "True");
+    EXPECT_TRUE(FileBytes(day2).endsWith(Line("Output Stopped: ", "3/16/24", "00:10:00")));
+    one = Open(1);
+    EXPECT_TRUE(one->IsTextOutputOn());
+    EXPECT_TRUE(FileBytes(day2).endsWith(Line("Output Started: ", "3/16/24", "00:10:00")));
+    // An engine start reads the setting again and keeps the running output.
+    one->LoadPSKini();
+    EXPECT_TRUE(one->IsTextOutputOn());
+    EXPECT_EQ(FileBytes(day2).count("Output Started"), 2);
+}
+
+TEST_F(DigitalMenusTest, WindowTwoWritesItsOwnFileAndAFileThatCannotBeOpenedStopsTheOutput) {
+    Start();
+    auto [one, two] = OpenBoth();
+    two->mnuTextOutput->trigger();
+    one->PrintToTextOutput("for window 2", 9);  // routed by the box to its window
+    two->PrintToTextOutput("not mine", 4);
+    EXPECT_EQ(FileBytes(DataFile("03152024DigitalInterface2Output.txt")),
+              Line("Output Started: ", "3/15/24", "10:00:00") + "for window 2");
+    EXPECT_FALSE(QFile::exists(DataFile("03152024DigitalInterface1Output.txt")));
+    // A folder where the file should be: the error is reported and nothing runs.
+    ASSERT_TRUE(QDir().mkpath(DataFile("03152024DigitalInterface1Output.txt")));
+    one->mnuTextOutput->trigger();
+    EXPECT_FALSE(one->IsTextOutputOn());
+    EXPECT_FALSE(one->mnuTextOutput->isChecked());
+    EXPECT_FALSE(one->TextOutputDateTimer->isActive());
+    EXPECT_EQ(Get("DI1TextOutput", "?"), "False");
+    EXPECT_TRUE(FileBytes(DataFile("ErrorLog.txt")).contains("(mnuTextOutput_Click) - 75 - "))
+        << FileBytes(DataFile("ErrorLog.txt")).toStdString();
+}
+
+// ---------------------------------------------------------------- options
+
+TEST_F(DigitalMenusTest, TheSetupOptionsFlipTheirChecksAndWriteTheirSettings) {
+    Start();
+    auto [one, two] = OpenBoth();
+    struct Case {
+        int window;
+        const char* action;
+        const char* key;
+        const char* mirrored;  // the other window's entry that follows, or ""
+    } cases[] = {
+        {1, "mnuHoverMode", "UseHoverMode", ""},
+        {2, "mnuHoverMode", "UseHoverMode2", ""},
+        {1, "mnuRtClick", "Digital1RightClick", ""},
+        {2, "mnuRtClick", "Digital2RightClick", ""},
+        {2, "mnuAutoTRXUpdateSwitch", "AutoTRXOfsetUpdate2", ""},
+        {1, "mnuBringToForeground", "DI1BringToForground", "mnuBringToForeground"},
+        {2, "mnuEnableRXWinCallPause", "EnableRXWinCallPause", "mnuEnableRXWinCallPause"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.action) + " of window " + std::to_string(c.window));
+        DigitalWindow* w = c.window == 1 ? one : two;
+        DigitalWindow* other = c.window == 1 ? two : one;
+        auto* a = w->findChild<QAction*>(c.action);
+        ASSERT_NE(a, nullptr);
+        for (const char* expected : {"True", "False"}) {
+            a->trigger();
+            EXPECT_EQ(a->isChecked(), QString(expected) == "True");
+            EXPECT_EQ(Get(c.key, "?"), expected);
+            if (*c.mirrored) EXPECT_EQ(other->findChild<QAction*>(c.mirrored)->isChecked(), a->isChecked());
+        }
+    }
+    // Window 2 names the state the entry would switch to; window 1 keeps one caption.
+    two->mnuAutoTRXUpdateSwitch->trigger();
+    EXPECT_TRUE(two->AutoOffset());
+    EXPECT_EQ(two->mnuAutoTRXUpdateSwitch->text(), "Turn AutoTRXUpdate (Off)");
+    two->mnuAutoTRXUpdateSwitch->trigger();
+    EXPECT_EQ(two->mnuAutoTRXUpdateSwitch->text(), "Turn AutoTRXUpdate (On)");
+    one->mnuAutoTRXUpdateSwitch->trigger();
+    EXPECT_EQ(one->mnuAutoTRXUpdateSwitch->text(), "Turn AutoTRXUpdate On/Off");
+    EXPECT_EQ(Get("AutoTRXOfsetUpdate1", "?"), "True");
+    EXPECT_TRUE(one->IsHoverMode() == false && one->IsRightClickReturn() == false);
+}
+
+TEST_F(DigitalMenusTest, SortOrderEmptiesTheGrabListAndCallStackingTicksMirrorInBothWindows) {
+    Start();
+    auto [one, two] = OpenBoth();
+    for (int order : {1, 1, 0}) {
+        one->Calltext->addItems({"DL1ABC", "F5XYZ"});
+        one->mnuSortOrder[order]->trigger();
+        EXPECT_EQ(one->Calltext->count(), 0) << "emptied even when the order stays";
+        EXPECT_EQ(one->GrabWindSortOrder, order);
+        EXPECT_TRUE(one->mnuSortOrder[order]->isChecked());
+        EXPECT_FALSE(one->mnuSortOrder[1 - order]->isChecked());
+        EXPECT_EQ(Get("DI1GrabWindSortOrder", "?"), QString::number(order));
+    }
+    two->mnuSortOrder[1]->trigger();
+    EXPECT_EQ(Get("DI2GrabWindSortOrder", "?"), "1");
+    EXPECT_EQ(one->GrabWindSortOrder, 0);
+
+    struct Case {
+        DigitalWindow* from;
+        int entry;
+        const char* on;
+    } cases[] = {{one, 3, "False"}, {one, 0, "True"}, {two, 1, "True"}, {two, 2, "True"}, {one, 3, "False"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        c.from->mnuEnableDigCallstack[c.entry]->trigger();
+        for (DigitalWindow* w : {one, two})
+            for (int i = 0; i < 4; ++i) EXPECT_EQ(w->mnuEnableDigCallstack[i]->isChecked(), i == c.entry) << "entry " << i;
+        EXPECT_EQ(Get("EnableDigCallstack", "?"), c.on);
+        EXPECT_EQ(Get("DCSLastInFirstOut", "?"), QString::number(c.entry));
+    }
+}
+
+// ---------------------------------------------------------------- mixer, file, paste, interface, help
+
+TEST_F(DigitalMenusTest, MixerTextFilePasteInterfaceAndHelp) {
+    Start();
+    auto [one, two] = OpenBoth();
+    // Window 1 hides its mixer menu; window 2 explains why there is none.
+    EXPECT_FALSE(one->mnusound->menuAction()->isVisible());
+    Platform::MsgBoxRecorder::Clear();
+    two->findChild<QAction*>("mnusoundmixer1")->trigger();
+    EXPECT_EQ(Platform::MsgBoxRecorder::Texts(),
+              QStringList({"Unable to use this feature with Vista.\rPlease use Vista's built-in Mixer controls."}));
+    EXPECT_EQ(one->MixerDeviceNumber(0), 0);
+
+    // Send Text File: the file chosen goes to the sending unchanged; the current folder stays.
+    const QString folder = QDir::currentPath();
+    Platform::FileDialogRecorder::QueueAnswer("/tmp/elsewhere/exchange.txt");
+    two->mnusendtxtfile->trigger();
+    ASSERT_EQ(Platform::FileDialogRecorder::Requests().size(), 1u);
+    EXPECT_EQ(Platform::FileDialogRecorder::Requests()[0].title, "Open Files");
+    EXPECT_EQ(Platform::FileDialogRecorder::Requests()[0].filter, "Text Files (*.txt)|*.txt|All files (*.*)|*.*");
+    EXPECT_FALSE(Platform::FileDialogRecorder::Requests()[0].save);
+    EXPECT_TRUE(two->PendingCalls.contains("SendTextFile|/tmp/elsewhere/exchange.txt"));
+    EXPECT_EQ(QDir::currentPath(), folder);
+    two->PendingCalls.clear();
+    two->mnusendtxtfile->trigger();  // cancelled
+    EXPECT_TRUE(two->PendingCalls.isEmpty());
+
+    QApplication::clipboard()->setText("UR 599 001");
+    one->rtfTx->setPlainText("old text");
+    one->mnuPastetext->trigger();
+    EXPECT_EQ(one->rtfTx->toPlainText(), "UR 599 001");
+
+    // Interface: each entry switches to its engine; TNC and DXP-38 both start the port's
+    // engine, the one stored as the last.
+    CommonWithVemb::SaveSetting(QStringLiteral("Fldigi1Path"), DataFile(QStringLiteral("nofldigi")));
+    Platform::MsgBoxRecorder::Clear();
+    one->mnumodedisplay[0]->trigger();  // MMVARI, which runs already: nothing changes
+    EXPECT_EQ(one->InterfaceType, "MMVARI");
+    one->mnumodedisplay[1]->trigger();  // MMTTY, which this program does not have
+    EXPECT_EQ(Get("DI1LastUsedInterface", "?"), "MMTTY");
+    EXPECT_EQ(one->InterfaceType, "");
+    one->mnumodedisplay[2]->trigger();  // fldigi, whose program is not there
+    EXPECT_EQ(Platform::MsgBoxRecorder::Texts(),
+              QStringList({"Fldigi.exe cannot be found. Check the Fldigi path or Set the Fldigi path in the Main Setup Area's "
+                           "Digital Tab."}));
+    for (const auto& [entry, engine] : {std::pair{3, "Other"}, std::pair{4, "Dxp38"}}) {
+        CommonWithVemb::SaveSetting(QStringLiteral("DI1LastUsedInterface"), QString::fromLatin1(engine));
+        one->mnumodedisplay[entry]->trigger();
+        EXPECT_EQ(one->InterfaceType, QString::fromLatin1(engine)) << entry;
+    }
+
+    QList<QUrl> opened;
+    TovoLoggerCommon::SetShellOpenRecorder([&](const QUrl& url) { opened << url; });
+    auto* help = one->MenuBar->findChild<QMenu*>("mnuHelpHelp");
+    ASSERT_NE(help, nullptr);
+    QTest::mouseClick(one->MenuBar, Qt::LeftButton, {}, one->MenuBar->actionGeometry(help->menuAction()).center());
+    QTRY_COMPARE(opened.size(), 1);
+    EXPECT_EQ(opened[0], QUrl(TovoLoggerCommon::HelpPageAddress(15)));
+    EXPECT_EQ(one->property(TovoLoggerCommon::kHelpContextProperty).toInt(), 15);
+    QTRY_VERIFY(!help->isVisible());
+}
+
+}  // namespace
