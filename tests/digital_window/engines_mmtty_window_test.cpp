@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
@@ -19,6 +20,7 @@
 #include "radio/radio_interface.h"
 #include "tests/core/qstring_print.h"
 #include "tests/digital_window/frame_fixture.h"
+#include "tests/support/fldigi_peer.h"
 
 namespace {
 
@@ -112,6 +114,7 @@ struct EnginesMmttyEventCase {
     double digiOffset;
     double trvrOffset;
     int alignEnabled;  // -1: not checked
+    bool rev = false;  // MMTTY reports its tones reversed first
 };
 
 TEST_F(EnginesMmttyWindowTest, FrequencyEventsGiveCaptionsOffsetsAndAlignPerWindow) {
@@ -120,6 +123,8 @@ TEST_F(EnginesMmttyWindowTest, FrequencyEventsGiveCaptionsOffsetsAndAlignPerWind
         {1, false, false, "", 2100, 2270, "14082.10  DI1 RTTY Mode - Soundcard (MMTTY)", 14082.1, 0, 0, -1},
         // Auto offset: the radio's DigiOffset takes the mark tone; the caption the radio.
         {1, false, true, "", 2100, 2270, "14080.00  DI1 RTTY Mode - Soundcard (MMTTY)", 14080, 2.1, 0, -1},
+        // Reversed tones: the offset follows the space tone.
+        {1, false, true, "", 2100, 2270, "14080.00  DI1 RTTY Mode - Soundcard (MMTTY)", 14080, 2.27, 0, -1, true},
         // Shift compensation: the transverter offset is the SFC frequency.
         {1, false, false, "B500", 1300, 1470, "14081.30  DI1 RTTY Mode - Soundcard (MMTTY)", 14081.3, 0, 0.5, -1},
         // Window 2 outside two-window mode: radio 1's dial, no offsets, Align disabled.
@@ -144,6 +149,7 @@ TEST_F(EnginesMmttyWindowTest, FrequencyEventsGiveCaptionsOffsetsAndAlignPerWind
         Tune(1, 14080, QStringLiteral("USB"));
         Tune(2, 7040, QStringLiteral("LSB"));
 
+        control->RaiseSwitches(c.rev ? MmttyMessages::kRevBit : 0);
         control->RaiseConnected();
         EXPECT_TRUE(w->Mmtty->MMTTYConnected());
         EXPECT_EQ(control->PostedCount(MmttyMessages::kConnectedAck), 1);
@@ -283,6 +289,54 @@ TEST_F(EnginesMmttyWindowTest, AMessageGoesOutAndTheTransmitEventsTakeTheWindowB
         expected[0] = expected[0].arg(w->RadioNr);
         EXPECT_EQ(w->PendingCalls, expected);
     }
+}
+
+TEST_F(EnginesMmttyWindowTest, TenRetriesFromTheTimerThenTheOperatorIsTold) {
+    StartWithMmtty();
+    CommonWithVemb::SaveSetting(QStringLiteral("GiveMMTTYHelp"), QStringLiteral("True"));
+    RecordingMmttyControl* control = OpenMmtty(1);
+    ASSERT_NE(control, nullptr);
+    DigitalWindow* w = DigitalWindows::Loaded(1);
+    control->ClearCalls();
+    control->RaiseStatus(MmttyStatus::kStartFailed);
+    // The handler returns at once: the retries run from the window's timer, not inside it.
+    EXPECT_EQ(w->Mmtty->MMTTYInitRetries(), 1);
+    EXPECT_TRUE(Platform::MsgBoxRecorder::Texts().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([] { return !Platform::MsgBoxRecorder::Texts().isEmpty(); }, 10000));
+    EXPECT_EQ(Platform::MsgBoxRecorder::Texts(), QStringList({"Unable to Initialize MMTTY."}));
+    EXPECT_EQ(w->Mmtty->MMTTYInitRetries(), 10);
+    EXPECT_EQ(control->Calls().count("10 True"), 10);
+    EXPECT_EQ(w->windowTitle(), " MMTTY FAILED TO INITIALIZE! Retrying...#10");
+    EXPECT_FALSE(w->Mmtty->IsRetryPending());
+}
+
+TEST_F(EnginesMmttyWindowTest, SwitchingFromMmttyToFldigiDisconnectsMmttyFirst) {
+    StartWithMmtty();
+    CommonWithVemb::SaveSetting(QStringLiteral("Fldigi1Path"), DataFile(QStringLiteral("nofldigi")));
+    RecordingMmttyControl* control = OpenMmtty(1);
+    ASSERT_NE(control, nullptr);
+    DigitalWindow* w = DigitalWindows::Loaded(1);
+    // Without a fldigi program the switch is refused and MMTTY keeps running.
+    w->PSKRTTYSwap(2, 0);
+    EXPECT_EQ(Platform::MsgBoxRecorder::Texts().size(), 1);
+    EXPECT_EQ(w->InterfaceType, "MMTTY");
+    EXPECT_EQ(w->MMTTYLoaded, 1);
+    // With one, MMTTY is disconnected at once and fldigi comes after the pause.
+    const QString program = WriteDataFile(QStringLiteral("bin/fake-fldigi"), "#!/bin/sh\nexec sleep 1\n");
+    QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
+    CommonWithVemb::SaveSetting(QStringLiteral("Fldigi1Path"), program);
+    const QByteArray ports = qgetenv("TOVO_TEST_PORTS");
+    qputenv("TOVO_TEST_PORTS", QByteArray("7362:") + QByteArray::number(TestSupport::FldigiPeer::FreePort()));
+    control->ClearCalls();
+    w->PSKRTTYSwap(2, 0);
+    EXPECT_TRUE(control->Calls().contains("10 False")) << control->Calls().join(" | ").toStdString();
+    EXPECT_EQ(w->Mmtty, nullptr);
+    EXPECT_EQ(w->MMTTYLoaded, 0);
+    EXPECT_EQ(w->Fldigi, nullptr) << "fldigi waits for the pause";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->Fldigi != nullptr; }, 5000));
+    EXPECT_EQ(Get("DI1LastUsedInterface", "?"), "Fldigi");
+    w->UnloadFldigi();
+    qputenv("TOVO_TEST_PORTS", ports);
 }
 
 TEST_F(EnginesMmttyWindowTest, WithoutAnMmttyProgramTheWindowSaysSoAndStartsNothing) {

@@ -33,6 +33,7 @@
 #include "platform/ini_file.h"
 #include "platform/msg_box.h"
 #include "radio/cw/cw_timing.h"
+#include "digital/engines/mmtty_recording_engine.h"
 #include "tests/digital_window/frame_fixture.h"
 #include "tests/support/modal_dialog.h"
 
@@ -139,7 +140,14 @@ TEST_F(DigitalMenusTest, ARttyWindowRestartsTheOtherWindowFirstAndClosingTheDial
 
 TEST_F(DigitalMenusTest, ARightClickOnAnRttyWindowOpensTheMessageButtonsWithItsSet) {
     SetIni("Configurer", "DI1LastUsedInterface", "MMTTY");
+    SetIni("Radio", "MMTTY1 Path", WriteDataFile("mmtty/MMTTY.exe", "stand-in"));
     Start();
+    // An MMTTY stands in for the one this program does not have.
+    RecordingMmttyEngines engines;
+    gMmttyEngines = &engines;
+    struct Restore {
+        ~Restore() { gMmttyEngines = &UnavailableMmttyEngines::Instance(); }
+    } restore;
     DigitalWindow* one = Open(1);
     ASSERT_EQ(one->InterfaceType, "MMTTY");
     bool shown = false;
@@ -348,9 +356,9 @@ TEST_F(DigitalMenusTest, MixerTextFilePasteInterfaceAndHelp) {
     Platform::MsgBoxRecorder::Clear();
     one->mnumodedisplay[0]->trigger();  // MMVARI, which runs already: nothing changes
     EXPECT_EQ(one->InterfaceType, "MMVARI");
-    one->mnumodedisplay[1]->trigger();  // MMTTY, which this program does not have
-    EXPECT_EQ(Get("DI1LastUsedInterface", "?"), "MMTTY");
+    one->mnumodedisplay[1]->trigger();  // MMTTY, which this program does not have: no engine
     EXPECT_EQ(one->InterfaceType, "");
+    EXPECT_EQ(Get("DI1LastUsedInterface", "?"), "?");
     one->mnumodedisplay[2]->trigger();  // fldigi, whose program is not there
     EXPECT_EQ(Platform::MsgBoxRecorder::Texts(),
               QStringList({"Fldigi.exe cannot be found. Check the Fldigi path or Set the Fldigi path in the Main Setup Area's "
