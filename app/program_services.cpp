@@ -10,6 +10,8 @@
 #include "core/station_services.h"
 #include "digital/engines/mmtty_control.h"
 #include "digital/engines/mmvari_control.h"
+#include "digital/window/digital_logger_if.h"
+#include "entry/digital_grab.h"
 #include "entry/entry_window.h"
 #include "entry/entry_wiring.h"
 #include "logdb/settings_table.h"
@@ -30,6 +32,7 @@ void InstallProgramServices(ProgramHooks hooks) {
     gMmttyEngines = &UnavailableMmttyEngines::Instance();
     // MMVARI too: its engine windows open with their controls and say the modem is not available.
     gMmvariEngines = &UnavailableMmvariEngines::Instance();
+    gDigitalEntryTarget = &DigitalGrab::EntryTarget();
 
     if (hooks == ProgramHooks::Leave) return;
     SharedCode::gLoadFirstEntryWindowHook = EntryWindowStart::LoadFirstEntryWindow;
@@ -57,5 +60,6 @@ QList<std::pair<QString, bool>> ProgramServiceStates() {
         {QStringLiteral("RadioServices"), gRadioServices != nullptr},
         {QStringLiteral("MmttyEngines"), gMmttyEngines != nullptr},
         {QStringLiteral("MmvariEngines"), gMmvariEngines != nullptr},
+        {QStringLiteral("DigitalEntryTarget"), gDigitalEntryTarget != nullptr},
     };
 }

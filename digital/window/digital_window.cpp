@@ -100,6 +100,7 @@ DigitalWindow::DigitalWindow(int n, QWidget* parent)
     BuildMenuCommands();
     ConnectEngineButtons();
     BuildLayout();
+    InitRxProcessing();
     Form_Load();
 }
 
