@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QListWidget>
 #include <QTest>
 
 #include <csignal>
@@ -76,6 +77,8 @@ TEST_F(EnginesFldigiLiveTest, WindowOneStartsFldigiInBpsk31HearsTheStationAndEnd
     ASSERT_TRUE(peer.StationSend(QStringLiteral("CQ TEST DE K1ABC K1ABC K1ABC K")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return w->rtfRX[4]->toPlainText().contains(QLatin1String("K1ABC")); }, 45000))
         << w->rtfRX[4]->toPlainText().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->Calltext->findItems(QStringLiteral("K1ABC"), Qt::MatchContains).isEmpty(); }, 5000))
+        << "the call is grabbed";
 
     // Closing stores fldigi's modem and ends our fldigi.
     CommonWithVemb::SaveSetting(QStringLiteral("Fldigi1LastUsedMode"), QStringLiteral("RTTY"));

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
@@ -147,6 +148,8 @@ TEST_F(EnginesFldigiWindowTest, TheLastEngineStartsFldigiFollowsRadioOneAndShows
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return w->rtfRX[4]->toPlainText().contains("CQ TEST DE K1ABC K1ABC K1ABC K"); }, 5000))
         << w->rtfRX[4]->toPlainText().toStdString();
+    ASSERT_EQ(w->Calltext->count(), 1);
+    EXPECT_EQ(w->Calltext->item(0)->text().trimmed(), "K1ABC");
 }
 
 TEST_F(EnginesFldigiWindowTest, FldigisOwnTransmissionKeysTheStationAndItsEndRunsTheFldigiOrder) {

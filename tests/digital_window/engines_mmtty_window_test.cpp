@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -214,7 +215,11 @@ TEST_F(EnginesMmttyWindowTest, ReceivedCharactersReachBoxFourOfEachWindow) {
         RecordingMmttyControl* control = OpenMmtty(n);
         ASSERT_NE(control, nullptr);
         control->RaiseCharacters(QStringLiteral("CQ DE K1ABC K1ABC "));
-        EXPECT_TRUE(DigitalWindows::Loaded(n)->rtfRX[4]->toPlainText().contains("CQ DE K1ABC K1ABC")) << n;
+        DigitalWindow* w = DigitalWindows::Loaded(n);
+        EXPECT_TRUE(w->rtfRX[4]->toPlainText().contains("CQ DE K1ABC K1ABC")) << n;
+        // The call is taken into the grab list, once.
+        ASSERT_EQ(w->Calltext->count(), 1) << n;
+        EXPECT_EQ(w->Calltext->item(0)->text().trimmed(), "K1ABC");
     }
 }
 
