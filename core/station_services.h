@@ -286,6 +286,8 @@ public:
     virtual void SetReceivedNumberText(const QString& text) { (void)text; }
     // The keyboard moves on from the box that has it to the next entry field, as Tab does.
     virtual void NextTab() {}
+    // The transmit and run dots show the radios' state again (greenDot: the run dot moves here).
+    virtual void SetDotColors(bool greenDot) { (void)greenDot; }
 };
 
 // The station object as the code below it reads it: the own call, the entry windows and the

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include "core/globals.h"
 #include "radio/globals.h"
+#include "digital/engines/mmtty_globals.h"
 
 // What followed the first "{END}" of the last expanded message; the senders expand and send
 // it after the message itself and then clear it.
@@ -28,9 +29,9 @@ inline bool gRadiosSwappedForMessage = false;
 // The last stereo request of "{STEREOON}"/"{STEREOOFF}".
 inline bool gStereoOn = false;
 // The digital windows' signal frequencies (kHz) and the first window's 24 macro buttons; the
-// digital windows fill them.
-inline double gDigitalFreq1 = 0;
-inline double gDigitalFreq2 = 0;
+// digital windows fill them. The frequencies are the ones each window's caption shows.
+inline double& gDigitalFreq1 = DigitalMMTYIo::gCaptionFrequency1;
+inline double& gDigitalFreq2 = DigitalMMTYIo::gCaptionFrequency2;
 inline std::array<QString, 24> gDigitalMacroText;
 // The digital window that owns transmit (1 or 2; 0 none).
 inline int gTransmittingDI = 0;

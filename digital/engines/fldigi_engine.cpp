@@ -11,6 +11,7 @@
 
 #include "core/globals.h"
 #include "core/settings_store.h"
+#include "digital/engines/engine_windows.h"
 #include "platform/data_folder.h"
 #include "platform/msg_box.h"
 #include "platform/test_ports.h"
@@ -194,6 +195,8 @@ void FldigiEngine::LoadFldigi() {
         fail(QStringLiteral("Fldigi could not be started: ") + m_process->errorString());
         return;
     }
+    // Our fldigi is found by its title among the engine processes this program started.
+    DigitalMMTYIo::RegisterEngineProcess(TitleFor(m_windowNr), m_process);
     m_startClock.start();
     m_readyTimer.start();
 }
@@ -310,6 +313,8 @@ void FldigiEngine::EndProcess() {
     if (!m_process) return;
     QProcess* p = m_process;
     m_process = nullptr;
+    if (DigitalMMTYIo::FindEngineProcess(TitleFor(m_windowNr)) == p->processId())
+        DigitalMMTYIo::UnregisterEngineProcess(TitleFor(m_windowNr));
     p->disconnect(this);
     if (p->state() != QProcess::NotRunning) {
         p->terminate();

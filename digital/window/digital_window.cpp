@@ -98,6 +98,7 @@ DigitalWindow::DigitalWindow(int n, QWidget* parent)
     BuildControls();
     BuildMenus();
     BuildMenuCommands();
+    ConnectEngineButtons();
     BuildLayout();
     InitRxProcessing();
     ConnectTransmitControls();
@@ -410,16 +411,6 @@ void DigitalWindow::ShowQTCPanel(bool shown) {
 
 // ================================================================ engine entry points
 
-void DigitalWindow::InitRTTYInterface() {
-    TraceLine(m_twin.formName + QLatin1Char(' ') + InterfaceType + QStringLiteral(" engine not available"),
-              TovoLoggerCommon::kTraceDigital);
-    LoadRTTYini();
-}
-
-void DigitalWindow::UnloadFldigi() {
-    TraceLine(m_twin.formName + QStringLiteral(" Fldigi engine not available"), TovoLoggerCommon::kTraceDigital);
-    FldigiLoaded = 0;
-}
 
 // ================================================================ load and unload
 
@@ -561,13 +552,13 @@ void DigitalWindow::Form_Unload() {
     step("Engine stop", [&] {
         UnloadPSKEngine();
         if (!two) {
-            if (MMTTYLoaded == 1) MMTTYLoaded = 0;
+            if (MMTTYLoaded == 1) DisconnectMMTTY();
             if (PSKLoaded) PSKLoaded = false;
             if (InterfaceType == QLatin1String("Fldigi")) UnloadFldigi();
         } else if (InterfaceType == QLatin1String("MMVARI")) {
             PSKLoaded = false;
         } else if (InterfaceType == QLatin1String("MMTTY")) {
-            if (MMTTYLoaded == 1) MMTTYLoaded = 0;
+            if (MMTTYLoaded == 1) DisconnectMMTTY();
         } else if (InterfaceType == QLatin1String("Fldigi")) {
             UnloadFldigi();
         }

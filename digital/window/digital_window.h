@@ -183,6 +183,34 @@ public:
     // (end of transmit path, message buttons and transmit controls)
 
     // ==== engines joined to the window ====
+    // The Lock and Rev buttons: fldigi's frequency lock and reverse, MMTTY's AFC and HAM.
+    void FldigiLockCtrl_Click();
+    void FldigiRevCtrl_Click();
+    // MMTTY's keying port emptied and the engine disconnected (the window closes).
+    void DisconnectMMTTY();
+    // The Interface menu's engine switch: target 0 MMTTY, 1 MMVARI, 2 fldigi, 3 the digital
+    // port's engine; force restarts the engine the window already runs.
+    void PSKRTTYSwap(int target, int force);
+    // The window's side of the fldigi and MMTTY engines (digital_window_engines.h); the fldigi
+    // side lives from the engine's start to the end of its process.
+    class FldigiJoin;
+    class MmttyJoin;
+    FldigiJoin* FldigiSide() const { return m_fldigiJoin; }
+    MmttyJoin* MmttySide() const { return m_mmttyJoin; }
+    // The transmit state the engine sides read and set: IsAborted, IsTransmitting,
+    // IsStopRequested, TXBufAlreadySent, IsFldigiTxByLogger, gDigitalTransmitting and the send
+    // guard (gSendGuard1/2). Kept here in one place so that the transmit operations and the
+    // engine sides share one flag per meaning.
+    struct EngineTransmitState {
+        bool IsAborted = false;
+        bool IsTransmitting = false;
+        bool IsStopRequested = false;
+        bool TXBufAlreadySent = false;
+        bool IsFldigiTxByLogger = false;
+        bool DigitalTransmitting = false;
+        bool SendGuard = false;
+    };
+    EngineTransmitState EngineTx;
     // The engine the window runs, by InterfaceType; null while that engine is not running.
     FldigiEngine* Fldigi = nullptr;        // "Fldigi"
     MmttyAdapter* Mmtty = nullptr;         // "MMTTY"
@@ -517,6 +545,14 @@ private:
     std::shared_ptr<class DigitalWindowMmvariHost> m_mmvariHost;
     std::shared_ptr<class DigitalWindowTuningBox> m_tuningBox;
     int m_tncPromptCount = 0;
+    FldigiJoin* m_fldigiJoin = nullptr;
+    MmttyJoin* m_mmttyJoin = nullptr;
+    void InitFldigiBranch();
+    void InitMmttyBranch();
+    void ContinueMmttyBranch();
+    void ConnectEngineButtons();
+    void FinishEngineSwap(bool saveEngine);
+    void ReleaseMmttyForSwap();
     // (end of state: engines joined to the window)
 
     // ==== state: engine switching, AFC/NET/REV, Align and Clear RX ====

@@ -34,6 +34,7 @@
 #include "digital/engines/mmtty_control.h"
 #include "digital/engines/mmvari_engine_window.h"
 #include "digital/window/digital_entry_targets.h"
+#include "digital/window/digital_processing.h"
 #include "digital/window/digital_window.h"
 #include "digital/window/rx_box.h"
 #include "logdb/message_files.h"
@@ -50,12 +51,6 @@ const QColor kButtonsGreen(0, 0xC0, 0);
 const QColor kButtonsRed(0xFF, 0, 0);
 const QColor kButtonsDotOff(0xC0, 0, 0);
 constexpr int kButtonsLastIndex = 26;
-
-// The pause flag of each RX box index; kept while the windows are closed.
-std::array<bool, 25>& ButtonsPauseFlags() {
-    static std::array<bool, 25> flags{};
-    return flags;
-}
 
 int ButtonsKindOf(const QString& setName, int windowNr) {
     if (setName == QLatin1String("SoundcardPSK")) return TovoLoggerCommon::kPSKButtons;
@@ -441,7 +436,7 @@ void DigitalWindow::SendTextLines(QStringList lines, int next) {
 // ================================================================ pause labels
 
 bool DigitalWindow::ChannelPaused(int index) const {
-    return index >= 0 && index < int(ButtonsPauseFlags().size()) && ButtonsPauseFlags()[size_t(index)];
+    return DigitalProcessing::RxPaused(index);
 }
 
 void DigitalWindow::Channelpause_Click(int index) {
@@ -455,18 +450,24 @@ void DigitalWindow::ChannelpauseRtn(int index, const QString& control) {
         if (m_twin.n == 2 && index < 5) return;
         if (local < 0 || local >= int(Channelpause.size()) || !Channelpause[size_t(local)]) return;
         QLabel* label = Channelpause[size_t(local)];
-        bool& paused = ButtonsPauseFlags()[size_t(index)];
+        // The pause itself is the received-text processor's: it holds the box's text meanwhile
+        // and prints what it held when the pause ends.
+        bool paused = DigitalProcessing::RxPaused(index);
+        auto setPaused = [&](bool on) {
+            paused = on;
+            if (RxProcessor) RxProcessor->pausevar(on, index);
+        };
         const bool pauseOn = control == QLatin1String("True");
         if (paused && pauseOn) return;
         if (!paused) m_pauseColour[size_t(local)] = label->palette().color(QPalette::Window);
         QPalette p = label->palette();
         if (pauseOn || (control.isEmpty() && !paused)) {
-            paused = true;
+            setPaused(true);
             p.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0));
             p.setColor(QPalette::WindowText, m_pauseColour[size_t(local)]);
             if (m_twin.n == 1 && frQTC->isHidden()) Timer2->stop();
         } else {
-            paused = false;
+            setPaused(false);
             p.setColor(QPalette::Window, m_pauseColour[size_t(local)]);
             p.setColor(QPalette::WindowText, Qt::black);
             BtnClicked = false;

@@ -28,6 +28,7 @@
 #include "digital/engines/digital_setup_globals.h"
 #include "digital/engines/mmvari_engine_window.h"
 #include "digital/window/digital_twin.h"
+#include "digital/engines/dxp38_tnc.h"
 #include "digital/window/digital_window.h"
 #include "platform/data_folder.h"
 #include "platform/file_dialog.h"
@@ -71,7 +72,8 @@ void MenusRestartNext(QList<int> order, int openerNr, QString openerSet) {
     if (order.isEmpty()) {
         if (DigitalWindow* opener = DigitalWindows::Loaded(openerNr)) {
             // The message buttons of the opener come back with the set the dialog showed.
-            opener->PendingCalls << QStringLiteral("LoadMacros|") + openerSet;
+            opener->MacroSetName = openerSet;
+            opener->LoadMacros(openerSet);
             opener->Timer2->start();
         }
         CommonWithVemb::RefocusEntryWindow();
@@ -132,7 +134,7 @@ void DigitalWindowSetupHost::RestartDigitalWindows() {
 }
 
 void DigitalWindowSetupHost::ReinitialiseDxp38(int windowNr) {
-    if (m_window) m_window->PendingCalls << QStringLiteral("ReinitialiseDxp38|%1").arg(windowNr);
+    if (DigitalWindow* w = DigitalWindows::Loaded(windowNr); w && w->Dxp38) w->Dxp38->InitializeDXP38();
 }
 
 // ================================================================ state and wiring
@@ -221,8 +223,7 @@ void DigitalWindow::mnumodedisplay_Click(int index) {
     CommonWithVemb::Guard(this, "mnumodedisplay_Click", [&] {
         static const int kSwapTo[5] = {1, 0, 2, 3, 3};
         if (index >= 0 && index < 5) {
-            // The engine switch in place comes with its own work; until then it is recorded.
-            PendingCalls << QStringLiteral("PSKRTTYSwap|%1|False").arg(kSwapTo[index]);
+            PSKRTTYSwap(kSwapTo[index], 0);
             CommonWithVemb::RefocusEntryWindow();
         }
         Timer2->start();
@@ -439,7 +440,7 @@ void DigitalWindow::mnusendtxtfile_Click() {
         const QString path = Platform::ShowFileDialog(request, this);
         if (path.isEmpty()) return;
         // The file is sent from where it was chosen; the current folder stays the data folder.
-        PendingCalls << QStringLiteral("SendTextFile|") + path;
+        SendTextFile(path);
     });
     if (!done) {
         CommonWithVemb::RefocusEntryWindow();

@@ -64,8 +64,8 @@ void DigitalWindow::InitPSKInterface() {
     TovoLoggerCommon::TraceStart(QStringLiteral("DigitalInterface InitPSK"), TovoLoggerCommon::kTraceDigital);
     if (!two) gPSKChannelCount = CommonWithVemb::GetSetting(QStringLiteral("PSKNumberofChannels"), 1).toInt();
     if (two) LoadPSKini();
-    // The button set is loaded by the transmit path's LoadMacros once it is joined.
-    PendingCalls << QStringLiteral("LoadMacros|SoundcardPSK");
+    MacroSetName = QStringLiteral("SoundcardPSK");
+    LoadMacros(MacroSetName);
     setWindowTitle(two ? QStringLiteral("Digital Interface2  Soundcard (MMVARI)")
                        : QStringLiteral("Digital Interface Soundcard (MMVARI)"));
     CommonWithVemb::Guard(this, "InitPSKInterface", [&] {

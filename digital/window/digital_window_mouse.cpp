@@ -102,22 +102,12 @@ QString MouseMyCall() {
 
 // ================================================================ the stand-ins
 
-bool WindowMouseJoins::ChannelPaused(int index) {
-    return index >= 0 && index < int(m_paused.size()) && m_paused[size_t(index)];
-}
+bool WindowMouseJoins::ChannelPaused(int index) { return m_w.ChannelPaused(index); }
 
-void WindowMouseJoins::ChannelpauseRtn(int index, const QString& control) {
-    if (index < 0 || index >= int(m_paused.size())) return;
-    m_w.PendingCalls << QStringLiteral("ChannelpauseRtn|%1|%2").arg(index).arg(control);
-    bool& paused = m_paused[size_t(index)];
-    if (paused && control == QLatin1String("True")) return;
-    if (control == QLatin1String("True") || (control.isEmpty() && !paused)) {
-        paused = true;
-    } else {
-        paused = false;
-        m_btnClicked = false;
-    }
-}
+void WindowMouseJoins::ChannelpauseRtn(int index, const QString& control) { m_w.ChannelpauseRtn(index, control); }
+
+bool WindowMouseJoins::BtnClicked() { return m_w.BtnClicked; }
+void WindowMouseJoins::SetBtnClicked(bool clicked) { m_w.BtnClicked = clicked; }
 
 bool WindowMouseJoins::IsCallClicked() { return m_w.IsCallClicked; }
 void WindowMouseJoins::SetCallClicked(bool clicked) { m_w.IsCallClicked = clicked; }
@@ -141,9 +131,7 @@ bool WindowMouseJoins::IsDupeOnRadio(const QString& call, int radioNr) {
     return gDigitalLogger && gDigitalLogger->IsDupeOnRadio(call, radioNr);
 }
 
-void WindowMouseJoins::SelectRXLineAsQTC(const QString& line) {
-    m_w.PendingCalls << QStringLiteral("SelectRXLineAsQTC|%1").arg(line);
-}
+void WindowMouseJoins::SelectRXLineAsQTC(const QString& line) { m_w.AddRXQTC(line); }
 
 void WindowMouseJoins::ShowRxBoxMenu(int index) {
     const int local = index - m_w.Twin().mainBase;

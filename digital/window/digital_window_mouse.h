@@ -46,8 +46,8 @@ public:
     explicit WindowMouseJoins(DigitalWindow& w) : m_w(w) {}
     bool ChannelPaused(int index) override;
     void ChannelpauseRtn(int index, const QString& control) override;
-    bool BtnClicked() override { return m_btnClicked; }
-    void SetBtnClicked(bool clicked) override { m_btnClicked = clicked; }
+    bool BtnClicked() override;
+    void SetBtnClicked(bool clicked) override;
     bool IsCallClicked() override;
     void SetCallClicked(bool clicked) override;
     bool FindCallsInGarbage() override;
@@ -61,8 +61,6 @@ public:
 
 private:
     DigitalWindow& m_w;
-    std::array<bool, 25> m_paused{};
-    bool m_btnClicked = false;
 };
 
 // The window as the click decision sees it.

@@ -6,8 +6,6 @@
 
 #include "digital/window/digital_window.h"
 
-void DigitalWindow::TurnMTYAFCOn() { PendingCalls << QStringLiteral("TurnMTYAFCOn"); }
-void DigitalWindow::TurnMTYAFCOff() { PendingCalls << QStringLiteral("TurnMTYAFCOff"); }
 void DigitalWindow::TurnMTYNetOn() { PendingCalls << QStringLiteral("TurnMTYNetOn"); }
 void DigitalWindow::TurnMTYNetOff() { PendingCalls << QStringLiteral("TurnMTYNetOff"); }
 void DigitalWindow::Alignbtn_Click() { PendingCalls << QStringLiteral("Alignbtn_Click"); }

@@ -220,7 +220,7 @@ void DigitalWindow::TNCCmdPromptFound() {
         const int active = gStation && gStation->ActiveRadio() ? gStation->ActiveRadio()->RadioNr() : 0;
         if (active == 1 || active == 2) EndStepR(active, active);
         // The CQ repeat that "{SCQ}" asked for starts now that the transmission is over.
-        if (gPendingSCQ) PendingCalls << QStringLiteral("SCQStart");
+        if (gPendingSCQ) SCQStart();
     });
 }
 

@@ -42,11 +42,14 @@ TEST_F(DigitalFrameTest, TheEngineComesFromThePortTypeOrTheLastUsedOne) {
         // A sound card runs the engine used last; a port engine whose port is gone falls back.
         {"Soundcard", "Dxp38", "MMVARI", "MMVARI"},
         {"Soundcard", "Other", "MMVARI", "MMVARI"},
-        {"Soundcard", "Fldigi", "Fldigi", "Fldigi"},
-        {"Soundcard", "MMTTY", "MMTTY", "MMTTY"},
+        // The engine that cannot start leaves the window without one; the choice stays stored.
+        {"Soundcard", "Fldigi", "", "Fldigi"},
+        {"Soundcard", "MMTTY", "", "MMTTY"},
         {"Soundcard", "", "MMVARI", "MMVARI"},
     };
     Start();
+    // No fldigi program where the setting points; the program's MMTTY is not available.
+    CommonWithVemb::SaveSetting(QStringLiteral("Fldigi1Path"), QDir(Platform::DataFolder()).absoluteFilePath(QStringLiteral("nofldigi")));
     for (const FrameEngineCase& c : cases) {
         SCOPED_TRACE(std::string(c.portType) + " / " + c.lastUsed);
         CommonWithVemb::SaveSetting(QStringLiteral("Digital 1 Type"), QString::fromLatin1(c.portType));

@@ -33,6 +33,7 @@
 #include "platform/ini_file.h"
 #include "platform/msg_box.h"
 #include "radio/cw/cw_timing.h"
+#include "digital/engines/mmtty_recording_engine.h"
 #include "tests/digital_window/frame_fixture.h"
 #include "tests/support/modal_dialog.h"
 
@@ -139,7 +140,14 @@ TEST_F(DigitalMenusTest, ARttyWindowRestartsTheOtherWindowFirstAndClosingTheDial
 
 TEST_F(DigitalMenusTest, ARightClickOnAnRttyWindowOpensTheMessageButtonsWithItsSet) {
     SetIni("Configurer", "DI1LastUsedInterface", "MMTTY");
+    SetIni("Radio", "MMTTY1 Path", WriteDataFile("mmtty/MMTTY.exe", "stand-in"));
     Start();
+    // An MMTTY stands in for the one this program does not have.
+    RecordingMmttyEngines engines;
+    gMmttyEngines = &engines;
+    struct Restore {
+        ~Restore() { gMmttyEngines = &UnavailableMmttyEngines::Instance(); }
+    } restore;
     DigitalWindow* one = Open(1);
     ASSERT_EQ(one->InterfaceType, "MMTTY");
     bool shown = false;
@@ -342,11 +350,24 @@ TEST_F(DigitalMenusTest, MixerTextFilePasteInterfaceAndHelp) {
     one->mnuPastetext->trigger();
     EXPECT_EQ(one->rtfTx->toPlainText(), "UR 599 001");
 
-    // Interface: TNC and DXP-38 both ask for the port's engine.
-    one->PendingCalls.clear();
-    for (int i : {0, 1, 2, 3, 4}) one->mnumodedisplay[i]->trigger();
-    EXPECT_EQ(one->PendingCalls, QStringList({"PSKRTTYSwap|1|False", "PSKRTTYSwap|0|False", "PSKRTTYSwap|2|False",
-                                              "PSKRTTYSwap|3|False", "PSKRTTYSwap|3|False"}));
+    // Interface: each entry switches to its engine; TNC and DXP-38 both start the port's
+    // engine, the one stored as the last.
+    CommonWithVemb::SaveSetting(QStringLiteral("Fldigi1Path"), DataFile(QStringLiteral("nofldigi")));
+    Platform::MsgBoxRecorder::Clear();
+    one->mnumodedisplay[0]->trigger();  // MMVARI, which runs already: nothing changes
+    EXPECT_EQ(one->InterfaceType, "MMVARI");
+    one->mnumodedisplay[1]->trigger();  // MMTTY, which this program does not have: no engine
+    EXPECT_EQ(one->InterfaceType, "");
+    EXPECT_EQ(Get("DI1LastUsedInterface", "?"), "?");
+    one->mnumodedisplay[2]->trigger();  // fldigi, whose program is not there
+    EXPECT_EQ(Platform::MsgBoxRecorder::Texts(),
+              QStringList({"Fldigi.exe cannot be found. Check the Fldigi path or Set the Fldigi path in the Main Setup Area's "
+                           "Digital Tab."}));
+    for (const auto& [entry, engine] : {std::pair{3, "Other"}, std::pair{4, "Dxp38"}}) {
+        CommonWithVemb::SaveSetting(QStringLiteral("DI1LastUsedInterface"), QString::fromLatin1(engine));
+        one->mnumodedisplay[entry]->trigger();
+        EXPECT_EQ(one->InterfaceType, QString::fromLatin1(engine)) << entry;
+    }
 
     QList<QUrl> opened;
     TovoLoggerCommon::SetShellOpenRecorder([&](const QUrl& url) { opened << url; });

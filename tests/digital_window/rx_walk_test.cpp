@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QTextDocument>
 
+#include "contest/contest.h"
 #include "platform/msg_box.h"
 
 #include "core/globals.h"

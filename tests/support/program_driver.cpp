@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QStringList>
+#include <QTcpServer>
 #include <QThread>
 #include <QUdpSocket>
 #include <csignal>
@@ -20,6 +21,11 @@ ProgramDriver::ProgramDriver(QString home) : m_home(std::move(home)) {
     const quint16 fixed[2] = {13010, 12040};
     for (int i = 0; i < 2; ++i)
         if (sockets[i].bind(QHostAddress::AnyIPv4, 0)) m_ports.append({fixed[i], sockets[i].localPort()});
+    // The XML-RPC ports of the fldigi the digital windows 1 and 2 start.
+    QTcpServer fldigiPorts[2];
+    const quint16 fldigiFixed[2] = {7362, 7366};
+    for (int i = 0; i < 2; ++i)
+        if (fldigiPorts[i].listen(QHostAddress::LocalHost, 0)) m_ports.append({fldigiFixed[i], fldigiPorts[i].serverPort()});
 }
 
 quint16 ProgramDriver::Port(quint16 fixed) const {

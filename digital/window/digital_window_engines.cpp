@@ -1,0 +1,206 @@
+// The start of the RTTY-side engines (InitRTTYInterface) and the engine buttons both sound-card
+// RTTY engines share: Lock/AFC and Rev/HAM.
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QTimer>
+#include <QPalette>
+#include <QPushButton>
+#include <exception>
+
+#include "core/error_handler.h"
+#include "core/globals.h"
+#include "core/mode.h"
+#include "core/settings_store.h"
+#include "core/status_trace.h"
+#include "digital/engines/digital_setup_globals.h"
+#include "digital/engines/fldigi_engine.h"
+#include "digital/engines/mmtty_adapter.h"
+#include "digital/window/digital_window.h"
+#include "digital/window/digital_window_engines.h"
+#include "platform/msg_box.h"
+#include "radio/radio_interface.h"
+#include "digital/window/rx_box.h"
+
+using CommonWithVemb::GetSetting;
+using CommonWithVemb::SaveSetting;
+
+namespace {
+// The pause between the engine a window leaves and fldigi's start.
+constexpr int kDigitalEnginesSwapPauseMs = 1000;
+}  // namespace
+
+namespace DigitalEngines {
+
+void ColourButton(QWidget* button, MmttyColour colour) {
+    if (!button) return;
+    QPalette p = button->palette();
+    switch (colour) {
+        case MmttyColour::ButtonFace: p.setColor(QPalette::Button, QApplication::palette().color(QPalette::Button)); break;
+        case MmttyColour::PaleGreen: p.setColor(QPalette::Button, QColor(192, 255, 192)); break;
+        case MmttyColour::Green: p.setColor(QPalette::Button, QColor(0, 192, 0)); break;
+        case MmttyColour::Red: p.setColor(QPalette::Button, QColor(255, 0, 0)); break;
+    }
+    button->setAutoFillBackground(true);
+    button->setPalette(p);
+}
+
+QColor ButtonColour(const QWidget* button) { return button ? button->palette().color(QPalette::Button) : QColor(); }
+
+}  // namespace DigitalEngines
+
+void DigitalWindow::ConnectEngineButtons() {
+    connect(FldigiLockCtrl, &QPushButton::clicked, this, [this] { FldigiLockCtrl_Click(); });
+    connect(FldigiRevCtrl, &QPushButton::clicked, this, [this] { FldigiRevCtrl_Click(); });
+}
+
+void DigitalWindow::ReleaseMmttyForSwap() {
+    SaveMMTTYSetups();
+    DisconnectMMTTY();
+    if (Mmtty) {
+        Mmtty->ReleaseEngine();
+        Mmtty->deleteLater();
+        Mmtty = nullptr;
+    }
+}
+
+void DigitalWindow::PSKRTTYSwap(int target, int force) {
+    const bool two = m_twin.n == 2;
+    for (RxBox* box : rtfRX) box->clear();
+    const QString engine = InterfaceType;
+    // Each start reads the engine it starts from the stored last engine.
+    auto start = [&](const QString& next) {
+        InterfaceType = next;
+        SaveSetting(m_twin.lastUsedKey, InterfaceType);
+    };
+    switch (target) {
+        case 0:
+            if (engine == QLatin1String("Fldigi")) UnloadFldigi();
+            if ((engine == QLatin1String("MMTTY") && force == 0) || engine == QLatin1String("Other")) return;
+            start(QStringLiteral("MMTTY"));
+            InitRTTYInterface();
+            break;
+        case 1:
+            if (engine == QLatin1String("MMTTY")) ReleaseMmttyForSwap();
+            if (engine == QLatin1String("Fldigi")) UnloadFldigi();
+            if (engine == QLatin1String("MMVARI") && force == 0) return;
+            start(QStringLiteral("MMVARI"));
+            InitPSKInterface();
+            if (two) MMTTYLoaded = 0;
+            break;
+        case 2: {
+            if (FldigiEngine::ProgramFor(m_twin.n).isEmpty()) {
+                MsgBox(QStringLiteral("Fldigi.exe cannot be found. Check the Fldigi path or Set the Fldigi path in the Main "
+                                      "Setup Area's Digital Tab."));
+                return;
+            }
+            if (engine == QLatin1String("Fldigi")) {
+                if (Fldigi && Fldigi->Client())
+                    Fldigi->Client()->sSetModembyName(GetSetting(two ? QStringLiteral("Fldigi2LastUsedMode")
+                                                                      : QStringLiteral("Fldigi1LastUsedMode"),
+                                                                  QStringLiteral("RTTY")));
+                return;
+            }
+            if (engine == QLatin1String("MMTTY")) ReleaseMmttyForSwap();
+            // The engine just left gets a second to let go of the sound card before fldigi takes it.
+            InterfaceType.clear();
+            QTimer::singleShot(kDigitalEnginesSwapPauseMs, this, [this] {
+                if (m_unloaded) return;
+                CommonWithVemb::Guard(this, "PSKRTTYSwap", [&] {
+                    InterfaceType = QStringLiteral("Fldigi");
+                    SaveSetting(m_twin.lastUsedKey, InterfaceType);
+                    InitRTTYInterface();
+                    FinishEngineSwap(true);
+                });
+            });
+            return;
+        }
+        case 3:
+            if (engine == QLatin1String("MMTTY")) ReleaseMmttyForSwap();
+            if (engine == QLatin1String("Fldigi")) UnloadFldigi();
+            if (m_portType != QLatin1String("Soundcard") && m_portType != QLatin1String("None")) start(m_portType);
+            InitRTTYInterface();
+            break;
+        default:
+            FinishEngineSwap(false);
+            return;
+    }
+    FinishEngineSwap(true);
+}
+
+void DigitalWindow::FinishEngineSwap(bool saveEngine) {
+    if (saveEngine) SaveSetting(m_twin.lastUsedKey, InterfaceType);
+    Calltext->clear();
+    ClearRx_Click();
+    m_autoOffset = GetSetting(m_twin.autoOffsetKey, QStringLiteral("False")).compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+    mnuAutoTRXUpdateSwitch->setChecked(m_autoOffset);
+    const auto radio = DIRadio();
+    if (radio && !m_autoOffset) radio->SetDigiOffset(0);
+    if (radio && gMode) radio->SetMode(gMode->RadioMode(RadioNr, -1), false, true);
+    Form_Resize();
+    CommonWithVemb::RefocusEntryWindow();
+}
+
+void DigitalWindow::FldigiLockCtrl_Click() {
+    CommonWithVemb::Guard(this, "FldigiLockCtrl_Click", [&] {
+        if (InterfaceType == QLatin1String("MMTTY")) {
+            if (Mmtty) Mmtty->FldigiLockCtrl_Click();
+        } else if (InterfaceType == QLatin1String("Fldigi") && Fldigi) {
+            const bool on = Fldigi->FldigiLockCtrl_Click();
+            DigitalEngines::ColourButton(FldigiLockCtrl, on ? MmttyColour::PaleGreen : MmttyColour::ButtonFace);
+        }
+    });
+}
+
+void DigitalWindow::FldigiRevCtrl_Click() {
+    CommonWithVemb::Guard(this, "FldigiRevCtrl_Click", [&] {
+        if (InterfaceType == QLatin1String("MMTTY")) {
+            if (Mmtty) Mmtty->FldigiRevCtrl_Click();
+        } else if (InterfaceType == QLatin1String("Fldigi") && Fldigi) {
+            const bool on = Fldigi->FldigiRevCtrl_Click();
+            DigitalEngines::ColourButton(FldigiRevCtrl, on ? MmttyColour::PaleGreen : MmttyColour::ButtonFace);
+        }
+    });
+}
+
+void DigitalWindow::InitRTTYInterface() {
+    const bool two = m_twin.n == 2;
+    auto body = [&] {
+        if (Mmtty && Mmtty->Control()) {
+            MmttyControl* control = Mmtty->Control();
+            control->SetVisible(false);
+            control->SetStartEnabled(true);
+            if (two) control->SetConnected(false);
+        }
+        const QString trace = m_twin.formName + QStringLiteral(" InitRTTYInterface");
+        TovoLoggerCommon::TraceStart(trace, TovoLoggerCommon::kTraceDigital);
+        (void)GetSetting(QStringLiteral("DigitalTextHighlighting"), QStringLiteral("Foreground"));
+        m_portType = GetSetting(m_twin.typeKey, QStringLiteral("None"));
+        gDigitalPortType[m_twin.n] = m_portType;
+        InterfaceType = GetSetting(m_twin.lastUsedKey, QStringLiteral("MMVARI"));
+        (two ? gDigitalMode2 : gDigitalMode1) = 1;
+        SaveSetting(m_twin.modeKey, 1);
+        if (InterfaceType == QLatin1String("MMTTY"))
+            InitMmttyBranch();
+        else if (InterfaceType == QLatin1String("Fldigi"))
+            InitFldigiBranch();
+        else if (InterfaceType == QLatin1String("Other") || InterfaceType == QLatin1String("Dxp38"))
+            StartSerialEngine(InterfaceType);
+        // The message buttons of the engine's set.
+        MacroSetName.clear();
+        MacroSetName = CurrentMacroSet();
+        if (!MacroSetName.isEmpty()) LoadMacros(MacroSetName);
+        TovoLoggerCommon::TraceEnd(trace, TovoLoggerCommon::kTraceDigital);
+    };
+    if (!two) {
+        body();
+        return;
+    }
+    // Window 2 tells the operator what went wrong and stays open.
+    try {
+        body();
+    } catch (const std::exception& e) {
+        MsgBox(QString::fromLocal8Bit(e.what()), vbOKOnly | vbCritical);
+    }
+}

@@ -1,0 +1,199 @@
+// The digital window with fldigi as its engine: the engine's start and end, and the window's
+// answers to what fldigi's polls find (the window's side of FldigiHost).
+
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
+
+#include "core/globals.h"
+#include "core/settings_store.h"
+#include "core/station_services.h"
+#include "core/status_trace.h"
+#include "digital/engines/fldigi_engine.h"
+#include "digital/engines/fldigi_xmlrpc.h"
+#include "digital/engines/mmtty_globals.h"
+#include "digital/window/digital_window.h"
+#include "digital/window/digital_window_engines.h"
+#include "messages/globals.h"
+#include "radio/radio_interface.h"
+#include "radio/tovo_port.h"
+#include "radio/tovo_port_manager.h"
+#include "station/station.h"
+
+using CommonWithVemb::GetSetting;
+using CommonWithVemb::SaveSetting;
+
+namespace {
+
+// Entry window 1's transmit dot in dark red (192, 0, 0), as the end of an fldigi transmission in
+// window 1 leaves it.
+void FldigiJoinRedDot() {
+    auto* entry = dynamic_cast<QWidget*>(gEntryWindow1);
+    if (!entry) return;
+    if (auto* dot = entry->findChild<QWidget*>(QStringLiteral("Reddot"))) {
+        QPalette p = dot->palette();
+        p.setColor(QPalette::WindowText, QColor(192, 0, 0));
+        dot->setPalette(p);
+    }
+}
+
+}  // namespace
+
+DigitalWindow::FldigiJoin::FldigiJoin(DigitalWindow& window) : QObject(&window), m_window(window) {
+    m_engine = new FldigiEngine(window.WindowNr(), this, this);
+    m_displayCaptionFreq = GetSetting(QStringLiteral("DisplayCaptionFreq"), QStringLiteral("Exact"));
+    // A start that failed leaves nothing behind.
+    connect(m_engine, &FldigiEngine::Started, this, [this](bool ok) {
+        if (!ok) deleteLater();
+    });
+}
+
+void DigitalWindow::FldigiJoin::Release() {
+    if (m_released) return;
+    m_released = true;
+    connect(m_engine, &FldigiEngine::Stopped, this, &QObject::deleteLater);
+    if (m_engine->FldigiLoaded() || m_engine->IsStarting() || m_engine->IsRunning())
+        m_engine->UnloadFldigi();
+    else
+        deleteLater();
+}
+
+FldigiHost::RadioState DigitalWindow::FldigiJoin::FldigiRadioState() {
+    RadioState state;
+    state.digitalTransmitting = m_window.EngineTx.DigitalTransmitting;
+    state.autoTRXUpdate = m_window.AutoOffset();
+    state.captionFromRadio = m_displayCaptionFreq == QLatin1String("Radio");
+    const auto radio = m_window.DIRadio();
+    if (!radio || m_released) return state;
+    radio->UpdateNoRadioFrequency();
+    state.radioFrequencyKHz = radio->RadioFrequency();
+    state.frequencyKHz = radio->Frequency();
+    state.mode = radio->Mode();
+    state.digiOffsetKHz = radio->DigiOffset();
+    return state;
+}
+
+void DigitalWindow::FldigiJoin::FldigiSetDigiOffset(double kHz) {
+    if (m_released) return;
+    if (const auto radio = m_window.DIRadio()) radio->SetDigiOffset(kHz);
+}
+
+void DigitalWindow::FldigiJoin::PSKTextHandler(const QString& text, int rxIndex) {
+    if (!m_released) m_window.PSKTextHandler(text, rxIndex);
+}
+
+void DigitalWindow::FldigiJoin::FldigiCaption(const QString& caption, double captionFrequencyKHz) {
+    if (m_released) return;
+    m_window.setWindowTitle(caption);
+    (m_window.WindowNr() == 2 ? DigitalMMTYIo::gCaptionFrequency2 : DigitalMMTYIo::gCaptionFrequency1) = captionFrequencyKHz;
+}
+
+void DigitalWindow::FldigiJoin::FldigiModeChanged(int digitalMode, bool revEnabled) {
+    (void)digitalMode;
+    if (!m_released) m_window.FldigiRevCtrl->setEnabled(revEnabled);
+}
+
+void DigitalWindow::FldigiJoin::FldigiTransmitStarted() {
+    if (m_released) return;
+    DigitalWindow& w = m_window;
+    gDigitalXmitOn = true;
+    w.EngineTx.IsTransmitting = true;
+    DigitalEngines::ColourButton(w.cmdTx, MmttyColour::Red);
+    DigitalEngines::ColourButton(w.cmdAbort, MmttyColour::ButtonFace);
+    if (w.EngineTx.DigitalTransmitting) return;
+    // fldigi's own TX button (or its tune) started it: the radio is keyed as the logger would.
+    if (!w.EngineTx.IsFldigiTxByLogger) {
+        if (const auto radio = w.DIRadio()) radio->EnableDataCodec();
+        if (Station* s = gStation) s->SetXmit(true, w.WindowNr() == 2 ? QString() : QStringLiteral("Fld TX Btn"));
+    }
+    w.EngineTx.DigitalTransmitting = true;
+}
+
+void DigitalWindow::FldigiJoin::FldigiTransmitEnded() {
+    if (m_released) return;
+    DigitalWindow& w = m_window;
+    // The radio that was active when the poll began gets its repeat back.
+    const auto activeAtPoll = gStation ? gStation->ActiveRadio() : nullptr;
+    const int activeNr = activeAtPoll && activeAtPoll->RadioNr() == 2 ? 2 : 1;
+    w.EngineTx.IsFldigiTxByLogger = false;
+    gDigitalXmitOn = false;
+    w.EngineTx.IsTransmitting = false;
+    DigitalEngines::ColourButton(w.cmdTx, MmttyColour::ButtonFace);
+    DigitalEngines::ColourButton(w.cmdAbort, MmttyColour::Green);
+    if (w.WindowNr() == 1) FldigiJoinRedDot();
+    if (!w.EngineTx.DigitalTransmitting) return;
+    const auto radio = w.DIRadio();
+    if (radio) radio->DisableDataCodec();
+    if (w.EngineTx.IsAborted) {
+        if (radio) radio->SetXmit(false);
+        w.EngineTx.IsAborted = false;
+    } else if (Station* s = gStation) {
+        s->SetXmit(false, QString());
+    }
+    w.EngineTx.TXBufAlreadySent = false;
+    if (m_engine->Client()) m_engine->Client()->nClearTX();
+    w.rtfTx->clear();
+    // fldigi's order: deferred macros, repeat re-arm (no dot), focus, the radio told.
+    w.EndStepM();
+    w.EndStepR(0, activeNr);
+    w.EngineTx.DigitalTransmitting = false;
+    w.EndStepF(w.RadioNr);
+    w.EndStepN();
+}
+
+void DigitalWindow::FldigiJoin::FldigiStarted() {
+    if (m_released) return;
+    DigitalWindow& w = m_window;
+    w.FldigiLoaded = 1;
+    w.InterfaceType = QStringLiteral("Fldigi");
+    SaveSetting(w.m_twin.lastUsedKey, w.InterfaceType);
+    w.MMTTYLoaded = 0;
+    w.LoadRTTYini();
+    DigitalEngines::ColourButton(w.FldigiLockCtrl, MmttyColour::ButtonFace);
+    DigitalEngines::ColourButton(w.FldigiRevCtrl, MmttyColour::ButtonFace);
+    w.setWindowTitle(QStringLiteral("DI%1 RTTY Mode - ").arg(w.WindowNr()) + w.InterfaceType);
+    TovoLoggerCommon::TraceLine(QStringLiteral("DigitalInterface Fldigi Setup End"), TovoLoggerCommon::kTraceDigital);
+}
+
+void DigitalWindow::FldigiJoin::FldigiStopped() {
+    if (m_released) return;
+    DigitalWindow& w = m_window;
+    // The window is left without an engine; this side goes once the engine has finished.
+    m_released = true;
+    w.FldigiLoaded = 0;
+    if (w.InterfaceType == QLatin1String("Fldigi")) w.InterfaceType.clear();
+    if (w.m_fldigiJoin == this) {
+        w.m_fldigiJoin = nullptr;
+        w.Fldigi = nullptr;
+    }
+}
+
+void DigitalWindow::FldigiJoin::FldigiStatusMessage(const QString& text) {
+    if (!m_released) TovoLoggerCommon::StatusBarMessage(text, false, false, m_window.WindowNr());
+}
+
+// ================================================================ the window's operations
+
+void DigitalWindow::InitFldigiBranch() {
+    TovoLoggerCommon::TraceStart(QStringLiteral("DigitalInterface Fldigi Setup"), TovoLoggerCommon::kTraceDigital);
+    if (TovoPortManager* ports = ThePortManager())
+        if (TovoPort* port = ports->DigitalPortForDigitalInterface(m_twin.n)) port->ClosePort();
+    MMTTYLoaded = 0;
+    if (Fldigi) return;  // already running or starting: nothing to start again
+    // The window shows its RTTY side while fldigi comes up (which may take many seconds).
+    LoadRTTYini();
+    m_fldigiJoin = new FldigiJoin(*this);
+    Fldigi = m_fldigiJoin->Engine();
+    // Returns at once; the engine reports its start (FldigiStarted) or its failure.
+    Fldigi->LoadFldigi();
+}
+
+void DigitalWindow::UnloadFldigi() {
+    for (QTimer* t : {FldigiRxTextTimer, FldigiStatusTimer, FldigiTRXStatus}) t->stop();
+    FldigiLoaded = 0;
+    if (InterfaceType == QLatin1String("Fldigi")) InterfaceType.clear();
+    FldigiJoin* join = m_fldigiJoin;
+    m_fldigiJoin = nullptr;
+    Fldigi = nullptr;
+    if (join) join->Release();
+}

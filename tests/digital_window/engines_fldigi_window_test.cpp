@@ -1,0 +1,248 @@
+// The digital window with fldigi as its engine, against a stand-in fldigi (a small program that
+// waits, and a stand-in XML-RPC server playing fldigi's side): the start from the last engine,
+// the radio and the caption, received text, a transmission fldigi started itself and its end,
+// the Lock, Rev and AFC switches, and the close that stores the modem and ends the program.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <mutex>
+
+#include "digital/engines/engine_windows.h"
+#include "digital/engines/fldigi_engine.h"
+#include "digital/window/digital_window_engines.h"
+#include "digital/window/rx_box.h"
+#include "messages/globals.h"
+#include "radio/radio_interface.h"
+#include "tests/core/qstring_print.h"
+#include "tests/digital_engines/fldigi_fake_server.h"
+#include "tests/digital_window/frame_fixture.h"
+
+#include <csignal>
+#include <sys/types.h>
+
+namespace {
+
+using FldigiTest::FakeServer;
+using FldigiTest::RecordedCall;
+using FldigiXmlRpc::Value;
+
+// fldigi's side as the tests change it.
+struct EnginesFldigiState {
+    std::mutex mutex;
+    QString modem = QStringLiteral("RTTY");
+    QString trx = QStringLiteral("rx");
+    QByteArray rxData;
+    QString pidFile;  // the stand-in program's pid; it answers only while that file is there
+};
+
+QByteArray EnginesFldigiReply(EnginesFldigiState& s, const RecordedCall& call) {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    const QString& m = call.method;
+    if (m == QLatin1String("fldigi.name"))
+        return QFile::exists(s.pidFile) ? FakeServer::Untyped(QStringLiteral("fldigi")) : FakeServer::Http("", 503);
+    if (m == QLatin1String("fldigi.version")) return FakeServer::Untyped(QStringLiteral("4.1.23"));
+    if (m == QLatin1String("modem.set_by_name")) {
+        s.modem = call.params.value(0).text;
+        return FakeServer::Untyped(s.modem);
+    }
+    if (m == QLatin1String("modem.get_name")) return FakeServer::Untyped(s.modem);
+    if (m == QLatin1String("modem.get_carrier")) return FakeServer::Answer(Value::Int(1000));
+    if (m == QLatin1String("main.get_status1")) return FakeServer::Untyped(QStringLiteral("45 /170 "));
+    if (m == QLatin1String("main.get_trx_status")) return FakeServer::Untyped(s.trx);
+    if (m == QLatin1String("rx.get_data") || m == QLatin1String("tx.get_data")) {
+        const QByteArray data = m == QLatin1String("rx.get_data") ? s.rxData : QByteArray();
+        if (m == QLatin1String("rx.get_data")) s.rxData.clear();
+        return FakeServer::Answer(Value::Base64(data));
+    }
+    if (m == QLatin1String("fldigi.terminate")) {
+        QFile f(s.pidFile);
+        if (f.open(QIODevice::ReadOnly)) ::kill(pid_t(f.readAll().trimmed().toLongLong()), SIGTERM);
+        QFile::remove(s.pidFile);
+        return FakeServer::Untyped(QString());
+    }
+    if (m.startsWith(QLatin1String("main.set_"))) return FakeServer::Answer(call.params.value(0));
+    return FakeServer::Untyped(QString());
+}
+
+class EnginesFldigiWindowTest : public FrameTest::DigitalFrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::DigitalFrameTest::SetUp();
+        m_oldPorts = qgetenv("TOVO_TEST_PORTS");
+        qputenv("TOVO_TEST_PORTS", QStringLiteral("7362:%1,7366:%1").arg(server.Port()).toUtf8());
+        server.SetReply([this](const RecordedCall& call) { return EnginesFldigiReply(fake, call); });
+    }
+    void TearDown() override {
+        FrameTest::DigitalFrameTest::TearDown();
+        qputenv("TOVO_TEST_PORTS", m_oldPorts);
+        gDigitalXmitOn = false;
+    }
+    // The program started with window 1 set to start fldigi in BPSK31 from the stand-in, and
+    // radio 1 on CAT at 14070.150 kHz USB.
+    void StartWithFldigi() {
+        Start();
+        const QString program = WriteDataFile(QStringLiteral("bin/fake-fldigi"), "#!/bin/sh\necho $$ > pid.txt\nexec sleep 120\n");
+        QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
+        fake.pidFile = DataFile(QStringLiteral("fldigi1/pid.txt"));
+        CommonWithVemb::SaveSetting(QStringLiteral("Fldigi1Path"), program);
+        CommonWithVemb::SaveSetting(QStringLiteral("DI1LastUsedInterface"), QStringLiteral("Fldigi"));
+        CommonWithVemb::SaveSetting(QStringLiteral("Fldigi1LastUsedMode"), QStringLiteral("BPSK31"));
+        const auto radio = gStation->leftradio();
+        radio->SetRadioInterfaceType(1);
+        radio->SetVFOAFrequency(14070.150);
+        radio->SetMode(QStringLiteral("USB"));
+    }
+    // Window 1 with fldigi up and polled, radio 1 tuned back to USB after the window's load
+    // put it in its RTTY mode.
+    DigitalWindow* OpenFldigi() {
+        DigitalWindow* w = Open(1);
+        if (!w) return nullptr;
+        gStation->leftradio()->SetMode(QStringLiteral("USB"));
+        EXPECT_EQ(w->InterfaceType, "Fldigi");
+        EXPECT_NE(w->Fldigi, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w->FldigiLoaded == 1; }, 10000));
+        return w;
+    }
+    static bool Has(const std::vector<RecordedCall>& calls, const QString& method, const QString& param) {
+        for (const RecordedCall& c : calls)
+            if (c.method == method && (param.isNull() || (!c.params.isEmpty() && c.params.first().text == param))) return true;
+        return false;
+    }
+    bool Called(const QString& method, const QString& param = QString()) const { return Has(server.Calls(), method, param); }
+
+    FakeServer server;
+    EnginesFldigiState fake;
+    QByteArray m_oldPorts;
+};
+
+TEST_F(EnginesFldigiWindowTest, TheLastEngineStartsFldigiFollowsRadioOneAndShowsWhatItHears) {
+    StartWithFldigi();
+    DigitalWindow* w = OpenFldigi();
+    ASSERT_NE(w, nullptr);
+    // Our program, under its title among the engine processes, in the modem used last.
+    EXPECT_EQ(DigitalMMTYIo::FindEngineProcess(QStringLiteral("Fldigi Engine 1")), w->Fldigi->ProcessId());
+    EXPECT_EQ(fake.modem, "BPSK31");
+    EXPECT_EQ(gDigitalMode1, 2);
+    EXPECT_FALSE(w->FldigiRevCtrl->isEnabled()) << "no reverse in PSK31";
+    EXPECT_EQ(w->FldigiLockCtrl->text(), "Lock");
+    EXPECT_EQ(w->FldigiRevCtrl->text(), "Rev");
+    EXPECT_EQ(Get("DI1LastUsedInterface", "?"), "Fldigi");
+    // The radio's dial in whole hertz, and the caption at the carrier above it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Called(QStringLiteral("main.set_rig_frequency")); }, 5000));
+    bool exact = false;
+    for (const RecordedCall& c : server.Calls())
+        if (c.method == QLatin1String("main.set_rig_frequency")) exact = c.params.value(0).doubleValue == 14070150.0;
+    EXPECT_TRUE(exact);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->windowTitle() == "14071.15  DI1 Fldigi - BPSK31"; }, 5000)) << w->windowTitle().toStdString();
+    EXPECT_NEAR(gDigitalFreq1, 14071.15, 1e-6);
+
+    {
+        std::lock_guard<std::mutex> lock(fake.mutex);
+        fake.rxData = "CQ TEST DE K1ABC K1ABC K1ABC K ";
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->rtfRX[4]->toPlainText().contains("CQ TEST DE K1ABC K1ABC K1ABC K"); }, 5000))
+        << w->rtfRX[4]->toPlainText().toStdString();
+    ASSERT_EQ(w->Calltext->count(), 1);
+    EXPECT_EQ(w->Calltext->item(0)->text().trimmed(), "K1ABC");
+}
+
+TEST_F(EnginesFldigiWindowTest, FldigisOwnTransmissionKeysTheStationAndItsEndRunsTheFldigiOrder) {
+    StartWithFldigi();
+    DigitalWindow* w = OpenFldigi();
+    ASSERT_NE(w, nullptr);
+    {
+        std::lock_guard<std::mutex> lock(fake.mutex);
+        fake.trx = QStringLiteral("tune");
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gDigitalXmitOn; }, 5000));
+    EXPECT_TRUE(w->EngineTx.IsTransmitting);
+    EXPECT_TRUE(w->EngineTx.DigitalTransmitting);
+    EXPECT_EQ(DigitalEngines::ButtonColour(w->cmdTx), QColor(255, 0, 0));
+    EXPECT_FALSE(gStation->leftradio()->isRX()) << "the logger keyed the radio for fldigi's own button";
+
+    w->rtfTx->setPlainText(QStringLiteral("typed ahead"));
+    w->PendingCalls.clear();
+    server.ClearCalls();
+    {
+        std::lock_guard<std::mutex> lock(fake.mutex);
+        fake.trx = QStringLiteral("rx");
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !gDigitalXmitOn; }, 5000));
+    EXPECT_FALSE(w->EngineTx.IsTransmitting);
+    EXPECT_FALSE(w->EngineTx.DigitalTransmitting);
+    EXPECT_EQ(DigitalEngines::ButtonColour(w->cmdAbort), QColor(0, 192, 0));
+    EXPECT_TRUE(w->rtfTx->toPlainText().isEmpty());
+    EXPECT_TRUE(Called(QStringLiteral("text.clear_tx")));
+    EXPECT_TRUE(gStation->leftradio()->isRX());
+    // Deferred macros, the repeat of radio 1 without a dot, the focus, the radio told.
+    EXPECT_EQ(w->PendingCalls, QStringList({"EndStepM", "EndStepR|0|1", "EndStepF|1", "EndStepN"}));
+}
+
+TEST_F(EnginesFldigiWindowTest, LockRevAndAfcSwitchFldigiAndTheButtonsShowIt) {
+    StartWithFldigi();
+    DigitalWindow* w = OpenFldigi();
+    ASSERT_NE(w, nullptr);
+    const QColor pale(192, 255, 192);
+    struct {
+        QPushButton* button;
+        const char* method;
+    } buttons[] = {{w->FldigiLockCtrl, "main.set_lock"}, {w->FldigiRevCtrl, "main.set_reverse"}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.method);
+        b.button->setEnabled(true);
+        for (bool on : {true, false}) {
+            server.ClearCalls();
+            QTest::mouseClick(b.button, Qt::LeftButton);
+            bool sent = false;
+            for (const RecordedCall& c : server.Calls())
+                if (c.method == QLatin1String(b.method)) sent = (c.params.value(0).intValue != 0) == on;
+            EXPECT_TRUE(sent) << on;
+            EXPECT_EQ(DigitalEngines::ButtonColour(b.button) == pale, on);
+        }
+    }
+    for (bool on : {true, false}) {
+        server.ClearCalls();
+        on ? w->TurnMTYAFCOn() : w->TurnMTYAFCOff();
+        bool sent = false;
+        for (const RecordedCall& c : server.Calls())
+            if (c.method == QLatin1String("main.set_afc")) sent = (c.params.value(0).intValue != 0) == on;
+        EXPECT_TRUE(sent) << on;
+    }
+}
+
+TEST_F(EnginesFldigiWindowTest, ClosingTheWindowStoresTheModemAndEndsOurFldigi) {
+    StartWithFldigi();
+    DigitalWindow* w = OpenFldigi();
+    ASSERT_NE(w, nullptr);
+    const qint64 pid = w->Fldigi->ProcessId();
+    ASSERT_GT(pid, 0);
+    {
+        std::lock_guard<std::mutex> lock(fake.mutex);
+        fake.modem = QStringLiteral("RTTY");
+    }
+    w->close();
+    EXPECT_EQ(Get("Fldigi1LastUsedMode", "?"), "RTTY");
+    EXPECT_EQ(Get("DI1LastUsedInterface", "?"), "Fldigi");
+    EXPECT_TRUE(Called(QStringLiteral("rig.release_control")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ::kill(pid_t(pid), 0) != 0; }, 10000)) << "our fldigi still runs";
+    EXPECT_EQ(DigitalWindows::Loaded(1), nullptr);
+}
+
+TEST_F(EnginesFldigiWindowTest, AFldigiThatCannotStartLeavesTheWindowWithoutAnEngine) {
+    StartWithFldigi();
+    CommonWithVemb::SaveSetting(QStringLiteral("Fldigi1Path"), DataFile(QStringLiteral("bin/none")));
+    DigitalWindow* w = Open(1);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(Platform::MsgBoxRecorder::Texts().value(0), "Fldigi could not be found in this path: " + DataFile(QStringLiteral("bin/none")));
+    EXPECT_EQ(w->InterfaceType, QString());
+    EXPECT_EQ(w->Fldigi, nullptr);
+    EXPECT_EQ(w->FldigiLoaded, 0);
+}
+
+}  // namespace
