@@ -10,6 +10,7 @@
 #include "core/station_services.h"
 #include "digital/engines/mmtty_control.h"
 #include "digital/engines/mmvari_control.h"
+#include "digital/window/digital_window_addrx.h"
 #include "entry/entry_window.h"
 #include "entry/entry_wiring.h"
 #include "logdb/settings_table.h"
@@ -30,6 +31,8 @@ void InstallProgramServices(ProgramHooks hooks) {
     gMmttyEngines = &UnavailableMmttyEngines::Instance();
     // MMVARI too: its engine windows open with their controls and say the modem is not available.
     gMmvariEngines = &UnavailableMmvariEngines::Instance();
+    // The additional receive windows' TNC initialisation strings go through the macro expander.
+    gMultiRxMacroExpander = &DigitalInitStringExpander::Instance();
 
     if (hooks == ProgramHooks::Leave) return;
     SharedCode::gLoadFirstEntryWindowHook = EntryWindowStart::LoadFirstEntryWindow;
