@@ -179,6 +179,8 @@ void DigitalWindow::ReopenRxWindows() {
         if (SharedCode::WasWindowOpen(m_twin.multiRxSection + QString::number(k)) &&
             DigitalMultiRx::OpenFlags(m_twin.n)[size_t(k - 1)] != 1)
             OpenRxWindowInSlot(k - 1);
+    // The window is not yet among the loaded ones while it loads: its own entry directly.
+    RefreshOpenRxCaption();
     MultiRxHost()->RefreshOpenCaptions();
     Form_Resize();
 }
