@@ -11,6 +11,8 @@
 #include "digital/engines/mmtty_control.h"
 #include "digital/engines/mmvari_control.h"
 #include "digital/window/digital_window_addrx.h"
+#include "digital/window/digital_logger_if.h"
+#include "entry/digital_grab.h"
 #include "entry/entry_window.h"
 #include "entry/entry_wiring.h"
 #include "logdb/settings_table.h"
@@ -33,6 +35,7 @@ void InstallProgramServices(ProgramHooks hooks) {
     gMmvariEngines = &UnavailableMmvariEngines::Instance();
     // The additional receive windows' TNC initialisation strings go through the macro expander.
     gMultiRxMacroExpander = &DigitalInitStringExpander::Instance();
+    gDigitalEntryTarget = &DigitalGrab::EntryTarget();
 
     if (hooks == ProgramHooks::Leave) return;
     SharedCode::gLoadFirstEntryWindowHook = EntryWindowStart::LoadFirstEntryWindow;
@@ -60,5 +63,6 @@ QList<std::pair<QString, bool>> ProgramServiceStates() {
         {QStringLiteral("RadioServices"), gRadioServices != nullptr},
         {QStringLiteral("MmttyEngines"), gMmttyEngines != nullptr},
         {QStringLiteral("MmvariEngines"), gMmvariEngines != nullptr},
+        {QStringLiteral("DigitalEntryTarget"), gDigitalEntryTarget != nullptr},
     };
 }

@@ -74,8 +74,6 @@ inline EntryWindowHooks gEntryWindowHooks;
 
 // What the radio events ask of windows that are not in this program yet; unset: skipped.
 struct EntryRadioTargets {
-    // Empties the grab list of that entry window's digital window.
-    std::function<void(int radioNr)> RouteClearGrabList;
     // Shows the contact again in the window's fields.
     std::function<void(EntryWindow&, Contact&)> ShowContact;
     // Forgets the remembered received time of the RTTY exchange.
@@ -139,6 +137,9 @@ public:
     void CheckDupeAndColor(bool keepColor);
     void SetCallFrameColor(const struct CallFrameSpot& spot);
     void SetCallFrameCall(const QString& call);
+    // Stacks a call the digital window grabbed: a local spot at the radio's frequency, shown in
+    // the call frame as the next station to work (Running only).
+    void DigitalCallStack(const QString& call);
     QString CallFrameCall() const;
     QString CallOrLastCall() const;
     QString CallForLookup() const;

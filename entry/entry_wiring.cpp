@@ -55,6 +55,7 @@
 #include "station/station.h"
 #include "platform/key_codes.h"
 #include "radio/sound_module.h"
+#include "digital/window/digital_logger_if.h"
 
 #include <QCursor>
 #include <QMenu>
@@ -382,7 +383,7 @@ void Install() {
     SoundModules::Install();  // the voice messages' sound devices and the headphone routing
     MessageSending::Install();
     CqRepeat::Install();
-    DigitalSending::InstallStandIn();  // until the digital windows answer for themselves
+    gDigitalLogger = &DigitalWindowRoutes::Instance();
     So2rModes::Install();  // the SO2R options, focus swaps, dots and beacon tuning
     InstallWipeAndStack();
     InstallCallFieldCommands();

@@ -44,6 +44,7 @@
 #include "platform/msg_box.h"
 #include "radio/cw/cw_timing.h"
 #include "radio/radio_interface.h"
+#include "messages/digital_sending.h"
 
 using CommonWithVemb::GetSetting;
 
@@ -519,6 +520,8 @@ void EntryWindow::LogThenGrab() {
     if (TovoLoggerCommon::IsDigitalWindowLoaded()) {
         LogContact(false, false);
         if (LogFailed) return;
+        if (gDigitalLogger) gDigitalLogger->RouteGrabCall(false, false);
+        CWPrt_CallFinished();
         if (CallSign->text().length() < 3) {
             NoCallPopped = true;
             return;

@@ -6,6 +6,8 @@
 #include "station/station.h"
 #include "timer-library/tovo_logger_timer.h"
 #include "windows/info_window.h"
+#include "messages/digital_sending.h"
+#include "core/station_services.h"
 
 namespace {
 
@@ -57,7 +59,7 @@ void EntryMacroWindowOperations::EditNote(const QString& note) {
     QString text = note;
     TovoLoggerCommon::EditNote(text);
 }
-void EntryMacroWindowOperations::RouteClearRX() { Macros::NotAvailable(QStringLiteral("RouteClearRX")); }
+void EntryMacroWindowOperations::RouteClearRX() { Installed(gDigitalLogger).RouteClearRX(); }
 void EntryMacroWindowOperations::SetAFCStatus(int, int) { Macros::NotAvailable(QStringLiteral("SetAFCStatus")); }
 void EntryMacroWindowOperations::SetNetStatus(int, int) { Macros::NotAvailable(QStringLiteral("SetNetStatus")); }
 void EntryMacroWindowOperations::PassCurrentLastQSO(MultiStation* station) {

@@ -34,6 +34,7 @@
 #include "network/multi_station.h"
 #include "network/packet_spot_manager.h"
 #include "radio/radio_interface.h"
+#include "messages/digital_sending.h"
 
 using CommonWithVemb::GetSetting;
 
@@ -190,7 +191,7 @@ void EntryWindow::RadioInterrupt() {
 
         if (TovoLoggerCommon::IsDigitalWindowLoaded() && RadioEventsIsOn(QStringLiteral("ClearGrabWindowonQSYALWAYS"), "False") &&
             TovoLoggerCommon::IsOffFrequency(tx, GrabClearFreq)) {
-            if (gEntryRadioTargets.RouteClearGrabList) gEntryRadioTargets.RouteClearGrabList(stn->FocusWindowNr());
+            if (gDigitalLogger) gDigitalLogger->RouteClearGrabList(stn->FocusWindowNr());
             GrabClearFreq = tx;
         }
 
@@ -249,8 +250,8 @@ void EntryWindow::WipeOnQSY() {
             if (gEntryRadioTargets.ClearExchangeTime) gEntryRadioTargets.ClearExchangeTime();
     }
     if (RadioEventsIsOn(QStringLiteral("ClearGrabWindowonQSY"), "False") && TovoLoggerCommon::IsDigitalWindowLoaded() &&
-        gEntryRadioTargets.RouteClearGrabList)
-        gEntryRadioTargets.RouteClearGrabList(stn->FocusWindowNr());
+        gDigitalLogger)
+        gDigitalLogger->RouteClearGrabList(stn->FocusWindowNr());
 }
 
 void EntryWindow::WipeWindowForQSY() {

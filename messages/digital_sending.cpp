@@ -1,5 +1,4 @@
-// The stand-in that answers for the digital windows until they are part of the program, and
-// the small rules of digital messages that the entry window's digital sending
+// The small rules of digital messages that the entry window's digital sending
 // (entry/digital_transmit.cpp) applies.
 
 #include "messages/digital_sending.h"
@@ -25,53 +24,7 @@
 #include "radio/cw/shared_block.h"
 #include "radio/radio_interface.h"
 
-// ================================================================ the stand-in
-
-void RecordingDigitalLogger::SetTransmittingDI(int digitalWindowNr) {
-    gTransmittingDI = digitalWindowNr;
-    Calls.append({QStringLiteral("SetTransmittingDI"), {}, {}, digitalWindowNr});
-}
-void RecordingDigitalLogger::RouteGrabCall(bool insertPressed, bool altDown) {
-    Calls.append({QStringLiteral("RouteGrabCall"), {}, {}, (insertPressed ? 1 : 0) + (altDown ? 2 : 0)});
-}
-void RecordingDigitalLogger::RouteSendRequest(const QString& text, const QString& caption, int index) {
-    Calls.append({QStringLiteral("RouteSendRequest"), text, caption, index});
-}
-void RecordingDigitalLogger::RouteAlign(int radioNr) { Calls.append({QStringLiteral("RouteAlign"), {}, {}, radioNr}); }
-void RecordingDigitalLogger::RouteTXButton() { Calls.append({QStringLiteral("RouteTXButton"), {}, {}, 0}); }
-void RecordingDigitalLogger::RouteRXButton() { Calls.append({QStringLiteral("RouteRXButton"), {}, {}, 0}); }
-void RecordingDigitalLogger::SetLastSentCall(const QString& call, int radioNr) {
-    if (radioNr == 1 || radioNr == 2) m_lastSentCall[radioNr] = call;
-    Calls.append({QStringLiteral("SetLastSentCall"), call, {}, radioNr});
-}
-QString RecordingDigitalLogger::LastSentCall(int radioNr) const {
-    return radioNr == 1 || radioNr == 2 ? m_lastSentCall[radioNr] : QString();
-}
-void RecordingDigitalLogger::ChangeBaudRate(int digitalWindowNr, int hundredthsOfBaud) {
-    Calls.append({QStringLiteral("ChangeBaudRate"), QString::number(digitalWindowNr), {}, hundredthsOfBaud});
-}
-QString RecordingDigitalLogger::InterfaceType(int digitalWindowNr) const {
-    return digitalWindowNr == 1 || digitalWindowNr == 2 ? Engine[digitalWindowNr] : QString();
-}
-void RecordingDigitalLogger::ClickEngineAlign(int engineNr) {
-    Calls.append({QStringLiteral("ClickEngineAlign"), {}, {}, engineNr});
-}
-void RecordingDigitalLogger::AbortXmit(int digitalWindowNr) {
-    Calls.append({QStringLiteral("AbortXmit"), {}, {}, digitalWindowNr});
-}
-QStringList RecordingDigitalLogger::Routes() const {
-    QStringList names;
-    for (const Call& c : Calls) names << c.route;
-    return names;
-}
-
 namespace DigitalSending {
-
-RecordingDigitalLogger& InstallStandIn() {
-    static RecordingDigitalLogger standIn;
-    gDigitalLogger = &standIn;
-    return standIn;
-}
 
 int BaudHundredths(const QString& rate) {
     if (rate == QLatin1String("45")) return 4545;

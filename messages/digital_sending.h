@@ -1,12 +1,12 @@
 #pragma once
 // The entry windows' side of the digital modes: what a digital message asks of the digital
-// windows (the routes below), and the recording stand-in that answers for them while this
-// program has no digital windows of its own.
+// windows (the routes below; the digital windows answer them, digital/window/digital_logger_if.h).
 //
 // A digital message is not keyed here: EntryWindow::SendRTTY performs the entry window's own
 // digital macros and hands the text to the digital window of the active radio, whose engine
 // transmits it (see entry/digital_transmit.cpp).
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -39,49 +39,32 @@ public:
     virtual void ClickEngineAlign(int engineNr) = 0;
     // Ends the transmission of a digital window at once.
     virtual void AbortXmit(int digitalWindowNr) = 0;
+
+    // ---- the other routes (radio or focus-window numbers) ----
+    // Ends the transmission of the radio's digital window; 0 before any transmission: of both.
+    virtual void RouteAbortXmit(int radioNr) = 0;
+    // AFC and NET of the engine of the focus window's digital window.
+    virtual void RouteAFCOff(int focusWindowNr) = 0;
+    virtual void RouteAFCOn(int focusWindowNr) = 0;
+    virtual void RouteNetOff(int focusWindowNr) = 0;
+    virtual void RouteNetOn(int focusWindowNr) = 0;
+    // Empties the grab list of the focus window's digital window.
+    virtual void RouteClearGrabList(int focusWindowNr) = 0;
+    // Clears the received text of the digital window that owns transmit.
+    virtual void RouteClearRX() = 0;
+    // The colour of a call by its contest status on that radio; countryKnown tells whether
+    // the call's country was found.
+    virtual QColor CallStatusColor(const QString& call, int radioNr, bool& countryKnown) = 0;
+    // The call would be a dupe on that radio.
+    virtual bool IsDupeOnRadio(const QString& call, int radioNr) = 0;
+    // The system folder the engines' programs are looked for in ("" here: there is none).
+    virtual QString SystemDirectory() const = 0;
 };
 
 // The digital windows' routes; installed at start-up, never null after it.
 inline DigitalLoggerIf* gDigitalLogger = nullptr;
 
-// Until the digital windows exist: remembers what reached them, in order, so that a test (or
-// the trace) can tell what a digital message asked for.
-class RecordingDigitalLogger : public DigitalLoggerIf {
-public:
-    struct Call {
-        QString route;    // "RouteSendRequest", "ChangeBaudRate" ...
-        QString text;     // the text or call
-        QString caption;  // the caption of a send request
-        int number = 0;   // index, radio or window number, rate
-    };
-
-    void SetTransmittingDI(int digitalWindowNr) override;
-    void RouteGrabCall(bool insertPressed, bool altDown) override;
-    void RouteSendRequest(const QString& text, const QString& caption, int index) override;
-    void RouteAlign(int radioNr) override;
-    void RouteTXButton() override;
-    void RouteRXButton() override;
-    void SetLastSentCall(const QString& call, int radioNr) override;
-    QString LastSentCall(int radioNr) const override;
-    void ChangeBaudRate(int digitalWindowNr, int hundredthsOfBaud) override;
-    QString InterfaceType(int digitalWindowNr) const override;
-    void ClickEngineAlign(int engineNr) override;
-    void AbortXmit(int digitalWindowNr) override;
-
-    QList<Call> Calls;
-    // The engine each window reports (index 1, 2).
-    QString Engine[3];
-    // The routes that reached it, by name, in order.
-    QStringList Routes() const;
-
-private:
-    QString m_lastSentCall[3];
-};
-
 namespace DigitalSending {
-
-// Installs the stand-in as the digital windows' routes (once, at start-up) and returns it.
-RecordingDigitalLogger& InstallStandIn();
 
 // The hundredths of baud a "{Baud:" rate asks for: "45" is 45.45 baud (4545), any other rate
 // is whole baud ("75" gives 7500). The rate is read as a number from its start.

@@ -324,10 +324,12 @@ DigitalInterfaceSetup::DigitalInterfaceSetup(QWidget* parent) : QDialog(parent) 
         Tabs->addTab(pages[i], QString::fromLatin1(kCaptions[i]));
     }
     BuildGeneralTab(pages[0]);
-    // The MMVARI tab holds only its Save button here; its settings are built with the MMVARI engine.
+    auto* mmvariPage = new QWidget;
+    BuildMmvariTab(mmvariPage);
     auto* mmvariLayout = new QVBoxLayout(pages[1]);
-    mmvariLayout->addStretch();
+    mmvariLayout->addWidget(mmvariPage);
     mmvariLayout->addWidget(MakeSaveButton(1, pages[1]));
+    BuildClockTab(pages[4]);
     BuildMessageTab(pages[2]);
     BuildWaeTab(pages[3]);
     BuildDxp38Tab(pages[5]);
@@ -710,6 +712,7 @@ void DigitalInterfaceSetup::Form_Load() {
     m_loading = true;
     try {
         LoadSettings();
+        LoadMmvariSettings();
         Combo2->setCurrentText(m_numberOfMacros);
         Combo2_Click(m_numberOfMacros);
         Tabs->setTabVisible(3, false);
@@ -938,6 +941,7 @@ void DigitalInterfaceSetup::cmdSave_Click() {
         SaveSetting("MMTTY On Top", m_checks["MMTTY On Top"]->isChecked());
         gDigitalSetupAtMessages = false;
         if (m_isWae) SaveQTCTexts();
+        SaveMmvariSettings();
         gDigitalSetupCancelled = false;
         accept();
     });

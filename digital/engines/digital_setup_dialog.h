@@ -18,6 +18,11 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollBar;
+class QSlider;
+class QSpinBox;
+class MmvariClockSurface;
+class MmvariLevelStrip;
 class QTabWidget;
 class QWidget;
 
@@ -71,6 +76,35 @@ const MacroSet* MacroSetByName(const QString& setName);
 QStringList MacroList();
 }  // namespace DigitalSetup
 
+// The level strip of the MMVARI tab: 255 units wide, signal level 0 at the left; six bars mark
+// where each waterfall colour begins. A press picks a bar, a move drags it, the release stores.
+class MmvariLevelStrip : public QWidget {
+    Q_OBJECT
+public:
+    explicit MmvariLevelStrip(QWidget* parent = nullptr);
+    int Level(int bar) const { return m_levels[bar - 1]; }  // bar 1-6
+    void SetLevel(int bar, int level);
+    void SetBarColour(int bar, qint64 colour);
+    int Picked() const { return m_picked; }
+    // The pointer at x units with the left button (or another button).
+    void Press(double x, bool left = true);
+    void Move(double x, bool left = true);
+    void Release();
+    // "A 10A 60..." as stored.
+    QString LevelText() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    int m_levels[6] = {10, 60, 134, 192, 220, 240};
+    qint64 m_colours[6] = {};
+    int m_picked = 0;
+};
+
 class DigitalInterfaceSetup : public QDialog {
     Q_OBJECT
 public:
@@ -121,6 +155,63 @@ public:
     QComboBox* Combo2 = nullptr;
     QPushButton* cmbIOMacros[2] = {};
 
+    // ---- the "MMVARI Setup" tab and the graphical clock adjustment ----
+    // Index w: digital window w + 1.
+    QComboBox* DIInputList[2] = {};   // "Input Soundcard #" / "MMVARI Soundcard #"
+    QComboBox* DIOutputList[2] = {};  // "Output Soundcard #"
+    QRadioButton* InputChannel[2][3] = {};  // "Mono", "Left", "Right"
+    QComboBox* RXFifoList[2] = {};
+    QComboBox* TXFifoList[2] = {};
+    QComboBox* list3[2] = {};  // RX clock
+    QScrollBar* VScroll1[2] = {};
+    QComboBox* list4[2] = {};  // TX offset
+    QScrollBar* VScroll3[2] = {};
+    QPushButton* Command2[2] = {};  // "Graphical Adjustment"
+    QPushButton* ColorBox[18] = {};
+    QPushButton* cmdDefaultColors = nullptr;
+    MmvariLevelStrip* picLevel = nullptr;
+    QComboBox* cmbMMVARIChannels = nullptr;
+    QSlider* sldAFCSearch = nullptr;
+    QLineEdit* txtSenseLevel = nullptr;
+    QSpinBox* udSenseLevel = nullptr;
+    QSlider* sldSquelch = nullptr;
+    QCheckBox* chkHPF = nullptr;
+    QSlider* sldDigitalOutput = nullptr;
+    QLineEdit* txtDigitalOutput = nullptr;
+    QCheckBox* chkMFSKCenter = nullptr;
+    QCheckBox* chkMFSKMetric = nullptr;
+    QCheckBox* chkCWID = nullptr;
+    QLineEdit* txtCWID = nullptr;
+    QLineEdit* txtSpectrumLower = nullptr;
+    QLineEdit* txtSpectrumUpper = nullptr;
+    QCheckBox* chkTNCPTT = nullptr;
+    QLabel* RXClockFreq = nullptr;
+    MmvariClockSurface* Waterfall = nullptr;
+    QPushButton* Command1[2] = {};  // "+", "-"
+    QPushButton* Command3 = nullptr;  // "Click To Save RX Sample Frequency"
+    void DIInput_Click(int w);
+    void DIOutput_Click(int w);
+    void list3_Click(int w);
+    void VScroll1_Change(int w);
+    void list4_Click(int w);
+    void VScroll3_Change(int w);
+    void Color_Click(int index);
+    void Default_Click();
+    void Command2_Click(int w);
+    void Command1_Click(int which);
+    void Command3_Click();
+    void CWIDEnable_Click();
+    void SpectrumLower_Change();
+    void SpectrumUpper_LostFocus();
+    void SaveColors();
+    void LoadLevelSettings();
+    qint64 PaletteColour(int index) const { return m_mmvariColours[index]; }
+    int RXClockBase(int w) const { return m_rxClockBase[w]; }
+    int ClockWindow() const { return m_clockWindow; }
+    QString HeldCWID() const { return m_mmvariCWID; }
+    // The sound-card text of window w from its two lists.
+    QString SoundCardText(int w) const;
+
     // Editor state, open to tests.
     QString CaptionBuffer(int index) const { return m_captionBuf[index]; }
     QString TextBuffer(int index) const { return m_textBuf[index]; }
@@ -149,6 +240,11 @@ private:
     void Qsy_Click(bool always);
     void Dxp38Frequencies_Change();
     QString WindowSizeValue() const;
+    void BuildMmvariTab(QWidget* page);
+    void BuildClockTab(QWidget* page);
+    void LoadSoundCardLists();
+    void LoadMmvariSettings();
+    void SaveMmvariSettings();
 
     std::map<QString, QCheckBox*> m_checks;
     std::map<QString, QLineEdit*> m_boxes;
@@ -166,4 +262,14 @@ private:
     int m_chosenButton = 0;
     QString m_captionBuf[27];
     QString m_textBuf[27];
+    // The MMVARI tab's state: palette values, clock bases, the window under adjustment.
+    qint64 m_mmvariColours[18] = {};
+    int m_rxClockBase[2] = {11025, 11025};
+    int m_txClockBase[2] = {0, 0};
+    int m_clockWindow = 0;
+    int m_afcSearchHeld = 50;
+    QString m_channelCountHeld = QStringLiteral("2");
+    QString m_mmvariCWID;
+    int m_inputDeviceCount = 0;
+    int m_outputDeviceCount = 0;
 };

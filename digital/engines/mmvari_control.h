@@ -76,6 +76,11 @@ public:
     void QueueText(const QString& text) { Invoke(62, {text}); }                      // m62
     void SetCWID(const QString& text) { Invoke(63, {text}); }                        // m63
     void SendCharacter(int code) { Invoke(69, {code}); }                             // m69
+    // m68(buffer, a, count): the spectrum values of event 16's a.
+    virtual QList<int> ReadSpectrum(int a, int count) {
+        Invoke(68, {a, count});
+        return {};
+    }
 
 signals:
     void Redraw();                                              // e9

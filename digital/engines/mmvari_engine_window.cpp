@@ -1,19 +1,40 @@
 #include "digital/engines/mmvari_engine_window.h"
 
 #include <QCloseEvent>
+#include <QPair>
+#include <cmath>
 #include <QEvent>
+#include <QImage>
+#include <QPainter>
+#include <QAction>
+#include <QActionGroup>
+#include <QCursor>
+#include <QMenu>
+#include <QMenuBar>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLocale>
+#include <QPointer>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QSignalBlocker>
 #include <QStringList>
 
 #include "audio-control/audio_device.h"
+#include "core/error_handler.h"
 #include "core/globals.h"
+#include "core/mode.h"
 #include "core/settings_store.h"
 #include "core/station_services.h"
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
 #include "core/window_persistence.h"
+#include "digital/engines/digital_setup_dialog.h"
+#include "digital/engines/engine_windows.h"
 #include "digital/engines/mmvari_control.h"
+#include "digital/engines/mmvari_rx_browser.h"
+#include "platform/msg_box.h"
 #include "radio/radio_interface.h"
 #include "radio/tovo_port.h"
 
@@ -54,6 +75,9 @@ constexpr int kMmvariTimer2Ms = 4000;
 constexpr int kMmvariUpdateFreqMs = 750;
 constexpr int kMmvariReceiveGreen = 0xC000;
 
+// The loaded engine window of each digital window.
+PskEngineWindow* gMmvariLoadedWindows[2] = {nullptr, nullptr};
+
 }  // namespace
 
 PskEngineWindow::PskEngineWindow(int instance, MmvariHost& host, QWidget* parent)
@@ -62,10 +86,12 @@ PskEngineWindow::PskEngineWindow(int instance, MmvariHost& host, QWidget* parent
     setWindowTitle(m_instance == 1 ? QStringLiteral("PSK Engine") : QStringLiteral("PSK Engine2"));
     m_modem = std::make_unique<MmvariSilentModem>();
     BuildControls();
+    BuildMenus();
     m_updateFreq.setInterval(kMmvariUpdateFreqMs);
     connect(&m_updateFreq, &QTimer::timeout, this, [this] {
         // The hidden tone lists mirror the modem's tones.
         if (m_available) CBRX().setCurrentText(QString::number(Modem().RxCarrier(0)));
+        UpdateFreq_Tick();
     });
     m_updateFreq.start();
     m_timer1.setInterval(kMmvariTimer1Ms);
@@ -84,7 +110,13 @@ PskEngineWindow::PskEngineWindow(int instance, MmvariHost& host, QWidget* parent
     });
 }
 
+PskEngineWindow* PskEngineWindow::LoadedWindow(int n) {
+    return n == 1 || n == 2 ? gMmvariLoadedWindows[n - 1] : nullptr;
+}
+
 PskEngineWindow::~PskEngineWindow() {
+    if (gMmvariLoadedWindows[m_instance - 1] == this) gMmvariLoadedWindows[m_instance - 1] = nullptr;
+    if (m_browser) delete m_browser.data();
     // A send still waiting for its PTT delay will not start: its send guard goes off.
     if (m_pttWaitPending) m_host.SetSendGuard(false);
 }
@@ -114,12 +146,15 @@ void PskEngineWindow::BuildControls() {
         m_speed[ch]->setObjectName(QStringLiteral("Speed%1").arg(ch));
         m_afreq[ch] = new QLabel(this);
         m_afreq[ch]->setObjectName(QStringLiteral("AFreq%1").arg(ch));
+        m_gain[ch] = new QLabel(this);
+        m_gain[ch]->setObjectName(QStringLiteral("Gain%1").arg(ch));
         m_levels[ch] = new XMMVLvl(this);
         m_levels[ch]->setObjectName(QStringLiteral("XMMVLvl%1").arg(ch));
     }
     bar->addWidget(m_modeSelect[0]);
     bar->addWidget(m_speed[0]);
     bar->addWidget(m_afreq[0]);
+    bar->addWidget(m_gain[0]);
     m_txFreq = new QLabel(m_topFrame);
     m_txFreq->setObjectName(QStringLiteral("TXFreq"));
     bar->addWidget(m_txFreq);
@@ -138,6 +173,7 @@ void PskEngineWindow::BuildControls() {
         m_modeSelect[ch]->setParent(r);
         m_speed[ch]->setParent(r);
         m_afreq[ch]->setParent(r);
+        m_gain[ch]->setParent(r);
         m_levels[ch]->setParent(r);
         m_btnAFC[ch] = new XMMVBtn(QStringLiteral("AFC"), r);
         m_btnAFC[ch]->setObjectName(QStringLiteral("BtnAFC%1").arg(ch));
@@ -146,7 +182,9 @@ void PskEngineWindow::BuildControls() {
         m_channelViews[ch]->setObjectName(QStringLiteral("XMMVView%1").arg(ch));
         auto* swap = new XMMVBtn(QStringLiteral("Swap"), r);
         swap->setObjectName(QStringLiteral("Swap%1").arg(firstSwap + row));
-        for (QWidget* w : std::initializer_list<QWidget*>{m_modeSelect[ch], m_speed[ch], m_afreq[ch], m_levels[ch],
+        connect(swap, &XMMVBtn::PushedToggled, this, [this, i = firstSwap + row] { Swap_Click(i); });
+        swap->SetToggling(true);
+        for (QWidget* w : std::initializer_list<QWidget*>{m_modeSelect[ch], m_speed[ch], m_afreq[ch], m_gain[ch], m_levels[ch],
                                                           m_btnAFC[ch], m_channelViews[ch], swap})
             line->addWidget(w);
         m_rows[row] = r;
@@ -171,6 +209,29 @@ void PskEngineWindow::BuildControls() {
     connect(m_btnNET, &XMMVBtn::LButtonClick, this, &PskEngineWindow::BtnNET_OnLButtonClick);
     for (int ch = 0; ch < kChannels; ++ch)
         connect(m_btnAFC[ch], &XMMVBtn::PushedToggled, this, [this, ch] { BtnAFC_PushedToggled(ch); });
+    connect(m_alignBtn, &XMMVBtn::LButtonClick, this, &PskEngineWindow::Alignbtn_OnLButtonClick);
+    connect(m_view, &XMMVView::MouseHz, this, [this](double hz) {
+        MouseFreq = hz;
+        if (m_browser) m_browser->HighlightChannelNumber(0, 0);
+    });
+    connect(m_view, &XMMVView::RightClick, this, [this](double hz) {
+        // The popup opens without waiting for it: its items act on the clicked frequency.
+        if (XMMVView_RightClick(hz) && m_popup) {
+            RefreshMenus();
+            m_popup->popup(QCursor::pos());
+        }
+    });
+    connect(m_view, &XMMVView::ButtonDown, this, [this](int, double hz, int x) { XMMVView_ButtonDown(hz, x); });
+    connect(m_view, &XMMVView::Moved, this, &PskEngineWindow::XMMVView_Moved);
+    connect(m_view, &XMMVView::ButtonUp, this, [this](int, double hz, int x) { XMMVView_ButtonUp(hz, x); });
+    for (int ch = 0; ch < kChannels; ++ch) {
+        connect(m_modeSelect[ch], &QComboBox::activated, this, [this, ch] { ModeSelect_Click(ch); });
+        connect(m_speed[ch], &QComboBox::activated, this, [this, ch] { Speed_Click(ch); });
+    }
+    connect(m_cbRX, &QComboBox::textActivated, this, [this](const QString& text) {
+        Modem().SetRxCarrier(0, MmvariDeviceNumber(text));
+        m_host.RefocusEntryWindow();
+    });
 }
 
 // ================================================================ load and unload
@@ -197,6 +258,12 @@ void PskEngineWindow::ConnectModem() {
     connect(m, &MmvariModem::TxToneMoved, this, &PskEngineWindow::MMVARI_TxToneMoved);
     connect(m, &MmvariModem::NetChanged, this, &PskEngineWindow::MMVARI_NetChanged);
     connect(m, &MmvariModem::TextReceived, this, &PskEngineWindow::MMVARI_TextReceived);
+    connect(m, &MmvariModem::PeriodicUpdate, this, &PskEngineWindow::MMVARI_PeriodicUpdate);
+    connect(m, &MmvariModem::SpeedChanged, this, &PskEngineWindow::MMVARI_SpeedChanged);
+    connect(m, &MmvariModem::RxToneMoved, this, &PskEngineWindow::MMVARI_RxToneMoved);
+    connect(m, &MmvariModem::ModeChanged, this, &PskEngineWindow::MMVARI_ModeChanged);
+    connect(m, &MmvariModem::SpectrumReady, this, &PskEngineWindow::MMVARI_SpectrumReady);
+    connect(m, &MmvariModem::Redraw, this, [this] { View().Redraw(EngineHandle); });
 }
 
 void PskEngineWindow::Load() {
@@ -211,6 +278,7 @@ void PskEngineWindow::Load() {
             TovoLoggerCommon::StatusBarMessage(MmvariControls::MmvariNotAvailableText(), false, false, m_instance);
         }
         m_loaded = true;
+        gMmvariLoadedWindows[m_instance - 1] = this;
     }
     MmvariModem& modem = Modem();
     EngineHandle = modem.DataHandle();
@@ -255,6 +323,11 @@ void PskEngineWindow::Load() {
         modem.SetAFCWidth(200);
         TotalMultiRxChannels = qBound(0, MmvariNumber(QStringLiteral("PSKMultiRXNumofChannels"), 10), 24);
         for (int ch = 1; ch <= TotalMultiRxChannels; ++ch) modem.SetRxCarrier(ch, 250);
+        // Without its browser the window still loads, on its single channel.
+        if (!CommonWithVemb::GuardAlways(this, "SetupMultiRXWindows", [&] { SetupMultiRXWindows(); })) {
+            UseMultiRX = false;
+            HoldRX = false;
+        }
     } else {
         UseMultiRX = false;
     }
@@ -292,8 +365,12 @@ void PskEngineWindow::SetUpPTTPort() {
 void PskEngineWindow::Unload() {
     if (!m_loaded) return;
     SavePSKSettings();
-    if (m_host.IsBrowserLoaded() && !m_host.IsShuttingDown()) {
-        m_host.UnloadBrowser();
+    if (IsBrowserLoaded() && !m_host.IsShuttingDown()) {
+        // The browser goes with its window; multi-channel receive comes back at the next load.
+        MMVARIRXBrowser* browser = m_browser;
+        m_browser = nullptr;
+        browser->InitializeHostForm(nullptr, browser->MyInterfaceNumber());
+        browser->close();
         for (int ch = 1; ch <= TotalMultiRxChannels; ++ch) Modem().SetSubChannel(ch, false);
         SaveSetting(Key("PSKUseMultiRX", "PSKUseMultiRX2"), true);
     }
@@ -303,6 +380,7 @@ void PskEngineWindow::Unload() {
     m_modem = std::make_unique<MmvariSilentModem>();
     m_available = false;
     m_loaded = false;
+    if (gMmvariLoadedWindows[m_instance - 1] == this) gMmvariLoadedWindows[m_instance - 1] = nullptr;
     emit Unloaded();
 }
 
@@ -380,8 +458,13 @@ void PskEngineWindow::Initialize() {
     for (int ch = 0; ch < count; ++ch) {
         const int mode = qMax(0, MmvariNumber(ChannelKey("PSKMODE", ch, 1, 21), 4));
         const int speed = qMax(0, MmvariNumber(ChannelKey("PSKSpeed", ch, 1, 21), 0));
+        // Choosing the mode runs its change (speed list, the modem's mode), then the stored speed.
         ModeSelect(ch).setCurrentIndex(mode < ModeSelect(ch).count() ? mode : -1);
-        if (speed < Speed(ch).count()) Speed(ch).setCurrentIndex(speed);
+        ModeSelect_Click(ch);
+        if (speed < Speed(ch).count()) {
+            Speed(ch).setCurrentIndex(speed);
+            Speed_Click(ch);
+        }
         if (ch > 0) ReceiveFreq[ch] = MmvariTone(ChannelKey("PSKRXFreq", ch, 0, 20), kMmvariChannelDefaultTone[ch]);
     }
     for (int row = 0; row < kChannels - 1; ++row) {
@@ -482,7 +565,8 @@ void PskEngineWindow::Initialize() {
     SpanIndex = MmvariNumber(QStringLiteral("MMVARIFFTWidth"), 4);
     DisplayCaptionFreq = GetSetting(QStringLiteral("DisplayCaptionFreq"), QStringLiteral("Exact"));
     View().SetProperty(13, true);
-    View().SetProperty(5, MmvariFlag(QStringLiteral("MMVARIWaterfallAGC"), false));
+    IsWaterfallAGC = MmvariFlag(QStringLiteral("MMVARIWaterfallAGC"), false);
+    View().SetProperty(5, IsWaterfallAGC);
 
     // 11. TNC, colours, levels
     IsTNCSoftwareControl = MmvariFlag(QStringLiteral("PSKTNCSoftwareControl"), false);
@@ -566,8 +650,10 @@ void PskEngineWindow::LayoutControls() {
     const int px30 = SharedCode::TwipsToPixels(30);
     const int px50 = SharedCode::TwipsToPixels(50);
     const int px60 = SharedCode::TwipsToPixels(60);
-    const int barHeight = m_topFrame->sizeHint().height();
-    m_topFrame->setGeometry(0, 0, width(), barHeight);
+    const int menuHeight = m_menuBar ? m_menuBar->sizeHint().height() : 0;
+    if (m_menuBar) m_menuBar->setGeometry(0, 0, width(), menuHeight);
+    const int barHeight = m_topFrame->sizeHint().height() + menuHeight;
+    m_topFrame->setGeometry(0, menuHeight, width(), barHeight - menuHeight);
     int rowsHeight = 0;
     for (int row = 0; row < kChannels - 1; ++row)
         if (m_rowShown[row]) rowsHeight += px50 + m_rows[row]->sizeHint().height();
@@ -848,7 +934,7 @@ void PskEngineWindow::MMVARI_TextReceived(int channel, const QString& text) {
         QString t = text;
         // The browser shows printable text only: anything else arrives as a blank.
         if (!t.isEmpty() && (t.at(0).unicode() < 32 || t.at(0).unicode() > 126)) t = QStringLiteral(" ");
-        m_host.RecieveDatafromMMVARI(t, channel);
+        if (m_browser) m_browser->RecieveDatafromMMVARI(t, channel);
     };
     if (m_instance == 1) {
         if (HoldRX) return;
@@ -858,4 +944,924 @@ void PskEngineWindow::MMVARI_TextReceived(int channel, const QString& text) {
     }
     if (channel <= 0 || !UseMultiRX) m_host.PSKTextHandler(text, channel + 5);
     else toBrowser();
+}
+
+// ================================================================ modes, tuning and align
+
+namespace {
+
+// A speed entry as a number, whichever decimal mark it was written with.
+double MmvariSpeedValue(const QString& text) {
+    QString t = text.trimmed();
+    t.replace(QLocale().decimalPoint(), QStringLiteral("."));
+    return VB::Val(t);
+}
+
+bool MmvariSpeedIs(const QString& text, double speed) { return qAbs(MmvariSpeedValue(text) - speed) < 1e-6; }
+
+// The engine's mode names the window knows, in the engine's order (its indexes 0-10).
+const QStringList& MmvariKnownModeNames() {
+    static const QStringList names = {QStringLiteral("GMSK"),   QStringLiteral("FSK"),    QStringLiteral("FSK-W"),
+                                      QStringLiteral("BPSK"),   QStringLiteral("bpsk"),   QStringLiteral("rtty-L"),
+                                      QStringLiteral("rtty-U"), QStringLiteral("mfsk-L"), QStringLiteral("mfsk-U"),
+                                      QStringLiteral("qpsk-L"), QStringLiteral("qpsk-U")};
+    return names;
+}
+
+constexpr int kMmvariIcomModeWaitMs = 2000;
+
+}  // namespace
+
+QStringList PskEngineWindow::SpeedList(const QString& modeName, bool* known) {
+    const auto texts = [](std::initializer_list<double> speeds) {
+        QStringList list;
+        for (double s : speeds) list << QLocale().toString(s, 'g', 10);
+        return list;
+    };
+    if (known) *known = true;
+    if (modeName == QLatin1String("rtty-L") || modeName == QLatin1String("rtty-U"))
+        return texts({45.45, 50, 56, 75, 100, 110, 150, 200});
+    if (modeName == QLatin1String("mfsk-L") || modeName == QLatin1String("mfsk-U")) return texts({15.625, 31.25});
+    if (MmvariKnownModeNames().contains(modeName)) return texts({31.25, 62.5, 125, 250});
+    if (known) *known = false;
+    return {};
+}
+
+void PskEngineWindow::FillSpeedList(int ch) {
+    bool known = false;
+    const QStringList list = SpeedList(ModeSelect(ch).currentText(), &known);
+    if (!known) return;
+    QSignalBlocker block(&Speed(ch));
+    Speed(ch).clear();
+    Speed(ch).addItems(list);
+}
+
+void PskEngineWindow::ModeSelect_Click(int ch) {
+    if (ch < 0 || ch >= kChannels) return;
+    const QString name = ModeSelect(ch).currentText();
+    if (MmvariKnownModeNames().contains(name)) {
+        Modem().SetChannelMode(ch, name);
+        FillSpeedList(ch);
+    }
+    if (Speed(ch).count() > 0) {
+        Speed(ch).setCurrentIndex(0);
+        Speed_Click(ch);
+    }
+    if (m_instance == 2 && ch == 0) SaveSetting(QStringLiteral("PSKMODE21"), ModeSelect(0).currentIndex());
+    if (!IsLoading && UseMultiRX) {
+        HoldRX = true;
+        const QString mode = Modem().ChannelMode(0);
+        for (int i = 1; i <= TotalMultiRxChannels; ++i) Modem().SetChannelMode(i, mode);
+        HoldRX = false;
+        LayoutControls();
+    }
+}
+
+void PskEngineWindow::Speed_Click(int ch) {
+    if (ch < 0 || ch >= kChannels) return;
+    Modem().SetSpeed(ch, MmvariSpeedValue(Speed(ch).currentText()));
+    if (!IsLoading && UseMultiRX) {
+        HoldRX = true;
+        const double speed = MmvariSpeedValue(Speed(0).currentText());
+        for (int i = 1; i <= TotalMultiRxChannels; ++i) Modem().SetSpeed(i, speed);
+        HoldRX = false;
+        LayoutControls();
+    }
+}
+
+int PskEngineWindow::ModeCodeForModeIndex(int modeIndex, const QString& speedText) {
+    switch (modeIndex) {
+        case 0: return 11;
+        case 1:
+        case 2: return 10;
+        case 3:
+        case 4:
+            if (MmvariSpeedIs(speedText, 62.5)) return 3;
+            if (MmvariSpeedIs(speedText, 125)) return 4;
+            if (MmvariSpeedIs(speedText, 250)) return 5;
+            return 2;
+        case 5:
+        case 6: return 1;
+        case 7:
+        case 8: return 22;
+        case 9:
+        case 10:
+            if (MmvariSpeedIs(speedText, 62.5)) return 7;
+            if (MmvariSpeedIs(speedText, 125)) return 8;
+            if (MmvariSpeedIs(speedText, 250)) return 9;
+            return 6;
+        default: return 0;
+    }
+}
+
+int PskEngineWindow::ModeCodeForSpeed(const QString& modeText, const QString& speedText, int current) {
+    if (modeText == QLatin1String("BPSK") || modeText == QLatin1String("bpsk")) {
+        if (MmvariSpeedIs(speedText, 125)) return 4;
+        if (MmvariSpeedIs(speedText, 62.5)) return 3;
+        if (MmvariSpeedIs(speedText, 31.25)) return 2;
+        if (MmvariSpeedIs(speedText, 250)) return 5;
+        return current;
+    }
+    // The engine names its QPSK modes in lower case.
+    if (modeText.compare(QLatin1String("qpsk-L"), Qt::CaseInsensitive) == 0 ||
+        modeText.compare(QLatin1String("qpsk-U"), Qt::CaseInsensitive) == 0) {
+        if (MmvariSpeedIs(speedText, 125)) return 8;
+        if (MmvariSpeedIs(speedText, 62.5)) return 7;
+        if (MmvariSpeedIs(speedText, 31.25)) return 6;
+        if (MmvariSpeedIs(speedText, 250)) return 9;
+    }
+    return current;
+}
+
+int PskEngineWindow::RadioModeGroup(const QString& radioMode) {
+    static const QStringList upper = {QStringLiteral("USB"), QStringLiteral("RTTY-R"), QStringLiteral("PSK"),
+                                      QStringLiteral("AFSK-R"), QStringLiteral("CW-R")};
+    static const QStringList lower = {QStringLiteral("LSB"), QStringLiteral("RTTY"), QStringLiteral("PSK-R"),
+                                      QStringLiteral("AFSK"), QStringLiteral("CW")};
+    if (upper.contains(radioMode)) return 1;
+    if (lower.contains(radioMode)) return -1;
+    return 0;
+}
+
+void PskEngineWindow::SetRadioModeForDigital() {
+    RadioInterface* radio = m_host.WindowRadio();
+    if (!radio || !gMode) return;
+    QPointer<PskEngineWindow> self(this);
+    const auto setMode = [self] {
+        if (!self) return;
+        RadioInterface* r = self->m_host.WindowRadio();
+        if (r && gMode) r->SetMode(gMode->RadioMode(r->RadioNr(), -1), false, true);
+    };
+    // An Icom needs the mode change in the engine to settle before its own mode command.
+    if (radio->IsIcom()) QTimer::singleShot(kMmvariIcomModeWaitMs, this, setMode);
+    else setMode();
+}
+
+void PskEngineWindow::MMVARI_ModeChanged(int channel, int modeIndex, const QString& name) {
+    Q_UNUSED(name);
+    if (channel != 0 || channel >= ChannelCountForSetUp()) return;
+    const int code = ModeCodeForModeIndex(modeIndex, Speed(0).currentText());
+    if (code == 0) return;
+    m_host.SetDigitalModeCode(code);
+    const QString keying = m_host.KeyingType();
+    if (code == 1) {
+        m_host.LoadButtonSet(QStringLiteral("SoundcardPSK"));
+        IsShiftMenuShown = true;
+        IsDemodulatorMenuShown = true;
+        if (keying == QLatin1String("FSK")) {
+            IsSpeed0Enabled = FSKPortType != QLatin1String("EXTFSK");
+            Speed(0).setEnabled(IsSpeed0Enabled);
+            SetFSKSettings();
+        }
+    } else {
+        m_host.LoadButtonSet(QStringLiteral("SoundcardPSK"));
+        IsShiftMenuShown = modeIndex == 0;
+        IsDemodulatorMenuShown = false;
+        IsSpeed0Enabled = true;
+        Speed(0).setEnabled(true);
+        SetFSKSettings();
+    }
+    SaveSetting(Key("DigitalMode", "DigitalMode2"), code);
+    SetRadioModeForDigital();
+}
+
+void PskEngineWindow::MMVARI_SpeedChanged(int channel) {
+    if (channel < 0 || channel > m_host.PSKChannelCount() || channel >= kChannels) return;
+    const int current = m_host.DigitalModeCode();
+    const int code = ModeCodeForSpeed(ModeSelect(channel).currentText(), Speed(channel).currentText(), current);
+    if (code != current) m_host.SetDigitalModeCode(code);
+}
+
+void PskEngineWindow::MMVARI_RxToneMoved(int channel, int hz) {
+    if (HoldRX || IsRetuningChannel) return;
+    if (channel == 0) {
+        CBRX().setCurrentText(QString::number(hz));
+        return;
+    }
+    if (UseMultiRX && channel > 0) {
+        ControlMultiRXFrequency(channel, hz);
+        return;
+    }
+    if (channel < 0 || channel >= kChannels) return;
+    m_afreq[channel]->setText(QString::number(hz));
+    m_gain[channel]->setText(Modem().Property(87, channel).toString() + QStringLiteral(" dB"));
+}
+
+bool PskEngineWindow::IsAutoOffsetOn() const {
+    if (m_instance == 2 && !gTwoWindow) return false;
+    return m_host.IsAutoTRXUpdate();
+}
+
+bool PskEngineWindow::IsShiftTermUsed() const { return m_instance == 1 && IsRTTY(); }
+
+void PskEngineWindow::UpdateDigiOffset(RadioInterface& radio, int rx, int shift) {
+    const int group = RadioModeGroup(radio.Mode());
+    const bool rtty = IsShiftTermUsed();
+    if (group > 0) radio.SetDigiOffset(rtty ? (rx + shift / 2.0) / 1000.0 : rx / 1000.0);
+    else if (group < 0) radio.SetDigiOffset(rtty ? -((rx - shift / 2.0) / 1000.0) : -(rx / 1000.0));
+}
+
+void PskEngineWindow::MMVARI_PeriodicUpdate(int a, int b) {
+    MmvariModem& modem = Modem();
+    const int shown = ChannelCountForSetUp();
+    View().Draw(EngineHandle);
+    for (int ch = 0; ch < shown; ++ch) {
+        Level(ch).DrawLevel(EngineHandle, ch);
+        if (ch > 0) m_channelViews[ch]->DrawSubChannel(EngineHandle, ch);
+        m_afreq[ch]->setText(QString::number(modem.RxCarrier(ch)));
+        m_gain[ch]->setText(modem.Property(87, ch).toString() + QStringLiteral(" dB"));
+    }
+    const int rx = modem.RxCarrier(0);
+    if (BtnNET().Pushed()) modem.SetTxCarrier(rx);
+    m_txFreq->setText(modem.Property(2).toString());
+    RadioInterface* radio = m_host.WindowRadio();
+    if (radio) radio->UpdateNoRadioFrequency();
+
+    const int shift = modem.Property(95, 0).toInt();
+    const bool autoOffset = IsAutoOffsetOn();
+    if (radio) {
+        if (!autoOffset) {
+            if (radio->DigiOffset() > 0) radio->SetDigiOffset(0);
+        } else {
+            UpdateDigiOffset(*radio, rx, shift);
+        }
+    }
+
+    double f = 0;
+    if (radio) {
+        const double F = (m_instance == 2 && !gTwoWindow) ? radio->RadioFrequency() : radio->Frequency();
+        const int group = RadioModeGroup(radio->Mode());
+        const bool rtty = IsShiftTermUsed();
+        if (autoOffset || DisplayCaptionFreq == QLatin1String("Radio")) f = F;
+        else if (F > 0) {
+            if (group > 0) f = rtty ? F + (rx - shift / 2.0) / 1000.0 : F + rx / 1000.0;
+            else if (group < 0) f = rtty ? F - (rx - shift / 2.0) / 1000.0 : F - rx / 1000.0;
+            else f = F;
+        }
+    }
+    CaptionFrequency = f;
+    m_host.SetCaptionFrequency(f);
+    QString text = VB::FormatFixed(f, 2);
+    // "#####.00" writes no digit before the mark for a value below 1.
+    if (text.startsWith(QLatin1String("0."))) text.remove(0, 1);
+    setWindowTitle(QStringLiteral("Mode = ") + modem.ChannelMode(0) + (m_instance == 1 ? QStringLiteral(" DI1 ")
+                                                                                        : QStringLiteral(" DI2 ")) +
+                   text + (IsRTTY() ? QStringLiteral(" Mark Frequency") : QStringLiteral(" Center Frequency")));
+    if (m_instance == 2) m_alignBtn->SetEnabled(gTwoWindow);
+    if (a != 0) modem.Invoke(68, {0, b, a});
+}
+
+qint64 PskEngineWindow::DialFrequencyHz(double kHz) {
+    // Padding the frequency text with zeros by its length gives whole Hz on the HF bands only:
+    // from 100 MHz up a fractional kHz lands a digit short (144174.5 would read 14417450 Hz) and
+    // longer texts read 0. Whole Hz from the number itself agrees with every HF case and holds on
+    // VHF and UHF too.
+    if (!(kHz > 0)) return 0;
+    return qint64(std::llround(kHz * 1000.0));
+}
+
+void PskEngineWindow::UpdateFreq_Tick() {
+    RadioInterface* radio = m_host.WindowRadio();
+    if (!radio) return;
+    DialFreqHz = DialFrequencyHz(radio->RadioFrequency());
+    View().SetProperty(1, DialFreqHz);
+    View().SetProperty(2, RadioModeGroup(radio->Mode()) < 0);
+    // A browser the operator closed ends multi-channel receive.
+    if (UseMultiRX && !m_host.IsShuttingDown() && MultiRXFormLoaded && !IsBrowserLoaded()) ResetMultiRX();
+}
+
+void PskEngineWindow::Alignbtn_OnLButtonClick() {
+    // The retune is no spot of the operator's own: self-spotting is off meanwhile and gets
+    // back the value it had.
+    const bool selfSpot = m_host.IsSelfSpotOnTune();
+    m_host.SetSelfSpotOnTune(false);
+    MmvariModem& modem = Modem();
+    const int rx = modem.RxCarrier(0);
+    Alignfreq = IsRTTY() ? MmvariNumber(QStringLiteral("DigitalMMVARIAlignFreqRTTY"), m_instance == 1 ? 2210 : 1500)
+                         : MmvariNumber(QStringLiteral("DigitalMMVARIAlignFreqOther"), 1500);
+    RadioInterface* radio = m_host.WindowRadio();
+    const int group = radio ? RadioModeGroup(radio->Mode()) : 0;
+    if (group != 0) {
+        const double startF = radio->Frequency();
+        const int d = rx - Alignfreq;
+        modem.SetRxCarrier(0, Alignfreq);
+        modem.SetTxCarrier(Alignfreq);
+        double target = 0;
+        if (IsAutoOffsetOn()) {
+            UpdateDigiOffset(*radio, Alignfreq, modem.Property(95, 0).toInt());
+            target = radio->Frequency();
+        } else {
+            target = group > 0 ? startF + d / 1000.0 : startF - d / 1000.0;
+        }
+        m_host.SetSpotLocalFrequency(target);
+        radio->SetFrequency(target, true, false, false, true);
+        const int count = m_host.PSKChannelCount();
+        if (count >= 2 && count <= 4)
+            for (int ch = 1; ch < count; ++ch) modem.SetRxCarrier(ch, modem.RxCarrier(ch) - d);
+    }
+    m_alignBtn->SetPushed(false);
+    m_host.SetSelfSpotOnTune(selfSpot);
+}
+
+// ================================================================ spectrum, filters and multi-channel receive
+
+namespace {
+constexpr int kMmvariBPFHalfWidth[5] = {0, 500, 250, 125, 50};
+constexpr int kMmvariSpanHalfWidth[4] = {125, 250, 500, 1000};
+// Pointer columns up to this one belong to the view's scale, not the spectrum.
+constexpr int kMmvariViewScaleColumns = 20;
+constexpr double kMmvariDragStartHz = 50;
+}  // namespace
+
+QPair<int, int> PskEngineWindow::SpanEdges(int item, int alignFreq, int lower, int upper) {
+    if (item >= 0 && item <= 3) {
+        const int half = kMmvariSpanHalfWidth[item];
+        return {alignFreq - half, qMin(alignFreq + half, 3000)};
+    }
+    if (item == 5) return {lower, upper};
+    return {0, 3000};
+}
+
+void PskEngineWindow::mnuFFTWidth_Click(int item) {
+    const auto [left, right] = SpanEdges(item, Alignfreq, MmvariNumber(QStringLiteral("PSKSpectrumLowerFrq"), 0),
+                                         MmvariNumber(QStringLiteral("PSKSpectrumUpperFrq"), 3000));
+    View().SetProperty(3, left);
+    View().SetProperty(4, right - left);
+    SpanIndex = item;
+    SaveSetting(QStringLiteral("MMVARIFFTWidth"), item);
+    m_timer1.start();
+    m_host.RefocusEntryWindow();
+}
+
+void PskEngineWindow::mnuBPFOnOff_Click() {
+    if (IsBPFOn) {
+        IsBPFOn = false;
+        Modem().Invoke(72);
+        BPFCaption = QStringLiteral("Enable BPF ");
+        BPFIndex = 0;
+        SaveSetting(Key("MMVARInBPF", "MMVARInBPF2"), 0);
+    } else {
+        IsBPFOn = true;
+        BPFCaption = QStringLiteral("Disable BPF");
+    }
+    m_host.RefocusEntryWindow();
+}
+
+void PskEngineWindow::mnuBPF_Click(int item) {
+    if (item < 1 || item > 5) return;
+    if (item <= 4) {
+        const double centre = Modem().Property(101, 0).toDouble();
+        dblF1 = centre - kMmvariBPFHalfWidth[item];
+        dblF2 = centre + kMmvariBPFHalfWidth[item];
+        Modem().Invoke(77, {2, 388, dblF1, dblF2, 80});
+    } else {
+        Modem().Invoke(77, {2, 388, XmviewStdragFreq, XmviewEndragFreq, 80});
+        XmviewMouseDown = false;
+        XmviewDragging = false;
+        SaveSetting(Key("BPFStartFreq1", "BPFStartFreq2"), XmviewStdragFreq);
+        SaveSetting(Key("BPFEndFreq1", "BPFEndFreq2"), XmviewEndragFreq);
+    }
+    SaveSetting(Key("MMVARInBPF", "MMVARInBPF2"), item);
+    IsBPFCustomEnabled = false;
+    BPFIndex = item;
+    m_host.RefocusEntryWindow();
+}
+
+void PskEngineWindow::XMMVView_ButtonDown(double hz, int x) {
+    MouseFreq = hz;
+    if (!IsBPFOn) return;
+    if (x > kMmvariViewScaleColumns) {
+        View().SetProperty(15, false);
+        XmviewMouseDown = true;
+        XmviewStdragFreq = MouseFreq;
+    } else {
+        View().SetProperty(15, true);
+    }
+}
+
+void PskEngineWindow::XMMVView_Moved(double hz, int x) {
+    MouseFreq = hz;
+    if (!IsBPFOn || x <= kMmvariViewScaleColumns) return;
+    View().SetProperty(15, false);
+    if (XmviewMouseDown && qAbs(MouseFreq - XmviewStdragFreq) > kMmvariDragStartHz) XmviewDragging = true;
+}
+
+void PskEngineWindow::XMMVView_ButtonUp(double hz, int x) {
+    MouseFreq = hz;
+    if (IsBPFOn) {
+        View().SetProperty(15, false);
+        if (x > kMmvariViewScaleColumns) XmviewEndragFreq = MouseFreq;
+        if (XmviewMouseDown && XmviewDragging) {
+            Modem().Invoke(77, {2, 402, XmviewStdragFreq, XmviewEndragFreq, 80});
+            XmviewMouseDown = false;
+            XmviewDragging = false;
+            IsBPFCustomEnabled = true;
+            BPFIndex = 5;
+            SaveSetting(Key("MMVARInBPF", "MMVARInBPF2"), 5);
+            SaveSetting(Key("BPFStartFreq1", "BPFStartFreq2"), XmviewStdragFreq);
+            SaveSetting(Key("BPFEndFreq1", "BPFEndFreq2"), XmviewEndragFreq);
+            return;
+        }
+        XmviewMouseDown = false;
+    }
+    if (x <= kMmvariViewScaleColumns) return;
+    Modem().SetRxCarrier(0, int(MouseFreq));
+    if (IsAlignAfterLeftClick) Alignbtn_OnLButtonClick();
+    m_updateFreq.start();
+    m_host.RefocusEntryWindow();
+}
+
+QList<PskEngineWindow::ChannelSlot> PskEngineWindow::MultiRXSlots(int lower, int upper, int count, int* spacing) {
+    QList<ChannelSlot> result;
+    if (count <= 0) return result;
+    // Halves round to even, as the stored result always have.
+    const int space = int(std::nearbyint(double(upper - lower) / count));
+    if (spacing) *spacing = space;
+    const int firstCentre = lower + int(std::nearbyint(space / 2.0));
+    for (int i = 1; i <= count; ++i) {
+        ChannelSlot slot;
+        slot.low = lower + (i - 1) * space;
+        slot.high = slot.low + space;
+        slot.centre = firstCentre + (i - 1) * space;
+        result << slot;
+    }
+    return result;
+}
+
+QString PskEngineWindow::MultiRXFrequencyText(qint64 dialHz, int toneHz, int group) {
+    if (group == 0) return QString::number(toneHz);
+    QString text = QString::number(group > 0 ? dialHz + toneHz : dialHz - toneHz);
+    if (text.size() >= 7 && text.size() <= 9) text.insert(text.size() - 6, QLatin1Char('.'));
+    else text = QString::number(toneHz);
+    return text;
+}
+
+void PskEngineWindow::ControlMultiRXFrequency(int channel, int hz) {
+    if (channel <= 0) return;
+    RadioInterface* radio = m_host.WindowRadio();
+    const int group = IsShowAudioFreqOnly || !radio ? 0 : RadioModeGroup(radio->Mode());
+    if (m_browser && channel <= m_browser->NumberofChannels) {
+        QTextEdit* box = m_browser->ChannelFrequency(channel);
+        QTextCharFormat blue;
+        blue.setForeground(DigitalSetup::ColorFromValue(MMVARIRXBrowser::kBlue));
+        QTextCursor all(box->document());
+        all.select(QTextCursor::Document);
+        all.insertText(MultiRXFrequencyText(DialFreqHz, hz, group), blue);
+    }
+    if (channel > ChannelSlots.size()) return;
+    IsRetuningChannel = true;
+    const ChannelSlot& slot = ChannelSlots.at(channel - 1);
+    const int tone = Modem().RxCarrier(channel);
+    if (tone >= slot.high || tone <= slot.low) Modem().SetRxCarrier(channel, slot.centre);
+    IsRetuningChannel = false;
+}
+
+void PskEngineWindow::ResetMultiRX() {
+    HoldRX = true;
+    MultiRXMenuCaption = QStringLiteral("Open MultiRX Browser");
+    SaveSetting(Key("PSKUseMultiRX", "PSKUseMultiRX2"), false);
+    BtnAFC(0).SetPushed(true);
+    BtnAFC(0).SetEnabled(true);
+    Modem().SetAFCWidth(MmvariNumber(QStringLiteral("PSKAFCSearch"), 50));
+    Modem().SetAFCLevel(MmvariNumber(QStringLiteral("PSKAFCLevel"), 12));
+    UseMultiRX = false;
+    MultiRXFormLoaded = false;
+    for (int ch = 1; ch <= TotalMultiRxChannels; ++ch) Modem().SetSubChannel(ch, false);
+    HoldRX = false;
+}
+
+bool PskEngineWindow::XMMVView_RightClick(double hz) {
+    const int notch = View().Property(22).toInt();
+    if (notch != 0) {
+        Modem().Invoke(75, {notch - 1});
+        return false;
+    }
+    ClickedFreq = hz;
+    View().SetProperty(12, hz);
+    // The popup itself is the window's menu; its marker goes when it closes.
+    View().SetProperty(12, 0);
+    return true;
+}
+
+bool PskEngineWindow::IsDeleteAllNotchesEnabled() const { return Modem().Property(56).toInt() != 0; }
+
+void PskEngineWindow::mnuSetNotch_Click() {
+    Modem().Invoke(74, {ClickedFreq});
+    m_host.RefocusEntryWindow();
+}
+
+void PskEngineWindow::mnuDeleteAllNotches_Click() {
+    Modem().Invoke(75, {-1});
+    m_host.RefocusEntryWindow();
+}
+
+void PskEngineWindow::mnuTXCarrierHere_Click() {
+    Modem().SetTxCarrier(int(ClickedFreq));
+    m_host.RefocusEntryWindow();
+}
+
+void PskEngineWindow::mnuRXFreqHere_Click(int ch) {
+    if (ch >= 1 && ch <= 3) Modem().SetRxCarrier(ch, int(ClickedFreq));
+    m_host.RefocusEntryWindow();
+}
+
+void PskEngineWindow::Swap_Click(int i) {
+    const int first = m_instance == 1 ? 0 : 5;
+    const int k = i - first + 1;
+    XMMVBtn* button = findChild<XMMVBtn*>(QStringLiteral("Swap%1").arg(i));
+    if (k < 1 || k > 3) {
+        if (button) button->SetPushed(false);
+        return;
+    }
+    MmvariModem& modem = Modem();
+    const int tone0 = modem.RxCarrier(0), toneK = modem.RxCarrier(k);
+    modem.SetRxCarrier(0, toneK);
+    modem.SetRxCarrier(k, tone0);
+    const QString mode0 = modem.ChannelMode(0), modeK = modem.ChannelMode(k);
+    modem.SetChannelMode(0, modeK);
+    modem.SetChannelMode(k, mode0);
+    const QString text0 = ModeSelect(0).currentText(), textK = ModeSelect(k).currentText();
+    ModeSelect(0).setCurrentText(textK);
+    ModeSelect(k).setCurrentText(text0);
+    const QVariant speed0 = modem.Property(82, 0), speedK = modem.Property(82, k);
+    modem.SetProperty(82, speedK, 0);
+    modem.SetProperty(82, speed0, k);
+    // The AFC buttons change places; the modem keeps its own AFC switches.
+    const bool pushed0 = BtnAFC(0).Pushed(), pushedK = BtnAFC(k).Pushed();
+    const int colour0 = BtnAFC(0).Colour(), colourK = BtnAFC(k).Colour();
+    BtnAFC(0).SetPushed(pushedK);
+    BtnAFC(0).SetColour(colourK);
+    BtnAFC(k).SetPushed(pushed0);
+    BtnAFC(k).SetColour(colour0);
+    m_host.SwapRxBoxes(first, first + k);
+    if (button) button->SetPushed(false);
+    m_host.RefocusEntryWindow();
+}
+
+// ---------------------------------------------------------------- multi-channel receive
+
+MMVARIRXBrowser* PskEngineWindow::Browser() const { return m_browser.data(); }
+
+bool PskEngineWindow::IsBrowserLoaded() const { return m_browser && !m_browser->IsClosing(); }
+
+void PskEngineWindow::mnuMultiChanRX_Click() {
+    const QString key = Key("PSKUseMultiRX", "PSKUseMultiRX2");
+    if (!UseMultiRX) {
+        // Nothing changes when the browser cannot be made.
+        Installed(gMmvariMultiRXServices);
+        HoldRX = true;
+        UseMultiRX = true;
+        SaveSetting(key, true);
+        MultiRXMenuCaption = QStringLiteral("Close MultiRX Browser");
+        SetupMultiRXWindows();
+        HoldRX = false;
+        return;
+    }
+    MultiRXMenuCaption = QStringLiteral("Open MultiRX Browser");
+    SaveSetting(key, false);
+    BtnAFC(0).SetPushed(true);
+    BtnAFC(0).SetEnabled(true);
+    Modem().SetAFCWidth(MmvariNumber(QStringLiteral("PSKAFCSearch"), 50));
+    Modem().SetAFCLevel(MmvariNumber(QStringLiteral("PSKAFCLevel"), 12));
+    if (m_browser) {
+        MMVARIRXBrowser* browser = m_browser;
+        m_browser = nullptr;
+        if (!browser->IsClosing()) browser->close();
+    }
+    for (int ch = 1; ch <= TotalMultiRxChannels; ++ch) Modem().SetSubChannel(ch, false);
+    MultiRXFormLoaded = false;
+    UseMultiRX = false;
+}
+
+void PskEngineWindow::SetupMultiRXWindows() {
+    Installed(gMmvariMultiRXServices);
+    HoldRX = true;
+    MultiRXMenuCaption = QStringLiteral("Close MultiRX Browser");
+    MmvariModem& modem = Modem();
+    if (m_browser) {
+        MMVARIRXBrowser* old = m_browser;
+        m_browser = nullptr;
+        old->InitializeHostForm(nullptr, old->MyInterfaceNumber());
+        if (!old->IsClosing()) old->close();
+        for (int ch = 1; ch <= TotalMultiRxChannels; ++ch) modem.SetSubChannel(ch, false);
+    }
+    TotalMultiRxChannels = qBound(0, MmvariNumber(QStringLiteral("PSKMultiRXNumofChannels"), 10), 24);
+    ChannelSlots = MultiRXSlots(SpectrumLBoundry, SpectrumUBoundry, TotalMultiRxChannels, &ChannelSpacing);
+    auto* browser = new MMVARIRXBrowser;
+    browser->InitializeHostForm(this, m_instance);
+    m_browser = browser;
+    browser->Load();
+    browser->show();
+    MultiRXFormLoaded = true;
+    TovoLoggerCommon::StatusBarMessage(QStringLiteral("Initializing MultiRX Browser Started."), false, false, m_instance);
+    View().SetProperty(17, IsShowChannelMarkers);
+    const int squelch = MmvariNumber(QStringLiteral("PSKMultiRXSquelchlevel"), 200);
+    for (int i = 1; i <= TotalMultiRxChannels; ++i) {
+        modem.SetSubChannel(i, true);
+        modem.SetChannelMode(i, modem.ChannelMode(0));
+        modem.SetProperty(82, modem.Property(82, 0), i);
+        modem.SetSquelch(i, squelch);
+        modem.SetAFC(i, true);
+        modem.SetRxCarrier(i, ChannelSlots.at(i - 1).centre);
+    }
+    if (m_instance == 1)
+        for (int i = TotalMultiRxChannels + 1; i <= 24; ++i) modem.SetSubChannel(i, false);
+    TovoLoggerCommon::StatusBarMessage(QStringLiteral("Initializing MultiRX Browser Completed."), false, false, m_instance);
+    modem.SetAFCWidth(MmvariNumber(QStringLiteral("PSKMultiRXAFCSearch"), 250));
+    modem.SetAFCLevel(MmvariNumber(QStringLiteral("PSKMultiRXAFCLevel"), 12));
+    BtnAFC(0).SetPushed(true);
+    BtnAFC(0).SetEnabled(false);
+    if (!IsLoading) modem.SetRun(true);
+    HoldRX = false;
+}
+
+namespace {
+// Asks until the answer is a number from low to high; an empty answer asks again.
+int MmvariAskNumber(const QString& prompt, const QString& title, int current, int low, int high, QWidget* parent) {
+    for (;;) {
+        const QString text = InputBox(prompt, title, QString::number(current), parent).trimmed();
+        if (text.isEmpty() || !VB::IsNumeric(text)) continue;
+        const double value = VB::Val(text);
+        if (value >= low && value <= high) return int(value);
+    }
+}
+}  // namespace
+
+void PskEngineWindow::mnuSetNumberOfRXChannels_Click() {
+    const int n = MmvariAskNumber(QStringLiteral("This is to set the number of channels\n displayed in the Multi-RX Window.   "
+                                                 "(Default: 10)\n\nEnter a number between 2 and 24."),
+                                  QStringLiteral("Number of RX Channels"),
+                                  MmvariNumber(QStringLiteral("PSKMultiRXNumofChannels"), 10), 2, 24, this);
+    SaveSetting(QStringLiteral("PSKMultiRXNumofChannels"), n);
+    Installed(gMmvariMultiRXServices).RestartMmvariEngine(m_instance);
+}
+
+void PskEngineWindow::mnuMultiRXAFCLevel_Click() {
+    const int n = MmvariAskNumber(QStringLiteral("This is the signal level that the AFC\n should search for in dB.   "
+                                                 "(Default: 12dB)\n\nEnter a number between 1 and 20."),
+                                  QStringLiteral("AFC Level"), Modem().Property(30).toInt(), 1, 20, this);
+    SaveSetting(QStringLiteral("PSKMultiRXAFCLevel"), n);
+    Modem().SetAFCLevel(n);
+}
+
+void PskEngineWindow::mnuMultiRXAFCSearch_Click() {
+    const int n = MmvariAskNumber(QStringLiteral("This is the frequency width that the AFC\nshould search for signals in.  "
+                                                 "(Default: 250hz)\n\nEnter a number between 100 and 500."),
+                                  QStringLiteral("AFC Search Range"), Modem().Property(29).toInt(), 100, 500, this);
+    SaveSetting(QStringLiteral("PSKMultiRXAFCSearch"), n);
+    Modem().SetAFCWidth(n);
+}
+
+void PskEngineWindow::mnuSearchLowerFrq_Click() {
+    const QString prompt = QStringLiteral(
+        "Most spectrums do not use all of the frequency \nwidth shown.\n\nPlease enter the Lower Search Frequency. \nThis "
+        "number MUST be 250hz or higher  (Default: 250hz)\n\nEnter a number between 250hz and 2700hz.");
+    SpectrumLBoundry =
+        MmvariAskNumber(prompt, QStringLiteral("Spectrum Sreach Frequencies"), SpectrumLBoundry, 250, SpectrumUBoundry, this);
+    SaveSetting(QStringLiteral("PSKSpectrumSearchLowerFrq"), SpectrumLBoundry);
+    Installed(gMmvariMultiRXServices).RestartMmvariEngine(m_instance);
+}
+
+void PskEngineWindow::mnuSearchUpperFrq_Click() {
+    const QString prompt = QStringLiteral(
+        "Most spectrums do not use all of the frequency \nwidth shown.\n\nPlease enter the Upper Search Frequency. \nThis "
+        "number MUST be \n2700hz or lower  (Default: 2700hz)\n\nEnter a number between 250hz and 2700hz.");
+    SpectrumUBoundry =
+        MmvariAskNumber(prompt, QStringLiteral("Spectrum Sreach Frequencies"), SpectrumUBoundry, SpectrumLBoundry, 2700, this);
+    SaveSetting(QStringLiteral("PSKSpectrumSearchUpperFrq"), SpectrumUBoundry);
+    Installed(gMmvariMultiRXServices).RestartMmvariEngine(m_instance);
+}
+
+// ---------------------------------------------------------------- clock calibration
+
+MmvariClockSurface::MmvariClockSurface(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Waterfall"));
+    const QSize size(SharedCode::TwipsToPixels(kWidthTwips), SharedCode::TwipsToPixels(kHeightTwips));
+    setFixedSize(size);
+    m_picture = std::make_unique<QImage>(size, QImage::Format_RGB32);
+    Clear();
+}
+
+void MmvariClockSurface::Clear() {
+    m_picture->fill(Qt::black);
+    update();
+}
+
+void MmvariClockSurface::AddRow(const QList<QRgb>& colours) {
+    QImage& p = *m_picture;
+    // The picture less one column and two rows, one row lower.
+    const int w = p.width() - 1, h = p.height() - 2;
+    if (w > 0 && h > 0) {
+        const QImage part = p.copy(0, 0, w, h);
+        QPainter painter(&p);
+        painter.drawImage(0, 1, part);
+    }
+    for (int x = 1; x < colours.size() && x < p.width(); ++x) p.setPixel(x, 0, colours.at(x));
+    update();
+}
+
+void MmvariClockSurface::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawImage(0, 0, *m_picture);
+}
+
+void PskEngineWindow::mnuSetClock(QLabel* clockLabel, MmvariClockSurface* waterfall) {
+    MmvariModem& modem = Modem();
+    modem.SetRxCarrier(0, 1000);
+    modem.SetAFC(0, false);
+    BtnAFC(0).SetPushed(false);
+    const QVariant clock = modem.Property(15);
+    modem.Invoke(66, {1000, clock});
+    modem.Invoke(65, {1024});
+    m_clockLabel = clockLabel;
+    m_clockSurface = waterfall;
+    if (clockLabel) clockLabel->setText(clock.toString());
+    DigitalMMTYIo::BuildWaterfallPalette();
+}
+
+void PskEngineWindow::MMVARI_SpectrumReady(int a) {
+    const QList<int> values = Modem().ReadSpectrum(a, 1024);
+    if (!m_clockSurface) return;
+    const auto& palette = DigitalMMTYIo::WaterfallPalette();
+    QList<QRgb> row(1024, qRgb(0, 0, 0));
+    for (int point = 1; point < 1024 && point < values.size(); ++point)
+        row[point] = palette[DigitalMMTYIo::ClampColourIndex(255, int(std::nearbyint(0.2 * values.at(point))))];
+    m_clockSurface->AddRow(row);
+}
+
+// ---------------------------------------------------------------- menus
+
+void PskEngineWindow::BuildMenus() {
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setObjectName(QStringLiteral("menuBar"));
+    const auto items = [this](QMenu* menu, const QStringList& captions, auto handler) {
+        auto* group = new QActionGroup(menu);
+        for (int i = 0; i < captions.size(); ++i) {
+            QAction* a = menu->addAction(captions.at(i), this, [this, handler, i] {
+                CommonWithVemb::Guard(this, "mnu_Click", [&] { handler(i); });
+            });
+            a->setCheckable(true);
+            a->setData(i);
+            group->addAction(a);
+        }
+    };
+    QMenu* type = m_menuBar->addMenu(QStringLiteral("FFT Type"));
+    type->setObjectName(QStringLiteral("mnuFFTType"));
+    items(type, {QStringLiteral("Spectrum"), QStringLiteral("Waterfall"), QStringLiteral("Sync"), QStringLiteral("Wave Input")},
+          [this](int i) { mnuFFTType_Click(i); });
+    QMenu* width = m_menuBar->addMenu(QStringLiteral("FFT Width"));
+    width->setObjectName(QStringLiteral("mnuFFTWidth"));
+    items(width,
+          {QStringLiteral("250hz"), QStringLiteral("500hz"), QStringLiteral("1000hz"), QStringLiteral("2000hz"),
+           QStringLiteral("3000hz"), QStringLiteral("User Defined")},
+          [this](int i) { mnuFFTWidth_Click(i); });
+    QMenu* scale = m_menuBar->addMenu(QStringLiteral("FFT Scale"));
+    scale->setObjectName(QStringLiteral("mnuFFTScale"));
+    items(scale, {QStringLiteral("db"), QStringLiteral("Square Amplitude")}, [this](int i) { mnuFFTScale_Click(i); });
+    QMenu* options = m_menuBar->addMenu(QStringLiteral("Options"));
+    options->setObjectName(QStringLiteral("mnuOptions"));
+    const auto toggle = [&](const QString& caption, const QString& name, void (PskEngineWindow::*handler)()) {
+        QAction* a = options->addAction(caption, this, [this, handler, name] {
+            CommonWithVemb::Guard(this, name, [&] { (this->*handler)(); });
+        });
+        a->setObjectName(name);
+        a->setCheckable(true);
+    };
+    toggle(QStringLiteral("Waterfall AGC"), QStringLiteral("mnuWaterfallAGC"), &PskEngineWindow::mnuWaterfallAGC_Click);
+    toggle(QStringLiteral("Turn Channel Markers On"), QStringLiteral("mnuChannelMarkers"),
+           &PskEngineWindow::mnuChannelMarkers_Click);
+    toggle(QStringLiteral("Show Audio Frequency Only"), QStringLiteral("mnuShowAudioFreqOnly"),
+           &PskEngineWindow::mnuShowAudioFreqOnly_Click);
+    toggle(QStringLiteral("Align after Left Click"), QStringLiteral("mnuAlignAfterLeftClick"),
+           &PskEngineWindow::mnuAlignAfterLeftClick_Click);
+    QMenu* bpf = m_menuBar->addMenu(QStringLiteral("BPF"));
+    bpf->setObjectName(QStringLiteral("mnuBPF"));
+    bpf->addAction(QStringLiteral("Enable BPF"), this, [this] { CommonWithVemb::Guard(this, "mnuBPFOnOff_Click", [&] { mnuBPFOnOff_Click(); }); })->setObjectName(QStringLiteral("mnuBPFOnOff"));
+    const QStringList presets = {QStringLiteral("Wide 1000hz"), QStringLiteral("Middle 500hz"), QStringLiteral("Narrow 250hz"),
+                                 QStringLiteral("Ultra Narrow 100hz"), QStringLiteral("Custom")};
+    for (int k = 1; k <= 5; ++k) {
+        QAction* a = bpf->addAction(presets.at(k - 1), this, [this, k] {
+            CommonWithVemb::Guard(this, "mnuBPF_Click", [&] { mnuBPF_Click(k); });
+        });
+        a->setCheckable(true);
+        a->setData(k);
+    }
+    m_multiMenu = m_menuBar->addMenu(QStringLiteral("Multi-Channel Rx"));
+    m_multiMenu->setObjectName(QStringLiteral("mnuMultiChannelRx"));
+    m_multiMenu->addAction(MultiRXMenuCaption, this, [this] { CommonWithVemb::Guard(this, "mnuMultiChanRX_Click", [&] { mnuMultiChanRX_Click(); }); })
+        ->setObjectName(QStringLiteral("mnuMultiChanRX"));
+    m_multiMenu->addAction(QStringLiteral("Set Number of RX Channels"), this, [this] { CommonWithVemb::Guard(this, "mnuSetNumberOfRXChannels_Click", [&] { mnuSetNumberOfRXChannels_Click(); }); });
+    m_multiMenu->addAction(QStringLiteral("Set AFC Level"), this, [this] { CommonWithVemb::Guard(this, "mnuMultiRXAFCLevel_Click", [&] { mnuMultiRXAFCLevel_Click(); }); });
+    m_multiMenu->addAction(QStringLiteral("Set AFC Search Range"), this, [this] { CommonWithVemb::Guard(this, "mnuMultiRXAFCSearch_Click", [&] { mnuMultiRXAFCSearch_Click(); }); });
+    m_multiMenu->addAction(QStringLiteral("Set Lower Search Frequency"), this, [this] { CommonWithVemb::Guard(this, "mnuSearchLowerFrq_Click", [&] { mnuSearchLowerFrq_Click(); }); });
+    m_multiMenu->addAction(QStringLiteral("Set Upper Search Frequency"), this, [this] { CommonWithVemb::Guard(this, "mnuSearchUpperFrq_Click", [&] { mnuSearchUpperFrq_Click(); }); });
+    for (QMenu* menu : m_menuBar->findChildren<QMenu*>())
+        connect(menu, &QMenu::aboutToShow, this, [this] { RefreshMenus(); });
+
+    m_popup = new QMenu(this);
+    m_popup->setObjectName(QStringLiteral("mnuPopup"));
+    m_popup->addAction(QStringLiteral("&Set notch on here"), this, [this] { CommonWithVemb::Guard(this, "mnuSetNotch_Click", [&] { mnuSetNotch_Click(); }); });
+    m_popup->addAction(QStringLiteral("&Delete all notches"), this, [this] { CommonWithVemb::Guard(this, "mnuDeleteAllNotches_Click", [&] { mnuDeleteAllNotches_Click(); }); })
+        ->setObjectName(QStringLiteral("mnuDeleteAllNotches"));
+    m_popup->addAction(QStringLiteral("Set &TX Carrier on here"), this, [this] { CommonWithVemb::Guard(this, "mnuTXCarrierHere_Click", [&] { mnuTXCarrierHere_Click(); }); })
+        ->setObjectName(QStringLiteral("mnuTXCarrierHere"));
+    for (int ch = 1; ch <= 3; ++ch)
+        m_popup->addAction(QStringLiteral("RX %1 Freq Here").arg(ch), this, [this, ch] {
+            CommonWithVemb::Guard(this, "mnuRXFreqHere_Click", [&] { mnuRXFreqHere_Click(ch); });
+        })
+            ->setObjectName(QStringLiteral("mnuRXFreqHere%1").arg(ch));
+    m_popup->addAction(QStringLiteral("Turn Off Bandpass Filter"), this, [this] { CommonWithVemb::Guard(this, "mnuTurnOffBPF_Click", [&] { mnuTurnOffBPF_Click(); }); });
+}
+
+void PskEngineWindow::RefreshMenus() {
+    const auto mark = [this](const char* menuName, int item) {
+        if (auto* menu = m_menuBar->findChild<QMenu*>(QLatin1String(menuName)))
+            for (QAction* a : menu->actions())
+                if (a->isCheckable() && a->data().isValid()) a->setChecked(a->data().toInt() == item);
+    };
+    mark("mnuFFTType", ViewIndex);
+    mark("mnuFFTWidth", SpanIndex);
+    mark("mnuFFTScale", FFTScale);
+    mark("mnuBPF", BPFIndex);
+    const auto check = [this](const char* name, bool on) {
+        if (auto* a = m_menuBar->findChild<QAction*>(QLatin1String(name))) a->setChecked(on);
+    };
+    check("mnuWaterfallAGC", IsWaterfallAGC);
+    check("mnuChannelMarkers", IsShowChannelMarkers);
+    check("mnuShowAudioFreqOnly", IsShowAudioFreqOnly);
+    check("mnuAlignAfterLeftClick", IsAlignAfterLeftClick);
+    if (auto* a = m_menuBar->findChild<QAction*>(QStringLiteral("mnuBPFOnOff"))) a->setText(BPFCaption.trimmed());
+    if (auto* menu = m_menuBar->findChild<QMenu*>(QStringLiteral("mnuBPF")))
+        for (QAction* a : menu->actions()) {
+            const int k = a->data().toInt();
+            if (k >= 1 && k <= 4) a->setEnabled(IsBPFOn);
+            if (k == 5) a->setEnabled(IsBPFOn && IsBPFCustomEnabled);
+        }
+    m_multiMenu->menuAction()->setVisible(IsMultiChannelMenuShown);
+    if (auto* a = m_menuBar->findChild<QAction*>(QStringLiteral("mnuMultiChanRX"))) a->setText(MultiRXMenuCaption);
+    if (auto* a = m_popup->findChild<QAction*>(QStringLiteral("mnuDeleteAllNotches")))
+        a->setEnabled(IsDeleteAllNotchesEnabled());
+    if (auto* a = m_popup->findChild<QAction*>(QStringLiteral("mnuTXCarrierHere"))) a->setEnabled(IsTXCarrierHereEnabled);
+    for (int ch = 1; ch <= 3; ++ch)
+        if (auto* a = m_popup->findChild<QAction*>(QStringLiteral("mnuRXFreqHere%1").arg(ch)))
+            a->setVisible(IsChannelRowShown(ch - 1));
+}
+
+void PskEngineWindow::mnuFFTType_Click(int item) {
+    if (item < 0 || item > 3) return;
+    View().SetProperty(8, item <= 1 ? item : 2);
+    Modem().SetViewSource(item <= 1 ? 0 : item - 1);
+    ViewIndex = item;
+    SaveSetting(QStringLiteral("PSKFFTType"), item);
+    m_timer1.start();
+    m_host.RefocusEntryWindow();
+}
+
+void PskEngineWindow::mnuFFTScale_Click(int item) {
+    const int scale = item == 2 ? 1 : item;
+    if (scale < 0 || scale > 1) return;
+    Modem().SetFFTScale(scale);
+    FFTScale = scale;
+    SaveSetting(QStringLiteral("MMVARIFFTScale"), scale);
+    m_timer1.start();
+    m_host.RefocusEntryWindow();
+}
+
+void PskEngineWindow::mnuWaterfallAGC_Click() {
+    IsWaterfallAGC = !IsWaterfallAGC;
+    View().SetProperty(5, IsWaterfallAGC);
+    SaveSetting(QStringLiteral("MMVARIWaterfallAGC"), IsWaterfallAGC);
+    m_timer1.start();
+    m_host.RefocusEntryWindow();
+}
+
+void PskEngineWindow::mnuChannelMarkers_Click() {
+    IsShowChannelMarkers = !IsShowChannelMarkers;
+    View().SetProperty(17, IsShowChannelMarkers);
+    SaveSetting(QStringLiteral("ShowChannelmarkerDisplay"), IsShowChannelMarkers);
+    m_timer1.start();
+    m_host.RefocusEntryWindow();
+}
+
+void PskEngineWindow::mnuShowAudioFreqOnly_Click() {
+    IsShowAudioFreqOnly = !IsShowAudioFreqOnly;
+    SaveSetting(Key("ShowAudioFreqOnly1", "ShowAudioFreqOnly2"), IsShowAudioFreqOnly);
+    m_timer1.start();
+    m_host.RefocusEntryWindow();
+}
+
+void PskEngineWindow::mnuAlignAfterLeftClick_Click() {
+    IsAlignAfterLeftClick = !IsAlignAfterLeftClick;
+    SaveSetting(Key("AlignafterLeftClick1", "AlignafterLeftClick2"), IsAlignAfterLeftClick);
+    m_timer1.start();
+    m_host.RefocusEntryWindow();
+}
+
+void PskEngineWindow::mnuTurnOffBPF_Click() {
+    Modem().Invoke(72);
+    BPFIndex = 0;
+    IsBPFOn = false;
+    BPFCaption = QStringLiteral("Enable BPF ");
+    SaveSetting(Key("MMVARInBPF", "MMVARInBPF2"), 0);
+    m_host.RefocusEntryWindow();
 }

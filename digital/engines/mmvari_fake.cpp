@@ -18,9 +18,10 @@ FakeMmvari::FakeMmvari(QObject* parent) : MmvariModem(parent) {
 }
 
 const QStringList& FakeMmvari::ModeNames() {
-    // Index order matters: the engine window maps index 0 to GMSK, 1-2 to FSK, 3-4 to PSK,
-    // 5-6 to RTTY and 7-8 to MFSK.
-    static const QStringList names = {"GMSK", "FSK", "FSK-W", "BPSK", "QPSK", "RTTY", "U-RTTY", "mfsk", "mfsk-U"};
+    // The modem's own names in its own order: the engine window maps index 0 to GMSK, 1-2 to
+    // FSK, 3-4 to BPSK, 5-6 to RTTY, 7-8 to MFSK and 9-10 to QPSK.
+    static const QStringList names = {"GMSK",   "FSK",    "FSK-W",  "BPSK",   "bpsk",  "rtty-L",
+                                      "rtty-U", "mfsk-L", "mfsk-U", "qpsk-L", "qpsk-U"};
     return names;
 }
 

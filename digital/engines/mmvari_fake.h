@@ -21,6 +21,13 @@ public:
     QVariant Property(int id, int index = -1) const override;
     void SetProperty(int id, const QVariant& value, int index = -1) override;
     void Invoke(int method, const QVariantList& args = {}) override;
+    // m68 answers with these values.
+    QList<int> spectrum;
+    QList<int> ReadSpectrum(int a, int count) override {
+        Invoke(68, {a, count});
+        return spectrum;
+    }
+    void Raise16(int a) { emit SpectrumReady(a); }
 
     // Every write and call in order: "p83(0)=1500", "p22= 1, 2", "m62(CQ CQ)".
     QStringList calls;

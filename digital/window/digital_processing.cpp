@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "core/call_checks.h"
+#include "core/globals.h"
 #include "core/settings_store.h"
 #include "digital/window/rx_box.h"
 #include "logdb/call_matcher.h"
@@ -290,7 +291,7 @@ void DigitalProcessing::HighlightWords(RxBox* rtb, const QString& sFindString, c
 
 void DigitalProcessing::HighLightBackgroundWord(RxBox* mRTF, const QString& mWord, QColor& mHighLightColor) {
     const QColor grey = QApplication::palette().color(QPalette::Disabled, QPalette::Text);
-    if (mHighLightColor == grey)
+    if (mHighLightColor == grey || mHighLightColor == gColorGrayText)
         mHighLightColor = QColor(0xC2, 0xBF, 0xA5);
     else if (mHighLightColor == QColor(0xFF, 0x00, 0x00))
         mHighLightColor = QColor(0xFF, 0x3E, 0x3E);

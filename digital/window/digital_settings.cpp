@@ -151,6 +151,7 @@ void DigitalWindow::ReadSharedSettings(bool rttySide) {
     if (!m_autoOffset)
         if (const auto radio = DIRadio()) radio->SetDigiOffset(0);
     if (CurrentContestIsWAE()) ReadWAETexts(false);
+    ReadRxProcessingSettings();
 }
 
 void DigitalWindow::LoadRTTYini() {

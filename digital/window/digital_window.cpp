@@ -101,6 +101,7 @@ DigitalWindow::DigitalWindow(int n, QWidget* parent)
     BuildMenuCommands();
     BuildAddRxCommands();
     BuildLayout();
+    InitRxProcessing();
     Form_Load();
 }
 

@@ -90,6 +90,31 @@ public:
     void RxComData(QString& text, int index);
     // A sound-card engine's received text for a channel's box.
     void PSKTextHandler(const QString& text, int index);
+    // An attached pane's text: its line ends become blanks.
+    void FillIntRXWindow(const QString& text, int index);
+    // The processor of the window's received text (made at load).
+    std::shared_ptr<class DigitalProcessing> RxProcessor;
+    // Reads the processor's options again (at load and after the setup dialog).
+    void ReadRxProcessingSettings();
+    // The grab list: a recognised call offered by the processor (the window's rules decide
+    // whether it is listed), a garbled-text find withdrawn.
+    void CalltextList(const QString& call);
+    void RemoveCallfromList(const QString& call);
+    // Moves the selected call into the entry window (or stacks it).
+    void GrabCallsign(bool insertPressed, bool altDown);
+    // "Clear List" and "Clear Selected Call" of the grab list's pop-up menu.
+    void mnuCallTextClear_Click();
+    void mnuCalltextCallClear_Click();
+    // A click in an RX box put a call into the entry window; Calltimer clears it once the
+    // entry window's call box is empty again.
+    bool IsCallClicked = false;
+    void Calltimer_Timer();
+    // The TNC's command prompt ended its transmission (recorded until the TNC join lands).
+    void TNCCmdPromptFound();
+    // The grab list's pop-up menu.
+    QMenu* mnuCallClear = nullptr;
+    // The "TX" mark: shown on the window that owns transmit.
+    QLabel* TxDot = nullptr;
     // (end of received text, call detection and grab list)
 
     // ==== transmit path, message buttons and transmit controls ====
@@ -173,7 +198,6 @@ public:
     QMenu* mnudigitalif = nullptr;
     QMenu* mnuDigitalTX = nullptr;
     QAction* mnuPastetext = nullptr;
-    QMenu* mnuCallClear = nullptr;
     QMenu* mnuNomenu = nullptr;
     // (end of menus, text output and the setup dialog)
 
@@ -323,6 +347,9 @@ private:
     void PlaceChannelBoxes();
 
     // ==== state: received text, call detection and grab list ====
+    void InitRxProcessing();
+    void ShowCallClearMenu(const QPoint& at);
+    std::shared_ptr<class DigitalWindowRxHost> m_rxHost;
     // (end of state: received text, call detection and grab list)
 
     // ==== state: transmit path, message buttons and transmit controls ====

@@ -189,14 +189,9 @@ void DigitalWindow::BuildMenuCommands() {
     mnuPastetext = mnuDigitalTX->addAction(QStringLiteral("Paste"));
     mnuPastetext->setObjectName(QStringLiteral("mnuPastetext"));
     connect(mnuPastetext, &QAction::triggered, this, [this] { mnuPastetext_Click(); });
-    mnuCallClear = new QMenu(QStringLiteral("CallClear"), this);
-    mnuCallClear->setObjectName(QStringLiteral("mnuCallClear"));
-    mnuCallClear->addAction(QStringLiteral("Clear List"))->setObjectName(QStringLiteral("mnuClearList"));
-    mnuCallClear->addAction(QStringLiteral("Clear Selected Call"))->setObjectName(QStringLiteral("mnuClearSelectedCall"));
-    if (auto* sort = findChild<QMenu*>(QStringLiteral("mnuSort"))) {
-        mnuCallClear->addMenu(sort);
-        if (m_twin.n == 1) connect(sort, &QMenu::aboutToShow, Timer2, &QTimer::stop);
-    }
+    // The grab list's pop-up (with the sort order) is built with the grab list.
+    if (auto* sort = findChild<QMenu*>(QStringLiteral("mnuSort")); sort && m_twin.n == 1)
+        connect(sort, &QMenu::aboutToShow, Timer2, &QTimer::stop);
     mnuNomenu = new QMenu(QStringLiteral("Nomenu"), this);
     mnuNomenu->setObjectName(QStringLiteral("mnuNomenu"));
     // Opening a menu keeps the keyboard here while the operator chooses.

@@ -27,147 +27,13 @@
 #include "tests/core/settings_fixture.h"
 #include "tests/support/fake_entry_window.h"
 
-namespace {
+#include "tests/digital_engines/mmvari_test_support.h"
 
+using namespace MmvariTestSupport;
 using CommonWithVemb::GetSetting;
 using CommonWithVemb::SaveSetting;
 
-// A radio that writes its transmit switch to the host's log.
-class MmvariLoggingRadio : public RadioInterface {
-public:
-    MmvariLoggingRadio(int nr, QStringList& log) : RadioInterface(nr), m_log(log) {}
-    void SetXmit(bool transmitting) override { m_log << QStringLiteral("radio%1.SetXmit %2").arg(RadioNr()).arg(transmitting); }
-
-private:
-    QStringList& m_log;
-};
-
-// A digital window as far as the engine window reaches it: every call written to the log.
-class MmvariRecordingHost : public MmvariHost {
-public:
-    QStringList log;
-    QList<QPair<int, QString>> box;       // PSKTextHandler (channel, text)
-    QList<QPair<int, QString>> browser;   // RecieveDatafromMMVARI
-    int channelCount = 1;
-    QString keyingType = QStringLiteral("AFSK");
-    int modeCode = 2;
-    std::unique_ptr<TovoPort> port;
-    bool browserLoaded = false, duelingDue = false, minimised = false;
-    int keysForwarded = 0;
-    std::shared_ptr<MmvariLoggingRadio> radio1 = std::make_shared<MmvariLoggingRadio>(1, log);
-    std::shared_ptr<MmvariLoggingRadio> radio2 = std::make_shared<MmvariLoggingRadio>(2, log);
-    int windowRadioNr = 1;
-    int activeNr = 1;
-
-    void PSKTextHandler(const QString& text, int channel) override { box << qMakePair(channel, text); }
-    bool IsBrowserLoaded() const override { return browserLoaded; }
-    void RecieveDatafromMMVARI(const QString& text, int channel) override { browser << qMakePair(channel, text); }
-    void UnloadBrowser() override { log << QStringLiteral("unloadBrowser"); }
-    void ShowTransmitButtons(bool tx) override { log << (tx ? QStringLiteral("buttons TX") : QStringLiteral("buttons RX")); }
-    void ColourReceiveButtons(int nr) override { log << QStringLiteral("colour %1").arg(nr); }
-    void ClearTransmitBox() override { log << QStringLiteral("clearTx"); }
-    void FocusTransmitBox() override { log << QStringLiteral("focusTx"); }
-    bool IsEntryWindowMinimised() const override { return minimised; }
-    int PSKChannelCount() const override { return channelCount; }
-    QString KeyingType() const override { return keyingType; }
-    int DigitalModeCode() const override { return modeCode; }
-    void SetDigitalModeCode(int code) override { modeCode = code; }
-    TovoPort* DigitalPort() override { return port.get(); }
-    bool IsShuttingDown() const override { return false; }
-    void SetDigitalXmitOn(bool on) override { log << QStringLiteral("XmitOn %1").arg(on); }
-    void SetDigitalTransmitting(bool on) override { log << QStringLiteral("Transmitting %1").arg(on); }
-    void SetSendGuard(bool on) override { log << QStringLiteral("guard %1").arg(on); }
-    void SetTransmittingDI(int nr) override { log << QStringLiteral("TransmittingDI %1").arg(nr); }
-    void SetFocusWindowNr(int nr) override { log << QStringLiteral("focusWindow %1").arg(nr); }
-    RadioInterface* WindowRadio() override { return windowRadioNr == 2 ? radio2.get() : radio1.get(); }
-    RadioInterface* ActiveRadio() override { return activeNr == 2 ? radio2.get() : radio1.get(); }
-    void MakeActiveRadio(RadioInterface* r) override {
-        activeNr = r ? r->RadioNr() : activeNr;
-        log << QStringLiteral("active %1").arg(activeNr);
-    }
-    void StationSetXmit(bool on, const QString& caption) override {
-        log << QStringLiteral("Station.SetXmit %1 '%2'").arg(on).arg(caption);
-    }
-    void SetDotColors(int nr, int colour) override { log << QStringLiteral("dots %1 %2").arg(nr).arg(colour); }
-    void RefocusEntryWindow() override { log << QStringLiteral("refocus"); }
-    void FocusActiveWindow() override { log << QStringLiteral("focusActive"); }
-    void ForwardKey(QKeyEvent*) override { ++keysForwarded; }
-    void EndStepM() override { log << QStringLiteral("M"); }
-    void EndStepR(int nr) override { log << QStringLiteral("R %1").arg(nr); }
-    void EndStepF(int nr) override { log << QStringLiteral("F %1").arg(nr); }
-    void EndStepN() override { log << QStringLiteral("N"); }
-    bool IsDuelingHandOverDue() override { return duelingDue; }
-    void EndStepD() override { log << QStringLiteral("D"); }
-};
-
-struct MmvariStationView : StationView {
-    struct Window : TestSupport::StatusWindow {
-        int count = 0;
-        void SetStatusBarText(const QString& t, const QString& p) override {
-            StatusWindow::SetStatusBarText(t, p);
-            ++count;
-        }
-    } windows[2];
-    bool Exists() const override { return true; }
-    QString MyCall() const override { return QStringLiteral("K1XX"); }
-    int FocusWindowNr() override { return 1; }
-    EntryWindowServices* EntryWindowFor(int nr) const override { return const_cast<Window*>(&windows[nr == 2 ? 1 : 0]); }
-    EntryWindowServices* FocusWindow() const override { return EntryWindowFor(1); }
-    void ShowInfoMessage(const QString&) override {}
-};
-
-class MmvariWindowTest : public SettingsTest::SettingsFixture {
-protected:
-    void SetUp() override {
-        SettingsFixture::SetUp();
-        LoadShippedTable();
-        programEngines = gMmvariEngines;
-        gMmvariEngines = &engines;
-        audio = std::make_shared<TovoV5WAVELib::FakeAudioBackend>(QStringList{"Out A", "Out B"},
-                                                                   QStringList{"In A", "In B"});
-        TovoV5WAVELib::SetDefaultAudioSystem(audio, std::make_shared<TovoV5WAVELib::UnavailableMixer>());
-        gTwoWindow = false;
-        gSO2R = false;
-        Platform::MsgBoxRecorder::Clear();
-    }
-    void TearDown() override {
-        window.reset();
-        gMmvariEngines = programEngines;
-        TovoV5WAVELib::SetDefaultAudioSystem(nullptr, nullptr);
-        gTwoWindow = false;
-        SettingsFixture::TearDown();
-    }
-    // A stored setting; the setup dialog's keys that the table does not list yet are read
-    // from the settings file's Configurer section, so they are written there.
-    static void Seed(const QString& key, const QVariant& value) {
-        if (Installed(gSettingsCatalog).Find(key)) {
-            SaveSetting(key, value);
-            return;
-        }
-        const QString text = value.typeId() == QMetaType::Bool ? (value.toBool() ? QStringLiteral("True") : QStringLiteral("False"))
-                                                               : value.toString();
-        Platform::IniFile(gIniFilePath).Write(QStringLiteral("Configurer"), key, text);
-    }
-    // Window of instance nr loaded with the fake modem; its calls and the host's log cleared
-    // when clear is set.
-    FakeMmvari& Loaded(int nr, bool clear = true) {
-        window = std::make_unique<PskEngineWindow>(nr, host);
-        window->Load();
-        FakeMmvari* m = engines.Last(nr);
-        EXPECT_NE(m, nullptr);
-        if (clear) {
-            m->ClearCalls();
-            host.log.clear();
-        }
-        return *m;
-    }
-
-    MmvariEngines* programEngines = nullptr;
-    FakeMmvariEngines engines;
-    std::shared_ptr<TovoV5WAVELib::FakeAudioBackend> audio;
-    MmvariRecordingHost host;
-    std::unique_ptr<PskEngineWindow> window;
-};
+namespace {
 
 // ---------------------------------------------------------------- controls and the fake
 
@@ -573,12 +439,12 @@ TEST_F(MmvariWindowTest, ReceivedTextReachesBoxZeroOrTheBrowser) {
     window->HoldRX = true;
     m.Raise22(0, QStringLiteral("held"));
     window->HoldRX = false;
-    window->UseMultiRX = true;
+    window->mnuMultiChanRX_Click();
     m.Raise22(3, QStringLiteral("\n"));
     m.Raise22(3, QStringLiteral("A"));
     m.Raise22(3, QString());
     m.Raise22(0, QStringLiteral("main"));
-    EXPECT_EQ(host.browser, (QList<QPair<int, QString>>{{3, " "}, {3, "A"}, {3, ""}}));
+    EXPECT_EQ(services.processed, (QList<QPair<int, QString>>{{3, " "}, {3, "A"}, {3, ""}}));
     EXPECT_EQ(host.box.last(), (QPair<int, QString>{0, "main"}));
     window.reset();
 
@@ -616,11 +482,352 @@ TEST_F(MmvariWindowTest, KeysGoToTheEntryWindowAndUnloadSavesTheWindow) {
     Loaded(1);
     QTest::keyClick(window.get(), Qt::Key_F1);
     EXPECT_EQ(host.keysForwarded, 1);
-    host.browserLoaded = true;
+    window->mnuMultiChanRX_Click();
+    ASSERT_TRUE(window->IsBrowserLoaded());
     window->Unload();
-    EXPECT_TRUE(host.log.contains("unloadBrowser"));
+    EXPECT_FALSE(window->IsBrowserLoaded());
     EXPECT_EQ(GetSetting(QStringLiteral("PSKUseMultiRX"), false), QStringLiteral("True"));
     EXPECT_TRUE(Platform::MsgBoxRecorder::Boxes().empty());
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- modes, tuning and align
+
+TEST(MmvariModes, TheEnginesModeIndexAndSpeedGiveTheDigitalModeCode) {
+    struct Case {
+        int index;
+        const char* speed;
+        int code;
+    };
+    const Case cases[] = {{0, "31.25", 11}, {1, "31.25", 10}, {2, "250", 10},  {3, "31.25", 2},  {4, "62.5", 3},
+                          {3, "125", 4},    {4, "250", 5},    {5, "45.45", 1}, {6, "200", 1},    {7, "15.625", 22},
+                          {8, "31.25", 22}, {9, "31.25", 6},  {10, "62.5", 7}, {9, "125", 8},    {10, "250", 9},
+                          {11, "31.25", 0}, {-1, "31.25", 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(PskEngineWindow::ModeCodeForModeIndex(c.index, QLatin1String(c.speed)), c.code)
+            << "index " << c.index << " speed " << c.speed;
+
+    // Event 15 on a speed change; the engine names QPSK in lower case.
+    struct SpeedCase {
+        const char* mode;
+        const char* speed;
+        int code;
+    };
+    const SpeedCase speeds[] = {{"BPSK", "125", 4},    {"bpsk", "62.5", 3},  {"BPSK", "31.25", 2}, {"qpsk-L", "125", 8},
+                                {"qpsk-U", "62.5", 7}, {"QPSK-L", "31.25", 6}, {"qpsk-U", "250", 9}, {"rtty-U", "45.45", 99},
+                                {"GMSK", "125", 99}};
+    for (const SpeedCase& c : speeds)
+        EXPECT_EQ(PskEngineWindow::ModeCodeForSpeed(QLatin1String(c.mode), QLatin1String(c.speed), 99), c.code)
+            << c.mode << " " << c.speed;
+}
+
+TEST(MmvariModes, EachModeNameHasItsSpeedListAndAnUnknownNameNone) {
+    const QStringList psk = {"31.25", "62.5", "125", "250"};
+    const QStringList rtty = {"45.45", "50", "56", "75", "100", "110", "150", "200"};
+    const QStringList mfsk = {"15.625", "31.25"};
+    const QList<QPair<QString, QStringList>> cases = {
+        {"GMSK", psk},  {"FSK", psk},   {"FSK-W", psk},  {"BPSK", psk},   {"bpsk", psk},   {"qpsk-L", psk},
+        {"qpsk-U", psk}, {"rtty-L", rtty}, {"rtty-U", rtty}, {"mfsk-L", mfsk}, {"mfsk-U", mfsk}};
+    QLocale::setDefault(QLocale::c());
+    for (const auto& [name, list] : cases) EXPECT_EQ(PskEngineWindow::SpeedList(name), list) << name.toStdString();
+    bool known = true;
+    EXPECT_TRUE(PskEngineWindow::SpeedList(QStringLiteral("Olivia"), &known).isEmpty());
+    EXPECT_FALSE(known);
+    // The fractions are written with the locale's decimal mark.
+    QLocale::setDefault(QLocale(QLocale::German));
+    EXPECT_EQ(PskEngineWindow::SpeedList(QStringLiteral("rtty-U")).first(), QStringLiteral("45,45"));
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST(MmvariModes, TheDialFrequencyTextBecomesWholeHz) {
+    const QList<QPair<double, qint64>> cases = {{14070.25, 14070250}, {7035.125, 7035125}, {14070, 14070000},
+                                                {3500, 3500000},      {7035.1, 7035100},   {14070.2, 14070200},
+                                                {0, 0}};
+    for (const auto& [kHz, hz] : cases) EXPECT_EQ(PskEngineWindow::DialFrequencyHz(kHz), hz) << kHz;
+    // From 100 MHz up the text's length rule would drop a digit; the Hz stay whole and right.
+    const QList<QPair<double, qint64>> vhf = {{144174.5, 144174500},   {144070.25, 144070250}, {432100, 432100000},
+                                              {1296200.125, 1296200125}, {50313.5, 50313500}};
+    for (const auto& [kHz, hz] : vhf) EXPECT_EQ(PskEngineWindow::DialFrequencyHz(kHz), hz) << kHz;
+    const QList<QPair<QString, int>> groups = {{"USB", 1},   {"RTTY-R", 1}, {"PSK", 1},  {"AFSK-R", 1}, {"CW-R", 1},
+                                               {"LSB", -1},  {"RTTY", -1},  {"PSK-R", -1}, {"AFSK", -1}, {"CW", -1},
+                                               {"FM", 0},    {"AM", 0}};
+    for (const auto& [mode, group] : groups) EXPECT_EQ(PskEngineWindow::RadioModeGroup(mode), group) << mode.toStdString();
+}
+
+TEST_F(MmvariWindowTest, ChoosingAModeWritesItWithItsSpeedListAndEvent21SetsTheCodeAndButtons) {
+    QLocale::setDefault(QLocale::c());
+    FakeMmvari& modem = Loaded(1);
+    // rtty-U with AFSK keying: code 1, the SHIFT menu, and NET left alone.
+    window->ModeSelect(0).setCurrentIndex(6);
+    window->ModeSelect_Click(0);
+    EXPECT_EQ(modem.Written(81, 0).toString(), QStringLiteral("rtty-U"));
+    EXPECT_EQ(window->Speed(0).count(), 8);
+    EXPECT_EQ(modem.Written(82, 0).toDouble(), 45.45);
+    modem.ClearCalls();
+    emit modem.ModeChanged(0, 6, QStringLiteral("rtty-U"));
+    EXPECT_EQ(host.modeCode, 1);
+    EXPECT_TRUE(host.log.contains(QStringLiteral("buttons SoundcardPSK")));
+    EXPECT_TRUE(window->IsShiftMenuShown);
+    EXPECT_TRUE(window->IsDemodulatorMenuShown);
+    EXPECT_TRUE(modem.CallsOf(QStringLiteral("p8=")).isEmpty()) << modem.calls.join(' ').toStdString();
+    EXPECT_EQ(GetSetting(QStringLiteral("DigitalMode"), 0), QStringLiteral("1"));
+
+    // BPSK at 125: code 4, menus hidden; then the speed event follows a speed change.
+    window->ModeSelect(0).setCurrentIndex(3);
+    window->ModeSelect_Click(0);
+    window->Speed(0).setCurrentIndex(2);
+    window->Speed_Click(0);
+    EXPECT_EQ(modem.Written(82, 0).toDouble(), 125.0);
+    emit modem.ModeChanged(0, 3, QStringLiteral("BPSK"));
+    EXPECT_EQ(host.modeCode, 4);
+    EXPECT_FALSE(window->IsShiftMenuShown);
+    EXPECT_FALSE(window->IsDemodulatorMenuShown);
+    window->Speed(0).setCurrentIndex(1);
+    emit modem.SpeedChanged(0);
+    EXPECT_EQ(host.modeCode, 3);
+    // GMSK shows SHIFT; a mode event for another channel changes nothing.
+    emit modem.ModeChanged(0, 0, QStringLiteral("GMSK"));
+    EXPECT_EQ(host.modeCode, 11);
+    EXPECT_TRUE(window->IsShiftMenuShown);
+    emit modem.ModeChanged(1, 5, QStringLiteral("rtty-L"));
+    EXPECT_EQ(host.modeCode, 11);
+}
+
+TEST_F(MmvariWindowTest, RttyWithFskKeyingOnAnExternalPortDisablesTheSpeedList) {
+    host.keyingType = QStringLiteral("FSK");
+    Seed(QStringLiteral("MMVARI1FSKPortType"), QStringLiteral("EXTFSK"));
+    FakeMmvari& modem = Loaded(1);
+    emit modem.ModeChanged(0, 5, QStringLiteral("rtty-L"));
+    EXPECT_EQ(host.modeCode, 1);
+    EXPECT_FALSE(window->Speed(0).isEnabled());
+    EXPECT_FALSE(window->BtnNET().Enabled()) << "FSK RTTY has no NET";
+}
+
+TEST_F(MmvariWindowTest, TheRxToneEventFillsTheToneListsUnlessHeld) {
+    host.channelCount = 2;
+    FakeMmvari& modem = Loaded(1);
+    modem.SetProperty(87, 12, 1);
+    modem.Raise19(0, 1620);
+    EXPECT_EQ(window->CBRX().currentText(), QStringLiteral("1620"));
+    modem.Raise19(1, 1777);
+    EXPECT_EQ(window->AFreq(1).text(), QStringLiteral("1777"));
+    EXPECT_EQ(window->Gain(1).text(), QStringLiteral("12 dB"));
+    window->HoldRX = true;
+    modem.Raise19(0, 900);
+    EXPECT_EQ(window->CBRX().currentText(), QStringLiteral("1620"));
+}
+
+TEST_F(MmvariWindowTest, ThePeriodicUpdateSetsTheOffsetAndTheCaptionFrequency) {
+    host.radio1->SetMode(QStringLiteral("USB"));
+    host.radio1->frequency = 14070.0;
+    FakeMmvari& modem = Loaded(1);
+    modem.SetRxCarrier(0, 1500);
+    modem.SetChannelMode(0, QStringLiteral("BPSK"));
+    host.modeCode = 2;
+    host.radio1->SetDigiOffset(2.0);
+    emit modem.PeriodicUpdate(0, 0);
+    EXPECT_EQ(host.radio1->DigiOffset(), 0.0) << "without auto offset a positive offset goes";
+    EXPECT_DOUBLE_EQ(host.captionFrequency, 14071.5);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Mode = BPSK DI1 14071.50 Center Frequency"));
+
+    // RTTY in the lower group: the mark is half a shift from the tone.
+    host.radio1->SetMode(QStringLiteral("LSB"));
+    host.modeCode = 1;
+    modem.SetRttyShift(0, 170);
+    modem.SetRxCarrier(0, 2210);
+    emit modem.PeriodicUpdate(0, 0);
+    EXPECT_NEAR(host.captionFrequency, 14070.0 - 2.125, 1e-9);
+    EXPECT_TRUE(window->windowTitle().endsWith(QLatin1String(" Mark Frequency")));
+
+    // Auto offset: the radio's offset follows the tone and the caption is the radio's.
+    host.autoOffset = true;
+    emit modem.PeriodicUpdate(0, 0);
+    EXPECT_NEAR(host.radio1->DigiOffset(), -2.125, 1e-9);
+    EXPECT_DOUBLE_EQ(host.captionFrequency, 14070.0);
+    host.radio1->SetMode(QStringLiteral("USB"));
+    emit modem.PeriodicUpdate(0, 0);
+    EXPECT_NEAR(host.radio1->DigiOffset(), 2.295, 1e-9);
+}
+
+TEST_F(MmvariWindowTest, AlignRetunesTheRadioOntoTheToneAndMovesTheOtherChannels) {
+    struct Case {
+        const char* radioMode;
+        bool selfSpot;
+        const char* retune;  // empty: none
+        int moved;           // Hz the channels 1-3 move
+    };
+    const Case cases[] = {{"USB", false, "radio1.SetFrequency 14070.150 1001", -150},
+                          {"LSB", true, "radio1.SetFrequency 14069.850 1001", -150},
+                          {"FM", true, "", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.radioMode);
+        host.channelCount = 4;
+        host.modeCode = 2;
+        host.radio1->SetMode(QLatin1String(c.radioMode));
+        host.radio1->frequency = 14070.0;
+        host.selfSpot = c.selfSpot;
+        host.selfSpotWrites.clear();
+        FakeMmvari& modem = Loaded(1);
+        const int before[4] = {1650, 1700, 1900, 2100};
+        for (int ch = 0; ch < 4; ++ch) modem.SetRxCarrier(ch, before[ch]);
+        window->Alignbtn().SetPushed(true);
+        window->Alignbtn().Click();
+        const QStringList retunes = host.log.filter(QStringLiteral("SetFrequency"));
+        if (*c.retune) {
+            EXPECT_EQ(retunes, QStringList{QLatin1String(c.retune)});
+            EXPECT_EQ(modem.RxCarrier(0), 1500);
+            EXPECT_EQ(modem.Written(2).toInt(), 1500);
+            EXPECT_EQ(host.log.filter(QStringLiteral("spotLocal")).size(), 1);
+        } else {
+            EXPECT_TRUE(retunes.isEmpty());
+            EXPECT_EQ(modem.RxCarrier(0), 1650);
+        }
+        for (int ch = 1; ch < 4; ++ch) EXPECT_EQ(modem.RxCarrier(ch), before[ch] + c.moved) << ch;
+        EXPECT_FALSE(window->Alignbtn().Pushed());
+        // Off during the retune, then the value it had.
+        EXPECT_EQ(host.selfSpotWrites, (QList<bool>{false, c.selfSpot}));
+    }
+}
+
+TEST_F(MmvariWindowTest, TheUpdateFreqTickGivesTheViewTheDialInHzAndTheSideband) {
+    host.radio1->SetMode(QStringLiteral("LSB"));
+    Loaded(1);
+    window->UpdateFreq_Tick();
+    EXPECT_TRUE(window->View().Property(2).toBool());
+    host.radio1->SetMode(QStringLiteral("USB"));
+    window->UpdateFreq_Tick();
+    EXPECT_FALSE(window->View().Property(2).toBool());
+    EXPECT_EQ(window->View().Property(1).toLongLong(), window->DialFreqHz);
+}
+
+// ---------------------------------------------------------------- spectrum, filters and multi-channel receive
+
+TEST(MmvariSpectrum, SpanItemsCentreOnTheAlignToneAndSlotsSpreadTheChannels) {
+    struct Case {
+        int item, align, left, right;
+    };
+    const Case cases[] = {{0, 1500, 1375, 1625}, {1, 2900, 2650, 3000}, {2, 1500, 1000, 2000},
+                          {3, 1500, 500, 2500},  {4, 1500, 0, 3000},    {5, 1500, 300, 2400}};
+    for (const Case& c : cases) {
+        const auto edges = PskEngineWindow::SpanEdges(c.item, c.align, 300, 2400);
+        EXPECT_EQ(edges.first, c.left) << c.item;
+        EXPECT_EQ(edges.second, c.right) << c.item;
+    }
+    int spacing = 0;
+    const auto found = PskEngineWindow::MultiRXSlots(250, 2700, 10, &spacing);
+    EXPECT_EQ(spacing, 245);
+    ASSERT_EQ(found.size(), 10);
+    EXPECT_EQ(found.at(0).centre, 372);
+    EXPECT_EQ(found.at(1).centre, 617);
+    EXPECT_EQ(found.at(1).low, 495);
+    EXPECT_EQ(found.at(1).high, 740);
+
+    EXPECT_EQ(PskEngineWindow::MultiRXFrequencyText(14070000, 1250, 1), QStringLiteral("14.071250"));
+    EXPECT_EQ(PskEngineWindow::MultiRXFrequencyText(7035000, 1000, -1), QStringLiteral("7.034000"));
+    EXPECT_EQ(PskEngineWindow::MultiRXFrequencyText(14070000, 1250, 0), QStringLiteral("1250"));
+    EXPECT_EQ(PskEngineWindow::MultiRXFrequencyText(144174000, 1000, 1), QStringLiteral("144.175000"));
+}
+
+TEST_F(MmvariWindowTest, BandPassPresetsAndADragCallTheFilterWithTheirEdges) {
+    FakeMmvari& modem = Loaded(1);
+    modem.SetProperty(101, 1500, 0);
+    window->mnuBPFOnOff_Click();
+    ASSERT_TRUE(window->IsBPFOn);
+    const QList<QPair<int, QString>> presets = {{1, "m77(2,388,1000,2000,80)"}, {2, "m77(2,388,1250,1750,80)"},
+                                                {3, "m77(2,388,1375,1625,80)"}, {4, "m77(2,388,1450,1550,80)"}};
+    for (const auto& [item, call] : presets) {
+        modem.ClearCalls();
+        window->mnuBPF_Click(item);
+        ASSERT_EQ(modem.CallsOf(QStringLiteral("m77(")).size(), 1);
+        EXPECT_EQ(modem.CallsOf(QStringLiteral("m77(")).first().remove(' '), call);
+        EXPECT_EQ(GetSetting(QStringLiteral("MMVARInBPF"), 0), QString::number(item));
+    }
+    // A drag over more than 50 Hz right of the scale sets the custom filter; a press on the
+    // scale only shows the cursor.
+    modem.ClearCalls();
+    window->XMMVView_ButtonDown(1200, 100);
+    window->XMMVView_Moved(1230, 120);
+    EXPECT_FALSE(window->XmviewDragging);
+    window->XMMVView_Moved(1800, 300);
+    window->XMMVView_ButtonUp(1800, 300);
+    EXPECT_EQ(modem.CallsOf(QStringLiteral("m77(")).join(' ').remove(' '), QStringLiteral("m77(2,402,1200,1800,80)"));
+    EXPECT_EQ(window->BPFIndex, 5);
+    EXPECT_EQ(GetSetting(QStringLiteral("BPFStartFreq1"), 0), QStringLiteral("1200"));
+    EXPECT_EQ(GetSetting(QStringLiteral("BPFEndFreq1"), 0), QStringLiteral("1800"));
+    EXPECT_TRUE(modem.CallsOf(QStringLiteral("p83(0)")).isEmpty()) << "the drag does not tune";
+    window->XMMVView_ButtonDown(900, 10);
+    EXPECT_TRUE(window->View().Property(15).toBool());
+    // A plain click tunes channel 0; switching off removes the filter.
+    window->XMMVView_ButtonUp(1420, 200);
+    EXPECT_EQ(modem.RxCarrier(0), 1420);
+    modem.ClearCalls();
+    window->mnuBPFOnOff_Click();
+    EXPECT_EQ(modem.CallsOf(QStringLiteral("m72")).size(), 1);
+    EXPECT_EQ(GetSetting(QStringLiteral("MMVARInBPF"), 0), QStringLiteral("0"));
+}
+
+TEST_F(MmvariWindowTest, ABrowserChannelCarriedToItsSlotEdgeReturnsToTheCentre) {
+    FakeMmvari& modem = Loaded(1);
+    window->UseMultiRX = true;
+    window->TotalMultiRxChannels = 10;
+    window->ChannelSlots = PskEngineWindow::MultiRXSlots(250, 2700, 10);
+    const QList<QPair<int, int>> cases = {{600, 600}, {740, 617}, {495, 617}, {800, 617}};
+    for (const auto& [tone, after] : cases) {
+        modem.SetRxCarrier(2, tone);
+        modem.Raise19(2, tone);
+        EXPECT_EQ(modem.RxCarrier(2), after) << tone;
+    }
+    // The browser closed by the operator ends multi-channel receive at the next tick.
+    window->MultiRXFormLoaded = true;
+    host.browserLoaded = false;
+    window->UpdateFreq_Tick();
+    EXPECT_FALSE(window->UseMultiRX);
+    EXPECT_EQ(modem.Written(84, 10).toString(), QStringLiteral("False"));
+    EXPECT_EQ(GetSetting(QStringLiteral("PSKUseMultiRX"), QStringLiteral("x")), QStringLiteral("False"));
+}
+
+TEST_F(MmvariWindowTest, ARightClickDeletesANotchOrOpensThePopupWhoseItemsTuneAtTheClick) {
+    host.channelCount = 4;
+    FakeMmvari& modem = Loaded(1);
+    window->View().SetProperty(22, 3);
+    EXPECT_FALSE(window->XMMVView_RightClick(1234));
+    EXPECT_EQ(modem.CallsOf(QStringLiteral("m75(")).join(' ').remove(' '), QStringLiteral("m75(2)"));
+    window->View().SetProperty(22, 0);
+    modem.ClearCalls();
+    EXPECT_TRUE(window->XMMVView_RightClick(1234));
+    EXPECT_EQ(window->View().Property(12).toInt(), 0);
+    EXPECT_FALSE(window->IsDeleteAllNotchesEnabled());
+    window->mnuSetNotch_Click();
+    window->mnuTXCarrierHere_Click();
+    window->mnuRXFreqHere_Click(2);
+    window->mnuDeleteAllNotches_Click();
+    EXPECT_EQ(modem.calls.join(' ').remove(' '), QStringLiteral("m74(1234)p2=1234p83(2)=1234m75(-1)"));
+}
+
+TEST_F(MmvariWindowTest, ASwapButtonExchangesChannelZeroWithItsChannel) {
+    host.channelCount = 4;
+    FakeMmvari& modem = Loaded(1);
+    modem.SetRxCarrier(0, 1500);
+    modem.SetRxCarrier(2, 1900);
+    modem.SetChannelMode(0, QStringLiteral("BPSK"));
+    modem.SetChannelMode(2, QStringLiteral("rtty-L"));
+    window->BtnAFC(0).SetPushed(true);
+    window->BtnAFC(2).SetPushed(false);
+    auto* swap = window->findChild<XMMVBtn*>(QStringLiteral("Swap1"));
+    ASSERT_NE(swap, nullptr);
+    swap->Click();
+    EXPECT_EQ(modem.RxCarrier(0), 1900);
+    EXPECT_EQ(modem.RxCarrier(2), 1500);
+    EXPECT_EQ(modem.ChannelMode(0), QStringLiteral("rtty-L"));
+    EXPECT_EQ(modem.ChannelMode(2), QStringLiteral("BPSK"));
+    EXPECT_FALSE(window->BtnAFC(0).Pushed());
+    EXPECT_TRUE(window->BtnAFC(2).Pushed());
+    EXPECT_FALSE(swap->Pushed());
+    EXPECT_TRUE(host.log.contains(QStringLiteral("swap boxes 0 2")));
+    window.reset();
+    Loaded(2);
+    window->Swap_Click(7);
+    window->Swap_Click(9);  // another index only releases its button
+    EXPECT_EQ(host.log.filter(QStringLiteral("swap boxes")), QStringList{"swap boxes 5 8"});
+}

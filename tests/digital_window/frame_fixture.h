@@ -19,6 +19,7 @@
 #include "entry/entry_wiring.h"
 #include "entry/globals.h"
 #include "messages/digital_sending.h"
+#include "tests/support/recording_digital_logger.h"
 #include "station/station.h"
 #include "tests/entry/started_program_fixture.h"
 
@@ -56,8 +57,8 @@ protected:
         if (w) EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
         return w;
     }
-    // The routes the digital windows took, recorded by the program's stand-in.
-    static RecordingDigitalLogger* Routes() { return dynamic_cast<RecordingDigitalLogger*>(gDigitalLogger); }
+    // The routes the digital windows take from now on, recorded instead of followed.
+    static RecordingDigitalLogger* Routes() { return &TestSupport::InstallRecordingDigitalLogger(); }
     static QString Get(const char* key, const char* fallback) {
         return CommonWithVemb::GetSetting(QString::fromLatin1(key), QString::fromLatin1(fallback));
     }

@@ -11,6 +11,7 @@
 #include "entry/entry_keys.h"
 #include "entry/message_sending.h"
 #include "messages/digital_sending.h"
+#include "tests/support/recording_digital_logger.h"
 #include "messages/globals.h"
 #include "contest/globals.h"
 #include "tests/entry/logging_road_fixture.h"
@@ -30,7 +31,7 @@ protected:
     }
     void Start() {
         MessageSending::Install();
-        digital = &DigitalSending::InstallStandIn();
+        digital = &TestSupport::InstallRecordingDigitalLogger();
         digital->Calls.clear();
         digital->Engine[1] = digital->Engine[2] = QString();
         gMode->SetLogModeRule(0);  // the radio's mode is the contact's

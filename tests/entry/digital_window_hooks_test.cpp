@@ -20,6 +20,7 @@
 #include "logdb/partial_call_file.h"
 #include "logdb/partial_call_layout.h"
 #include "messages/digital_sending.h"
+#include "tests/support/recording_digital_logger.h"
 #include "messages/macro_expander.h"
 #include "radio/cw/shared_block.h"
 #include "windows/log_window.h"

@@ -8,6 +8,7 @@
 #include <QScopeGuard>
 
 #include "messages/digital_sending.h"
+#include "tests/support/recording_digital_logger.h"
 #include "tests/entry/keyboard_fixture.h"
 #include "tests/support/loaded_digital_window.h"
 
