@@ -211,8 +211,7 @@ public:
     void mnuOpenRXWindows_Click();
     // Opens again the additional windows that were open when the window last closed.
     void ReopenRxWindows();
-    // An additional window's characters for the attached pane of RX index.
-    void FillIntRXWindow(QString& text, int rxIndex);
+    // An additional window's characters as they go to the attached pane of RX index.
     Q_SIGNAL void AttachedRxText(const QString& text, int rxIndex);
     // The entry "Open Add. RX Window (n Avail.)" with the window's count.
     void RefreshOpenRxCaption();

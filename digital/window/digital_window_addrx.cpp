@@ -18,9 +18,9 @@
 #include "digital/window/digital_processing.h"
 #include "digital/window/digital_window.h"
 #include "digital/window/digital_window_addrx.h"
-#include "digital/window/grab_list.h"
 #include "digital/window/rx_box.h"
-#include "logdb/country.h"
+#include "core/station_services.h"
+#include "messages/digital_sending.h"
 #include "messages/macro_expander.h"
 
 using CommonWithVemb::GetSetting;
@@ -199,11 +199,6 @@ void DigitalWindow::CloseRxWindowsAtUnload() {
     }
 }
 
-void DigitalWindow::FillIntRXWindow(QString& text, int rxIndex) {
-    emit AttachedRxText(text, rxIndex);
-    RxComData(text, rxIndex);
-}
-
 // ================================================================ the host contract
 
 DigitalWindowMultiRxHost::DigitalWindowMultiRxHost(DigitalWindow* window) : m_window(window) {}
@@ -225,7 +220,9 @@ void DigitalWindowMultiRxHost::Form_Resize() {
 bool DigitalWindowMultiRxHost::IsContainerVisible() const { return m_window && m_window->Fracontainer->isVisible(); }
 
 void DigitalWindowMultiRxHost::FillIntRXWindow(QString& text, int rxIndex) {
-    if (m_window) m_window->FillIntRXWindow(text, rxIndex);
+    if (!m_window) return;
+    emit m_window->AttachedRxText(text, rxIndex);
+    m_window->FillIntRXWindow(text, rxIndex);
 }
 
 void DigitalWindowMultiRxHost::SetTimer2Enabled(bool enabled) {
@@ -251,10 +248,7 @@ MultiRxProcessing::MultiRxProcessing(DigitalWindow* owner, RxBox* box, int rxInd
 
 void MultiRxProcessing::RxComData(QString& text, int index) { m_processing.RxComData(text, index); }
 
-void MultiRxProcessing::SetPaused(int index, bool paused) {
-    m_processing.pausevar(paused, index);
-    if (!paused) m_processing.pausertn(QString(), index);
-}
+void MultiRxProcessing::SetPaused(int index, bool paused) { m_processing.pausevar(paused, index); }
 
 RxBox* MultiRxProcessing::RxBoxFor(int index) { return index == m_rxIndex ? m_box.data() : nullptr; }
 
@@ -263,16 +257,14 @@ QColor MultiRxProcessing::RxTextColour() const {
 }
 
 QColor MultiRxProcessing::CallStatusColor(const QString& call, int radioNr, bool& countryKnown) {
-    (void)radioNr;
-    const auto tables = CountryTables::Current();
-    countryKnown = tables && tables->FindPrefix(call, false) != nullptr;
-    return RxTextColour();
+    return Installed(gDigitalLogger).CallStatusColor(call, radioNr, countryKnown);
 }
 
 void MultiRxProcessing::CalltextList(const QString& call) {
     if (!m_owner || GetSetting(QStringLiteral("RXWindowaddtoGrab"), QStringLiteral("True")).compare(QLatin1String("True"), Qt::CaseInsensitive) != 0)
         return;
-    DigitalGrabList::CalltextList(m_owner->Calltext, call, m_owner->GrabWindSortOrder);
+    // The owner's rules hold: no dupes when so set, never the own call or the call being worked.
+    m_owner->CalltextList(call);
 }
 
 void MultiRxProcessing::RemoveCallfromList(const QString& call) { (void)call; }

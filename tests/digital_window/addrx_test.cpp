@@ -128,7 +128,7 @@ TEST_F(AddRxWindowsTest, TncWindowOnAPtyFromItsFrameToTheGrabList) {
     Platform::CommPort::SetDeviceFor(5, pty.SlaveName());
     Platform::CommPort::SetDeviceFor(4, "/nonexistent/tovo-com4");
     Start();
-    gStation->SetMyCall("K1ABC");
+    gStation->SetMyCall("W9XYZ");
     DigitalWindow* one = Open(1);
     ASSERT_TRUE(one);
     OpenOne(one);
@@ -185,7 +185,7 @@ TEST_F(AddRxWindowsTest, TncWindowOnAPtyFromItsFrameToTheGrabList) {
     ASSERT_TRUE(rx->MSComm1 && rx->MSComm1->PortOpen()) << Platform::MsgBoxRecorder::Texts().join("|").toStdString();
     EXPECT_EQ(rx->MSComm1->Settings(), "9600,N,8,1");
     EXPECT_TRUE(rx->TNCCmdWnd->isVisibleTo(rx));
-    EXPECT_EQ(pty.Read(5, 3000), QByteArray("K1ABC"));
+    EXPECT_EQ(pty.Read(5, 3000), QByteArray("W9XYZ"));
     EXPECT_EQ(pty.Read(1, 200), QByteArray()) << "sent once";
 
     // Received text shows in its box, and the call enters window 1's grab list.
