@@ -27,6 +27,7 @@
 #include "core/settings_store.h"
 #include "core/status_trace.h"
 #include "core/window_persistence.h"
+#include "digital/engines/digital_setup_dialog.h"
 #include "digital/engines/dxp38_tuning_indicator.h"
 #include "digital/engines/engine_windows.h"
 #include "digital/engines/mmtty_control.h"
@@ -521,10 +522,33 @@ void DigitalMultiRXWindow::cmdCancel_Click() {
     Form_Resize();
 }
 
+namespace {
+
+// The setup dialog in its TNC-only mode, opened from an additional window: a Save of "Setup
+// TNC" initialises the window's modem again; "Setup Dxp38" leaves it.
+class MultiRxTncSetupHost : public DigitalSetupHost {
+public:
+    MultiRxTncSetupHost(DigitalMultiRXWindow& window, bool initializeAfter)
+        : m_window(window), m_initializeAfter(initializeAfter) {}
+    void SaveEngineSettings(int) override {}
+    QString MacroSetName(int) const override { return QStringLiteral("Dxp38"); }
+    void RestartDigitalWindows() override {}
+    void ReinitialiseDxp38(int) override {
+        if (m_initializeAfter && m_window.Modem) m_window.Modem->InitializeDXP38();
+    }
+
+private:
+    DigitalMultiRXWindow& m_window;
+    bool m_initializeAfter;
+};
+
+}  // namespace
+
 void DigitalMultiRXWindow::OpenTncSetup(bool initializeAfter) {
-    // The digital setup dialog's TNC-only mode is opened by the digital windows; here the modem
-    // is initialised again when asked, which is what the dialog's Save leads to.
-    if (initializeAfter && Modem) Modem->InitializeDXP38();
+    CommonWithVemb::Guard(this, "mnuSetupTNC_Click", [&] {
+        MultiRxTncSetupHost host(*this, initializeAfter);
+        DigitalSetup::OpenForTnc(host, DINumber, this);
+    });
 }
 
 // ================================================================ unload

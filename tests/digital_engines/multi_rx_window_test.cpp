@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <memory>
@@ -17,11 +18,14 @@
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "digital/engines/digital_multi_rx_window.h"
+#include "digital/engines/digital_setup_dialog.h"
+#include "digital/engines/digital_setup_globals.h"
 #include "digital/engines/mmtty_recording_engine.h"
 #include "logdb/settings_table.h"
 #include "platform/comm_port.h"
 #include "platform/msg_box.h"
 #include "tests/logdb/logdb_fixture.h"
+#include "tests/support/modal_dialog.h"
 #include "tests/support/pty_pair.h"
 
 namespace {
@@ -187,9 +191,9 @@ TEST_F(MultiRxWindowTest, DxpEscLeavesTestModeSendsTheIndicatorCommandAndItself)
     ASSERT_TRUE(w->IsDxp38Running) << Platform::MsgBoxRecorder::Texts().join("|").toStdString();
     EXPECT_TRUE(w->mnuTNC->menuAction()->isVisible());
     EXPECT_FALSE(w->mnuSendInit->isVisible());
-    EXPECT_FALSE(pty.Read(2, 2000).isEmpty()) << "the modem was initialised";
-    while (!pty.Read(1, 300).isEmpty()) {
-    }
+    // The initialisation ends with PTT off, sent from the modem's timer.
+    QByteArray init;
+    QTRY_VERIFY_WITH_TIMEOUT(init.append(pty.Read(1, 20)).endsWith(QByteArray("\x80\x0E")), 5000);
     gDxpTestMode = true;
     host.log.clear();
     QTest::keyClick(w->TNCCmdWnd, Qt::Key_Escape);
@@ -198,6 +202,19 @@ TEST_F(MultiRxWindowTest, DxpEscLeavesTestModeSendsTheIndicatorCommandAndItself)
     EXPECT_EQ(host.log, QStringList{"timer2 on"});
     const QByteArray sent = pty.Read(3, 2000);
     EXPECT_TRUE(sent.endsWith(QByteArray("\x4D\x1B"))) << sent.toHex().toStdString();
+
+    // "Setup TNC" shows the dialog on its DXP-38 tab alone; closed without Save it leaves
+    // the mode clear and the modem as it was.
+    bool onlyDxpTab = false;
+    TestSupport::OnModalDialog<DigitalInterfaceSetup>([&](DigitalInterfaceSetup* d) {
+        onlyDxpTab = gTNCSetupMode && d->Tabs->currentIndex() == 5 && !d->Tabs->isTabVisible(0);
+        d->reject();
+    });
+    w->OpenTncSetup(true);
+    EXPECT_TRUE(onlyDxpTab);
+    EXPECT_FALSE(gTNCSetupMode);
+    EXPECT_FALSE(gDigitalSetupCancelled);
+    EXPECT_EQ(pty.Read(1, 300), QByteArray()) << "no new initialisation";
 }
 
 TEST_F(MultiRxWindowTest, PauseLabelHoldsTheTextAndTheFrameKeepsTheHandshakeRule) {
