@@ -220,6 +220,8 @@ public:
     DigitalMultiRxHost* MultiRxHost();
     // The unload's end of the additional windows: each open one is remembered and closed.
     void CloseRxWindowsAtUnload();
+    // "Clr RX"'s part for the additional windows: each open one emptied.
+    void ClearRxWindows();
     // (end of additional RX windows)
 
     // ---- controls (design names) ----

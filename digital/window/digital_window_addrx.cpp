@@ -199,6 +199,13 @@ void DigitalWindow::CloseRxWindowsAtUnload() {
     }
 }
 
+void DigitalWindow::ClearRxWindows() {
+    for (int k = 1; k <= 4; ++k)
+        if (DigitalMultiRXWindow* w = DigitalMultiRx::Windows(m_twin.n)[size_t(k - 1)];
+            w && DigitalMultiRx::OpenFlags(m_twin.n)[size_t(k - 1)] == 1)
+            w->mnuClearRXWnd_Click();
+}
+
 // ================================================================ the host contract
 
 DigitalWindowMultiRxHost::DigitalWindowMultiRxHost(DigitalWindow* window) : m_window(window) {}

@@ -193,6 +193,8 @@ TEST_F(AddRxWindowsTest, TncWindowOnAPtyFromItsFrameToTheGrabList) {
     QTRY_VERIFY_WITH_TIMEOUT(rx->rtfRX->toPlainText().contains("CQ DE K1ABC K1ABC"), 5000);
     EXPECT_EQ(rx->rtfRX->objectName(), "rtfRX11");
     QTRY_VERIFY_WITH_TIMEOUT(!one->Calltext->findItems("K1ABC", Qt::MatchExactly).isEmpty(), 5000);
+    one->ClearRxWindows();
+    EXPECT_TRUE(rx->rtfRX->toPlainText().isEmpty());
 
     // The command box writes each typed character; Enter empties it.
     QTest::keyClicks(rx->TNCCmdWnd, "MY");
