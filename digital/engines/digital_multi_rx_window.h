@@ -200,6 +200,9 @@ public:
     Dxp38TuningBox& Tuningind() override;
     void UnloadHostForm() override;
     void ShowHostForm() override;
+    // The modem's waits run on the program's timers unless a test gives its own clock.
+    Dxp38Clock& Clock() override { return m_clock ? *m_clock : ProgramDxp38Clock(); }
+    void SetClock(Dxp38Clock* clock) { m_clock = clock; }
 
 signals:
     void Loaded();
@@ -237,4 +240,5 @@ private:
     QSize m_sizeBeforeFrame;
     QColor m_savedPauseColor;
     QHBoxLayout* m_rxRow = nullptr;
+    Dxp38Clock* m_clock = nullptr;
 };

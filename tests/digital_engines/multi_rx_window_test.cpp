@@ -24,6 +24,7 @@
 #include "logdb/settings_table.h"
 #include "platform/comm_port.h"
 #include "platform/msg_box.h"
+#include "tests/digital_engines/dxp38_support.h"
 #include "tests/logdb/logdb_fixture.h"
 #include "tests/support/modal_dialog.h"
 #include "tests/support/pty_pair.h"
@@ -91,8 +92,9 @@ protected:
         CommonWithVemb::SaveSetting(DigitalMultiRx::Key(1, QString::fromLatin1(name), slot), value);
     }
     // Slot 2 of digital window 1, loaded.
-    DigitalMultiRXWindow* Load(int slot = 2) {
+    DigitalMultiRXWindow* Load(int slot = 2, Dxp38Clock* clock = nullptr) {
         window = std::make_unique<DigitalMultiRXWindow>();
+        window->SetClock(clock);
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         window->InitializeHostForm(&host, slot);
         window->show();
@@ -215,6 +217,28 @@ TEST_F(MultiRxWindowTest, DxpEscLeavesTestModeSendsTheIndicatorCommandAndItself)
     EXPECT_FALSE(gTNCSetupMode);
     EXPECT_FALSE(gDigitalSetupCancelled);
     EXPECT_EQ(pty.Read(1, 300), QByteArray()) << "no new initialisation";
+}
+
+TEST_F(MultiRxWindowTest, ADxpResetReloadsTheWindowInItsOwnSlot) {
+    TestSupport::PtyPair pty;
+    ASSERT_TRUE(pty.IsOpen());
+    Platform::CommPort::SetDeviceFor(9, pty.SlaveName());
+    Set("RxWindowType", "Dxp38");
+    Set("RXWindowTNCComPortName", "COM9");
+    Dxp38Test::ManualClock clock;
+    DigitalMultiRXWindow* w = Load(2, &clock);
+    ASSERT_TRUE(w->IsDxp38Running);
+    EXPECT_EQ(gRxWindowOpen1, (std::array<int, 4>{0, 1, 0, 0}));
+    w->Modem->HardwareReset();
+    clock.Advance(3000);
+    EXPECT_EQ(gRxWindowCount1, 0) << "the reset's unload frees the slot";
+    EXPECT_FALSE(w->MSComm1->PortOpen());
+    clock.Advance(5000);
+    EXPECT_EQ(gRxWindowCount1, 1);
+    EXPECT_EQ(gRxWindowOpen1, (std::array<int, 4>{0, 1, 0, 0})) << "and the reload takes the same slot";
+    EXPECT_TRUE(w->IsDxp38Running);
+    EXPECT_TRUE(w->MSComm1->PortOpen());
+    EXPECT_EQ(w->windowTitle(), "DI1 RX Window 2");
 }
 
 TEST_F(MultiRxWindowTest, PauseLabelHoldsTheTextAndTheFrameKeepsTheHandshakeRule) {
