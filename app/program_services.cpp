@@ -10,6 +10,7 @@
 #include "core/station_services.h"
 #include "digital/engines/mmtty_control.h"
 #include "digital/engines/mmvari_control.h"
+#include "digital/window/digital_window_addrx.h"
 #include "digital/window/digital_logger_if.h"
 #include "entry/digital_grab.h"
 #include "digital/window/digital_entry_targets.h"
@@ -37,6 +38,8 @@ void InstallProgramServices(ProgramHooks hooks) {
     gMmttyEngines = &UnavailableMmttyEngines::Instance();
     // MMVARI too: its engine windows open with their controls and say the modem is not available.
     gMmvariEngines = &UnavailableMmvariEngines::Instance();
+    // The additional receive windows' TNC initialisation strings go through the macro expander.
+    gMultiRxMacroExpander = &DigitalInitStringExpander::Instance();
     gDigitalEntryTarget = &DigitalGrab::EntryTarget();
     // The digital windows' transmit path reaches the entry windows, and tells the radios whether
     // a digital transmission is starting or on the air.

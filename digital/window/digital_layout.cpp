@@ -166,7 +166,7 @@ void DigitalWindow::Form_Resize() {
                         InterfaceType == QLatin1String("Other") || InterfaceType == QLatin1String("Dxp38");
     if (!mmvari && !single) return;  // no engine: nothing is laid out
     // The attached panes are shown only while additional RX windows are open and attached.
-    const bool attached = m_openRxWindowCount > 0 && mnuEnableAttachedRXWins->isChecked();
+    const bool attached = RxWindowCount() > 0 && mnuEnableAttachedRXWins->isChecked();
     Fracontainer->setVisible(attached);
     if (!attached) Fracontainer->setFixedHeight(0);
     if (mmvari && m_channels >= 1 && m_channels <= 5) {

@@ -29,6 +29,7 @@
 #include "core/status_trace.h"
 #include "core/window_persistence.h"
 #include "core/window_registry.h"
+#include "digital/engines/digital_multi_rx_window.h"
 #include "digital/window/digital_twin.h"
 #include "digital/window/rx_box.h"
 #include "messages/digital_sending.h"
@@ -99,6 +100,7 @@ DigitalWindow::DigitalWindow(int n, QWidget* parent)
     BuildMenus();
     BuildMenuCommands();
     ConnectEngineButtons();
+    BuildAddRxCommands();
     BuildLayout();
     InitRxProcessing();
     ConnectTransmitControls();
@@ -436,8 +438,8 @@ void DigitalWindow::Form_Load() {
             Fracontainer->hide();
             Fracontainer->setFixedHeight(0);
         }
-        m_openRxWindowCount = 0;
-        mnuOpenRXWindows->setText(QStringLiteral("Open Add. RX Window (%1 Avail.)").arg(4 - m_openRxWindowCount));
+        DigitalMultiRx::Count(m_twin.n) = 0;
+        RefreshOpenRxCaption();
         RadioNr = two ? (gSO2R ? 2 : 1) : 1;
         // Found by name and radio, as the program's other per-radio windows are.
         setProperty("RadioNr", QString::number(RadioNr));
@@ -449,10 +451,12 @@ void DigitalWindow::Form_Load() {
         if (!two) HookQTCLines();
         const bool attached = DigitalWindowFlag(QStringLiteral("EnableAttachedRXWins"), "False");
         mnuEnableAttachedRXWins->setChecked(attached);
+        gAttachedRxWindowsOn = attached;
         mnuIntWinLayout->setEnabled(attached);
         const QString layout = GetSetting(QStringLiteral("IntRXLayout"), QStringLiteral("DoubleOver"));
         const int layoutIndex = layout == QLatin1String("SingleOver") ? 0 : layout == QLatin1String("DualSidebySide") ? 2 : 1;
         for (int i = 0; i < 3; ++i) mnuLayoutIntRXWins[i]->setChecked(i == layoutIndex);
+        gIntRxLayout = layout;
         const bool callPause = DigitalWindowFlag(QStringLiteral("EnableRXWinCallPause"), "False");
         mnuEnableRXWinCallPause->setChecked(callPause);
         if (DigitalWindow* other = DigitalWindows::Loaded(two ? 1 : 2)) other->mnuEnableRXWinCallPause->setChecked(callPause);
@@ -510,6 +514,7 @@ void DigitalWindow::Form_Load() {
             CommonWithVemb::RefocusEntryWindow();
         }
         if (!two) m_isLoading = false;
+        if ((two ? gDigitalMode2 : gDigitalMode1) == 1) ReopenRxWindows();
         TraceEnd(QStringLiteral("DigitalInterface FormLoad End"), TovoLoggerCommon::kTraceDigital);
         if (!two) {
             Form_Resize();
@@ -545,9 +550,7 @@ void DigitalWindow::Form_Unload() {
         if (const auto radio = DIRadio()) radio->SetDigiOffset(0);
     });
     step("TextOutput", [&] { StopTextOutputAtUnload(); });
-    step("RX windows", [&] {
-        for (int k = 1; k <= 4; ++k) SharedCode::SaveWindowIsOpen(false, m_twin.multiRxSection + QString::number(k));
-    });
+    step("RX windows", [&] { CloseRxWindowsAtUnload(); });
     step("LastUsedInterface", [&] { SaveSetting(m_twin.lastUsedKey, InterfaceType); });
     step("Engine stop", [&] {
         UnloadPSKEngine();

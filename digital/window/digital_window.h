@@ -39,6 +39,7 @@ class PskEngineWindow;
 class DigitalMouseJoins;
 class DigitalMouseKeys;
 class QPoint;
+class DigitalMultiRxHost;
 
 class DigitalWindow : public QWidget {
     Q_OBJECT
@@ -374,6 +375,26 @@ public:
     // (end of menus, text output and the setup dialog)
 
     // ==== additional RX windows ====
+    // The menu "Add. RX Windows": attached panes on/off (for both windows), the arrangement,
+    // and one more additional window in the lowest free slot.
+    void mnuEnableAttachedRXWins_Click();
+    // Applies a toggle made in the other window to this one.
+    void EnableAttachedRXWinsSettings(bool state);
+    void mnuLayoutIntRXWins_Click(int index);
+    void mnuOpenRXWindows_Click();
+    // Opens again the additional windows that were open when the window last closed.
+    void ReopenRxWindows();
+    // An additional window's characters as they go to the attached pane of RX index.
+    Q_SIGNAL void AttachedRxText(const QString& text, int rxIndex);
+    // The entry "Open Add. RX Window (n Avail.)" with the window's count.
+    void RefreshOpenRxCaption();
+    int RxWindowCount() const;
+    // What the additional windows of this window are opened with.
+    DigitalMultiRxHost* MultiRxHost();
+    // The unload's end of the additional windows: each open one is remembered and closed.
+    void CloseRxWindowsAtUnload();
+    // "Clr RX"'s part for the additional windows: each open one emptied.
+    void ClearRxWindows();
     // (end of additional RX windows)
 
     // ---- controls (design names) ----
@@ -596,6 +617,12 @@ private:
     // (end of state: menus, text output and the setup dialog)
 
     // ==== state: additional RX windows ====
+    std::shared_ptr<DigitalMultiRxHost> m_multiRxHost;
+    void OpenRxWindowInSlot(int slot);
+    void ApplyAttachedState(bool on);
+    void ReadRxLayoutChecks();
+    // Connects the menu entries and the mouse handlers (before the load).
+    void BuildAddRxCommands();
     // (end of state: additional RX windows)
 
     const DigitalTwin& m_twin;
@@ -613,7 +640,6 @@ private:
     int m_macroRowHeight[3] = {0, 0, 0};
     int m_channels = 1;
     double m_splitRatio = 0.5;
-    int m_openRxWindowCount = 0;
     QString m_portType = QStringLiteral("None");
     QString m_lastFldigiFrequency = QStringLiteral("0");
     QStringList m_waeTexts;
