@@ -799,6 +799,19 @@ private:
     // wipe, quick edit, call stack
     void ConnectWipeAndStack();
     std::shared_ptr<DBInterface::Recordset> m_quickEditRs;
+    // ==== digital engine switching ====
+public:
+    void SetSpotLocalCallFreq(double kHz) override { SpotLocalCallFreq = kHz; }
+    // The radio entered a digital mode ("RTTY" or "PSK"): the digital window of this radio
+    // takes the preferred engine, or its settings are prepared and it is opened.
+    void ReInitializeDigitalPortorLoad(const QString& mode) override;
+    // The radio left digital mode: the engine ends when it shares the logger's digital port,
+    // which the logger opens again 2 s later.
+    void CloseDigitalPortforModeChange() override;
+    // The run label changed: AFC and NET of the digital windows follow Run and S&P.
+    void DigitalRunboxChange();
+private:
+    // ==== end digital engine switching ====
     // ==== logging road ====
     void ConnectLoggingRoad();
     void LogQsoPartyContact(bool force, bool resetRx);

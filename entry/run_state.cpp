@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "core/digital_window_active.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
 #include "core/mode.h"
@@ -95,6 +96,11 @@ void EntryWindow::RunLabel_Change() {
     // A second change to the same caption does not run the click again: the chain ends.
     if (RunLabel->text() == m_lastRunLabel) return;
     m_lastRunLabel = RunLabel->text();
+    if (TovoLoggerCommon::IsDigitalWindowLoaded()) {
+        Station* s = gStation;
+        EntryWindowServices* focus = s ? s->EntryWindowFor(s->FocusWindowNr()) : nullptr;
+        if (auto* entry = dynamic_cast<EntryWindow*>(focus ? focus : this)) entry->DigitalRunboxChange();
+    }
     RunBox_Click();
 }
 

@@ -31,10 +31,3 @@ bool DigitalWindow::IsDuelingHandOverDue() {
 }
 void DigitalWindow::EndStepD() { PendingCalls << QStringLiteral("EndStepD"); }
 void DigitalWindow::EndStepN() { PendingCalls << QStringLiteral("EndStepN"); }
-
-void DigitalWindow::TurnMTYAFCOn() { PendingCalls << QStringLiteral("TurnMTYAFCOn"); }
-void DigitalWindow::TurnMTYAFCOff() { PendingCalls << QStringLiteral("TurnMTYAFCOff"); }
-void DigitalWindow::TurnMTYNetOn() { PendingCalls << QStringLiteral("TurnMTYNetOn"); }
-void DigitalWindow::TurnMTYNetOff() { PendingCalls << QStringLiteral("TurnMTYNetOff"); }
-void DigitalWindow::Alignbtn_Click() { PendingCalls << QStringLiteral("Alignbtn_Click"); }
-void DigitalWindow::ClearRx_Click() { PendingCalls << QStringLiteral("ClearRx_Click"); }
