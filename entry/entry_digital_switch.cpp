@@ -239,7 +239,8 @@ void EntryWindow::CloseDigitalPortforModeChange() {
 
 void EntryWindow::DigitalRunboxChange() {
     if (!TovoLoggerCommon::IsDigitalWindowLoaded()) return;
-    const bool run = RunLabel && RunLabel->text() == QLatin1String("Ru");
+    // The Running box decides: a click has changed it before the label follows.
+    const bool run = IsRunning();
     const bool afcOption = GetSetting(QStringLiteral("MMTTYTurnAFCoffWithSP"), QStringLiteral("False")) == QLatin1String("True");
     const int focus = gStation ? gStation->FocusWindowNr() : RadioNr();
     DigitalWindow* w1 = DigitalWindows::Loaded(1);

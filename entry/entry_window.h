@@ -810,6 +810,7 @@ public:
     void CloseDigitalPortforModeChange() override;
     // The run label changed: AFC and NET of the digital windows follow Run and S&P.
     void DigitalRunboxChange();
+    void DigitalRunboxChangeOnFocus();
 private:
     // ==== end digital engine switching ====
     // ==== logging road ====
