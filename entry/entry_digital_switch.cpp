@@ -20,7 +20,9 @@
 #include "digital/engines/mmvari_engine_window.h"
 #include "digital/window/digital_window.h"
 #include "entry/entry_window.h"
+#include "logdb/contact.h"
 #include "messages/digital_sending.h"
+#include "messages/globals.h"
 #include "radio/globals.h"
 #include "radio/radio_interface.h"
 #include "radio/tovo_port.h"
@@ -279,4 +281,40 @@ void EntryWindow::DigitalRunboxChange() {
             if (bothInSo1v) hamDefault(w2);
         }
     }
+}
+
+void EntryWindow::DigitalAfcOffOnTypedCall(const QString& call) {
+    if (call.isEmpty()) return;
+    auto afcOff = [](DigitalWindow* w, int routeNr) {
+        if (!w || !w->mnuAFCwithCQ || !w->mnuAFCwithCQ->isChecked()) return;
+        if (w->InterfaceType == QLatin1String("MMVARI")) {
+            if (w->PSKEngine) w->PSKEngine->AFCoff();
+        } else if (w->InterfaceType == QLatin1String("MMTTY") || w->InterfaceType == QLatin1String("Fldigi")) {
+            if (gDigitalLogger) gDigitalLogger->RouteAFCOff(routeNr);
+        }
+    };
+    if (RunLabel && RunLabel->text() == QLatin1String("Ru")) afcOff(DigitalWindows::Loaded(1), RadioNr());
+    afcOff(DigitalWindows::Loaded(2), 2);
+}
+
+void EntryWindow::ActiveRadio_DigitalXmitStopped() {
+    Station* s = gStation;
+    if (!s) return;
+    const bool otherSent = gLastSentRadioNr != m_radioNr;
+    if (otherSent && gFocusOther && gFocusOtherAlwaysSwap) {
+        SwapFocus();
+    } else if (otherSent && gFocusOther) {
+        if (s->AreBothCallsBlank()) SwapFocus();
+        const auto own = s->ContactFor(m_radioNr);
+        if (own && own->IsDupe()) SwapFocus();
+    }
+    SetDotColors(false);
+    if (!gCtrlFxPending) return;
+    gCtrlFxPending = false;
+    if (!gSO2R || !gCTRLFXToggle) return;
+    auto* other = dynamic_cast<EntryWindow*>(s->OtherEntryWindow(gLastSentRadioNr));
+    if (!other) return;
+    const auto focusContact = s->ContactFor(s->FocusWindowNr());
+    if (!focusContact || focusContact->CallSign().isEmpty()) other->activateWindow();
+    other->SendInfo(gOtherRadioFKeyIndex);
 }

@@ -811,6 +811,12 @@ public:
     // The run label changed: AFC and NET of the digital windows follow Run and S&P.
     void DigitalRunboxChange();
     void DigitalRunboxChangeOnFocus();
+    // A call typed while running: the digital windows' AFC goes off when their "AFC On/Off
+    // with CQ" option is on, so that the engine stays on the station being worked.
+    void DigitalAfcOffOnTypedCall(const QString& call);
+    // A digital transmission of the active radio ended: focus, dots and a pending hand-over
+    // of a function key to the other radio.
+    void ActiveRadio_DigitalXmitStopped();
 private:
     // ==== end digital engine switching ====
     // ==== logging road ====

@@ -15,6 +15,7 @@
 #include "digital/engines/mmtty_adapter.h"
 #include "digital/engines/mmtty_recording_engine.h"
 #include "digital/window/rx_box.h"
+#include "radio/globals.h"
 #include "radio/radio_interface.h"
 #include "tests/digital_window/frame_fixture.h"
 
@@ -137,9 +138,13 @@ TEST_F(DigitalSwitchTest, ClosedWindowOneIsPreparedByModeAndPreferredEngine) {
         const bool opened = *c.engine != 0;
         EXPECT_EQ(Get("DI1LastUsedInterface", ""), opened ? QString::fromLatin1(c.engine) : QStringLiteral("none yet"));
         EXPECT_EQ(gDigitalMode1, c.modeNr);
-        if (*c.key) EXPECT_EQ(Get(c.key, ""), QString::fromLatin1(c.value));
+        if (*c.key) {
+            EXPECT_EQ(Get(c.key, ""), QString::fromLatin1(c.value));
+        }
         EXPECT_EQ(DigitalWindows::Loaded(1) != nullptr, opened);
-        if (opened) EXPECT_EQ(DigitalWindows::Loaded(1)->InterfaceType, QString::fromLatin1(c.engine));
+        if (opened) {
+            EXPECT_EQ(DigitalWindows::Loaded(1)->InterfaceType, QString::fromLatin1(c.engine));
+        }
     }
 }
 
@@ -332,6 +337,35 @@ TEST_F(DigitalSwitchTest, ClearRxScrollsTheTextAwayAndEmptyBufferEmptiesIt) {
         << box->toPlainText().toStdString();
     w->mnuClrRXBuffer_Click();
     EXPECT_TRUE(box->toPlainText().isEmpty());
+}
+
+// Leaving digital mode: an engine on its own sound-card port keeps running; fldigi always ends
+// and the mode number clears once the 2 s pause for the port is over.
+TEST_F(DigitalSwitchTest, LeavingDigitalModeKeepsOrEndsTheEngine) {
+    Start();
+    EntryWindow* e = Entry(1);
+    DigitalWindow* w = Open(1);
+    ASSERT_TRUE(e && w);
+    RecordingMmttyControl* control = JoinMmtty(w);
+    ASSERT_NE(control, nullptr);
+    const auto radio = w->DIRadio();
+    ASSERT_NE(radio, nullptr);
+    gDigitalPort1 = nullptr;
+    gDigitalMode1 = 1;
+    radio->SetDigiOffset(2.125);
+    e->CloseDigitalPortforModeChange();
+    EXPECT_EQ(gDigitalMode1, 0);
+    EXPECT_EQ(radio->DigiOffset(), 0);
+    EXPECT_NE(w->Mmtty->Control(), nullptr) << "MMTTY keeps running";
+    EXPECT_EQ(w->InterfaceType, QStringLiteral("MMTTY"));
+
+    w->InterfaceType = QStringLiteral("Fldigi");
+    w->FldigiLoaded = 1;
+    gDigitalMode1 = 1;
+    e->CloseDigitalPortforModeChange();
+    EXPECT_EQ(w->FldigiLoaded, 0) << "fldigi is ended";
+    EXPECT_EQ(gDigitalMode1, 1) << "the port is taken back only after the pause";
+    QTRY_COMPARE_WITH_TIMEOUT(gDigitalMode1, 0, 10000);
 }
 
 // The three lock-out items: one ticked, the mode kept and saved.
