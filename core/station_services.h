@@ -288,6 +288,13 @@ public:
     virtual void NextTab() {}
     // The transmit and run dots show the radios' state again (greenDot: the run dot moves here).
     virtual void SetDotColors(bool greenDot) { (void)greenDot; }
+    // The frequency a local spot of the next logged call takes (kHz); a digital window's
+    // Align sets it to the frequency it retunes to.
+    virtual void SetSpotLocalCallFreq(double kHz) { (void)kHz; }
+    // The window's radio enters a digital mode ("RTTY", "PSK") or leaves it: the digital
+    // window of the radio starts, keeps or ends its engine.
+    virtual void ReInitializeDigitalPortorLoad(const QString& mode) { (void)mode; }
+    virtual void CloseDigitalPortforModeChange() {}
 };
 
 // The station object as the code below it reads it: the own call, the entry windows and the

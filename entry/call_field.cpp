@@ -398,6 +398,7 @@ void EntryWindow::CallSign_Change() {
         SkipCheckUpdate = false;
 
         CheckDupeAndColor(false);
+        DigitalAfcOffOnTypedCall(call);
 
         const auto contest = stn ? stn->CurrentContest() : nullptr;
         if (!(contest && contest->IsVhfUhf())) {

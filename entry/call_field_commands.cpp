@@ -67,8 +67,9 @@ bool EntryWindow::RunRadioCommand(int Shift) {
                    vbOKOnly, kModeDisabled, this);
             return true;
         }
-        // The digital windows' own port is not closed here: they are not part of this program yet.
-        if (!TovoLoggerCommon::IsDigitalWindowLoaded()) {
+        if (TovoLoggerCommon::IsDigitalWindowLoaded()) {
+            CloseDigitalPortforModeChange();
+        } else {
             gDigitalMode1 = 0;
             gDigitalMode2 = 0;
         }
@@ -87,6 +88,7 @@ bool EntryWindow::RunRadioCommand(int Shift) {
             return true;
         }
         CallSign->clear();
+        ReInitializeDigitalPortorLoad(text);
         if (radio && gMode) radio->SetMode(gMode->RadioMode(m_radioNr, -1), false, true);
         return true;
     }

@@ -238,6 +238,14 @@ void ConfigDontAutoSP(EntryWindow& w, int) {
     Status(gDontAutoSP, "Radio will not automatically shift to S&P mode", "Radio will automatically shift to S&P mode");
 }
 
+// The SO2R transmit lock-out: one of three modes, ticked alone and kept.
+void ConfigTxLockout(EntryWindow& w, int index) {
+    if (index < 0 || index > 2) return;
+    gSO2RSingleTxLockout = index;
+    for (int i = 0; i <= 2; ++i) Item(w, "mnu_TxLockout", i)->setChecked(i == index);
+    SaveSetting(QStringLiteral("SO2R SingleTxLockout"), index);
+}
+
 void ConfigResetRx(EntryWindow& w, int) { Invert(Item(w, "mnu_ConfigResetRx")); }
 
 void FilterBlacklistedSpots(EntryWindow& w, int) {
@@ -748,9 +756,9 @@ const MenuRow kMenuRows[] = {
     {2, "mnu_SO2RFocusOtherAlwaysSwap", -1, "FocusOther Always Swap", "", K, nullptr},
     {2, "mnu_SO2RToggleCtrlFx", -1, "Toggle CTRLFx Macro                          Ctrl+Shift+L", "", K, ToggleCtrlFx},
     {2, "mnu_SO2RTxLockout", -1, "TX Lockout  (Digital)", "", 0, nullptr},
-    {3, "mnu_TxLockout", 0, "Multi-TX", "", T, nullptr},
-    {3, "mnu_TxLockout", 1, "First One Wins", "", K, nullptr},
-    {3, "mnu_TxLockout", 2, "Last One Wins", "", K, nullptr},
+    {3, "mnu_TxLockout", 0, "Multi-TX", "", T, ConfigTxLockout},
+    {3, "mnu_TxLockout", 1, "First One Wins", "", K, ConfigTxLockout},
+    {3, "mnu_TxLockout", 2, "Last One Wins", "", K, ConfigTxLockout},
     {2, "mnu_SO2RSoundcard", -1, "Toggle SO2R Mode (Soundcard)", "Ctrl+I", K, nullptr},
     {1, "mnu_WAE", -1, "WAE", "", 0, nullptr},
     {2, "mnu_WAEQTCMode", -1, "Toggle WAE QTC Mode", "Ctrl+Z", 0, nullptr},
@@ -912,6 +920,7 @@ void OpenConfig(EntryWindow& w) {
     w.mnu_ConfigSpotAllQs->setEnabled(s && hasType(s->leftradio()) && hasType(s->rightradio()));
     if (gSpotFilter) Item(w, "mnu_FilterBlacklistedSpots")->setChecked(gSpotFilter->IsBlacklistSpots());
     Item(w, "mnu_ConfigAutoSendThreshold")->setChecked(gAutoSendThreshold != 0);
+    for (int i = 0; i <= 2; ++i) Item(w, "mnu_TxLockout", i)->setChecked(i == gSO2RSingleTxLockout);
 }
 
 void OpenHelp(EntryWindow& w) {

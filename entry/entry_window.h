@@ -806,6 +806,26 @@ private:
     // wipe, quick edit, call stack
     void ConnectWipeAndStack();
     std::shared_ptr<DBInterface::Recordset> m_quickEditRs;
+    // ==== digital engine switching ====
+public:
+    void SetSpotLocalCallFreq(double kHz) override { SpotLocalCallFreq = kHz; }
+    // The radio entered a digital mode ("RTTY" or "PSK"): the digital window of this radio
+    // takes the preferred engine, or its settings are prepared and it is opened.
+    void ReInitializeDigitalPortorLoad(const QString& mode) override;
+    // The radio left digital mode: the engine ends when it shares the logger's digital port,
+    // which the logger opens again 2 s later.
+    void CloseDigitalPortforModeChange() override;
+    // The run label changed: AFC and NET of the digital windows follow Run and S&P.
+    void DigitalRunboxChange();
+    void DigitalRunboxChangeOnFocus();
+    // A call typed while running: the digital windows' AFC goes off when their "AFC On/Off
+    // with CQ" option is on, so that the engine stays on the station being worked.
+    void DigitalAfcOffOnTypedCall(const QString& call);
+    // A digital transmission of the active radio ended: focus, dots and a pending hand-over
+    // of a function key to the other radio.
+    void ActiveRadio_DigitalXmitStopped();
+private:
+    // ==== end digital engine switching ====
     // ==== logging road ====
     void ConnectLoggingRoad();
     void LogQsoPartyContact(bool force, bool resetRx);

@@ -1,6 +1,7 @@
 #include "entry/macro_window_operations.h"
 
 #include "core/globals.h"
+#include "digital/window/digital_window.h"
 #include "entry/entry_window.h"
 #include "entry/notes_sessions.h"
 #include "station/station.h"
@@ -60,8 +61,15 @@ void EntryMacroWindowOperations::EditNote(const QString& note) {
     TovoLoggerCommon::EditNote(text);
 }
 void EntryMacroWindowOperations::RouteClearRX() { Installed(gDigitalLogger).RouteClearRX(); }
-void EntryMacroWindowOperations::SetAFCStatus(int, int) { Macros::NotAvailable(QStringLiteral("SetAFCStatus")); }
-void EntryMacroWindowOperations::SetNetStatus(int, int) { Macros::NotAvailable(QStringLiteral("SetNetStatus")); }
+// The transmitting digital window (1 or 2) switches its engine; 0 names none.
+void EntryMacroWindowOperations::SetAFCStatus(int digitalWindow, int status) {
+    if (DigitalWindow* w = digitalWindow == 1 || digitalWindow == 2 ? DigitalWindows::Loaded(digitalWindow) : nullptr)
+        w->SetAFCStatus(status);
+}
+void EntryMacroWindowOperations::SetNetStatus(int digitalWindow, int status) {
+    if (DigitalWindow* w = digitalWindow == 1 || digitalWindow == 2 ? DigitalWindows::Loaded(digitalWindow) : nullptr)
+        w->SetNetStatus(status);
+}
 void EntryMacroWindowOperations::PassCurrentLastQSO(MultiStation* station) {
     if (InfoWindow* info = InfoWindowRegistry::Instance()) info->PassCurrentLastQSO(station);
 }

@@ -62,6 +62,9 @@ void EntryWindow::ConnectRadioEvents() {
         m_radioConnections << connect(r, &RadioInterface::ModeChange, this, [this, r] {
             if (ActiveRadio && r == ActiveRadio.get()) ActiveRadio_ModeChange();
         });
+        m_radioConnections << connect(r, &RadioInterface::DigitalXmitStopped, this, [this, r] {
+            if (ActiveRadio && r == ActiveRadio.get()) ActiveRadio_DigitalXmitStopped();
+        });
     }
     m_radioConnections << connect(stn, &Station::PTTEvent, this, &EntryWindow::stn_PTTEvent);
     m_radioConnections << connect(stn, &Station::VFOFreqsSwapped, this, &EntryWindow::stn_VFOFreqsSwapped);

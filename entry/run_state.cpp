@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "core/digital_window_active.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
 #include "core/mode.h"
@@ -80,7 +81,16 @@ void EntryWindow::SetRunStateLook(bool running) {
     }
 }
 
+// The digital windows follow a change between Run and S&P, through the focused entry window.
+void EntryWindow::DigitalRunboxChangeOnFocus() {
+    if (!TovoLoggerCommon::IsDigitalWindowLoaded()) return;
+    Station* s = gStation;
+    EntryWindowServices* focus = s ? s->EntryWindowFor(s->FocusWindowNr()) : nullptr;
+    if (auto* entry = dynamic_cast<EntryWindow*>(focus ? focus : this)) entry->DigitalRunboxChange();
+}
+
 void EntryWindow::RunBox_MouseUp() {
+    DigitalRunboxChangeOnFocus();
     RunBox_Click();
     ClearCQFrequency();
 }
@@ -95,6 +105,7 @@ void EntryWindow::RunLabel_Change() {
     // A second change to the same caption does not run the click again: the chain ends.
     if (RunLabel->text() == m_lastRunLabel) return;
     m_lastRunLabel = RunLabel->text();
+    DigitalRunboxChangeOnFocus();
     RunBox_Click();
 }
 

@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "core/globals.h"
+#include "core/station_services.h"
 #include "station/station.h"
 #include "core/window_persistence.h"
 #include "logdb/packet_spot.h"
@@ -27,9 +28,13 @@ std::optional<BandModeFrequency> Services::BandModeFrequencyFor(RadioInterface& 
     return std::nullopt;
 }
 
-void Services::ReInitializeDigitalPortorLoad(int windowNr, const QString& mode) { (void)windowNr, (void)mode; }
+void Services::ReInitializeDigitalPortorLoad(int windowNr, const QString& mode) {
+    if (EntryWindowServices* entry = windowNr == 2 ? gEntryWindow2 : gEntryWindow1) entry->ReInitializeDigitalPortorLoad(mode);
+}
 
-void Services::CloseDigitalPortforModeChange(int windowNr) { (void)windowNr; }
+void Services::CloseDigitalPortforModeChange(int windowNr) {
+    if (EntryWindowServices* entry = windowNr == 2 ? gEntryWindow2 : gEntryWindow1) entry->CloseDigitalPortforModeChange();
+}
 
 void Services::RotorCommand(const QString& prefix, const QString& command, int radioNr) {
     TovoLoggerCommon::RotorCommand(prefix, command, radioNr);

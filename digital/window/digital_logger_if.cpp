@@ -143,10 +143,8 @@ QString DigitalWindowRoutes::LastSentCall(int radioNr) const {
     return DigitalLoggerRadioValid(radioNr) ? m_lastSentCall[radioNr] : QString();
 }
 
-// The engine speed is set by the window's engine join; until it lands the window records it.
 void DigitalWindowRoutes::ChangeBaudRate(int digitalWindowNr, int hundredthsOfBaud) {
-    if (DigitalWindow* w = DigitalLoggerWindow(digitalWindowNr))
-        w->PendingCalls << QStringLiteral("ChangeBaudRate|%1").arg(hundredthsOfBaud);
+    if (DigitalWindow* w = DigitalLoggerWindow(digitalWindowNr)) w->ChangeBaudRate(hundredthsOfBaud);
 }
 
 QString DigitalWindowRoutes::InterfaceType(int digitalWindowNr) const {

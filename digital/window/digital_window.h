@@ -189,9 +189,6 @@ public:
     void FldigiRevCtrl_Click();
     // MMTTY's keying port emptied and the engine disconnected (the window closes).
     void DisconnectMMTTY();
-    // The Interface menu's engine switch: target 0 MMTTY, 1 MMVARI, 2 fldigi, 3 the digital
-    // port's engine; force restarts the engine the window already runs.
-    void PSKRTTYSwap(int target, int force);
     // The window's side of the fldigi and MMTTY engines (digital_window_engines.h); the fldigi
     // side lives from the engine's start to the end of its process.
     class FldigiJoin;
@@ -256,6 +253,26 @@ public:
     void TurnMTYNetOff();
     void Alignbtn_Click();
     void ClearRx_Click();
+    // MMTTY's reverse bit (the load turns it off and on again).
+    void TurnMTYRevOn();
+    void TurnMTYRevOff();
+    // 0 on, 1 off, anything else nothing; MMVARI through its own window.
+    void SetAFCStatus(int state);
+    void SetNetStatus(int state);
+    // Changes the engine: 0 MMTTY, 1 MMVARI, 2 fldigi, 3 the engine of the digital port. A
+    // forced switch restarts the engine already running. The waits before fldigi starts
+    // continue on a timer; IsSwitchingEngine tells that one is still to come.
+    void PSKRTTYSwap(int target, int force);
+    bool IsSwitchingEngine() const;
+    // The Interface menu's entries by the engines set up for the window.
+    void SetInterfaceMenu();
+    // The macro speed, in hundredths of a baud (4545 = 45.45 baud).
+    void ChangeBaudRate(int hundredthsOfBaud);
+    // "Clear RX" and "Empty RX Window Buffer" of the RX boxes' pop-up menu.
+    void mnuClearRX_Click();
+    void mnuClrRXBuffer_Click();
+    // The engine switches the window saved to settings on a switch, close or dialog.
+    void SaveEngineSetups() { SaveMMTTYSetups(); }
     // (end of engine switching, AFC/NET/REV, Align and Clear RX)
 
     // ==== mouse and keyboard on the received text ====
@@ -572,11 +589,15 @@ private:
     void InitMmttyBranch();
     void ContinueMmttyBranch();
     void ConnectEngineButtons();
-    void FinishEngineSwap(bool saveEngine);
     void ReleaseMmttyForSwap();
     // (end of state: engines joined to the window)
 
     // ==== state: engine switching, AFC/NET/REV, Align and Clear RX ====
+    // The step of PSKRTTYSwap after an engine change: last-used engine, grab list, Clr RX,
+    // auto offset, the radio's mode, layout.
+    void FinishEngineSwap(int target);
+    void UnloadMmvariEngine();
+    QTimer* m_swapTimer = nullptr;
     // (end of state: engine switching, AFC/NET/REV, Align and Clear RX)
 
     // ==== state: mouse and keyboard on the received text ====

@@ -27,8 +27,6 @@ using CommonWithVemb::GetSetting;
 using CommonWithVemb::SaveSetting;
 
 namespace {
-// The pause between the engine a window leaves and fldigi's start.
-constexpr int kDigitalEnginesSwapPauseMs = 1000;
 }  // namespace
 
 namespace DigitalEngines {
@@ -63,83 +61,6 @@ void DigitalWindow::ReleaseMmttyForSwap() {
         Mmtty->deleteLater();
         Mmtty = nullptr;
     }
-}
-
-void DigitalWindow::PSKRTTYSwap(int target, int force) {
-    const bool two = m_twin.n == 2;
-    for (RxBox* box : rtfRX) box->clear();
-    const QString engine = InterfaceType;
-    // Each start reads the engine it starts from the stored last engine.
-    auto start = [&](const QString& next) {
-        InterfaceType = next;
-        SaveSetting(m_twin.lastUsedKey, InterfaceType);
-    };
-    switch (target) {
-        case 0:
-            if (engine == QLatin1String("Fldigi")) UnloadFldigi();
-            if ((engine == QLatin1String("MMTTY") && force == 0) || engine == QLatin1String("Other")) return;
-            start(QStringLiteral("MMTTY"));
-            InitRTTYInterface();
-            break;
-        case 1:
-            if (engine == QLatin1String("MMTTY")) ReleaseMmttyForSwap();
-            if (engine == QLatin1String("Fldigi")) UnloadFldigi();
-            if (engine == QLatin1String("MMVARI") && force == 0) return;
-            start(QStringLiteral("MMVARI"));
-            InitPSKInterface();
-            if (two) MMTTYLoaded = 0;
-            break;
-        case 2: {
-            if (FldigiEngine::ProgramFor(m_twin.n).isEmpty()) {
-                MsgBox(QStringLiteral("Fldigi.exe cannot be found. Check the Fldigi path or Set the Fldigi path in the Main "
-                                      "Setup Area's Digital Tab."));
-                return;
-            }
-            if (engine == QLatin1String("Fldigi")) {
-                if (Fldigi && Fldigi->Client())
-                    Fldigi->Client()->sSetModembyName(GetSetting(two ? QStringLiteral("Fldigi2LastUsedMode")
-                                                                      : QStringLiteral("Fldigi1LastUsedMode"),
-                                                                  QStringLiteral("RTTY")));
-                return;
-            }
-            if (engine == QLatin1String("MMTTY")) ReleaseMmttyForSwap();
-            // The engine just left gets a second to let go of the sound card before fldigi takes it.
-            InterfaceType.clear();
-            QTimer::singleShot(kDigitalEnginesSwapPauseMs, this, [this] {
-                if (m_unloaded) return;
-                CommonWithVemb::Guard(this, "PSKRTTYSwap", [&] {
-                    InterfaceType = QStringLiteral("Fldigi");
-                    SaveSetting(m_twin.lastUsedKey, InterfaceType);
-                    InitRTTYInterface();
-                    FinishEngineSwap(true);
-                });
-            });
-            return;
-        }
-        case 3:
-            if (engine == QLatin1String("MMTTY")) ReleaseMmttyForSwap();
-            if (engine == QLatin1String("Fldigi")) UnloadFldigi();
-            if (m_portType != QLatin1String("Soundcard") && m_portType != QLatin1String("None")) start(m_portType);
-            InitRTTYInterface();
-            break;
-        default:
-            FinishEngineSwap(false);
-            return;
-    }
-    FinishEngineSwap(true);
-}
-
-void DigitalWindow::FinishEngineSwap(bool saveEngine) {
-    if (saveEngine) SaveSetting(m_twin.lastUsedKey, InterfaceType);
-    Calltext->clear();
-    ClearRx_Click();
-    m_autoOffset = GetSetting(m_twin.autoOffsetKey, QStringLiteral("False")).compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
-    mnuAutoTRXUpdateSwitch->setChecked(m_autoOffset);
-    const auto radio = DIRadio();
-    if (radio && !m_autoOffset) radio->SetDigiOffset(0);
-    if (radio && gMode) radio->SetMode(gMode->RadioMode(RadioNr, -1), false, true);
-    Form_Resize();
-    CommonWithVemb::RefocusEntryWindow();
 }
 
 void DigitalWindow::FldigiLockCtrl_Click() {

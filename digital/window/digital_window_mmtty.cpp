@@ -181,18 +181,3 @@ void DigitalWindow::DisconnectMMTTY() {
     MMTTYLoaded = 0;
 }
 
-void DigitalWindow::TurnMTYAFCOn() {
-    if (InterfaceType == QLatin1String("MMTTY")) {
-        if (Mmtty) Mmtty->TurnMTYAFCOn();
-    } else if (InterfaceType == QLatin1String("Fldigi")) {
-        if (Fldigi && Fldigi->Client()) Fldigi->Client()->bSetAFCStatus(true);
-    }
-}
-
-void DigitalWindow::TurnMTYAFCOff() {
-    if (InterfaceType == QLatin1String("MMTTY")) {
-        if (Mmtty) Mmtty->TurnMTYAFCOff();
-    } else if (InterfaceType == QLatin1String("Fldigi")) {
-        if (Fldigi && Fldigi->Client()) Fldigi->Client()->bSetAFCStatus(false);
-    }
-}
