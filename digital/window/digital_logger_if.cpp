@@ -1,5 +1,7 @@
 #include "digital/window/digital_logger_if.h"
 
+#include "digital/engines/mmvari_engine_window.h"
+
 #include <QAction>
 #include <QDateTime>
 #include <QLabel>
@@ -152,11 +154,9 @@ QString DigitalWindowRoutes::InterfaceType(int digitalWindowNr) const {
     return w ? w->InterfaceType : QString();
 }
 
-// The sound-card engine's own Align button belongs to its engine window; until that join
-// lands the digital window records the press.
+// The sound-card engine's own Align button is on its engine window.
 void DigitalWindowRoutes::ClickEngineAlign(int engineNr) {
-    if (DigitalWindow* w = DigitalLoggerWindow(engineNr))
-        w->PendingCalls << QStringLiteral("ClickEngineAlign|%1").arg(engineNr);
+    if (DigitalWindow* w = DigitalLoggerWindow(engineNr); w && w->PSKEngine) w->PSKEngine->Alignbtn_OnLButtonClick();
 }
 
 void DigitalWindowRoutes::AbortXmit(int digitalWindowNr) {
