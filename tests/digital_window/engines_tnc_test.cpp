@@ -393,7 +393,7 @@ TEST_F(EnginesTncTest, TncWalkThroughTheRoutedPort) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return tnc.transmissions == 1; }, 5000)) << tnc.heard.toStdString();
     EXPECT_TRUE(tnc.heard.contains("CQ TEST K1XYZ"));
     tnc.Finish();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->TncPromptCount() == prompts + 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->TncPromptCount() == prompts + 1; }, 5000)) << Box4().toStdString();
     EXPECT_FALSE(gDigitalTransmitting);
     EXPECT_EQ(w->Macro[25]->palette().color(QPalette::Button), QColor(0, 192, 0));
     EXPECT_TRUE(gFollowOnText.isEmpty()) << "the {END} text ran";
