@@ -233,7 +233,9 @@ void DigitalProcessing::CallBuffer(const QString& text, int index) {
         return;
     }
     if (!Options.findCallsInGarbage || DigitalProcessingIsValidCall(word)) {
-        if (word.size() >= 13) ResetWord(index, QStringLiteral(" "));
+        // A TNC's prompt may follow its echo without a blank: the cut keeps what could be the
+        // prompt's start, so that its rest still completes it.
+        if (word.size() >= 13) ResetWord(index, index == 4 || index == 9 ? word.right(3) : QStringLiteral(" "));
         return;
     }
     // No call is longer than the kept tail, and a blank-free stream stays cheap per character.

@@ -21,6 +21,7 @@
 #include "radio/radio_interface.h"
 #include "tests/core/qstring_print.h"
 #include "tests/digital_engines/fldigi_fake_server.h"
+#include "tests/digital_window/end_steps_recorder.h"
 #include "tests/digital_window/frame_fixture.h"
 
 #include <csignal>
@@ -167,7 +168,7 @@ TEST_F(EnginesFldigiWindowTest, FldigisOwnTransmissionKeysTheStationAndItsEndRun
     EXPECT_FALSE(gStation->leftradio()->isRX()) << "the logger keyed the radio for fldigi's own button";
 
     w->rtfTx->setPlainText(QStringLiteral("typed ahead"));
-    w->PendingCalls.clear();
+    EndStepsTest::Recorder steps(w);
     server.ClearCalls();
     {
         std::lock_guard<std::mutex> lock(fake.mutex);
@@ -181,7 +182,8 @@ TEST_F(EnginesFldigiWindowTest, FldigisOwnTransmissionKeysTheStationAndItsEndRun
     EXPECT_TRUE(Called(QStringLiteral("text.clear_tx")));
     EXPECT_TRUE(gStation->leftradio()->isRX());
     // Deferred macros, the repeat of radio 1 without a dot, the focus, the radio told.
-    EXPECT_EQ(w->PendingCalls, QStringList({"EndStepM", "EndStepR|0|1", "EndStepF|1", "EndStepN"}));
+    EXPECT_EQ(steps.log, QStringList({"M", "R 1", "swap 1", "N"}));
+    EXPECT_TRUE(gFollowOnText.isEmpty());
 }
 
 TEST_F(EnginesFldigiWindowTest, LockRevAndAfcSwitchFldigiAndTheButtonsShowIt) {

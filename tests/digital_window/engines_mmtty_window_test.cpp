@@ -20,6 +20,7 @@
 #include "platform/msg_box.h"
 #include "radio/radio_interface.h"
 #include "tests/core/qstring_print.h"
+#include "tests/digital_window/end_steps_recorder.h"
 #include "tests/digital_window/frame_fixture.h"
 #include "tests/support/fldigi_peer.h"
 
@@ -256,9 +257,9 @@ TEST_F(EnginesMmttyWindowTest, AMessageGoesOutAndTheTransmitEventsTakeTheWindowB
         QStringList endSteps;
     } cases[] = {
         // Focus for the window's radio; window 1 re-arms entry window 1, window 2 the active
-        // radio's dot with entry window 2's repeat (two-window mode).
-        {1, {"EndStepF|%1", "EndStepM", "EndStepR|1|1", "IsDuelingHandOverDue", "EndStepN"}},
-        {2, {"EndStepF|%1", "EndStepM", "EndStepR|1|2", "IsDuelingHandOverDue", "EndStepN"}},
+        // radio's dot with entry window 2's repeat (two-window mode); no dueling hand-over.
+        {1, {"M", "dot 1", "R 1", "N"}},
+        {2, {"M", "dot 1", "R 2", "N"}},
     };
     StartWithMmtty();
     gTwoWindow = true;
@@ -279,7 +280,7 @@ TEST_F(EnginesMmttyWindowTest, AMessageGoesOutAndTheTransmitEventsTakeTheWindowB
         EXPECT_FALSE(w->EngineTx.SendGuard) << "the guard holds only while the event is handled";
 
         w->rtfTx->setPlainText(QStringLiteral("typed ahead"));
-        w->PendingCalls.clear();
+        EndStepsTest::Recorder steps(w);
         control->ClearCalls();
         control->RaiseTransmitState(0);
         EXPECT_FALSE(gDigitalXmitOn);
@@ -290,9 +291,12 @@ TEST_F(EnginesMmttyWindowTest, AMessageGoesOutAndTheTransmitEventsTakeTheWindowB
         EXPECT_TRUE(w->rtfTx->toPlainText().isEmpty());
         // The HAM default that {PROFILE0} asked for follows the transmission.
         EXPECT_EQ(control->Calls(), QStringList({"post 12 0"}));
+        // The last message went out on radio 2: the focus swaps first where this window's radio
+        // is another one.
         QStringList expected = c.endSteps;
-        expected[0] = expected[0].arg(w->RadioNr);
-        EXPECT_EQ(w->PendingCalls, expected);
+        if (w->RadioNr != gLastSentRadioNr) expected.prepend(QStringLiteral("swap %1").arg(w->RadioNr == 2 ? 2 : 1));
+        EXPECT_EQ(steps.log, expected);
+        EXPECT_TRUE(gFollowOnText.isEmpty());
     }
 }
 

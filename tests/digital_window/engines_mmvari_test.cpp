@@ -24,6 +24,8 @@
 #include "platform/msg_box.h"
 #include "radio/radio_interface.h"
 #include "station/station.h"
+#include "logdb/message_files.h"
+#include "tests/digital_window/end_steps_recorder.h"
 #include "tests/digital_window/frame_fixture.h"
 
 namespace {
@@ -58,12 +60,6 @@ protected:
         modem = engines.Last(1);
         ASSERT_NE(modem, nullptr);
     }
-    QStringList Steps() const {
-        QStringList steps;
-        for (const QString& call : w->PendingCalls)
-            if (call.startsWith("EndStep")) steps << call;
-        return steps;
-    }
 
     FakeMmvariEngines engines;
     MmvariEngines* installed = nullptr;
@@ -91,7 +87,11 @@ TEST_F(EnginesMmvariTest, TheEngineStartShowsTheEngineWindowSetUpFromTheSettings
     EXPECT_TRUE(w->PSKLoaded);
     EXPECT_EQ(w->windowTitle(), "Digital Interface Soundcard (MMVARI)");
     EXPECT_EQ(Get("DI1LastUsedInterface", ""), "MMVARI");
-    EXPECT_TRUE(w->PendingCalls.contains("LoadMacros|SoundcardPSK"));
+    // The PSK message buttons: the set written on the fresh data folder, its captions shown.
+    EXPECT_EQ(w->MacroSetName, "SoundcardPSK");
+    const QList<TovoLoggerCommon::MacroRow> pskRows = TovoLoggerCommon::MacroRows(TovoLoggerCommon::kPSKButtons);
+    ASSERT_FALSE(pskRows.isEmpty());
+    EXPECT_EQ(w->Macro[0]->text(), pskRows[0].caption);
     EXPECT_EQ(engines.created, 1);
 
     // Its place is kept with the window layouts and at its unload.
@@ -120,7 +120,7 @@ TEST_F(EnginesMmvariTest, ASendKeysTheStationAndItsEndRunsTheStepsInTheMmvariOrd
     modem->SetLoopBack(true);
     const auto radio = gStation->ActiveRadio();
     ASSERT_NE(radio, nullptr);
-    w->PendingCalls.clear();
+    EndStepsTest::Recorder steps(w);
     w->PSKEngine->cmbTX_Click(QStringLiteral("CQ"), false);
     modem->DeliverPending();
     w->PSKEngine->SendTXString(QStringLiteral("CQ TEST K1XYZ"));
@@ -132,7 +132,8 @@ TEST_F(EnginesMmvariTest, ASendKeysTheStationAndItsEndRunsTheStepsInTheMmvariOrd
     w->PSKEngine->StopTX();
     modem->DeliverPending();
     EXPECT_EQ(modem->Sent(), "CQ TEST K1XYZ");
-    EXPECT_EQ(Steps(), QStringList({"EndStepM", "EndStepR|0|1", "EndStepF|1", "EndStepN"}));
+    EXPECT_EQ(steps.log, QStringList({"M", "R 1", "swap 1", "N"}));
+    EXPECT_TRUE(gFollowOnText.isEmpty());
     EXPECT_FALSE(gDigitalTransmitting);
     EXPECT_TRUE(w->cmdAbort->font().bold());
     EXPECT_EQ(w->cmdAbort->palette().color(QPalette::Button), QColor(0, 192, 0));

@@ -27,6 +27,7 @@
 #include "radio/tovo_port.h"
 #include "tests/digital_engines/dxp38_support.h"
 #include "tests/digital_engines/dxp38_tnc_peer.h"
+#include "tests/digital_window/end_steps_recorder.h"
 #include "tests/digital_window/frame_fixture.h"
 #include "tests/support/modal_dialog.h"
 #include "tests/support/pty_pair.h"
@@ -96,6 +97,18 @@ protected:
         Start();
         w = Open(1);
         ASSERT_NE(w, nullptr);
+        // The window's load starts the engine of its port; the modem's set-up goes out at once.
+        ASSERT_EQ(w->InterfaceType, type);
+        if (type == QLatin1String("Dxp38")) {
+            ASSERT_NE(w->Dxp38, nullptr);
+            ManualClock refClock;
+            EnginesTncReferenceHost ref(refClock);
+            Dxp38TNC reference;
+            reference.InitHostForm(&ref);
+            reference.InitializeDXP38();
+            EXPECT_EQ(Hex(pty.Read(ref.sent.size(), 2000).left(ref.sent.size())), Hex(ref.sent));
+        }
+        // Started again on the test's clock, so that the modem's waits are the test's to move.
         w->Dxp38HostAdapter().SetClock(&clock);
         ASSERT_EQ(w->StartSerialEngine(type), type);
         ASSERT_NE(w->DigitalPort(), nullptr);
@@ -327,15 +340,22 @@ TEST_F(EnginesTncTest, ThePromptEndsTheTransmission) {
     StartEngine("Other");
     gDigitalTransmitting = true;
     gPendingSCQ = true;
-    w->PendingCalls.clear();
+    gRepeatTime = 60000;
+    {
+        EndStepsTest::Recorder steps(w);
+        w->TNCCmdPromptFound();
+        EXPECT_FALSE(gDigitalTransmitting);
+        EXPECT_EQ(w->Macro[25]->palette().color(QPalette::Button), QColor(0, 192, 0));
+        // No focus step and no word to the radio at the prompt; the pending CQ repeat starts.
+        EXPECT_EQ(steps.log, QStringList({"M", "dot 1", "R 1"}));
+        EXPECT_FALSE(gPendingSCQ);
+        EXPECT_TRUE(w->SCQTimer->isActive());
+    }
+    w->SCQTimer->stop();
+    EndStepsTest::Recorder steps(w);
     w->TNCCmdPromptFound();
-    EXPECT_FALSE(gDigitalTransmitting);
-    EXPECT_EQ(w->Macro[25]->palette().color(QPalette::Button), QColor(0, 192, 0));
-    EXPECT_EQ(w->PendingCalls, QStringList({"EndStepM", "EndStepR|1|1", "SCQStart"}));
-    gPendingSCQ = false;
-    w->PendingCalls.clear();
-    w->TNCCmdPromptFound();
-    EXPECT_EQ(w->PendingCalls, QStringList({"EndStepM", "EndStepR|1|1"}));
+    EXPECT_EQ(steps.log, QStringList({"M", "dot 1", "R 1"}));
+    EXPECT_FALSE(w->SCQTimer->isActive()) << "no CQ repeat was pending";
 }
 
 // The operator's TNC: a station calling CQ shows in box 4 and is grabbed; a message goes out
@@ -373,7 +393,7 @@ TEST_F(EnginesTncTest, TncWalkThroughTheRoutedPort) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return tnc.transmissions == 1; }, 5000)) << tnc.heard.toStdString();
     EXPECT_TRUE(tnc.heard.contains("CQ TEST K1XYZ"));
     tnc.Finish();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->TncPromptCount() == prompts + 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->TncPromptCount() == prompts + 1; }, 5000)) << Box4().toStdString();
     EXPECT_FALSE(gDigitalTransmitting);
     EXPECT_EQ(w->Macro[25]->palette().color(QPalette::Button), QColor(0, 192, 0));
     EXPECT_TRUE(gFollowOnText.isEmpty()) << "the {END} text ran";
