@@ -36,6 +36,11 @@
 #include "digital/engines/mmtty_recording_engine.h"
 #include "tests/digital_window/frame_fixture.h"
 #include "tests/support/modal_dialog.h"
+#include "tests/support/pty_pair.h"
+#include "digital/engines/mmvari_fake.h"
+#include <QTemporaryDir>
+#include <QTest>
+#include "tests/digital_engines/dxp38_support.h"
 
 namespace {
 
@@ -170,8 +175,40 @@ TEST_F(DigitalMenusTest, TheHostSavesTheEngineSettingsAndLeavesTheModemRestartRe
     DigitalWindowSetupHost host(one);
     host.SaveEngineSettings(1);
     EXPECT_EQ(Get("AFC Toggle w/ CQ1", "?"), "True");
+    // No DXP-38 on the window: nothing to set up again.
     host.ReinitialiseDxp38(1);
-    EXPECT_TRUE(one->PendingCalls.contains("ReinitialiseDxp38|1"));
+    EXPECT_EQ(one->Dxp38, nullptr);
+}
+
+// A DXP-38 on window 1's port: the host's re-initialisation writes the modem's set-up again.
+TEST_F(DigitalMenusTest, TheHostSetsUpTheDxp38AgainOnItsPort) {
+    TestSupport::PtyPair pty;
+    ASSERT_TRUE(pty.IsOpen());
+    SetIni("Ports", "IsDigitalPort1", "True");
+    SetIni("Ports", "AssociatedDigWndNr1", "1");
+    SetIni("Ports", "PortDevice1", pty.SlaveName());
+    SetIni("Radio", "Digital 1 Type", "Dxp38");
+    Start();
+    DigitalWindow* one = Open(1);
+    ASSERT_NE(one, nullptr);
+    ASSERT_EQ(one->StartSerialEngine("Dxp38"), "Dxp38");
+    ASSERT_NE(one->Dxp38, nullptr);
+    // The set-up's own bytes, read as they arrive.
+    const QByteArray setUp = Dxp38Test::Bytes("80 EC 80 08 80 4D 80 08 80 F7");
+    auto readSetUp = [&pty, &setUp] {
+        QByteArray got;
+        while (!got.contains(setUp)) {
+            const QByteArray more = pty.Read(1, 2000);
+            if (more.isEmpty()) break;
+            got += more;
+        }
+        return got.contains(setUp);
+    };
+    ASSERT_TRUE(readSetUp()) << "the engine start";
+    DigitalWindowSetupHost host(one);
+    host.ReinitialiseDxp38(1);
+    EXPECT_TRUE(readSetUp());
+    for (QString& type : gDigitalPortType) type.clear();
 }
 
 // ---------------------------------------------------------------- text output
@@ -322,6 +359,14 @@ TEST_F(DigitalMenusTest, SortOrderEmptiesTheGrabListAndCallStackingTicksMirrorIn
 
 TEST_F(DigitalMenusTest, MixerTextFilePasteInterfaceAndHelp) {
     Start();
+    // The sound-card modems are stand-ins that keep what they are given to send.
+    FakeMmvariEngines modems;
+    MmvariEngines* const installed = gMmvariEngines;
+    gMmvariEngines = &modems;
+    struct Restore {
+        MmvariEngines* engines;
+        ~Restore() { gMmvariEngines = engines; }
+    } restore{installed};
     auto [one, two] = OpenBoth();
     // Window 1 hides its mixer menu; window 2 explains why there is none.
     EXPECT_FALSE(one->mnusound->menuAction()->isVisible());
@@ -333,17 +378,30 @@ TEST_F(DigitalMenusTest, MixerTextFilePasteInterfaceAndHelp) {
 
     // Send Text File: the file chosen goes to the sending unchanged; the current folder stays.
     const QString folder = QDir::currentPath();
-    Platform::FileDialogRecorder::QueueAnswer("/tmp/elsewhere/exchange.txt");
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString chosen = elsewhere.filePath("exchange.txt");
+    {
+        QFile f(chosen);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("UR 599 EXCHANGE\n");
+    }
+    FakeMmvari* modem = modems.Last(2);
+    ASSERT_NE(modem, nullptr);
+    modem->ClearCalls();
+    Platform::FileDialogRecorder::QueueAnswer(chosen);
     two->mnusendtxtfile->trigger();
     ASSERT_EQ(Platform::FileDialogRecorder::Requests().size(), 1u);
     EXPECT_EQ(Platform::FileDialogRecorder::Requests()[0].title, "Open Files");
     EXPECT_EQ(Platform::FileDialogRecorder::Requests()[0].filter, "Text Files (*.txt)|*.txt|All files (*.*)|*.*");
     EXPECT_FALSE(Platform::FileDialogRecorder::Requests()[0].save);
-    EXPECT_TRUE(two->PendingCalls.contains("SendTextFile|/tmp/elsewhere/exchange.txt"));
+    // The file's text reaches window 2's modem.
+    QTRY_VERIFY_WITH_TIMEOUT(modem->CallsOf("m62(").join("").contains("UR 599 EXCHANGE"), 5000);
     EXPECT_EQ(QDir::currentPath(), folder);
-    two->PendingCalls.clear();
+    modem->ClearCalls();
     two->mnusendtxtfile->trigger();  // cancelled
-    EXPECT_TRUE(two->PendingCalls.isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(modem->CallsOf("m62(").isEmpty());
 
     QApplication::clipboard()->setText("UR 599 001");
     one->rtfTx->setPlainText("old text");

@@ -35,6 +35,9 @@ class QtcPanelTest : public LoggingRoadTest::RoadTest {
 protected:
     void BeforeStart() override {
         Platform::IniFile(DataFile("Tovo Logger.ini")).Write("Radio", "Digital 1 Type", "Soundcard");
+        // The sound-card engine set to its RTTY entry: the window starts in RTTY, where QTCs
+        // are exchanged.
+        Platform::IniFile(DataFile("Tovo Logger.ini")).Write("Configurer", "PSKMODE1", "5");
     }
     void SetUp() override {
         RoadTest::SetUp();

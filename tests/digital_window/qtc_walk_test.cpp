@@ -18,6 +18,7 @@ class QtcPanelWalk : public EndToEnd::ProgramWalk {};
 
 TEST_F(QtcPanelWalk, CtrlZInAnRttyWaeLogOpensTheReceivePanelAndCancelClosesIt) {
     SetSetting("Radio", "Digital 1 Type", "Soundcard");
+    SetSetting("Configurer", "PSKMODE1", "5");  // the sound-card engine on its RTTY entry
     ProgramDriver program(home.path());
     StartAndFillStation(program);  // DL1ABC, in Europe
     ASSERT_FALSE(HasFailure());
