@@ -508,7 +508,11 @@ void DigitalWindow::Form_KeyDown(int& KeyCode, int Shift) {
         if (ctrl && key >= 'A' && key <= 'Z') send(char(key - 'A' + 1));
         if (key == VK::Escape && (Shift & kShiftMask)) send(char(27));
         if (n == 1 && key == VK::Escape && gDxpTestMode) send(char(27));
-        if (ctrl) return;
+        // The Ctrl key was the modem's: the TX box must not type it out to the port a second time.
+        if (ctrl) {
+            KeyCode = 0;
+            return;
+        }
     }
     if (KeyCode != VK::Apostrophe && !(Shift & kShiftMask)) {
         if (RxClickEntry* e = MouseEntry(otherEntryNr, false)) KeyCode = e->HandleKey(KeyCode, Shift, false);

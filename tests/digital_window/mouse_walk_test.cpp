@@ -23,11 +23,17 @@ TEST_F(DigitalMouseWalk, TheEntryWindowsServeReceivedTextAndCtrlKLeavesTheCWKeyb
     ASSERT_FALSE(HasFailure());
     EXPECT_TRUE(program.Services().value(QStringLiteral("RxClickEntries")).toBool());
     Menu(program, QStringLiteral("mnu_Window"), QStringLiteral("mnu_WindowDigitalInterface1"));
+    // The window gives the keyboard back to the entry window once its engine runs; the operator
+    // clicks into its TX box to type there.
     ASSERT_TRUE(program.WaitFor([&](const QJsonObject& s) {
-        return EndToEnd::WindowCaptions(s, QStringLiteral("DigitalWindow")).contains(QStringLiteral("Digital Interface")) &&
-               ProgramDriver::ActiveClass(s) == QLatin1String("DigitalWindow");
+        // The caption names the port type and the engine once the engine runs.
+        return EndToEnd::WindowCaptions(s, QStringLiteral("DigitalWindow"))
+            .contains(QStringLiteral("Digital Interface Soundcard (MMVARI)"));
     })) << QJsonDocument(program.LastState()).toJson().toStdString();
     program.Click(QStringLiteral("rtfTx"));
+    ASSERT_TRUE(program.WaitFor([&](const QJsonObject& s) {
+        return ProgramDriver::ActiveClass(s) == QLatin1String("DigitalWindow");
+    })) << QJsonDocument(program.LastState()).toJson().toStdString();
     program.Key(QStringLiteral("Ctrl+K"));
     const QJsonObject s = program.State();
     EXPECT_TRUE(EndToEnd::WindowCaptions(s, QStringLiteral("CWWindow")).isEmpty()) << QJsonDocument(s).toJson().toStdString();

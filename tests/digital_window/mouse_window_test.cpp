@@ -41,6 +41,7 @@ protected:
     void TearDown() override {
         gDigitalPort1 = nullptr;
         gTransmittingDI = 0;
+        gDigitalTransmitting = false;
         gQTCState = QStringLiteral("QSO");
         gRxClickEntries = &EntryRxClickEntries::Instance();
         FrameTest::DigitalFrameTest::TearDown();
@@ -100,6 +101,8 @@ protected:
 TEST_F(MouseWindowTest, ClicksPutCallsAndExchangeWordsIntoTheEntryWindow) {
     SetIni("Configurer", "EnableDigCallstack", "True");
     SetIni("Configurer", "DCSLastInFirstOut", "1");
+    // The sound-card engine starts in the mode of its first channel's list entry: RTTY.
+    SetIni("Configurer", "PSKMODE1", "5");
     DigitalWindow* w = OpenWith(QStringLiteral("CQ DE K1ABC W1AW TOM 599007 QWE FN42 KA1BCDEFGHIJK"));
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(gDigitalMode1, 1) << "window 1 starts in RTTY";
@@ -251,6 +254,8 @@ TEST_F(MouseWindowTest, CtrlLettersGoToATncPortAndOtherKeysWithoutShiftToTheEntr
     QTest::keyClick(w->rtfTx, Qt::Key_Apostrophe);
     QTest::keyClick(w->rtfTx, Qt::Key_Return);
     EXPECT_EQ(entries.entry.keys, (QStringList{"65/0/own", "13/0/own"}));
+    // What is typed into the TX box goes to the modem upper-cased, the Ctrl letters did not.
+    EXPECT_EQ(pty.Read(4, 2000), QByteArray("AA'\r"));
     // Ctrl+K runs the CW Key command and also goes to the modem.
     entries.entry.keys.clear();
     QTest::keyClick(w->rtfTx, Qt::Key_K, Qt::ControlModifier);
@@ -300,13 +305,18 @@ TEST_F(MouseWindowTest, TheRightButtonIsEnterOrTheMenuAndTheSO2RLockOutStopsIt) 
     gSO2RSingleTxLockout = 1;
     other->SetisRX(false);
     entries.entry.keys.clear();
+    w->SetAbortRequested(false);
+    gDigitalTransmitting = true;
     rightClick();
     EXPECT_EQ(entries.entry.keys, QStringList{});
-    // "Last One Wins" ends every digital transmission first.
+    EXPECT_FALSE(w->AbortRequested());
+    EXPECT_TRUE(gDigitalTransmitting);
+    // "Last One Wins" ends every digital transmission first: the window's engine is stopped.
     gSO2RSingleTxLockout = 2;
     rightClick();
     EXPECT_EQ(entries.entry.keys, QStringList{"13/0/all"});
-    EXPECT_TRUE(w->PendingCalls.contains("AbortXmit"));
+    EXPECT_TRUE(w->AbortRequested());
+    EXPECT_FALSE(gDigitalTransmitting);
     other->SetisRX(true);
     gSO2R = false;
     gSO2RSingleTxLockout = 0;
