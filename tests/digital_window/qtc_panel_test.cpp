@@ -24,6 +24,7 @@
 #include "logdb/country_file.h"
 #include "logdb/log_queries.h"
 #include "platform/ini_file.h"
+#include "tests/support/recording_digital_logger.h"
 #include "tests/entry/logging_road_fixture.h"
 #include "windows/log_window.h"
 
@@ -66,8 +67,12 @@ protected:
         QCoreApplication::processEvents();
         dw->PendingCalls.clear();
         MsgBoxRecorder::Clear();
+        // The digital windows' door records what the panel hands to the transmit path.
+        m_qtcProgramLogger = gDigitalLogger;
+        TestSupport::InstallRecordingDigitalLogger();
     }
     void TearDown() override {
+        if (m_qtcProgramLogger) gDigitalLogger = m_qtcProgramLogger;
         for (int n : {2, 1})
             if (DigitalWindow* d = DigitalWindows::Loaded(n)) delete d;
         QCoreApplication::processEvents();
@@ -86,14 +91,14 @@ protected:
         RoadTest::TearDown();
         CountryTables::Invalidate();
     }
-    // The texts that reached the digital windows' transmit operation, in order (the entry
-    // window's sender hands them on through the digital windows' routes).
+    DigitalLoggerIf* m_qtcProgramLogger = nullptr;
+    // The texts the entry window's sender handed to the digital windows' door, in order.
     static QStringList Sent() {
         QStringList texts;
-        for (int n : {1, 2})
-            if (DigitalWindow* d = DigitalWindows::Loaded(n))
-                for (const QString& call : d->PendingCalls)
-                    if (call.startsWith("XmitMsg|") && call.endsWith("||0")) texts << call.mid(8, call.size() - 11);
+        if (auto* door = dynamic_cast<RecordingDigitalLogger*>(gDigitalLogger))
+            for (const auto& call : door->Calls)
+                if (call.route == QLatin1String("RouteSendRequest") && call.caption.isEmpty() && call.number == 0)
+                    texts << call.text;
         return texts;
     }
     void SetContinent(const QString& continent) {
