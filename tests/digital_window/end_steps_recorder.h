@@ -17,29 +17,15 @@
 
 namespace EndStepsTest {
 
-class Recorder : public DigitalEntryTargets {
+// The entry windows as the steps reach them: each reach written down, then done for real.
+class LoggingTargets : public DigitalEntryTargets {
 public:
-    // Stands between the program's targets and the steps until destroyed; the deferred text is
-    // "{RUN}" and the last message went out on radio 2 with both focus options, so that every
-    // step leaves a mark.
-    explicit Recorder(DigitalWindow* w) : m_real(*gDigitalEntryTargets) {
-        gDigitalEntryTargets = this;
-        gRunModeRequested = false;
-        gFollowOnText = QStringLiteral("{RUN}");
-        gLastSentRadioNr = 2;
-        gFocusOther = gFocusOtherAlwaysSwap = true;
-        if (const auto radio = w->DIRadio())
-            m_stopped = QObject::connect(radio.get(), &RadioInterface::DigitalXmitStopped, [this] { Note(QStringLiteral("N")); });
-    }
-    ~Recorder() override {
-        QObject::disconnect(m_stopped);
-        gDigitalEntryTargets = &m_real;
-        gRunModeRequested = false;
-        gFollowOnText.clear();
-        gLastSentRadioNr = 0;
-        gFocusOther = gFocusOtherAlwaysSwap = false;
-    }
+    explicit LoggingTargets(DigitalEntryTargets& real) : m_real(real) {}
     QStringList log;
+    void Reset() {
+        log.clear();
+        m_mSeen = false;
+    }
     void Note(const QString& what) {
         if (gRunModeRequested && !m_mSeen) {
             log << QStringLiteral("M");
@@ -70,9 +56,37 @@ public:
     void ClearSentOnOtherWindow() override { m_real.ClearSentOnOtherWindow(); }
     void SetSpotLocalCallFreq(int radioNr, double kHz) override { m_real.SetSpotLocalCallFreq(radioNr, kHz); }
 
-private:
+protected:
     DigitalEntryTargets& m_real;
+
+private:
     bool m_mSeen = false;
+};
+
+// Stands between the program's targets and the steps until destroyed; the deferred text is
+// "{RUN}" and the last message went out on radio 2 with both focus options, so that every
+// step leaves a mark.
+class Recorder : public LoggingTargets {
+public:
+    explicit Recorder(DigitalWindow* w) : LoggingTargets(*gDigitalEntryTargets) {
+        gDigitalEntryTargets = this;
+        gRunModeRequested = false;
+        gFollowOnText = QStringLiteral("{RUN}");
+        gLastSentRadioNr = 2;
+        gFocusOther = gFocusOtherAlwaysSwap = true;
+        if (const auto radio = w->DIRadio())
+            m_stopped = QObject::connect(radio.get(), &RadioInterface::DigitalXmitStopped, [this] { Note(QStringLiteral("N")); });
+    }
+    ~Recorder() override {
+        QObject::disconnect(m_stopped);
+        gDigitalEntryTargets = &m_real;
+        gRunModeRequested = false;
+        gFollowOnText.clear();
+        gLastSentRadioNr = 0;
+        gFocusOther = gFocusOtherAlwaysSwap = false;
+    }
+
+private:
     QMetaObject::Connection m_stopped;
 };
 

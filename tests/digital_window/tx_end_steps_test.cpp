@@ -12,6 +12,7 @@
 #include "entry/entry_window.h"
 #include "messages/macro_services.h"
 #include "radio/radio_interface.h"
+#include "tests/digital_window/end_steps_recorder.h"
 #include "tests/digital_window/tx_fixture.h"
 #include "timer-library/tovo_logger_timer.h"
 
@@ -21,48 +22,7 @@ using TxTest::TxWindowTest;
 
 // The entry windows as the steps reach them, each reach written down, then done for real. The
 // deferred text's effect ({RUN}) is noted as "M" where it is first seen.
-class TxEndTargets : public DigitalEntryTargets {
-public:
-    explicit TxEndTargets(DigitalEntryTargets& real) : m_real(real) {}
-    QStringList log;
-    void Reset() {
-        log.clear();
-        m_mSeen = false;
-    }
-    void Note(const QString& what) {
-        if (gRunModeRequested && !m_mSeen) {
-            log << QStringLiteral("M");
-            m_mSeen = true;
-        }
-        if (!what.isEmpty()) log << what;
-    }
-    void SendRTTY(int r, QString& t, const QString& c, int i) override { m_real.SendRTTY(r, t, c, i); }
-    void PressSendButton(int r, int i) override { Note(QStringLiteral("press %1 %2").arg(r).arg(i)); }
-    void SetRedDot(int r, const QColor& c) override {
-        Note(QStringLiteral("dot %1").arg(r));
-        m_real.SetRedDot(r, c);
-    }
-    void RearmRepeat(int r) override {
-        Note(QStringLiteral("R %1").arg(r));
-        m_real.RearmRepeat(r);
-    }
-    void ArmDuelingRepeat(int r, const QString& tag, int ms) override {
-        Note(QStringLiteral("D %1 %2").arg(r).arg(tag));
-        m_real.ArmDuelingRepeat(r, tag, ms);
-    }
-    void SwapFocus(int r) override { Note(QStringLiteral("swap %1").arg(r)); }
-    bool IsMinimized(int r) const override { return m_real.IsMinimized(r); }
-    bool IsEnabledAndVisible(int r) const override { return m_real.IsEnabledAndVisible(r); }
-    void Activate(int r) override { Note(QStringLiteral("activate %1").arg(r)); }
-    bool CallTypedSinceSend() const override { return m_real.CallTypedSinceSend(); }
-    bool SentOnOtherWindow() const override { return m_real.SentOnOtherWindow(); }
-    void ClearSentOnOtherWindow() override { m_real.ClearSentOnOtherWindow(); }
-    void SetSpotLocalCallFreq(int radioNr, double kHz) override { m_real.SetSpotLocalCallFreq(radioNr, kHz); }
-
-private:
-    DigitalEntryTargets& m_real;
-    bool m_mSeen = false;
-};
+using TxEndTargets = EndStepsTest::LoggingTargets;
 
 class TxEndStepsTest : public TxWindowTest {
 protected:
