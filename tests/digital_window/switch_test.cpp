@@ -17,53 +17,15 @@
 #include "digital/window/rx_box.h"
 #include "radio/globals.h"
 #include "radio/radio_interface.h"
+#include "tests/digital_window/tx_fixture.h"
 #include "tests/digital_window/frame_fixture.h"
 
 namespace {
 
 using FrameTest::DigitalFrameTest;
 
-// The window's side of MMTTY as far as the switches need it.
-class SwitchTestMmttyHost : public MmttyHost {
-public:
-    void SetCaption(const QString&) override {}
-    void RxComData(const QString&, int) override {}
-    void ColourButton(MmttyButton, MmttyColour) override {}
-    void SetAlignEnabled(bool) override {}
-    void ClearTransmitBox() override {}
-    void LoadRTTYini() override {}
-    QString PortType() const override { return QStringLiteral("Soundcard"); }
-    QString MmttyPath() const override { return QStringLiteral("Not Set"); }
-    QString KeyingType() const override { return QStringLiteral("AFSK"); }
-    bool IsGiveMMTTYHelp() const override { return false; }
-    bool IsLoading() const override { return false; }
-    bool IsUnloading() const override { return false; }
-    bool IsAborted() const override { return false; }
-    void SetIsAborted(bool) override {}
-    void SetIsTransmitting(bool) override {}
-    void SetIsStopRequested(bool) override {}
-    bool IsAutoTRXUpdate() const override { return false; }
-    bool IsSfcEnabled() const override { return false; }
-    QString SfcFrequencyText() const override { return QStringLiteral("0"); }
-    QString DisplayCaptionFreq() const override { return QStringLiteral("Exact"); }
-    void SetDigitalXmitOn(bool) override {}
-    void SetDigitalTransmitting(bool) override {}
-    void SetSendGuard(bool) override {}
-    RadioInterface* WindowRadio() override { return nullptr; }
-    RadioInterface* ActiveRadio() override { return nullptr; }
-    void StationSetXmit(bool, const QString&) override {}
-    bool IsMultiComputer() const override { return false; }
-    void SetDotColors(int) override {}
-    void RefocusEntryWindow() override {}
-    void CloseDigitalPort() override {}
-    void EnableTimer2() override {}
-    void EndStepF() override {}
-    void EndStepM() override {}
-    void EndStepR(int, int) override {}
-    bool IsDuelingHandOverDue() override { return false; }
-    void EndStepD() override {}
-    void EndStepN() override {}
-};
+// The window's side of MMTTY as far as the switches need it: nothing of it matters.
+using SwitchTestMmttyHost = TxTest::TxMmttyHost;
 
 class DigitalSwitchTest : public DigitalFrameTest {
 protected:
