@@ -116,7 +116,6 @@ public:
     QMenu* mnuCallClear = nullptr;
     // The "TX" mark: shown on the window that owns transmit.
     QLabel* TxDot = nullptr;
-    // (end of received text, call detection and grab list)
 
     // ==== transmit path, message buttons and transmit controls ====
     // The window's transmit operations: every text it puts on the air passes through them.
@@ -181,7 +180,6 @@ public:
     int EngineWaitLimitMs = 3000;
     // The keying type of the window ("MMTTY1Type" / "MMTTY2Type", "AFSK" or "FSK").
     QString KeyingType() const;
-    // (end of transmit path, message buttons and transmit controls)
 
     // ==== engines joined to the window ====
     // The Lock and Rev buttons: fldigi's frequency lock and reverse, MMTTY's AFC and HAM.
@@ -244,7 +242,6 @@ public:
     QAction* mnuTNCItem(const QString& name) const;
     // The frame's call to build the TNC menu's items.
     void BuildTncMenu();
-    // (end of engines joined to the window)
 
     // ==== engine switching, AFC/NET/REV, Align and Clear RX ====
     void TurnMTYAFCOn();
@@ -273,7 +270,6 @@ public:
     void mnuClrRXBuffer_Click();
     // The engine switches the window saved to settings on a switch, close or dialog.
     void SaveEngineSetups() { SaveMMTTYSetups(); }
-    // (end of engine switching, AFC/NET/REV, Align and Clear RX)
 
     // ==== mouse and keyboard on the received text ====
     // The word last found under the mouse, the call hover mode put into the call box, and the
@@ -306,7 +302,6 @@ public:
     // What the mouse and keys use of the window's other parts (pauses, grab list, processor,
     // QTC panel, RX box menu).
     DigitalMouseJoins& MouseJoins();
-    // (end of mouse and keyboard on the received text)
 
     // ==== WAE QTC panel ====
     // The panel's controls besides the line boxes: the group header, one button per line
@@ -348,7 +343,6 @@ public:
     // The radio of the entry window the panel works with: window 1 the focused one, window 2
     // its own (radio 2's in two-window mode, else radio 1's); 0 when that window does not exist.
     int QTCEntryRadioNr() const;
-    // (end of WAE QTC panel)
 
     // ==== menus, text output and the setup dialog ====
     // The menu commands of the window, by their entries; other parts run some of them (the
@@ -389,7 +383,6 @@ public:
     QMenu* mnuDigitalTX = nullptr;
     QAction* mnuPastetext = nullptr;
     QMenu* mnuNomenu = nullptr;
-    // (end of menus, text output and the setup dialog)
 
     // ==== additional RX windows ====
     // The menu "Add. RX Windows": attached panes on/off (for both windows), the arrangement,
@@ -412,7 +405,6 @@ public:
     void CloseRxWindowsAtUnload();
     // "Clr RX"'s part for the additional windows: each open one emptied.
     void ClearRxWindows();
-    // (end of additional RX windows)
 
     // ---- controls (design names) ----
     QMenuBar* MenuBar = nullptr;
@@ -541,7 +533,6 @@ private:
     void InitRxProcessing();
     void ShowCallClearMenu(const QPoint& at);
     std::shared_ptr<class DigitalWindowRxHost> m_rxHost;
-    // (end of state: received text, call detection and grab list)
 
     // ==== state: transmit path, message buttons and transmit controls ====
     void ConnectTransmitControls();
@@ -573,7 +564,6 @@ private:
     bool m_isFldigiTransmitting = false;
     bool m_txWaitPending = false;
     std::array<QColor, 10> m_pauseColour{};
-    // (end of state: transmit path, message buttons and transmit controls)
 
     // ==== state: engines joined to the window ====
     friend class DigitalWindowDxp38Host;
@@ -590,7 +580,6 @@ private:
     void ContinueMmttyBranch();
     void ConnectEngineButtons();
     void ReleaseMmttyForSwap();
-    // (end of state: engines joined to the window)
 
     // ==== state: engine switching, AFC/NET/REV, Align and Clear RX ====
     // The step of PSKRTTYSwap after an engine change: last-used engine, grab list, Clr RX,
@@ -598,13 +587,11 @@ private:
     void FinishEngineSwap(int target);
     void UnloadMmvariEngine();
     QTimer* m_swapTimer = nullptr;
-    // (end of state: engine switching, AFC/NET/REV, Align and Clear RX)
 
     // ==== state: mouse and keyboard on the received text ====
     // Installs the RX boxes' mouse handlers, the key preview and the scroll procedures.
     void InstallMouseAndKeys();
     DigitalMouseKeys* m_mouseKeys = nullptr;
-    // (end of state: mouse and keyboard on the received text)
 
     // ==== state: WAE QTC panel ====
     void BuildQTCPanel();
@@ -621,7 +608,6 @@ private:
     QObject* m_qtcBoxWatcher = nullptr;
     std::shared_ptr<class Contact> m_qtcContact;
     int m_qtcKeptWidth = 0;
-    // (end of state: WAE QTC panel)
 
     // ==== state: menus, text output and the setup dialog ====
     struct MenuState;
@@ -635,7 +621,6 @@ private:
     void StopTextOutputAtUnload();
     bool OpenTextOutput();
     friend class DigitalWindowSetupHost;
-    // (end of state: menus, text output and the setup dialog)
 
     // ==== state: additional RX windows ====
     std::shared_ptr<DigitalMultiRxHost> m_multiRxHost;
@@ -644,7 +629,6 @@ private:
     void ReadRxLayoutChecks();
     // Connects the menu entries and the mouse handlers (before the load).
     void BuildAddRxCommands();
-    // (end of state: additional RX windows)
 
     const DigitalTwin& m_twin;
     bool m_isLoading = false;
