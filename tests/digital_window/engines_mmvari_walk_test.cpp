@@ -1,7 +1,7 @@
 // The real program with MMVARI as window 1's last engine: Window > Digital Interface opens the
 // window and its MMVARI engine window "PSK Engine" with its controls; the program has no MMVARI
 // modem, so the status line says so and nothing is sent. Tools > Save Window Positions keeps
-// the engine window's place with the other windows.
+// the engine window's place with the other windows. Its multi-channel menu opens the browser.
 
 #include <gtest/gtest.h>
 
@@ -53,6 +53,14 @@ TEST_F(EnginesMmvariWalk, WindowOneWithMmvariShowsPskEngineWithItsControlsAndKee
             if (!Platform::IniFile(home.path() + QLatin1Char('/') + f).Read("PSKEngine", "Left").isEmpty()) return true;
         return false;
     })) << QDir(home.path()).entryList(QDir::Files).join(", ").toStdString();
+
+    // Multi-channel receive opens the browser with the program's own services for its text.
+    EXPECT_TRUE(program.Services().value(QStringLiteral("MmvariMultiRXServices")).toBool());
+    Menu(program, QStringLiteral("mnuMultiChannelRx"), QStringLiteral("mnuMultiChanRX"));
+    ASSERT_TRUE(program.WaitFor([&](const QJsonObject& s) {
+        return Listed(s, QStringLiteral("MMVARIRXBrowser:MMVARI Multi-RX Browser-1")) && Shown(program, QStringLiteral("rtfRX10"));
+    })) << ProgramDriver::ModalText(program.LastState()).toStdString();
+    EXPECT_TRUE(ProgramDriver::ModalClass(program.State()).isEmpty());
     ASSERT_TRUE(program.Signal(SIGTERM, 30000));
     EXPECT_NE(Setting("PSKEngine", "Left"), "") << "the engine window's place is kept at its close";
 }
