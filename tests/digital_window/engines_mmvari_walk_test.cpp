@@ -1,7 +1,8 @@
 // The real program with MMVARI as window 1's last engine: Window > Digital Interface opens the
 // window and its MMVARI engine window "PSK Engine" with its controls; the program has no MMVARI
 // modem, so the status line says so and nothing is sent. Tools > Save Window Positions keeps
-// the engine window's place with the other windows. Its multi-channel menu opens the browser.
+// the engine window's place with the other windows. Multi-channel receive left on at the last
+// end opens the browser again, on the program's own browser services.
 
 #include <gtest/gtest.h>
 
@@ -32,12 +33,20 @@ protected:
 TEST_F(EnginesMmvariWalk, WindowOneWithMmvariShowsPskEngineWithItsControlsAndKeepsItsPlace) {
     SetSetting("Radio", "Digital 1 Type", "Soundcard");
     SetSetting("Radio", "DI1LastUsedInterface", "MMVARI");
+    // Multi-channel receive was on when the program last ended.
+    SetSetting("Configurer", "PSKUseMultiRX", "True");
     ProgramDriver program(home.path());
     StartUntilReady(program);
     ASSERT_FALSE(HasFailure());
+    EXPECT_TRUE(program.Services().value(QStringLiteral("MmvariMultiRXServices")).toBool());
     Menu(program, QStringLiteral("mnu_Window"), QStringLiteral("mnu_WindowDigitalInterface1"));
     ASSERT_TRUE(program.WaitFor([&](const QJsonObject& s) {
         return Listed(s, QStringLiteral("PskEngineWindow:PSK Engine")) && Shown(program, QStringLiteral("PSKEngine"));
+    })) << ProgramDriver::ModalText(program.LastState()).toStdString();
+    // The engine window opens its browser again, on the program's own services for its text; the
+    // status line still says that no modem runs.
+    ASSERT_TRUE(program.WaitFor([&](const QJsonObject& s) {
+        return Listed(s, QStringLiteral("MMVARIRXBrowser:MMVARI Multi-RX Browser-1")) && Shown(program, QStringLiteral("rtfRX10"));
     })) << ProgramDriver::ModalText(program.LastState()).toStdString();
     for (const char* control : {"XMMVView", "BtnTX", "BtnAFC0", "ModeSelect0"})
         EXPECT_TRUE(Shown(program, QString::fromLatin1(control))) << control;
@@ -53,14 +62,6 @@ TEST_F(EnginesMmvariWalk, WindowOneWithMmvariShowsPskEngineWithItsControlsAndKee
             if (!Platform::IniFile(home.path() + QLatin1Char('/') + f).Read("PSKEngine", "Left").isEmpty()) return true;
         return false;
     })) << QDir(home.path()).entryList(QDir::Files).join(", ").toStdString();
-
-    // Multi-channel receive opens the browser with the program's own services for its text.
-    EXPECT_TRUE(program.Services().value(QStringLiteral("MmvariMultiRXServices")).toBool());
-    Menu(program, QStringLiteral("mnuMultiChannelRx"), QStringLiteral("mnuMultiChanRX"));
-    ASSERT_TRUE(program.WaitFor([&](const QJsonObject& s) {
-        return Listed(s, QStringLiteral("MMVARIRXBrowser:MMVARI Multi-RX Browser-1")) && Shown(program, QStringLiteral("rtfRX10"));
-    })) << ProgramDriver::ModalText(program.LastState()).toStdString();
-    EXPECT_TRUE(ProgramDriver::ModalClass(program.State()).isEmpty());
     ASSERT_TRUE(program.Signal(SIGTERM, 30000));
     EXPECT_NE(Setting("PSKEngine", "Left"), "") << "the engine window's place is kept at its close";
 }
