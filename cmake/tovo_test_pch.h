@@ -7,3 +7,5 @@
 #include <QTest>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include "tests/support/qtest_in_gtest.h"
