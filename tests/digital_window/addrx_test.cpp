@@ -56,9 +56,7 @@ protected:
     MmttyEngines* savedEngines = gMmttyEngines;
 };
 
-// Off until the reopening at load follows the sound-card engine that now really starts in
-// the window (the windows do not come back yet).
-TEST_F(AddRxWindowsTest, DISABLED_FourPerWindowTheLowestFreeSlotAndReopeningInRttyOnly) {
+TEST_F(AddRxWindowsTest, FourPerWindowTheLowestFreeSlotAndReopeningInRttyOnly) {
     // The sound-card engine's RTTY entry: the windows come up in RTTY, where they reopen.
     SetIni("Configurer", "PSKMODE1", "5");
     Start();
@@ -116,12 +114,15 @@ TEST_F(AddRxWindowsTest, DISABLED_FourPerWindowTheLowestFreeSlotAndReopeningInRt
     EXPECT_EQ(one->mnuOpenRXWindows->text(), "Open Add. RX Window (0 Avail.)");
     for (int k = 1; k <= 4; ++k) EXPECT_NE(Slot(1, k), nullptr) << k;
 
-    // Closed again and loaded in PSK: the sections say open, yet none comes back.
+    // Closed again and loaded in PSK (the sound-card engine's PSK entry): the sections say
+    // open, yet none comes back.
     delete one;
     QCoreApplication::processEvents();
-    SetIni("Configurer", "DigitalMode", "2");
+    EXPECT_EQ(Get("PSKMODE1", "?"), "5") << "the engine that has no modem keeps the stored entry";
+    SetIni("Configurer", "PSKMODE1", "4");
     one = Open(1);
     ASSERT_NE(one, nullptr);
+    EXPECT_EQ(gDigitalMode1, 2);
     EXPECT_EQ(gRxWindowCount1, 0);
     EXPECT_EQ(one->mnuOpenRXWindows->text(), "Open Add. RX Window (4 Avail.)");
 }
