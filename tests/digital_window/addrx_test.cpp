@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QListWidget>
@@ -19,6 +23,9 @@
 #include "digital/engines/digital_multi_rx_window.h"
 #include "digital/engines/mmtty_recording_engine.h"
 #include "digital/window/digital_processing.h"
+#include "digital/window/digital_window_mouse.h"
+#include "digital/window/rx_box.h"
+#include "logdb/globals.h"
 #include "platform/comm_port.h"
 #include "platform/msg_box.h"
 #include "station/station.h"
@@ -41,6 +48,7 @@ protected:
             for (auto& w : DigitalMultiRx::Windows(n)) w = nullptr;
         }
         gAttachedRxWindowsOn = false;
+        gQTCState = QStringLiteral("QSO");
     }
     // Settings of additional window slot of digital window n.
     void SetSlot(int n, int slot, const char* name, const QString& value) {
@@ -306,6 +314,76 @@ TEST_F(AddRxWindowsTest, AttachedPanesMinimiseTheWindowsAndTakeOnlyMmttyText) {
     EXPECT_FALSE(one->mnuIntWinLayout->isEnabled());
     QTRY_VERIFY(!mmtty->isMinimized() && !tnc->isMinimized());
     EXPECT_FALSE(one->Fracontainer->isVisible());
+}
+
+// The pointer moving from a paused RX box onto the mouse-over field or onto a pane's frame lets
+// the box print again, but not during QTC traffic; a press between the first two boxes shows
+// the sizing arrow until the button is released.
+TEST_F(AddRxWindowsTest, PointerOffAPausedBoxEndsItsPauseAndThePressBetweenBoxesShowsTheSizingArrow) {
+    SetIni("Configurer", "PSKNumberofChannels", "2");
+    Start();
+    DigitalWindow* one = Open(1);
+    ASSERT_TRUE(one);
+    one->mnuEnableAttachedRXWins->trigger();
+    OpenOne(one);
+    ASSERT_TRUE(one->Fracontainer->isVisible());
+    // The panes' frames come with the attached panes; where they are not built, a bare frame
+    // of the same name in the container stands in for pane 1.
+    QFrame* pane = one->Fracontainer->findChild<QFrame*>("FraRX1", Qt::FindDirectChildrenOnly);
+    if (!pane) {
+        pane = new QFrame(one->Fracontainer);
+        pane->setObjectName("FraRX1");
+        pane->show();
+    }
+    QTRY_VERIFY(pane->isVisible());
+
+    DigitalMouseJoins& joins = one->MouseJoins();
+    const int box = one->Twin().mainBase;
+    // A move with no button held, as the window system delivers it.
+    auto moveOnto = [](QWidget* w) {
+        const QPoint p = w->rect().center();
+        QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(w->mapToGlobal(p)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &move);
+    };
+    auto pausedUnderMouse = [&] {
+        one->rtfRX_MouseMove(box, 0, QPoint(1, 1));
+        one->ChannelpauseRtn(box, "True");
+        return joins.ChannelPaused(box);
+    };
+    struct Case {
+        const char* onto;
+        const char* entryMode;
+        bool pausedAfter;
+    };
+    for (const Case& c : {Case{"MouseOver", "QSO", false}, Case{"FraRX1", "QSO", false}, Case{"MouseOver", "SQTC", true},
+                          Case{"FraRX1", "RQTC", true}}) {
+        SCOPED_TRACE(std::string(c.onto) + " in " + c.entryMode);
+        gQTCState = QString::fromLatin1(c.entryMode);
+        ASSERT_TRUE(pausedUnderMouse());
+        moveOnto(QString::fromLatin1(c.onto) == "MouseOver" ? static_cast<QWidget*>(one->MouseOver) : pane);
+        EXPECT_EQ(joins.ChannelPaused(box), c.pausedAfter);
+        one->ChannelpauseRtn(box, "False");
+    }
+    gQTCState = QStringLiteral("QSO");
+
+    // The sizing arrow: pressed in the gap under the first box (whatever control lies there
+    // passes the press on to the window), released anywhere.
+    ASSERT_TRUE(one->rtfRX[0]->isVisible() && one->rtfRX[1]->isVisible());
+    const QPoint gap = one->rtfRX[0]->mapTo(one, QPoint(one->rtfRX[0]->width() / 2, one->rtfRX[0]->height()));
+    QWidget* under = one->childAt(gap);
+    ASSERT_NE(under, nullptr);
+    EXPECT_FALSE(qobject_cast<QTextEdit*>(under) || qobject_cast<QTextEdit*>(under->parentWidget())) << "the gap is no box";
+    QTest::mousePress(under, Qt::LeftButton, {}, under->mapFrom(one, gap));
+    EXPECT_EQ(one->cursor().shape(), Qt::SizeVerCursor);
+    QTest::mouseRelease(under, Qt::LeftButton, {}, under->mapFrom(one, gap));
+    EXPECT_EQ(one->cursor().shape(), Qt::ArrowCursor);
+    // A press on the window's surface above the boxes gives no arrow.
+    const QPoint above = one->rtfRX[0]->mapTo(one, QPoint(one->rtfRX[0]->width() / 2, 0)) - QPoint(0, 2);
+    QWidget* upper = one->childAt(above);
+    QWidget* target = upper ? upper : one;
+    QTest::mousePress(target, Qt::LeftButton, {}, target->mapFrom(one, above));
+    EXPECT_EQ(one->cursor().shape(), Qt::ArrowCursor);
+    QTest::mouseRelease(target, Qt::LeftButton, {}, target->mapFrom(one, above));
 }
 
 }  // namespace
