@@ -386,4 +386,41 @@ TEST_F(AddRxWindowsTest, PointerOffAPausedBoxEndsItsPauseAndThePressBetweenBoxes
     QTest::mouseRelease(target, Qt::LeftButton, {}, target->mapFrom(one, above));
 }
 
+// Attached panes and their arrangement are one choice for both windows: turned on in window 1
+// they minimise window 2's additional windows too, an arrangement chosen in window 2 is marked
+// in window 1, and turned off in window 2 both windows' additional windows come back.
+TEST_F(AddRxWindowsTest, AttachedPanesAndTheirArrangementApplyToBothWindows) {
+    Start();
+    gSO2R = true;
+    DigitalWindow* one = Open(1);
+    DigitalWindow* two = Open(2);
+    ASSERT_TRUE(one && two);
+    OpenOne(one);
+    OpenOne(two);
+    ASSERT_TRUE(Slot(1, 1) && Slot(2, 1));
+
+    one->mnuEnableAttachedRXWins->trigger();
+    for (DigitalWindow* w : {one, two}) {
+        EXPECT_TRUE(w->mnuEnableAttachedRXWins->isChecked());
+        EXPECT_TRUE(w->mnuIntWinLayout->isEnabled());
+    }
+    QTRY_VERIFY(Slot(1, 1)->isMinimized() && Slot(2, 1)->isMinimized());
+
+    two->mnuLayoutIntRXWins[2]->trigger();
+    EXPECT_EQ(Get("IntRXLayout", "?"), "DualSidebySide");
+    for (DigitalWindow* w : {one, two})
+        EXPECT_EQ((std::array<bool, 3>{w->mnuLayoutIntRXWins[0]->isChecked(), w->mnuLayoutIntRXWins[1]->isChecked(),
+                                       w->mnuLayoutIntRXWins[2]->isChecked()}),
+                  (std::array<bool, 3>{false, false, true}));
+
+    two->mnuEnableAttachedRXWins->trigger();
+    EXPECT_EQ(Get("EnableAttachedRXWins", "?"), "False");
+    for (DigitalWindow* w : {one, two}) {
+        EXPECT_FALSE(w->mnuEnableAttachedRXWins->isChecked());
+        EXPECT_FALSE(w->mnuIntWinLayout->isEnabled());
+        EXPECT_FALSE(w->Fracontainer->isVisible());
+    }
+    QTRY_VERIFY(!Slot(1, 1)->isMinimized() && !Slot(2, 1)->isMinimized());
+}
+
 }  // namespace
