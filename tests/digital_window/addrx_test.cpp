@@ -91,7 +91,7 @@ TEST_F(AddRxWindowsTest, FourPerWindowTheLowestFreeSlotAndReopeningInRttyOnly) {
     // Closing slot 2 frees it; the next one takes slot 2 again.
     QPointer<DigitalMultiRXWindow> second = Slot(1, 2);
     second->close();
-    QTRY_VERIFY(second.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second.isNull(); }));
     EXPECT_EQ(one->mnuOpenRXWindows->text(), "Open Add. RX Window (1 Avail.)");
     EXPECT_EQ(gRxWindowOpen1, (std::array<int, 4>{1, 0, 1, 1}));
     OpenOne(one);
@@ -186,7 +186,7 @@ TEST_F(AddRxWindowsTest, TncWindowOnAPtyFromItsFrameToTheGrabList) {
               QStringList{"This window needs to be closed and reopened before changes take effect."});
     EXPECT_EQ(Get("Dig1RXWindowTNCComPortName1", "?"), "COM5");
     EXPECT_EQ(Get("Dig1RxWindowTNCInitString1", "?"), "{MYCALL}");
-    QTRY_VERIFY(saved.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saved.isNull(); }));
     EXPECT_EQ(gRxWindowCount1, 0);
 
     // Opened again, it opens its port and sends the expanded string once.
@@ -203,9 +203,9 @@ TEST_F(AddRxWindowsTest, TncWindowOnAPtyFromItsFrameToTheGrabList) {
 
     // Received text shows in its box, and the call enters window 1's grab list.
     pty.Write("CQ DE K1ABC K1ABC ");
-    QTRY_VERIFY_WITH_TIMEOUT(rx->rtfRX->toPlainText().contains("CQ DE K1ABC K1ABC"), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rx->rtfRX->toPlainText().contains("CQ DE K1ABC K1ABC"); }, 5000));
     EXPECT_EQ(rx->rtfRX->objectName(), "rtfRX11");
-    QTRY_VERIFY_WITH_TIMEOUT(!one->Calltext->findItems("K1ABC", Qt::MatchExactly).isEmpty(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !one->Calltext->findItems("K1ABC", Qt::MatchExactly).isEmpty(); }, 5000));
     one->ClearRxWindows();
     EXPECT_TRUE(rx->rtfRX->toPlainText().isEmpty());
 
@@ -290,13 +290,13 @@ TEST_F(AddRxWindowsTest, AttachedPanesMinimiseTheWindowsAndTakeOnlyMmttyText) {
     EXPECT_TRUE(gAttachedRxWindowsOn);
     EXPECT_EQ(Get("EnableAttachedRXWins", "?"), "True");
     EXPECT_TRUE(one->mnuIntWinLayout->isEnabled());
-    QTRY_VERIFY(mmtty->isMinimized() && tnc->isMinimized());
-    QTRY_VERIFY(one->Fracontainer->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mmtty->isMinimized() && tnc->isMinimized(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return one->Fracontainer->isVisible(); }));
 
     control->RaiseCharacters("RYRY ");
     EXPECT_TRUE(mmtty->rtfRX->toPlainText().contains("RYRY"));
     pty.Write("TNC TEXT ");
-    QTRY_VERIFY_WITH_TIMEOUT(tnc->rtfRX->toPlainText().contains("TNC TEXT"), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tnc->rtfRX->toPlainText().contains("TNC TEXT"); }, 5000));
     QString fromPanes;
     for (const auto& call : attached) {
         EXPECT_EQ(call.at(1).toInt(), 11) << "only the MMTTY window's index";
@@ -312,7 +312,7 @@ TEST_F(AddRxWindowsTest, AttachedPanesMinimiseTheWindowsAndTakeOnlyMmttyText) {
     one->mnuEnableAttachedRXWins->trigger();
     EXPECT_FALSE(gAttachedRxWindowsOn);
     EXPECT_FALSE(one->mnuIntWinLayout->isEnabled());
-    QTRY_VERIFY(!mmtty->isMinimized() && !tnc->isMinimized());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !mmtty->isMinimized() && !tnc->isMinimized(); }));
     EXPECT_FALSE(one->Fracontainer->isVisible());
 }
 
@@ -335,7 +335,7 @@ TEST_F(AddRxWindowsTest, PointerOffAPausedBoxEndsItsPauseAndThePressBetweenBoxes
         pane->setObjectName("FraRX1");
         pane->show();
     }
-    QTRY_VERIFY(pane->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->isVisible(); }));
 
     DigitalMouseJoins& joins = one->MouseJoins();
     const int box = one->Twin().mainBase;
@@ -404,7 +404,7 @@ TEST_F(AddRxWindowsTest, AttachedPanesAndTheirArrangementApplyToBothWindows) {
         EXPECT_TRUE(w->mnuEnableAttachedRXWins->isChecked());
         EXPECT_TRUE(w->mnuIntWinLayout->isEnabled());
     }
-    QTRY_VERIFY(Slot(1, 1)->isMinimized() && Slot(2, 1)->isMinimized());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Slot(1, 1)->isMinimized() && Slot(2, 1)->isMinimized(); }));
 
     two->mnuLayoutIntRXWins[2]->trigger();
     EXPECT_EQ(Get("IntRXLayout", "?"), "DualSidebySide");
@@ -420,7 +420,7 @@ TEST_F(AddRxWindowsTest, AttachedPanesAndTheirArrangementApplyToBothWindows) {
         EXPECT_FALSE(w->mnuIntWinLayout->isEnabled());
         EXPECT_FALSE(w->Fracontainer->isVisible());
     }
-    QTRY_VERIFY(!Slot(1, 1)->isMinimized() && !Slot(2, 1)->isMinimized());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Slot(1, 1)->isMinimized() && !Slot(2, 1)->isMinimized(); }));
 }
 
 }  // namespace
