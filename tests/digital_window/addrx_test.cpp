@@ -1,7 +1,9 @@
 // The digital windows' additional receive windows in the started program: opening four per
 // window and refusing a fifth, the lowest free slot, reopening at load in RTTY only, a TNC
 // window on a pseudo-terminal from its configuration frame to received calls in the grab list,
-// and the attached panes with an MMTTY window and a TNC window.
+// the attached panes with an MMTTY window and a TNC window and as one choice for both windows,
+// and the window's own mouse: the end of a pause over the panes and the mouse-over field, and
+// the sizing arrow between the first two boxes.
 
 #include <gtest/gtest.h>
 
