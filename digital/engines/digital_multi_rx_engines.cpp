@@ -146,7 +146,16 @@ void DigitalMultiRXWindow::MSComm1_OnComm() {
         const QByteArray data = MSComm1->Input();
         QString text = WindowType == QLatin1String("Dxp38") && Modem ? Modem->ReadRecievedChr(data)
                                                                     : QString::fromLatin1(data);
-        if (!text.isEmpty() && Processor) Processor->RxComData(text, RxIndex);
+        if (!Processor) return;
+        // One character at a time, as a serial control at RTTY speed delivered them: the
+        // processor finds a call only at a word end, however the port chunked the text. A CR LF
+        // pair stays one piece, so that it shows as one line end.
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const bool pair = text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n');
+            QString piece = text.mid(i, pair ? 2 : 1);
+            if (pair) ++i;
+            Processor->RxComData(piece, RxIndex);
+        }
     });
 }
 

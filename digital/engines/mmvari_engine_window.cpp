@@ -593,8 +593,9 @@ void PskEngineWindow::Initialize() {
 void PskEngineWindow::SavePSKSettings() {
     const int count = ChannelCountForSetUp();
     for (int ch = 0; ch < count; ++ch) {
-        SaveSetting(ChannelKey("PSKMODE", ch, 1, 21), ModeSelect(ch).currentIndex());
-        SaveSetting(ChannelKey("PSKSpeed", ch, 1, 21), Speed(ch).currentIndex());
+        // A list the engine could not fill (no modem here) keeps the operator's stored choice.
+        if (ModeSelect(ch).currentIndex() >= 0) SaveSetting(ChannelKey("PSKMODE", ch, 1, 21), ModeSelect(ch).currentIndex());
+        if (Speed(ch).currentIndex() >= 0) SaveSetting(ChannelKey("PSKSpeed", ch, 1, 21), Speed(ch).currentIndex());
         if (m_available) SaveSetting(ChannelKey("PSKRXFreq", ch, 0, 20), Modem().RxCarrier(ch));
     }
     SaveSetting(Key("PSKAfcState1", "PSKAfcState2"), BtnAFC(0).Pushed());

@@ -405,6 +405,10 @@ public:
     void CloseRxWindowsAtUnload();
     // "Clr RX"'s part for the additional windows: each open one emptied.
     void ClearRxWindows();
+    // The pointer onto a pane's frame (k 1-4) or onto the mouse-over field lets the box it
+    // paused print again, except during QTC traffic.
+    void FraRX_MouseMove(int k);
+    void MouseOver_MouseMove();
 
     // ---- controls (design names) ----
     QMenuBar* MenuBar = nullptr;
@@ -629,6 +633,7 @@ private:
     void ReadRxLayoutChecks();
     // Connects the menu entries and the mouse handlers (before the load).
     void BuildAddRxCommands();
+    void EndMousePause();
 
     const DigitalTwin& m_twin;
     bool m_isLoading = false;

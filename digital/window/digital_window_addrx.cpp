@@ -1,11 +1,14 @@
 // The digital window's additional receive windows: the menu "Add. RX Windows", the windows'
-// host contract and processors, their reopening at load and their end at unload, and the
-// sizing cursor between the first two receive boxes.
+// host contract and processors, their reopening at load and their end at unload, the end of a
+// mouse pause over the panes' frames and the mouse-over field, and the sizing cursor between
+// the first two receive boxes.
 
 #include <QAction>
+#include <QChildEvent>
 #include <QCursor>
 #include <QEvent>
 #include <QFrame>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
@@ -20,6 +23,8 @@
 #include "digital/window/digital_window_addrx.h"
 #include "digital/window/rx_box.h"
 #include "core/station_services.h"
+#include "digital/window/digital_window_mouse.h"
+#include "logdb/globals.h"
 #include "messages/digital_sending.h"
 #include "messages/macro_expander.h"
 
@@ -31,32 +36,60 @@ namespace {
 const QStringList kAddRxLayouts = {QStringLiteral("SingleOver"), QStringLiteral("DoubleOver"),
                                    QStringLiteral("DualSidebySide")};
 
-// The window's own surface: a press between the first two receive boxes shows the sizing
-// arrow until a button is released (the boxes are not resized).
-class AddRxSizingCursor : public QObject {
+// The window's own mouse: a press on its surface between the first two receive boxes shows the
+// sizing arrow until a button is released (the boxes are not resized); the pointer onto the
+// mouse-over field or onto a pane's frame lets a paused box go on. The pane frames ("FraRX1"
+// to "FraRX4" in the attached container) are watched as they are polished, whenever the
+// container builds them.
+class AddRxMouse : public QObject {
 public:
-    explicit AddRxSizingCursor(DigitalWindow* window) : QObject(window), m_window(window) {}
+    explicit AddRxMouse(DigitalWindow* window) : QObject(window), m_window(window) {
+        m_window->MouseOver->setMouseTracking(true);
+        m_window->MouseOver->installEventFilter(this);
+        m_window->Fracontainer->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != m_window) return false;
-        if (event->type() == QEvent::MouseButtonPress) {
-            const int b = 0;  // the window's first main-area box
-            RxBox* upper = m_window->rtfRX[size_t(b)];
-            RxBox* lower = m_window->rtfRX[size_t(b + 1)];
-            const int y = static_cast<QMouseEvent*>(event)->position().toPoint().y();
-            if (upper && lower && upper->isVisible() && lower->isVisible()) {
-                const int top = upper->mapTo(m_window, QPoint(0, upper->height())).y();
-                const int bottom = lower->mapTo(m_window, QPoint(0, 0)).y();
-                if (y >= top && y <= bottom) m_window->setCursor(Qt::SizeVerCursor);
-            }
-        } else if (event->type() == QEvent::MouseButtonRelease) {
-            m_window->setCursor(Qt::ArrowCursor);
+        if (watched == m_window) {
+            if (event->type() == QEvent::MouseButtonPress)
+                SizingPress(static_cast<QMouseEvent*>(event)->position().toPoint().y());
+            else if (event->type() == QEvent::MouseButtonRelease)
+                m_window->setCursor(Qt::ArrowCursor);
+        } else if (watched == m_window->Fracontainer) {
+            if (event->type() == QEvent::ChildPolished)
+                if (auto* frame = qobject_cast<QFrame*>(static_cast<QChildEvent*>(event)->child()); frame && PaneOf(frame) > 0) {
+                    frame->setMouseTracking(true);
+                    frame->installEventFilter(this);
+                }
+        } else if (event->type() == QEvent::MouseMove) {
+            if (watched == m_window->MouseOver)
+                m_window->MouseOver_MouseMove();
+            else if (const int k = PaneOf(watched); k > 0)
+                m_window->FraRX_MouseMove(k);
         }
         return false;
     }
 
 private:
+    // 1-4 for a pane frame of the container, else 0.
+    int PaneOf(QObject* object) const {
+        if (object->parent() != m_window->Fracontainer) return 0;
+        const QString name = object->objectName();
+        if (name.size() != 6 || !name.startsWith(QLatin1String("FraRX"))) return 0;
+        const int k = name.at(5).digitValue();
+        return k >= 1 && k <= 4 ? k : 0;
+    }
+    void SizingPress(int y) {
+        // Local boxes 0 and 1 are the window's main-area boxes b and b + 1.
+        RxBox* upper = m_window->rtfRX[0];
+        RxBox* lower = m_window->rtfRX[1];
+        if (!upper || !lower || !upper->isVisible() || !lower->isVisible()) return;
+        const int top = upper->mapTo(m_window, QPoint(0, upper->height())).y();
+        const int bottom = lower->mapTo(m_window, QPoint(0, 0)).y();
+        if (y >= top && y <= bottom) m_window->setCursor(Qt::SizeVerCursor);
+    }
+
     DigitalWindow* m_window;
 };
 
@@ -76,7 +109,7 @@ void DigitalWindow::BuildAddRxCommands() {
     AddRxConnect(this, mnuEnableAttachedRXWins, [this] { mnuEnableAttachedRXWins_Click(); });
     for (int i = 0; i < 3; ++i) AddRxConnect(this, mnuLayoutIntRXWins[size_t(i)], [this, i] { mnuLayoutIntRXWins_Click(i); });
     AddRxConnect(this, mnuOpenRXWindows, [this] { mnuOpenRXWindows_Click(); });
-    installEventFilter(new AddRxSizingCursor(this));
+    installEventFilter(new AddRxMouse(this));
 }
 
 DigitalMultiRxHost* DigitalWindow::MultiRxHost() {
@@ -204,6 +237,21 @@ void DigitalWindow::ClearRxWindows() {
         if (DigitalMultiRXWindow* w = DigitalMultiRx::Windows(m_twin.n)[size_t(k - 1)];
             w && DigitalMultiRx::OpenFlags(m_twin.n)[size_t(k - 1)] == 1)
             w->mnuClearRXWnd_Click();
+}
+
+// ================================================================ the end of a mouse pause
+
+void DigitalWindow::FraRX_MouseMove(int k) {
+    (void)k;  // every pane's frame acts alike
+    EndMousePause();
+}
+
+void DigitalWindow::MouseOver_MouseMove() { EndMousePause(); }
+
+void DigitalWindow::EndMousePause() {
+    // During QTC traffic the operator reads the paused box: the pause stays.
+    if (MouseIndex >= 0 && MouseJoins().ChannelPaused(MouseIndex) && gQTCState == QLatin1String("QSO"))
+        MouseJoins().ChannelpauseRtn(MouseIndex, QStringLiteral("False"));
 }
 
 // ================================================================ the host contract

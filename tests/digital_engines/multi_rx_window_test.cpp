@@ -138,7 +138,7 @@ TEST_F(MultiRxWindowTest, MmttyWindowStartsRegistersAndPassesItsCharacters) {
     EXPECT_EQ(c->EngineTitle(), "DI1 RX Window 2 RTTY Engine");
     EXPECT_EQ(c->CommandLine(), DataFile("mmtty.exe") + " -t -a");
     EXPECT_TRUE(Platform::MsgBoxRecorder::Texts().isEmpty());
-    QTRY_COMPARE(c->PostedCount(MmttyMessages::kRegister), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c->PostedCount(MmttyMessages::kRegister) == 2; }));
     EXPECT_EQ(w->windowTitle(), "MMTTY Disconnected");
 
     c->SetConnectedAnswer(true);
@@ -166,7 +166,7 @@ TEST_F(MultiRxWindowTest, AFailedMmttyStartIsRetriedFromTheTimersTenTimesAtMost)
     EXPECT_TRUE(c->CommandLine().endsWith(" -r -a -Z"));
     Platform::MsgBoxRecorder::Clear();
     c->RaiseStatus(MmttyStatus::kStartFailed);
-    QTRY_VERIFY_WITH_TIMEOUT(Platform::MsgBoxRecorder::Texts().contains("Unable to Initialize MMTTY."), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Platform::MsgBoxRecorder::Texts().contains("Unable to Initialize MMTTY."); }, 20000));
     EXPECT_EQ(w->MMTTYInitRetries, 10);
     EXPECT_EQ(Platform::MsgBoxRecorder::Texts(), QStringList{"Unable to Initialize MMTTY."});
     EXPECT_EQ(w->windowTitle(), " MMTTY FAILED TO INITIALIZE! Retrying...#10");
@@ -195,7 +195,7 @@ TEST_F(MultiRxWindowTest, DxpEscLeavesTestModeSendsTheIndicatorCommandAndItself)
     EXPECT_FALSE(w->mnuSendInit->isVisible());
     // The initialisation ends with PTT off, sent from the modem's timer.
     QByteArray init;
-    QTRY_VERIFY_WITH_TIMEOUT(init.append(pty.Read(1, 20)).endsWith(QByteArray("\x80\x0E")), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return init.append(pty.Read(1, 20)).endsWith(QByteArray("\x80\x0E")); }, 5000));
     gDxpTestMode = true;
     host.log.clear();
     QTest::keyClick(w->TNCCmdWnd, Qt::Key_Escape);
@@ -266,7 +266,7 @@ TEST_F(MultiRxWindowTest, PauseLabelHoldsTheTextAndTheFrameKeepsTheHandshakeRule
               QStringList{"This window needs to be closed and reopened before changes take effect."});
     EXPECT_EQ(CommonWithVemb::GetSetting("Dig1RxWindowTNCRTSControl3", "?"), "Handshake");
     EXPECT_EQ(CommonWithVemb::GetSetting("Dig1RXWindowTNCDTRControl3", "?"), "Handshake");
-    QTRY_VERIFY(!w->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }));
     EXPECT_EQ(gRxWindowCount1, 0);
     EXPECT_EQ(gRxWindowOpen1[2], 0);
 }

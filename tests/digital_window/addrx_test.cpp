@@ -1,12 +1,18 @@
 // The digital windows' additional receive windows in the started program: opening four per
 // window and refusing a fifth, the lowest free slot, reopening at load in RTTY only, a TNC
 // window on a pseudo-terminal from its configuration frame to received calls in the grab list,
-// and the attached panes with an MMTTY window and a TNC window.
+// the attached panes with an MMTTY window and a TNC window and as one choice for both windows,
+// and the window's own mouse: the end of a pause over the panes and the mouse-over field, and
+// the sizing arrow between the first two boxes.
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QListWidget>
@@ -19,6 +25,9 @@
 #include "digital/engines/digital_multi_rx_window.h"
 #include "digital/engines/mmtty_recording_engine.h"
 #include "digital/window/digital_processing.h"
+#include "digital/window/digital_window_mouse.h"
+#include "digital/window/rx_box.h"
+#include "logdb/globals.h"
 #include "platform/comm_port.h"
 #include "platform/msg_box.h"
 #include "station/station.h"
@@ -41,6 +50,7 @@ protected:
             for (auto& w : DigitalMultiRx::Windows(n)) w = nullptr;
         }
         gAttachedRxWindowsOn = false;
+        gQTCState = QStringLiteral("QSO");
     }
     // Settings of additional window slot of digital window n.
     void SetSlot(int n, int slot, const char* name, const QString& value) {
@@ -56,9 +66,7 @@ protected:
     MmttyEngines* savedEngines = gMmttyEngines;
 };
 
-// Off until the reopening at load follows the sound-card engine that now really starts in
-// the window (the windows do not come back yet).
-TEST_F(AddRxWindowsTest, DISABLED_FourPerWindowTheLowestFreeSlotAndReopeningInRttyOnly) {
+TEST_F(AddRxWindowsTest, FourPerWindowTheLowestFreeSlotAndReopeningInRttyOnly) {
     // The sound-card engine's RTTY entry: the windows come up in RTTY, where they reopen.
     SetIni("Configurer", "PSKMODE1", "5");
     Start();
@@ -85,7 +93,7 @@ TEST_F(AddRxWindowsTest, DISABLED_FourPerWindowTheLowestFreeSlotAndReopeningInRt
     // Closing slot 2 frees it; the next one takes slot 2 again.
     QPointer<DigitalMultiRXWindow> second = Slot(1, 2);
     second->close();
-    QTRY_VERIFY(second.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second.isNull(); }));
     EXPECT_EQ(one->mnuOpenRXWindows->text(), "Open Add. RX Window (1 Avail.)");
     EXPECT_EQ(gRxWindowOpen1, (std::array<int, 4>{1, 0, 1, 1}));
     OpenOne(one);
@@ -116,12 +124,15 @@ TEST_F(AddRxWindowsTest, DISABLED_FourPerWindowTheLowestFreeSlotAndReopeningInRt
     EXPECT_EQ(one->mnuOpenRXWindows->text(), "Open Add. RX Window (0 Avail.)");
     for (int k = 1; k <= 4; ++k) EXPECT_NE(Slot(1, k), nullptr) << k;
 
-    // Closed again and loaded in PSK: the sections say open, yet none comes back.
+    // Closed again and loaded in PSK (the sound-card engine's PSK entry): the sections say
+    // open, yet none comes back.
     delete one;
     QCoreApplication::processEvents();
-    SetIni("Configurer", "DigitalMode", "2");
+    EXPECT_EQ(Get("PSKMODE1", "?"), "5") << "the engine that has no modem keeps the stored entry";
+    SetIni("Configurer", "PSKMODE1", "4");
     one = Open(1);
     ASSERT_NE(one, nullptr);
+    EXPECT_EQ(gDigitalMode1, 2);
     EXPECT_EQ(gRxWindowCount1, 0);
     EXPECT_EQ(one->mnuOpenRXWindows->text(), "Open Add. RX Window (4 Avail.)");
 }
@@ -177,7 +188,7 @@ TEST_F(AddRxWindowsTest, TncWindowOnAPtyFromItsFrameToTheGrabList) {
               QStringList{"This window needs to be closed and reopened before changes take effect."});
     EXPECT_EQ(Get("Dig1RXWindowTNCComPortName1", "?"), "COM5");
     EXPECT_EQ(Get("Dig1RxWindowTNCInitString1", "?"), "{MYCALL}");
-    QTRY_VERIFY(saved.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saved.isNull(); }));
     EXPECT_EQ(gRxWindowCount1, 0);
 
     // Opened again, it opens its port and sends the expanded string once.
@@ -194,9 +205,9 @@ TEST_F(AddRxWindowsTest, TncWindowOnAPtyFromItsFrameToTheGrabList) {
 
     // Received text shows in its box, and the call enters window 1's grab list.
     pty.Write("CQ DE K1ABC K1ABC ");
-    QTRY_VERIFY_WITH_TIMEOUT(rx->rtfRX->toPlainText().contains("CQ DE K1ABC K1ABC"), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rx->rtfRX->toPlainText().contains("CQ DE K1ABC K1ABC"); }, 5000));
     EXPECT_EQ(rx->rtfRX->objectName(), "rtfRX11");
-    QTRY_VERIFY_WITH_TIMEOUT(!one->Calltext->findItems("K1ABC", Qt::MatchExactly).isEmpty(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !one->Calltext->findItems("K1ABC", Qt::MatchExactly).isEmpty(); }, 5000));
     one->ClearRxWindows();
     EXPECT_TRUE(rx->rtfRX->toPlainText().isEmpty());
 
@@ -281,13 +292,13 @@ TEST_F(AddRxWindowsTest, AttachedPanesMinimiseTheWindowsAndTakeOnlyMmttyText) {
     EXPECT_TRUE(gAttachedRxWindowsOn);
     EXPECT_EQ(Get("EnableAttachedRXWins", "?"), "True");
     EXPECT_TRUE(one->mnuIntWinLayout->isEnabled());
-    QTRY_VERIFY(mmtty->isMinimized() && tnc->isMinimized());
-    QTRY_VERIFY(one->Fracontainer->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mmtty->isMinimized() && tnc->isMinimized(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return one->Fracontainer->isVisible(); }));
 
     control->RaiseCharacters("RYRY ");
     EXPECT_TRUE(mmtty->rtfRX->toPlainText().contains("RYRY"));
     pty.Write("TNC TEXT ");
-    QTRY_VERIFY_WITH_TIMEOUT(tnc->rtfRX->toPlainText().contains("TNC TEXT"), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tnc->rtfRX->toPlainText().contains("TNC TEXT"); }, 5000));
     QString fromPanes;
     for (const auto& call : attached) {
         EXPECT_EQ(call.at(1).toInt(), 11) << "only the MMTTY window's index";
@@ -303,8 +314,115 @@ TEST_F(AddRxWindowsTest, AttachedPanesMinimiseTheWindowsAndTakeOnlyMmttyText) {
     one->mnuEnableAttachedRXWins->trigger();
     EXPECT_FALSE(gAttachedRxWindowsOn);
     EXPECT_FALSE(one->mnuIntWinLayout->isEnabled());
-    QTRY_VERIFY(!mmtty->isMinimized() && !tnc->isMinimized());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !mmtty->isMinimized() && !tnc->isMinimized(); }));
     EXPECT_FALSE(one->Fracontainer->isVisible());
+}
+
+// The pointer moving from a paused RX box onto the mouse-over field or onto a pane's frame lets
+// the box print again, but not during QTC traffic; a press between the first two boxes shows
+// the sizing arrow until the button is released.
+TEST_F(AddRxWindowsTest, PointerOffAPausedBoxEndsItsPauseAndThePressBetweenBoxesShowsTheSizingArrow) {
+    SetIni("Configurer", "PSKNumberofChannels", "2");
+    Start();
+    DigitalWindow* one = Open(1);
+    ASSERT_TRUE(one);
+    one->mnuEnableAttachedRXWins->trigger();
+    OpenOne(one);
+    ASSERT_TRUE(one->Fracontainer->isVisible());
+    // The panes' frames come with the attached panes; where they are not built, a bare frame
+    // of the same name in the container stands in for pane 1.
+    QFrame* pane = one->Fracontainer->findChild<QFrame*>("FraRX1", Qt::FindDirectChildrenOnly);
+    if (!pane) {
+        pane = new QFrame(one->Fracontainer);
+        pane->setObjectName("FraRX1");
+        pane->show();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->isVisible(); }));
+
+    DigitalMouseJoins& joins = one->MouseJoins();
+    const int box = one->Twin().mainBase;
+    // A move with no button held, as the window system delivers it.
+    auto moveOnto = [](QWidget* w) {
+        const QPoint p = w->rect().center();
+        QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(w->mapToGlobal(p)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &move);
+    };
+    auto pausedUnderMouse = [&] {
+        one->rtfRX_MouseMove(box, 0, QPoint(1, 1));
+        one->ChannelpauseRtn(box, "True");
+        return joins.ChannelPaused(box);
+    };
+    struct Case {
+        const char* onto;
+        const char* entryMode;
+        bool pausedAfter;
+    };
+    for (const Case& c : {Case{"MouseOver", "QSO", false}, Case{"FraRX1", "QSO", false}, Case{"MouseOver", "SQTC", true},
+                          Case{"FraRX1", "RQTC", true}}) {
+        SCOPED_TRACE(std::string(c.onto) + " in " + c.entryMode);
+        gQTCState = QString::fromLatin1(c.entryMode);
+        ASSERT_TRUE(pausedUnderMouse());
+        moveOnto(QString::fromLatin1(c.onto) == "MouseOver" ? static_cast<QWidget*>(one->MouseOver) : pane);
+        EXPECT_EQ(joins.ChannelPaused(box), c.pausedAfter);
+        one->ChannelpauseRtn(box, "False");
+    }
+    gQTCState = QStringLiteral("QSO");
+
+    // The sizing arrow: pressed in the gap under the first box (whatever control lies there
+    // passes the press on to the window), released anywhere.
+    ASSERT_TRUE(one->rtfRX[0]->isVisible() && one->rtfRX[1]->isVisible());
+    const QPoint gap = one->rtfRX[0]->mapTo(one, QPoint(one->rtfRX[0]->width() / 2, one->rtfRX[0]->height()));
+    QWidget* under = one->childAt(gap);
+    ASSERT_NE(under, nullptr);
+    EXPECT_FALSE(qobject_cast<QTextEdit*>(under) || qobject_cast<QTextEdit*>(under->parentWidget())) << "the gap is no box";
+    QTest::mousePress(under, Qt::LeftButton, {}, under->mapFrom(one, gap));
+    EXPECT_EQ(one->cursor().shape(), Qt::SizeVerCursor);
+    QTest::mouseRelease(under, Qt::LeftButton, {}, under->mapFrom(one, gap));
+    EXPECT_EQ(one->cursor().shape(), Qt::ArrowCursor);
+    // A press on the window's surface above the boxes gives no arrow.
+    const QPoint above = one->rtfRX[0]->mapTo(one, QPoint(one->rtfRX[0]->width() / 2, 0)) - QPoint(0, 2);
+    QWidget* upper = one->childAt(above);
+    QWidget* target = upper ? upper : one;
+    QTest::mousePress(target, Qt::LeftButton, {}, target->mapFrom(one, above));
+    EXPECT_EQ(one->cursor().shape(), Qt::ArrowCursor);
+    QTest::mouseRelease(target, Qt::LeftButton, {}, target->mapFrom(one, above));
+}
+
+// Attached panes and their arrangement are one choice for both windows: turned on in window 1
+// they minimise window 2's additional windows too, an arrangement chosen in window 2 is marked
+// in window 1, and turned off in window 2 both windows' additional windows come back.
+TEST_F(AddRxWindowsTest, AttachedPanesAndTheirArrangementApplyToBothWindows) {
+    Start();
+    gSO2R = true;
+    DigitalWindow* one = Open(1);
+    DigitalWindow* two = Open(2);
+    ASSERT_TRUE(one && two);
+    OpenOne(one);
+    OpenOne(two);
+    ASSERT_TRUE(Slot(1, 1) && Slot(2, 1));
+
+    one->mnuEnableAttachedRXWins->trigger();
+    for (DigitalWindow* w : {one, two}) {
+        EXPECT_TRUE(w->mnuEnableAttachedRXWins->isChecked());
+        EXPECT_TRUE(w->mnuIntWinLayout->isEnabled());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Slot(1, 1)->isMinimized() && Slot(2, 1)->isMinimized(); }));
+
+    two->mnuLayoutIntRXWins[2]->trigger();
+    EXPECT_EQ(Get("IntRXLayout", "?"), "DualSidebySide");
+    for (DigitalWindow* w : {one, two})
+        EXPECT_EQ((std::array<bool, 3>{w->mnuLayoutIntRXWins[0]->isChecked(), w->mnuLayoutIntRXWins[1]->isChecked(),
+                                       w->mnuLayoutIntRXWins[2]->isChecked()}),
+                  (std::array<bool, 3>{false, false, true}));
+
+    two->mnuEnableAttachedRXWins->trigger();
+    EXPECT_EQ(Get("EnableAttachedRXWins", "?"), "False");
+    for (DigitalWindow* w : {one, two}) {
+        EXPECT_FALSE(w->mnuEnableAttachedRXWins->isChecked());
+        EXPECT_FALSE(w->mnuIntWinLayout->isEnabled());
+        EXPECT_FALSE(w->Fracontainer->isVisible());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Slot(1, 1)->isMinimized() && !Slot(2, 1)->isMinimized(); }));
 }
 
 }  // namespace

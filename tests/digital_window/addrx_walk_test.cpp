@@ -26,9 +26,7 @@ protected:
     }
 };
 
-// Off until the reopening at load follows the sound-card engine that now really starts in
-// the window (the windows do not come back yet).
-TEST_F(AddRxWindowsWalk, DISABLED_TwoOpenedFromTheMenuComeBackAfterARestartInRtty) {
+TEST_F(AddRxWindowsWalk, TwoOpenedFromTheMenuComeBackAfterARestartInRtty) {
     SetSetting("Radio", "Digital 1 Type", "Soundcard");
     // The sound-card engine's RTTY entry: the windows come back only in RTTY.
     SetSetting("Configurer", "PSKMODE1", "5");
