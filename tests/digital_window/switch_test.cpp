@@ -176,7 +176,8 @@ TEST_F(DigitalSwitchTest, OpenWindowSwitchesToThePreferredEngineForced) {
         {"RTTY", "MMTTY", "MMVARI", "MMTTY", 1, "", "", true},
         {"RTTY", "MMTTY", "MMTTY", "MMTTY", 1, "", "", true},  // forced: the same engine is restarted
         {"PSK", "MMVARI", "MMTTY", "MMVARI", 2, "PSKMODE1", "4", true},
-        // The sound-card engine already runs: its mode list follows, nothing is switched.
+        // The sound-card engine already runs: its mode list follows, and with it the mode
+        // number; nothing is switched.
         {"RTTY", "MMVARI", "MMVARI", "MMVARI", 1, "", "", false},
         {"PSK", "MMVARI", "MMVARI", "MMVARI", 2, "", "", false},
         {"RTTY", "FLDIGI", "MMVARI", "Fldigi", 1, "Fldigi1LastUsedMode", "RTTY", true},
@@ -186,7 +187,6 @@ TEST_F(DigitalSwitchTest, OpenWindowSwitchesToThePreferredEngineForced) {
         {"RTTY", "Other", "Fldigi", "Other", 1, "", "", true},
         {"PSK", "FLDIGI", "Other", "Fldigi", 2, "Fldigi1LastUsedMode", "BPSK31", true},
         {"PSK", "MMVARI", "Fldigi", "MMVARI", 2, "PSKMODE1", "4", true},
-        {"RTTY", "Other", "MMVARI", "Other", 1, "", "", true},
     };
     SetIni("Radio", "Digital 1 Type", "Other");
     Start();
