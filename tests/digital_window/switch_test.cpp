@@ -20,6 +20,8 @@
 #include "tests/digital_window/tx_fixture.h"
 #include "tests/digital_window/frame_fixture.h"
 #include "tests/digital_window/switch_fldigi_standin.h"
+#include "tests/support/pty_pair.h"
+#include "radio/tovo_port.h"
 #include "digital/engines/mmvari_fake.h"
 #include "digital/engines/mmvari_engine_window.h"
 #include <QComboBox>
@@ -417,6 +419,51 @@ TEST_F(DigitalSwitchTest, LeavingDigitalModeKeepsOrEndsTheEngine) {
     EXPECT_EQ(w->FldigiLoaded, 0) << "fldigi is ended";
     EXPECT_EQ(gDigitalMode1, 1) << "the port is taken back only after the pause";
     EXPECT_TRUE(QTest::qWaitFor([&] { return gDigitalMode1 == 0; }, 10000)) << "now " << gDigitalMode1;
+}
+
+// One digital port, which also keys CW: with window 1 open in two-window mode, radio 2's mode
+// change only copies window 1's mode number; leaving digital mode ends fldigi and gives the
+// port back to the logger after the pause.
+TEST_F(DigitalSwitchTest, OneDigitalPortKeyingCwIsSharedAndTakenBackWhenFldigiHasEnded) {
+    TestSupport::PtyPair pty;
+    ASSERT_TRUE(pty.IsOpen());
+    SetIni("Ports", "IsDigitalPort1", "True");
+    SetIni("Ports", "IsOtherPort1", "True");
+    SetIni("Ports", "DTRFunction1", "CW");
+    SetIni("Ports", "AssociatedDigWndNr1", "1");
+    SetIni("Ports", "PortDevice1", pty.SlaveName());
+    Start();
+    UseFldigiStandIn(fldigi);
+    CommonWithVemb::SaveSetting(QStringLiteral("PreferredRTTYInterface"), QStringLiteral("FLDIGI"));
+    EntryWindow* e = Entry(1);
+    EntryWindow* e2 = TovoLoggerCommon::SecondEntryWindow();
+    ASSERT_TRUE(e && e2);
+    e->ReInitializeDigitalPortorLoad(QStringLiteral("RTTY"));
+    DigitalWindow* w = DigitalWindows::Loaded(1);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->FldigiLoaded == 1; }, 20000));
+    TovoPort* port = w->DigitalPort();
+    ASSERT_NE(port, nullptr);
+    EXPECT_TRUE(port->IsCWPort());
+    EXPECT_FALSE(port->IsPortOpen()) << "fldigi holds the port";
+
+    const bool two = gTwoWindow;
+    gTwoWindow = true;
+    CommonWithVemb::SaveSetting(QStringLiteral("DI2LastUsedInterface"), QStringLiteral("unset"));
+    gDigitalMode2 = 0;
+    e2->ReInitializeDigitalPortorLoad(QStringLiteral("PSK"));
+    EXPECT_EQ(gDigitalMode2, 1) << "window 1's RTTY";
+    EXPECT_EQ(Get("DI2LastUsedInterface", ""), QStringLiteral("unset"));
+    EXPECT_EQ(DigitalWindows::Loaded(2), nullptr);
+    gTwoWindow = two;
+
+    gDigitalPort1 = port;
+    e->CloseDigitalPortforModeChange();
+    EXPECT_EQ(w->FldigiLoaded, 0) << "fldigi is ended";
+    EXPECT_EQ(gDigitalMode1, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gDigitalMode1 == 0 && port->IsPortOpen(); }, 10000))
+        << "mode " << gDigitalMode1 << ", port open " << port->IsPortOpen();
+    gDigitalPort1 = nullptr;
 }
 
 // The three lock-out items: one ticked, the mode kept and saved.
