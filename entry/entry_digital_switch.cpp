@@ -70,6 +70,10 @@ void EntrySwitchSelectMode(DigitalWindow* w, int entry) {
     if (entry < 0 || entry >= list.count()) return;
     list.setCurrentIndex(entry);
     w->PSKEngine->ModeSelect_Click(0);
+    // The engine takes its new mode as it takes one it reports itself: the window's mode
+    // number, its buttons and the radio's mode follow, so that RTTY typed while the engine
+    // runs PSK does not leave the window working as PSK.
+    w->PSKEngine->MMVARI_ModeChanged(0, entry, list.currentText());
 }
 
 bool EntrySwitchMmvariLoaded(DigitalWindow* w) { return w && w->PSKEngine && w->PSKLoaded; }

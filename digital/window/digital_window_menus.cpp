@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -16,7 +17,9 @@
 #include <QMenuBar>
 #include <QTextEdit>
 #include <QTimer>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "core/date_utils.h"
 #include "core/error_handler.h"
@@ -29,6 +32,7 @@
 #include "digital/engines/mmvari_engine_window.h"
 #include "digital/window/digital_twin.h"
 #include "digital/engines/dxp38_tnc.h"
+#include "digital/engines/fldigi_engine.h"
 #include "digital/window/digital_window.h"
 #include "platform/data_folder.h"
 #include "platform/file_dialog.h"
@@ -66,33 +70,6 @@ void MenusConnect(DigitalWindow* window, QAction* action, F command) {
     });
 }
 
-// The restart after the setup dialog: each window of the order unloaded and loaded again on
-// its own turn of the event loop, so that no window is torn down under its own handler.
-void MenusRestartNext(QList<int> order, int openerNr, QString openerSet) {
-    if (order.isEmpty()) {
-        if (DigitalWindow* opener = DigitalWindows::Loaded(openerNr)) {
-            // The message buttons of the opener come back with the set the dialog showed.
-            opener->MacroSetName = openerSet;
-            opener->LoadMacros(openerSet);
-            opener->Timer2->start();
-        }
-        CommonWithVemb::RefocusEntryWindow();
-        return;
-    }
-    const int n = order.takeFirst();
-    if (DigitalWindow* old = DigitalWindows::Loaded(n)) {
-        const bool shown = old->isVisible();
-        CommonWithVemb::Guard(QStringLiteral("DigitalInterface"), "mnusettings_Click", [&] {
-            delete old;
-            if (shown)
-                DigitalWindows::Show(n);
-            else
-                DigitalWindows::Instance(n);
-        });
-    }
-    QTimer::singleShot(0, qApp, [order, openerNr, openerSet] { MenusRestartNext(order, openerNr, openerSet); });
-}
-
 }  // namespace
 
 // ================================================================ the dialog's opener
@@ -122,15 +99,192 @@ QList<int> DigitalWindowSetupHost::RestartOrder(int windowNr, const QString& int
     return {other, windowNr};
 }
 
+// ================================================================ the restart after Save
+
+namespace {
+int gMenusRestartEndLimitMs = DigitalWindowSetupHost::kRestartEndLimitMs;
+int gMenusRestartFldigiReadyLimitMs = DigitalWindowSetupHost::kRestartFldigiReadyLimitMs;
+int gMenusRestartMmttyReadyLimitMs = DigitalWindowSetupHost::kRestartMmttyReadyLimitMs;
+constexpr int kMenusRestartCheckMs = 50;
+}  // namespace
+
+// The restart of both windows' engines after the dialog's Save. Each window of the order in
+// turn: its engine stopped, then (once the engine reports it has ended, or after the time-out)
+// the engine its settings now name started, then (once that engine is up, or after the
+// time-out) the next window. The windows themselves stay; the engine starts read the dialog's
+// settings again. Nothing here waits inside an event loop of its own.
+class DigitalWindowRestart : public QObject {
+public:
+    DigitalWindowRestart(QList<int> order, int openerNr, QString openerSet)
+        : QObject(qApp), m_order(std::move(order)), m_openerNr(openerNr), m_openerSet(std::move(openerSet)) {
+        m_check.setSingleShot(true);
+        connect(&m_check, &QTimer::timeout, this, [this] { Check(); });
+    }
+
+    static QPointer<DigitalWindowRestart>& Running() {
+        static QPointer<DigitalWindowRestart> running;
+        return running;
+    }
+
+    void Begin() { QTimer::singleShot(0, this, [this] { Next(); }); }
+
+    // A Save during a restart: the whole restart runs once more when this one ends.
+    void Again(QList<int> order, int openerNr, QString openerSet) {
+        m_again = true;
+        m_againOrder = std::move(order);
+        m_againOpenerNr = openerNr;
+        m_againOpenerSet = std::move(openerSet);
+    }
+
+private:
+    void Next() {
+        if (m_order.isEmpty()) {
+            Finish();
+            return;
+        }
+        const int n = m_order.takeFirst();
+        QPointer<DigitalWindow> w = DigitalWindows::Loaded(n);
+        if (!w) {
+            Next();
+            return;
+        }
+        // The opener's MMVARI settings were saved before the dialog; the other window's now.
+        if (n != m_openerNr && w->PSKEngine && w->PSKLoaded) w->PSKEngine->SavePSKSettings();
+        QPointer<FldigiEngine> fldigi = w->Fldigi;
+        if (fldigi) {
+            // fldigi says when its process has gone; the check then runs at once.
+            connect(fldigi, &FldigiEngine::Stopped, this, [this] { Check(); });
+            connect(fldigi, &QObject::destroyed, this, [this] { Check(); });
+        }
+        CommonWithVemb::Guard(QStringLiteral("DigitalInterface"), "mnusettings_Click", [&] {
+            if (w->PSKEngine) w->UnloadPSKEngine();
+            if (w->Mmtty) DigitalWindowSetupHost::ReleaseMmtty(*w);
+            if (w->Fldigi || w->InterfaceType == QLatin1String("Fldigi")) w->UnloadFldigi();
+        });
+        Await(n, gMenusRestartEndLimitMs, [fldigi] { return !fldigi || !fldigi->IsRunning(); },
+              QStringLiteral("the engine did not end in time; it is started again"), [this, n, w] { Start(n, w); });
+    }
+
+    void Start(int n, QPointer<DigitalWindow> w) {
+        if (!w) {
+            Next();
+            return;
+        }
+        CommonWithVemb::Guard(QStringLiteral("DigitalInterface"), "mnusettings_Click", [&] {
+            // Each switch stored the window's engine; that is the engine to start.
+            if (GetSetting(w->Twin().lastUsedKey, QStringLiteral("MMVARI")) == QLatin1String("MMVARI"))
+                w->InitPSKInterface();
+            else
+                w->InitRTTYInterface();
+        });
+        if (!w) {
+            Next();
+            return;
+        }
+        int limit = 0;
+        if (w->Fldigi) {
+            limit = gMenusRestartFldigiReadyLimitMs;
+            connect(w->Fldigi, &FldigiEngine::Started, this, [this] { Check(); });
+            connect(w->Fldigi, &QObject::destroyed, this, [this] { Check(); });
+        } else if (w->Mmtty) {
+            limit = gMenusRestartMmttyReadyLimitMs;
+        }
+        // fldigi is up once it answers, MMTTY once it is loaded; a start that failed has said
+        // so and left no engine. The other engines are up when their start returns.
+        Await(n, limit,
+              [w] {
+                  if (!w) return true;
+                  if (w->Fldigi) return w->FldigiLoaded == 1;
+                  if (w->Mmtty) return w->MMTTYLoaded == 1;
+                  return true;
+              },
+              QStringLiteral("the engine did not report ready in time"), [this] { Next(); });
+    }
+
+    // Runs then once done() holds, checked now and whenever the engine reports or a short
+    // timer runs out; after limitMs it runs then anyway, with the reason on the status bar.
+    void Await(int n, int limitMs, std::function<bool()> done, QString late, std::function<void()> then) {
+        m_n = n;
+        m_done = std::move(done);
+        m_late = std::move(late);
+        m_then = std::move(then);
+        m_clock.start();
+        m_limitMs = limitMs;
+        QTimer::singleShot(0, this, [this] { Check(); });
+    }
+
+    void Check() {
+        if (!m_then) return;
+        m_check.stop();
+        const bool done = m_done();
+        if (!done && m_clock.elapsed() < m_limitMs) {
+            m_check.start(kMenusRestartCheckMs);
+            return;
+        }
+        if (!done)
+            TovoLoggerCommon::StatusBarMessage(QStringLiteral("Digital Interface %1: ").arg(m_n) + m_late, true, false, m_n);
+        std::function<void()> then = std::move(m_then);
+        m_then = nullptr;
+        m_done = nullptr;
+        then();
+    }
+
+    void Finish() {
+        if (DigitalWindow* opener = DigitalWindows::Loaded(m_openerNr)) {
+            // The message buttons of the opener come back with the set the dialog showed.
+            opener->MacroSetName = m_openerSet;
+            opener->LoadMacros(m_openerSet);
+            opener->Timer2->start();
+        }
+        CommonWithVemb::RefocusEntryWindow();
+        if (m_again) {
+            auto* again = new DigitalWindowRestart(m_againOrder, m_againOpenerNr, m_againOpenerSet);
+            Running() = again;
+            again->Begin();
+        } else if (Running() == this) {
+            Running() = nullptr;
+        }
+        deleteLater();
+    }
+
+    QList<int> m_order;
+    int m_openerNr;
+    QString m_openerSet;
+    QTimer m_check;
+    QElapsedTimer m_clock;
+    int m_limitMs = 0;
+    int m_n = 0;
+    std::function<bool()> m_done;
+    std::function<void()> m_then;
+    QString m_late;
+    bool m_again = false;
+    QList<int> m_againOrder;
+    int m_againOpenerNr = 0;
+    QString m_againOpenerSet;
+};
+
+bool DigitalWindowSetupHost::IsRestarting() { return !DigitalWindowRestart::Running().isNull(); }
+
+void DigitalWindowSetupHost::SetRestartLimits(int endMs, int fldigiReadyMs, int mmttyReadyMs) {
+    if (endMs > 0) gMenusRestartEndLimitMs = endMs;
+    if (fldigiReadyMs > 0) gMenusRestartFldigiReadyLimitMs = fldigiReadyMs;
+    if (mmttyReadyMs > 0) gMenusRestartMmttyReadyLimitMs = mmttyReadyMs;
+}
+
+void DigitalWindowSetupHost::ReleaseMmtty(DigitalWindow& window) { window.ReleaseMmttyForSwap(); }
+
 void DigitalWindowSetupHost::RestartDigitalWindows() {
     if (!m_window) return;
     m_window->SetupMacroRows();
     const int n = m_window->WindowNr();
-    // Engines are not switched in place yet: each window is unloaded and loaded again, which
-    // stops its engine and starts the engine its settings now name.
-    QTimer::singleShot(0, qApp, [order = RestartOrder(n, m_window->InterfaceType), n, set = gMacroSetName2] {
-        MenusRestartNext(order, n, set);
-    });
+    QList<int> order = RestartOrder(n, m_window->InterfaceType);
+    if (DigitalWindowRestart* running = DigitalWindowRestart::Running()) {
+        running->Again(order, n, gMacroSetName2);
+        return;
+    }
+    auto* restart = new DigitalWindowRestart(order, n, gMacroSetName2);
+    DigitalWindowRestart::Running() = restart;
+    restart->Begin();
 }
 
 void DigitalWindowSetupHost::ReinitialiseDxp38(int windowNr) {

@@ -223,7 +223,9 @@ void DigitalWindow::mnuClrRXBuffer_Click() {
 bool DigitalWindow::IsSwitchingEngine() const { return m_swapTimer && m_swapTimer->isActive(); }
 
 void DigitalWindow::UnloadMmvariEngine() {
-    if (PSKEngine) PSKEngine->Unload();
+    // The engine window goes with its unload, so that no other part takes the unloaded one
+    // for a running engine.
+    UnloadPSKEngine();
     PSKLoaded = false;
 }
 

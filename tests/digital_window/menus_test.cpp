@@ -35,6 +35,11 @@
 #include "radio/cw/cw_timing.h"
 #include "digital/engines/mmtty_recording_engine.h"
 #include "tests/digital_window/frame_fixture.h"
+#include "tests/digital_window/switch_fldigi_standin.h"
+#include "digital/engines/mmvari_engine_window.h"
+#include "entry/entry_window.h"
+#include <csignal>
+#include <QLabel>
 #include "tests/support/modal_dialog.h"
 #include "tests/support/pty_pair.h"
 #include "digital/engines/mmvari_fake.h"
@@ -60,6 +65,9 @@ protected:
         TovoLoggerCommon::SetShellOpenRecorder({});
         Platform::FileDialogRecorder::Clear();
         gDigitalSetupAtMessages = gDigitalSetupCancelled = false;
+        DigitalWindowSetupHost::SetRestartLimits(DigitalWindowSetupHost::kRestartEndLimitMs,
+                                                 DigitalWindowSetupHost::kRestartFldigiReadyLimitMs,
+                                                 DigitalWindowSetupHost::kRestartMmttyReadyLimitMs);
         DigitalFrameTest::TearDown();
     }
     // Both windows open, window 2 for radio 2.
@@ -83,6 +91,8 @@ protected:
 
     QDateTime now = QDateTime(QDate(2024, 3, 15), QTime(10, 0, 0), Qt::UTC);
     QLocale savedLocale;
+    // Outlives the windows, so that a fldigi still running ends through it.
+    SwitchTest::FldigiStandIn fldigi;
 };
 
 // ---------------------------------------------------------------- Settings
@@ -91,10 +101,12 @@ TEST_F(DigitalMenusTest, SettingsSavedFromWindowOneStoresTheOffsetAndRestartsBot
     Start();
     auto [one, two] = OpenBoth();
     ASSERT_TRUE(one && two);
-    QPointer<DigitalWindow> oldOne = one, oldTwo = two;
-    QStringList unloaded;
-    QObject::connect(one, &DigitalWindow::Unloaded, [&] { unloaded << "1"; });
-    QObject::connect(two, &DigitalWindow::Unloaded, [&] { unloaded << "2"; });
+    ASSERT_TRUE(one->PSKEngine && two->PSKEngine);
+    QPointer<PskEngineWindow> oldOne = one->PSKEngine, oldTwo = two->PSKEngine;
+    QStringList stopped;
+    QObject::connect(one->PSKEngine, &PskEngineWindow::Unloaded, [&] { stopped << "1"; });
+    QObject::connect(two->PSKEngine, &PskEngineWindow::Unloaded, [&] { stopped << "2"; });
+    one->MacroSetName.clear();
     TestSupport::OnModalDialog<DigitalInterfaceSetup>([](DigitalInterfaceSetup* d) {
         EXPECT_EQ(gMacroSetName2, "SoundcardPSK") << "window 1 hands over the set of its engine";
         d->BoxFor("DigitalSFCFrequency1")->setText("-170");
@@ -102,17 +114,93 @@ TEST_F(DigitalMenusTest, SettingsSavedFromWindowOneStoresTheOffsetAndRestartsBot
     });
     one->mnusettings->trigger();
     EXPECT_EQ(Get("DigitalSFCFrequency1", "?"), "A170");
-    // Both windows come back as new loads, window 1 (on MMVARI) first.
-    QTRY_VERIFY_WITH_TIMEOUT(oldOne.isNull() && oldTwo.isNull() && DigitalWindows::Loaded(1) && DigitalWindows::Loaded(2) &&
-                                 DigitalWindows::Loaded(1)->PendingCalls.contains("LoadMacros|SoundcardPSK"),
-                             20000);
-    EXPECT_EQ(unloaded, QStringList({"1", "2"}));
-    DigitalWindow* again = DigitalWindows::Loaded(1);
-    EXPECT_TRUE(again->isVisible());
-    EXPECT_TRUE(DigitalWindows::Loaded(2)->isVisible());
-    EXPECT_EQ(again->SFCOffsetText(), "-170") << "the window reads the stored A170 back as -170";
-    EXPECT_TRUE(again->Timer2->isActive());
+    // Both engines are stopped and started again, window 1's (on MMVARI) first; the windows stay.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !DigitalWindowSetupHost::IsRestarting(); }, 20000));
+    EXPECT_EQ(stopped, QStringList({"1", "2"}));
+    EXPECT_TRUE(oldOne.isNull() && oldTwo.isNull());
+    ASSERT_EQ(DigitalWindows::Loaded(1), one);
+    ASSERT_EQ(DigitalWindows::Loaded(2), two);
+    EXPECT_TRUE(one->PSKEngine && one->PSKLoaded && two->PSKEngine && two->PSKLoaded);
+    EXPECT_EQ(one->InterfaceType, "MMVARI");
+    EXPECT_EQ(one->MacroSetName, "SoundcardPSK") << "the buttons of the set the dialog showed";
+    EXPECT_TRUE(one->isVisible());
+    EXPECT_TRUE(two->isVisible());
+    EXPECT_EQ(one->SFCOffsetText(), "-170") << "the engine start reads the stored A170 back as -170";
+    EXPECT_TRUE(one->Timer2->isActive());
     EXPECT_FALSE(gDigitalSetupAtMessages);
+}
+
+// The restart waits on the engines: window 2's MMTTY and then window 1's fldigi are each let go
+// and started again, fldigi only once its program has ended, and the restart ends once the new
+// fldigi answers. A fldigi that does not answer in time lets the restart finish with a line on
+// the status bar.
+TEST_F(DigitalMenusTest, TheRestartWaitsForEachEngineToEndAndToComeUpAgain) {
+    Start();
+    const QString program = WriteDataFile(QStringLiteral("bin/fake-fldigi"), SwitchTest::FldigiStandIn::Program());
+    QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
+    CommonWithVemb::SaveSetting(QStringLiteral("Fldigi1Path"), program);
+    fldigi.SetPidFile(DataFile(QStringLiteral("fldigi1/pid.txt")));
+    CommonWithVemb::SaveSetting(QStringLiteral("DI1LastUsedInterface"), QStringLiteral("Fldigi"));
+    CommonWithVemb::SaveSetting(QStringLiteral("Fldigi1LastUsedMode"), QStringLiteral("RTTY"));
+    CommonWithVemb::SaveSetting(QStringLiteral("DI2LastUsedInterface"), QStringLiteral("MMTTY"));
+    CommonWithVemb::SaveSetting(QStringLiteral("MMTTY2 Path"), WriteDataFile(QStringLiteral("mmtty/MMTTY.exe"), "stand-in"));
+    RecordingMmttyEngines engines;
+    gMmttyEngines = &engines;
+    struct Restore {
+        ~Restore() {
+            for (int n : {2, 1})
+                if (DigitalWindow* w = DigitalWindows::Loaded(n)) delete w;
+            gMmttyEngines = &UnavailableMmttyEngines::Instance();
+        }
+    } restore;
+    auto [one, two] = OpenBoth();
+    ASSERT_TRUE(one && two);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return one->FldigiLoaded == 1; }, 20000));
+    ASSERT_EQ(two->MMTTYLoaded, 1);
+    const qint64 firstPid = fldigi.Pid();
+    const int mmttyStarts = engines.Created();
+    ASSERT_GT(firstPid, 0);
+    fldigi.server.ClearCalls();
+    Platform::MsgBoxRecorder::Clear();
+    auto save = [](DigitalInterfaceSetup* d) { d->cmdSave[0]->click(); };
+    TestSupport::OnModalDialog<DigitalInterfaceSetup>(save);
+    one->mnusettings->trigger();
+    EXPECT_TRUE(DigitalWindowSetupHost::IsRestarting());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !DigitalWindowSetupHost::IsRestarting(); }, 30000));
+    // Window 2's MMTTY came back as a new start of the engine.
+    EXPECT_EQ(engines.Created(), mmttyStarts + 1);
+    EXPECT_EQ(two->MMTTYLoaded, 1);
+    EXPECT_EQ(two->InterfaceType, "MMTTY");
+    // fldigi was told to end, its program is gone, and a new one answers.
+    EXPECT_EQ(one->FldigiLoaded, 1);
+    EXPECT_EQ(one->InterfaceType, "Fldigi");
+    const qint64 secondPid = fldigi.Pid();
+    EXPECT_GT(secondPid, 0);
+    EXPECT_NE(secondPid, firstPid);
+    EXPECT_NE(::kill(pid_t(firstPid), 0), 0) << "the first fldigi has ended";
+    const QStringList methods = fldigi.server.Methods();
+    const qsizetype terminated = methods.indexOf("fldigi.terminate");
+    EXPECT_GE(terminated, 0) << methods.join(',').toStdString();
+    EXPECT_GT(methods.indexOf("modem.set_by_name", terminated), terminated) << "started again after it ended";
+    EXPECT_TRUE(Platform::MsgBoxRecorder::Texts().isEmpty()) << Platform::MsgBoxRecorder::Texts().join(" | ").toStdString();
+    EXPECT_TRUE(one->Timer2->isActive());
+
+    // fldigi does not answer after its new start: the restart does not wait beyond its limit.
+    DigitalWindowSetupHost::SetRestartLimits(0, 300, 0);
+    fldigi.SetSilent(true);
+    auto* entry1 = dynamic_cast<EntryWindow*>(gEntryWindow1);
+    ASSERT_NE(entry1, nullptr);
+    entry1->SetStatusBarText(QString(), QString());
+    TestSupport::OnModalDialog<DigitalInterfaceSetup>(save);
+    one->mnusettings->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !DigitalWindowSetupHost::IsRestarting(); }, 30000));
+    EXPECT_EQ(entry1->StatusPanels[0]->text(), "Digital Interface 1: the engine did not report ready in time");
+    EXPECT_EQ(one->FldigiLoaded, 0) << "fldigi is still on its way up";
+    EXPECT_NE(one->Fldigi, nullptr);
+    EXPECT_TRUE(one->Timer2->isActive());
+    // It answers later: the window takes it up as usual.
+    fldigi.SetSilent(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return one->FldigiLoaded == 1; }, 20000));
 }
 
 TEST_F(DigitalMenusTest, ARttyWindowRestartsTheOtherWindowFirstAndClosingTheDialogRestartsNothing) {
@@ -357,9 +445,7 @@ TEST_F(DigitalMenusTest, SortOrderEmptiesTheGrabListAndCallStackingTicksMirrorIn
 
 // ---------------------------------------------------------------- mixer, file, paste, interface, help
 
-// Off until its expectations follow the engines that now really start in the window: the
-// sound-card engine sets the digital mode from its own setting and MMTTY is "not available".
-TEST_F(DigitalMenusTest, DISABLED_MixerTextFilePasteInterfaceAndHelp) {
+TEST_F(DigitalMenusTest, MixerTextFilePasteInterfaceAndHelp) {
     Start();
     // The sound-card modems are stand-ins that keep what they are given to send.
     FakeMmvariEngines modems;
@@ -398,7 +484,7 @@ TEST_F(DigitalMenusTest, DISABLED_MixerTextFilePasteInterfaceAndHelp) {
     EXPECT_EQ(Platform::FileDialogRecorder::Requests()[0].filter, "Text Files (*.txt)|*.txt|All files (*.*)|*.*");
     EXPECT_FALSE(Platform::FileDialogRecorder::Requests()[0].save);
     // The file's text reaches window 2's modem.
-    QTRY_VERIFY_WITH_TIMEOUT(modem->CallsOf("m62(").join("").contains("UR 599 EXCHANGE"), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return modem->CallsOf("m62(").join("").contains("UR 599 EXCHANGE"); }, 5000));
     EXPECT_EQ(QDir::currentPath(), folder);
     modem->ClearCalls();
     two->mnusendtxtfile->trigger();  // cancelled
@@ -416,9 +502,16 @@ TEST_F(DigitalMenusTest, DISABLED_MixerTextFilePasteInterfaceAndHelp) {
     Platform::MsgBoxRecorder::Clear();
     one->mnumodedisplay[0]->trigger();  // MMVARI, which runs already: nothing changes
     EXPECT_EQ(one->InterfaceType, "MMVARI");
-    one->mnumodedisplay[1]->trigger();  // MMTTY, which this program does not have: no engine
+    // MMTTY, which this program does not have: the switch stores the engine chosen, as every
+    // switch does, and the start says on the status line that there is none.
+    one->mnumodedisplay[1]->trigger();
     EXPECT_EQ(one->InterfaceType, "");
-    EXPECT_EQ(Get("DI1LastUsedInterface", "?"), "?");
+    EXPECT_EQ(one->Mmtty, nullptr);
+    EXPECT_EQ(one->PSKEngine, nullptr) << "the sound-card engine was stopped for it";
+    EXPECT_EQ(Get("DI1LastUsedInterface", "?"), "MMTTY");
+    auto* entry1 = dynamic_cast<EntryWindow*>(gEntryWindow1);
+    ASSERT_NE(entry1, nullptr);
+    EXPECT_EQ(entry1->StatusPanels[0]->text(), "MMTTY: not available");
     one->mnumodedisplay[2]->trigger();  // fldigi, whose program is not there
     EXPECT_EQ(Platform::MsgBoxRecorder::Texts(),
               QStringList({"Fldigi.exe cannot be found. Check the Fldigi path or Set the Fldigi path in the Main Setup Area's "
@@ -434,10 +527,10 @@ TEST_F(DigitalMenusTest, DISABLED_MixerTextFilePasteInterfaceAndHelp) {
     auto* help = one->MenuBar->findChild<QMenu*>("mnuHelpHelp");
     ASSERT_NE(help, nullptr);
     QTest::mouseClick(one->MenuBar, Qt::LeftButton, {}, one->MenuBar->actionGeometry(help->menuAction()).center());
-    QTRY_COMPARE(opened.size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.size() == 1; }, 5000));
     EXPECT_EQ(opened[0], QUrl(TovoLoggerCommon::HelpPageAddress(15)));
     EXPECT_EQ(one->property(TovoLoggerCommon::kHelpContextProperty).toInt(), 15);
-    QTRY_VERIFY(!help->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !help->isVisible(); }, 5000));
 }
 
 }  // namespace

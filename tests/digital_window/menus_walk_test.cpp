@@ -1,6 +1,7 @@
 // The digital window's menus as an operator reaches them in the real program: Window > Digital
 // Interface, then the window's own Setup menu with the mouse: the text output started, the
-// settings dialog saved (both windows start again, the output with them), the output stopped.
+// settings dialog saved (both windows' engines start again, the running output goes on), the
+// output stopped.
 
 #include <gtest/gtest.h>
 
@@ -53,23 +54,22 @@ TEST_F(DigitalMenusWalk, TheSetupMenuStartsTheTextOutputSavesTheSettingsAndStops
         << OutputFile().toStdString();
     EXPECT_TRUE(OutputFile().startsWith("\r\n\r\nOutput Started: "));
 
-    // Settings: the dialog, its Save, and both windows loaded again, the output with them.
+    // Settings: the dialog, its Save, and both windows' engines started again; the window
+    // stays, and so does its running output.
     SetupMenu(program, QStringLiteral("mnusettings"));
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return ProgramDriver::ModalClass(s) == "DigitalInterfaceSetup"; }))
         << QJsonDocument(program.LastState()).toJson().toStdString();
     program.Click(QStringLiteral("cmdSave0"));
     ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return ProgramDriver::ModalClass(s).isEmpty(); }));
-    ASSERT_TRUE(EndToEnd::Eventually([&] { return OutputFile().count("Output Started: ") == 2; }))
-        << OutputFile().toStdString();
-    EXPECT_EQ(OutputFile().count("Output Stopped: "), 1) << "the restart closed the file with its stop line";
     ASSERT_TRUE(program.WaitFor([&](const QJsonObject&) { return Shown(program, QStringLiteral("DigitalInterface#1")); }));
     EXPECT_EQ(Setting("Configurer", "DI1TextOutput"), "True");
 
     SetupMenu(program, QStringLiteral("mnuTextOutput"));
     ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(EndToEnd::Eventually([&] { return OutputFile().count("Output Stopped: ") == 2; }))
+    ASSERT_TRUE(EndToEnd::Eventually([&] { return OutputFile().count("Output Stopped: ") == 1; }))
         << OutputFile().toStdString();
+    EXPECT_EQ(OutputFile().count("Output Started: "), 1) << "one output from its start to its stop";
     EXPECT_TRUE(OutputFile().endsWith("Z \r\n\r\n\r\n"));
     EXPECT_EQ(Setting("Configurer", "DI1TextOutput", "False"), "False");
     ASSERT_TRUE(program.Signal(SIGTERM, 30000));

@@ -19,6 +19,13 @@
 #include "radio/radio_interface.h"
 #include "tests/digital_window/tx_fixture.h"
 #include "tests/digital_window/frame_fixture.h"
+#include "tests/digital_window/switch_fldigi_standin.h"
+#include "tests/support/pty_pair.h"
+#include "radio/tovo_port.h"
+#include "digital/engines/mmvari_fake.h"
+#include "digital/engines/mmvari_engine_window.h"
+#include <QComboBox>
+#include <QFile>
 
 namespace {
 
@@ -31,10 +38,27 @@ class DigitalSwitchTest : public DigitalFrameTest {
 protected:
     void TearDown() override {
         for (int n : {2, 1})
-            if (DigitalWindow* w = DigitalWindows::Loaded(n)) w->Mmtty = nullptr;
+            if (DigitalWindow* w = DigitalWindows::Loaded(n); w && mmtty && w->Mmtty == mmtty.get()) w->Mmtty = nullptr;
         mmtty.reset();
-        gMmttyEngines = savedEngines;
+        if (savedEngines) gMmttyEngines = savedEngines;
+        if (modemsInstalled) gMmvariEngines = savedModems;
         DigitalFrameTest::TearDown();
+    }
+    // MMTTY as the recording engines play it, at a program path that exists.
+    void UseRecordingEngines() {
+        if (!savedEngines) savedEngines = gMmttyEngines;
+        gMmttyEngines = &engines;
+        if (!modemsInstalled) savedModems = gMmvariEngines;
+        modemsInstalled = true;
+        gMmvariEngines = &modems;
+        CommonWithVemb::SaveSetting(QStringLiteral("MMTTY1 Path"), WriteDataFile(QStringLiteral("mmtty/MMTTY.exe"), "stand-in"));
+    }
+    // fldigi as the stand-in plays it for window 1.
+    void UseFldigiStandIn(SwitchTest::FldigiStandIn& fldigi) {
+        const QString program = WriteDataFile(QStringLiteral("bin/fake-fldigi"), SwitchTest::FldigiStandIn::Program());
+        QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
+        CommonWithVemb::SaveSetting(QStringLiteral("Fldigi1Path"), program);
+        fldigi.SetPidFile(DataFile(QStringLiteral("fldigi1/pid.txt")));
     }
     EntryWindow* Entry(int r) { return gStation ? dynamic_cast<EntryWindow*>(gStation->EntryWindowFor(r)) : nullptr; }
     // Window w runs a recording MMTTY; its control is returned.
@@ -57,19 +81,24 @@ protected:
     RecordingMmttyEngines engines;
     MmttyEngines* savedEngines = nullptr;
     std::unique_ptr<MmttyAdapter> mmtty;
+    FakeMmvariEngines modems;
+    MmvariEngines* savedModems = nullptr;
+    bool modemsInstalled = false;
+    // Outlives the windows, so that a fldigi still running ends through it.
+    SwitchTest::FldigiStandIn fldigi;
 };
 
-// Window 1 closed: the mode change prepares its settings and opens it with that engine.
-// Off until its expectations follow the engines that now really start in the window: the
-// sound-card engine sets the digital mode from its own setting and MMTTY is "not available".
-TEST_F(DigitalSwitchTest, DISABLED_ClosedWindowOneIsPreparedByModeAndPreferredEngine) {
+// Window 1 closed: the mode change prepares its settings and opens it, and the engine that
+// comes up is the one prepared: MMTTY (recording), the sound-card engine with the mode-list
+// entry written (its start sets the mode number from it), fldigi (stand-in) with the modem.
+TEST_F(DigitalSwitchTest, ClosedWindowOneIsPreparedByModeAndPreferredEngine) {
     struct Case {
         const char* mode;
         const char* preferred;
         const char* rttyRadioMode;
-        const char* engine;  // DI1LastUsedInterface afterwards; "" = nothing written, not opened
-        int modeNr;
-        const char* key;  // the further key written, and its value
+        const char* engine;  // DI1LastUsedInterface afterwards and the engine running; "" = nothing written, not opened
+        int modeNr;          // the digital mode number once the engine runs
+        const char* key;     // the further key written, and its value
         const char* value;
     };
     const Case cases[] = {
@@ -78,13 +107,15 @@ TEST_F(DigitalSwitchTest, DISABLED_ClosedWindowOneIsPreparedByModeAndPreferredEn
         {"RTTY", "MMTTY", "LSB", "MMTTY", 1, "", ""},
         {"RTTY", "MMVARI", "LSB", "MMVARI", 1, "PSKMODE1", "5"},
         {"RTTY", "MMVARI", "USB", "MMVARI", 1, "PSKMODE1", "6"},
-        {"RTTY", "MMVARI", "FM", "MMVARI", 1, "PSKMODE1", "0"},
+        // Any other radio mode takes the engine's first mode-list entry, its GMSK mode.
+        {"RTTY", "MMVARI", "FM", "MMVARI", 11, "PSKMODE1", "0"},
         // fldigi last ran BPSK31: the RTTY change must not bring it up in PSK.
         {"RTTY", "FLDIGI", "LSB", "Fldigi", 1, "Fldigi1LastUsedMode", "RTTY"},
         {"PSK", "MMTTY", "LSB", "", 0, "", ""},
         {"SSB", "MMTTY", "LSB", "", 0, "", ""},
     };
     Start();
+    UseRecordingEngines();
     EntryWindow* e = Entry(1);
     ASSERT_NE(e, nullptr);
     for (const Case& c : cases) {
@@ -96,71 +127,127 @@ TEST_F(DigitalSwitchTest, DISABLED_ClosedWindowOneIsPreparedByModeAndPreferredEn
         CommonWithVemb::SaveSetting(QStringLiteral("PSKMODE1"), QStringLiteral("9"));
         CommonWithVemb::SaveSetting(QStringLiteral("PreferredRTTYInterface"), QString::fromLatin1(c.preferred));
         CommonWithVemb::SaveSetting(QStringLiteral("PreferredPSKInterface"), QString::fromLatin1(c.preferred));
+        UseFldigiStandIn(fldigi);
         gMode->SetRTTYRadioMode(1, QString::fromLatin1(c.rttyRadioMode));
         gDigitalMode1 = 0;
         e->ReInitializeDigitalPortorLoad(QString::fromLatin1(c.mode));
         const bool opened = *c.engine != 0;
-        EXPECT_EQ(Get("DI1LastUsedInterface", ""), opened ? QString::fromLatin1(c.engine) : QStringLiteral("none yet"));
-        EXPECT_EQ(gDigitalMode1, c.modeNr);
+        const QString engine = QString::fromLatin1(c.engine);
+        EXPECT_EQ(Get("DI1LastUsedInterface", ""), opened ? engine : QStringLiteral("none yet"));
         if (*c.key) {
             EXPECT_EQ(Get(c.key, ""), QString::fromLatin1(c.value));
         }
-        EXPECT_EQ(DigitalWindows::Loaded(1) != nullptr, opened);
-        if (opened) {
-            EXPECT_EQ(DigitalWindows::Loaded(1)->InterfaceType, QString::fromLatin1(c.engine));
+        ASSERT_EQ(DigitalWindows::Loaded(1) != nullptr, opened);
+        if (!opened) {
+            EXPECT_EQ(gDigitalMode1, 0);
+            continue;
         }
+        DigitalWindow* w = DigitalWindows::Loaded(1);
+        EXPECT_EQ(w->InterfaceType, engine);
+        if (engine == "Fldigi") {
+            // fldigi is up once it answers; its modem gives the mode number.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return w->FldigiLoaded == 1; }, 20000));
+            EXPECT_EQ(fldigi.Modem(), QString::fromLatin1(c.value));
+        } else if (engine == "MMTTY") {
+            EXPECT_EQ(w->MMTTYLoaded, 1);
+            EXPECT_NE(engines.Last(1), nullptr);
+        } else if (engine == "MMVARI") {
+            ASSERT_NE(w->PSKEngine, nullptr);
+            EXPECT_EQ(w->PSKEngine->ModeSelect(0).currentIndex(), QString::fromLatin1(c.value).toInt());
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return gDigitalMode1 == c.modeNr; }, 10000)) << "now " << gDigitalMode1;
     }
 }
 
-// Window 1 open: the forced switch to the preferred engine; MMVARI only changes its mode list
-// when it already runs.
-// Off until its expectations follow the engines that now really start in the window: the
-// sound-card engine sets the digital mode from its own setting and MMTTY is "not available".
-TEST_F(DigitalSwitchTest, DISABLED_OpenWindowSwitchesToThePreferredEngineForced) {
+// Window 1 open: the forced switch to the preferred engine, each case starting from the
+// engine the case before left running; the sound-card engine only changes its mode list when
+// it already runs, and fldigi only its modem.
+TEST_F(DigitalSwitchTest, OpenWindowSwitchesToThePreferredEngineForced) {
     struct Case {
         const char* mode;
         const char* preferred;
         const char* engineBefore;
         const char* engineAfter;
-        int modeNr;
+        int modeNr;          // the digital mode number once the engine runs
+        const char* key;     // PSKMODE1 or Fldigi1LastUsedMode as written, or ""
+        const char* value;
+        bool swapped;        // the switch ran to its end: the grab list is emptied
     };
     const Case cases[] = {
-        {"RTTY", "MMTTY", "MMVARI", "MMTTY", 1},
-        {"RTTY", "MMTTY", "MMTTY", "MMTTY", 1},  // forced: the same engine is restarted
-        {"PSK", "MMVARI", "MMTTY", "MMVARI", 2},
-        {"RTTY", "Other", "MMTTY", "Other", 1},
-        {"RTTY", "FLDIGI", "MMTTY", "Fldigi", 1},
-        {"PSK", "FLDIGI", "MMVARI", "Fldigi", 2},
+        {"PSK", "MMVARI", "Other", "MMVARI", 2, "PSKMODE1", "4", true},
+        {"RTTY", "MMTTY", "MMVARI", "MMTTY", 1, "", "", true},
+        {"RTTY", "MMTTY", "MMTTY", "MMTTY", 1, "", "", true},  // forced: the same engine is restarted
+        {"PSK", "MMVARI", "MMTTY", "MMVARI", 2, "PSKMODE1", "4", true},
+        // The sound-card engine already runs: its mode list follows, and with it the mode
+        // number; nothing is switched.
+        {"RTTY", "MMVARI", "MMVARI", "MMVARI", 1, "", "", false},
+        {"PSK", "MMVARI", "MMVARI", "MMVARI", 2, "", "", false},
+        {"RTTY", "FLDIGI", "MMVARI", "Fldigi", 1, "Fldigi1LastUsedMode", "RTTY", true},
+        // fldigi already runs: only its modem changes.
+        {"PSK", "FLDIGI", "Fldigi", "Fldigi", 2, "Fldigi1LastUsedMode", "BPSK31", false},
+        {"RTTY", "FLDIGI", "Fldigi", "Fldigi", 1, "Fldigi1LastUsedMode", "RTTY", false},
+        {"RTTY", "Other", "Fldigi", "Other", 1, "", "", true},
+        {"PSK", "FLDIGI", "Other", "Fldigi", 2, "Fldigi1LastUsedMode", "BPSK31", true},
+        {"PSK", "MMVARI", "Fldigi", "MMVARI", 2, "PSKMODE1", "4", true},
     };
     SetIni("Radio", "Digital 1 Type", "Other");
     Start();
+    UseRecordingEngines();
+    UseFldigiStandIn(fldigi);
+    gMode->SetRTTYRadioMode(1, QStringLiteral("LSB"));
     EntryWindow* e = Entry(1);
+    // The window comes up with the engine of its port.
     DigitalWindow* w = Open(1);
     ASSERT_TRUE(e && w);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + " " + c.preferred + " from " + c.engineBefore);
-        w->InterfaceType = QString::fromLatin1(c.engineBefore);
+        ASSERT_EQ(w->InterfaceType, QString::fromLatin1(c.engineBefore));
         w->Calltext->addItem(QStringLiteral("DL1ABC"));
         CommonWithVemb::SaveSetting(QStringLiteral("PreferredRTTYInterface"), QString::fromLatin1(c.preferred));
         CommonWithVemb::SaveSetting(QStringLiteral("PreferredPSKInterface"), QString::fromLatin1(c.preferred));
+        CommonWithVemb::SaveSetting(QStringLiteral("PSKMODE1"), QStringLiteral("9"));
         e->ReInitializeDigitalPortorLoad(QString::fromLatin1(c.mode));
         // fldigi starts after a pause in which the program goes on.
-        QTRY_VERIFY_WITH_TIMEOUT(!w->IsSwitchingEngine(), 10000);
-        EXPECT_EQ(w->InterfaceType, QString::fromLatin1(c.engineAfter));
-        EXPECT_EQ(Get("DI1LastUsedInterface", ""), QString::fromLatin1(c.engineAfter));
-        EXPECT_EQ(Get("DigitalMode", ""), QString::number(c.modeNr));
-        EXPECT_EQ(gDigitalMode1, c.modeNr);
-        EXPECT_EQ(w->Calltext->count(), 0) << "a switch empties the grab list";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w->IsSwitchingEngine(); }, 10000));
+        const QString after = QString::fromLatin1(c.engineAfter);
+        if (after == "Fldigi") {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return w->FldigiLoaded == 1; }, 20000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return fldigi.Modem() == QString::fromLatin1(c.value); }, 10000)) << "now " << fldigi.Modem().toStdString();
+        }
+        EXPECT_EQ(w->InterfaceType, after);
+        EXPECT_EQ(Get("DI1LastUsedInterface", ""), after);
+        if (*c.key) {
+            EXPECT_EQ(Get(c.key, ""), QString::fromLatin1(c.value));
+        } else if (QString::fromLatin1(c.engineBefore) != "MMVARI") {
+            // (A sound-card engine that is stopped stores its own entry as it goes.)
+            EXPECT_EQ(Get("PSKMODE1", ""), "9") << "no mode-list entry written";
+        }
+        if (after == "MMVARI") {
+            ASSERT_NE(w->PSKEngine, nullptr);
+            EXPECT_EQ(w->PSKEngine->ModeSelect(0).currentIndex(), c.modeNr == 1 ? 5 : 4);
+            EXPECT_TRUE(w->PSKLoaded);
+        } else {
+            EXPECT_EQ(w->PSKEngine, nullptr) << "the sound-card engine is unloaded";
+        }
+        if (after == "MMTTY") {
+            EXPECT_EQ(w->MMTTYLoaded, 1);
+        } else {
+            EXPECT_EQ(w->Mmtty, nullptr) << "MMTTY is let go";
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return gDigitalMode1 == c.modeNr; }, 10000)) << "now " << gDigitalMode1;
+        EXPECT_EQ(w->Calltext->count(), c.swapped ? 0 : 1) << "a switch empties the grab list";
+        w->Calltext->clear();
     }
     // Not forced, the same engine: only the RX boxes are emptied.
-    w->InterfaceType = QStringLiteral("MMVARI");
     w->Calltext->addItem(QStringLiteral("DL1ABC"));
     w->PSKRTTYSwap(1, 0);
     EXPECT_EQ(w->Calltext->count(), 1);
     // MMTTY on a TNC window is refused.
-    w->InterfaceType = QStringLiteral("Other");
+    w->PSKRTTYSwap(3, 1);
+    ASSERT_EQ(w->InterfaceType, QStringLiteral("Other"));
     w->PSKRTTYSwap(0, 1);
     EXPECT_EQ(w->InterfaceType, QStringLiteral("Other"));
+    EXPECT_EQ(w->Mmtty, nullptr);
 }
 
 // Window 2 closed: with one digital port shared in two-window mode it follows window 1; in SO2R
@@ -331,7 +418,52 @@ TEST_F(DigitalSwitchTest, LeavingDigitalModeKeepsOrEndsTheEngine) {
     e->CloseDigitalPortforModeChange();
     EXPECT_EQ(w->FldigiLoaded, 0) << "fldigi is ended";
     EXPECT_EQ(gDigitalMode1, 1) << "the port is taken back only after the pause";
-    QTRY_COMPARE_WITH_TIMEOUT(gDigitalMode1, 0, 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gDigitalMode1 == 0; }, 10000)) << "now " << gDigitalMode1;
+}
+
+// One digital port, which also keys CW: with window 1 open in two-window mode, radio 2's mode
+// change only copies window 1's mode number; leaving digital mode ends fldigi and gives the
+// port back to the logger after the pause.
+TEST_F(DigitalSwitchTest, OneDigitalPortKeyingCwIsSharedAndTakenBackWhenFldigiHasEnded) {
+    TestSupport::PtyPair pty;
+    ASSERT_TRUE(pty.IsOpen());
+    SetIni("Ports", "IsDigitalPort1", "True");
+    SetIni("Ports", "IsOtherPort1", "True");
+    SetIni("Ports", "DTRFunction1", "CW");
+    SetIni("Ports", "AssociatedDigWndNr1", "1");
+    SetIni("Ports", "PortDevice1", pty.SlaveName());
+    Start();
+    UseFldigiStandIn(fldigi);
+    CommonWithVemb::SaveSetting(QStringLiteral("PreferredRTTYInterface"), QStringLiteral("FLDIGI"));
+    EntryWindow* e = Entry(1);
+    EntryWindow* e2 = TovoLoggerCommon::SecondEntryWindow();
+    ASSERT_TRUE(e && e2);
+    e->ReInitializeDigitalPortorLoad(QStringLiteral("RTTY"));
+    DigitalWindow* w = DigitalWindows::Loaded(1);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->FldigiLoaded == 1; }, 20000));
+    TovoPort* port = w->DigitalPort();
+    ASSERT_NE(port, nullptr);
+    EXPECT_TRUE(port->IsCWPort());
+    EXPECT_FALSE(port->IsPortOpen()) << "fldigi holds the port";
+
+    const bool two = gTwoWindow;
+    gTwoWindow = true;
+    CommonWithVemb::SaveSetting(QStringLiteral("DI2LastUsedInterface"), QStringLiteral("unset"));
+    gDigitalMode2 = 0;
+    e2->ReInitializeDigitalPortorLoad(QStringLiteral("PSK"));
+    EXPECT_EQ(gDigitalMode2, 1) << "window 1's RTTY";
+    EXPECT_EQ(Get("DI2LastUsedInterface", ""), QStringLiteral("unset"));
+    EXPECT_EQ(DigitalWindows::Loaded(2), nullptr);
+    gTwoWindow = two;
+
+    gDigitalPort1 = port;
+    e->CloseDigitalPortforModeChange();
+    EXPECT_EQ(w->FldigiLoaded, 0) << "fldigi is ended";
+    EXPECT_EQ(gDigitalMode1, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gDigitalMode1 == 0 && port->IsPortOpen(); }, 10000))
+        << "mode " << gDigitalMode1 << ", port open " << port->IsPortOpen();
+    gDigitalPort1 = nullptr;
 }
 
 // The three lock-out items: one ticked, the mode kept and saved.
