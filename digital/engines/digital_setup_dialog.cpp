@@ -549,7 +549,6 @@ void DigitalInterfaceSetup::BuildMessageTab(QWidget* page) {
     auto* buttons = new QGridLayout;
     for (int i = 0; i < 27; ++i) {
         Macro[i] = new QPushButton(page);
-        Macro[i]->setObjectName(QStringLiteral("Macro%1").arg(i));
         if (i < 24)
             buttons->addWidget(Macro[i], i / 8, i % 8);
         else
@@ -566,14 +565,11 @@ void DigitalInterfaceSetup::BuildMessageTab(QWidget* page) {
     auto* frameGrid = new QGridLayout(frame);
     frameGrid->addWidget(new QLabel(QStringLiteral("Message Caption"), frame), 0, 0);
     MacroCaption = new QLineEdit(frame);
-    MacroCaption->setObjectName(QStringLiteral("MacroCaption"));
     frameGrid->addWidget(MacroCaption, 0, 1);
     frameGrid->addWidget(new QLabel(QStringLiteral("Message Text"), frame), 1, 0);
     Macrotext = new QPlainTextEdit(frame);
-    Macrotext->setObjectName(QStringLiteral("Macrotext"));
     frameGrid->addWidget(Macrotext, 1, 1);
     Macrosave = new QPushButton(QStringLiteral("Save Message"), frame);
-    Macrosave->setObjectName(QStringLiteral("Macrosave"));
     frameGrid->addWidget(Macrosave, 2, 1);
     frameGrid->addWidget(new QLabel(QStringLiteral("Available Macros"), frame), 0, 2);
     Combo1 = new QListWidget(frame);
