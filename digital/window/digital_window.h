@@ -606,12 +606,15 @@ private:
     void QTCHeaderMouseDown();
     void QTCHeaderLostFocus();
     void QTCEmptyPanel();
-    void QTCSendText(const QString& text, bool twoWindowOnly = false);
+    void QTCSendText(const QString& text);
     void QTCStepEntryMode();
     void QTCStatus(const QString& text, bool red);
     QObject* m_qtcBoxWatcher = nullptr;
     std::shared_ptr<class Contact> m_qtcContact;
     int m_qtcKeptWidth = 0;
+    // Runs a panel button's work with the window's starting flag held and its radio made
+    // active (group buttons of window 2: only in two-window mode).
+    void QTCSending(bool twoWindowOnly, const std::function<void()>& body);
 
     // ==== state: menus, text output and the setup dialog ====
     struct MenuState;

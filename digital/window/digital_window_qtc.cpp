@@ -250,13 +250,28 @@ void DigitalWindow::QTCStepEntryMode() {
     if (const int radioNr = QTCEntryRadioNr()) gQTCPanelEntry->StepQTCMode(radioNr);
 }
 
-void DigitalWindow::QTCSendText(const QString& text, bool twoWindowOnly) {
-    const int radioNr = QTCEntryRadioNr();
-    if (!radioNr) return;
-    // The window's own radio transmits.
-    if (!(twoWindowOnly && m_twin.n == 2 && !gTwoWindow))
+void DigitalWindow::QTCSendText(const QString& text) {
+    if (const int radioNr = QTCEntryRadioNr()) gQTCPanelEntry->SendRTTY(radioNr, text);
+}
+
+void DigitalWindow::QTCSending(bool twoWindowOnly, const std::function<void()>& body) {
+    // Window 2's group buttons outside two-window mode work for radio 1's entry window: the
+    // radios stay as they are. Without its entry window the panel sends nothing at all.
+    const bool own = QTCEntryRadioNr() != 0 && !(twoWindowOnly && m_twin.n == 2 && !gTwoWindow);
+    // The starting flag lets the window make its own radio active even while another
+    // transmission is on the air, as a message button does; it never outlives the press.
+    struct Release {
+        bool& flag;
+        bool held;
+        ~Release() {
+            if (held) flag = false;
+        }
+    } release{StartingFlag(), own};
+    if (own) {
+        StartingFlag() = true;
         if (const auto radio = DIRadio()) radio->MakeActiveRadio();
-    gQTCPanelEntry->SendRTTY(radioNr, text);
+    }
+    body();
 }
 
 void DigitalWindow::QTCEmptyPanel() {
@@ -553,100 +568,108 @@ void DigitalWindow::QTCBoxLostFocus(int column, int i) {
 
 void DigitalWindow::RXReady_Click() {
     CommonWithVemb::Guard(this, "RXReady_Click", [&] {
-        if (gQTCState == kQtcRQTC)
-            QTCSendText(QStringLiteral("{TX}") + WAEText(QStringLiteral("WAERXReadyText")) + QStringLiteral("{RX}"));
-        else if (gQTCState == kQtcSQTC)
-            QTCSendText(QStringLiteral("{TX}") + WAEText(QStringLiteral("WAERUQRVText")) + QStringLiteral("{RX}"));
+        QTCSending(false, [&] {
+            if (gQTCState == kQtcRQTC)
+                QTCSendText(QStringLiteral("{TX}") + WAEText(QStringLiteral("WAERXReadyText")) + QStringLiteral("{RX}"));
+            else if (gQTCState == kQtcSQTC)
+                QTCSendText(QStringLiteral("{TX}") + WAEText(QStringLiteral("WAERUQRVText")) + QStringLiteral("{RX}"));
+        });
     });
 }
 
 void DigitalWindow::AllAgn_Click() {
     CommonWithVemb::Guard(this, "AllAgn_Click", [&] {
-        if (gQTCState == kQtcRQTC) {
-            QTCSendText(QStringLiteral("{TX}") + WAEText(QStringLiteral("WAEAllAgnText")) + QStringLiteral("{RX}"), true);
-        } else if (gQTCState == kQtcSQTC) {
-            const QString spacing = WAEText(QStringLiteral("WAESQTCSpacing"));
-            QString text = WAEText(QStringLiteral("WAESendAllHeadingText"));
-            text.replace(QStringLiteral("{QTC}"), SendQTCHeader, Qt::CaseSensitive);
-            for (int i = 0; i <= std::min(QTCLastLine, 9); ++i) {
-                if (QTCLinesA[size_t(i)]->text().isEmpty()) continue;
-                text += spacing + QTCLinesA[size_t(i)]->text() + QLatin1Char('-') + QTCLinesB[size_t(i)]->text() +
-                        QLatin1Char('-') + QTCNumberText(QTCLinesC[size_t(i)]->text(), 3);
+        QTCSending(true, [&] {
+            if (gQTCState == kQtcRQTC) {
+                QTCSendText(QStringLiteral("{TX}") + WAEText(QStringLiteral("WAEAllAgnText")) + QStringLiteral("{RX}"));
+            } else if (gQTCState == kQtcSQTC) {
+                const QString spacing = WAEText(QStringLiteral("WAESQTCSpacing"));
+                QString text = WAEText(QStringLiteral("WAESendAllHeadingText"));
+                text.replace(QStringLiteral("{QTC}"), SendQTCHeader, Qt::CaseSensitive);
+                for (int i = 0; i <= std::min(QTCLastLine, 9); ++i) {
+                    if (QTCLinesA[size_t(i)]->text().isEmpty()) continue;
+                    text += spacing + QTCLinesA[size_t(i)]->text() + QLatin1Char('-') + QTCLinesB[size_t(i)]->text() +
+                            QLatin1Char('-') + QTCNumberText(QTCLinesC[size_t(i)]->text(), 3);
+                }
+                text += spacing + WAEText(QStringLiteral("WAESendAllEndingText"));
+                QTCSendText(QStringLiteral("{TX}") + text + QStringLiteral("{RX}") + QLatin1Char('\r'));
+                QTCSent = true;
             }
-            text += spacing + WAEText(QStringLiteral("WAESendAllEndingText"));
-            QTCSendText(QStringLiteral("{TX}") + text + QStringLiteral("{RX}") + QLatin1Char('\r'), true);
-            QTCSent = true;
-        }
+        });
     });
 }
 
 void DigitalWindow::QTCAgn_Click(int i) {
     CommonWithVemb::Guard(this, "QTCAgn_Click", [&] {
         if (i < 0 || i > 9) return;
-        QLineEdit* time = QTCLinesA[size_t(i)];
-        QLineEdit* call = QTCLinesB[size_t(i)];
-        QLineEdit* serial = QTCLinesC[size_t(i)];
-        const QString spacing = WAEText(QStringLiteral("WAESQTCSpacing"));
-        if (gQTCState == kQtcSQTC) {
-            if (time->text().isEmpty()) return;
-            for (QLineEdit* box : {time, call, serial}) QtcSetBack(box, Qt::yellow);
-            QTCSendText(QStringLiteral("{TX}{ENTER}") + time->text() + QLatin1Char('-') + call->text() + QLatin1Char('-') +
-                        QTCNumberText(serial->text(), 3) + spacing + QStringLiteral("{RX}"));
-            for (QLineEdit* box : {time, call, serial}) QtcSetBack(box, Qt::white);
-            QtcButtonColour(QTCAgn[size_t(i)], QColor());
-        } else if (gQTCState == kQtcRQTC) {
-            if (time->text() == QLatin1String(".")) {
-                time->clear();
-                QtcSetFore(time, Qt::black);
-            }
-            QString text = WAEText(QStringLiteral("WAEAGNText"));
-            text.replace(QLatin1Char('$'), QLatin1Char(' ') + QString::number(i + 1));
-            QTCSendText(QStringLiteral("{TX}") + text + spacing + QStringLiteral("{RX}"));
-            const int action = CommonWithVemb::GetSetting(QStringLiteral("WAERequestAction"), 0).toInt();
-            for (QLineEdit* box : {time, call, serial}) {
-                if (action == 0 || (action == 1 && QtcIsRed(box))) {
-                    box->clear();
-                    QtcSetFore(box, Qt::black);
+        QTCSending(false, [&] {
+            QLineEdit* time = QTCLinesA[size_t(i)];
+            QLineEdit* call = QTCLinesB[size_t(i)];
+            QLineEdit* serial = QTCLinesC[size_t(i)];
+            const QString spacing = WAEText(QStringLiteral("WAESQTCSpacing"));
+            if (gQTCState == kQtcSQTC) {
+                if (time->text().isEmpty()) return;
+                for (QLineEdit* box : {time, call, serial}) QtcSetBack(box, Qt::yellow);
+                QTCSendText(QStringLiteral("{TX}{ENTER}") + time->text() + QLatin1Char('-') + call->text() + QLatin1Char('-') +
+                            QTCNumberText(serial->text(), 3) + spacing + QStringLiteral("{RX}"));
+                for (QLineEdit* box : {time, call, serial}) QtcSetBack(box, Qt::white);
+                QtcButtonColour(QTCAgn[size_t(i)], QColor());
+            } else if (gQTCState == kQtcRQTC) {
+                if (time->text() == QLatin1String(".")) {
+                    time->clear();
+                    QtcSetFore(time, Qt::black);
                 }
-                QtcSetBack(box, Qt::white);
+                QString text = WAEText(QStringLiteral("WAEAGNText"));
+                text.replace(QLatin1Char('$'), QLatin1Char(' ') + QString::number(i + 1));
+                QTCSendText(QStringLiteral("{TX}") + text + spacing + QStringLiteral("{RX}"));
+                const int action = CommonWithVemb::GetSetting(QStringLiteral("WAERequestAction"), 0).toInt();
+                for (QLineEdit* box : {time, call, serial}) {
+                    if (action == 0 || (action == 1 && QtcIsRed(box))) {
+                        box->clear();
+                        QtcSetFore(box, Qt::black);
+                    }
+                    QtcSetBack(box, Qt::white);
+                }
+                QtcButtonColour(QTCAgn[size_t(i)], QColor());
             }
-            QtcButtonColour(QTCAgn[size_t(i)], QColor());
-        }
+        });
     });
 }
 
 void DigitalWindow::cmdSaveQTC_Click(bool ctrlHeld) {
     CommonWithVemb::Guard(this, "cmdSaveQTC_Click", [&] {
-        if (ctrlHeld) QTCSaveOverride = true;
-        const int radioNr = QTCEntryRadioNr();
-        if (!radioNr) return;
-        const auto current = gStation ? gStation->CurrentContact(radioNr) : nullptr;
-        if (gQTCState == kQtcRQTC) {
-            const auto contact = m_qtcContact ? m_qtcContact : current;
-            if (!contact) return;
-            if (!msgsent) {
-                QTCSendText(QStringLiteral("{TX}") + WAEText(QStringLiteral("WAESaveQTCText")) + QStringLiteral("{RX}"));
-                msgsent = true;
+        QTCSending(false, [&] {
+            if (ctrlHeld) QTCSaveOverride = true;
+            const int radioNr = QTCEntryRadioNr();
+            if (!radioNr) return;
+            const auto current = gStation ? gStation->CurrentContact(radioNr) : nullptr;
+            if (gQTCState == kQtcRQTC) {
+                const auto contact = m_qtcContact ? m_qtcContact : current;
+                if (!contact) return;
+                if (!msgsent) {
+                    QTCSendText(QStringLiteral("{TX}") + WAEText(QStringLiteral("WAESaveQTCText")) + QStringLiteral("{RX}"));
+                    msgsent = true;
+                }
+                SaveQTCs(*contact, QTCPanelCall, *this);
+                QTCEmptyPanel();
+                // Received: the station in hand may now take QTCs in return.
+                QTCStepEntryMode();
+                msgsent = false;
+                QTCLineNum = -1;
+            } else if (gQTCState == kQtcSQTC) {
+                if (!current) return;
+                if (!QTCSent && MsgBox(QStringLiteral("QTC NOT SENT! Do you want to Save?"), vbYesNo) != vbYes) {
+                    QTCSaveOverride = false;
+                    return;
+                }
+                SaveQTCs(*current, QTCPanelCall, *this);
+                QTCEmptyPanel();
+                gQTCState = kQtcSQTC;
+                QTCSendText(QStringLiteral("{TX}") + WAEText(QStringLiteral("WAESSaveQTCText")) + QStringLiteral("{RX}"));
+                QTCStepEntryMode();
             }
-            SaveQTCs(*contact, QTCPanelCall, *this);
-            QTCEmptyPanel();
-            // Received: the station in hand may now take QTCs in return.
-            QTCStepEntryMode();
-            msgsent = false;
-            QTCLineNum = -1;
-        } else if (gQTCState == kQtcSQTC) {
-            if (!current) return;
-            if (!QTCSent && MsgBox(QStringLiteral("QTC NOT SENT! Do you want to Save?"), vbYesNo) != vbYes) {
-                QTCSaveOverride = false;
-                return;
-            }
-            SaveQTCs(*current, QTCPanelCall, *this);
-            QTCEmptyPanel();
-            gQTCState = kQtcSQTC;
-            QTCSendText(QStringLiteral("{TX}") + WAEText(QStringLiteral("WAESSaveQTCText")) + QStringLiteral("{RX}"));
-            QTCStepEntryMode();
-        }
-        QTCSaveOverride = false;
+            QTCSaveOverride = false;
+        });
     });
 }
 

@@ -6,7 +6,7 @@
 // are continuations on the program's timers: the program keeps running meanwhile, and a wait on
 // an engine that never reports gives up after EngineWaitLimitMs with a word on the status line.
 
-#include <QElapsedTimer>
+#include <QDateTime>
 #include <QListWidget>
 #include <QPushButton>
 #include <QString>
@@ -35,6 +35,7 @@
 #include "messages/globals.h"
 #include "messages/macro_expander.h"
 #include "platform/comm_port.h"
+#include "radio/cw/cw_timing.h"
 #include "radio/globals.h"
 #include "radio/radio_codes.h"
 #include "radio/radio_interface.h"
@@ -74,8 +75,6 @@ int TxActiveRadioNr() {
 void TxStationSetXmit(bool on, const QString& caption) {
     if (gStation) gStation->SetXmit(on, caption);
 }
-
-DigitalEntryTargets* TxEntry() { return gDigitalEntryTargets; }
 
 void TxRedDot(int radioNr, const QColor& colour) {
     if (radioNr > 0) Installed(gDigitalEntryTargets).SetRedDot(radioNr, colour);
@@ -147,13 +146,13 @@ void DigitalWindow::WaitForEngine(std::function<bool()> done, const QString& wha
         next();
         return;
     }
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
+    // The bound runs on the program's clock, which a test moves.
+    const QDateTime since = CW::UtcNow();
     auto poll = std::make_shared<std::function<void()>>();
-    *poll = [this, done, what, next, clock, poll] {
+    *poll = [this, done, what, next, since, poll] {
         if (done()) {
             next();
-        } else if (clock->elapsed() >= EngineWaitLimitMs) {
+        } else if (since.msecsTo(CW::UtcNow()) >= EngineWaitLimitMs) {
             // The engine never reported: go on as if it had, and say so (last, so that what
             // the going on shows does not cover it).
             next();

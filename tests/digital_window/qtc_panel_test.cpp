@@ -13,6 +13,9 @@
 #include <QTest>
 #include <QTextBlock>
 
+#include "digital/engines/mmtty_adapter.h"
+#include "digital/engines/mmtty_recording_engine.h"
+#include "digital/window/digital_logger_if.h"
 #include "digital/window/digital_window.h"
 #include "digital/window/qtc_panel.h"
 #include "digital/window/rx_box.h"
@@ -24,6 +27,8 @@
 #include "logdb/country_file.h"
 #include "logdb/log_queries.h"
 #include "platform/ini_file.h"
+#include "radio/radio_interface.h"
+#include "tests/digital_window/tx_fixture.h"
 #include "tests/support/recording_digital_logger.h"
 #include "tests/entry/logging_road_fixture.h"
 #include "windows/log_window.h"
@@ -164,6 +169,17 @@ protected:
     }
 
     DigitalWindow* dw = nullptr;
+};
+
+// The digital windows' door that also notes, at each text the panel hands over, which window's
+// starting flag was up then ("1", "2", "-" for none).
+class QtcStartingDoor : public RecordingDigitalLogger {
+public:
+    QStringList starting;
+    void RouteSendRequest(const QString& text, const QString& caption, int index) override {
+        starting << (gStartingXmit1 ? QStringLiteral("1") : gStartingXmit2 ? QStringLiteral("2") : QStringLiteral("-"));
+        RecordingDigitalLogger::RouteSendRequest(text, caption, index);
+    }
 };
 
 // The lines of the panel that hold anything, as "time|call|serial".
@@ -435,6 +451,138 @@ TEST_F(QtcPanelTest, SaveWithRedFieldsLogsAndTellsCtrlSuppressesItAndAnUnsentGro
     MsgBoxRecorder::QueueAnswer(vbYes);
     QTest::mouseClick(dw->cmdSaveQTC, Qt::LeftButton);
     EXPECT_EQ(Sqlite("SQTC", "RCV"), (QStringList{"K1AAA", "W2BBB"}));
+    EXPECT_EQ(gQTCState, "QSO");
+}
+
+// Each panel button that sends holds the window's starting flag while it sends and makes the
+// window's radio active, which a transmission on the air would otherwise refuse; the flag is
+// down again afterwards, also after "QTC NOT SENT!" answered No. Window 2's group buttons do
+// neither outside two-window mode.
+TEST_F(QtcPanelTest, PanelSendsHoldTheStartingFlagAndMakeTheWindowsRadioActive) {
+    LogContacts({"K1AAA"});
+    QtcStartingDoor door;
+    gDigitalLogger = &door;
+    // With window 2 open, window 1's radio is radio 1 whichever radio is active.
+    DigitalWindow* two = DigitalWindows::Instance(2);
+    ASSERT_NE(two, nullptr);
+    OpenReceive("DL9XYZ");
+    const auto radio1 = gStation->leftradio();
+    ASSERT_NE(radio1, nullptr);
+    auto radio2Active = [&] {
+        if (gStation->ActiveRadio() == radio1) gStation->SwapRadios();
+        ASSERT_NE(gStation->ActiveRadio(), radio1);
+        gStation->SetFocusWindowNr(1);
+    };
+    gDigitalXmitOn = true;  // another transmission is on the air
+    radio2Active();
+    radio1->MakeActiveRadio();
+    ASSERT_NE(gStation->ActiveRadio(), radio1) << "a swap while on the air needs the starting flag";
+
+    struct Press {
+        const char* name;
+        std::function<void()> click;
+    };
+    const Press presses[] = {
+        {"RX Ready", [&] { QTest::mouseClick(dw->RXReady, Qt::LeftButton); }},
+        {"All AGN", [&] { QTest::mouseClick(dw->AllAgn, Qt::LeftButton); }},
+        {"AGN # 1", [&] { QTest::mouseClick(dw->QTCAgn[0], Qt::LeftButton); }},
+    };
+    for (const Press& p : presses) {
+        SCOPED_TRACE(p.name);
+        radio2Active();
+        door.starting.clear();
+        p.click();
+        EXPECT_EQ(door.starting, QStringList{"1"});
+        EXPECT_EQ(gStation->ActiveRadio(), radio1);
+        EXPECT_FALSE(gStartingXmit1);
+    }
+    // Save QTC in the receive panel: its closing text under the flag, then the send panel.
+    dw->AddRXQTC("1234-K1ABC-005");
+    radio2Active();
+    door.starting.clear();
+    QTest::mouseClick(dw->cmdSaveQTC, Qt::LeftButton);
+    EXPECT_EQ(door.starting, QStringList{"1"});
+    EXPECT_EQ(gStation->ActiveRadio(), radio1);
+    EXPECT_FALSE(gStartingXmit1);
+    ASSERT_EQ(gQTCState, "SQTC");
+    // The group not sent and Save answered No: nothing sent, the flag down again.
+    radio2Active();
+    door.starting.clear();
+    MsgBoxRecorder::Clear();
+    MsgBoxRecorder::QueueAnswer(vbNo);
+    QTest::mouseClick(dw->cmdSaveQTC, Qt::LeftButton);
+    EXPECT_EQ(MsgBoxRecorder::Texts(), QStringList{"QTC NOT SENT! Do you want to Save?"});
+    EXPECT_TRUE(door.starting.isEmpty());
+    EXPECT_EQ(gStation->ActiveRadio(), radio1);
+    EXPECT_FALSE(gStartingXmit1);
+
+    // Window 2 outside two-window mode: its Send All works for radio 1's entry window and
+    // leaves the radios and its flag alone; its R U QRV holds its flag.
+    gTwoWindow = false;
+    radio2Active();
+    door.starting.clear();
+    two->AllAgn_Click();
+    two->RXReady_Click();
+    EXPECT_EQ(door.starting, (QStringList{"-", "2"}));
+    EXPECT_FALSE(gStartingXmit2);
+    gDigitalXmitOn = false;
+}
+
+// The group reaches the engine itself: window 1 runs MMTTY (on its recording control) and the
+// program's own door takes the entry window's text to it. "Send All" hands MMTTY exactly the
+// heading, the lines and the ending, expanded, with the CR after {RX}, and stops it after the
+// text; Save QTC logs the SQTC rows and sends the closing text.
+TEST_F(QtcPanelTest, SendAllReachesTheEngineThroughTheProgramsDoorAndSaveLogsTheGroup) {
+    gDigitalLogger = m_qtcProgramLogger;
+    ASSERT_NE(dynamic_cast<DigitalWindowRoutes*>(gDigitalLogger), nullptr);
+    LogContacts({"K1AAA", "W2BBB", "VE3CCC"});
+    Exchanged("DL9XYZ", 7);
+    OpenReceive("DL9XYZ");
+    CtrlZ();
+    ASSERT_EQ(gQTCState, "SQTC");
+
+    RecordingMmttyEngines engines;
+    TxTest::TxMmttyHost host;
+    MmttyEngines* const programEngines = gMmttyEngines;
+    gMmttyEngines = &engines;
+    MmttyAdapter adapter(1, host);
+    struct Detach {
+        DigitalWindow* w;
+        QString engine;
+        MmttyEngines* engines;
+        ~Detach() {
+            w->Mmtty = nullptr;
+            w->InterfaceType = engine;
+            gMmttyEngines = engines;
+        }
+    } detach{dw, dw->InterfaceType, programEngines};
+    ASSERT_TRUE(adapter.AcquireEngine());
+    dw->InterfaceType = QStringLiteral("MMTTY");
+    dw->Mmtty = &adapter;
+    RecordingMmttyControl* control = engines.Last(1);
+    ASSERT_NE(control, nullptr);
+    control->ClearCalls();
+
+    QTest::mouseClick(dw->AllAgn, Qt::LeftButton);
+    const QString myCall = gStation->MyCall();
+    const QString group = "\r\nQTC: 2/3 QTC: 2/3\r\n1201-K1AAA-101\r\n1202-W2BBB-102\r\n1203-VE3CCC-103\r\n"
+                          "\r\nQSL?? BK DE " + myCall + " K\r";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control->Calls().contains("31 1"); }, 5000))
+        << control->Calls().join(" | ").toStdString();
+    EXPECT_EQ(control->Calls(), (QStringList{"33 " + group, "31 1"}));
+    EXPECT_FALSE(gStartingXmit1);
+
+    // MMTTY reports the group sent; Save QTC logs it and sends the closing text.
+    dw->SetXmitStopRequested(false);
+    control->ClearCalls();
+    QTest::mouseClick(dw->cmdSaveQTC, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(MsgBoxRecorder::Boxes().empty()) << MsgBoxRecorder::Texts().join("|").toStdString();
+    EXPECT_EQ(Sqlite("SQTC", "Call, MiscText, SNT, RCV, SentNR, NR").mid(7),
+              (QStringList{"DL9XYZ|2/3|1201|K1AAA|101|1", "DL9XYZ|2/3|1202|W2BBB|102|2", "DL9XYZ|2/3|1203|VE3CCC|103|3"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control->Calls().contains("31 1"); }, 5000))
+        << control->Calls().join(" | ").toStdString();
+    EXPECT_EQ(control->Calls(), (QStringList{"33 \r\nGL DE " + myCall, "31 1"}));
     EXPECT_EQ(gQTCState, "QSO");
 }
 

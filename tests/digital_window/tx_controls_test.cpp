@@ -1,16 +1,22 @@
-// The window's own transmit controls: a text file sent as one transmission, the pause labels,
-// "Clear TX", and the MMVARI hold that an engine never releases.
+// The window's own transmit controls: a text file sent as one transmission (to fldigi line by
+// line, each once fldigi has taken up the one before, within a bound on the program's clock),
+// the pause labels, "Clear TX", and the MMVARI hold that an engine never releases.
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTextEdit>
+#include <QTimeZone>
+#include <atomic>
+#include <memory>
 
 #include "digital/engines/mmvari_engine_window.h"
 #include "entry/entry_window.h"
 #include "platform/data_folder.h"
+#include "radio/cw/cw_timing.h"
 #include "radio/radio_interface.h"
 #include "tests/digital_window/tx_fixture.h"
 
@@ -82,6 +88,82 @@ TEST_F(TxWindowTest, ATextFileIsOneTransmission) {
     control->ClearCalls();
     w->SendTextFile(QStringLiteral("no_such_file.txt"));
     EXPECT_TRUE(control->Calls().isEmpty());
+}
+
+// What the fake fldigi has been handed and what it lets the window know: it reports "tx" (the
+// line taken up) only once the test has released as many lines as it was given.
+struct TxFldigiLines {
+    std::atomic<int> added{0};
+    std::atomic<int> released{0};
+};
+
+// A file of three lines to fldigi from window 1: each line goes to its TX buffer only once fldigi
+// has reported the one before taken up; when it never does, each wait ends after 3 s of the
+// program's clock with a word on the status line, and the file still goes out whole.
+TEST_F(TxWindowTest, FldigiTakesATextFileLineByLineWithinTheBound) {
+    Start();
+    DigitalWindow* w = Open(1);
+    ASSERT_NE(w, nullptr);
+    JoinFldigi(w);
+    auto lines = std::make_shared<TxFldigiLines>();
+    server.SetReply([lines](const FldigiTest::RecordedCall& call) {
+        QString answer = QStringLiteral("tx");
+        if (call.method == QLatin1String("text.add_tx")) ++lines->added;
+        if (call.method == QLatin1String("main.get_trx_status") && lines->released < lines->added)
+            answer = QStringLiteral("rx");
+        return FldigiTest::FakeServer::Untyped(answer);
+    });
+    auto now = std::make_shared<QDateTime>(QDateTime(QDate(2026, 5, 30), QTime(12, 0), QTimeZone::utc()));
+    CW::SetUtcNowSource([now] { return *now; });
+    struct ClockBack {
+        ~ClockBack() { CW::SetUtcNowSource({}); }
+    } clockBack;
+    QFile file(Platform::DataFolder() + QStringLiteral("/tx_fldigi.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("CQ CQ\nDE K1ABC\nK\n");
+    file.close();
+    // (The XML the server reads turns each line's CR into a line end.)
+    const QStringList sent = {"main.tx", "text.add_tx(CQ CQ\n)", "text.add_tx(DE K1ABC\n)", "text.add_tx(K\n)",
+                              "text.add_tx( ^R)"};
+    auto texts = [this] {
+        QStringList out;
+        for (const QString& call : FldigiCalls())
+            if (call == QLatin1String("main.tx") || call.startsWith(QLatin1String("text.add_tx"))) out << call;
+        return out;
+    };
+    // fldigi asked again and again, and still nothing more than the lines it was given.
+    auto waitsAfter = [&](int given) {
+        const int asked = server.Count(QStringLiteral("main.get_trx_status"));
+        EXPECT_TRUE(Until([&] { return server.Count(QStringLiteral("main.get_trx_status")) >= asked + 3; }));
+        EXPECT_EQ(texts(), sent.mid(0, 1 + given));
+    };
+    w->SendTextFile(QStringLiteral("tx_fldigi.txt"));
+    for (int given = 1; given <= 3; ++given) {
+        SCOPED_TRACE(given);
+        waitsAfter(given);
+        lines->released = given;
+        EXPECT_TRUE(Until([&] { return texts().size() >= 2 + given; })) << FldigiCalls().join(" | ").toStdString();
+    }
+    EXPECT_EQ(texts(), sent);
+
+    // fldigi never reports: 3 s on the program's clock per line, not a moment less.
+    auto* entry = dynamic_cast<EntryWindow*>(gStationView->EntryWindowFor(1));
+    ASSERT_NE(entry, nullptr);
+    lines->added = 0;
+    lines->released = -100;
+    server.ClearCalls();
+    w->SendTextFile(QStringLiteral("tx_fldigi.txt"));
+    for (int given = 1; given <= 3; ++given) {
+        SCOPED_TRACE(given);
+        *now = now->addMSecs(w->EngineWaitLimitMs - 1);
+        waitsAfter(given);
+        *now = now->addMSecs(1);
+        EXPECT_TRUE(Until([&] { return texts().size() >= 2 + given; })) << texts().join(" | ").toStdString();
+        EXPECT_TRUE(Until([&] { return entry->StatusPanels[0]->text().contains("Fldigi did not answer"); }))
+            << entry->StatusPanels[0]->text().toStdString();
+        entry->StatusPanels[0]->clear();
+    }
+    EXPECT_EQ(texts(), sent);
 }
 
 // A pause label clicked twice pauses and un-pauses its box; "False" on a running box leaves it

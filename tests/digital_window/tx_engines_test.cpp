@@ -1,6 +1,6 @@
 // The transmit path per engine: what XmitMsg, XmitOn, XmitOff, AbortXmit and the TX and RX
-// buttons ask of MMTTY and fldigi, in order, and the shared flags they leave; the file macros;
-// the bounded waits on an engine that never reports.
+// buttons ask of MMVARI, MMTTY and fldigi, in order, and the shared flags they leave; the file
+// macros; the bounded waits on an engine that never reports.
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,11 @@
 #include <QListWidget>
 #include <QRandomGenerator>
 #include <QTextEdit>
+#include <algorithm>
 
+#include "digital/engines/mmvari_control.h"
 #include "digital/engines/mmvari_engine_window.h"
+#include "digital/engines/mmvari_fake.h"
 #include "entry/entry_window.h"
 #include "platform/data_folder.h"
 #include "tests/digital_window/tx_fixture.h"
@@ -118,6 +121,9 @@ TEST_F(TxWindowTest, FldigiCallsPerOperation) {
          {"main.tx", "text.add_tx(CQ TEST K1ABC)", "text.add_tx( ^R)"}, {true, true, true}},
         {"XmitMsg with TX and RX, window 2", 2, [](DigitalWindow& w) { TxSend(w, "{TX}CQ TEST K1ABC{RX}"); },
          {"main.tx", "text.add_tx(CQ TEST K1ABC)", "text.add_tx(^R)"}, {true, true, true}},
+        {"XmitOn", 1, [](DigitalWindow& w) { w.XmitOn(QString()); }, {"main.tx"}, {true, true, true}},
+        {"XmitOff, window 1", 1, [](DigitalWindow& w) { w.XmitOff(); }, {"text.add_tx( ^R)"}, {false, false, false}},
+        {"XmitOff, window 2", 2, [](DigitalWindow& w) { w.XmitOff(); }, {"text.add_tx(^R)"}, {false, false, false}},
         {"AbortXmit", 1, [](DigitalWindow& w) { w.AbortXmit(); }, {"main.abort", "text.clear_tx"}, {false, false, false}},
         {"TX button, empty box", 1, [](DigitalWindow& w) { w.cmdTx_Click(); }, {"text.clear_tx", "main.tx"},
          {true, true, true}},
@@ -145,6 +151,84 @@ TEST_F(TxWindowTest, FldigiCallsPerOperation) {
         EXPECT_EQ(w->IsWindowTransmitting(), c.flags.windowTransmitting);
         EXPECT_FALSE(gStartingXmit1 || gStartingXmit2);
     }
+}
+
+// MMVARI, on the stand-in modem: the text queued (m62), keyed (p14), sent out and back to
+// receive (p20), cleared (p35), typed (m69) and AFC (p89); window 1 does not key again while on
+// the air, window 2 does and takes its {RX} with the text. XmitOn and XmitOff ask nothing of
+// MMVARI (the engine keys and ends by itself).
+TEST_F(TxWindowTest, MmvariCallsAndFlagsPerOperation) {
+    const std::vector<TxEngineCase> cases = {
+        {"XmitMsg with TX and RX", 1, [](DigitalWindow& w) { TxSend(w, "{TX}CQ TEST K1ABC{RX}"); },
+         {"m62(CQ TEST K1ABC)", "p14=True", "p20=True"}, {false, true, false}},
+        {"XmitMsg with TX while on the air, window 1", 1,
+         [](DigitalWindow& w) {
+             gDigitalXmitOn = true;
+             TxSend(w, "{TX}QRZ");
+         },
+         {"m62(QRZ)"}, {false, true, false}},
+        {"XmitMsg with TX and RX while on the air, window 2", 2,
+         [](DigitalWindow& w) {
+             gDigitalXmitOn = true;
+             TxSend(w, "{TX}CQ{RX}");
+         },
+         {"m62(CQ)", "p14=True", "p20=True"}, {false, true, false}},
+        {"XmitOn", 1, [](DigitalWindow& w) { w.XmitOn(QString()); }, {}, {true, true, true}},
+        {"XmitOff", 1, [](DigitalWindow& w) { w.XmitOff(); }, {}, {false, false, false}},
+        {"AbortXmit", 1, [](DigitalWindow& w) { w.AbortXmit(); }, {"p14=False", "p35=0"}, {false, false, false}},
+        {"TX button, empty box", 1, [](DigitalWindow& w) { w.cmdTx_Click(); }, {"p14=True"}, {true, true, false}},
+        {"TX button with text", 1,
+         [](DigitalWindow& w) {
+             w.rtfTx->setPlainText(QStringLiteral("QRZ"));
+             w.cmdTx_Click();
+         },
+         {"p14=True"}, {false, true, false}},
+        {"RX button", 1, [](DigitalWindow& w) { w.cmdAbort_Click(); }, {"p20=True"}, {false, false, false}},
+        {"typing", 1, [](DigitalWindow& w) { w.rtfTx_KeyPress('K'); }, {"m69(75)"}, {false, false, false}},
+        {"AFC at the CQ key", 1,
+         [](DigitalWindow& w) {
+             w.mnuAFCwithCQ->setChecked(true);
+             dynamic_cast<EntryWindow*>(gEntryWindow1)->RunBox->setChecked(true);
+             TxSend(w, "CQ TEST", 0);
+             w.mnuAFCwithCQ->setChecked(false);
+         },
+         {"p89(0)=True", "m62(CQ TEST)"}, {false, false, false}},
+    };
+    FakeMmvariEngines modems;
+    MmvariEngines* const programModems = gMmvariEngines;
+    gMmvariEngines = &modems;
+    Start();
+    DigitalWindow* windows[3] = {nullptr, Open(1), Open(2)};
+    gMmvariEngines = programModems;
+    for (int n : {1, 2}) {
+        ASSERT_NE(windows[n], nullptr);
+        ASSERT_EQ(windows[n]->InterfaceType, "MMVARI");
+        ASSERT_NE(modems.Last(n), nullptr);
+    }
+    const QStringList watched = {"p14=", "p20=", "p35=", "p89(0)=", "m62(", "m69("};
+    for (const TxEngineCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        DigitalWindow* w = windows[c.window];
+        FakeMmvari* modem = modems.Last(c.window);
+        // What the modem still had to say about the case before runs first.
+        for (int n : {1, 2}) modems.Last(n)->DeliverPending();
+        gDigitalTransmitting = gDigitalXmitOn = false;
+        w->SetIsWindowTransmitting(false);
+        w->rtfTx->clear();
+        w->PSKEngine->holdTX = false;
+        modem->ClearCalls();
+        c.act(*w);
+        QStringList calls;
+        for (const QString& call : modem->calls)
+            if (std::any_of(watched.begin(), watched.end(), [&](const QString& id) { return call.startsWith(id); }))
+                calls << call;
+        EXPECT_EQ(calls.join(" | ").toStdString(), c.calls.join(" | ").toStdString());
+        EXPECT_EQ(gDigitalTransmitting, c.flags.transmitting);
+        EXPECT_EQ(gDigitalXmitOn, c.flags.onAir);
+        EXPECT_EQ(w->IsWindowTransmitting(), c.flags.windowTransmitting);
+        EXPECT_FALSE(gStartingXmit1 || gStartingXmit2);
+    }
+    for (int n : {1, 2}) modems.Last(n)->DeliverPending();
 }
 
 // AFC with CQ: a CQ from key 0 and a TU from key 2 switch fldigi's AFC on while Run is ticked;

@@ -147,8 +147,7 @@ protected:
     // The window's fldigi on the fake server, every call answered at once.
     void JoinFldigi(DigitalWindow* w) {
         server.SetReply([](const FldigiTest::RecordedCall&) {
-            return FldigiTest::FakeServer::Http(
-                FldigiTest::FakeServer::Answer(FldigiXmlRpc::Value::String(QStringLiteral("tx"))));
+            return FldigiTest::FakeServer::Answer(FldigiXmlRpc::Value::String(QStringLiteral("tx")));
         });
         fldigi.push_back(std::make_unique<FldigiEngine>(w->WindowNr(), &fldigiHost));
         fldigi.back()->AttachClient(server.Port());
