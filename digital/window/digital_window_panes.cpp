@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPalette>
 #include <QString>
+#include <QStringList>
 #include <QTextDocument>
 #include <algorithm>
 #include <cmath>
@@ -23,13 +24,7 @@
 
 namespace {
 
-// Design sizes in twips: a one-line pane and its box, a two-line pane (window 2's is a little
-// lower) and its box, and the pause label.
-constexpr int kPanesOneLineFrame = 380;
-constexpr int kPanesOneLineBox = 350;
-constexpr int kPanesTwoLineFrame1 = 625;
-constexpr int kPanesTwoLineFrame2 = 615;
-constexpr int kPanesTwoLineBox = 585;
+// Design sizes in twips of the pause label.
 constexpr int kPanesLabelWidth = 255;
 constexpr int kPanesLabelHeight = 300;
 // Pixels between rows and at the container's top and bottom edge.
@@ -44,11 +39,16 @@ PanesArrangement PanesArrangementOf(const QString& value) {
     return PanesArrangement::Unknown;
 }
 
-// The height a pane's box needs to show the given number of whole text lines.
+// The height of a pane's box that shows exactly the given number of text lines: scrolled to
+// its end it shows them whole, with no part of an older line above them.
 int PanesBoxHeightFor(const RxBox* box, int lines) {
-    const QFontMetrics metrics(box->font());
-    const int margin = int(std::ceil(box->document()->documentMargin()));
-    return lines * metrics.lineSpacing() + 2 * margin + 2 * box->frameWidth();
+    QTextDocument sample;
+    sample.setDefaultFont(box->font());
+    sample.setDocumentMargin(box->document()->documentMargin());
+    QStringList text;
+    for (int i = 0; i < lines; ++i) text << QStringLiteral("Xy");
+    sample.setPlainText(text.join(QLatin1Char('\n')));
+    return int(std::ceil(sample.size().height())) + 2 * box->frameWidth();
 }
 
 }  // namespace
@@ -119,12 +119,8 @@ void DigitalWindow::SetupRXWindowcontrols() {
         box->setFont(font);
         // One line never wraps: the newest text stays in view at the right end.
         box->setLineWrapMode(oneLine ? QTextEdit::NoWrap : QTextEdit::WidgetWidth);
-        const int designBox = SharedCode::TwipsToPixels(oneLine ? kPanesOneLineBox : kPanesTwoLineBox);
-        frameHeight = std::max(frameHeight, std::max(designBox, PanesBoxHeightFor(box, oneLine ? 1 : 2)));
+        frameHeight = std::max(frameHeight, PanesBoxHeightFor(box, oneLine ? 1 : 2));
     }
-    const int designFrame = SharedCode::TwipsToPixels(
-        oneLine ? kPanesOneLineFrame : (m_twin.n == 2 ? kPanesTwoLineFrame2 : kPanesTwoLineFrame1));
-    frameHeight = std::max(frameHeight, designFrame);
 
     for (QFrame* frame : FraRX) m_paneGrid->removeWidget(frame);
     int rows = 0;

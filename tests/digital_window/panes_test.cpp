@@ -16,9 +16,13 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <algorithm>
 #include <bit>
+#include <cmath>
 
 #include "digital/engines/digital_multi_rx_window.h"
 #include "digital/engines/mmtty_recording_engine.h"
@@ -71,6 +75,20 @@ protected:
                 QTRY_VERIFY(rx.isNull());
             }
         ASSERT_EQ(w->RxWindowCount(), std::popcount(unsigned(mask)));
+    }
+    // The main receive box the engine shows (the sound-card engine's first channel box, or
+    // the RTTY engines' single box).
+    static RxBox* MainBox(DigitalWindow* w) {
+        for (RxBox* box : w->rtfRX)
+            if (box->isVisibleTo(w)) return box;
+        return nullptr;
+    }
+    // The main box lies under the container, and shows at least one line.
+    static void ExpectMainBoxBeneath(DigitalWindow* w) {
+        RxBox* main = MainBox(w);
+        ASSERT_NE(main, nullptr);
+        EXPECT_GE(main->mapTo(w, QPoint(0, 0)).y(), w->Fracontainer->mapTo(w, QPoint(0, w->Fracontainer->height())).y());
+        EXPECT_GE(main->viewport()->height(), QFontMetrics(main->font()).height());
     }
     static void Arrange(DigitalWindow* w, int arrangement) {
         w->mnuLayoutIntRXWins[size_t(arrangement)]->trigger();
@@ -145,13 +163,14 @@ TEST_F(DigitalPanesTest, EveryOpenSetInEachArrangement) {
                 RxBox* box = w->rtfRXPane[size_t(k - 1)];
                 EXPECT_EQ(box->objectName(), QStringLiteral("rtfRX%1").arg(10 + k));
                 EXPECT_EQ(box->lineWrapMode(), arrangement == 0 ? QTextEdit::NoWrap : QTextEdit::WidgetWidth) << "pane " << k;
-                // One line over each other "single", two lines otherwise, shown whole.
+                // One line over each other "single", two lines otherwise: whole lines only, so
+                // that the newest text never sits under part of an older line.
                 const int lines = arrangement == 0 ? 1 : 2;
-                const int spacing = QFontMetrics(box->font()).lineSpacing();
-                EXPECT_GE(box->viewport()->height(), lines * spacing) << "pane " << k;
-                if (lines == 1) {
-                    EXPECT_LT(box->viewport()->height(), 2 * spacing) << "pane " << k;
-                }
+                QTextDocument* document = box->document();
+                const double line = document->documentLayout()->blockBoundingRect(document->firstBlock()).height();
+                ASSERT_GT(line, 0.0);
+                EXPECT_GE(box->viewport()->height(), lines * line) << "pane " << k;
+                EXPECT_LE(box->viewport()->height(), std::ceil(lines * line + 2 * document->documentMargin())) << "pane " << k;
             }
             EXPECT_EQ(cells.join(QLatin1Char(' ')), PanesExpectedCells(arrangement, mask));
             // The cells as the operator sees them: full rows or halves, rows one under another.
@@ -171,8 +190,7 @@ TEST_F(DigitalPanesTest, EveryOpenSetInEachArrangement) {
             const int rowHeight = w->FraRX[size_t(std::countr_zero(unsigned(mask)))]->height() + 2;
             EXPECT_EQ(w->Fracontainer->height(), expectedRows * rowHeight);
             // The main box keeps its place beneath the panes.
-            EXPECT_GE(w->rtfRX[4]->mapTo(w, QPoint(0, 0)).y(),
-                      w->Fracontainer->mapTo(w, QPoint(0, w->Fracontainer->height())).y());
+            ExpectMainBoxBeneath(w);
         }
     }
 
@@ -231,7 +249,7 @@ TEST_F(DigitalPanesTest, AnMmttyWindowsTextShowsInItsPaneATncWindowsDoesNot) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(w->rtfRXPane[1]->toPlainText().isEmpty());
     EXPECT_EQ(w->rtfRXPane[0]->toPlainText(), "RYRY  CQ DE K1ABC ");
-    EXPECT_FALSE(w->rtfRX[4]->toPlainText().contains("K1ABC")) << "the main box has its own text";
+    for (RxBox* box : w->rtfRX) EXPECT_FALSE(box->toPlainText().contains("K1ABC")) << "the main boxes have their own text";
 
     // One line never wraps and keeps its newest text in view.
     Arrange(w, 0);
@@ -265,13 +283,13 @@ TEST_F(DigitalPanesTest, PicturesOfThreePanesInEachArrangement) {
             w->rtfRXPane[size_t(k - 1)]->clear();
             w->FillIntRXWindow(QStringLiteral("CQ CQ DE DL%1ABC DL%1ABC PSE K\r\nRRR TU 599 0%1 ").arg(k), 10 + k);
         }
-        w->rtfRX[4]->setPlainText(QStringLiteral("CQ TEST DE K1ABC K1ABC K (main box)"));
+        ASSERT_NE(MainBox(w), nullptr);
+        MainBox(w)->setPlainText(QStringLiteral("CQ TEST DE K1ABC K1ABC K (main box)"));
         w->resize(w->minimumSize());
         QCoreApplication::processEvents();
         EXPECT_TRUE(FrameTest::FrameLayoutClipped(w).isEmpty()) << FrameTest::FrameLayoutClipped(w).join(", ").toStdString();
         for (int k = 1; k <= 3; ++k) EXPECT_TRUE(w->FraRX[size_t(k - 1)]->isVisible()) << k;
-        EXPECT_GE(w->rtfRX[4]->mapTo(w, QPoint(0, 0)).y(), w->Fracontainer->mapTo(w, QPoint(0, w->Fracontainer->height())).y());
-        EXPECT_GE(w->rtfRX[4]->height(), QFontMetrics(w->rtfRX[4]->font()).lineSpacing());
+        ExpectMainBoxBeneath(w);
         const QImage image = w->grab().toImage();
         EXPECT_EQ(image.size(), w->size() * image.devicePixelRatio());
         EXPECT_TRUE(image.save(FrameTest::FrameLayoutArtefacts() +
