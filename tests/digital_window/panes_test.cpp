@@ -220,6 +220,7 @@ TEST_F(DigitalPanesTest, AnMmttyWindowsTextShowsInItsPaneATncWindowsDoesNot) {
     SetIni("Configurer", DigitalMultiRx::Key(1, "RxWindowMMTTYPath", 1), "/opt/mmtty/mmtty.exe");
     SetIni("Configurer", DigitalMultiRx::Key(1, "RxWindowType", 2), "TNC");
     SetIni("Configurer", DigitalMultiRx::Key(1, "RXWindowTNCComPortName", 2), "COM7");
+    SetIni("Configurer", "DigiRXBackcolor", "&H00203040");
     Start();
     DigitalWindow* w = Open(1);
     ASSERT_NE(w, nullptr);
@@ -238,6 +239,8 @@ TEST_F(DigitalPanesTest, AnMmttyWindowsTextShowsInItsPaneATncWindowsDoesNot) {
     EXPECT_EQ(w->AttachedRxBox(14), w->rtfRXPane[3]);
     EXPECT_EQ(w->AttachedRxBox(15), nullptr);
     EXPECT_EQ(w->AttachedRxBox(4), nullptr);
+    // The receive boxes' back colour, stored blue-green-red.
+    EXPECT_EQ(w->rtfRXPane[0]->palette().color(QPalette::Base), QColor(0x40, 0x30, 0x20));
 
     // The MMTTY window's characters show in its own box and in pane 1, line ends as blanks.
     control->RaiseCharacters("RYRY\r\nCQ DE K1ABC ");
@@ -267,6 +270,14 @@ TEST_F(DigitalPanesTest, AnMmttyWindowsTextShowsInItsPaneATncWindowsDoesNot) {
     const QString kept = w->rtfRXPane[0]->toPlainText();
     control->RaiseCharacters("MORE ");
     EXPECT_EQ(w->rtfRXPane[0]->toPlainText(), kept);
+
+    // Window 2's panes are its RX indices 21-24.
+    DigitalWindow* two = Open(2);
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two->AttachedRxBox(21), two->rtfRXPane[0]);
+    EXPECT_EQ(two->rtfRXPane[3]->objectName(), "rtfRX24");
+    EXPECT_EQ(two->AttachedRxBox(11), nullptr);
+    EXPECT_EQ(w->AttachedRxBox(21), nullptr);
 }
 
 TEST_F(DigitalPanesTest, PicturesOfThreePanesInEachArrangement) {
