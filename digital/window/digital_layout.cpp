@@ -68,6 +68,7 @@ void DigitalWindow::BuildLayout() {
     Figstxt->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_leftColumn->addWidget(Figstxt);
     m_leftColumn->addWidget(Fracontainer);
+    BuildAttachedPanes();
 
     m_rxArea = new QVBoxLayout;
     m_rxArea->setContentsMargins(0, 0, 0, 0);
@@ -168,7 +169,10 @@ void DigitalWindow::Form_Resize() {
     // The attached panes are shown only while additional RX windows are open and attached.
     const bool attached = RxWindowCount() > 0 && mnuEnableAttachedRXWins->isChecked();
     Fracontainer->setVisible(attached);
-    if (!attached) Fracontainer->setFixedHeight(0);
+    if (!attached)
+        Fracontainer->setFixedHeight(0);
+    else
+        SetupRXWindowcontrols();
     if (mmvari && m_channels >= 1 && m_channels <= 5) {
         // Five channels are shown as one; any other count moves no channel box.
         const int shown = m_channels == 5 ? 1 : m_channels;

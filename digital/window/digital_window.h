@@ -409,6 +409,16 @@ public:
     // paused print again, except during QTC traffic.
     void FraRX_MouseMove(int k);
     void MouseOver_MouseMove();
+    // attached panes
+    // Arranges the panes of the open additional windows in the container ("IntRXLayout":
+    // "SingleOver", "DoubleOver" or "DualSidebySide") and sets the container's height.
+    void SetupRXWindowcontrols();
+    // Pane k (index k - 1): its frame, its pause label and its box (RX index attached base + k - 1).
+    std::array<QFrame*, 4> FraRX{};
+    std::array<QLabel*, 4> ChannelpausePane{};
+    std::array<RxBox*, 4> rtfRXPane{};
+    // The pane's box of an RX index of this window; nullptr for any other index.
+    RxBox* AttachedRxBox(int index) const;
 
     // ---- controls (design names) ----
     QMenuBar* MenuBar = nullptr;
@@ -637,6 +647,9 @@ private:
     // Connects the menu entries and the mouse handlers (before the load).
     void BuildAddRxCommands();
     void EndMousePause();
+    // attached panes
+    void BuildAttachedPanes();
+    class QGridLayout* m_paneGrid = nullptr;
 
     const DigitalTwin& m_twin;
     bool m_isLoading = false;

@@ -45,6 +45,8 @@ DigitalWindowRoutes* DigitalRxRoutes() { return dynamic_cast<DigitalWindowRoutes
 // ================================================================ the host adapter
 
 RxBox* DigitalWindowRxHost::RxBoxFor(int index) {
+    // The additional windows' text for this window's attached panes.
+    if (RxBox* pane = m_window.AttachedRxBox(index)) return pane;
     const int local = index - m_window.Twin().mainBase;
     if (local < 0 || local >= int(m_window.rtfRX.size())) return nullptr;
     return m_window.rtfRX[size_t(local)];

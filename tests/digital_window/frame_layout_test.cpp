@@ -25,16 +25,14 @@
 #include "core/window_persistence.h"
 #include "digital/window/rx_box.h"
 #include "tests/digital_window/frame_fixture.h"
+#include "tests/digital_window/frame_pictures.h"
 
 namespace {
 
 using FrameTest::DigitalFrameTest;
 
-QString FrameLayoutArtefacts() {
-    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../artefacts");
-    QDir().mkpath(dir);
-    return dir;
-}
+using FrameTest::FrameLayoutArtefacts;
+using FrameTest::FrameLayoutClipped;
 
 // The engine started as its adapter starts it, with the rows, channels and panel asked for.
 void FrameLayoutApply(DigitalWindow* w, const QString& engine, int channels, int macros, bool qtc) {
@@ -48,28 +46,6 @@ void FrameLayoutApply(DigitalWindow* w, const QString& engine, int channels, int
     w->SetupMacroRows();
     w->ShowQTCPanel(qtc);
     QCoreApplication::processEvents();
-}
-
-// Shown controls of the window that lie partly outside it or outside their own parent, or
-// whose caption does not fit them.
-QStringList FrameLayoutClipped(DigitalWindow* w) {
-    QStringList clipped;
-    for (QWidget* c : w->findChildren<QWidget*>()) {
-        if (c->objectName().isEmpty() || !c->isVisibleTo(w) || c->isWindow()) continue;
-        if (qobject_cast<QMenu*>(c)) continue;
-        const QRect inWindow(c->mapTo(w, QPoint(0, 0)), c->size());
-        if (!w->rect().contains(inWindow)) clipped << c->objectName() + QStringLiteral(" outside the window");
-        if (QWidget* parent = c->parentWidget(); parent && parent != w && !parent->rect().contains(c->geometry()))
-            clipped << c->objectName() + QStringLiteral(" outside ") + parent->objectName();
-        if (c->width() <= 0 || c->height() <= 0) clipped << c->objectName() + QStringLiteral(" has no size");
-        if (auto* b = qobject_cast<QAbstractButton*>(c); b && !b->text().isEmpty() &&
-                                                          b->fontMetrics().horizontalAdvance(b->text()) + 4 > b->width())
-            clipped << c->objectName() + QStringLiteral(" caption cut");
-        if (auto* l = qobject_cast<QLabel*>(c); l && !l->text().isEmpty() &&
-                                              l->fontMetrics().horizontalAdvance(l->text()) > l->width())
-            clipped << c->objectName() + QStringLiteral(" caption cut");
-    }
-    return clipped;
 }
 
 QStringList FrameLayoutShown(DigitalWindow* w) {

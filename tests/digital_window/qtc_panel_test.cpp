@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTextBlock>
 
+#include "core/settings_store.h"
 #include "digital/engines/mmtty_adapter.h"
 #include "digital/engines/mmtty_recording_engine.h"
 #include "digital/window/digital_logger_if.h"
