@@ -66,6 +66,9 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyPress) return Key(watched, static_cast<QKeyEvent*>(event));
+        // A key's way up ends before its release: the next press is a new key, even where it
+        // reuses the last one's memory.
+        if (event->type() == QEvent::KeyRelease) m_seenKey = nullptr;
         if (!m_w.rtfRX || watched != m_w.rtfRX->viewport()) return false;
         switch (event->type()) {
             case QEvent::MouseMove:

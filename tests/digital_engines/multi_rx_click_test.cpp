@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <memory>
+#include <utility>
 
 #include "core/globals.h"
 #include "core/settings_store.h"
@@ -20,9 +20,9 @@
 #include "digital/engines/dxp38_tnc.h"
 #include "digital/engines/mmtty_recording_engine.h"
 #include "digital/engines/rx_word_click.h"
-#include "logdb/settings_table.h"
 #include "platform/msg_box.h"
-#include "tests/logdb/logdb_fixture.h"
+#include "tests/core/settings_fixture.h"
+#include "tests/support/additional_rx_windows.h"
 #include "tests/support/recording_rx_click_entry.h"
 
 namespace {
@@ -59,34 +59,23 @@ public:
     void RefreshOpenCaptions() override {}
 };
 
-class MultiRxClickTest : public LogDbTest::LogDatabaseTest {
+class MultiRxClickTest : public SettingsTest::SettingsFixture {
 protected:
     void SetUp() override {
-        LogDatabaseTest::SetUp();
-        QFile shipped(qEnvironmentVariable("TOVO_SOURCE_DIR") + QStringLiteral("/data/Default Settings.txt"));
-        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
-        WriteDataFile(TovoLoggerCommon::kDefaultSettingsFileName, shipped.readAll());
-        TovoLoggerCommon::LoadDefaultSettings();
-        m_savedIni = gIniFilePath;
-        gIniFilePath = DataFile("Tovo Logger.ini");
-        m_savedEngines = gMmttyEngines;
-        gMmttyEngines = &m_engines;
-        m_savedEntries = gRxClickEntries;
-        gRxClickEntries = &entries;
+        SettingsFixture::SetUp();
+        LoadShippedTable();
+        m_savedEngines = std::exchange(gMmttyEngines, &m_engines);
+        m_savedEntries = std::exchange(gRxClickEntries, &entries);
         Platform::MsgBoxRecorder::Clear();
     }
     void TearDown() override {
         window.reset();
-        for (int n : {1, 2}) {
-            DigitalMultiRx::OpenFlags(n).fill(0);
-            DigitalMultiRx::Count(n) = 0;
-        }
+        TestSupport::ForgetAdditionalRxWindows();
         gDxpTestMode = false;
         gRxClickEntries = m_savedEntries;
         gMmttyEngines = m_savedEngines;
         Platform::MsgBoxRecorder::Clear();
-        gIniFilePath = m_savedIni;
-        LogDatabaseTest::TearDown();
+        SettingsFixture::TearDown();
     }
     // An MMTTY window in slot 1 of digital window 1 (or of window 2 for host "DigitalIo2"),
     // loaded and showing the text.
@@ -132,11 +121,10 @@ private:
     RecordingMmttyEngines m_engines;
     MmttyEngines* m_savedEngines = nullptr;
     RxClickEntries* m_savedEntries = nullptr;
-    QString m_savedIni;
 };
 
 TEST_F(MultiRxClickTest, TheWordUnderTheMouseItsGarbageSearchAndTheToolTip) {
-    DigitalMultiRXWindow* w = Load(QStringLiteral("CQ DE K1A'BC   XXW1AWXX #59 QWE"));
+    DigitalMultiRXWindow* w = Load(QStringLiteral("CQ DE K1A'BC   Q#W1AWTT #59 QWE"));
     ASSERT_NE(host.processor, nullptr);
     struct Case {
         const char* at;
@@ -146,8 +134,8 @@ TEST_F(MultiRxClickTest, TheWordUnderTheMouseItsGarbageSearchAndTheToolTip) {
         const char* pairs;
     } cases[] = {
         {"K1A'BC", false, "K1ABC", "K1ABC / (Q-?:", ""},
-        {"XXW1AWXX", false, "XXW1AWXX", "XXW1AWXX / //2Q-2//", ""},
-        {"XXW1AWXX", true, "W1AW", "W1AW / 2Q-2", "XX|W1|AW|XX"},
+        {"Q#W1AWTT", false, "Q#W1AWTT", "Q#W1AWTT / 1#2Q-255", ""},
+        {"Q#W1AWTT", true, "W1AW", "W1AW / 2Q-2", "Q#|W1|AW|TT"},
         {"K1A'BC", true, "K1ABC", "K1ABC / (Q-?:", ""},
         {"#59", true, "#59", "#59 / #TO", "#5|9"},
         {"   ", false, "", "", ""},
@@ -235,7 +223,7 @@ TEST_F(MultiRxClickTest, RightButtonAsEnterOnTheOwnRadioAndKeysToTheEntryWindow)
         const char* log;
     } cases[] = {
         {w->rtfRX, Qt::Key_F2, Qt::NoModifier, false, "handle 113 0 own"},
-        {w->rtfRX, Qt::Key_A, Qt::ShiftModifier, false, "handle 65 1 own"},
+        {w->rtfRX, Qt::Key_A, Qt::ShiftModifier, false, "handle 16 1 own|handle 65 1 own"},
         {w->rtfRX, Qt::Key_Return, Qt::NoModifier, false, "handle 13 0 own"},
         {w, Qt::Key_Escape, Qt::NoModifier, false, "handle 27 0 own"},
         {w->TNCCmdWnd, Qt::Key_Escape, Qt::NoModifier, true, ""},

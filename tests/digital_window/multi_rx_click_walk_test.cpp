@@ -20,6 +20,7 @@
 #include "radio/radio_interface.h"
 #include "station/station.h"
 #include "tests/digital_window/frame_fixture.h"
+#include "tests/support/additional_rx_windows.h"
 #include "tests/support/pty_pair.h"
 
 namespace {
@@ -35,11 +36,7 @@ protected:
         DigitalFrameTest::TearDown();
         QCoreApplication::processEvents();
         gMmttyEngines = m_savedEngines;
-        for (int n : {1, 2}) {
-            DigitalMultiRx::OpenFlags(n).fill(0);
-            DigitalMultiRx::Count(n) = 0;
-            for (auto& w : DigitalMultiRx::Windows(n)) w = nullptr;
-        }
+        TestSupport::ForgetAdditionalRxWindows();
         gSO2V = false;
     }
     // Slot 1 an MMTTY window; with a device, slot 2 a TNC on it as COM7.
@@ -185,7 +182,7 @@ TEST_F(MultiRxClickWalk, CallsStackingAndExchangeWordsIntoTheEntryWindow) {
 TEST_F(MultiRxClickWalk, InSo2vClicksFollowTheFocusAndTheRightButtonIsEnterOnTheOwnRadio) {
     SetUpSlots();
     SetIni("Configurer", "Digital1RightClick", "True");
-    DigitalMultiRXWindow* rx = StartWith(1, QStringLiteral("CQ DE K1ABC W1AW 1234 "));
+    DigitalMultiRXWindow* rx = StartWith(1, QStringLiteral("CQ DE K1ABC W1AW TOM 1234 "));
     ASSERT_NE(rx, nullptr) << Platform::MsgBoxRecorder::Texts().join(" | ").toStdString();
     ASSERT_TRUE(rx->IsRightClickEnter);
     gTwoWindow = true;
@@ -215,7 +212,9 @@ TEST_F(MultiRxClickWalk, InSo2vClicksFollowTheFocusAndTheRightButtonIsEnterOnThe
         EXPECT_EQ(entry->CallSign->text() + "|" + entry2->CallSign->text(), c.calls);
     }
 
-    // A double click goes to the active radio's entry window; on a number it does nothing.
+    // A double click goes to the active radio's entry window (the clicks around it to the focus
+    // one, where a word that is no call stays out of the empty call field); on a number it does
+    // nothing.
     gSO2V = true;
     Reset(entry);
     Reset(entry2);
@@ -223,9 +222,8 @@ TEST_F(MultiRxClickWalk, InSo2vClicksFollowTheFocusAndTheRightButtonIsEnterOnThe
     gStation->SetFocusWindowNr(1);
     DoubleClick(rx, "1234");
     EXPECT_EQ(entry->CallSign->text() + "|" + entry2->CallSign->text(), "|");
-    DoubleClick(rx, "W1AW");
-    EXPECT_EQ(entry2->CallSign->text(), "W1AW");
-    EXPECT_EQ(entry->CallSign->text(), "");
+    DoubleClick(rx, "TOM");
+    EXPECT_EQ(entry->CallSign->text() + "|" + entry2->CallSign->text(), "|TOM");
 
     // The right button is Enter on radio 1's entry window, whatever has the focus: the contact
     // in it is logged and the window emptied; radio 2's keeps its call.
@@ -237,7 +235,7 @@ TEST_F(MultiRxClickWalk, InSo2vClicksFollowTheFocusAndTheRightButtonIsEnterOnThe
     entry->RCVText->setText(QStringLiteral("599"));
     Click(rx, "W1AW", Qt::RightButton);
     QTRY_COMPARE(entry->CallSign->text(), QString());
-    EXPECT_EQ(entry2->CallSign->text(), "W1AW");
+    EXPECT_EQ(entry2->CallSign->text(), "TOM");
 }
 
 }  // namespace
