@@ -16,6 +16,8 @@
 
 #include "digital/engines/digital_multi_rx_window.h"
 #include "digital/engines/mmtty_recording_engine.h"
+#include "logdb/contact.h"
+#include "network/serial_numbers_table.h"
 #include "platform/comm_port.h"
 #include "radio/radio_interface.h"
 #include "station/station.h"
@@ -146,8 +148,11 @@ TEST_F(MultiRxClickWalk, CallsStackingAndExchangeWordsIntoTheEntryWindow) {
         SCOPED_TRACE(c.order);
         CommonWithVemb::SaveSetting(QStringLiteral("DCSLastInFirstOut"), QString::fromLatin1(c.order));
         Reset(entry);
+        // The run's frequency, as its CQ marks it: calls stacked there stay stacked.
+        entry->MarkCQFrequency();
         entry->CallSign->setText(QStringLiteral("K1ABC"));
         Click(mmtty, "W1AW");
+        EXPECT_TRUE(entry->RunBox->isChecked());
         EXPECT_EQ(entry->CallSign->text(), c.callAfter);
         EXPECT_TRUE(entry->CallsStacked);
         EXPECT_EQ(entry->CallFrameCall(), c.frameAfter);
@@ -235,6 +240,9 @@ TEST_F(MultiRxClickWalk, InSo2vClicksFollowTheFocusAndTheRightButtonIsEnterOnThe
     entry->RCVText->setText(QStringLiteral("599"));
     Click(rx, "W1AW", Qt::RightButton);
     QTRY_COMPARE(entry->CallSign->text(), QString());
+    ASSERT_TRUE(gLastLoggedContact[1]);
+    EXPECT_EQ(gLastLoggedContact[1]->CallSign(), "K1ABC");
+    EXPECT_FALSE(gLastLoggedContact[2]);
     EXPECT_EQ(entry2->CallSign->text(), "TOM");
 }
 

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTextBlock>
 
+#include "core/settings_store.h"
 #include "digital/window/digital_window.h"
 #include "digital/window/qtc_panel.h"
 #include "digital/window/rx_box.h"
