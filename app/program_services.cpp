@@ -14,6 +14,7 @@
 #include "digital/window/digital_logger_if.h"
 #include "entry/digital_grab.h"
 #include "digital/window/digital_entry_targets.h"
+#include "digital/window/digital_window_mmvari_browser.h"
 #include "entry/digital_entry_targets.h"
 #include "entry/entry_window.h"
 #include "entry/rx_click_entry.h"
@@ -48,6 +49,8 @@ void InstallProgramServices(ProgramHooks hooks) {
     // Words clicked and keys typed in received text reach the entry windows.
     gRxClickEntries = &EntryRxClickEntries::Instance();
     gQTCPanelEntry = &EntryWiring::EntryQTCPanel();
+    // The MMVARI browsers print through the digital windows' processor and reach the entry windows.
+    gMmvariMultiRXServices = &DigitalWindowMmvariBrowserServices::Instance();
 
     if (hooks == ProgramHooks::Leave) return;
     SharedCode::gLoadFirstEntryWindowHook = EntryWindowStart::LoadFirstEntryWindow;
@@ -78,5 +81,6 @@ QList<std::pair<QString, bool>> ProgramServiceStates() {
         {QStringLiteral("DigitalEntryTarget"), gDigitalEntryTarget != nullptr},
         {QStringLiteral("DigitalEntryTargets"), gDigitalEntryTargets != nullptr},
         {QStringLiteral("RxClickEntries"), gRxClickEntries != nullptr},
+        {QStringLiteral("MmvariMultiRXServices"), gMmvariMultiRXServices != nullptr},
     };
 }

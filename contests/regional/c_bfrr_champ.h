@@ -5,19 +5,14 @@
 // in the session, else 2; a contact with a call already logged on the band in the session 3
 // or 1.
 
-#include "contests/regional/regional_rules_base.h"
+#include "contests/regional/session_championship_rules.h"
 
-class CBFRRChamp : public RegionalRulesBase {
+class CBFRRChamp : public SessionChampionshipRules {
 public:
     QString MultWindowType() const override { return QStringLiteral("BFRRChamp"); }
-    bool IsShowMyCountryStations() override { return true; }
     int ComputePoints(Contact& contact) override;
-    QString ZoneType() override { return QStringLiteral("CQ"); }
     QString SetSentExch(const QString& text) override;
     QString MultSqlString(ContactFields& contact) override;
-    QString MultSqlString2(ContactFields&) override { return RulesKit::kExit; }
-    QString MultSqlString3(ContactFields&) override { return RulesKit::kExit; }
-    int Nummults() override { return 1; }
     QString SentExch(Contact& contact) override;
     QString RcvdExch(Contact& contact) override;
     QString QsoErrorString(Contact& contact) override;
@@ -27,7 +22,6 @@ public:
     void Exchange1Changed(Contact& contact, QLineEdit* exchangeField) override;
     void SpacePressed(Contact& contact, bool isDupe, QLineEdit* exchangeField, QLineEdit* sectionField,
                       QLineEdit* zoneField, QLineEdit* gridField) override;
-    int CabrilloFormat() override { return 99; }
     QString CabrilloString(Contact& contact) override;
     QString GenericPrintString(Contact& contact) override;
     QString GenericPrintStringHeader() override {
@@ -35,16 +29,7 @@ public:
     }
     QString DefaultContestExchange(ContestInstance&) override { return QStringLiteral("001 CT"); }
     bool IsWorkable(ContactFields& contact) override;
-    QDateTime StartOfContest(const QDateTime& date) override { return RulesKit::WeekendStart(date); }
-    QDateTime EndOfContest(const QDateTime& date) override { return StartOfContest(date).addDays(2); }
-    int IsMultPer(int) override { return 1; }
-    int MinimumOffTime() override { return 30; }
-    ScoreValue ComputeScore(int points, int, int, int) override { return points; }
-    QString ScoreSqlString() override { return QStringLiteral("TotalPoints as TotalScore"); }
     QString ScoreSummaryMultNames() override { return QStringLiteral("Dis"); }
-    int MultiplierBands() override { return 1000; }
-
-    bool IsPortable1(ContactFields& contact) const { return RulesKit::IsPortable1(contact); }
 
 protected:
     void RegisterContests(ContestPlugInAPI& api) override;

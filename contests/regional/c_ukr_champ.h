@@ -4,19 +4,14 @@
 // apart in each country. A contact that brings an oblast new on the band in the session is
 // worth 12 points, any other 2. Each contest runs in sessions of its own.
 
-#include "contests/regional/regional_rules_base.h"
+#include "contests/regional/session_championship_rules.h"
 
-class CUkrChamp : public RegionalRulesBase {
+class CUkrChamp : public SessionChampionshipRules {
 public:
     QString MultWindowType() const override { return QStringLiteral("Ukrainian"); }
-    bool IsShowMyCountryStations() override { return true; }
     int ComputePoints(Contact& contact) override;
-    QString ZoneType() override { return QStringLiteral("CQ"); }
     QString SetSentExch(const QString& text) override;
     QString MultSqlString(ContactFields& contact) override;
-    QString MultSqlString2(ContactFields&) override { return RulesKit::kExit; }
-    QString MultSqlString3(ContactFields&) override { return RulesKit::kExit; }
-    int Nummults() override { return 1; }
     QString SentExch(Contact& contact) override;
     QString RcvdExch(Contact& contact) override;
     QString QsoErrorString(Contact& contact) override;
@@ -26,7 +21,6 @@ public:
     void Exchange1Changed(Contact& contact, QLineEdit* exchangeField) override;
     void SpacePressed(Contact& contact, bool isDupe, QLineEdit* exchangeField, QLineEdit* sectionField,
                       QLineEdit* zoneField, QLineEdit* gridField) override;
-    int CabrilloFormat() override { return 99; }
     QString CabrilloString(Contact& contact) override;
     QString GenericPrintString(Contact& contact) override;
     QString GenericPrintStringHeader() override {
@@ -34,16 +28,8 @@ public:
     }
     QString DefaultContestExchange(ContestInstance&) override { return QStringLiteral("KV 001"); }
     bool IsWorkable(ContactFields& contact) override;
-    QDateTime StartOfContest(const QDateTime& date) override { return RulesKit::WeekendStart(date); }
-    QDateTime EndOfContest(const QDateTime& date) override { return StartOfContest(date).addDays(2); }
-    int IsMultPer(int) override { return 1; }
-    int MinimumOffTime() override { return 30; }
-    ScoreValue ComputeScore(int points, int, int, int) override { return points; }
-    QString ScoreSqlString() override { return QStringLiteral("TotalPoints as TotalScore"); }
     QString ScoreSummaryMultNames() override { return QStringLiteral("Obl"); }
-    int MultiplierBands() override { return 1000; }
 
-    bool IsPortable1(ContactFields& contact) const { return RulesKit::IsPortable1(contact); }
     // The oblast a Ukrainian call tells by its fourth character; "" when it tells none.
     static QString DistrictFromCall(const QString& call);
 

@@ -268,6 +268,7 @@ void PskEngineWindow::ConnectModem() {
 
 void PskEngineWindow::Load() {
     IsLoading = true;
+    bool sayNotAvailable = false;
     if (!m_loaded) {
         std::unique_ptr<MmvariModem> modem = Installed(gMmvariEngines).CreateMmvariModem(m_instance);
         m_available = modem != nullptr;
@@ -275,7 +276,7 @@ void PskEngineWindow::Load() {
             m_modem = std::move(modem);
             ConnectModem();
         } else {
-            TovoLoggerCommon::StatusBarMessage(MmvariControls::MmvariNotAvailableText(), false, false, m_instance);
+            sayNotAvailable = true;
         }
         m_loaded = true;
         gMmvariLoadedWindows[m_instance - 1] = this;
@@ -334,6 +335,9 @@ void PskEngineWindow::Load() {
 
     modem.SetRun(true);
     IsLoading = false;
+    // Said last, so that no message of the load (the browser's set-up) hides it.
+    if (sayNotAvailable)
+        TovoLoggerCommon::StatusBarMessage(MmvariControls::MmvariNotAvailableText(), false, false, m_instance);
     SharedCode::RestoreWindowSize(this);
     LayoutControls();
     show();

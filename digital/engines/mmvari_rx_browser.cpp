@@ -152,8 +152,9 @@ void MMVARIRXBrowser::SetupControls() {
         line.number->setToolTip(QStringLiteral(
             "If DxpeditionMode is enabled and  in RTTY mode clicking on this channel number will reverse tones on this "
             "channel for copying someone who is reversed."));
-        const auto box = [&](const char* name) {
-            auto* t = new QTextEdit(m_frame);
+        const auto box = [&](const char* name, bool printed) {
+            QTextEdit* t = printed && m_processor ? m_processor->CreateLineBox(i, m_frame) : nullptr;
+            if (!t) t = new QTextEdit(m_frame);
             t->setObjectName(QStringLiteral("%1%2").arg(QLatin1String(name)).arg(i));
             t->setReadOnly(true);
             t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -163,10 +164,10 @@ void MMVARIRXBrowser::SetupControls() {
             t->viewport()->setMouseTracking(true);
             return t;
         };
-        line.frequency = box("ChannelFrequency");
+        line.frequency = box("ChannelFrequency", false);
         line.frequency->setAlignment(Qt::AlignCenter);
-        line.text = box("rtfRX");
-        line.call = box("Callsign");
+        line.text = box("rtfRX", true);
+        line.call = box("Callsign", true);
         line.number->installEventFilter(this);
         const int top = MmvariBrowserPx(line.topTwips);
         const int h = MmvariBrowserPx(kLineHeightTwips);

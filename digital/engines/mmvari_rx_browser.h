@@ -29,6 +29,13 @@ public:
     virtual QString RichWordOver(QTextEdit& box, const QPoint& pos) = 0;
     // A call of the partial-call file inside a garbled word, searched at the pair of letters.
     virtual QString MasterMatchinGarbage(const QString& word, const QString& pair, int channel, bool mouseOver) = 0;
+    // The box of a channel's text or call, made by the processor so that it can print and colour
+    // in it; nullptr leaves the browser to make a plain one.
+    virtual QTextEdit* CreateLineBox(int channel, QWidget* parent) {
+        (void)channel;
+        (void)parent;
+        return nullptr;
+    }
 };
 
 // What the browser and multi-channel receive need from the layers above: the processor, the

@@ -148,6 +148,7 @@ void DigitalProcessing::RxComData(QString& text, int index) {
         HighlightWords(box, word, m_wordColor, 20);
     else if (how == QLatin1String("Background"))
         HighLightBackgroundWord(box, word, m_wordColor);
+    m_host->ShowFoundCall(word, index, m_wordColor);
     if (DigitalProcessingIsValidCall(word)) CalltextList(word);
 }
 

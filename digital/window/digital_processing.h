@@ -38,6 +38,13 @@ public:
         (void)text;
         (void)index;
     }
+    // A call of a known country was found in box index and coloured there; a host that shows
+    // the last call of each box beside it (the MMVARI browser) takes it with its colour.
+    virtual void ShowFoundCall(const QString& call, int index, const QColor& colour) {
+        (void)call;
+        (void)index;
+        (void)colour;
+    }
 };
 
 // The settings the processor follows; the window reads them when it loads its engine

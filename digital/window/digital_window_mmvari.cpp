@@ -5,7 +5,10 @@
 #include <QKeyEvent>
 #include <QPalette>
 #include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <utility>
 
 #include "core/error_handler.h"
 #include "core/globals.h"
@@ -20,6 +23,7 @@
 #include "digital/window/digital_entry_targets.h"
 #include "digital/window/digital_window.h"
 #include "digital/window/digital_window_serial_engines.h"
+#include "digital/window/rx_box.h"
 #include "messages/digital_sending.h"
 #include "messages/globals.h"
 #include "platform/key_codes.h"
@@ -101,6 +105,28 @@ void DigitalWindowMmvariHost::PSKTextHandler(const QString& text, int channel) {
 bool DigitalWindowMmvariHost::IsBrowserLoaded() const { return false; }
 void DigitalWindowMmvariHost::RecieveDatafromMMVARI(const QString&, int) {}
 void DigitalWindowMmvariHost::UnloadBrowser() {}
+
+void DigitalWindowMmvariHost::SwapRxBoxes(int boxA, int boxB) {
+    const auto box = [this](int index) -> RxBox* {
+        const int local = index - m_window.Twin().mainBase;
+        return local >= 0 && local < int(m_window.rtfRX.size()) ? m_window.rtfRX[size_t(local)] : nullptr;
+    };
+    RxBox* a = box(boxA);
+    RxBox* b = box(boxB);
+    if (!a || !b || a == b) return;
+    // Each box's whole text with its colours goes to the other, as the channels behind them did.
+    const auto take = [](RxBox* from) {
+        QTextCursor all(from->document());
+        all.select(QTextCursor::Document);
+        return all.selection();
+    };
+    const QTextDocumentFragment textA = take(a), textB = take(b);
+    for (const auto& [to, text] : {std::pair{a, textB}, std::pair{b, textA}}) {
+        to->clear();
+        QTextCursor(to->document()).insertFragment(text);
+        to->ScrollToEnd();
+    }
+}
 
 void DigitalWindowMmvariHost::ShowTransmitButtons(bool transmitting) {
     MmvariButtonBold(m_window.cmdTx, transmitting);

@@ -81,6 +81,7 @@ public:
     bool IsBrowserLoaded() const override;
     void RecieveDatafromMMVARI(const QString& text, int channel) override;
     void UnloadBrowser() override;
+    void SwapRxBoxes(int boxA, int boxB) override;
 
     void ShowTransmitButtons(bool transmitting) override;
     void ColourReceiveButtons(int windowNr) override;

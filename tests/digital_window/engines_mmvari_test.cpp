@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QTest>
 #include <functional>
 
@@ -17,6 +20,9 @@
 #include "digital/engines/mmvari_control.h"
 #include "digital/engines/mmvari_engine_window.h"
 #include "digital/engines/mmvari_fake.h"
+#include "digital/engines/mmvari_rx_browser.h"
+#include "digital/engines/rx_word_click.h"
+#include "digital/window/digital_window_mmvari_browser.h"
 #include "digital/window/digital_window_serial_engines.h"
 #include "digital/window/rx_box.h"
 #include "messages/globals.h"
@@ -139,6 +145,86 @@ TEST_F(EnginesMmvariTest, ASendKeysTheStationAndItsEndRunsTheStepsInTheMmvariOrd
     EXPECT_EQ(w->cmdAbort->palette().color(QPalette::Button), QColor(0, 192, 0));
     EXPECT_TRUE(radio->isRX());
     EXPECT_TRUE(w->rtfRX[0]->toPlainText().contains("CQ TEST K1XYZ")) << "looped back";
+}
+
+// The swap buttons exchange the texts of box 0 and the channel's box with their colours.
+TEST_F(EnginesMmvariTest, ASwapButtonExchangesTheTextsOfTheWindowsBoxesWithTheirColours) {
+    OpenWithFake([] { CommonWithVemb::SaveSetting("PSKNumberofChannels", 3); });
+    ASSERT_EQ(gPSKChannelCount, 3);
+    modem->Raise22(0, QStringLiteral("MAIN TEXT"));
+    modem->Raise22(2, QStringLiteral("SECOND K1ABC"));
+    const QColor green(0, 0xC0, 0);
+    w->rtfRX[2]->SetSelectionColour(7, 5, green);
+    const auto colourAt = [](RxBox* box, int at) {
+        QTextCursor c(box->document());
+        c.setPosition(at + 1);
+        return c.charFormat().foreground().color();
+    };
+    w->PSKEngine->Swap_Click(1);
+    EXPECT_EQ(w->rtfRX[0]->toPlainText(), "SECOND K1ABC");
+    EXPECT_EQ(w->rtfRX[2]->toPlainText(), "MAIN TEXT");
+    EXPECT_EQ(colourAt(w->rtfRX[0], 8), green) << "the call keeps its colour";
+    EXPECT_NE(colourAt(w->rtfRX[0], 2), green);
+    EXPECT_EQ(w->rtfRX[1]->toPlainText(), "") << "the other channel's box stays";
+    w->PSKEngine->Swap_Click(1);
+    EXPECT_EQ(w->rtfRX[0]->toPlainText(), "MAIN TEXT");
+    EXPECT_EQ(w->rtfRX[2]->toPlainText(), "SECOND K1ABC");
+}
+
+// The program's browser services: the browser prints each channel through the digital windows'
+// processor and shows each call in its call box; in DXpedition mode a click takes the call into
+// entry window 1 and replays the channel in the window; the active radio is the station's; a
+// new channel count restarts the window's engine, which opens the browser with that many lines.
+TEST_F(EnginesMmvariTest, TheInstalledBrowserServicesPrintTakeCallsAndRestartTheEngine) {
+    OpenWithFake([] { CommonWithVemb::SaveSetting("PSKMultiRXDxpeditionMode", true); });
+    ASSERT_EQ(gMmvariMultiRXServices, &DigitalWindowMmvariBrowserServices::Instance());
+    MmvariMultiRXServices& services = *gMmvariMultiRXServices;
+    PskEngineWindow* engine = w->PSKEngine;
+    engine->mnuMultiChanRX_Click();
+    MMVARIRXBrowser* b = engine->Browser();
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->IsDxpeditionMode());
+    ASSERT_EQ(b->NumberofChannels, 10);
+
+    for (const char* piece : {"CQ", " ", "DE", " ", "K1ABC", " ", "K1ABC", " "}) modem->Raise22(3, QLatin1String(piece));
+    EXPECT_EQ(b->rtfRX(3)->toPlainText(), "CQ DE K1ABC K1ABC ");
+    EXPECT_EQ(b->Callsign(3)->toPlainText(), "K1ABC");
+    bool known = false;
+    const QColor status = Installed(gDigitalLogger).CallStatusColor(QStringLiteral("K1ABC"), 1, known);
+    ASSERT_TRUE(known);
+    QTextCursor call(b->Callsign(3)->document());
+    call.setPosition(1);
+    EXPECT_EQ(call.charFormat().foreground().color(), status);
+    QTextCursor text(b->rtfRX(3)->document());
+    text.setPosition(1);
+    EXPECT_EQ(text.charFormat().foreground().color(), QColor(0, 0, 0)) << "the browser's text colour";
+    EXPECT_EQ(w->Calltext->count(), 0) << "a browser offers no calls to the grab list";
+    EXPECT_TRUE(w->rtfRX[0]->toPlainText().isEmpty());
+
+    b->Callsign_Click(3);
+    RxClickEntry* entry1 = Installed(gRxClickEntries).EntryFor(1, false);
+    ASSERT_NE(entry1, nullptr);
+    EXPECT_EQ(entry1->CallText(), "K1ABC");
+    EXPECT_TRUE(w->rtfRX[0]->toPlainText().endsWith("CQ DE K1ABC K1ABC ")) << w->rtfRX[0]->toPlainText().toStdString();
+    EXPECT_EQ(modem->RxCarrier(0), modem->RxCarrier(3));
+    services.PutCallInEntryWindow(3, QStringLiteral("DL1XYZ"), false);
+    EXPECT_EQ(entry1->CallText(), "K1ABC") << "no entry window of radio 3";
+
+    ASSERT_NE(gStation->ActiveRadio(), nullptr);
+    EXPECT_EQ(services.ActiveRadioNr(), gStation->ActiveRadio()->RadioNr());
+
+    // Twelve channels: the engine starts again and its browser comes back with twelve lines.
+    const QPointer<MMVARIRXBrowser> closed(b);
+    Platform::MsgBoxRecorder::QueueInput(QStringLiteral("12"));
+    engine->mnuSetNumberOfRXChannels_Click();
+    EXPECT_EQ(engines.created, 2) << "a new modem for the restarted engine";
+    EXPECT_EQ(w->InterfaceType, "MMVARI");
+    EXPECT_TRUE(w->PSKLoaded);
+    ASSERT_EQ(w->PSKEngine, engine);
+    QTRY_VERIFY_WITH_TIMEOUT(closed.isNull(), 10000);
+    ASSERT_NE(engine->Browser(), nullptr);
+    EXPECT_EQ(engine->Browser()->NumberofChannels, 12);
+    EXPECT_TRUE(engine->UseMultiRX);
 }
 
 }  // namespace

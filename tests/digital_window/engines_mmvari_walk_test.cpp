@@ -1,7 +1,8 @@
 // The real program with MMVARI as window 1's last engine: Window > Digital Interface opens the
 // window and its MMVARI engine window "PSK Engine" with its controls; the program has no MMVARI
 // modem, so the status line says so and nothing is sent. Tools > Save Window Positions keeps
-// the engine window's place with the other windows.
+// the engine window's place with the other windows. Multi-channel receive left on at the last
+// end opens the browser again, on the program's own browser services.
 
 #include <gtest/gtest.h>
 
@@ -32,12 +33,20 @@ protected:
 TEST_F(EnginesMmvariWalk, WindowOneWithMmvariShowsPskEngineWithItsControlsAndKeepsItsPlace) {
     SetSetting("Radio", "Digital 1 Type", "Soundcard");
     SetSetting("Radio", "DI1LastUsedInterface", "MMVARI");
+    // Multi-channel receive was on when the program last ended.
+    SetSetting("Configurer", "PSKUseMultiRX", "True");
     ProgramDriver program(home.path());
     StartUntilReady(program);
     ASSERT_FALSE(HasFailure());
+    EXPECT_TRUE(program.Services().value(QStringLiteral("MmvariMultiRXServices")).toBool());
     Menu(program, QStringLiteral("mnu_Window"), QStringLiteral("mnu_WindowDigitalInterface1"));
     ASSERT_TRUE(program.WaitFor([&](const QJsonObject& s) {
         return Listed(s, QStringLiteral("PskEngineWindow:PSK Engine")) && Shown(program, QStringLiteral("PSKEngine"));
+    })) << ProgramDriver::ModalText(program.LastState()).toStdString();
+    // The engine window opens its browser again, on the program's own services for its text; the
+    // status line still says that no modem runs.
+    ASSERT_TRUE(program.WaitFor([&](const QJsonObject& s) {
+        return Listed(s, QStringLiteral("MMVARIRXBrowser:MMVARI Multi-RX Browser-1")) && Shown(program, QStringLiteral("rtfRX10"));
     })) << ProgramDriver::ModalText(program.LastState()).toStdString();
     for (const char* control : {"XMMVView", "BtnTX", "BtnAFC0", "ModeSelect0"})
         EXPECT_TRUE(Shown(program, QString::fromLatin1(control))) << control;

@@ -121,6 +121,8 @@ TEST_F(VoiceSendingTest, ACallWithAStrokePlaysTheLetterFilesInOrderAndEndsOnTheN
     EXPECT_FALSE(gWaveControl->PlayAuto());
     gLastTxEndMs = -1;
     w->ScheduleTimer_Timer();  // a tick while it plays changes nothing
+    // The tick turns its timer back on; a timed tick must not see the end before the test does.
+    if (w->ScheduleTimer) w->ScheduleTimer->SetEnabled(false);
     EXPECT_TRUE(gWavePlaying);
     EXPECT_EQ(gLastTxEndMs, -1);
 
