@@ -311,6 +311,7 @@ void DigitalMultiRXWindow::Form_Load() {
     LoadSettings();
     IsDxp38Running = false;
     Processor = HostWindow->CreateProcessor(*this, rtfRX);
+    InstallWordClicks();
     Mmtty.reset();
     FillComPorts();
     IsPortClosed = false;

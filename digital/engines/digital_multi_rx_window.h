@@ -44,6 +44,14 @@ public:
     virtual void RxComData(QString& text, int index) = 0;
     // The pause of the box: while paused the text is held back, at its end it is printed.
     virtual void SetPaused(int index, bool paused) = 0;
+    // "FindCallsinGarbage": the mouse looks for known calls in garbled words.
+    virtual bool FindCallsInGarbage() const { return false; }
+    // The known call of the partial-call file that a garbled word under the mouse holds, looked
+    // up by a pair of its characters; the word itself when it holds none.
+    virtual QString MasterMatchinGarbage(const QString& word, const QString& pair) {
+        (void)pair;
+        return word;
+    }
 };
 
 // What an additional receive window needs of the digital window that opened it.
@@ -204,6 +212,17 @@ public:
     Dxp38Clock& Clock() override { return m_clock ? *m_clock : ProgramDxp38Clock(); }
     void SetClock(Dxp38Clock* clock) { m_clock = clock; }
 
+    // word clicks
+    // The cleaned word under the mouse, kept between mouse events.
+    QString HoverWord;
+    // The box's mouse (button 1 left, 2 right, 4 middle; shift 1 Shift, 2 Ctrl, 4 Alt; a point
+    // of the box's viewport) and the window's key preview.
+    void rtfRX_MouseMove(int shift, const QPoint& point);
+    void rtfRX_MouseDown(int button, int shift, const QPoint& point);
+    void rtfRX_Mouseup(int button, int shift, const QPoint& point);
+    void rtfRX_DblClick();
+    void Form_KeyDown(int& keyCode, int shift);
+
 signals:
     void Loaded();
     void Unloaded();
@@ -241,4 +260,11 @@ private:
     QColor m_savedPauseColor;
     QHBoxLayout* m_rxRow = nullptr;
     Dxp38Clock* m_clock = nullptr;
+
+    // word clicks
+    // The box's mouse and the window's keys watched (at load, once the box exists).
+    void InstallWordClicks();
+    // The radio whose entry window a click (or a double click) goes to.
+    int ClickTargetNr(bool doubleClick) const;
+    QObject* m_wordClicks = nullptr;
 };

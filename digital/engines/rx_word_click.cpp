@@ -165,6 +165,8 @@ bool ContainsOwnCall(const QString& text, const QString& myCall) {
     return !myCall.isEmpty() && text.contains(myCall);
 }
 
+bool IsCallWord(const QString& word) { return !word.isEmpty() && RxWordIsValidCall(word); }
+
 void ExchangeElement(const RxClickRules& rules, const RxClick& click, RxClickEntry& e) {
     const bool swapped = click.lettersFigs && click.shift == 1;
     QString r = swapped ? LettersFigsSwap(click.word) : click.word;
@@ -178,6 +180,9 @@ void ExchangeElement(const RxClickRules& rules, const RxClick& click, RxClickEnt
     if (RxWordIsValidCall(r) || r == e.CallText()) return;
     if (r.contains(QStringLiteral("599")) && r.size() > 3) r.remove(QStringLiteral("599"));
     r.remove(QLatin1Char(':'));
+    // A click beside the words (or on nothing but "599" and ":") would empty a field the
+    // operator filled: nothing to pass then.
+    if (r.isEmpty()) return;
     e.NextDigitalElementReceived(r);
 }
 

@@ -143,6 +143,24 @@ QString LettersFigsSwap(const QString& text);
 QString ScrubWord(const QString& word);
 // Whether the text contains the own call (exact case; an empty own call is in no text).
 bool ContainsOwnCall(const QString& text, const QString& myCall);
+// Whether a word is a valid call (an empty word is none).
+bool IsCallWord(const QString& word);
+// The hover word of a word that is no call while the search for known calls in garbled text is
+// on: match(pair) is asked for the word's pairs of characters - from the first on, every second,
+// in upper case - and answers the known call it found in the word, or the word itself. The last
+// answer that is a valid call wins when it has two or more characters, else the last non-empty
+// answer; the word stays when every answer was empty.
+template <class PairMatch>
+QString CallInGarbage(const QString& word, PairMatch&& match) {
+    QString found;
+    QString last;
+    for (qsizetype j = 0; j < word.size(); j += 2) {
+        last = match(word.mid(j, 2).toUpper());
+        if (IsCallWord(last)) found = last;
+    }
+    if (found.size() >= 2) return found;
+    return last.isEmpty() ? word : last;
+}
 
 // The decision of a left or middle click in received text (the target entry window is known).
 void MouseUp(const RxClickRules& rules, const RxClick& click, RxClickEntry& e, RxClickHost& host);

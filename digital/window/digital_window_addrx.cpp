@@ -305,6 +305,12 @@ void MultiRxProcessing::RxComData(QString& text, int index) { m_processing.RxCom
 
 void MultiRxProcessing::SetPaused(int index, bool paused) { m_processing.pausevar(paused, index); }
 
+bool MultiRxProcessing::FindCallsInGarbage() const { return m_processing.Options.findCallsInGarbage; }
+
+QString MultiRxProcessing::MasterMatchinGarbage(const QString& word, const QString& pair) {
+    return m_processing.MasterMatchinGarbage(word, pair, m_rxIndex, true);
+}
+
 RxBox* MultiRxProcessing::RxBoxFor(int index) { return index == m_rxIndex ? m_box.data() : nullptr; }
 
 QColor MultiRxProcessing::RxTextColour() const {

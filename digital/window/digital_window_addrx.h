@@ -37,6 +37,8 @@ public:
     MultiRxProcessing(DigitalWindow* owner, RxBox* box, int rxIndex);
     void RxComData(QString& text, int index) override;
     void SetPaused(int index, bool paused) override;
+    bool FindCallsInGarbage() const override;
+    QString MasterMatchinGarbage(const QString& word, const QString& pair) override;
 
     RxBox* RxBoxFor(int index) override;
     QString HostName() const override { return QStringLiteral("DigitalMultiRXWindow"); }

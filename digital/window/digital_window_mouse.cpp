@@ -322,18 +322,10 @@ void DigitalWindow::rtfRX_MouseMove(int index, int shift, const QPoint& point) {
         HoverCall.clear();
 
         Txt = RxWordClick::CleanHoverWord(RichWordOver(box, point));
-        if (joins.FindCallsInGarbage() && !MouseIsValidCall(Txt)) {
-            QString found;
-            QString last;
-            for (int j = 0; j < Txt.size(); j += 2) {
-                last = joins.MasterMatchinGarbage(Txt, Txt.mid(j, 2).toUpper(), index);
-                if (MouseIsValidCall(last)) found = last;
-            }
-            if (found.size() >= 2)
-                Txt = found;
-            else if (!last.isEmpty())
-                Txt = last;
-        }
+        if (joins.FindCallsInGarbage() && !MouseIsValidCall(Txt))
+            Txt = RxWordClick::CallInGarbage(Txt, [&](const QString& pair) {
+                return joins.MasterMatchinGarbage(Txt, pair, index);
+            });
         const bool valid = MouseIsValidCall(Txt);
 
         if (!two || !Figstxt->isHidden()) {

@@ -10,6 +10,7 @@
 
 #include "core/call_checks.h"
 #include "digital/engines/rx_word_click.h"
+#include "tests/support/recording_rx_click_entry.h"
 
 namespace {
 
@@ -103,33 +104,7 @@ TEST(MouseWords, CleaningAndTheLettersFiguresReading) {
 
 // ---------------------------------------------------------------- the decision, recorded
 
-class MouseWordsEntry : public RxClickEntry {
-public:
-    QString call, caption, sent;
-    bool run = false, stacked = false, exchangeSent = false, grid = false;
-    QStringList log;
-    QString CallText() const override { return call; }
-    void SetCallText(const QString& text) override { call = text; }
-    void FocusCall() override { log << "focus"; }
-    QString CallFrameCaption() const override { return caption; }
-    void ClearCallFrameCaption() override { caption.clear(); log << "caption"; }
-    bool IsRunChecked() const override { return run; }
-    bool IsCallsStacked() const override { return stacked; }
-    bool IsExchangeAlreadySent() const override { return exchangeSent; }
-    bool IsGridSquareShown() const override { return grid; }
-    QString SentExchangeText() const override { return sent; }
-    void DigitalCallStack(const QString& c) override { log << "stack " + c; }
-    void CallSignKeyPress(int key) override { log << QStringLiteral("key %1").arg(key); }
-    void NextDigitalElementReceived(const QString& text) override { log << "element " + text; }
-    bool SetLastControlText(const QString& text, bool) override {
-        log << "last " + text;
-        return true;
-    }
-    int HandleKey(int keyCode, int, bool) override { return keyCode; }
-    void EditWipe() override { log << "wipe"; }
-    void WAEQTCModeClick() override {}
-    void WindowCWKeyClick() override {}
-};
+using MouseWordsEntry = TestSupport::RecordingRxClickEntry;
 
 class MouseWordsHost : public RxClickHost {
 public:
