@@ -23,6 +23,7 @@
 #include <functional>
 
 #include "core/call_checks.h"
+#include "core/error_handler.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/status_trace.h"
