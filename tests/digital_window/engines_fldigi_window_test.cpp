@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTest>
 #include <QTextEdit>
 #include <mutex>
@@ -234,6 +235,91 @@ TEST_F(EnginesFldigiWindowTest, ClosingTheWindowStoresTheModemAndEndsOurFldigi) 
     EXPECT_TRUE(Called(QStringLiteral("rig.release_control")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return ::kill(pid_t(pid), 0) != 0; }, 10000)) << "our fldigi still runs";
     EXPECT_EQ(DigitalWindows::Loaded(1), nullptr);
+}
+
+// A radio in AM has no sideband: fldigi's waterfall is left as it is at every poll and the caption
+// shows the radio's own frequency; once the radio is in LSB the sideband goes to fldigi again.
+TEST_F(EnginesFldigiWindowTest, AmSendsNoSidebandAndTheCaptionShowsTheRadioFrequency) {
+    StartWithFldigi();
+    DigitalWindow* w = OpenFldigi();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Called(QStringLiteral("main.set_wf_sideband"), QStringLiteral("USB")); }, 5000));
+    gStation->leftradio()->SetMode(QStringLiteral("AM"));
+    server.ClearCalls();
+    // Three status polls in AM.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.Count(QStringLiteral("modem.get_carrier")) >= 3; }, 10000));
+    EXPECT_FALSE(Called(QStringLiteral("main.set_wf_sideband")));
+    EXPECT_EQ(w->windowTitle(), "14070.15  DI1 Fldigi - BPSK31");
+    EXPECT_NEAR(gDigitalFreq1, 14070.15, 1e-6);
+    gStation->leftradio()->SetMode(QStringLiteral("LSB"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Called(QStringLiteral("main.set_wf_sideband"), QStringLiteral("LSB")); }, 5000));
+}
+
+// Window 2 runs a fldigi of its own: on port 7366 (only that port reaches the stand-in server
+// here), in the folder fldigi2, titled "Fldigi Engine 2", following radio 2, with its own caption
+// marker, RX box, mode number and last modem.
+TEST_F(EnginesFldigiWindowTest, WindowTwoRunsItsOwnFldigiOnItsOwnPortFolderAndTitle) {
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 nobody = closed.serverPort();
+    closed.close();
+    qputenv("TOVO_TEST_PORTS", QStringLiteral("7362:%1,7366:%2").arg(nobody).arg(server.Port()).toUtf8());
+    Start();
+    const QString program = WriteDataFile(QStringLiteral("bin/fake-fldigi"),
+                                          "#!/bin/sh\necho \"$@\" > args.txt\necho $$ > pid.txt\nexec sleep 120\n");
+    QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
+    fake.pidFile = DataFile(QStringLiteral("fldigi2/pid.txt"));
+    CommonWithVemb::SaveSetting(QStringLiteral("Fldigi2Path"), program);
+    CommonWithVemb::SaveSetting(QStringLiteral("DI2LastUsedInterface"), QStringLiteral("Fldigi"));
+    CommonWithVemb::SaveSetting(QStringLiteral("Fldigi2LastUsedMode"), QStringLiteral("BPSK31"));
+    CommonWithVemb::SaveSetting(QStringLiteral("Fldigi1LastUsedMode"), QStringLiteral("RTTY"));
+    gTwoWindow = true;
+    const auto radio = gStation->rightradio();
+    ASSERT_NE(radio, nullptr);
+    radio->SetRadioInterfaceType(1);
+    radio->SetVFOAFrequency(7040.080);
+
+    DigitalWindow* w = Open(2);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->WindowNr(), 2);
+    ASSERT_EQ(w->InterfaceType, "Fldigi");
+    ASSERT_NE(w->Fldigi, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->FldigiLoaded == 1; }, 10000));
+    radio->SetMode(QStringLiteral("USB"));
+    EXPECT_EQ(w->Fldigi->Client()->Port(), server.Port());
+    EXPECT_EQ(DigitalMMTYIo::FindEngineProcess(QStringLiteral("Fldigi Engine 2")), w->Fldigi->ProcessId());
+    EXPECT_EQ(DigitalMMTYIo::FindEngineProcess(QStringLiteral("Fldigi Engine 1")), 0);
+    QFile args(DataFile(QStringLiteral("fldigi2/args.txt")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return args.exists() && args.size() > 0; }, 5000));
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(args.readAll()).trimmed(),
+              QStringLiteral("--xmlrpc-server-port %1 --config-dir %2 --wo -ti Fldigi Engine 2")
+                  .arg(server.Port())
+                  .arg(DataFile(QStringLiteral("fldigi2"))));
+    EXPECT_TRUE(QFile::exists(DataFile(QStringLiteral("fldigi2/fldigi_def.xml"))));
+    EXPECT_FALSE(QFile::exists(DataFile(QStringLiteral("fldigi1"))));
+    EXPECT_EQ(fake.modem, "BPSK31");
+    EXPECT_EQ(gDigitalMode2, 2);
+    EXPECT_FALSE(Called(QStringLiteral("fldigi.version"))) << "window 2 keeps the client's own way of reading text";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->windowTitle() == "7041.08  DI2 Fldigi - BPSK31"; }, 5000))
+        << w->windowTitle().toStdString();
+    EXPECT_NEAR(gDigitalFreq2, 7041.08, 1e-6);
+    {
+        std::lock_guard<std::mutex> lock(fake.mutex);
+        fake.rxData = "CQ TEST DE K1ABC K1ABC K ";
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->rtfRX[4]->toPlainText().contains("CQ TEST DE K1ABC K1ABC K"); }, 5000))
+        << w->rtfRX[4]->toPlainText().toStdString();
+
+    const qint64 pid = w->Fldigi->ProcessId();
+    {
+        std::lock_guard<std::mutex> lock(fake.mutex);
+        fake.modem = QStringLiteral("RTTY");
+    }
+    w->close();
+    EXPECT_EQ(Get("Fldigi2LastUsedMode", "?"), "RTTY");
+    EXPECT_EQ(Get("DI2LastUsedInterface", "?"), "Fldigi");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ::kill(pid_t(pid), 0) != 0; }, 10000)) << "window 2's fldigi still runs";
 }
 
 TEST_F(EnginesFldigiWindowTest, AFldigiThatCannotStartLeavesTheWindowWithoutAnEngine) {
