@@ -68,8 +68,9 @@ TEST_F(EnginesFldigiLiveTest, WindowOneRunsFldigiFromItsStartToItsEnd) {
     CommonWithVemb::SaveSetting(QStringLiteral("DI1LastUsedInterface"), QStringLiteral("Fldigi"));
     CommonWithVemb::SaveSetting(QStringLiteral("Fldigi1LastUsedMode"), QStringLiteral("BPSK31"));
     const auto radio = gStation->leftradio();
-    radio->SetRadioInterfaceType(1);
-    radio->SetVFOAFrequency(14070.150);
+    // Radio 1 without CAT: the logger holds the frequency the operator set.
+    radio->SetRadioInterfaceType(0);
+    radio->SetFrequency(14070.150, false, false, false, true);
 
     DigitalWindow* w = Open(1);
     ASSERT_NE(w, nullptr);
@@ -92,6 +93,11 @@ TEST_F(EnginesFldigiLiveTest, WindowOneRunsFldigiFromItsStartToItsEnd) {
         << w->rtfRX[4]->toPlainText().toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !w->Calltext->findItems(QStringLiteral("K1ABC"), Qt::MatchContains).isEmpty(); }, 5000))
         << "the call is grabbed";
+    auto* entry = dynamic_cast<EntryWindow*>(gEntryWindow1);
+    ASSERT_NE(entry, nullptr);
+    QTest::mouseClick(w->Callsend, Qt::LeftButton);
+    EXPECT_EQ(entry->CallSign->text(), "K1ABC") << "Grab fills entry window 1's call field";
+    entry->CallSign->clear();
 
     // The test's own line to our fldigi, apart from the window's.
     clsFldigiXMLRPC probe;
@@ -103,8 +109,6 @@ TEST_F(EnginesFldigiLiveTest, WindowOneRunsFldigiFromItsStartToItsEnd) {
 
     // A message button sends through the entry window: fldigi transmits exactly the expanded
     // text, goes back to receive by itself, and the window ends the transmission in fldigi's order.
-    auto* entry = dynamic_cast<EntryWindow*>(gEntryWindow1);
-    ASSERT_NE(entry, nullptr);
     gStation->SetMyCall(QStringLiteral("K1XYZ"));
     TovoLoggerCommon::ReplaceMacroRows(TovoLoggerCommon::kRTTY1Buttons,
                                        {{QStringLiteral("TU"), QStringLiteral("{TX}TU DE {MYCALL}{RX}")}});
@@ -128,6 +132,12 @@ TEST_F(EnginesFldigiLiveTest, WindowOneRunsFldigiFromItsStartToItsEnd) {
     EXPECT_FALSE(w->EngineTx.DigitalTransmitting);
     EXPECT_FALSE(gDigitalXmitOn);
     EXPECT_TRUE(radio->isRX());
+
+    // The end of the transmission swapped the focus to entry window 2 (the last message counted
+    // as radio 2's): the operator clicks back into entry window 1's call field.
+    entry->activateWindow();
+    QTest::mouseClick(entry->CallSign, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gStation->FocusWindowNr() == 1; }, 5000));
 
     // RTTY, then PSK, typed in entry window 1's call field with fldigi preferred for both.
     CommonWithVemb::SaveSetting(QStringLiteral("PreferredRTTYInterface"), QStringLiteral("FLDIGI"));
@@ -158,20 +168,24 @@ TEST_F(EnginesFldigiLiveTest, WindowOneRunsFldigiFromItsStartToItsEnd) {
         if (entry->RunBox->isChecked() == run) QTest::mouseClick(entry->RunBox, Qt::LeftButton);
         QTest::mouseClick(entry->RunBox, Qt::LeftButton);
         ASSERT_EQ(entry->RunBox->isChecked(), run);
-        EXPECT_EQ(probe.bGetAFCStatus(), run);
-        EXPECT_EQ(probe.bGetLockStatus(), !run);
+        // fldigi takes a switch over into its window a moment after it answered the call.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return probe.bGetAFCStatus() == run && probe.bGetLockStatus() == !run; }, 10000))
+            << "AFC " << probe.bGetAFCStatus() << " lock " << probe.bGetLockStatus();
     }
 
-    // Align in USB: the carrier at 1600 Hz goes to 1500 Hz, the radio 0.1 kHz up.
+    // Align in USB: the carrier at 1600 Hz goes to 1500 Hz and radio 1 0.1 kHz up, which fldigi
+    // follows.
     radio->SetMode(QStringLiteral("USB"));
-    radio->SetFrequency(14070.150, false, false, false, true);
+    ASSERT_NEAR(radio->Frequency(), 14070.150, 1e-6);
     probe.iSetModemCarrier(1600);
     ASSERT_EQ(probe.iGetModemCarrier(), 1600);
     QTest::mouseClick(w->Alignbtn, Qt::LeftButton);
     EXPECT_EQ(probe.iGetModemCarrier(), 1500);
     EXPECT_NEAR(radio->Frequency(), 14070.250, 1e-6);
+    EXPECT_NEAR(entry->SpotLocalCallFreq, 14070.250, 1e-6);
     EXPECT_TRUE(QTest::qWaitFor([&] { return probe.dGetRFCarrierFrequency() == 14070250.0; }, 5000))
         << probe.dGetRFCarrierFrequency();
+    EXPECT_TRUE(Platform::MsgBoxRecorder::Texts().isEmpty()) << Platform::MsgBoxRecorder::Texts().join('|').toStdString();
 
     // Clr RX: fldigi's receive text is emptied as well.
     QTest::mouseClick(w->ClearRx, Qt::LeftButton);
