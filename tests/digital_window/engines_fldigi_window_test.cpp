@@ -217,6 +217,46 @@ TEST_F(EnginesFldigiWindowTest, LockRevAndAfcSwitchFldigiAndTheButtonsShowIt) {
             if (c.method == QLatin1String("main.set_afc")) sent = (c.params.value(0).intValue != 0) == on;
         EXPECT_TRUE(sent) << on;
     }
+    // NET is fldigi's lock: the Lock button shows it as its own click does, so a click after NET
+    // on turns the lock off and the button back.
+    auto lockSent = [&](bool on) {
+        bool sent = false;
+        for (const RecordedCall& c : server.Calls())
+            if (c.method == QLatin1String("main.set_lock")) sent = (c.params.value(0).intValue != 0) == on;
+        return sent;
+    };
+    for (bool on : {true, false, true}) {
+        server.ClearCalls();
+        on ? w->TurnMTYNetOn() : w->TurnMTYNetOff();
+        EXPECT_TRUE(lockSent(on)) << on;
+        EXPECT_EQ(w->Fldigi->IsFldigiLockOn(), on);
+        EXPECT_EQ(DigitalEngines::ButtonColour(w->FldigiLockCtrl) == pale, on);
+    }
+    server.ClearCalls();
+    QTest::mouseClick(w->FldigiLockCtrl, Qt::LeftButton);
+    EXPECT_TRUE(lockSent(false));
+    EXPECT_FALSE(w->Fldigi->IsFldigiLockOn());
+    EXPECT_NE(DigitalEngines::ButtonColour(w->FldigiLockCtrl), pale);
+    EXPECT_TRUE(w->FldigiLockCtrl->styleSheet().isEmpty());
+}
+
+// The window's Align and Clr RX buttons reach fldigi: its carrier to the align tone, its
+// received text emptied.
+TEST_F(EnginesFldigiWindowTest, TheAlignAndClrRxButtonsReachFldigi) {
+    StartWithFldigi();
+    CommonWithVemb::SaveSetting(QStringLiteral("DigitalFLDIGIAlignFreqOther"), QStringLiteral("1200"));
+    DigitalWindow* w = OpenFldigi();
+    ASSERT_NE(w, nullptr);
+    server.ClearCalls();
+    QTest::mouseClick(w->Alignbtn, Qt::LeftButton);
+    EXPECT_TRUE(Called(QStringLiteral("modem.set_carrier")));
+    bool tone = false;
+    for (const RecordedCall& c : server.Calls())
+        if (c.method == QLatin1String("modem.set_carrier")) tone = c.params.value(0).intValue == 1200;
+    EXPECT_TRUE(tone);
+    EXPECT_FALSE(Called(QStringLiteral("text.clear_rx")));
+    QTest::mouseClick(w->ClearRx, Qt::LeftButton);
+    EXPECT_EQ(server.Count(QStringLiteral("text.clear_rx")), 1);
 }
 
 TEST_F(EnginesFldigiWindowTest, ClosingTheWindowStoresTheModemAndEndsOurFldigi) {
