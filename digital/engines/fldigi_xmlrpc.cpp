@@ -406,7 +406,14 @@ double clsFldigiXMLRPC::RequestRPCDouble(const QString& method) {
 }
 
 bool clsFldigiXMLRPC::RequestRPCBoolean(const QString& method) {
-    return Call(method, {}, Value::Type::Boolean).intValue != 0;
+    // fldigi 4.1.23 reports its switches (AFC, lock, reverse, squelch) as an int 0 or 1; any other
+    // number is no answer.
+    const Value v = Call(method, {}, Value::Type::None);
+    if (!m_lastCallOk) return false;
+    if (v.type == Value::Type::Boolean) return v.intValue != 0;
+    if (v.type == Value::Type::Int && (v.intValue == 0 || v.intValue == 1)) return v.intValue != 0;
+    m_lastCallOk = false;
+    return false;
 }
 
 QString clsFldigiXMLRPC::RequestRPCString(const QString& method) {

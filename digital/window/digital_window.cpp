@@ -219,6 +219,8 @@ void DigitalWindow::BuildControls() {
         Calltext->clear();
         CommonWithVemb::RefocusEntryWindow();
     });
+    connect(ClearRx, &QPushButton::clicked, this, &DigitalWindow::ClearRx_Click, Qt::UniqueConnection);
+    connect(Alignbtn, &QPushButton::clicked, this, &DigitalWindow::Alignbtn_Click, Qt::UniqueConnection);
 }
 
 void DigitalWindow::BuildMenus() {

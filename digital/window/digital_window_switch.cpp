@@ -30,6 +30,7 @@
 #include "digital/engines/mmtty_control.h"
 #include "digital/engines/mmvari_engine_window.h"
 #include "digital/window/digital_window.h"
+#include "digital/window/digital_window_engines.h"
 #include "digital/window/rx_box.h"
 #include "platform/msg_box.h"
 #include "radio/radio_interface.h"
@@ -89,7 +90,8 @@ void DigitalWindow::TurnMTYNetOn() {
         } else {
             Fldigi->FldigiLockCtrl_Click();
         }
-        if (FldigiLockCtrl) FldigiLockCtrl->setStyleSheet(QStringLiteral("background-color: #C0FFC0;"));
+        // The same colouring as the Lock button's own click, so that the two never disagree.
+        if (FldigiLockCtrl) DigitalEngines::ColourButton(FldigiLockCtrl, MmttyColour::PaleGreen);
     }
 }
 
@@ -102,7 +104,7 @@ void DigitalWindow::TurnMTYNetOff() {
         } else {
             Fldigi->FldigiLockCtrl_Click();
         }
-        if (FldigiLockCtrl) FldigiLockCtrl->setStyleSheet(QString());
+        if (FldigiLockCtrl) DigitalEngines::ColourButton(FldigiLockCtrl, MmttyColour::ButtonFace);
     }
 }
 

@@ -160,6 +160,33 @@ TEST_F(FldigiClient, AnswersArriveInTheMembersTypes) {
     EXPECT_EQ(lock->params.value(0).type, Value::Type::Boolean);
 }
 
+// fldigi 4.1.23 reads its switches back as an int 0 or 1, sets them with a boolean answer.
+TEST_F(FldigiClient, TheSwitchesReadBackAsBooleanOrAsTheIntsFldigiSends) {
+    struct Case {
+        const char* name;
+        QByteArray answer;
+        bool value;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"boolean on", FakeServer::Answer(Value::Boolean(true)), true, true},
+        {"boolean off", FakeServer::Answer(Value::Boolean(false)), false, true},
+        {"int 1, as 4.1.23", FakeServer::Answer(Value::Int(1)), true, true},
+        {"int 0, as 4.1.23", FakeServer::Answer(Value::Int(0)), false, true},
+        {"int 2", FakeServer::Answer(Value::Int(2)), false, false},
+        {"string", FakeServer::Untyped(QStringLiteral("1")), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reply([&](const RecordedCall&) { return c.answer; });
+        for (auto get : {&clsFldigiXMLRPC::bGetAFCStatus, &clsFldigiXMLRPC::bGetLockStatus, &clsFldigiXMLRPC::bGetReverseStatus,
+                         &clsFldigiXMLRPC::bGetSquelchStatus}) {
+            EXPECT_EQ((client.*get)(), c.value);
+            EXPECT_EQ(client.LastCallOk(), c.ok);
+        }
+    }
+}
+
 TEST_F(FldigiClient, AnIntThatDoesNotFitSixteenBitsIsNoAnswer) {
     Reply([](const RecordedCall&) { return FakeServer::Answer(Value::Int(40000)); });
     EXPECT_EQ(client.iGetModemCarrier(), 0);

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTest>
 #include <QTextEdit>
 #include <mutex>
@@ -216,6 +217,46 @@ TEST_F(EnginesFldigiWindowTest, LockRevAndAfcSwitchFldigiAndTheButtonsShowIt) {
             if (c.method == QLatin1String("main.set_afc")) sent = (c.params.value(0).intValue != 0) == on;
         EXPECT_TRUE(sent) << on;
     }
+    // NET is fldigi's lock: the Lock button shows it as its own click does, so a click after NET
+    // on turns the lock off and the button back.
+    auto lockSent = [&](bool on) {
+        bool sent = false;
+        for (const RecordedCall& c : server.Calls())
+            if (c.method == QLatin1String("main.set_lock")) sent = (c.params.value(0).intValue != 0) == on;
+        return sent;
+    };
+    for (bool on : {true, false, true}) {
+        server.ClearCalls();
+        on ? w->TurnMTYNetOn() : w->TurnMTYNetOff();
+        EXPECT_TRUE(lockSent(on)) << on;
+        EXPECT_EQ(w->Fldigi->IsFldigiLockOn(), on);
+        EXPECT_EQ(DigitalEngines::ButtonColour(w->FldigiLockCtrl) == pale, on);
+    }
+    server.ClearCalls();
+    QTest::mouseClick(w->FldigiLockCtrl, Qt::LeftButton);
+    EXPECT_TRUE(lockSent(false));
+    EXPECT_FALSE(w->Fldigi->IsFldigiLockOn());
+    EXPECT_NE(DigitalEngines::ButtonColour(w->FldigiLockCtrl), pale);
+    EXPECT_TRUE(w->FldigiLockCtrl->styleSheet().isEmpty());
+}
+
+// The window's Align and Clr RX buttons reach fldigi: its carrier to the align tone, its
+// received text emptied.
+TEST_F(EnginesFldigiWindowTest, TheAlignAndClrRxButtonsReachFldigi) {
+    StartWithFldigi();
+    CommonWithVemb::SaveSetting(QStringLiteral("DigitalFLDIGIAlignFreqOther"), QStringLiteral("1200"));
+    DigitalWindow* w = OpenFldigi();
+    ASSERT_NE(w, nullptr);
+    server.ClearCalls();
+    QTest::mouseClick(w->Alignbtn, Qt::LeftButton);
+    EXPECT_TRUE(Called(QStringLiteral("modem.set_carrier")));
+    bool tone = false;
+    for (const RecordedCall& c : server.Calls())
+        if (c.method == QLatin1String("modem.set_carrier")) tone = c.params.value(0).intValue == 1200;
+    EXPECT_TRUE(tone);
+    EXPECT_FALSE(Called(QStringLiteral("text.clear_rx")));
+    QTest::mouseClick(w->ClearRx, Qt::LeftButton);
+    EXPECT_EQ(server.Count(QStringLiteral("text.clear_rx")), 1);
 }
 
 TEST_F(EnginesFldigiWindowTest, ClosingTheWindowStoresTheModemAndEndsOurFldigi) {
@@ -234,6 +275,91 @@ TEST_F(EnginesFldigiWindowTest, ClosingTheWindowStoresTheModemAndEndsOurFldigi) 
     EXPECT_TRUE(Called(QStringLiteral("rig.release_control")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return ::kill(pid_t(pid), 0) != 0; }, 10000)) << "our fldigi still runs";
     EXPECT_EQ(DigitalWindows::Loaded(1), nullptr);
+}
+
+// A radio in AM has no sideband: fldigi's waterfall is left as it is at every poll and the caption
+// shows the radio's own frequency; once the radio is in LSB the sideband goes to fldigi again.
+TEST_F(EnginesFldigiWindowTest, AmSendsNoSidebandAndTheCaptionShowsTheRadioFrequency) {
+    StartWithFldigi();
+    DigitalWindow* w = OpenFldigi();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Called(QStringLiteral("main.set_wf_sideband"), QStringLiteral("USB")); }, 5000));
+    gStation->leftradio()->SetMode(QStringLiteral("AM"));
+    server.ClearCalls();
+    // Three status polls in AM.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.Count(QStringLiteral("modem.get_carrier")) >= 3; }, 10000));
+    EXPECT_FALSE(Called(QStringLiteral("main.set_wf_sideband")));
+    EXPECT_EQ(w->windowTitle(), "14070.15  DI1 Fldigi - BPSK31");
+    EXPECT_NEAR(gDigitalFreq1, 14070.15, 1e-6);
+    gStation->leftradio()->SetMode(QStringLiteral("LSB"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Called(QStringLiteral("main.set_wf_sideband"), QStringLiteral("LSB")); }, 5000));
+}
+
+// Window 2 runs a fldigi of its own: on port 7366 (only that port reaches the stand-in server
+// here), in the folder fldigi2, titled "Fldigi Engine 2", following radio 2, with its own caption
+// marker, RX box, mode number and last modem.
+TEST_F(EnginesFldigiWindowTest, WindowTwoRunsItsOwnFldigiOnItsOwnPortFolderAndTitle) {
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 nobody = closed.serverPort();
+    closed.close();
+    qputenv("TOVO_TEST_PORTS", QStringLiteral("7362:%1,7366:%2").arg(nobody).arg(server.Port()).toUtf8());
+    Start();
+    const QString program = WriteDataFile(QStringLiteral("bin/fake-fldigi"),
+                                          "#!/bin/sh\necho \"$@\" > args.txt\necho $$ > pid.txt\nexec sleep 120\n");
+    QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
+    fake.pidFile = DataFile(QStringLiteral("fldigi2/pid.txt"));
+    CommonWithVemb::SaveSetting(QStringLiteral("Fldigi2Path"), program);
+    CommonWithVemb::SaveSetting(QStringLiteral("DI2LastUsedInterface"), QStringLiteral("Fldigi"));
+    CommonWithVemb::SaveSetting(QStringLiteral("Fldigi2LastUsedMode"), QStringLiteral("BPSK31"));
+    CommonWithVemb::SaveSetting(QStringLiteral("Fldigi1LastUsedMode"), QStringLiteral("RTTY"));
+    gTwoWindow = true;
+    const auto radio = gStation->rightradio();
+    ASSERT_NE(radio, nullptr);
+    radio->SetRadioInterfaceType(1);
+    radio->SetVFOAFrequency(7040.080);
+
+    DigitalWindow* w = Open(2);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->WindowNr(), 2);
+    ASSERT_EQ(w->InterfaceType, "Fldigi");
+    ASSERT_NE(w->Fldigi, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->FldigiLoaded == 1; }, 10000));
+    radio->SetMode(QStringLiteral("USB"));
+    EXPECT_EQ(w->Fldigi->Client()->Port(), server.Port());
+    EXPECT_EQ(DigitalMMTYIo::FindEngineProcess(QStringLiteral("Fldigi Engine 2")), w->Fldigi->ProcessId());
+    EXPECT_EQ(DigitalMMTYIo::FindEngineProcess(QStringLiteral("Fldigi Engine 1")), 0);
+    QFile args(DataFile(QStringLiteral("fldigi2/args.txt")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return args.exists() && args.size() > 0; }, 5000));
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(args.readAll()).trimmed(),
+              QStringLiteral("--xmlrpc-server-port %1 --config-dir %2 --wo -ti Fldigi Engine 2")
+                  .arg(server.Port())
+                  .arg(DataFile(QStringLiteral("fldigi2"))));
+    EXPECT_TRUE(QFile::exists(DataFile(QStringLiteral("fldigi2/fldigi_def.xml"))));
+    EXPECT_FALSE(QFile::exists(DataFile(QStringLiteral("fldigi1"))));
+    EXPECT_EQ(fake.modem, "BPSK31");
+    EXPECT_EQ(gDigitalMode2, 2);
+    EXPECT_FALSE(Called(QStringLiteral("fldigi.version"))) << "window 2 keeps the client's own way of reading text";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->windowTitle() == "7041.08  DI2 Fldigi - BPSK31"; }, 5000))
+        << w->windowTitle().toStdString();
+    EXPECT_NEAR(gDigitalFreq2, 7041.08, 1e-6);
+    {
+        std::lock_guard<std::mutex> lock(fake.mutex);
+        fake.rxData = "CQ TEST DE K1ABC K1ABC K ";
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->rtfRX[4]->toPlainText().contains("CQ TEST DE K1ABC K1ABC K"); }, 5000))
+        << w->rtfRX[4]->toPlainText().toStdString();
+
+    const qint64 pid = w->Fldigi->ProcessId();
+    {
+        std::lock_guard<std::mutex> lock(fake.mutex);
+        fake.modem = QStringLiteral("RTTY");
+    }
+    w->close();
+    EXPECT_EQ(Get("Fldigi2LastUsedMode", "?"), "RTTY");
+    EXPECT_EQ(Get("DI2LastUsedInterface", "?"), "Fldigi");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ::kill(pid_t(pid), 0) != 0; }, 10000)) << "window 2's fldigi still runs";
 }
 
 TEST_F(EnginesFldigiWindowTest, AFldigiThatCannotStartLeavesTheWindowWithoutAnEngine) {
