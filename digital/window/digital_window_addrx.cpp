@@ -237,6 +237,9 @@ void DigitalWindow::ClearRxWindows() {
         if (DigitalMultiRXWindow* w = DigitalMultiRx::Windows(m_twin.n)[size_t(k - 1)];
             w && DigitalMultiRx::OpenFlags(m_twin.n)[size_t(k - 1)] == 1)
             w->mnuClearRXWnd_Click();
+    // What an additional window showed in its attached pane goes with it.
+    for (RxBox* pane : rtfRXPane)
+        if (pane) pane->clear();
 }
 
 // ================================================================ the end of a mouse pause

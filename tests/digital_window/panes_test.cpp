@@ -263,6 +263,11 @@ TEST_F(DigitalPanesTest, AnMmttyWindowsTextShowsInItsPaneATncWindowsDoesNot) {
     EXPECT_TRUE(w->rtfRXPane[0]->viewport()->rect().contains(last.center())) << "the end of the line is in view";
     EXPECT_EQ(w->rtfRXPane[0]->document()->lineCount(), 1);
 
+    // Clr RX empties the pane with the additional window.
+    w->ClearRx->click();
+    EXPECT_TRUE(w->rtfRXPane[0]->toPlainText().isEmpty());
+    control->RaiseCharacters("RYRY CQ DE K1ABC ");
+
     // Attached panes off: the window's text no longer reaches the pane.
     w->mnuEnableAttachedRXWins->trigger();
     QCoreApplication::processEvents();
