@@ -189,7 +189,9 @@ TEST_F(EnginesFldigiLiveTest, WindowOneRunsFldigiFromItsStartToItsEnd) {
 
     // Clr RX: fldigi's receive text is emptied as well.
     QTest::mouseClick(w->ClearRx, Qt::LeftButton);
-    EXPECT_EQ(probe.iGetNumCharactersinRXBuffer(), 0);
+    // fldigi empties its text in its own window a moment after it answered the call.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return probe.iGetNumCharactersinRXBuffer() == 0; }, 10000))
+        << probe.iGetNumCharactersinRXBuffer();
 
     // Closing stores fldigi's modem and ends our fldigi.
     CommonWithVemb::SaveSetting(QStringLiteral("Fldigi1LastUsedMode"), QStringLiteral("RTTY"));

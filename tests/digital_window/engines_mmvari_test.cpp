@@ -220,11 +220,15 @@ TEST_F(EnginesMmvariTest, TheInstalledBrowserServicesPrintTakeCallsAndRestartThe
     EXPECT_EQ(engines.created, 2) << "a new modem for the restarted engine";
     EXPECT_EQ(w->InterfaceType, "MMVARI");
     EXPECT_TRUE(w->PSKLoaded);
-    ASSERT_EQ(w->PSKEngine, engine);
+    // The engine window is made anew with the engine, so nothing can take the old one for it.
+    const QPointer<PskEngineWindow> restarted(w->PSKEngine);
+    ASSERT_FALSE(restarted.isNull());
     QTRY_VERIFY_WITH_TIMEOUT(closed.isNull(), 10000);
-    ASSERT_NE(engine->Browser(), nullptr);
-    EXPECT_EQ(engine->Browser()->NumberofChannels, 12);
-    EXPECT_TRUE(engine->UseMultiRX);
+    ASSERT_FALSE(restarted.isNull());
+    ASSERT_EQ(w->PSKEngine, restarted.data());
+    ASSERT_NE(restarted->Browser(), nullptr);
+    EXPECT_EQ(restarted->Browser()->NumberofChannels, 12);
+    EXPECT_TRUE(restarted->UseMultiRX);
 }
 
 }  // namespace
