@@ -132,18 +132,25 @@ TEST_F(MouseWindowTest, ClicksPutCallsAndExchangeWordsIntoTheEntryWindow) {
 
     // Run with stacking: last in first out stacks the old call and shows the clicked one,
     // first in first out stacks the clicked one.
+    // Stacking holds only on the run's frequency, which its CQ marks; off it Run ends.
     Reset();
     entry->RunBox->setChecked(true);
+    entry->MarkCQFrequency();
     entry->CallSign->setText(QStringLiteral("K1ABC"));
     Click(QStringLiteral("W1AW"));
+    EXPECT_TRUE(entry->RunBox->isChecked());
     EXPECT_EQ(entry->CallSign->text(), "W1AW");
     EXPECT_TRUE(entry->CallsStacked);
     EXPECT_EQ(entry->CallFrameCall(), "K1ABC") << "the stacked call shows in the frame";
     CommonWithVemb::SaveSetting(QStringLiteral("DCSLastInFirstOut"), QStringLiteral("0"));
     Reset();
+    entry->MarkCQFrequency();
     entry->CallSign->setText(QStringLiteral("K1ABC"));
     Click(QStringLiteral("W1AW"));
+    EXPECT_TRUE(entry->RunBox->isChecked());
     EXPECT_EQ(entry->CallSign->text(), "K1ABC") << "the clicked call is stacked, the call box keeps its call";
+    EXPECT_TRUE(entry->CallsStacked);
+    EXPECT_EQ(entry->CallFrameCall(), "K1ABC") << "first in, first out: the frame shows the call stacked first";
     EXPECT_TRUE(w->IsCallClicked);
     EXPECT_EQ(entry->NameText->text(), "");
     entry->RunBox->setChecked(false);
