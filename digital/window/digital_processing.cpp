@@ -21,12 +21,6 @@
 
 namespace {
 
-// The pause flags outlive the processors: a window's pause routine sets them per box.
-std::array<bool, DigitalProcessing::kRxIndexCount>& DigitalProcessingPaused() {
-    static std::array<bool, DigitalProcessing::kRxIndexCount> paused{};
-    return paused;
-}
-
 bool DigitalProcessingSettingOn(const char* key) {
     return CommonWithVemb::GetSetting(QString::fromLatin1(key), QStringLiteral("False"))
                .compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
@@ -85,13 +79,7 @@ void DigitalProcessing::InitHostForm(DigitalProcessingHost* theHostForm, int iIn
 
 int DigitalProcessing::RadioOfIndex(int index) { return (index >= 5 && index <= 9) || (index >= 21 && index <= 24) ? 2 : 1; }
 
-bool DigitalProcessing::RxPaused(int index) {
-    return index >= 0 && index < kRxIndexCount && DigitalProcessingPaused()[size_t(index)];
-}
-
-void DigitalProcessing::ResetPause(int index) {
-    if (index >= 0 && index < kRxIndexCount) DigitalProcessingPaused()[size_t(index)] = false;
-}
+bool DigitalProcessing::RxPaused(int index) const { return index >= 0 && index < kRxIndexCount && m_paused[size_t(index)]; }
 
 QString DigitalProcessing::PauseBuffer(int index) const { return ValidIndex(index) ? m_pauseBuffer[size_t(index)] : QString(); }
 QString DigitalProcessing::WordBuffer(int index) const { return ValidIndex(index) ? m_wordBuffer[size_t(index)] : QString(); }
@@ -108,8 +96,8 @@ void DigitalProcessing::pausertn(const QString& sMsg, int index) {
 
 void DigitalProcessing::pausevar(bool pause1, int index) {
     if (!ValidIndex(index)) return;
-    const bool was = DigitalProcessingPaused()[size_t(index)];
-    DigitalProcessingPaused()[size_t(index)] = pause1;
+    const bool was = m_paused[size_t(index)];
+    m_paused[size_t(index)] = pause1;
     // The held text shows when the pause ends, not only when the next text arrives.
     if (was && !pause1 && !m_pauseBuffer[size_t(index)].isEmpty()) {
         QString held = m_pauseBuffer[size_t(index)];

@@ -75,9 +75,7 @@ public:
     // held text is printed at once (only its newest box-limit characters).
     void pausertn(const QString& sMsg, int index);
     void pausevar(bool pause1, int index);
-    static bool RxPaused(int index);
-    // Clears a box's pause flag without printing (the flags outlive the windows).
-    static void ResetPause(int index);
+    bool RxPaused(int index) const;
     QString PauseBuffer(int index) const;
     QString WordBuffer(int index) const;
 
@@ -110,6 +108,9 @@ private:
     DigitalProcessingHost* m_host = nullptr;
     int m_parentIndex = 0;
     std::array<QString, kRxIndexCount> m_pauseBuffer;
+    // Each processor pauses its own boxes: the MMVARI browser's channel numbers overlap the
+    // digital windows' box numbers, and a paused box must not hold back a channel.
+    std::array<bool, kRxIndexCount> m_paused{};
     std::array<QString, kRxIndexCount> m_wordBuffer;
     bool m_lastWasLineEnd = false;
     QColor m_wordColor;

@@ -436,7 +436,7 @@ void DigitalWindow::SendTextLines(QStringList lines, int next) {
 // ================================================================ pause labels
 
 bool DigitalWindow::ChannelPaused(int index) const {
-    return DigitalProcessing::RxPaused(index);
+    return RxProcessor && RxProcessor->RxPaused(index);
 }
 
 void DigitalWindow::Channelpause_Click(int index) {
@@ -452,7 +452,7 @@ void DigitalWindow::ChannelpauseRtn(int index, const QString& control) {
         QLabel* label = Channelpause[size_t(local)];
         // The pause itself is the received-text processor's: it holds the box's text meanwhile
         // and prints what it held when the pause ends.
-        bool paused = DigitalProcessing::RxPaused(index);
+        bool paused = RxProcessor && RxProcessor->RxPaused(index);
         auto setPaused = [&](bool on) {
             paused = on;
             if (RxProcessor) RxProcessor->pausevar(on, index);

@@ -58,13 +58,8 @@ class RxProcessingTest : public PartialCallTest::PartialCallFileTest {
 protected:
     void SetUp() override {
         PartialCallFileTest::SetUp();
-        for (int i = 0; i < DigitalProcessing::kRxIndexCount; ++i) DigitalProcessing::ResetPause(i);
         Platform::MsgBoxRecorder::Clear();
         processor.InitHostForm(&host, 1, 0);
-    }
-    void TearDown() override {
-        for (int i = 0; i < DigitalProcessing::kRxIndexCount; ++i) DigitalProcessing::ResetPause(i);
-        PartialCallFileTest::TearDown();
     }
     void FeedEach(const QString& text, int index = 4) {
         for (QChar c : text) Feed(QString(c), index);
@@ -181,6 +176,17 @@ TEST_F(RxProcessingTest, PausedTextShowsAtTheEndOfThePauseAndHoldsAtMostABoxFull
     processor.pausevar(false, 4);
     EXPECT_LE(host.RxBoxFor(4)->Length(), RxBox::kEngineLimit);
     EXPECT_TRUE(processor.PauseBuffer(4).isEmpty());
+
+    // Another processor's box of the same number (a browser channel) is not held by this pause.
+    processor.pausevar(true, 4);
+    RxProcessingHost otherHost;
+    DigitalProcessing other;
+    other.InitHostForm(&otherHost, 1, 0);
+    QString text = QStringLiteral("CQ DE W1AW ");
+    other.RxComData(text, 4);
+    EXPECT_EQ(otherHost.RxBoxFor(4)->toPlainText(), QStringLiteral("CQ DE W1AW "));
+    EXPECT_TRUE(processor.RxPaused(4));
+    EXPECT_FALSE(other.RxPaused(4));
 }
 
 TEST_F(RxProcessingTest, TheTncPromptIsFoundWhereverItIsSplit) {
