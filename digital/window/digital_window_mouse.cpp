@@ -163,6 +163,10 @@ bool DigitalMouseKeys::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::KeyPress:
             return KeyEvent(watched, event);
+        case QEvent::KeyRelease:
+            // The next key may come in the memory of this one: it must not pass for the same key.
+            m_lastKey = nullptr;
+            return false;
         case QEvent::MouseMove:
             // The letters/figures strip and its labels let the box last under the mouse go.
             if (watched == m_w.Figstxt || watched == m_w.lblfigs || watched == m_w.letfigs) {

@@ -268,6 +268,11 @@ TEST_F(MouseWindowTest, CtrlLettersGoToATncPortAndOtherKeysWithoutShiftToTheEntr
     QTest::keyClick(w->rtfTx, Qt::Key_K, Qt::ControlModifier);
     EXPECT_EQ(pty.Read(1, 2000), QByteArray("\x0B"));
     EXPECT_EQ(entries.entry.keys, QStringList{"CWKey"});
+    // A key to the window itself right after one to its TX box is a key of its own.
+    entries.entry.keys.clear();
+    QTest::keyClick(w->rtfTx, Qt::Key_A);
+    QTest::keyClick(w, Qt::Key_B);
+    EXPECT_EQ(entries.entry.keys, (QStringList{"65/0/own", "66/0/own"}));
 
     // A window whose port is missing sends nothing and survives the key.
     gDigitalPort1 = nullptr;
