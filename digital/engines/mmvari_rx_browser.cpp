@@ -1,4 +1,5 @@
 #include "digital/engines/mmvari_rx_browser.h"
+#include "digital/engines/rx_word_click.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -340,15 +341,9 @@ void MMVARIRXBrowser::rtfRX_MouseMove(int i, const QPoint& pos) {
         HoverWord = word;
         return;
     }
-    QString candidate, last;
-    for (int j = 0; j < word.size(); j += 2) {
-        last = m_processor->MasterMatchinGarbage(word, word.mid(j, 2).toUpper(), i, true);
-        if (MmvariBrowserIsValidCall(last)) candidate = last;
-    }
-    if (candidate.size() > 1)
-        HoverWord = candidate;
-    else if (!last.isEmpty())
-        HoverWord = last;
+    // A word the search finds nothing in stays the word under the mouse.
+    HoverWord = RxWordClick::CallInGarbage(
+        word, [&](const QString& pair) { return m_processor->MasterMatchinGarbage(word, pair, i, true); });
 }
 
 bool MMVARIRXBrowser::eventFilter(QObject* watched, QEvent* event) {

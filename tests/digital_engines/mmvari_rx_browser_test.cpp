@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
+#include <QMouseEvent>
+
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -187,6 +191,31 @@ TEST_F(MmvariBrowserTest, InDxpeditionModeACallGoesToTheEntryWindowOfTheRadioAnd
     services.wordUnderPointer = QStringLiteral("W1AW");
     QTest::mouseMove(b.rtfRX(4)->viewport(), QPoint(7, 7));
     EXPECT_EQ(b.HoverWord, QStringLiteral("W1AW"));
+    // With the search in garbled text on, a known call found in a word is the word under the
+    // pointer; when nothing is found the word itself is, not the word before it.
+    Seed(QStringLiteral("FindCallsinGarbage"), QStringLiteral("True"));
+    struct GarbageCase {
+        const char* word;
+        QStringList answers;
+        const char* hover;
+    };
+    const GarbageCase garbage[] = {{"XXXXXK1ABCYY", {"", "", "K1ABC", "", "", ""}, "K1ABC"},
+                                   {"QQQQ", {"", ""}, "QQQQ"},
+                                   {"ZZZZ", {"Z", ""}, "ZZZZ"},
+                                   {"EEEE", {"", "E"}, "E"}};
+    int x = 8;
+    for (const GarbageCase& c : garbage) {
+        SCOPED_TRACE(c.word);
+        services.wordUnderPointer = QLatin1String(c.word);
+        services.garbageAnswers = c.answers;
+        const QPoint at(x++, 7);
+        QMouseEvent move(QEvent::MouseMove, at, b.rtfRX(4)->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(b.rtfRX(4)->viewport(), &move);
+        EXPECT_EQ(b.HoverWord, QLatin1String(c.hover));
+        EXPECT_TRUE(services.garbageAnswers.isEmpty()) << "one question per pair";
+    }
+    Seed(QStringLiteral("FindCallsinGarbage"), QStringLiteral("False"));
     // The word under the pointer: punctuation goes, a call is taken; not a call, nothing for radio 1.
     struct Case {
         const char* word;
