@@ -79,6 +79,3 @@ bool EntryDigitalTargets::CallTypedSinceSend() const { return gCallTypedSinceSen
 bool EntryDigitalTargets::SentOnOtherWindow() const { return gSentOnOtherWindow; }
 void EntryDigitalTargets::ClearSentOnOtherWindow() { gSentOnOtherWindow = false; }
 
-void EntryDigitalTargets::SetSpotLocalCallFreq(int radioNr, double kHz) {
-    if (EntryWindow* w = DigitalTargetWindow(radioNr)) w->SpotLocalCallFreq = kHz;
-}

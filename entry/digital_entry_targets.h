@@ -19,5 +19,4 @@ public:
     bool CallTypedSinceSend() const override;
     bool SentOnOtherWindow() const override;
     void ClearSentOnOtherWindow() override;
-    void SetSpotLocalCallFreq(int radioNr, double kHz) override;
 };

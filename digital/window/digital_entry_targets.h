@@ -41,10 +41,6 @@ public:
     // A function key was passed on to the other entry window; cleared once its end is seen.
     virtual bool SentOnOtherWindow() const = 0;
     virtual void ClearSentOnOtherWindow() = 0;
-
-    // ---- self-spotting of the entry window a radio's digital window serves ----
-    // The frequency (kHz) remembered for the next self-spot.
-    virtual void SetSpotLocalCallFreq(int radioNr, double kHz) = 0;
 };
 inline DigitalEntryTargets* gDigitalEntryTargets = nullptr;
 

@@ -226,5 +226,5 @@ void DigitalWindowMmvariHost::SetCaptionFrequency(double kHz) {
 bool DigitalWindowMmvariHost::IsSelfSpotOnTune() const { return gSpotAllCallsLocally; }
 void DigitalWindowMmvariHost::SetSelfSpotOnTune(bool on) { gSpotAllCallsLocally = on; }
 void DigitalWindowMmvariHost::SetSpotLocalFrequency(double kHz) {
-    if (gDigitalEntryTargets) gDigitalEntryTargets->SetSpotLocalCallFreq(m_window.RadioNr, kHz);
+    if (EntryWindowServices* entry = m_window.RadioNr == 2 ? gEntryWindow2 : gEntryWindow1) entry->SetSpotLocalCallFreq(kHz);
 }

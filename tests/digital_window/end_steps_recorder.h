@@ -54,7 +54,6 @@ public:
     bool CallTypedSinceSend() const override { return m_real.CallTypedSinceSend(); }
     bool SentOnOtherWindow() const override { return m_real.SentOnOtherWindow(); }
     void ClearSentOnOtherWindow() override { m_real.ClearSentOnOtherWindow(); }
-    void SetSpotLocalCallFreq(int radioNr, double kHz) override { m_real.SetSpotLocalCallFreq(radioNr, kHz); }
 
 protected:
     DigitalEntryTargets& m_real;
