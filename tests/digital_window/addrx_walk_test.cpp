@@ -8,22 +8,13 @@
 #include <QJsonObject>
 #include <csignal>
 
-#include "tests/support/program_walk.h"
+#include "tests/digital_window/digital_walk.h"
 
 namespace {
 
 using EndToEnd::ProgramDriver;
 
-class AddRxWindowsWalk : public EndToEnd::ProgramWalk {
-protected:
-    static bool Shown(ProgramDriver& program, const QString& name) {
-        return program.Text(name).value(QStringLiteral("found")).toBool();
-    }
-    static void OpenDigitalWindow(ProgramDriver& program) {
-        Menu(program, QStringLiteral("mnu_Window"), QStringLiteral("mnu_WindowDigitalInterface1"));
-        ASSERT_TRUE(program.WaitFor([&](const QJsonObject&) { return Shown(program, QStringLiteral("DigitalInterface#1")); }))
-            << ProgramDriver::ModalText(program.LastState()).toStdString();
-    }
+class AddRxWindowsWalk : public DigitalWalk {
 };
 
 TEST_F(AddRxWindowsWalk, TwoOpenedFromTheMenuComeBackAfterARestartInRtty) {
@@ -37,15 +28,8 @@ TEST_F(AddRxWindowsWalk, TwoOpenedFromTheMenuComeBackAfterARestartInRtty) {
         OpenDigitalWindow(program);
         ASSERT_FALSE(HasFailure());
         for (int k = 1; k <= 2; ++k) {
-            program.ClickAt(QStringLiteral("MenuBar"), 18, 10);
-            ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) {
-                return s.value(QStringLiteral("popup")).toObject().contains(QStringLiteral("class"));
-            })) << "the Setup menu did not open";
-            program.Click(QStringLiteral("Add. RX Windows"));
-            ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) {
-                return s.value(QStringLiteral("popup")).toObject().value(QStringLiteral("name")).toString() == "mnuaddrxwin";
-            })) << QJsonDocument(program.LastState()).toJson().toStdString();
-            program.Click(QStringLiteral("mnuOpenRXWindows"));
+            AddRxMenu(program, QStringLiteral("mnuOpenRXWindows"));
+            ASSERT_FALSE(HasFailure());
             const QString name = QStringLiteral("DigitalMultiRXWindow1%1").arg(k);
             ASSERT_TRUE(program.WaitFor([&](const QJsonObject&) { return Shown(program, name); }))
                 << name.toStdString() << " " << QJsonDocument(program.LastState()).toJson().toStdString();

@@ -12,17 +12,14 @@
 #include <csignal>
 
 #include "platform/ini_file.h"
-#include "tests/support/program_walk.h"
+#include "tests/digital_window/digital_walk.h"
 
 namespace {
 
 using EndToEnd::ProgramDriver;
 
-class EnginesMmvariWalk : public EndToEnd::ProgramWalk {
+class EnginesMmvariWalk : public DigitalWalk {
 protected:
-    static bool Shown(ProgramDriver& program, const QString& name) {
-        return program.Text(name).value(QStringLiteral("found")).toBool();
-    }
     static bool Listed(const QJsonObject& state, const QString& entry) {
         for (const auto& w : state.value(QStringLiteral("windows")).toArray())
             if (w.toString() == entry) return true;

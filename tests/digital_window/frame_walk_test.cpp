@@ -10,17 +10,14 @@
 #include <QJsonObject>
 #include <csignal>
 
-#include "tests/support/program_walk.h"
+#include "tests/digital_window/digital_walk.h"
 
 namespace {
 
 using EndToEnd::ProgramDriver;
 
-class DigitalFrameWalk : public EndToEnd::ProgramWalk {
+class DigitalFrameWalk : public DigitalWalk {
 protected:
-    static bool Shown(ProgramDriver& program, const QString& name) {
-        return program.Text(name).value(QStringLiteral("found")).toBool();
-    }
     // A sound card runs MMVARI, whose engine start captions the window.
     static bool WindowListed(const QJsonObject& state, const QString& caption) {
         for (const auto& w : state.value(QStringLiteral("windows")).toArray())

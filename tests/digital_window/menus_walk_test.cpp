@@ -11,25 +11,14 @@
 #include <QJsonObject>
 #include <csignal>
 
-#include "tests/support/program_walk.h"
+#include "tests/digital_window/digital_walk.h"
 
 namespace {
 
 using EndToEnd::ProgramDriver;
 
-class DigitalMenusWalk : public EndToEnd::ProgramWalk {
+class DigitalMenusWalk : public DigitalWalk {
 protected:
-    static bool Shown(ProgramDriver& program, const QString& name) {
-        return program.Text(name).value(QStringLiteral("found")).toBool();
-    }
-    // The digital window's "Setup" title, clicked with the mouse, and an entry of it.
-    static void SetupMenu(ProgramDriver& program, const QString& item) {
-        program.ClickAt(QStringLiteral("MenuBar"), 18, 10);
-        ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) {
-            return s.value(QStringLiteral("popup")).toObject().contains(QStringLiteral("class"));
-        })) << "the Setup menu did not open";
-        program.Click(item);
-    }
     // The day's output file of window 1 (whatever the day), or "" while there is none.
     QByteArray OutputFile() const {
         const QStringList found = QDir(home.path()).entryList({QStringLiteral("*DigitalInterface1Output.txt")}, QDir::Files);

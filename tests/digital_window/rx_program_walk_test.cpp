@@ -10,17 +10,14 @@
 #include <csignal>
 
 #include "tests/support/program_driver.h"
-#include "tests/support/program_walk.h"
+#include "tests/digital_window/digital_walk.h"
 
 namespace {
 
 using EndToEnd::ProgramDriver;
 
-class RxProgramWalk : public EndToEnd::ProgramWalk {
+class RxProgramWalk : public DigitalWalk {
 protected:
-    static bool RxWalkShown(ProgramDriver& program, const QString& name) {
-        return program.Text(name).value(QStringLiteral("found")).toBool();
-    }
     static QStringList RxWalkMenu(const QJsonObject& state) {
         QStringList items;
         for (const auto& item : state.value(QStringLiteral("menu")).toArray()) items << item.toString();
@@ -35,9 +32,9 @@ TEST_F(RxProgramWalk, TheGrabListAnswersItsMenuAndGrabInTheRunningProgram) {
     ASSERT_FALSE(HasFailure());
     EXPECT_TRUE(program.Services().value(QStringLiteral("DigitalEntryTarget")).toBool());
     Menu(program, QStringLiteral("mnu_Window"), QStringLiteral("mnu_WindowDigitalInterface1"));
-    ASSERT_TRUE(program.WaitFor([&](const QJsonObject&) { return RxWalkShown(program, QStringLiteral("DigitalInterface#1")); }))
+    ASSERT_TRUE(program.WaitFor([&](const QJsonObject&) { return Shown(program, QStringLiteral("DigitalInterface#1")); }))
         << ProgramDriver::ModalText(program.LastState()).toStdString();
-    EXPECT_TRUE(RxWalkShown(program, QStringLiteral("TxDot"))) << "window 1 owns transmit";
+    EXPECT_TRUE(Shown(program, QStringLiteral("TxDot"))) << "window 1 owns transmit";
 
     program.RightClick(QStringLiteral("Calltext"));
     ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return RxWalkMenu(s).size() == 3; }))
