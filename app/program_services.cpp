@@ -12,7 +12,6 @@
 #include "digital/engines/mmvari_control.h"
 #include "digital/window/digital_window_addrx.h"
 #include "digital/window/digital_logger_if.h"
-#include "entry/digital_grab.h"
 #include "digital/window/digital_entry_targets.h"
 #include "digital/window/digital_window_mmvari_browser.h"
 #include "entry/digital_entry_targets.h"
@@ -21,7 +20,6 @@
 #include "entry/entry_wiring.h"
 #include "logdb/settings_table.h"
 #include "entry/macro_window_operations.h"
-#include "entry/qtc_panel_entry.h"
 #include "messages/message_wiring.h"
 #include "radio/radio_interface.h"
 #include "radio/station_radios.h"
@@ -41,14 +39,12 @@ void InstallProgramServices(ProgramHooks hooks) {
     gMmvariEngines = &UnavailableMmvariEngines::Instance();
     // The additional receive windows' TNC initialisation strings go through the macro expander.
     gMultiRxMacroExpander = &DigitalInitStringExpander::Instance();
-    gDigitalEntryTarget = &DigitalGrab::EntryTarget();
-    // The digital windows' transmit path reaches the entry windows, and tells the radios whether
-    // a digital transmission is starting or on the air.
+    // The digital windows' transmit path, grab list and QTC panel reach the entry windows, and
+    // the radios are told whether a digital transmission is starting or on the air.
     gDigitalEntryTargets = &EntryDigitalTargets::Instance();
     gDigitalWindowState = &DigitalWindows::TransmitState();
     // Words clicked and keys typed in received text reach the entry windows.
     gRxClickEntries = &EntryRxClickEntries::Instance();
-    gQTCPanelEntry = &EntryWiring::EntryQTCPanel();
     // The MMVARI browsers print through the digital windows' processor and reach the entry windows.
     gMmvariMultiRXServices = &DigitalWindowMmvariBrowserServices::Instance();
 
@@ -78,7 +74,6 @@ QList<std::pair<QString, bool>> ProgramServiceStates() {
         {QStringLiteral("RadioServices"), gRadioServices != nullptr},
         {QStringLiteral("MmttyEngines"), gMmttyEngines != nullptr},
         {QStringLiteral("MmvariEngines"), gMmvariEngines != nullptr},
-        {QStringLiteral("DigitalEntryTarget"), gDigitalEntryTarget != nullptr},
         {QStringLiteral("DigitalEntryTargets"), gDigitalEntryTargets != nullptr},
         {QStringLiteral("RxClickEntries"), gRxClickEntries != nullptr},
         {QStringLiteral("MmvariMultiRXServices"), gMmvariMultiRXServices != nullptr},

@@ -1,5 +1,6 @@
 #pragma once
-// The entry windows' side of the digital windows' transmit path (installed at start-up).
+// The entry windows' side of the digital windows: transmit path, grab list and QTC panel
+// (installed at start-up).
 
 #include "digital/window/digital_entry_targets.h"
 
@@ -19,4 +20,23 @@ public:
     bool CallTypedSinceSend() const override;
     bool SentOnOtherWindow() const override;
     void ClearSentOnOtherWindow() override;
+
+    // The grab list (entry/digital_grab.cpp).
+    bool HasGrabWindow(int radioNr) const override;
+    bool IsRunning(int radioNr) const override;
+    QString CallText(int radioNr) const override;
+    bool CallsStacked(int radioNr) const override;
+    void DigitalCallStack(int radioNr, const QString& call) override;
+    void WipeAndFillCall(int radioNr, const QString& call) override;
+    void TypeBlankInCall(int radioNr) override;
+    void StoreInBandMap(int radioNr) override;
+
+    // The QTC panel (entry/qtc_traffic.cpp).
+    bool Exists(int radioNr) const override;
+    void StepQTCMode(int radioNr) override;
+    void SetUpForQTCsOrNot(int radioNr, Contact& contact) override;
+    QString CallSignText(int radioNr) const override;
+    void SetCallSignText(int radioNr, const QString& call) override;
+    bool LogQTC(int radioNr, Contact& contact) override;
+    int LastSentQTCNr(Contact& contact) override;
 };

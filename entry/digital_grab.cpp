@@ -1,7 +1,7 @@
 // What the digital windows' grab list does in an entry window: fill the call box, stack a
 // call, store it in the band map.
 
-#include "entry/digital_grab.h"
+#include "entry/digital_entry_targets.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -9,7 +9,6 @@
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/station_services.h"
-#include "digital/window/digital_logger_if.h"
 #include "entry/entry_window.h"
 #include "logdb/packet_spot.h"
 #include "radio/radio_interface.h"
@@ -21,51 +20,46 @@ EntryWindow* DigitalGrabWindow(int radioNr) {
     return gStation ? dynamic_cast<EntryWindow*>(gStation->EntryWindowFor(radioNr)) : nullptr;
 }
 
-class EntryDigitalTarget : public DigitalEntryTarget {
-public:
-    bool Exists(int radioNr) const override { return DigitalGrabWindow(radioNr) != nullptr; }
-    bool IsRunning(int radioNr) const override {
-        EntryWindow* w = DigitalGrabWindow(radioNr);
-        return w && w->RunBox && w->RunBox->isChecked();
-    }
-    QString CallText(int radioNr) const override {
-        EntryWindow* w = DigitalGrabWindow(radioNr);
-        return w ? w->CallSign->text() : QString();
-    }
-    bool CallsStacked(int radioNr) const override {
-        EntryWindow* w = DigitalGrabWindow(radioNr);
-        return w && w->CallsStacked;
-    }
-    void DigitalCallStack(int radioNr, const QString& call) override {
-        if (EntryWindow* w = DigitalGrabWindow(radioNr)) w->DigitalCallStack(call);
-    }
-    void WipeAndFillCall(int radioNr, const QString& call) override {
-        EntryWindow* w = DigitalGrabWindow(radioNr);
-        if (!w) return;
-        w->mnu_EditWipe_Click();
-        w->CallSign->setText(call);
-    }
-    void TypeBlankInCall(int radioNr) override {
-        EntryWindow* w = DigitalGrabWindow(radioNr);
-        if (!w) return;
-        int key = ' ';
-        w->Field_KeyPress(w->CallSign, key);
-    }
-    void StoreInBandMap(int radioNr) override {
-        if (EntryWindow* w = DigitalGrabWindow(radioNr)) w->Store_Click();
-    }
-};
-
 }  // namespace
 
-namespace DigitalGrab {
+bool EntryDigitalTargets::HasGrabWindow(int radioNr) const { return DigitalGrabWindow(radioNr) != nullptr; }
 
-DigitalEntryTarget& EntryTarget() {
-    static EntryDigitalTarget target;
-    return target;
+bool EntryDigitalTargets::IsRunning(int radioNr) const {
+    EntryWindow* w = DigitalGrabWindow(radioNr);
+    return w && w->RunBox && w->RunBox->isChecked();
 }
 
-}  // namespace DigitalGrab
+QString EntryDigitalTargets::CallText(int radioNr) const {
+    EntryWindow* w = DigitalGrabWindow(radioNr);
+    return w ? w->CallSign->text() : QString();
+}
+
+bool EntryDigitalTargets::CallsStacked(int radioNr) const {
+    EntryWindow* w = DigitalGrabWindow(radioNr);
+    return w && w->CallsStacked;
+}
+
+void EntryDigitalTargets::DigitalCallStack(int radioNr, const QString& call) {
+    if (EntryWindow* w = DigitalGrabWindow(radioNr)) w->DigitalCallStack(call);
+}
+
+void EntryDigitalTargets::WipeAndFillCall(int radioNr, const QString& call) {
+    EntryWindow* w = DigitalGrabWindow(radioNr);
+    if (!w) return;
+    w->mnu_EditWipe_Click();
+    w->CallSign->setText(call);
+}
+
+void EntryDigitalTargets::TypeBlankInCall(int radioNr) {
+    EntryWindow* w = DigitalGrabWindow(radioNr);
+    if (!w) return;
+    int key = ' ';
+    w->Field_KeyPress(w->CallSign, key);
+}
+
+void EntryDigitalTargets::StoreInBandMap(int radioNr) {
+    if (EntryWindow* w = DigitalGrabWindow(radioNr)) w->Store_Click();
+}
 
 void EntryWindow::DigitalCallStack(const QString& call) {
     if (!RunBox->isChecked()) return;

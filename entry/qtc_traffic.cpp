@@ -12,7 +12,8 @@
 #include "contest/contest.h"
 #include "core/digital_window_active.h"
 #include "digital/window/digital_window.h"
-#include "entry/qtc_panel_entry.h"
+#include "digital/window/qtc_panel.h"
+#include "entry/digital_entry_targets.h"
 #include "logdb/contact_persistence.h"
 #include "core/startup_settings.h"
 #include "contest/contest_instance.h"
@@ -89,56 +90,54 @@ bool QtcShowsReceivePanel(const DigitalWindow* w) {
     return w && w->frQTC->isVisible() && w->frQTC->title() == QLatin1String("Receive QTC");
 }
 
-// The digital windows' QTC panels reach the entry windows here.
-class EntryQTCPanelEntry : public QTCPanelEntry {
-public:
-    bool Exists(int radioNr) const override { return EntryWindowOf(radioNr) != nullptr; }
-    void SendRTTY(int radioNr, const QString& text) override {
-        if (EntryWindow* w = EntryWindowOf(radioNr)) {
-            QString sent = text;
-            w->SendRTTY(sent, QString(), 0);
-        }
-    }
-    void StepQTCMode(int radioNr) override {
-        if (EntryWindow* w = EntryWindowOf(radioNr)) w->mnu_WAEQTCMode_Click();
-    }
-    void SetUpForQTCsOrNot(int radioNr, Contact& contact) override {
-        if (EntryWindow* w = EntryWindowOf(radioNr)) w->SetUpForQTCsOrNot(contact);
-    }
-    QString CallSignText(int radioNr) const override {
-        const EntryWindow* w = EntryWindowOf(radioNr);
-        return w ? w->CallSign->text() : QString();
-    }
-    void SetCallSignText(int radioNr, const QString& call) override {
-        if (EntryWindow* w = EntryWindowOf(radioNr); w && w->CallSign->text() != call) w->CallSign->setText(call);
-    }
-    bool LogQTC(int radioNr, Contact& contact) override {
-        (void)radioNr;
-        // A second already taken in the log moves the row on, as the logging road does: a QTC
-        // saved twice within a second is two rows, not a refused one.
-        contact.SetTimestamp(DBInterface::FirstFreeSecond(contact.Timestamp(), int(contact.ContactNetworkedCompNr())));
-        DBInterface::Recordset own;
-        DBInterface::Recordset* rs = gEntryWindowHooks.LogRecordset ? gEntryWindowHooks.LogRecordset() : nullptr;
-        if (!rs) {
-            if (!DBInterface::gLogDatabase) throw ObjectNotSetError();
-            own = DBInterface::gLogDatabase->OpenRecordset(QStringLiteral("SELECT * FROM ZUZOR WHERE 0 = 1"));
-            rs = &own;
-        }
-        rs->AddNew();
-        if (!contact.ToRow(rs, true, false, false)) return false;
-        if (!(rs->Bof() && rs->Eof())) rs->SetBookmark(rs->LastModified());
-        if (gMultiOpMode && gLogQsAtAllStations && gMultiOpManager && !gIsShuttingDown) {
-            Contact sent;
-            sent.CopyFrom(contact);
-            sent.SetOperator(contact.Operator());
-            gMultiOpManager->SendQSO(sent, -1, QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC));
-        }
-        return true;
-    }
-    int LastSentQTCNr(Contact& contact) override { return TovoLoggerCommon::LastSentQTCNr(contact); }
-};
 
 }  // namespace
+
+// The digital windows' QTC panels reach the entry windows here.
+bool EntryDigitalTargets::Exists(int radioNr) const { return EntryWindowOf(radioNr) != nullptr; }
+
+void EntryDigitalTargets::StepQTCMode(int radioNr) {
+    if (EntryWindow* w = EntryWindowOf(radioNr)) w->mnu_WAEQTCMode_Click();
+}
+
+void EntryDigitalTargets::SetUpForQTCsOrNot(int radioNr, Contact& contact) {
+    if (EntryWindow* w = EntryWindowOf(radioNr)) w->SetUpForQTCsOrNot(contact);
+}
+
+QString EntryDigitalTargets::CallSignText(int radioNr) const {
+    const EntryWindow* w = EntryWindowOf(radioNr);
+    return w ? w->CallSign->text() : QString();
+}
+
+void EntryDigitalTargets::SetCallSignText(int radioNr, const QString& call) {
+    if (EntryWindow* w = EntryWindowOf(radioNr); w && w->CallSign->text() != call) w->CallSign->setText(call);
+}
+
+bool EntryDigitalTargets::LogQTC(int radioNr, Contact& contact) {
+    (void)radioNr;
+    // A second already taken in the log moves the row on, as the logging road does: a QTC
+    // saved twice within a second is two rows, not a refused one.
+    contact.SetTimestamp(DBInterface::FirstFreeSecond(contact.Timestamp(), int(contact.ContactNetworkedCompNr())));
+    DBInterface::Recordset own;
+    DBInterface::Recordset* rs = gEntryWindowHooks.LogRecordset ? gEntryWindowHooks.LogRecordset() : nullptr;
+    if (!rs) {
+        if (!DBInterface::gLogDatabase) throw ObjectNotSetError();
+        own = DBInterface::gLogDatabase->OpenRecordset(QStringLiteral("SELECT * FROM ZUZOR WHERE 0 = 1"));
+        rs = &own;
+    }
+    rs->AddNew();
+    if (!contact.ToRow(rs, true, false, false)) return false;
+    if (!(rs->Bof() && rs->Eof())) rs->SetBookmark(rs->LastModified());
+    if (gMultiOpMode && gLogQsAtAllStations && gMultiOpManager && !gIsShuttingDown) {
+        Contact sent;
+        sent.CopyFrom(contact);
+        sent.SetOperator(contact.Operator());
+        gMultiOpManager->SendQSO(sent, -1, QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC));
+    }
+    return true;
+}
+
+int EntryDigitalTargets::LastSentQTCNr(Contact& contact) { return TovoLoggerCommon::LastSentQTCNr(contact); }
 
 namespace TovoLoggerCommon {
 
@@ -397,11 +396,6 @@ void EntryWindow::QTCEnter(int Shift) {
 }
 
 namespace EntryWiring {
-
-QTCPanelEntry& EntryQTCPanel() {
-    static EntryQTCPanelEntry panel;
-    return panel;
-}
 
 void InstallCallFieldCommands() {
     auto& items = gEntryMenuTargets.Items;

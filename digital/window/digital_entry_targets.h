@@ -1,13 +1,16 @@
 #pragma once
-// What the digital windows' transmit path needs of the entry windows, which live above them:
-// the entry window's digital message sender, its transmit dot, its CQ-repeat timer and the
-// keyboard state of the last send. Implemented by the entry windows and installed once at
+// What the digital windows need of the entry windows, which live above them: for the transmit
+// path the entry window's digital message sender, its transmit dot, its CQ-repeat timer and the
+// keyboard state of the last send; for the grab list the call box, the call stack and the band
+// map; for the QTC panel the QTC mode and the QTC rows. Implemented by the entry windows and installed once at
 // start-up; used before that it throws ObjectNotSetError.
 
 #include <QColor>
 #include <QString>
 
 #include "core/station_services.h"
+
+class Contact;
 
 class DigitalEntryTargets {
 public:
@@ -41,6 +44,38 @@ public:
     // A function key was passed on to the other entry window; cleared once its end is seen.
     virtual bool SentOnOtherWindow() const = 0;
     virtual void ClearSentOnOtherWindow() = 0;
+
+    // ---- the grab list: the entry window that takes radio 1's or 2's calls ----
+    // (radio 2's is the second entry window only in two-window mode)
+    virtual bool HasGrabWindow(int radioNr) const = 0;
+    // Its "Running" box is ticked.
+    virtual bool IsRunning(int radioNr) const = 0;
+    // The text of its call box.
+    virtual QString CallText(int radioNr) const = 0;
+    // It holds calls stacked by the digital call stack.
+    virtual bool CallsStacked(int radioNr) const = 0;
+    // Stacks a call as the next station to work.
+    virtual void DigitalCallStack(int radioNr, const QString& call) = 0;
+    // Wipes the entry fields and puts the call in the call box.
+    virtual void WipeAndFillCall(int radioNr, const QString& call) = 0;
+    // A blank typed into the call box (moves on to the exchange and fills it).
+    virtual void TypeBlankInCall(int radioNr) = 0;
+    // Stores the call in the band map.
+    virtual void StoreInBandMap(int radioNr) = 0;
+
+    // ---- the QTC panel: the radio's own entry window ----
+    virtual bool Exists(int radioNr) const = 0;
+    // One step of the entry window's WAE QTC mode ("Toggle WAE QTC Mode").
+    virtual void StepQTCMode(int radioNr) = 0;
+    // The entry window's fields and the contact follow the QTC mode.
+    virtual void SetUpForQTCsOrNot(int radioNr, Contact& contact) = 0;
+    virtual QString CallSignText(int radioNr) const = 0;
+    virtual void SetCallSignText(int radioNr, const QString& call) = 0;
+    // The contact as one QTC row of the log, written through the log window's recordset and
+    // sent to the networked computers when they log everything; false when it was refused.
+    virtual bool LogQTC(int radioNr, Contact& contact) = 0;
+    // The number of the last QTC group sent in the current log (0 when none).
+    virtual int LastSentQTCNr(Contact& contact) = 0;
 };
 inline DigitalEntryTargets* gDigitalEntryTargets = nullptr;
 

@@ -10,30 +10,6 @@
 
 class DigitalWindow;
 
-// What a digital window's grab list asks of the entry window of radio 1 or 2. Owned here and
-// answered by the entry windows (installed at start-up).
-class DigitalEntryTarget {
-public:
-    virtual ~DigitalEntryTarget() = default;
-    // The entry window of that radio exists.
-    virtual bool Exists(int radioNr) const = 0;
-    // Its "Running" box is ticked.
-    virtual bool IsRunning(int radioNr) const = 0;
-    // The text of its call box.
-    virtual QString CallText(int radioNr) const = 0;
-    // It holds calls stacked by the digital call stack.
-    virtual bool CallsStacked(int radioNr) const = 0;
-    // Stacks a call as the next station to work.
-    virtual void DigitalCallStack(int radioNr, const QString& call) = 0;
-    // Wipes the entry fields and puts the call in the call box.
-    virtual void WipeAndFillCall(int radioNr, const QString& call) = 0;
-    // A blank typed into the call box (moves on to the exchange and fills it).
-    virtual void TypeBlankInCall(int radioNr) = 0;
-    // Stores the call in the band map.
-    virtual void StoreInBandMap(int radioNr) = 0;
-};
-inline DigitalEntryTarget* gDigitalEntryTarget = nullptr;
-
 // The routes of the digital windows (installed as gDigitalLogger at start-up).
 class DigitalWindowRoutes : public DigitalLoggerIf {
 public:

@@ -27,6 +27,7 @@
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/status_trace.h"
+#include "digital/window/digital_entry_targets.h"
 #include "digital/window/digital_window.h"
 #include "digital/window/qtc_panel.h"
 #include "digital/window/rx_box.h"
@@ -240,7 +241,7 @@ int DigitalWindow::QTCEntryRadioNr() const {
         radioNr = gStation && gStation->FocusWindowNr() == 2 ? 2 : 1;
     else
         radioNr = gTwoWindow ? 2 : 1;
-    return gQTCPanelEntry && gQTCPanelEntry->Exists(radioNr) ? radioNr : 0;
+    return gDigitalEntryTargets && gDigitalEntryTargets->Exists(radioNr) ? radioNr : 0;
 }
 
 void DigitalWindow::QTCStatus(const QString& text, bool red) {
@@ -248,11 +249,14 @@ void DigitalWindow::QTCStatus(const QString& text, bool red) {
 }
 
 void DigitalWindow::QTCStepEntryMode() {
-    if (const int radioNr = QTCEntryRadioNr()) gQTCPanelEntry->StepQTCMode(radioNr);
+    if (const int radioNr = QTCEntryRadioNr()) gDigitalEntryTargets->StepQTCMode(radioNr);
 }
 
 void DigitalWindow::QTCSendText(const QString& text) {
-    if (const int radioNr = QTCEntryRadioNr()) gQTCPanelEntry->SendRTTY(radioNr, text);
+    if (const int radioNr = QTCEntryRadioNr()) {
+        QString sent = text;
+        gDigitalEntryTargets->SendRTTY(radioNr, sent, QString(), 0);
+    }
 }
 
 void DigitalWindow::QTCSending(bool twoWindowOnly, const std::function<void()>& body) {
@@ -312,7 +316,7 @@ void DigitalWindow::mnuRxQTC_Click(const std::shared_ptr<Contact>& contact) {
         }
         QTCCaptions(true);
         ShowQTCPanel(true);
-        const int exchanged = DBInterface::CountQTCsWithCall(gQTCPanelEntry->CallSignText(QTCEntryRadioNr()));
+        const int exchanged = DBInterface::CountQTCsWithCall(gDigitalEntryTargets->CallSignText(QTCEntryRadioNr()));
         if (exchanged >= kQTCsPerStation) {
             QTCStatus(QStringLiteral("QTC Limit Reached"), true);
             // The mode steps once the entry window's own step that opened the panel is done.
@@ -708,7 +712,7 @@ void FillSendQTCLines(Contact& contact, int& count, DigitalWindow& window) {
         }
     }
     const int toSend = std::max(1, CommonWithVemb::GetSetting(QStringLiteral("WAEQTCtoSend"), QStringLiteral("10")).toInt());
-    const int group = gQTCPanelEntry ? gQTCPanelEntry->LastSentQTCNr(contact) + 1 : 1;
+    const int group = gDigitalEntryTargets ? gDigitalEntryTargets->LastSentQTCNr(contact) + 1 : 1;
     window.addSQTCHeader(contact, QStringLiteral("QTC: ") + QString::number(group) + QLatin1Char('/') +
                                       QString::number(std::min(toSend, count)),
                          call);
@@ -791,7 +795,7 @@ void SaveQTCs(Contact& contact, const QString& call, DigitalWindow& window) {
     auto logLine = [&](int i, const QString& rowCall) {
         contact.SetTimestamp(now.addSecs(i));
         contact.SetCallSign(rowCall);
-        if (gQTCPanelEntry->LogQTC(radioNr, contact)) DBInterface::CountQTCsWithCall(rowCall);
+        if (gDigitalEntryTargets->LogQTC(radioNr, contact)) DBInterface::CountQTCsWithCall(rowCall);
     };
     if (gQTCState != kQtcRQTC) {
         for (int i = 0; i < 10; ++i) {
@@ -804,11 +808,11 @@ void SaveQTCs(Contact& contact, const QString& call, DigitalWindow& window) {
             contact.SetRCV(QTCCall[size_t(i)]);
             contact.SetSentNR(QTCNr[size_t(i)]);
             contact.SetNR(QTCSentNr[size_t(i)].trimmed().toInt());
-            gQTCPanelEntry->SetCallSignText(radioNr, call);
+            gDigitalEntryTargets->SetCallSignText(radioNr, call);
             logLine(i, call);
         }
         DBInterface::CountQTCsWithCall(call);
-        gQTCPanelEntry->SetUpForQTCsOrNot(radioNr, contact);
+        gDigitalEntryTargets->SetUpForQTCsOrNot(radioNr, contact);
         return;
     }
     const QString partner = contact.CallSign();

@@ -22,6 +22,7 @@
 #include "core/station_services.h"
 #include "digital/window/digital_logger_if.h"
 #include "digital/window/digital_processing.h"
+#include "digital/window/digital_entry_targets.h"
 #include "digital/window/digital_window.h"
 #include "digital/window/grab_list.h"
 #include "digital/window/rx_box.h"
@@ -163,9 +164,9 @@ void DigitalWindow::mnuCalltextCallClear_Click() {
 }
 
 void DigitalWindow::Calltimer_Timer() {
-    if (!IsCallClicked || !gDigitalEntryTarget) return;
+    if (!IsCallClicked || !gDigitalEntryTargets) return;
     const int radioNr = m_twin.n == 2 && gTwoWindow ? 2 : 1;
-    if (gDigitalEntryTarget->CallText(radioNr).isEmpty()) IsCallClicked = false;
+    if (gDigitalEntryTargets->CallText(radioNr).isEmpty()) IsCallClicked = false;
 }
 
 void DigitalWindow::GrabCallsign(bool insertPressed, bool altDown) {
@@ -176,7 +177,7 @@ void DigitalWindow::GrabCallsign(bool insertPressed, bool altDown) {
         if (call.size() < 3 || call.size() > 12 || !TovoLoggerCommon::IsValidCall(check)) return;
         call = DigitalProcessing::ScrubSelectedData(call);
 
-        DigitalEntryTarget& entry = Installed(gDigitalEntryTarget);
+        DigitalEntryTargets& entry = Installed(gDigitalEntryTargets);
         int e = 0;
         if (m_twin.n == 1) {
             const int focus = gStation ? gStation->FocusWindowNr() : 1;
@@ -184,7 +185,7 @@ void DigitalWindow::GrabCallsign(bool insertPressed, bool altDown) {
         } else {
             e = gTwoWindow ? 2 : 1;
         }
-        if (e == 0 || !entry.Exists(e)) {
+        if (e == 0 || !entry.HasGrabWindow(e)) {
             mnuCalltextCallClear_Click();
             return;
         }

@@ -10,30 +10,6 @@
 class Contact;
 class DigitalWindow;
 
-// What the QTC panel asks of the entry window it works with (radio 1 or 2). The entry windows
-// sit above the digital windows: the program installs the implementation at start-up.
-class QTCPanelEntry {
-public:
-    virtual ~QTCPanelEntry() = default;
-    // That radio's entry window exists.
-    virtual bool Exists(int radioNr) const = 0;
-    // The text goes out through the entry window's digital message sender (empty caption,
-    // index 0).
-    virtual void SendRTTY(int radioNr, const QString& text) = 0;
-    // One step of the entry window's WAE QTC mode ("Toggle WAE QTC Mode").
-    virtual void StepQTCMode(int radioNr) = 0;
-    // The entry window's fields and the contact follow the QTC mode.
-    virtual void SetUpForQTCsOrNot(int radioNr, Contact& contact) = 0;
-    virtual QString CallSignText(int radioNr) const = 0;
-    virtual void SetCallSignText(int radioNr, const QString& call) = 0;
-    // The contact as one QTC row of the log, written through the log window's recordset and
-    // sent to the networked computers when they log everything; false when it was refused.
-    virtual bool LogQTC(int radioNr, Contact& contact) = 0;
-    // The number of the last QTC group sent in the current log (0 when none).
-    virtual int LastSentQTCNr(Contact& contact) = 0;
-};
-inline QTCPanelEntry* gQTCPanelEntry = nullptr;
-
 namespace DigitalMMTYIo {
 
 // The send panel's group header ("QTC: " group "/" count) and the receiving station's call.

@@ -54,6 +54,21 @@ public:
     bool CallTypedSinceSend() const override { return m_real.CallTypedSinceSend(); }
     bool SentOnOtherWindow() const override { return m_real.SentOnOtherWindow(); }
     void ClearSentOnOtherWindow() override { m_real.ClearSentOnOtherWindow(); }
+    bool HasGrabWindow(int r) const override { return m_real.HasGrabWindow(r); }
+    bool IsRunning(int r) const override { return m_real.IsRunning(r); }
+    QString CallText(int r) const override { return m_real.CallText(r); }
+    bool CallsStacked(int r) const override { return m_real.CallsStacked(r); }
+    void DigitalCallStack(int r, const QString& c) override { m_real.DigitalCallStack(r, c); }
+    void WipeAndFillCall(int r, const QString& c) override { m_real.WipeAndFillCall(r, c); }
+    void TypeBlankInCall(int r) override { m_real.TypeBlankInCall(r); }
+    void StoreInBandMap(int r) override { m_real.StoreInBandMap(r); }
+    bool Exists(int r) const override { return m_real.Exists(r); }
+    void StepQTCMode(int r) override { m_real.StepQTCMode(r); }
+    void SetUpForQTCsOrNot(int r, Contact& c) override { m_real.SetUpForQTCsOrNot(r, c); }
+    QString CallSignText(int r) const override { return m_real.CallSignText(r); }
+    void SetCallSignText(int r, const QString& c) override { m_real.SetCallSignText(r, c); }
+    bool LogQTC(int r, Contact& c) override { return m_real.LogQTC(r, c); }
+    int LastSentQTCNr(Contact& c) override { return m_real.LastSentQTCNr(c); }
 
 protected:
     DigitalEntryTargets& m_real;

@@ -50,7 +50,7 @@ protected:
         RoadTest::SetUp();
         if (HasFatalFailure()) return;
         EntryWiring::Install();
-        ASSERT_NE(gQTCPanelEntry, nullptr);
+        ASSERT_NE(gDigitalEntryTargets, nullptr);
         CtyRowList rows;
         CountryFile::LoadCountryLines(CountryFile::ReadLines(qEnvironmentVariable("TOVO_SOURCE_DIR") +
                                                              QStringLiteral("/tests/logdb/fixtures/country_small.dat")),

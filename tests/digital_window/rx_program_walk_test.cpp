@@ -30,7 +30,7 @@ TEST_F(RxProgramWalk, TheGrabListAnswersItsMenuAndGrabInTheRunningProgram) {
     ProgramDriver program(home.path());
     StartUntilReady(program);
     ASSERT_FALSE(HasFailure());
-    EXPECT_TRUE(program.Services().value(QStringLiteral("DigitalEntryTarget")).toBool());
+    EXPECT_TRUE(program.Services().value(QStringLiteral("DigitalEntryTargets")).toBool());
     Menu(program, QStringLiteral("mnu_Window"), QStringLiteral("mnu_WindowDigitalInterface1"));
     ASSERT_TRUE(program.WaitFor([&](const QJsonObject&) { return Shown(program, QStringLiteral("DigitalInterface#1")); }))
         << ProgramDriver::ModalText(program.LastState()).toStdString();

@@ -14,6 +14,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "entry/digital_entry_targets.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "digital/window/digital_logger_if.h"
@@ -169,8 +170,8 @@ TEST_F(RxWindowTest, GrabFillsTheEntryWindowAndInRunModeStacksCalls) {
 
     // ... and a grab over a running call stacks that call first, then fills the fields; with
     // the blank-on-grab option a blank follows, and the band-map option stores the call.
-    struct Recording : DigitalEntryTarget {
-        bool Exists(int) const override { return true; }
+    struct Recording : EntryDigitalTargets {
+        bool HasGrabWindow(int) const override { return true; }
         bool IsRunning(int) const override { return true; }
         QString CallText(int) const override { return call; }
         bool CallsStacked(int) const override { return false; }
@@ -181,8 +182,8 @@ TEST_F(RxWindowTest, GrabFillsTheEntryWindowAndInRunModeStacksCalls) {
         QString call = QStringLiteral("W1AW");
         mutable QStringList steps;
     } recording;
-    DigitalEntryTarget* const real = gDigitalEntryTarget;
-    gDigitalEntryTarget = &recording;
+    DigitalEntryTargets* const real = gDigitalEntryTargets;
+    gDigitalEntryTargets = &recording;
     CommonWithVemb::SaveSetting(QStringLiteral("DigitalSendSpaceonGrab"), QStringLiteral("True"));
     w->AltGBandmap = true;
     Receive(w, QStringLiteral("G3XYZ "));
@@ -194,7 +195,7 @@ TEST_F(RxWindowTest, GrabFillsTheEntryWindowAndInRunModeStacksCalls) {
     Receive(w, QStringLiteral("G3XYZ "));
     w->GrabCallsign(true, false);
     EXPECT_EQ(recording.steps, (QStringList{QStringLiteral("fill 1 G3XYZ"), QStringLiteral("blank 1"), QStringLiteral("store 1")}));
-    gDigitalEntryTarget = real;
+    gDigitalEntryTargets = real;
     w->AltGBandmap = false;
 
     // The click mark goes once the call box is empty again.
