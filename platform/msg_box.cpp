@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <deque>
+#include <optional>
 #include <memory>
 
 namespace Platform {
@@ -18,7 +19,7 @@ namespace {
 struct RecorderState {
     bool recording = !qEnvironmentVariableIsEmpty("TOVO_TESTING");
     std::deque<int> answers;
-    std::deque<QString> inputs;
+    std::deque<std::optional<QString>> inputs;  // none: Cancel
     std::vector<RecordedBox> boxes;
 };
 
@@ -118,6 +119,7 @@ bool MsgBoxRecorder::IsRecording() { return State().recording; }
 void MsgBoxRecorder::SetRecording(bool on) { State().recording = on; }
 void MsgBoxRecorder::QueueAnswer(int answer) { State().answers.push_back(answer); }
 void MsgBoxRecorder::QueueInput(const QString& text) { State().inputs.push_back(text); }
+void MsgBoxRecorder::QueueInputCancel() { State().inputs.push_back(std::nullopt); }
 const std::vector<RecordedBox>& MsgBoxRecorder::Boxes() { return State().boxes; }
 
 QStringList MsgBoxRecorder::Texts() {
@@ -201,20 +203,30 @@ void CloseMsgBoxes(const QString& title) {
 }
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText, QWidget* parent) {
+    bool cancelled = false;
+    return InputBox(prompt, title, defaultText, parent, cancelled);
+}
+
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText, QWidget* parent,
+                 bool& cancelled) {
     const QString caption = title.isEmpty() ? QCoreApplication::applicationName() : title;
     auto& s = Platform::State();
     if (s.recording) {
-        QString answer = defaultText;
+        std::optional<QString> answer = defaultText;
         if (!s.inputs.empty()) {
             answer = s.inputs.front();
             s.inputs.pop_front();
         }
-        s.boxes.push_back({prompt, 0, caption, true, answer, 0, {}});
+        cancelled = !answer.has_value();
+        Platform::RecordedBox box{prompt, 0, caption, true, answer.value_or(QString("")), 0, {}};
+        box.cancelled = cancelled;
+        s.boxes.push_back(box);
         Platform::AppendToBoxLog(s.boxes.back());
-        return answer;
+        return box.answerText;
     }
     const Platform::KeepActiveWindow keep;
     bool ok = false;
     const QString text = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, defaultText, &ok);
+    cancelled = !ok;
     return ok ? text : QString("");
 }

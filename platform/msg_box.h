@@ -46,6 +46,9 @@ int MsgBoxLabelled(const QString& text, int style, const QString& title, const Q
 // Asks for a line of text; returns "" when cancelled.
 QString InputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {},
                  QWidget* parent = nullptr);
+// The same, telling a Cancel (cancelled true, "") from an empty answer.
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText, QWidget* parent,
+                 bool& cancelled);
 
 namespace Platform {
 
@@ -57,6 +60,7 @@ struct RecordedBox {
     QString answerText;  // input boxes
     int answer = 0;      // message boxes
     QStringList labels;  // message boxes with labelled buttons
+    bool cancelled = false;  // input boxes: answered with Cancel
 };
 
 // The recorder behind MsgBox and InputBox.
@@ -68,6 +72,8 @@ public:
     // (an input box its default text).
     static void QueueAnswer(int answer);
     static void QueueInput(const QString& text);
+    // The next input box is answered with Cancel.
+    static void QueueInputCancel();
     static const std::vector<RecordedBox>& Boxes();
     static QStringList Texts();
     static void Clear();

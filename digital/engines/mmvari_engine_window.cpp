@@ -1,5 +1,6 @@
 #include "digital/engines/mmvari_engine_window.h"
 
+#include <optional>
 #include <QCloseEvent>
 #include <QPair>
 #include <cmath>
@@ -1581,10 +1582,14 @@ void PskEngineWindow::SetupMultiRXWindows() {
 }
 
 namespace {
-// Asks until the answer is a number from low to high; an empty answer asks again.
-int MmvariAskNumber(const QString& prompt, const QString& title, int current, int low, int high, QWidget* parent) {
+// Asks until the answer is a number from low to high; an empty answer asks again, Cancel
+// gives none (the operator leaves the value as it is).
+std::optional<int> MmvariAskNumber(const QString& prompt, const QString& title, int current, int low, int high,
+                                   QWidget* parent) {
     for (;;) {
-        const QString text = InputBox(prompt, title, QString::number(current), parent).trimmed();
+        bool cancelled = false;
+        const QString text = InputBox(prompt, title, QString::number(current), parent, cancelled).trimmed();
+        if (cancelled) return std::nullopt;
         if (text.isEmpty() || !VB::IsNumeric(text)) continue;
         const double value = VB::Val(text);
         if (value >= low && value <= high) return int(value);
@@ -1593,36 +1598,41 @@ int MmvariAskNumber(const QString& prompt, const QString& title, int current, in
 }  // namespace
 
 void PskEngineWindow::mnuSetNumberOfRXChannels_Click() {
-    const int n = MmvariAskNumber(QStringLiteral("This is to set the number of channels\n displayed in the Multi-RX Window.   "
+    const std::optional<int> n = MmvariAskNumber(QStringLiteral("This is to set the number of channels\n displayed in the Multi-RX Window.   "
                                                  "(Default: 10)\n\nEnter a number between 2 and 24."),
                                   QStringLiteral("Number of RX Channels"),
                                   MmvariNumber(QStringLiteral("PSKMultiRXNumofChannels"), 10), 2, 24, this);
-    SaveSetting(QStringLiteral("PSKMultiRXNumofChannels"), n);
+    if (!n) return;
+    SaveSetting(QStringLiteral("PSKMultiRXNumofChannels"), *n);
     Installed(gMmvariMultiRXServices).RestartMmvariEngine(m_instance);
 }
 
 void PskEngineWindow::mnuMultiRXAFCLevel_Click() {
-    const int n = MmvariAskNumber(QStringLiteral("This is the signal level that the AFC\n should search for in dB.   "
+    const std::optional<int> n = MmvariAskNumber(QStringLiteral("This is the signal level that the AFC\n should search for in dB.   "
                                                  "(Default: 12dB)\n\nEnter a number between 1 and 20."),
                                   QStringLiteral("AFC Level"), Modem().Property(30).toInt(), 1, 20, this);
-    SaveSetting(QStringLiteral("PSKMultiRXAFCLevel"), n);
-    Modem().SetAFCLevel(n);
+    if (!n) return;
+    SaveSetting(QStringLiteral("PSKMultiRXAFCLevel"), *n);
+    Modem().SetAFCLevel(*n);
 }
 
 void PskEngineWindow::mnuMultiRXAFCSearch_Click() {
-    const int n = MmvariAskNumber(QStringLiteral("This is the frequency width that the AFC\nshould search for signals in.  "
+    const std::optional<int> n = MmvariAskNumber(QStringLiteral("This is the frequency width that the AFC\nshould search for signals in.  "
                                                  "(Default: 250hz)\n\nEnter a number between 100 and 500."),
                                   QStringLiteral("AFC Search Range"), Modem().Property(29).toInt(), 100, 500, this);
-    SaveSetting(QStringLiteral("PSKMultiRXAFCSearch"), n);
-    Modem().SetAFCWidth(n);
+    if (!n) return;
+    SaveSetting(QStringLiteral("PSKMultiRXAFCSearch"), *n);
+    Modem().SetAFCWidth(*n);
 }
 
 void PskEngineWindow::mnuSearchLowerFrq_Click() {
     const QString prompt = QStringLiteral(
         "Most spectrums do not use all of the frequency \nwidth shown.\n\nPlease enter the Lower Search Frequency. \nThis "
         "number MUST be 250hz or higher  (Default: 250hz)\n\nEnter a number between 250hz and 2700hz.");
-    SpectrumLBoundry =
+    const std::optional<int> lower =
         MmvariAskNumber(prompt, QStringLiteral("Spectrum Sreach Frequencies"), SpectrumLBoundry, 250, SpectrumUBoundry, this);
+    if (!lower) return;
+    SpectrumLBoundry = *lower;
     SaveSetting(QStringLiteral("PSKSpectrumSearchLowerFrq"), SpectrumLBoundry);
     Installed(gMmvariMultiRXServices).RestartMmvariEngine(m_instance);
 }
@@ -1631,8 +1641,10 @@ void PskEngineWindow::mnuSearchUpperFrq_Click() {
     const QString prompt = QStringLiteral(
         "Most spectrums do not use all of the frequency \nwidth shown.\n\nPlease enter the Upper Search Frequency. \nThis "
         "number MUST be \n2700hz or lower  (Default: 2700hz)\n\nEnter a number between 250hz and 2700hz.");
-    SpectrumUBoundry =
+    const std::optional<int> upper =
         MmvariAskNumber(prompt, QStringLiteral("Spectrum Sreach Frequencies"), SpectrumUBoundry, SpectrumLBoundry, 2700, this);
+    if (!upper) return;
+    SpectrumUBoundry = *upper;
     SaveSetting(QStringLiteral("PSKSpectrumSearchUpperFrq"), SpectrumUBoundry);
     Installed(gMmvariMultiRXServices).RestartMmvariEngine(m_instance);
 }

@@ -395,7 +395,10 @@ void MMVARIRXBrowser::mnuDxpeditionMode_Click() {
 bool MMVARIRXBrowser::AskNumber(const QString& prompt, const QString& title, int current, int low, int high,
                                 bool emptyLeaves, int& answer) {
     for (;;) {
-        const QString text = InputBox(prompt, title, QString::number(current), this).trimmed();
+        bool cancelled = false;
+        const QString text = InputBox(prompt, title, QString::number(current), this, cancelled).trimmed();
+        // Cancel always leaves the value as it is.
+        if (cancelled) return false;
         if (emptyLeaves && (text.isEmpty() || (VB::IsNumeric(text) && VB::Val(text) == 0))) return false;
         if (text.isEmpty() || !VB::IsNumeric(text)) continue;
         const double value = VB::Val(text);
@@ -410,8 +413,9 @@ void MMVARIRXBrowser::mnuSquelch_Click() {
         "This is the squelch level that is used\r\nfor each search channel.  (Default: 200)\r\n\r\nEnter a number "
         "between 0 and 1000.");
     int level = 0;
-    AskNumber(prompt, QStringLiteral("Seuelch Level"),
-              int(VB::Val(GetSetting(QStringLiteral("PSKMultiRXSquelchlevel"), 200))), 0, 1000, false, level);
+    if (!AskNumber(prompt, QStringLiteral("Seuelch Level"),
+                   int(VB::Val(GetSetting(QStringLiteral("PSKMultiRXSquelchlevel"), 200))), 0, 1000, false, level))
+        return;
     if (IsHostLoaded() && HasHostInterface())
         for (int i = 1; i <= NumberofChannels; ++i) Hostform->Modem().SetSquelch(i, level);
     SaveSetting(QStringLiteral("PSKMultiRXSquelchlevel"), level);

@@ -286,6 +286,17 @@ TEST_F(MmvariBrowserTest, TheSetupPromptsAskUntilTheAnswerIsInRange) {
     EXPECT_EQ(Platform::MsgBoxRecorder::Boxes().front().title, QStringLiteral("Number of RX Channels"));
     EXPECT_EQ(GetSetting(QStringLiteral("PSKMultiRXNumofChannels"), 0), QStringLiteral("12"));
     EXPECT_EQ(services.log, QStringList{"restart 1"});
+    // Cancel, unlike an empty answer, leaves the value and the engine as they are.
+    Platform::MsgBoxRecorder::Clear();
+    Platform::MsgBoxRecorder::QueueInput(QStringLiteral("30"));
+    Platform::MsgBoxRecorder::QueueInputCancel();
+    window->mnuSetNumberOfRXChannels_Click();
+    EXPECT_EQ(Platform::MsgBoxRecorder::Boxes().size(), 2u);
+    EXPECT_EQ(GetSetting(QStringLiteral("PSKMultiRXNumofChannels"), 0), QStringLiteral("12"));
+    EXPECT_EQ(services.log, QStringList{"restart 1"});
+    Platform::MsgBoxRecorder::QueueInputCancel();
+    b.mnuSquelch_Click();
+    EXPECT_EQ(GetSetting(QStringLiteral("PSKMultiRXSquelchlevel"), 0), QStringLiteral("500"));
     for (const char* a : {"200", "2800", "300"}) Platform::MsgBoxRecorder::QueueInput(QLatin1String(a));
     window->mnuSearchLowerFrq_Click();
     EXPECT_EQ(GetSetting(QStringLiteral("PSKSpectrumSearchLowerFrq"), 0), QStringLiteral("300"));
