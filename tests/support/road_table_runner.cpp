@@ -903,6 +903,9 @@ void RoadTableRunner::Run(const QString& table) {
             goOn = NotOffered(rest.trimmed());
         } else if (word == QLatin1String("logmode")) {
             goOn = LogMode(rest.trimmed());
+            // Closing the Configurer settles the radio again, possibly only after the next
+            // keys: the operator tunes again, until the caption shows the frequency.
+            m_kHz.clear();
         } else if (word == QLatin1String("stationmode")) {
             goOn = StationMode(rest.trimmed());
         } else if (word == QLatin1String("command")) {
