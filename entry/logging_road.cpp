@@ -329,12 +329,7 @@ void EntryWindow::LogContact2(bool force, bool resetRx, const QString& roverQTH,
             DBInterface::FirstFreeSecond(contact->Timestamp(), int(contact->ContactNetworkedCompNr())));
         LastLoggedTime = contact->Timestamp();
         DBInterface::Recordset own;
-        DBInterface::Recordset* rs = gEntryWindowHooks.LogRecordset ? gEntryWindowHooks.LogRecordset() : nullptr;
-        if (!rs) {
-            if (!DBInterface::gLogDatabase) throw ObjectNotSetError();
-            own = DBInterface::gLogDatabase->OpenRecordset(QStringLiteral("SELECT * FROM ZUZOR WHERE 0 = 1"));
-            rs = &own;
-        }
+        DBInterface::Recordset* rs = &TovoLoggerCommon::LogRowsRecordset(own);
         // Contact.LogContact, with its answer: a row the database refused (its time stamp is
         // taken) is no logged contact, and nothing after the write may act as if it were.
         rs->AddNew();
@@ -564,4 +559,11 @@ void EntryWindow::stn_ContactDeleted(const QString&, double) {
         UpdateContactCounts();
         TovoLoggerCommon::PrintScoreSummaryIfNecessary();
     });
+}
+
+DBInterface::Recordset& TovoLoggerCommon::LogRowsRecordset(DBInterface::Recordset& own) {
+    if (DBInterface::Recordset* rs = gEntryWindowHooks.LogRecordset ? gEntryWindowHooks.LogRecordset() : nullptr) return *rs;
+    if (!DBInterface::gLogDatabase) throw ObjectNotSetError();
+    own = DBInterface::gLogDatabase->OpenRecordset(QStringLiteral("SELECT * FROM ZUZOR WHERE 0 = 1"));
+    return own;
 }

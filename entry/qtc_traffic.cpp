@@ -14,6 +14,7 @@
 #include "digital/window/digital_window.h"
 #include "digital/window/qtc_panel.h"
 #include "entry/digital_entry_targets.h"
+#include "entry/logging_road.h"
 #include "logdb/contact_persistence.h"
 #include "core/startup_settings.h"
 #include "contest/contest_instance.h"
@@ -119,12 +120,7 @@ bool EntryDigitalTargets::LogQTC(int radioNr, Contact& contact) {
     // saved twice within a second is two rows, not a refused one.
     contact.SetTimestamp(DBInterface::FirstFreeSecond(contact.Timestamp(), int(contact.ContactNetworkedCompNr())));
     DBInterface::Recordset own;
-    DBInterface::Recordset* rs = gEntryWindowHooks.LogRecordset ? gEntryWindowHooks.LogRecordset() : nullptr;
-    if (!rs) {
-        if (!DBInterface::gLogDatabase) throw ObjectNotSetError();
-        own = DBInterface::gLogDatabase->OpenRecordset(QStringLiteral("SELECT * FROM ZUZOR WHERE 0 = 1"));
-        rs = &own;
-    }
+    DBInterface::Recordset* rs = &TovoLoggerCommon::LogRowsRecordset(own);
     rs->AddNew();
     if (!contact.ToRow(rs, true, false, false)) return false;
     if (!(rs->Bof() && rs->Eof())) rs->SetBookmark(rs->LastModified());

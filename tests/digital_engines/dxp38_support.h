@@ -95,6 +95,23 @@ public:
     bool visible = false;
 };
 
+// A host that only records what the modem sends: the reference for the bytes on the wire.
+class BareHost : public Dxp38Host {
+public:
+    explicit BareHost(ManualClock& clock) : m_clock(clock) {}
+    void SendCommand(const QByteArray& text) override { sent += text; }
+    Dxp38TuningBox& Tuningind() override { return box; }
+    void Form_Resize() override {}
+    void UnloadHostForm() override {}
+    void ShowHostForm() override {}
+    Dxp38Clock& Clock() override { return m_clock; }
+    QByteArray sent;
+    RecordingBox box;
+
+private:
+    ManualClock& m_clock;
+};
+
 // A host window in the small: it owns the port and the modem object as a digital window does,
 // hands each received chunk to the parser from its port event, and records what the modem asks
 // of it (with the test clock's time) and the text it would show.

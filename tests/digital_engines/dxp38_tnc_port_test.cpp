@@ -37,23 +37,6 @@ private:
     ManualClock* m_clock;
 };
 
-// A host that only records what the modem sends.
-class TncBareHost : public Dxp38Host {
-public:
-    explicit TncBareHost(ManualClock& clock) : m_clock(clock) {}
-    void SendCommand(const QByteArray& text) override { sent += text; }
-    Dxp38TuningBox& Tuningind() override { return box; }
-    void Form_Resize() override {}
-    void UnloadHostForm() override {}
-    void ShowHostForm() override {}
-    Dxp38Clock& Clock() override { return m_clock; }
-    QByteArray sent;
-    RecordingBox box;
-
-private:
-    ManualClock& m_clock;
-};
-
 class Dxp38TncPortTest : public TestSupport::ProgramStateTest {
 protected:
     void SetUp() override {
@@ -86,7 +69,7 @@ protected:
 TEST_F(Dxp38TncPortTest, ReceivedTextOfAPortEvent) {
     TncLinePort port;
     Open(port);
-    TncBareHost host(clock);
+    Dxp38Test::BareHost host(clock);
     Dxp38TNC modem;
     modem.InitHostForm(&host);
     bool useModem = false;
@@ -153,7 +136,7 @@ TEST_F(Dxp38TncPortTest, DtrResetOnAClosedOrVanishedPort) {
 // The modem's commands of the "TNC" menu; on a closed port nothing goes out and the window's
 // status line is told, with no error box.
 TEST_F(Dxp38TncPortTest, MenuCommands) {
-    TncBareHost host(clock);
+    Dxp38Test::BareHost host(clock);
     Dxp38TNC modem;
     modem.InitHostForm(&host);
     const struct {

@@ -50,25 +50,6 @@ public:
     void FldigiStatusMessage(const QString& text) override { messages << text; }
 };
 
-// Sets an environment variable for the test's time.
-class FldigiLiveEnv {
-public:
-    FldigiLiveEnv(const char* name, const QByteArray& value) : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {
-        qputenv(name, value);
-    }
-    ~FldigiLiveEnv() {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    bool m_had;
-    QByteArray m_old;
-};
-
 class FldigiLive : public SettingsTest::SettingsFixture {};
 
 TEST_F(FldigiLive, StartsInBpsk31FollowsTheRadioHearsAStationSendsAndClosesStoringTheModem) {
@@ -80,9 +61,9 @@ TEST_F(FldigiLive, StartsInBpsk31FollowsTheRadioHearsAStationSendsAndClosesStori
 
     // Our fldigi: its settings folder in the data folder, prepared for the private sound server.
     ASSERT_TRUE(peer.PrepareConfigDir(DataFile(QStringLiteral("fldigi1"))));
-    FldigiLiveEnv ports("TOVO_TEST_PORTS", QByteArray("7362:") + QByteArray::number(TestSupport::FldigiPeer::FreePort()));
-    FldigiLiveEnv display("DISPLAY", peer.Display().toUtf8());
-    FldigiLiveEnv home("HOME", peer.Folder().toUtf8());
+    TestSupport::ScopedEnv ports("TOVO_TEST_PORTS", QByteArray("7362:") + QByteArray::number(TestSupport::FldigiPeer::FreePort()));
+    TestSupport::ScopedEnv display("DISPLAY", peer.Display().toUtf8());
+    TestSupport::ScopedEnv home("HOME", peer.Folder().toUtf8());
     CommonWithVemb::SaveSetting(QStringLiteral("Fldigi1LastUsedMode"), QStringLiteral("BPSK31"));
     gDigitalMode1 = 0;
 

@@ -31,26 +31,6 @@
 
 namespace {
 
-// Sets an environment variable for the test's time.
-class EnginesFldigiLiveEnv {
-public:
-    EnginesFldigiLiveEnv(const char* name, const QByteArray& value)
-        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {
-        qputenv(name, value);
-    }
-    ~EnginesFldigiLiveEnv() {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    bool m_had;
-    QByteArray m_old;
-};
-
 using EnginesFldigiLiveTest = FrameTest::DigitalFrameTest;
 
 TEST_F(EnginesFldigiLiveTest, WindowOneRunsFldigiFromItsStartToItsEnd) {
@@ -59,9 +39,9 @@ TEST_F(EnginesFldigiLiveTest, WindowOneRunsFldigiFromItsStartToItsEnd) {
     ASSERT_TRUE(peer.Error().isEmpty()) << peer.Error().toStdString();
     ASSERT_TRUE(peer.StartStation()) << peer.Error().toStdString();
 
-    EnginesFldigiLiveEnv ports("TOVO_TEST_PORTS", QByteArray("7362:") + QByteArray::number(TestSupport::FldigiPeer::FreePort()));
-    EnginesFldigiLiveEnv display("DISPLAY", peer.Display().toUtf8());
-    EnginesFldigiLiveEnv home("HOME", peer.Folder().toUtf8());
+    TestSupport::ScopedEnv ports("TOVO_TEST_PORTS", QByteArray("7362:") + QByteArray::number(TestSupport::FldigiPeer::FreePort()));
+    TestSupport::ScopedEnv display("DISPLAY", peer.Display().toUtf8());
+    TestSupport::ScopedEnv home("HOME", peer.Folder().toUtf8());
     Start();
     // Our fldigi's settings folder in the data folder, on the private sound server.
     ASSERT_TRUE(peer.PrepareConfigDir(DataFile(QStringLiteral("fldigi1"))));

@@ -40,23 +40,6 @@ using Dxp38Test::Bytes;
 using Dxp38Test::Hex;
 using Dxp38Test::ManualClock;
 
-// A modem host that only keeps what the modem sends: the reference for the bytes on the wire.
-class EnginesTncReferenceHost : public Dxp38Host {
-public:
-    explicit EnginesTncReferenceHost(ManualClock& clock) : m_clock(clock) {}
-    void SendCommand(const QByteArray& text) override { sent += text; }
-    Dxp38TuningBox& Tuningind() override { return box; }
-    void Form_Resize() override {}
-    void UnloadHostForm() override {}
-    void ShowHostForm() override {}
-    Dxp38Clock& Clock() override { return m_clock; }
-    QByteArray sent;
-    Dxp38Test::RecordingBox box;
-
-private:
-    ManualClock& m_clock;
-};
-
 // A port whose DTR line the test sees (a pseudo-terminal has no modem lines).
 class EnginesTncDtrLine : public Platform::CommPort {
 public:
@@ -102,7 +85,7 @@ protected:
         if (type == QLatin1String("Dxp38")) {
             ASSERT_NE(w->Dxp38, nullptr);
             ManualClock refClock;
-            EnginesTncReferenceHost ref(refClock);
+            Dxp38Test::BareHost ref(refClock);
             Dxp38TNC reference;
             reference.InitHostForm(&ref);
             reference.InitializeDXP38();
@@ -147,7 +130,7 @@ protected:
 TEST_F(EnginesTncTest, TheDxp38StartWritesTheModemSetUpThenPttOff) {
     StartEngine("Dxp38");
     ManualClock refClock;
-    EnginesTncReferenceHost ref(refClock);
+    Dxp38Test::BareHost ref(refClock);
     Dxp38TNC reference;
     reference.InitHostForm(&ref);
     reference.InitializeDXP38();
