@@ -168,7 +168,16 @@ TEST_F(CatMacroTest, AMacroTunesHamlibsDummyRadioThroughTheTS2000Emulation) {
     // At this level of detail the emulation logs each command it takes.
     emulation.start(rigctlcom, {"-m", "2", "-r", address, "-R", pair.EndA(), "-S", "9600", "-vvvv"});
     ASSERT_TRUE(emulation.waitForStarted(5000));
-    QTest::qWait(500);
+    // The emulation first reaches the daemon and only then opens its end of the pair; bytes
+    // written before that are lost, so wait for its word that the end is open.
+    QByteArray heard;
+    QElapsedTimer opening;
+    opening.start();
+    while (!heard.contains("opened for application program") && opening.elapsed() < 15000 &&
+           emulation.state() == QProcess::Running) {
+        emulation.waitForReadyRead(200);
+        heard += emulation.readAll();
+    }
 
     // Radio 1, a TS-2000, on the other end; not initialised, so no poll reaches the emulation.
     auto line = std::make_shared<TovoPort>(0);
@@ -185,7 +194,6 @@ TEST_F(CatMacroTest, AMacroTunesHamlibsDummyRadioThroughTheTS2000Emulation) {
     QElapsedTimer t;
     t.start();
     QString frequency;
-    QByteArray heard;
     while (t.elapsed() < 8000) {
         QTest::qWait(200);
         heard += emulation.readAll();
