@@ -523,10 +523,11 @@ void LogTypeSelectionDialog::FillCategoryLists(const QString& cabrilloVersion) {
         SetItems(OverlayCategory, kOverlayItems3);
         for (QWidget* w : version3) w->show();
     }
-    // The categories the contest asks for: a list whose other values its rules refuse offers
-    // nothing else, also for a log opened again; a new log starts with them.
+    if (!IsNewLogMode()) return;
+    // The categories the contest asks for: a new log starts with them, and a list whose other
+    // values the contest's rules refuse offers nothing else.
     const QString contestName = WorkingContestName();
-    if (IsNewLogMode()) m_working->SetContestName(contestName);
+    m_working->SetContestName(contestName);
     const std::vector<EntryCategory> asked =
         contestName.isEmpty() ? std::vector<EntryCategory>{} : RulesOf(contestName)->EntryCategories(*m_working);
     for (const EntryCategory& category : asked) {
@@ -537,7 +538,6 @@ void LogTypeSelectionDialog::FillCategoryLists(const QString& cabrilloVersion) {
         m_narrowed.emplace_back(list, items);
         SetItems(list, {category.value});
     }
-    if (!IsNewLogMode()) return;
     SelectIn(OperatorCategory, cabrilloVersion == QLatin1String("2.0") ? QStringLiteral("SINGLE-OP-ASSISTED")
                                                                        : QStringLiteral("SINGLE-OP"));
     SelectIn(BandCategory, QStringLiteral("ALL"));

@@ -33,7 +33,7 @@ public:
     QString SpecialInstructions() override;
     // Saturday 12:00 UTC to Sunday 12:00 UTC.
     QDateTime StartOfContest(const QDateTime& date) override { return DxRules::WeekendStart(date, 0.5); }
-    QString ScoreSqlString() override { return QStringLiteral("m1 * TotalPoints as TotalScore"); }
+    QString ScoreSqlString() override { return QStringLiteral("(m1 + m2) * TotalPoints as TotalScore"); }
     QString ScoreSummaryMultNames() override { return QStringLiteral("Mlt"); }
     QString CabrilloString(Contact& contact) override;
 

@@ -72,26 +72,6 @@ total points=5 m1=3
 # 3 x 5 x 2
 cabrillo score=30 qsos=3
 
-# North Carolina from outside, with the county codes of the shipped list: its counties once,
-# CW 3 and phone 2; Transylvania (TRAN) and Hyde (HYDE) both worked add 150; no bonus station
-# is listed, so none is worked
-me W1ZZC cq=5 itu=8 section=CT state=CT
-box as an OUT-OF-STATE participant | OK
-contest QSOPARTY SectionCombo=NC
-qso 14025 | CW  | W4AA | Exchange1Text=WAKE | 3 | 100 |
-qso 14025 | CW  | W4BB | Exchange1Text=MECK | 3 | 100 |
-qso 14025 | CW  | W4CC | Exchange1Text=TRAN | 3 | 100 |
-qso 14025 | CW  | W4DD | Exchange1Text=GUIL | 3 | 100 |
-rows 2
-qso 14025 | CW  | W4EE | Exchange1Text=DURH/ORAN | 3 3 | 100 100 |
-qso 14025 | CW  | W4FF | Exchange1Text=HYDE | 3 | 100 |
-qso 14200 | USB | W4AA | Exchange1Text=WAKE | 2 | 000 |
-qso 7025  | CW  | W4AA | Exchange1Text=WAKE | 3 | 000 |
-total points=26 m1=7
-# 26 x 7 + 150, wherever the program shows the score
-score 332
-cabrillo score=332 qsos=9
-
 # A Tennessee rover on the line of Davidson and Williamson, then in Sumner
 clock 2026-10-04 18:30:00
 me W4AA cq=4 itu=8 section=TN state=TN
@@ -136,6 +116,35 @@ answer K4BON
 command BONUS
 box The current bonus station callsigns are: K4BON | OK
 qso 14025 | CW | K4ZZ | Exchange1Text=KNOX | 3 | 100 |
+)");
+    EXPECT_TRUE(road.Stop());
+}
+
+// North Carolina from outside, the issue's log: the county bonus pays with the codes of the
+// shipped county list, and every place that shows the score shows the same one.
+TEST_F(QsoPartyScoreRoadTest, NorthCarolinaFromOutsideWithTheShippedCountyCodes) {
+    TestSupport::RoadTableRunner road(home.path());
+    road.Run(R"(
+clock 2026-10-03 18:30:00
+# North Carolina from outside, with the county codes of the shipped list: its counties once,
+# CW 3 and phone 2; Transylvania (TRAN) and Hyde (HYDE) both worked add 150; no bonus station
+# is listed, so none is worked
+me W1ZZC cq=5 itu=8 section=CT state=CT
+box as an OUT-OF-STATE participant | OK
+contest QSOPARTY SectionCombo=NC
+qso 14025 | CW  | W4AA | Exchange1Text=WAKE | 3 | 100 |
+qso 14025 | CW  | W4BB | Exchange1Text=MECK | 3 | 100 |
+qso 14025 | CW  | W4CC | Exchange1Text=TRAN | 3 | 100 |
+qso 14025 | CW  | W4DD | Exchange1Text=GUIL | 3 | 100 |
+rows 2
+qso 14025 | CW  | W4EE | Exchange1Text=DURH/ORAN | 3 3 | 100 100 |
+qso 14025 | CW  | W4FF | Exchange1Text=HYDE | 3 | 100 |
+qso 14200 | USB | W4AA | Exchange1Text=WAKE | 2 | 000 |
+qso 7025  | CW  | W4AA | Exchange1Text=WAKE | 3 | 000 |
+total points=26 m1=7
+# 26 x 7 + 150, wherever the program shows the score
+score 332
+cabrillo score=332 qsos=9
 )");
     EXPECT_TRUE(road.Stop());
 }

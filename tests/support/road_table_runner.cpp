@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "platform/ini_file.h"
+#include "platform/instance_lock.h"
 #include "tests/support/program_driver.h"
 #include "tests/tools/contest_file_reader.h"
 
@@ -270,9 +271,10 @@ bool RoadTableRunner::StartFresh() {
                        QStringLiteral("127.0.0.1:%1").arg(m_scoreFeed->localPort()));
         QUdpSocket idle;
         idle.bind(QHostAddress::LocalHost, 0);
+        m_reporterPort = idle.localPort();
         Platform::IniFile reporter(QDir(m_home).absoluteFilePath(QStringLiteral("Tallyfeed.ini")));
         reporter.Write(QStringLiteral("ExternalBroadcast"), QStringLiteral("DestinationIPs"), QStringLiteral("127.0.0.1"));
-        reporter.Write(QStringLiteral("ExternalBroadcast"), QStringLiteral("DestinationPort"), QString::number(idle.localPort()));
+        reporter.Write(QStringLiteral("ExternalBroadcast"), QStringLiteral("DestinationPort"), QString::number(m_reporterPort));
         reporter.Write(QStringLiteral("ExternalBroadcast"), QStringLiteral("WasSendRunning"), QStringLiteral("False"));
         reporter.Write(QStringLiteral("ExternalBroadcast"), QStringLiteral("ScorePostURL"),
                        QStringLiteral("http://127.0.0.1:1/postscore.aspx"));
@@ -908,6 +910,17 @@ bool RoadTableRunner::LogMode(const QString& mode) {
     return EntryReady("Mode Control");
 }
 
+void RoadTableRunner::ReadScoreFeed() {
+    while (m_scoreFeed->hasPendingDatagrams()) {
+        QByteArray datagram(int(m_scoreFeed->pendingDatagramSize()), '\0');
+        m_scoreFeed->readDatagram(datagram.data(), datagram.size());
+        if (datagram.contains("<dynamicresults>"))
+            m_scoreDocument = QString::fromUtf8(datagram);
+        else  // the score reporter's own documents (its stop at the end) go on to it
+            m_scoreFeed->writeDatagram(datagram, QHostAddress::LocalHost, m_reporterPort);
+    }
+}
+
 bool RoadTableRunner::Score(const QString& expected) {
     // The status bar.
     Field(QStringLiteral("StatusPanel3 ") + expected);
@@ -921,17 +934,13 @@ bool RoadTableRunner::Score(const QString& expected) {
     QElapsedTimer waited;
     waited.start();
     while (documentScore() != expected && waited.elapsed() < 10000) {
-        while (m_scoreFeed->hasPendingDatagrams()) {
-            QByteArray datagram(int(m_scoreFeed->pendingDatagramSize()), '\0');
-            m_scoreFeed->readDatagram(datagram.data(), datagram.size());
-            if (datagram.contains("<dynamicresults>")) m_scoreDocument = QString::fromUtf8(datagram);
-        }
+        ReadScoreFeed();
         if (documentScore() != expected) m_scoreFeed->waitForReadyRead(100);
     }
     EXPECT_EQ(documentScore(), expected) << "the score document sent to the score reporter";
-    // View > Score Summary: its caption and its total.
-    Menu(QStringLiteral("mnu_View"), QStringLiteral("mnu_ViewScoreSummary"));
-    if (!Settle("View > Score Summary")) return false;
+    // Window > Score Summary: its caption and its total.
+    Menu(QStringLiteral("mnu_Window"), QStringLiteral("mnu_ViewScoreSummary"));
+    if (!Settle("Window > Score Summary")) return false;
     QJsonObject summary;
     const bool shown = m_program->WaitFor([&](const QJsonObject&) {
         summary = m_program->Text(QStringLiteral("Scorelbl"));
@@ -1096,6 +1105,20 @@ QString RoadTableRunner::ClockBeforeEnter() {
 bool RoadTableRunner::Stop() {
     if (!m_program) return true;
     const bool ended = m_program->Signal(SIGTERM);
+    if (m_scoreFeed) {
+        // The score reporter the program started ends with it; one that stays is ended here.
+        const QString lock = QDir(m_home).absoluteFilePath(QStringLiteral("Tallyfeeder.lock"));
+        QElapsedTimer waited;
+        waited.start();
+        while (Platform::InstanceLock::Holder(lock, "tallyfeeder") > 0 && waited.elapsed() < 10000) {
+            ReadScoreFeed();
+            m_scoreFeed->waitForReadyRead(50);
+        }
+        if (const qint64 reporter = Platform::InstanceLock::Holder(lock, "tallyfeeder"); reporter > 0) {
+            ADD_FAILURE() << "the score reporter outlived the program";
+            ::kill(pid_t(reporter), SIGTERM);
+        }
+    }
     return ended && m_program->Process().exitStatus() == QProcess::NormalExit && m_program->Process().exitCode() == 0;
 }
 

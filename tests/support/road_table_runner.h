@@ -111,7 +111,7 @@
 //   focus RcvNrText
 //       the entry-window box of that name has the keyboard focus (after "type" and "key" lines).
 //   score 332
-//       every place that shows the log's score shows that number: the status bar, View > Score
+//       every place that shows the log's score shows that number: the status bar, Window > Score
 //       Summary (its caption and its "Score:" line) and the score document the program sends the
 //       score reporter after each contact (a table with a score line has the program broadcast
 //       its score to the runner from its start). The claimed score is the cabrillo line's.
@@ -269,6 +269,10 @@ private:
     // The score documents the program broadcasts, from its start (a table with a score line).
     std::unique_ptr<QUdpSocket> m_scoreFeed;
     QString m_scoreDocument;  // the last one received
+    quint16 m_reporterPort = 0;  // where the score reporter listens
+    // Takes the datagrams the program sent: score documents are kept, the rest (the reporter's
+    // stop) goes on to the score reporter.
+    void ReadScoreFeed();
     // File > New with the log type and lists of a "contest" or "proposes" line chosen; false
     // (a failure) when the dialog did not come up or lacks the log type.
     bool ChooseLists(const QString& spec, QMap<QString, QString>& options);
