@@ -135,7 +135,7 @@ total points=5 m1=5 m2=4 m3=0 score=45
 )");
     auto total = DBInterface::OpenScoreRecordset(true);
     ASSERT_EQ(total.RecordCount(), 1);
-    // 5 x (5 + 4), as claimed (the query once read m1 + m2 x points, 25)
+    // 5 x (5 + 4), the claimed score
     EXPECT_EQ(total.Field("TotalScore").toDouble(), 45);
 }
 
