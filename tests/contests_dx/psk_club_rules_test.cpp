@@ -117,8 +117,7 @@ TEST_F(PskClubRulesTest, EuPskSpecialCase) {
     }
 }
 
-// The score query adds the countries to the areas times the points, as the rules give it,
-// while the claimed score is the points times all multipliers.
+// The score query gives the claimed score: the points times all multipliers.
 TEST_F(PskClubRulesTest, TaraScoreQueryGivesTheClaimedScore) {
     Run(R"(
 contest TARAPSK
