@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QString>
 #include <memory>
+#include <vector>
 
 class ContactFields;
 class Contact;
@@ -19,6 +20,13 @@ class LogItems;
 class QLineEdit;
 
 using ScoreValue = double;
+
+// An entry category a contest asks for, as the log dialog offers it.
+struct EntryCategory {
+    QString list;       // the dialog's list: "OperatorCategory", "TransmitterCategory", "StationCategory" ...
+    QString value;      // the category a new log of the contest starts with
+    bool only = false;  // the list offers nothing else: the rules refuse every other value
+};
 
 class IContest {
 public:
@@ -79,4 +87,7 @@ public:
     // The log of this contest was just created or opened and is the current one; the rules
     // may check what the operator entered for it once, here, rather than while judging contacts.
     virtual void LogOpened(ContestInstance&) {}
+    // The entry categories the log's contest asks for (none: the dialog's defaults, every
+    // list whole).
+    virtual std::vector<EntryCategory> EntryCategories(ContestInstance&) { return {}; }
 };

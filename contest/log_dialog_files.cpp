@@ -102,6 +102,9 @@ void LogTypeSelectionDialog::FillQSOPartyStates() {
     int index = SectionCombo->findText(m_working->SubType(), Qt::MatchExactly);
     SectionCombo->setCurrentIndex(index >= 0 ? index : 0);
     m_filling = false;
+    // A new log is of the party the list shows (its first when the working log has none of
+    // them): the proposed sent exchange and the log made follow it.
+    if (IsNewLogMode()) m_working->SetSubType(SectionCombo->currentText());
 }
 
 void LogTypeSelectionDialog::SectionCombo_Click() {

@@ -461,10 +461,15 @@ void LogTypeSelectionDialog::Option1_Click(int index) {
     LogTypeCombo_Click();
 }
 
-QString LogTypeSelectionDialog::DefaultSentExchange(const QString& contestName) {
-    if (contestName.isEmpty()) return QString();
+std::shared_ptr<IContest> LogTypeSelectionDialog::RulesOf(const QString& contestName) {
     std::shared_ptr<IContest> rules = Contest::CreateContestObject(contestName);
     rules->Initialize(std::make_shared<ContestPlugInAPI>());
+    return rules;
+}
+
+QString LogTypeSelectionDialog::DefaultSentExchange(const QString& contestName) {
+    if (contestName.isEmpty()) return QString();
+    std::shared_ptr<IContest> rules = RulesOf(contestName);
     m_working->SetContestName(contestName);
     return rules->DefaultContestExchange(*m_working);
 }
@@ -504,6 +509,9 @@ void LogTypeSelectionDialog::FillCategoryLists(const QString& cabrilloVersion) {
     const QList<QWidget*> version3 = {StationCategory,    lblStationCategory,     AssistedCategory,
                                       lblAssistedCategory, TransmitterCategory, lblTransmitterCategory,
                                       TimeCategory,       lblTimeCategory,        EditOffTimesButton};
+    // A list the previous contest narrowed offers all its items again.
+    for (const auto& [list, items] : m_narrowed) SetItems(list, items);
+    m_narrowed.clear();
     if (cabrilloVersion == QLatin1String("2.0")) {
         SetItems(OperatorCategory, kOperatorItems);
         SetItems(BandCategory, kBandItems2);
@@ -516,6 +524,20 @@ void LogTypeSelectionDialog::FillCategoryLists(const QString& cabrilloVersion) {
         for (QWidget* w : version3) w->show();
     }
     if (!IsNewLogMode()) return;
+    // The categories the contest asks for: a new log starts with them, and a list whose other
+    // values the contest's rules refuse offers nothing else.
+    const QString contestName = WorkingContestName();
+    m_working->SetContestName(contestName);
+    const std::vector<EntryCategory> asked =
+        contestName.isEmpty() ? std::vector<EntryCategory>{} : RulesOf(contestName)->EntryCategories(*m_working);
+    for (const EntryCategory& category : asked) {
+        auto* list = findChild<QComboBox*>(category.list);
+        if (!list || !category.only) continue;
+        QStringList items;
+        for (int i = 0; i < list->count(); ++i) items << list->itemText(i);
+        m_narrowed.emplace_back(list, items);
+        SetItems(list, {category.value});
+    }
     SelectIn(OperatorCategory, cabrilloVersion == QLatin1String("2.0") ? QStringLiteral("SINGLE-OP-ASSISTED")
                                                                        : QStringLiteral("SINGLE-OP"));
     SelectIn(BandCategory, QStringLiteral("ALL"));
@@ -525,6 +547,8 @@ void LogTypeSelectionDialog::FillCategoryLists(const QString& cabrilloVersion) {
     SelectIn(AssistedCategory, QStringLiteral("ASSISTED"));
     SelectIn(TransmitterCategory, QStringLiteral("ONE"));
     SelectIn(TimeCategory, QStringLiteral("N/A"));
+    for (const EntryCategory& category : asked)
+        if (auto* list = findChild<QComboBox*>(category.list)) SelectIn(list, category.value);
 }
 
 void LogTypeSelectionDialog::ContestGrid_RowColChange() {

@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "logdb/recordset.h"
 
@@ -29,6 +31,7 @@ class QRadioButton;
 class QTableWidget;
 class QTabWidget;
 class ContestInstance;
+class IContest;
 
 // True once OK has passed its first checks; the caller reads it after the dialog closed.
 inline bool gLogDialogAccepted = false;
@@ -155,8 +158,12 @@ private:
     QString FilesContest() const;
     void SelectIn(QComboBox* list, const QString& item);
     void ShowLogFiles(const QString& contestName);
+    // A rules object of the contest, ready to be asked about a log of it.
+    static std::shared_ptr<IContest> RulesOf(const QString& contestName);
 
     std::shared_ptr<ContestInstance> m_working;
+    // The lists that the contest's rules narrowed, with all their items.
+    std::vector<std::pair<QComboBox*, QStringList>> m_narrowed;
     bool m_filling = false;
     bool m_finished = false;
 };

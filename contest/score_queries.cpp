@@ -58,7 +58,8 @@ QString BuildScoreSql(bool totalOnly) {
     Column m3 = fixed(QStringLiteral("0"));
     Column mults2 = fixed(QStringLiteral("1"));
     QString outerMults;  // the multiplier columns of the result
-    QString score = QStringLiteral(", ") + contest.ScoreSqlString();
+    const QString rulesScore = contest.ScoreSqlString();
+    QString score = QStringLiteral(", ") + rulesScore;
     QString totalScore = score;
     if (n == 3) {
         m2 = counted(2);
@@ -77,7 +78,8 @@ QString BuildScoreSql(bool totalOnly) {
     } else if (n == 0) {
         m1 = fixed(QStringLiteral("0"));
         outerMults = QStringLiteral(", m1");
-        totalScore = QStringLiteral(", TotalPoints as TotalScore");
+        // Without multipliers the score is the points, unless the rules weigh them (by power).
+        if (rulesScore.trimmed().isEmpty()) score = totalScore = QStringLiteral(", TotalPoints as TotalScore");
     } else {
         // A fixed multiplier: -n for every row, and the rules' expression is not used.
         const QString c = QString::number(-qint64(n));

@@ -141,8 +141,9 @@ void EntryWindow::LogQsoPartyContact(bool force, bool resetRx) {
             contact->SetMiscText(county);
             contact->SetSect(key.left(2));
         } else if (subType == QStringLiteral("PA")) {
-            const QString full = DBInterface::ValidateKeyInLookup(kQsoParty, county, subType);
-            if (full.length() == 3) contact->SetSect(full.right(3));
+            // Each county of the line carries its own ARRL section (EPA or WPA), as the county
+            // typed alone does: the rules read it from the county, not from the line's first.
+            if (const auto contest = stn->CurrentContest()) contest->Exchange1Changed(*contact, nullptr);
         }
         contact->ComputePoints();
         logOne(false, ownLocation);

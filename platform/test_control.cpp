@@ -146,6 +146,12 @@ QJsonObject Describe(QWidget* w) {
         o.insert(QStringLiteral("selected"), edit->selectedText());
         o.insert(QStringLiteral("cursor"), edit->cursorPosition());
     }
+    // What a list offers to choose from.
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        QJsonArray items;
+        for (int i = 0; i < combo->count(); ++i) items.append(combo->itemText(i));
+        o.insert(QStringLiteral("items"), items);
+    }
     // What a drawn control shows lies in the properties it draws from (a line's ends).
     for (const QByteArray& name : w->dynamicPropertyNames())
         if (!name.startsWith("_q_")) o.insert(QString::fromLatin1(name), QJsonValue::fromVariant(w->property(name)));

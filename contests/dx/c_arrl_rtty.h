@@ -14,7 +14,7 @@ public:
     int CabrilloFormat() override { return 1; }
     QString CreateKeysSQLString(Contact&) override { return QStringLiteral(" and key <> 'HI' and key <> 'AK'"); }
     QString SectionADIFName() override { return QStringLiteral("STATE"); }
-    QString ScoreSqlString() override { return QStringLiteral("m1 * TotalPoints as TotalScore"); }
+    QString ScoreSqlString() override { return QStringLiteral("(m1 + m2) * TotalPoints as TotalScore"); }
     QString ScoreSummaryMultNames() override { return QStringLiteral("Sec,DXC"); }
     QString FrameText(Contact& contact) override;
     QString DefaultContestExchange(ContestInstance& log) override;

@@ -34,7 +34,7 @@ class CCQ160 : public StateSpotRulesBase {
 public:
     int Nummults() override { return 2; }
     int MultiplierBands() override;
-    QString ScoreSqlString() override { return QStringLiteral("m1 * TotalPoints as TotalScore"); }
+    QString ScoreSqlString() override { return QStringLiteral("(m1 + m2) * TotalPoints as TotalScore"); }
     QString ScoreSummaryMultNames() override { return QStringLiteral("StP,DXC"); }
     QString FrameText(Contact&) override { return QStringLiteral("Snt    Rcv    Exch"); }
     QString DefaultContestExchange(ContestInstance& log) override;
@@ -62,7 +62,7 @@ protected:
 class CLotW : public StateSpotRulesBase {
 public:
     int Nummults() override { return 2; }
-    QString ScoreSqlString() override { return QStringLiteral("m1 * TotalPoints as TotalScore"); }
+    QString ScoreSqlString() override { return QStringLiteral("(m1 + m2) * TotalPoints as TotalScore"); }
     QString ScoreSummaryMultNames() override { return QStringLiteral("StP,Dxc"); }
     QString FrameText(Contact&) override { return QStringLiteral("Snt    Rcv    Exch"); }
     QString DefaultContestExchange(ContestInstance& log) override;

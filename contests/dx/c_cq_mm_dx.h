@@ -27,7 +27,7 @@ public:
     int IsMultPer(int multNr) override;
     int MinimumOffTime() override { return 60; }
     QString MultSqlString2(ContactFields& contact) override;
-    QString ScoreSqlString() override { return QStringLiteral("m1 * TotalPoints as TotalScore"); }
+    QString ScoreSqlString() override { return QStringLiteral("(m1 + m2) * TotalPoints as TotalScore"); }
     QString ScoreSummaryMultNames() override { return QStringLiteral("Pfx"); }
     QString CabrilloString(Contact& contact) override;
     QString GenericPrintString(Contact& contact) override;

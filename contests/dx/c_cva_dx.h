@@ -21,7 +21,7 @@ public:
     int IsMultPer(int multNr) override { return multNr == 1 ? 1 : multNr == 2 ? 4 : 0; }
     bool IsQsoNumbersByBand() override;
     QString MultSqlString2(ContactFields& contact) override;
-    QString ScoreSqlString() override { return QStringLiteral("m1 * TotalPoints as TotalScore"); }
+    QString ScoreSqlString() override { return QStringLiteral("(m1 + m2) * TotalPoints as TotalScore"); }
     QString ScoreSummaryMultNames() override { return QStringLiteral("Sec,DXC"); }
     ScoreValue ComputeScore(int points, int mult1, int mult2, int mult3) override;
     QString SpecialInstructions() override;

@@ -32,7 +32,7 @@ public:
     int MinimumOffTime() override { return 60; }
     // Saturday 21:00 UTC to Sunday 21:00 UTC.
     QDateTime StartOfContest(const QDateTime& date) override { return DxRules::WeekendStart(date, 0.875); }
-    QString ScoreSqlString() override { return QStringLiteral("m1 * TotalPoints as TotalScore"); }
+    QString ScoreSqlString() override { return QStringLiteral("(m1 + m2) * TotalPoints as TotalScore"); }
     QString ScoreSummaryMultNames() override { return QStringLiteral("Zn,Mlt"); }
     QString CabrilloString(Contact& contact) override;
     QString GenericPrintStringHeader() override;

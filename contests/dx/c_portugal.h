@@ -12,13 +12,18 @@ public:
     int Nummults() override { return 2; }
     QString SectionADIFName() override { return QStringLiteral("District"); }
     int CabrilloFormat() override { return 99; }
-    QString ScoreSqlString() override { return QStringLiteral("(m1+m2) * TotalPoints as TotalScore"); }
+    // Each district counts five times, as in the claimed score.
+    QString ScoreSqlString() override { return QStringLiteral("(m1 + 5 * m2 + m3) * TotalPoints as TotalScore"); }
     QString ScoreSummaryMultNames() override { return QStringLiteral("Dst,DXC"); }
     QString GenericPrintStringHeader() override {
         return QStringLiteral(
             "Date     Time    Freq Mode  MyCall        Exchange  Call             Exchange      Mult   Mult    Pts");
     }
     QString DefaultContestExchange(ContestInstance& log) override;
+    // Only single operators take part: a log of any other operator category is refused.
+    std::vector<EntryCategory> EntryCategories(ContestInstance&) override {
+        return {{QStringLiteral("OperatorCategory"), QStringLiteral("SINGLE-OP"), true}};
+    }
     QString FrameText(Contact& contact) override;
     QString SentExch(Contact& contact) override;
     QString RcvdExch(Contact& contact) override;

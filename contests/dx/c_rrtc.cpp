@@ -79,6 +79,13 @@ QString CRRTC::MultSqlString2(ContactFields& contact) {
     return Equals(QStringLiteral("CountryPrefix"), prefix);
 }
 
+std::vector<EntryCategory> CRRTC::EntryCategories(ContestInstance& log) {
+    if (log.ContestName() != QLatin1String("RRTCT")) return {};
+    return {{QStringLiteral("OperatorCategory"), QStringLiteral("MULTI-OP")},
+            {QStringLiteral("TransmitterCategory"), QStringLiteral("ONE")},
+            {QStringLiteral("StationCategory"), QStringLiteral("PORTABLE")}};
+}
+
 QString CRRTC::SpecialInstructions() {
     if (!IsRrtct()) return QString();
     const auto log = gStation ? gStation->CurrentContestInstance() : nullptr;

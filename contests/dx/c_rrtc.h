@@ -27,10 +27,13 @@ public:
     void UpdateContactInfoFromContact(Contact& contact, QLineEdit* exchangeField) override;
     int CabrilloFormat() override { return 99; }
     QString DefaultContestExchange(ContestInstance& log) override;
+    // RRTCT is for teams: several operators, one transmitter, a portable station. A new log
+    // starts so; another entry is told at the export what RRTCT asks for.
+    std::vector<EntryCategory> EntryCategories(ContestInstance& log) override;
     QString SpecialInstructions() override;
     // Saturday 12:00 UTC to Sunday 12:00 UTC.
     QDateTime StartOfContest(const QDateTime& date) override { return DxRules::WeekendStart(date, 0.5); }
-    QString ScoreSqlString() override { return QStringLiteral("m1 * TotalPoints as TotalScore"); }
+    QString ScoreSqlString() override { return QStringLiteral("(m1 + m2) * TotalPoints as TotalScore"); }
     QString ScoreSummaryMultNames() override { return QStringLiteral("Mlt"); }
     QString CabrilloString(Contact& contact) override;
 

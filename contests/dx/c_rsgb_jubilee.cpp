@@ -263,6 +263,10 @@ int CRSGBJubilee::Nummults() { return IsBeru() ? 2 : 1; }
 
 QString CRSGBJubilee::ScoreSummaryMultNames() { return IsBeru() ? QString() : QStringLiteral("DXC"); }
 
+QString CRSGBJubilee::ScoreSqlString() {
+    return IsBeru() ? QStringLiteral("TotalPoints as TotalScore") : QStringLiteral("(m1 + m2 + m3) * TotalPoints as TotalScore");
+}
+
 ScoreValue CRSGBJubilee::ComputeScore(int points, int mult1, int mult2, int mult3) {
     if (IsBeru()) return ScoreValue(points);
     return DxRulesBase::ComputeScore(points, mult1, mult2, mult3);

@@ -18,7 +18,7 @@ public:
     QString SectionADIFName() override { return QStringLiteral("STATE"); }
     QString DefaultContestExchange(ContestInstance&) override { return QStringLiteral("001"); }
     QString FrameText(Contact&) override { return QStringLiteral("Snt     SntNR     Rcv    RcvNR    HQ"); }
-    QString ScoreSqlString() override { return QStringLiteral("m1 * TotalPoints as TotalScore"); }
+    QString ScoreSqlString() override;
     QString GenericPrintStringHeader() override;
     QString SentExch(Contact& contact) override;
     QString RcvdExch(Contact& contact) override;

@@ -220,6 +220,10 @@ QDateTime CRusDx::StartOfContest(const QDateTime& date) {
     return WeekendStart(date);
 }
 
+QString CRusDx::ScoreSqlString() {
+    return IsKpc() ? QStringLiteral("TotalPoints as TotalScore") : QStringLiteral("(m1 + m2) * TotalPoints as TotalScore");
+}
+
 ScoreValue CRusDx::ComputeScore(int points, int mult1, int mult2, int mult3) {
     if (IsKpc()) return ScoreValue(points);
     return DxRulesBase::ComputeScore(points, mult1, mult2, mult3);

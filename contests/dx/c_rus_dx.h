@@ -30,7 +30,7 @@ public:
     QDateTime StartOfContest(const QDateTime& date) override;
     QString MultSqlString2(ContactFields& contact) override;
     ScoreValue ComputeScore(int points, int mult1, int mult2, int mult3) override;
-    QString ScoreSqlString() override { return QStringLiteral("(m1+m2) * TotalPoints as TotalScore"); }
+    QString ScoreSqlString() override;
     QString ScoreSummaryMultNames() override;
     QString CabrilloString(Contact& contact) override;
     bool IsQsoNumbersByBand() override;

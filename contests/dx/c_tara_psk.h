@@ -12,7 +12,7 @@ public:
     int ComputePoints(Contact&) override { return 1; }
     QString SectionADIFName() override { return QStringLiteral("COMMENT"); }
     // As the rules give it: m2 times the points, plus m1.
-    QString ScoreSqlString() override { return QStringLiteral("m1 + m2 * TotalPoints as TotalScore"); }
+    QString ScoreSqlString() override { return QStringLiteral("(m1 + m2) * TotalPoints as TotalScore"); }
     QString ScoreSummaryMultNames() override { return QStringLiteral("Cty,Are"); }
     QString FrameText(Contact&) override { return QStringLiteral("Snt    Rcv    Name            Loc"); }
     QString DefaultContestExchange(ContestInstance&) override { return QString(); }

@@ -13,7 +13,7 @@ public:
     QString SectionADIFName() override { return QStringLiteral("ITUZ"); }
     int CabrilloFormat() override { return 99; }
     // The score query counts the zones; the claimed score counts the members' countries too.
-    QString ScoreSqlString() override { return QStringLiteral("m1 * TotalPoints as TotalScore"); }
+    QString ScoreSqlString() override { return QStringLiteral("(m1 + m2) * TotalPoints as TotalScore"); }
     QString ScoreSummaryMultNames() override { return QStringLiteral("Zn,TRC"); }
     QString DefaultContestExchange(ContestInstance& log) override;
     QString FrameText(Contact&) override { return QStringLiteral(" Snt         Rcv      Exch "); }

@@ -12,7 +12,10 @@ public:
     int Nummults() override { return 2; }
     QString SectionADIFName() override { return QStringLiteral("SECTION"); }
     int CabrilloFormat() override { return 99; }
-    QString ScoreSqlString() override { return QStringLiteral("m1 * TotalPoints as TotalScore"); }
+    // A log without multipliers scores its points.
+    QString ScoreSqlString() override {
+        return QStringLiteral("case when m1 + m2 + m3 = 0 then 1 else m1 + m2 + m3 end * TotalPoints as TotalScore");
+    }
     QString FrameText(Contact&) override { return QStringLiteral("Snt        Rcv        Nr          SentNr   Prov "); }
     QString ScoreSummaryMultNames() override;
     QString DefaultContestExchange(ContestInstance& log) override;

@@ -14,7 +14,7 @@ public:
     QString SectionADIFName() override { return QStringLiteral("SECT"); }
     QString DefaultContestExchange(ContestInstance&) override { return QStringLiteral("001"); }
     QString FrameText(Contact&) override { return QStringLiteral("Snt    SentNR    Rcv  RcvNr"); }
-    QString ScoreSqlString() override { return QStringLiteral("m1 * TotalPoints as TotalScore"); }
+    QString ScoreSqlString() override { return QStringLiteral("(m1 + m2) * TotalPoints as TotalScore"); }
     QString ScoreSummaryMultNames() override { return QStringLiteral("DXC,Are"); }
     QString GenericPrintStringHeader() override {
         return QStringLiteral("Date     Time   Freq  Mode  MyCall       RST  Snt  Call            RST  Rcv  Mult1  Mult2  Pts");

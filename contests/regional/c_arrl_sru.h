@@ -42,7 +42,7 @@ public:
     QString MultSqlString2(ContactFields& object) override;
     QString MultSqlString3(ContactFields& object) override;
     ScoreValue ComputeScore(int points, int mult1, int mult2, int mult3) override;
-    QString ScoreSqlString() override { return QStringLiteral("m1 * TotalPoints as TotalScore"); }
+    QString ScoreSqlString() override { return QStringLiteral("(m1 + 2 * m2 + 5 * m3) * TotalPoints as TotalScore"); }
     QString ScoreSummaryMultNames() override { return QStringLiteral("Sec, Clb, Sch"); }
     QString CabrilloString(Contact& contact) override;
     QString GenericPrintStringHeader() override;

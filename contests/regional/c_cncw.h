@@ -39,7 +39,7 @@ public:
     int IsMultPer(int) override { return 1; }
     int MinimumOffTime() override { return 30; }
     ScoreValue ComputeScore(int points, int mult1, int mult2, int mult3) override;
-    QString ScoreSqlString() override { return QStringLiteral("m1 * TotalPoints as TotalScore"); }
+    QString ScoreSqlString() override { return QStringLiteral("(m1 + m2) * TotalPoints as TotalScore"); }
     QString ScoreSummaryMultNames() override { return QStringLiteral("Pro,Dis"); }
     int MultiplierBands() override { return 1000; }
 

@@ -302,9 +302,14 @@ int CArci::ComputePoints(Contact& contact) {
     return Api().IsSameContinent(contact) ? 2 : 4;
 }
 
+int CArci::PowerFactor() { return Api().ContestPower() == QLatin1String("QRP") ? 7 : 1; }
+
 ScoreValue CArci::ComputeScore(int points, int mult1, int mult2, int) {
-    const int power = Api().ContestPower() == QLatin1String("QRP") ? 7 : 1;
-    return ScoreValue(points) * (ScoreValue(mult1) + ScoreValue(mult2)) * power;
+    return ScoreValue(points) * (ScoreValue(mult1) + ScoreValue(mult2)) * PowerFactor();
+}
+
+QString CArci::ScoreSqlString() {
+    return QStringLiteral("(m1 + m2) * TotalPoints * %1 as TotalScore").arg(PowerFactor());
 }
 
 QString CArci::MultSqlString(ContactFields& contact) {

@@ -125,10 +125,14 @@ public:
     int IsMultPer(int) override { return 3; }
     int MinimumOffTime() override { return 30; }
     ScoreValue ComputeScore(int points, int mult1, int mult2, int mult3) override;
-    QString ScoreSqlString() override { return QStringLiteral("(m1 + m2 ) * TotalPoints as TotalScore"); }
+    QString ScoreSqlString() override;
     QString ScoreSummaryMultNames() override { return QStringLiteral("DXC,Are"); }
     QString CabrilloString(Contact& contact) override;
     int MultiplierBands() override { return 1000; }
+
+private:
+    // A QRP entry's score counts seven times.
+    int PowerFactor();
 
 protected:
     void RegisterContests(ContestPlugInAPI& api) override;

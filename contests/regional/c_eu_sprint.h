@@ -30,7 +30,7 @@ public:
     int IsMultPer(int) override { return 4; }
     int MinimumOffTime() override { return 30; }
     ScoreValue ComputeScore(int points, int, int, int) override { return points; }
-    QString ScoreSqlString() override { return QStringLiteral("m1 * TotalPoints as TotalScore"); }
+    QString ScoreSqlString() override { return QStringLiteral("TotalPoints as TotalScore"); }
     int MultiplierBands() override { return 1000; }
 
 protected:

@@ -40,13 +40,17 @@ int CFd::ComputePoints(Contact& contact) {
     return FdIsPhone(contact.Mode()) ? 1 : 2;
 }
 
-ScoreValue CFd::ComputeScore(int points, int, int, int) {
+int CFd::PowerFactor() {
     const QString power = Api().PowerCategory();
-    if (power == QLatin1String("HIGH")) return points;
-    if (power == QLatin1String("LOW")) return 2 * ScoreValue(points);
-    if (power == QLatin1String("QRP")) return 5 * ScoreValue(points);
+    if (power == QLatin1String("HIGH")) return 1;
+    if (power == QLatin1String("LOW")) return 2;
+    if (power == QLatin1String("QRP")) return 5;
     return 0;
 }
+
+ScoreValue CFd::ComputeScore(int points, int, int, int) { return ScoreValue(points) * PowerFactor(); }
+
+QString CFd::ScoreSqlString() { return QStringLiteral("TotalPoints * %1 as TotalScore").arg(PowerFactor()); }
 
 QString CFd::DigitalModeSqlString(ContactFields& contact) { return DigitalGroupClause(contact.Mode()); }
 

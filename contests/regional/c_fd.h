@@ -36,9 +36,13 @@ public:
     QString MultSqlString2(ContactFields&) override { return RulesKit::kExit; }
     QString MultSqlString3(ContactFields&) override { return RulesKit::kExit; }
     ScoreValue ComputeScore(int points, int mult1, int mult2, int mult3) override;
-    QString ScoreSqlString() override { return QStringLiteral(" TotalPoints as TotalScore"); }
+    QString ScoreSqlString() override;
     int MultiplierBands() override { return 1000; }
     QString DigitalModeSqlString(ContactFields& contact) override;
+
+private:
+    // The score's factor by the power category: HIGH 1, LOW 2, QRP 5, any other 0.
+    int PowerFactor();
 
 protected:
     void RegisterContests(ContestPlugInAPI& api) override;

@@ -143,6 +143,13 @@ int CQSOPartyNR::MinimumOffTime() { return Party() == QLatin1String("CA") ? 15 :
 
 bool CQSOPartyNR::IsQsoNumbersByBand() { return QsoPartyIn(Party(), {"AZ", "CA", "MO"}) && Api().IsMultiMulti(); }
 
+QString CQSOPartyNR::ScoreSqlString() {
+    // ComputeScore's score: the bonus and the power factor are the log's, the same in every row.
+    return QStringLiteral("(case when m1 + m2 + m3 = 0 then 1 else m1 + m2 + m3 end * TotalPoints + %1) * %2 as TotalScore")
+        .arg(BonusPoints())
+        .arg(PowerMultiplier());
+}
+
 ScoreValue CQSOPartyNR::ComputeScore(int points, int mult1, int mult2, int mult3) {
     int mults = mult1 + mult2 + mult3;
     if (mults == 0) mults = 1;

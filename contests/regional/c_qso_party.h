@@ -28,7 +28,6 @@ public:
     QString ZoneType() override { return QStringLiteral("CQ"); }
     QString SectionADIFName() override { return QStringLiteral("SECTION"); }
     int MultiplierBands() override { return 1000; }
-    QString ScoreSqlString() override { return QStringLiteral("m1 * TotalPoints as TotalScore"); }
     QString MultSqlString3(ContactFields&) override { return RulesKit::kExit; }
     QString CreateKeysSQLString(Contact&) override { return QString(); }
     QString SpotInfo(Contact&) override { return QString(); }
@@ -64,6 +63,7 @@ public:
     int MinimumOffTime() override;
     bool IsQsoNumbersByBand() override;
     ScoreValue ComputeScore(int points, int mult1, int mult2, int mult3) override;
+    QString ScoreSqlString() override;
     QString SpecialInstructions() override;
     // Shows the current bonus-station calls and how to change them (the BONUS command).
     void CurrentBonusStationCalls();

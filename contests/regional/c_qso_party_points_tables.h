@@ -87,8 +87,9 @@ std::vector<BonusSlot> BonusSlots(BonusCount count);
 
 // NC: the bonus of one of its tiers by the number of distinct entries worked.
 int NcTierPoints(int worked);
-// NC's second tier: the contacts whose Exchange1 is one of these counties.
-inline const QString kNcBonusCounties = QStringLiteral("TRA,HYD");
+// NC's second tier: the contacts whose Exchange1 is one of these counties (Transylvania and
+// Hyde), as the keys of the shipped NC county list: Exchange1 always holds the list's key.
+inline const QString kNcBonusCounties = QStringLiteral("TRAN,HYDE");
 
 // ---- Cabrillo ---------------------------------------------------------------------------
 

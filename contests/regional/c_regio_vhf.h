@@ -45,6 +45,11 @@ public:
     QString CabrilloString(Contact& contact) override;
     QString GenericPrintString(Contact& contact) override;
     bool IsQsoNumbersByBand() override;
+    // Serial numbers run per band unless the operator chooses an assisted entry for numbers
+    // over all bands: a new log starts as a single operator.
+    std::vector<EntryCategory> EntryCategories(ContestInstance&) override {
+        return {{QStringLiteral("OperatorCategory"), QStringLiteral("SINGLE-OP")}};
+    }
     QString GenericPrintStringHeader() override {
         return QStringLiteral("Date     UTC   Band Call            -----Sent----  ---Received---   Multipliers  Pts");
     }

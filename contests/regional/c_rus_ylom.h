@@ -28,10 +28,9 @@ public:
     QDateTime EndOfContest(const QDateTime& date) override { return StartOfContest(date).addSecs(2 * 3600); }
     int IsMultPer(int) override { return 4; }
     int MinimumOffTime() override { return 30; }
-    ScoreValue ComputeScore(int points, int mult1, int mult2, int mult3) override {
-        return ScoreValue(points) * (mult1 + mult2 + mult3);
-    }
-    QString ScoreSqlString() override { return QStringLiteral("m1 * TotalPoints as TotalScore"); }
+    // No multipliers: the score is the points.
+    ScoreValue ComputeScore(int points, int, int, int) override { return ScoreValue(points); }
+    QString ScoreSqlString() override { return QStringLiteral("TotalPoints as TotalScore"); }
     int MultiplierBands() override { return 1000; }
 
 protected:

@@ -39,7 +39,7 @@ public:
     // The score window adds the multipliers, the score summary multiplies them: the two
     // formulas are the contest's own and stay apart.
     ScoreValue ComputeScore(int points, int mult1, int mult2, int mult3) override;
-    QString ScoreSqlString() override { return QStringLiteral("m3 * m2 * m1 * 500 + TotalPoints as TotalScore"); }
+    QString ScoreSqlString() override { return QStringLiteral("TotalPoints + 500 * (m1 + m2 + m3) as TotalScore"); }
     QString ScoreSummaryMultNames() override { return QStringLiteral("DXC,Grd,SMG"); }
     QString CabrilloString(Contact& contact) override;
     QString GenericPrintString(Contact& contact) override;

@@ -437,10 +437,10 @@ total points=141 m1=8 m2=2 m3=0 score=1410
     EXPECT_EQ(contest->MultSqlString(*none), QStringLiteral("Sect = '05'"));
 }
 
-TEST_F(NalvoCupTest, TheClaimedScoreAddsTheSpecialStationsTheQueryDoesNot) {
+TEST_F(NalvoCupTest, TheClaimedScoreAndTheScoreQueryAddTheSpecialStations) {
     Run("contest NALVOCUP\nme DL1ABC cq=14 itu=28 sent=28\n");
     EXPECT_EQ(contest->ComputeScore(100, 10, 2, 0), 1200);
-    EXPECT_EQ(contest->ScoreSqlString(), QStringLiteral("m1 * TotalPoints as TotalScore"));
+    EXPECT_EQ(contest->ScoreSqlString(), QStringLiteral("(m1 + m2) * TotalPoints as TotalScore"));
     EXPECT_EQ(contest->StartOfContest(At("2026-11-29T10:00:00Z")), At("2026-11-28T21:00:00Z"));
     EXPECT_EQ(contest->EndOfContest(At("2026-11-29T10:00:00Z")), At("2026-11-29T21:00:00Z"));
 }

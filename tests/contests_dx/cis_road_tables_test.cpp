@@ -142,20 +142,33 @@ cabhead START-OF-LOG: 3.0
 cabhead CONTEST: RRTC
 cabline UA3ABC        599 29     K1AA          599 05
 
-# a single-operator log with more than one transmitter
-contest RRTCT proposed=AAA TransmitterCategory=TWO
+# RRTCT is for teams of several operators with one transmitter at a portable station: a new
+# log is such an entry and its export asks nothing
+proposes RRTCT OperatorCategory=MULTI-OP TransmitterCategory=ONE StationCategory=PORTABLE
+contest RRTCT proposed=AAA
 # a point a contact; European and Asiatic Russia are one country
 qso 14025 | CW | UA3AA | SectionText=29  | 1 | 110 |
 qso 14025 | CW | UA9AA | SectionText=30  | 1 | 100 |
 qso 14025 | CW | DL1AA | SectionText=ABC | 1 | 010 |
 total points=3 m1=2 m2=2
-# a single-operator log is told the three requirements, as the sponsor spells them
-cabrillo score=12 qsos=3 note=yes
+cabrillo score=12 qsos=3 note=no
+cabhead CATEGORY-OPERATOR: MULTI-OP
+cabhead CATEGORY-STATION: PORTABLE
+cabhead CONTEST: RRTC
+cabline UA3ABC        599 AAA    DL1AA         599 ABC
+# a single operator with two transmitters at home is told each requirement the entry misses,
+# as the sponsor spells them
+contest RRTCT OperatorCategory=SINGLE-OP TransmitterCategory=TWO StationCategory=FIXED
+qso 14025 | CW | UA3AA | SectionText=29  | 1 | 110 |
+cabrillo score=2 qsos=1 note=yes
 cabnote CATEGORY-Operator: MULTI-Op is requred!
 cabnote CATEGORY-TRANSMITTER: ONE is requred!
 cabnote CATEGORY-Station: PORTABLE is requred!
-cabhead CONTEST: RRTC
-cabline UA3ABC        599 AAA    DL1AA         599 ABC
+# a team at home misses only the portable station
+contest RRTCT StationCategory=FIXED
+qso 14025 | CW | UA3AA | SectionText=29  | 1 | 110 |
+cabrillo score=2 qsos=1 note=yes
+cabnote CATEGORY-Station: PORTABLE is requred!
 
 me DL1ABC cq=14 itu=28
 contest UNDX proposed=001

@@ -118,8 +118,8 @@ total points=42 m1=2 m2=6 m3=0 score=336
 )");
     log->SetOperatorCategory(QStringLiteral("MULTI-OP"));
     EXPECT_EQ(contest->contestobj()->DefaultContestExchange(*log), QStringLiteral("EUG"));
-    // The query's score weighs the prefixes only.
-    EXPECT_EQ(contest->ScoreSqlString(), QStringLiteral("m1 * TotalPoints as TotalScore"));
+    // The query's score weighs prefixes and countries, as the claimed score does.
+    EXPECT_EQ(contest->ScoreSqlString(), QStringLiteral("(m1 + m2) * TotalPoints as TotalScore"));
     EXPECT_EQ(contest->ComputeScore(200, 10, 30, 0), 8000);
 }
 

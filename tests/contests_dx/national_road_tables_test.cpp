@@ -164,8 +164,9 @@ TEST_F(NationalRoadTest, PortugalFromPortugalAndFromGermany) {
     road.Run(R"(
 me CT1ABC cq=14 itu=37 section=DX state=-
 offered PORTUGAL
-# a new log offers SINGLE-OP-ASSISTED; the contest takes single operators only
-contest PORTUGAL proposed=District sent=LX OperatorCategory=SINGLE-OP
+# the contest takes single operators only: a new log offers nothing else
+proposes PORTUGAL OperatorCategory=SINGLE-OP OperatorCategory.items=SINGLE-OP
+contest PORTUGAL proposed=District sent=LX
 # from Portugal: 5 for Portugal, the Azores and Madeira, 1 on the own continent, 2 elsewhere;
 # countries and districts once per band
 qso 14025 | CW | CT1AA | Exchange1Text=AV | 5 | 110 |
@@ -191,11 +192,7 @@ qso 14025 | CW | W1AA  | Exchange1Text=6  | 2  | 100 |
 total points=13 m1=3 m2=1 m3=0
 cabrillo score=104 qsos=3
 cabline DL1ABC        599 002   DL2AA         599 005
-
-# single operators only
-contest PORTUGAL OperatorCategory=MULTI-ONE
-qso 14025 | CW | CT1AA | Exchange1Text=AV |   |     | Only Single-Op All Band category is allowed
-qso 1825  | CW | CT1AA | Exchange1Text=AV |   |     | 160 mtr qsos NOT allowed
+qso 1825  | CW | CT1BB | Exchange1Text=AV |    |     | 160 mtr qsos NOT allowed
 )");
     EXPECT_TRUE(road.Stop());
 }

@@ -156,9 +156,9 @@ TEST_F(NationalRulesTest, PortugalScoreSpotsAndTheWorkedCallsHistory) {
     SetMe(QStringLiteral("DL1ABC sent=001"));
     LoadContest(QStringLiteral("PORTUGAL"));
     IContest& rules = *contest->contestobj();
-    // Each district five times in the claimed score, once in the score query.
+    // Each district five times, in the claimed score and in the score query alike.
     EXPECT_EQ(rules.ComputeScore(10, 3, 2, 0), 130.0);
-    EXPECT_EQ(rules.ScoreSqlString(), QStringLiteral("(m1+m2) * TotalPoints as TotalScore"));
+    EXPECT_EQ(rules.ScoreSqlString(), QStringLiteral("(m1 + 5 * m2 + m3) * TotalPoints as TotalScore"));
     PacketSpot spot;
     spot.SetCallSign(QStringLiteral("CT1AA"));
     spot.SetCountryPrefix(QStringLiteral("CT"));
@@ -169,6 +169,14 @@ TEST_F(NationalRulesTest, PortugalScoreSpotsAndTheWorkedCallsHistory) {
     auto low = Make(QStringLiteral("CT1AA"), QStringLiteral("12:00"), 3500, QStringLiteral("CW"));
     low->SetSect(QStringLiteral("AV"));
     EXPECT_EQ(rules.QsoErrorString(*low), QStringLiteral("160 mtr qsos NOT allowed"));
+    // A log of another operator category (one made before File > New offered single operators
+    // only) is refused above 3500 kHz.
+    log->SetOperatorCategory(QStringLiteral("MULTI-ONE"));
+    auto multi = Make(QStringLiteral("CT1AA"), QStringLiteral("12:00"), 14025, QStringLiteral("CW"));
+    multi->SetSect(QStringLiteral("AV"));
+    EXPECT_EQ(rules.QsoErrorString(*multi), QStringLiteral("Only Single-Op All Band category is allowed"));
+    EXPECT_EQ(rules.QsoErrorString(*low), QStringLiteral("160 mtr qsos NOT allowed"));
+    log->SetOperatorCategory(QStringLiteral("SINGLE-OP"));
 
     // The space bar reads the call history of the contact handed in, not the active one.
     const bool lookup = gCallHistoryLookup;

@@ -117,9 +117,8 @@ TEST_F(PskClubRulesTest, EuPskSpecialCase) {
     }
 }
 
-// The score query adds the countries to the areas times the points, as the rules give it,
-// while the claimed score is the points times all multipliers.
-TEST_F(PskClubRulesTest, TaraScoreQueryAndClaimedScoreDiffer) {
+// The score query gives the claimed score: the points times all multipliers.
+TEST_F(PskClubRulesTest, TaraScoreQueryGivesTheClaimedScore) {
     Run(R"(
 contest TARAPSK
 me DL1ABC cq=14 itu=28 sent=TOM_DL
@@ -135,8 +134,8 @@ total points=5 m1=5 m2=4 m3=0 score=45
 )");
     auto total = DBInterface::OpenScoreRecordset(true);
     ASSERT_EQ(total.RecordCount(), 1);
-    // 5 + 4 x 5
-    EXPECT_EQ(total.Field("TotalScore").toDouble(), 25);
+    // 5 x (5 + 4), the claimed score
+    EXPECT_EQ(total.Field("TotalScore").toDouble(), 45);
 }
 
 TEST_F(PskClubRulesTest, ContestPeriods) {

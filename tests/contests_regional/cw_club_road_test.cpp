@@ -73,7 +73,8 @@ qso 14025 | CW | VE3AA | Exchange1Text=ON PowerText=5W   | 2 | 010 |
 qso 14025 | CW | K4AA  | PowerText=5W                    |   |     | Missing/Invalid State
 qso 14025 | CW | K1AA  | Exchange1Text=MA PowerText=5W   | 0 | D   |
 total points=15 m1=1 m2=3
-# 15 x (1 + 3) x 7 for the QRP log
+# 15 x (1 + 3) x 7 for the QRP log, wherever the program shows the score
+score 420
 cabrillo score=420 qsos=6
 cabline W1AW          599  CT 5W    K1AA          599  MA   5W
 

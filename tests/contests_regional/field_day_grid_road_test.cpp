@@ -69,8 +69,9 @@ row Sect=DX
 qso 7025  | CW  | K3AA | Exchange1Text=0A SectionText=CT  |   |     | Missing/Invalid Class
 qso 7025  | CW  | K3AA | Exchange1Text=A SectionText=CT   |   |     | Missing/Invalid Class
 qso 7025  | CW  | K3AA | Exchange1Text=2A SectionText=ZZ  |   |     | Missing/Invalid Section
-# 13 points, twice for low power
+# 13 points, twice for low power, wherever the program shows the score
 total points=13 m1=0
+score 26
 cabrillo score=26 qsos=9
 cabhead CONTEST: ARRL-FIELD-DAY
 cabline K1ABC         2A     CT  K1AA          3A   EMA

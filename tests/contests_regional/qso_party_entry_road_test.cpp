@@ -111,4 +111,76 @@ contest QSOPARTY SectionCombo=IN7QPNE
     EXPECT_TRUE(road.Stop());
 }
 
+// Every party proposes the sent exchange its rules ask for: a serial number where the party
+// exchanges one ("001", which each contact's serial replaces), a name box's placeholder, Maryland's
+// station category, Pennsylvania's section from outside, then the own state. From Massachusetts,
+// also once a Mid-Atlantic log is open.
+TEST_F(QsoPartyEntryRoadTest, EveryPartyProposesTheExchangeItsRulesAskFor) {
+    TestSupport::RoadTableRunner road(home.path());
+    road.Run(R"(
+clock 2026-10-10 17:00:00
+me W1ZZC cq=5 itu=8 section=EMA state=MA
+proposes QSOPARTY SectionCombo=AL SentExchange=MA
+proposes QSOPARTY SectionCombo=7QP SentExchange=MA
+proposes QSOPARTY SectionCombo=AK SentExchange=MA
+proposes QSOPARTY SectionCombo=AR SentExchange=MA
+proposes QSOPARTY SectionCombo=AZ SentExchange=001_MA
+proposes QSOPARTY SectionCombo=BC SentExchange=MA
+proposes QSOPARTY SectionCombo=CA SentExchange=001_MA
+proposes QSOPARTY SectionCombo=CO SentExchange=MYNAME_MA
+proposes QSOPARTY SectionCombo=CT SentExchange=MA
+proposes QSOPARTY SectionCombo=DE SentExchange=MA
+proposes QSOPARTY SectionCombo=FL SentExchange=MA
+proposes QSOPARTY SectionCombo=GA SentExchange=MA
+proposes QSOPARTY SectionCombo=HI SentExchange=MA
+proposes QSOPARTY SectionCombo=IA SentExchange=MA
+proposes QSOPARTY SectionCombo=ID SentExchange=MA
+proposes QSOPARTY SectionCombo=IL SentExchange=MA
+proposes QSOPARTY SectionCombo=IN SentExchange=MA
+proposes QSOPARTY SectionCombo=IN7QPNE SentExchange=MA
+proposes QSOPARTY SectionCombo=KS SentExchange=MA
+proposes QSOPARTY SectionCombo=KY SentExchange=MA
+proposes QSOPARTY SectionCombo=LA SentExchange=MA
+proposes QSOPARTY SectionCombo=MAQP SentExchange=001_MA
+proposes QSOPARTY SectionCombo=MARAC SentExchange=MA
+proposes QSOPARTY SectionCombo=MCC SentExchange=MA
+proposes QSOPARTY SectionCombo=MD SentExchange=STD_MA
+proposes QSOPARTY SectionCombo=ME SentExchange=MA
+proposes QSOPARTY SectionCombo=MI SentExchange=001_MA
+proposes QSOPARTY SectionCombo=MN SentExchange=MYNAME_MA
+proposes QSOPARTY SectionCombo=MO SentExchange=001_MA
+proposes QSOPARTY SectionCombo=MS SentExchange=MA
+proposes QSOPARTY SectionCombo=MT SentExchange=MA
+proposes QSOPARTY SectionCombo=NC SentExchange=MA
+proposes QSOPARTY SectionCombo=ND SentExchange=MA
+proposes QSOPARTY SectionCombo=NE SentExchange=MA
+proposes QSOPARTY SectionCombo=NEWE SentExchange=MA
+proposes QSOPARTY SectionCombo=NH SentExchange=MA
+proposes QSOPARTY SectionCombo=NJ SentExchange=MA
+proposes QSOPARTY SectionCombo=NM SentExchange=MYNAME_MA
+proposes QSOPARTY SectionCombo=NV SentExchange=MA
+proposes QSOPARTY SectionCombo=NY SentExchange=MA
+proposes QSOPARTY SectionCombo=OH SentExchange=001_MA
+proposes QSOPARTY SectionCombo=OK SentExchange=MA
+proposes QSOPARTY SectionCombo=ON SentExchange=MA
+proposes QSOPARTY SectionCombo=OR SentExchange=001_MA
+proposes QSOPARTY SectionCombo=PA SentExchange=001_EMA
+proposes QSOPARTY SectionCombo=SC SentExchange=MA
+proposes QSOPARTY SectionCombo=SD SentExchange=MA
+proposes QSOPARTY SectionCombo=TN SentExchange=MA
+proposes QSOPARTY SectionCombo=TX SentExchange=MA
+proposes QSOPARTY SectionCombo=VA SentExchange=001_MA
+proposes QSOPARTY SectionCombo=VT SentExchange=MA
+proposes QSOPARTY SectionCombo=WA SentExchange=MA
+proposes QSOPARTY SectionCombo=WI SentExchange=MA
+proposes QSOPARTY SectionCombo=WV SentExchange=MA
+box as an OUT-OF-STATE participant | OK
+contest QSOPARTY SectionCombo=MAQP proposed=001_MA
+proposes QSOPARTY SectionCombo=MAQP SentExchange=001_MA
+proposes QSOPARTY SectionCombo=NC SentExchange=MA
+proposes QSOPARTY SectionCombo=MAQP SentExchange=001_MA
+)");
+    EXPECT_TRUE(road.Stop());
+}
+
 }  // namespace

@@ -120,6 +120,35 @@ qso 14025 | CW | K4ZZ | Exchange1Text=KNOX | 3 | 100 |
     EXPECT_TRUE(road.Stop());
 }
 
+// North Carolina from outside, the issue's log: the county bonus pays with the codes of the
+// shipped county list, and every place that shows the score shows the same one.
+TEST_F(QsoPartyScoreRoadTest, NorthCarolinaFromOutsideWithTheShippedCountyCodes) {
+    TestSupport::RoadTableRunner road(home.path());
+    road.Run(R"(
+clock 2026-10-03 18:30:00
+# North Carolina from outside, with the county codes of the shipped list: its counties once,
+# CW 3 and phone 2; Transylvania (TRAN) and Hyde (HYDE) both worked add 150; no bonus station
+# is listed, so none is worked
+me W1ZZC cq=5 itu=8 section=CT state=CT
+box as an OUT-OF-STATE participant | OK
+contest QSOPARTY SectionCombo=NC
+qso 14025 | CW  | W4AA | Exchange1Text=WAKE | 3 | 100 |
+qso 14025 | CW  | W4BB | Exchange1Text=MECK | 3 | 100 |
+qso 14025 | CW  | W4CC | Exchange1Text=TRAN | 3 | 100 |
+qso 14025 | CW  | W4DD | Exchange1Text=GUIL | 3 | 100 |
+rows 2
+qso 14025 | CW  | W4EE | Exchange1Text=DURH/ORAN | 3 3 | 100 100 |
+qso 14025 | CW  | W4FF | Exchange1Text=HYDE | 3 | 100 |
+qso 14200 | USB | W4AA | Exchange1Text=WAKE | 2 | 000 |
+qso 7025  | CW  | W4AA | Exchange1Text=WAKE | 3 | 000 |
+total points=26 m1=7
+# 26 x 7 + 150, wherever the program shows the score
+score 332
+cabrillo score=332 qsos=9
+)");
+    EXPECT_TRUE(road.Stop());
+}
+
 // In-state logs of California, the seventh call area, Pennsylvania, the Mid-Atlantic party,
 // New Jersey and Illinois.
 TEST_F(QsoPartyScoreRoadTest, InStateParties) {
@@ -170,6 +199,11 @@ total points=8 m1=4 m2=2
 # (4 + 2) x 8
 cabrillo score=48 qsos=4
 cabline W3AA          0001 NHA   W3BB          0001 ADA
+# a station on the line of Fulton (EPA) and Huntingdon (WPA): each contact carries the section
+# of its own county
+rows 2
+qso 14025 | CW | W3EE  | RcvNrText=5 Exchange1Text=FUL/HUN | 2 2 | 100 100 |
+row Exchange1=HUN Sect=WPA
 
 # The Mid-Atlantic party: DX countries apart from the states, the counties again
 box as an IN-STATE participant | OK

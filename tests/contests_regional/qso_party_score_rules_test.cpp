@@ -311,12 +311,15 @@ TEST_F(QsoPartyScoreTest, BonusStationsCountOnceEachEntryEveryContactOrPerSlot) 
 }
 
 TEST_F(QsoPartyScoreTest, NorthCarolinaCountiesAndRoverLocations) {
-    // NC: one contact with each of the two counties gives 150 more.
+    // NC: one contact with each of the two counties (Transylvania and Hyde, by the keys of the
+    // shipped county list) gives 150 more; one of them 50.
     Party("NC", "W4AA", "NC");
     Logged("W4B", 14025, "CW");
-    Logged("K4T", 14025, "CW", 1, {}, "TRA");
-    Logged("K4H", 14025, "CW", 1, {}, "HYD");
+    Logged("K4T", 14025, "CW", 1, {}, "TRAN");
     gBonusStationCalls = "W4B";
+    EXPECT_EQ(contest->ComputeScore(3, 0, 0, 0), 3 + 50 + 50);
+    Logged("K4H", 14025, "CW", 1, {}, "HYDE");
+    Logged("K4I", 7025, "CW", 1, {}, "HYDE");
     EXPECT_EQ(contest->ComputeScore(3, 0, 0, 0), 3 + 50 + 150);
     EXPECT_EQ(gBonusStationQsos, 1);
 

@@ -68,13 +68,13 @@ TEST_F(SixMetreRulesTest, UksmgPointsChecksAndItsTwoScores) {
         }
         EXPECT_EQ(rules.QsoErrorString(*contact).toStdString(), c.message) << c.grid;
     }
-    // 100 points and 2, 3 and 4 multipliers: the window adds, the summary multiplies
+    // 100 points and 2, 3 and 4 multipliers, 500 each: the claimed score and the score query alike
     EXPECT_EQ(rules.ComputeScore(100, 2, 3, 4), 4600);
-    EXPECT_EQ(rules.ScoreSqlString(), QStringLiteral("m3 * m2 * m1 * 500 + TotalPoints as TotalScore"));
+    EXPECT_EQ(rules.ScoreSqlString(), QStringLiteral("TotalPoints + 500 * (m1 + m2 + m3) as TotalScore"));
     EXPECT_EQ(db->Scalar(QStringLiteral("select ") + rules.ScoreSqlString() +
                          QStringLiteral(" from (select 100 as TotalPoints, 2 as m1, 3 as m2, 4 as m3)"))
                   .toInt(),
-              12100);
+              4600);
     EXPECT_EQ(rules.DefaultContestExchange(*log), QStringLiteral("IO91VL"));
     // a log started on the Saturday: Friday 22:00 to Sunday 16:00
     const QDateTime saturday(QDate(2026, 6, 20), QTime(9, 0), Qt::UTC);

@@ -121,6 +121,28 @@ cabline DL1AA          59   005  JO31AA
 print
 printline   144  PA1AA            59 001 JO22AB  59 001  JO22CD  JO22CD   PA   1
 
+# a new log is a single operator's, who numbers per band: the radio worked by hand tuned to
+# 432 MHz sends 001 again, and back on 144 MHz the band's own count goes on
+proposes REGIOVHF OperatorCategory=SINGLE-OP
+contest REGIOVHF
+qso 144300 | USB | PA1AA | RcvNrText=1 GridSquareText=JO22CD | 1 | 110 |
+row SentNR=1
+qso 144300 | USB | PA2BB | RcvNrText=2 GridSquareText=JO21EF | 1 | 100 |
+row SentNR=2
+qso 432200 | USB | DL1AA | RcvNrText=5 GridSquareText=JO31AA | 3 | 010 |
+row SentNR=1
+qso 432200 | USB | DL2AA | RcvNrText=6 GridSquareText=JO31AB | 3 | 000 |
+row SentNR=2
+qso 144300 | USB | DL3AA | RcvNrText=3 GridSquareText=JO31AC | 3 | 010 |
+row SentNR=3
+cabrillo qsos=5
+cabline PA3ABC         59   001  DL1AA          59   005
+# an assisted entry numbers over all bands, as the contest's note offers
+contest REGIOVHF OperatorCategory=SINGLE-OP-ASSISTED
+qso 144300 | USB | PA1AA | RcvNrText=1 GridSquareText=JO22CD | 1 | 110 |
+qso 432200 | USB | DL1AA | RcvNrText=5 GridSquareText=JO31AA | 3 | 010 |
+row SentNR=2
+
 # UKSMG from IO91VL: km points; countries, squares and member numbers 500 each, once;
 # geod: IO92AA 134.688 km, JN18AB 412.815 km, IO92AB 136.773 km
 clock 2026-06-20 14:00:00

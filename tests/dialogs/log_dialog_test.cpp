@@ -315,6 +315,26 @@ TEST_F(LogDialogTest, AssociatedFilesClearToTheDefaultAndTheMasterFileMustBeInTh
     EXPECT_TRUE(LogDialogs::SetupListAddress("QSOPARTY", "MI").endsWith("?file=setup.csv&id=QSOP_MI"));
 }
 
+// The party list shows its first party when the open log is of none of them: the proposed
+// sent exchange and the new log are that party's, here the Mid-Atlantic party's serial.
+TEST_F(LogDialogTest, ANewQsoPartyLogIsOfThePartyTheListShowsAndProposesItsExchange) {
+    DBInterface::SaveContestDefinition("QSOPARTY", "State QSO Parties", "QSO-PARTY", "BOTH", 1, "", "", "", 0, 1,
+                                       "2.0");
+    DBInterface::gLogDatabase->Execute("delete from Lookup where Type = 'QSOPARTY'");
+    for (const char* state : {"MAQP", "NC"})
+        DBInterface::gLogDatabase->Execute(
+            "insert into Lookup (Type, SubType, Abbreviation, Key) values ('QSOPARTY', ?, 'XX', 'A County')",
+            {QString(state)});
+    gStation->SetMyCall("W1ZZC");
+    gStation->SetARRLSection("EMA");
+    gStation->InitCountry();
+
+    auto d = NewLogDialog("QSOPARTY");
+    EXPECT_EQ(d->SectionCombo->currentText(), "MAQP");
+    EXPECT_EQ(d->SentExchange->text(), "001 MA");
+    EXPECT_EQ(d->WorkingInstance().SubType(), "MAQP");
+}
+
 TEST_F(LogDialogTest, ANewQsoPartyLogTellsHowTheStationTakesPartAndKeepsItsState) {
     DBInterface::SaveContestDefinition("QSOPARTY", "State QSO Parties", "QSO-PARTY", "BOTH", 1, "", "", "", 0, 1,
                                        "2.0");

@@ -15,11 +15,14 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QThread>
+#include <QUdpSocket>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <csignal>
 #include <utility>
 
+#include "platform/ini_file.h"
+#include "platform/instance_lock.h"
 #include "tests/support/program_driver.h"
 #include "tests/tools/contest_file_reader.h"
 
@@ -259,6 +262,23 @@ bool RoadTableRunner::EntryReady(const char* after) {
 // list yet) is answered, and the list imported once the station is entered.
 bool RoadTableRunner::StartFresh() {
     m_program = std::make_unique<ProgramDriver>(m_home);
+    if (m_scoreFeed) {
+        // The program sends its score document to the runner; the score reporter it starts
+        // listens on a port of its own, where nothing comes.
+        Platform::IniFile settings(QDir(m_home).absoluteFilePath(QStringLiteral("Tovo Logger.ini")));
+        settings.Write(QStringLiteral("Network"), QStringLiteral("IsBroadcastScore"), QStringLiteral("True"));
+        settings.Write(QStringLiteral("Network"), QStringLiteral("BroadcastScoreAddr"),
+                       QStringLiteral("127.0.0.1:%1").arg(m_scoreFeed->localPort()));
+        QUdpSocket idle;
+        idle.bind(QHostAddress::LocalHost, 0);
+        m_reporterPort = idle.localPort();
+        Platform::IniFile reporter(QDir(m_home).absoluteFilePath(QStringLiteral("Tallyfeed.ini")));
+        reporter.Write(QStringLiteral("ExternalBroadcast"), QStringLiteral("DestinationIPs"), QStringLiteral("127.0.0.1"));
+        reporter.Write(QStringLiteral("ExternalBroadcast"), QStringLiteral("DestinationPort"), QString::number(m_reporterPort));
+        reporter.Write(QStringLiteral("ExternalBroadcast"), QStringLiteral("WasSendRunning"), QStringLiteral("False"));
+        reporter.Write(QStringLiteral("ExternalBroadcast"), QStringLiteral("ScorePostURL"),
+                       QStringLiteral("http://127.0.0.1:1/postscore.aspx"));
+    }
     m_program->SetQuickPolls(true);
     // The clock the runner moves on: the table's instant, or the present one.
     const QString start = !m_clock.isEmpty() ? m_clock
@@ -408,11 +428,10 @@ bool RoadTableRunner::NotOffered(const QString& keys) {
     return true;
 }
 
-bool RoadTableRunner::NewLog(const QString& spec) {
+bool RoadTableRunner::ChooseLists(const QString& spec, QMap<QString, QString>& o) {
     const QStringList tokens = spec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const auto o = Options(tokens.mid(1));
-    m_contest = tokens.value(0);
-    if (!ChooseLogType(m_contest)) return false;
+    o = Options(tokens.mid(1));
+    if (!ChooseLogType(tokens.value(0))) return false;
     // A QSO party's state sets the category lists the other boxes choose from: it goes first.
     QStringList lists = o.keys();
     if (lists.removeOne(QStringLiteral("SectionCombo"))) lists.prepend(QStringLiteral("SectionCombo"));
@@ -429,6 +448,43 @@ bool RoadTableRunner::NewLog(const QString& spec) {
         m_program->WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().isEmpty(); });
         EXPECT_EQ(m_program->Text(it.key()).value(QStringLiteral("text")).toString(), it.value()) << it.key().toStdString();
     }
+    return true;
+}
+
+bool RoadTableRunner::Proposes(const QString& spec) {
+    // The party is chosen; every other box is read.
+    const QStringList tokens = spec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QString choose = tokens.value(0);
+    QStringList checks;
+    for (const QString& t : tokens.mid(1)) {
+        if (t.startsWith(QLatin1String("SectionCombo=")))
+            choose += QLatin1Char(' ') + t;
+        else
+            checks << t;
+    }
+    QMap<QString, QString> chosen;
+    if (!ChooseLists(choose, chosen)) return false;
+    const QMap<QString, QString> o = Options(checks);
+    for (auto it = o.cbegin(); it != o.cend(); ++it) {
+        const bool items = it.key().endsWith(QLatin1String(".items"));
+        const QString box = items ? it.key().chopped(6) : it.key();
+        const QJsonObject shown = m_program->Text(box);
+        QString text = shown.value(QStringLiteral("text")).toString();
+        if (items) {
+            QStringList all;
+            for (const QJsonValue v : shown.value(QStringLiteral("items")).toArray()) all << v.toString();
+            text = all.join(QLatin1Char(','));
+        }
+        EXPECT_EQ(text, it.value()) << "File > New for " << choose.toStdString() << ": " << it.key().toStdString();
+    }
+    m_program->Click(QStringLiteral("CancelButton"));
+    return EntryReady("File > New cancelled");
+}
+
+bool RoadTableRunner::NewLog(const QString& spec) {
+    QMap<QString, QString> o;
+    m_contest = spec.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+    if (!ChooseLists(spec, o)) return false;
     // Offered once the lists are chosen: a QSO party proposes by the party chosen.
     if (o.contains(QStringLiteral("proposed")))
         EXPECT_EQ(m_program->Text(QStringLiteral("SentExchange")).value(QStringLiteral("text")).toString(),
@@ -854,7 +910,60 @@ bool RoadTableRunner::LogMode(const QString& mode) {
     return EntryReady("Mode Control");
 }
 
+void RoadTableRunner::ReadScoreFeed() {
+    while (m_scoreFeed->hasPendingDatagrams()) {
+        QByteArray datagram(int(m_scoreFeed->pendingDatagramSize()), '\0');
+        m_scoreFeed->readDatagram(datagram.data(), datagram.size());
+        if (datagram.contains("<dynamicresults>"))
+            m_scoreDocument = QString::fromUtf8(datagram);
+        else  // the score reporter's own documents (its stop at the end) go on to it
+            m_scoreFeed->writeDatagram(datagram, QHostAddress::LocalHost, m_reporterPort);
+    }
+}
+
+bool RoadTableRunner::Score(const QString& expected) {
+    // The status bar.
+    Field(QStringLiteral("StatusPanel3 ") + expected);
+    // The score reporter's document of the last contact.
+    if (!m_scoreFeed) {
+        ADD_FAILURE() << "no score feed: the program started before the table's score line";
+        return false;
+    }
+    static const QRegularExpression kScore(QStringLiteral("<score>([^<]*)</score>"));
+    auto documentScore = [&] { return kScore.match(m_scoreDocument).captured(1); };
+    QElapsedTimer waited;
+    waited.start();
+    while (documentScore() != expected && waited.elapsed() < 10000) {
+        ReadScoreFeed();
+        if (documentScore() != expected) m_scoreFeed->waitForReadyRead(100);
+    }
+    EXPECT_EQ(documentScore(), expected) << "the score document sent to the score reporter";
+    // Window > Score Summary: its caption and its total.
+    Menu(QStringLiteral("mnu_Window"), QStringLiteral("mnu_ViewScoreSummary"));
+    if (!Settle("Window > Score Summary")) return false;
+    QJsonObject summary;
+    const bool shown = m_program->WaitFor([&](const QJsonObject&) {
+        summary = m_program->Text(QStringLiteral("Scorelbl"));
+        return summary.value(QStringLiteral("text")).toString().contains(QStringLiteral("Score: ") + expected + QStringLiteral("\r\n")) ||
+               summary.value(QStringLiteral("text")).toString().endsWith(QStringLiteral("Score: ") + expected);
+    }, 5000);
+    EXPECT_TRUE(shown) << "the Score Summary shows:\n" << summary.value(QStringLiteral("text")).toString().toStdString();
+    EXPECT_EQ(summary.value(QStringLiteral("title")).toString(), QStringLiteral("Score - ") + expected + QStringLiteral(" Points"));
+    // A key pressed in a tool window goes on to the entry window, which takes the keyboard back.
+    m_program->Key(QStringLiteral("Shift"));
+    return EntryReady("the Score Summary");
+}
+
 void RoadTableRunner::Run(const QString& table) {
+    // A table that checks the score everywhere has the program broadcast its score from its start.
+    if (!m_program && !m_scoreFeed &&
+        table.contains(QRegularExpression(QStringLiteral("^\\s*score "), QRegularExpression::MultilineOption))) {
+        m_scoreFeed = std::make_unique<QUdpSocket>();
+        if (!m_scoreFeed->bind(QHostAddress::LocalHost, 0)) {
+            ADD_FAILURE() << "no UDP port for the score feed";
+            return;
+        }
+    }
     int lineNr = 0;
     for (const QString& raw : table.split(QLatin1Char('\n'))) {
         ++lineNr;
@@ -972,6 +1081,10 @@ void RoadTableRunner::Run(const QString& table) {
             goOn = OpenToolWindow(rest.trimmed());
         } else if (word == QLatin1String("focus")) {
             goOn = FocusIn(rest.trimmed());
+        } else if (word == QLatin1String("score")) {
+            goOn = Score(rest.trimmed());
+        } else if (word == QLatin1String("proposes")) {
+            goOn = Proposes(rest.trimmed());
         } else {
             ADD_FAILURE() << "unknown table line";
         }
@@ -992,6 +1105,20 @@ QString RoadTableRunner::ClockBeforeEnter() {
 bool RoadTableRunner::Stop() {
     if (!m_program) return true;
     const bool ended = m_program->Signal(SIGTERM);
+    if (m_scoreFeed) {
+        // The score reporter the program started ends with it; one that stays is ended here.
+        const QString lock = QDir(m_home).absoluteFilePath(QStringLiteral("Tallyfeeder.lock"));
+        QElapsedTimer waited;
+        waited.start();
+        while (Platform::InstanceLock::Holder(lock, "tallyfeeder") > 0 && waited.elapsed() < 10000) {
+            ReadScoreFeed();
+            m_scoreFeed->waitForReadyRead(50);
+        }
+        if (const qint64 reporter = Platform::InstanceLock::Holder(lock, "tallyfeeder"); reporter > 0) {
+            ADD_FAILURE() << "the score reporter outlived the program";
+            ::kill(pid_t(reporter), SIGTERM);
+        }
+    }
     return ended && m_program->Process().exitStatus() == QProcess::NormalExit && m_program->Process().exitCode() == 0;
 }
 

@@ -110,6 +110,15 @@
 //       given); the keyboard goes back to the entry window's call field.
 //   focus RcvNrText
 //       the entry-window box of that name has the keyboard focus (after "type" and "key" lines).
+//   score 332
+//       every place that shows the log's score shows that number: the status bar, Window > Score
+//       Summary (its caption and its "Score:" line) and the score document the program sends the
+//       score reporter after each contact (a table with a score line has the program broadcast
+//       its score to the runner from its start). The claimed score is the cabrillo line's.
+//   proposes QSOPARTY SectionCombo=MAQP SentExchange=001_MA OperatorCategory.items=SINGLE-OP
+//       File > New with that log type (and the party chosen) shows those texts in those boxes
+//       ("_" for a blank); ".items" reads the items a list offers, joined by ",". The dialog is
+//       cancelled: the log open stays.
 //
 // The operator's pace: the dupe and multiplier checks compare a contact with those at least
 // two whole seconds older, so the program's clock moves on by kSecondsPerContact before each
@@ -118,6 +127,7 @@
 #include <gtest/gtest.h>
 
 #include <QJsonObject>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QString>
 #include <QStringList>
@@ -126,6 +136,7 @@
 #include <memory>
 
 class QSqlDatabase;
+class QUdpSocket;
 
 namespace EndToEnd {
 class ProgramDriver;
@@ -253,6 +264,19 @@ private:
     bool Edi(const QString& spec);
 
     bool OpenDatabaseAgain();
+    // The "score" line.
+    bool Score(const QString& expected);
+    // The score documents the program broadcasts, from its start (a table with a score line).
+    std::unique_ptr<QUdpSocket> m_scoreFeed;
+    QString m_scoreDocument;  // the last one received
+    quint16 m_reporterPort = 0;  // where the score reporter listens
+    // Takes the datagrams the program sent: score documents are kept, the rest (the reporter's
+    // stop) goes on to the score reporter.
+    void ReadScoreFeed();
+    // File > New with the log type and lists of a "contest" or "proposes" line chosen; false
+    // (a failure) when the dialog did not come up or lacks the log type.
+    bool ChooseLists(const QString& spec, QMap<QString, QString>& options);
+    bool Proposes(const QString& spec);
     // The "window" and "focus" lines.
     bool OpenToolWindow(const QString& spec);
     bool FocusIn(const QString& name);
