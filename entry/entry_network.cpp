@@ -335,7 +335,9 @@ void EntryNetwork::ServerClose(int index) {
 void EntryNetwork::ClientClose(int index) {
     if (!m_manager || gIsShuttingDown) return;
     MultiStation* peer = m_manager->StationForStationNr(index);
-    if (!peer) return;
+    QTcpSocket* socket = Sockets.client[size_t(index)];
+    // A connection that a newer one of the peer replaced ends without a word.
+    if (!peer || (peer->Connection() && peer->Connection() != socket)) return;
     peer->SetEchoReceived(QDateTime());
     if (gStation) gStation->RaiseNetworkStatus();
     InfoWindowStatus(peer->StationDescription() + QStringLiteral(" closed. "));
@@ -403,6 +405,7 @@ bool EntryNetwork::StatsTimer_Timer() {
         }
         if (!gMultiOpMode || !m_manager) return;
         m_manager->SendIAM();
+        m_manager->ReachStalledPeers();
         m_manager->SendEchoReq();
         m_manager->SendStatus();
         m_manager->SendMultiuserBroadcast();

@@ -476,6 +476,39 @@ TEST_F(ClusterTest, MalformedSpotLinesAreShownAsTextAndMakeNoSpot) {
     EXPECT_TRUE(MsgBoxRecorder::Boxes().empty());
 }
 
+// Special-event calls end in a digit or carry more than three letters after their digit: the
+// entry window logs them, and their cluster spots reach the band maps. The shapes that are no
+// call stay text.
+TEST_F(ClusterTest, SpotsOfSpecialEventCallsReachTheBandMapsOtherBadShapesStayText) {
+    PacketWindow* p = OpenOnNode();
+    ASSERT_NE(p, nullptr);
+    LogOn(p);
+    struct Case {
+        const char* call;
+        bool spot;
+    } cases[] = {
+        {"W1ABCD", true},      {"II2MOON", true},   {"GB2018", true},    {"DR2020", true},
+        {"OE2018VIE", true},   {"W1ABCD/P", true},  {"PA/GB2018", true}, {"K1ABC", true},
+        {"ABC1D", false},      {"12ABC", false},    {"3ABC1", false},    {"W1AW2XX", false},
+    };
+    QByteArray burst;
+    int n = 0;
+    for (const Case& c : cases) burst += DxLine(QString::number(14001.0 + n++, 'f', 1), c.call);
+    burst += DxLine("21001.0", "JA9END");
+    node.Send(burst);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Spot("JA9END", 21001) != nullptr; }, 20000));
+    n = 0;
+    for (const Case& c : cases) {
+        const double kHz = 14001.0 + n++;
+        EXPECT_EQ(Spot(c.call, kHz) != nullptr, c.spot) << c.call;
+        const QString line = QString::fromLatin1(DxLine(QString::number(kHz, 'f', 1), c.call)).left(40);
+        EXPECT_EQ(ColorOfLine(p->TelnetText, line), c.spot ? QColor(0, 0, 255) : QColor(0, 0, 0)) << c.call;
+    }
+    // The same calls go into the log from the entry window.
+    for (const char* call : {"W1ABCD", "GB2018"}) EXPECT_TRUE(Log(call, {{w->RcvNrText, "1"}})) << call;
+    EXPECT_TRUE(MsgBoxRecorder::Boxes().empty());
+}
+
 // Every line of a flood is stored in order, or its loss is reported: a machine too slow to
 // work off the backlog in time drops what is left of it (the program's load rule), and says how
 // many lines went.
