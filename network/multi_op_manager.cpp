@@ -462,13 +462,22 @@ void MultiOpManager::CheckForReConnect(int stationNr, const QString& senderAddre
     // The peer's program runs and the network carries its datagrams again: the connection is
     // made again at once instead of on a later tick, by one computer of the pair; the other
     // one steps in when that does not happen for a while.
+    const auto woken = [&] {
+        TraceNetworkMessage(QStringLiteral("OpenConnection"), QStringLiteral("Woken up by ") + MultiOpManagerNum(stationNr));
+    };
     if (!peer->Isconnected()) {
-        if (ReconnectsFirst(*peer) && peer->IsReconnectable()) peer->OpenConnection();
+        if (ReconnectsFirst(*peer) && peer->IsReconnectable()) {
+            woken();
+            peer->OpenConnection();
+        }
         return;
     }
     const QDateTime since = peer->WokenUp();
-    if (!since.isValid()) return;
-    if (ReconnectsFirst(*peer) || since.secsTo(CW::UtcNow()) > MultiStation::kStallSecs) peer->ReachAgain();
+    if (!since.isValid() || peer->IsReaching()) return;
+    if (ReconnectsFirst(*peer) || since.secsTo(CW::UtcNow()) > MultiStation::kStallSecs) {
+        woken();
+        peer->ReachAgain();
+    }
 }
 
 bool MultiOpManager::ReconnectsFirst(const MultiStation& peer) const { return m_MyStationNr < peer.stationnr(); }

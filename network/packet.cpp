@@ -415,6 +415,25 @@ void AddRow(const QString& call, QString& timeText, double f, const QString& com
 
 // ---------------------------------------------------------------- start-up
 
+void PrepareSpotRoad() {
+    if (!gStation || !DBInterface::gLogDatabase || !gStation->CurrentContest()) return;
+    try {
+        auto spot = std::make_shared<PacketSpot>();
+        spot->SetCallSign(QStringLiteral("DL1ABC"));
+        spot->SetWPXPrefix();
+        spot->Country().CQZone();
+        const auto radio = gStation->ActiveRadio();
+        spot->SetFreq(radio && radio->Frequency() > 0 ? radio->Frequency() : 14025);
+        spot->SetTimestamp(CW::UtcNow());
+        spot->FillInFromLog();
+        spot->SetIsDupe();
+        spot->SetIsMult();
+    } catch (...) {
+        // Nothing is lost: the first real spot does the same work.
+    }
+}
+
+
 void InstallSpotRoad() {
     gNewPacketSpot = [] { return std::make_shared<PacketSpot>(); };
     gResetSpotManager = [] { PacketSpotManager::ReplaceCurrent(); };

@@ -37,6 +37,12 @@ bool IsNumericWithoutSeparators(QString& text);
 // Forgets the last propagation header (a new cluster session).
 void ResetLineState();
 
+// The first spot of a session would read the log's pages and prepare the dupe, multiplier and
+// country look-ups (tens of milliseconds on the window thread): one spot that is stored nowhere
+// goes through them instead, a moment after the start, so that the first real spot finds them
+// ready.
+void PrepareSpotRoad();
+
 // Puts the spot road in place at start-up: the spot store's maker, the empty spot the
 // station holds, and the road of the station's own spots. RemoveSpotRoad undoes it.
 void InstallSpotRoad();

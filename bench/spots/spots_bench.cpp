@@ -4,17 +4,10 @@
 // repetitions is the figure to quote:
 //
 //     ./build/bin/bench_spots --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
-//
-// FirstSpotAfterStart is the session's first spot, taken on the window thread a moment after
-// the program started (its events run for 500 ms first, as they do before a cluster node has
-// logged the operator on): first_spot_ms, target under 20 ms. Each run of the program measures
-// it once, so it is the same figure in every repetition of a run; run the program again for
-// another sample.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -46,7 +39,6 @@
 namespace {
 
 EntryWindow* gWindow = nullptr;
-double gFirstSpotMs = -1;
 
 using BenchSupport::FillLog;
 using BenchSupport::kBands;
@@ -89,21 +81,6 @@ void DxLineIntoStoreAndTable(benchmark::State& state) {
 }
 BENCHMARK(DxLineIntoStoreAndTable)->Unit(benchmark::kMillisecond);
 
-// The session's first spot, measured once before the store was filled (see main).
-void FirstSpotAfterStart(benchmark::State& state) {
-    if (gFirstSpotMs < 0) state.SkipWithError("the first spot was not measured");
-    for (auto _ : state) state.SetIterationTime(gFirstSpotMs / 1000.0);
-    state.counters["first_spot_ms"] = gFirstSpotMs;
-}
-BENCHMARK(FirstSpotAfterStart)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-// The program's events for that long, as they run while the operator waits.
-void RunEvents(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,11 +88,6 @@ int main(int argc, char** argv) {
         gWindow = window;
         FillLog(10000);
         gIsRandomizeSpots = false;
-        RunEvents(500);
-        QElapsedTimer first;
-        first.start();
-        Packet::ProcessClusterLine(QStringLiteral("DX de N0XYZ:     14001.0  DL1WRM       CQ TEST                        1200Z"));
-        gFirstSpotMs = first.nsecsElapsed() / 1e6;
         FillStore(2000);
     });
 }

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QElapsedTimer>
 #include <algorithm>
+#include <iostream>
 #include <QProcess>
 #include <QJsonDocument>
 #include <QThread>
@@ -235,9 +236,20 @@ TEST_F(NetworkLogWalk, LogsMeetWithinSecondsAfterACutOfSecondsOrOfAMinute) {
     LogContact(2, QStringLiteral("SP1AA"), QStringLiteral("15"));
     ExpectOneLog(3);
     const auto healedWithin10s = [&](int rows) {
+        QElapsedTimer heal;
+        heal.start();
         const bool met = WaitForRows({0, 1, 2}, rows, 10000);
-        EXPECT_TRUE(met) << "not whole 10 s after the heal:\n" << AllRows().toStdString();
-        return met;
+        QString connecting;
+        for (int n = 0; n < 3; ++n)
+            for (const QString& line : Trace(n).split(QStringLiteral("\r\n")))
+                if (line.contains(QStringLiteral("OpenConnection")) || line.contains(QStringLiteral("ConnectionRequest")) ||
+                    line.contains(QStringLiteral("WHOAREU")))
+                    connecting += QString::number(n) + QStringLiteral(": ") + line + QLatin1Char('\n');
+        EXPECT_TRUE(met) << "not whole 10 s after the heal at "
+                         << QDateTime::currentDateTimeUtc().addMSecs(-heal.elapsed()).toString("HH:mm:ss.zzz").toStdString()
+                         << ":\n" << AllRows().toStdString() << "\n-- connecting:\n" << connecting.right(8000).toStdString();
+        if (!met) ExpectOneLog(rows);
+        std::cout << "whole " << heal.elapsed() << " ms after the heal" << std::endl;
     };
 
     // A cut of seconds: the connections carry on by themselves afterwards, and nothing is
@@ -252,7 +264,8 @@ TEST_F(NetworkLogWalk, LogsMeetWithinSecondsAfterACutOfSecondsOrOfAMinute) {
     ASSERT_TRUE(WaitForRows({0, 1, 2}, 4, 20000)) << AllRows().toStdString();
     relay.Heal();
     const bool wasShort = shortCut.elapsed() < 20000;
-    if (healedWithin10s(5)) ExpectOneLog(5);
+    healedWithin10s(5);
+    ExpectOneLog(5);
     EXPECT_LE(AcceptedConnections() - accepted, wasShort ? 0 : 2) << "cut of " << shortCut.elapsed() << " ms";
 
     // A minute's cut.
@@ -273,7 +286,8 @@ TEST_F(NetworkLogWalk, LogsMeetWithinSecondsAfterACutOfSecondsOrOfAMinute) {
             [&] { return Trace(0).contains(QStringLiteral("Reaching again failed %1").arg(other)); }, 40000))
             << Trace(0).right(3000).toStdString();
     relay.HealKeepingOldConnectionsStalled();
-    if (healedWithin10s(9)) ExpectOneLog(9);
+    healedWithin10s(9);
+    ExpectOneLog(9);
     EXPECT_EQ(AcceptedConnections() - accepted, 2) << "one new connection per pair that was cut";
     for (int n = 0; n < 3; ++n) EXPECT_TRUE(WaitForMesh(n));
 }
