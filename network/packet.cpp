@@ -135,6 +135,22 @@ void PlaceSpot(PacketSpot& spot) {
     }
 }
 
+// The country prefix of the spot's call: its country's, else its WPX prefix without the
+// digit, else "XX".
+void SetSpotCountryPrefix(PacketSpot& spot) {
+    spot.SetWPXPrefix();
+    QString prefix = spot.Country().CountryPrefix();
+    if (prefix.isEmpty()) prefix = spot.WPXPrefix().left(std::max<qsizetype>(0, spot.WPXPrefix().size() - 1));
+    if (prefix.isEmpty()) prefix = QStringLiteral("XX");
+    spot.SetCountryPrefix(prefix);
+}
+
+// The zone of the spot's country as the contest counts zones.
+void SetSpotZone(PacketSpot& spot, const Contest* contest) {
+    const bool cq = !contest || contest->ZoneType() == QLatin1String("CQ");
+    spot.SetZN(cq ? spot.Country().CQZone() : spot.Country().IARUZone());
+}
+
 }  // namespace
 
 namespace TovoLoggerCommon {
@@ -343,11 +359,7 @@ void AddRow(const QString& call, QString& timeText, double f, const QString& com
         const QString cutCall = call.trimmed().left(15);
         spot->SetCallSign(cutCall);
         if (cutCall.startsWith(QLatin1String("Busy"))) spot->Country().SetCountryPrefix(QStringLiteral("K"));
-        spot->SetWPXPrefix();
-        QString prefix = spot->Country().CountryPrefix();
-        if (prefix.isEmpty()) prefix = spot->WPXPrefix().left(std::max<qsizetype>(0, spot->WPXPrefix().size() - 1));
-        if (prefix.isEmpty()) prefix = QStringLiteral("XX");
-        spot->SetCountryPrefix(prefix);
+        SetSpotCountryPrefix(*spot);
 
         if (gSpotFilter && !gSpotFilter->IsUseableSpot(cutCall.toUpper(), f, qsx, spotter, comment)) return;
 
@@ -365,8 +377,7 @@ void AddRow(const QString& call, QString& timeText, double f, const QString& com
 
         const Contest* contest = gStation ? gStation->CurrentContest().get() : nullptr;
         if (!contact) {
-            const bool cq = !contest || contest->ZoneType() == QLatin1String("CQ");
-            spot->SetZN(cq ? spot->Country().CQZone() : spot->Country().IARUZone());
+            SetSpotZone(*spot, contest);
         } else {
             spot->SetZN(contact->ZN());
             spot->SetSect(contact->Sect());
@@ -420,12 +431,14 @@ void PrepareSpotRoad() {
     try {
         auto spot = std::make_shared<PacketSpot>();
         spot->SetCallSign(QStringLiteral("DL1ABC"));
-        spot->SetWPXPrefix();
-        spot->Country().CQZone();
+        SetSpotCountryPrefix(*spot);
+        SetSpotZone(*spot, gStation->CurrentContest().get());
         const auto radio = gStation->ActiveRadio();
         spot->SetFreq(radio && radio->Frequency() > 0 ? radio->Frequency() : 14025);
         spot->SetTimestamp(CW::UtcNow());
         spot->FillInFromLog();
+        if (gCallHistoryLookup) spot->UpdateFromCallHistory();
+        if (spot->Sect().isEmpty()) spot->FindSect();
         spot->SetIsDupe();
         spot->SetIsMult();
     } catch (...) {

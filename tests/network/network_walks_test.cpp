@@ -288,6 +288,8 @@ TEST_F(NetworkLogWalk, LogsMeetWithinSecondsAfterACutOfSecondsOrOfAMinute) {
     relay.HealKeepingOldConnectionsStalled();
     healedWithin10s(9);
     ExpectOneLog(9);
+    // Station 0 heard the others' wake-up datagrams and reached them at once.
+    EXPECT_TRUE(Trace(0).contains(QStringLiteral("Woken up by "))) << Trace(0).right(3000).toStdString();
     EXPECT_EQ(AcceptedConnections() - accepted, 2) << "one new connection per pair that was cut";
     for (int n = 0; n < 3; ++n) EXPECT_TRUE(WaitForMesh(n));
 }
