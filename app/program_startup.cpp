@@ -17,6 +17,7 @@
 #include <QPalette>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 #include <exception>
 #include <memory>
 
@@ -295,6 +296,10 @@ bool Main() {
     // chooses or makes one.
     if (auto* window = dynamic_cast<EntryWindow*>(entry))
         CommonWithVemb::Guard(QStringLiteral("EntryWindow"), "CheckOpenLog", [&] { LogDbCommands::CheckOpenLog(*window); });
+    // Once the window is up and its first events ran, off the path of any key.
+    QTimer::singleShot(200, qApp, [] {
+        if (!gIsShuttingDown) Packet::PrepareSpotRoad();
+    });
     return true;
 }
 

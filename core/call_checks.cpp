@@ -13,8 +13,9 @@ namespace {
 
 bool IsCallCharacter(QChar c) { return c == u'/' || IsAsciiDigit(c) || (c >= u'A' && c <= u'Z'); }
 
-// The pattern checker's messages that mean the text is not a call.
-bool IsRejectingMessage(const QString& message) {
+// The pattern checker's messages that mean the text is not a call. The last two are about
+// shapes that special-event calls have.
+bool IsRejectingMessage(const QString& message, bool specialEventShapes) {
     static const QString kRejecting[] = {
         QStringLiteral("Error - Call too short!"),
         QStringLiteral("Warning - Call too short?"),
@@ -22,12 +23,13 @@ bool IsRejectingMessage(const QString& message) {
         QStringLiteral("Error - Starts with 3 characters!"),
         QStringLiteral("Error - Starts with 2 numbers!"),
         QStringLiteral("Error - Starts with number then 3 characters!"),
+        QStringLiteral("Error - Maybe missing portable, or parts of 2 calls?"),
         QStringLiteral("Error - Ends in a number!"),
         QStringLiteral("Warning - More than 3 characters in suffix?"),
-        QStringLiteral("Error - Maybe missing portable, or parts of 2 calls?"),
     };
-    for (const QString& r : kRejecting)
-        if (message == r) return true;
+    const int count = specialEventShapes ? 7 : 9;
+    for (int i = 0; i < count; ++i)
+        if (message == kRejecting[i]) return true;
     return false;
 }
 
@@ -53,7 +55,9 @@ bool IsCallFormat(const QString& text) {
            IsCallCharacters(text);
 }
 
-bool IsValidCall(QString& text) {
+namespace {
+
+bool IsCall(QString& text, bool specialEventShapes) {
     if (VB::IsNumeric(text) || text.size() > 10 || text.size() < 3) return false;
     // A locator-shaped text is not a call, even where it could be one.
     if (IsValidGridSquare(text, static_cast<int>(text.size()))) return false;
@@ -77,8 +81,14 @@ bool IsValidCall(QString& text) {
     const QString band = services.activeContactBand ? BandText(services.activeContactBand())
                                                     : QString();
     const QString mode = services.focusContactMode ? services.focusContactMode() : QString();
-    return !IsRejectingMessage(services.checkcallsign(c, band, mode));
+    return !IsRejectingMessage(services.checkcallsign(c, band, mode), specialEventShapes);
 }
+
+}  // namespace
+
+bool IsValidCall(QString& text) { return IsCall(text, false); }
+
+bool IsCallOfAnyShape(QString& text) { return IsCall(text, true); }
 
 bool IsPunctuation(const QString& key) {
     static const QString kPunctuation = QStringLiteral("!@#$%^&()-_=+`~[]{};':\",.<>");

@@ -36,6 +36,9 @@ bool IsCallFormat(const QString& text);
 // The strict test of whether a text can be logged as a call. A text of 4 or 6 characters
 // that is checked as a locator is upper-cased in place.
 bool IsValidCall(QString& text);
+// The same, except that the shapes of special-event calls pass: one that ends in a digit or
+// has more than three letters after its digit (the entry window logs them).
+bool IsCallOfAnyShape(QString& text);
 
 // The key is punctuation that exchange fields refuse (an empty key counts).
 bool IsPunctuation(const QString& key);

@@ -77,6 +77,12 @@ void ForBothItems(const char* name, int index, const std::function<void(QAction*
 
 void CheckCallStackMenus(EntryWindow& w, int stackTargetRadioNr);
 
+// Where this computer's network sockets listen: its own address under test, else any.
+QHostAddress NetworkAddress(const MultiOpManager& manager) {
+    const QString local = manager.LocalAddress();
+    return local.isEmpty() ? QHostAddress(QHostAddress::AnyIPv4) : QHostAddress(local);
+}
+
 bool IsTrue(const QString& key, const char* fallback) {
     return GetSetting(key, QString::fromLatin1(fallback)).toUpper() == QLatin1String("TRUE");
 }
@@ -224,19 +230,23 @@ void EntryNetwork::SetUpMultiOp() {
         if (gIsShuttingDown || !m_manager) return;
         Sockets.server->close();
         const int port = MultiOpManager::kBasePort + m_manager->MyStationNr();
-        const QString local = m_manager->LocalAddress();
-        const QHostAddress address = local.isEmpty() ? QHostAddress(QHostAddress::AnyIPv4) : QHostAddress(local);
+        const QHostAddress address = NetworkAddress(*m_manager);
         if (!Sockets.server->listen(address, quint16(port)))
             throw TovoError(10048, QStringLiteral("Listening on port ") + Num(port) + QStringLiteral(": ") +
                                        Sockets.server->errorString());
-        if (gMainWindow) {
-            QUdpSocket* udp = gMainWindow->MultiUDPSock;
-            udp->close();
-            if (!udp->bind(address, quint16(port), QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint))
-                InfoWindowStatus(QStringLiteral("UDP port ") + Num(port) + QStringLiteral(": ") + udp->errorString());
-        }
+        BindWakeUpSocket();
         ForBothItems("mnu_MultiTimeSync", -1, [&](QAction* a) { a->setEnabled(m_manager->IsMaster()); });
     });
+}
+
+void EntryNetwork::BindWakeUpSocket() {
+    if (!gMainWindow || !m_manager || gIsShuttingDown) return;
+    const int port = MultiOpManager::kBasePort + m_manager->MyStationNr();
+    const QHostAddress address = NetworkAddress(*m_manager);
+    QUdpSocket* udp = gMainWindow->MultiUDPSock;
+    udp->close();
+    if (!udp->bind(address, quint16(port), QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint))
+        InfoWindowStatus(QStringLiteral("UDP port ") + Num(port) + QStringLiteral(": ") + udp->errorString());
 }
 
 void EntryNetwork::StartStopMultiUserMode() {
@@ -335,7 +345,9 @@ void EntryNetwork::ServerClose(int index) {
 void EntryNetwork::ClientClose(int index) {
     if (!m_manager || gIsShuttingDown) return;
     MultiStation* peer = m_manager->StationForStationNr(index);
-    if (!peer) return;
+    QTcpSocket* socket = Sockets.client[size_t(index)];
+    // A connection that a newer one of the peer replaced ends without a word.
+    if (!peer || (peer->Connection() && peer->Connection() != socket)) return;
     peer->SetEchoReceived(QDateTime());
     if (gStation) gStation->RaiseNetworkStatus();
     InfoWindowStatus(peer->StationDescription() + QStringLiteral(" closed. "));
@@ -403,6 +415,7 @@ bool EntryNetwork::StatsTimer_Timer() {
         }
         if (!gMultiOpMode || !m_manager) return;
         m_manager->SendIAM();
+        m_manager->ReachStalledPeers();
         m_manager->SendEchoReq();
         m_manager->SendStatus();
         m_manager->SendMultiuserBroadcast();

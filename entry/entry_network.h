@@ -30,6 +30,9 @@ public:
 
     void GetMyNetworkedNumber();
     void SetUpMultiOp();
+    // The wake-up datagrams' socket (the hidden main window's) on this computer's port; done
+    // again once that window is loaded, since networked mode starts before it at load.
+    void BindWakeUpSocket();
     void StartStopMultiUserMode();
     void RestartMultiUserMode();
     // The end of the program: every connection closed, the manager released.

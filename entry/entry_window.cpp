@@ -569,6 +569,8 @@ void EntryWindow::Form_Load() {
             UserDefContest::ShowRegistrationProblems();
             Step(QStringLiteral("MainWindow"));
             MainWindow* mainWindow = LoadMainWindow();
+            // Networked mode started before the window that receives its wake-up datagrams.
+            if (EntryNetwork* net = EntryNetwork::First()) net->BindWakeUpSocket();
             // The broadcasts leave through the hidden window's socket; this may start the
             // rotor program and the score reporter.
             if (auto* broadcaster = dynamic_cast<TovoInterface*>(gTovoInterface)) {

@@ -15,6 +15,7 @@
 #include "core/status_trace.h"
 #include "logdb/globals.h"
 #include "logdb/section_lists.h"
+#include "logdb/spot_rows.h"
 #include "platform/msg_box.h"
 
 namespace DBInterface {
@@ -65,6 +66,7 @@ int ImportBeacons(const QString& path) {
     try {
         const QStringList lines = TovoLoggerCommon::ReadAnsiLines(path);
         Database& db = LogDatabase();
+        SpotRows::WritePending();
         OneTransaction(db, [&] {
             db.ExecuteStrict(QStringLiteral("delete from PacketSpots where Spotter = ?"), {spotter});
             bool haveOffset = false;
@@ -130,6 +132,7 @@ void ImportBeaconsFile() {
 
 void LoadTestSpots() {
     Database& db = LogDatabase();
+    SpotRows::WritePending();
     OneTransaction(db, [&] {
         db.ExecuteStrict(QStringLiteral("update PacketSpotTest set TS = ?"),
                          {TovoLoggerCommon::FormatDateTime(QDateTime::currentDateTimeUtc())});

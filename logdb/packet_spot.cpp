@@ -25,6 +25,7 @@
 #include "logdb/globals.h"
 #include "logdb/log_queries.h"
 #include "logdb/recordset.h"
+#include "logdb/spot_rows.h"
 
 namespace {
 
@@ -193,6 +194,7 @@ bool PacketSpot::ToRow(DBInterface::Database& db, qint64 rowid) {
 
 void PacketSpot::RemoveAllFromDB() {
     if (!DBInterface::gLogDatabase) return;
+    SpotRows::WritePending();
     DBInterface::gLogDatabase->Execute(
         QStringLiteral("delete from PacketSpots where Call = ? and Freq >= ? and Freq <= ?"),
         {m_CallSign, TovoLoggerCommon::SubBandLowEdge(m_Freq, QString()),

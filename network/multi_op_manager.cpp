@@ -5,6 +5,7 @@
 #include <QNetworkInterface>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -107,7 +108,14 @@ QString PeerIP(const QTcpSocket* socket) {
 // ============================================================ the object
 
 MultiOpManager::MultiOpManager(MultiSocketArrays* baseWinsock, QObject* parent)
-    : QObject(parent), m_BaseWinsock(baseWinsock) {}
+    : QObject(parent), m_BaseWinsock(baseWinsock) {
+    // A stalled peer hears of this computer often, so that the first of the pair to hear the
+    // other after a cut reconnects within seconds of the network's return.
+    m_wakeUpTimer = new QTimer(this);
+    m_wakeUpTimer->setInterval(kWakeUpMs);
+    connect(m_wakeUpTimer, &QTimer::timeout, this, &MultiOpManager::SendWakeUpsToStalledPeers);
+    m_wakeUpTimer->start();
+}
 
 MultiOpManager::~MultiOpManager() = default;
 
@@ -450,6 +458,55 @@ void MultiOpManager::CheckForReConnect(int stationNr, const QString& senderAddre
     // Only that computer may wake its own reconnection up.
     if (!peer || peer->IPAddress() != senderAddress) return;
     if (peer->IsPreventReconnectAttempts() && !peer->Isconnected()) peer->SetIsPreventReconnectAttempts(false);
+    if (peer->IsMyStation() || !m_IsStartupComplete || gIsShuttingDown) return;
+    // The peer's program runs and the network carries its datagrams again: the connection is
+    // made again at once instead of on a later tick, by one computer of the pair; the other
+    // one steps in when that does not happen for a while.
+    const auto woken = [&] {
+        TraceNetworkMessage(QStringLiteral("OpenConnection"), QStringLiteral("Woken up by ") + MultiOpManagerNum(stationNr));
+    };
+    if (!peer->Isconnected()) {
+        if (ReconnectsFirst(*peer) && peer->IsReconnectable()) {
+            woken();
+            peer->OpenConnection();
+        }
+        return;
+    }
+    const QDateTime since = peer->WokenUp();
+    if (!since.isValid() || peer->IsReaching()) return;
+    if (ReconnectsFirst(*peer) || since.secsTo(CW::UtcNow()) > MultiStation::kStallSecs) {
+        woken();
+        peer->ReachAgain();
+    }
+}
+
+bool MultiOpManager::ReconnectsFirst(const MultiStation& peer) const { return m_MyStationNr < peer.stationnr(); }
+
+void MultiOpManager::ReachStalledPeers() {
+    const auto peers = m_Collection;
+    for (const auto& peer : peers) {
+        if (!peer->IsStalled() || peer->ReachFailures() >= MultiStation::kReachAttempts) continue;
+        if (ReconnectsFirst(*peer) || !peer->IsWorking()) peer->ReachAgain();
+    }
+}
+
+void MultiOpManager::CloseFormerConnections(MultiStation& peer) {
+    QTcpSocket* current = peer.Connection();
+    const int n = peer.stationnr();
+    if (!m_BaseWinsock) return;
+    std::vector<QTcpSocket*> former;
+    for (const auto& [index, socket] : m_BaseWinsock->accepted) {
+        const auto it = socket ? m_formerlyBound.find(socket.data()) : m_formerlyBound.end();
+        if (it != m_formerlyBound.end() && it->second == n && socket != current) former.push_back(socket);
+    }
+    if (n >= 0 && n < 16) {
+        QTcpSocket* client = m_BaseWinsock->client[size_t(n)];
+        if (client && client != current && client->state() != QAbstractSocket::UnconnectedState) former.push_back(client);
+    }
+    for (QTcpSocket* socket : former) {
+        m_formerlyBound.erase(socket);
+        socket->abort();
+    }
 }
 
 // ============================================================ sending
@@ -675,12 +732,22 @@ bool MultiOpManager::SendFunctionKeyToCallStackTarget(int radioNr, int keyIndex,
     return any;
 }
 
+void MultiOpManager::SendWakeUp(const MultiStation& peer) {
+    if (!peer.IsMyStation() && SharedCode::IsIPAddress(peer.IPAddress()))
+        gDatagramSender->SendToIP(peer.IPAddress(), kBasePort + peer.stationnr(), MultiOpManagerNum(m_MyStationNr));
+}
+
 void MultiOpManager::SendMultiuserBroadcast() {
     if (!m_IsStartupComplete || !gDatagramSender) return;
     const auto peers = m_Collection;
+    for (const auto& peer : peers) SendWakeUp(*peer);
+}
+
+void MultiOpManager::SendWakeUpsToStalledPeers() {
+    if (!m_IsStartupComplete || !gDatagramSender || gIsShuttingDown) return;
+    const auto peers = m_Collection;
     for (const auto& peer : peers)
-        if (!peer->IsMyStation() && SharedCode::IsIPAddress(peer->IPAddress()))
-            gDatagramSender->SendToIP(peer->IPAddress(), kBasePort + peer->stationnr(), MultiOpManagerNum(m_MyStationNr));
+        if (peer->IsStalled()) SendWakeUp(*peer);
 }
 
 bool MultiOpManager::SendMessage(const QString& text) {

@@ -22,6 +22,7 @@ class Contact;
 class MultiStation;
 class QTcpServer;
 class QTcpSocket;
+class QTimer;
 
 // The first entry window's sockets of the network: the listening socket (server element 0),
 // the accepted connections (server elements 1 up) and the outgoing connections (client
@@ -43,6 +44,8 @@ public:
     static constexpr int kFirstClientPort = 12086;
     // Outgoing local ports stay below this.
     static constexpr int kPortLimit = 65536;
+    // How often a stalled peer gets a wake-up datagram (the echo tick sends one every 10 s).
+    static constexpr int kWakeUpMs = 2000;
 
     explicit MultiOpManager(MultiSocketArrays* baseWinsock = nullptr, QObject* parent = nullptr);
     ~MultiOpManager() override;
@@ -94,7 +97,17 @@ public:
     bool ClientSocketError(int index, int number, const QString& description);
     void CloseAll();
     void ReConnect();
+    // Besides resuming the reconnection attempts, a wake-up datagram of a peer whose
+    // connection is lost or stalled makes that connection again at once.
     void CheckForReConnect(int stationNr, const QString& senderAddress) override;
+    // The echo tick's look at the stalled peers: each pair's lower-numbered computer starts a
+    // fresh connection (so that a pair makes one), the other only once the Info window shows
+    // the peer as not working; either stops after a few failures until the peer's wake-up
+    // datagram comes.
+    void ReachStalledPeers();
+    // The connections of that peer other than its current one are closed (they outlived a
+    // cut of the network).
+    void CloseFormerConnections(MultiStation& peer);
 
     // ---- sending ----
     void SendAll(const QString& text) override;
@@ -132,6 +145,8 @@ public:
     void SendFreqToCallStackTarget(int radioNr);
     bool SendFunctionKeyToCallStackTarget(int radioNr, int keyIndex, const QString& call);
     void SendMultiuserBroadcast();
+    // A wake-up datagram to each stalled peer.
+    void SendWakeUpsToStalledPeers();
     // A talk message: a target (station number or "*"), a blank, the text. False when it
     // is addressed to this computer (nothing sent).
     bool SendMessage(const QString& text);
@@ -162,6 +177,9 @@ private:
     void UnboundData(QTcpSocket* socket, const QByteArray& data, int index);
     bool IsThisComputer(const QString& abbreviation, const QString& resolvedKey) const;
     void SendTo(int stationNr, const QString& text);
+    void SendWakeUp(const MultiStation& peer);
+    // Of a pair, the computer that makes the connection again after a cut.
+    bool ReconnectsFirst(const MultiStation& peer) const;
 
     std::vector<std::shared_ptr<MultiStation>> m_Collection;
     MultiSocketArrays* m_BaseWinsock = nullptr;
@@ -175,4 +193,5 @@ private:
     // Whether each peer (by number) counted as working when last looked at: a peer that falls
     // silent sends nothing that would redraw the station lists, so the echo tick looks.
     std::map<int, bool> m_shownWorking;
+    QTimer* m_wakeUpTimer = nullptr;
 };

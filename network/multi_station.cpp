@@ -18,6 +18,7 @@
 #include "logdb/contact_persistence.h"
 #include "network/globals.h"
 #include "network/multi_message.h"
+#include "network/multi_op_manager.h"
 #include "radio/cw/cw_timing.h"
 #include "radio/radio_interface.h"
 
@@ -37,9 +38,13 @@ MultiStation::MultiStation(QObject* parent) : QObject(parent) {
     m_sendWaitTimer = new QTimer(this);
     m_sendWaitTimer->setSingleShot(true);
     connect(m_sendWaitTimer, &QTimer::timeout, this, &MultiStation::DropPending);
+    m_reachTimer = new QTimer(this);
+    m_reachTimer->setSingleShot(true);
+    connect(m_reachTimer, &QTimer::timeout, this, &MultiStation::ReachFailed);
 }
 
 MultiStation::~MultiStation() {
+    if (m_reach) m_reach->disconnect(this);
     if (!gIsShuttingDown && m_connection) m_connection->abort();
 }
 
@@ -75,6 +80,12 @@ bool MultiStation::Isconnected() const { return WinsockState() == kConnected; }
 
 bool MultiStation::IsReconnectable() const {
     return !Isconnected() && !IsMyStation() && !m_IsPreventReconnectAttempts;
+}
+
+bool MultiStation::IsStalled() const {
+    if (IsMyStation() || !Isconnected() || !m_EchoSent.isValid()) return false;
+    if (m_EchoReceived.isValid() && m_EchoSent <= m_EchoReceived) return false;
+    return !m_EchoReceived.isValid() || m_EchoReceived.secsTo(CW::UtcNow()) > kStallSecs;
 }
 
 bool MultiStation::IsWorking() const {
@@ -327,6 +338,78 @@ void MultiStation::CountFailure() {
     if (++m_failureCount >= 3) m_IsPreventReconnectAttempts = true;
 }
 
+// ============================================================ reaching a stalled peer again
+
+void MultiStation::ReachAgain() {
+    if (m_reach || m_connecting || gIsShuttingDown || !gMultiOpManager || !IsStalled()) return;
+    if (!SharedCode::IsIPAddress(m_IPAddress)) return;
+    auto* socket = new QTcpSocket(this);
+    m_reach = socket;
+    // Any free local port: the old connection may still hold this computer's usual one.
+    const QString local = gMultiOpManager->LocalAddress();
+    if (!local.isEmpty()) socket->bind(QHostAddress(local), 0);
+    // Up only when the peer answers on it (its greeting comes at once): a connection that a
+    // switch or a half-broken path accepts and then drops does not replace a working one.
+    connect(socket, &QTcpSocket::readyRead, this, &MultiStation::ReachAnswered);
+    connect(socket, &QAbstractSocket::errorOccurred, this, [this] { ReachFailed(); });
+    connect(socket, &QAbstractSocket::disconnected, this, &MultiStation::ReachFailed);
+    m_reachTimer->start(kReachWaitMs);
+    TraceNetworkMessage(QStringLiteral("OpenConnection"), QStringLiteral("Reaching again ") + MultiStationNum(m_stationnr));
+    socket->connectToHost(m_IPAddress, quint16(kBasePort + m_stationnr));
+}
+
+void MultiStation::ReachAnswered() {
+    QTcpSocket* fresh = m_reach;
+    if (!fresh) return;
+    m_reach = nullptr;
+    m_reachTimer->stop();
+    fresh->disconnect(this);
+    QTcpSocket* old = m_connection;
+    SetConnection(fresh);
+    m_failureCount = 0;
+    m_reachFailures = 0;
+    m_wokenWhileStalled = QDateTime();
+    m_IsSendIAM = true;
+    m_StnRemotePort = fresh->peerPort();
+    const QString localPort = MultiStationNum(fresh->localPort());
+    TraceNetworkMessage(QStringLiteral("OpenConnection"),
+                        QStringLiteral("Reached again ") + MultiStationNum(m_stationnr) + QStringLiteral(" via local port ") + localPort);
+    InfoWindowStatus(QStringLiteral("Connected to ") + StationDescription() + QStringLiteral(" via local port ") + localPort);
+    // The connections that outlived the cut carry nothing any more: closed, so that the
+    // peer's side of them ends too.
+    if (old && old != fresh) {
+        old->abort();
+        if (old->parent() == this) old->deleteLater();
+    }
+    if (auto* manager = dynamic_cast<MultiOpManager*>(gMultiOpManager)) manager->CloseFormerConnections(*this);
+    // The greeting: answered as on any new connection (the logs are compared from here).
+    ReadConnection();
+}
+
+void MultiStation::ReachFailed() {
+    QTcpSocket* socket = m_reach;
+    if (!socket) return;
+    m_reach = nullptr;
+    m_reachTimer->stop();
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+    ++m_reachFailures;
+    TraceNetworkMessage(QStringLiteral("OpenConnection"), QStringLiteral("Reaching again failed ") + MultiStationNum(m_stationnr));
+    if (!gIsShuttingDown) InfoWindowStatus(StationDescription() + QStringLiteral(" connection failed."));
+}
+
+QDateTime MultiStation::WokenUp() {
+    if (!IsStalled()) {
+        m_wokenWhileStalled = QDateTime();
+        return {};
+    }
+    // The peer is up: the echo ticks may try again.
+    m_reachFailures = 0;
+    if (!m_wokenWhileStalled.isValid()) m_wokenWhileStalled = CW::UtcNow();
+    return m_wokenWhileStalled;
+}
+
 void MultiStation::ConnectionRequest(int index) {
     m_SocketIndex = index;
     m_EchoReceived = CW::UtcNow();
@@ -349,6 +432,13 @@ void MultiStation::ConnectionRequest(int index) {
 }
 
 void MultiStation::CloseConnection() {
+    if (m_reach) {
+        m_reachTimer->stop();
+        m_reach->disconnect(this);
+        m_reach->abort();
+        m_reach->deleteLater();
+        m_reach = nullptr;
+    }
     if (!m_connection) return;
     m_connecting = false;
     m_connectTimer->stop();

@@ -42,6 +42,15 @@ public:
     // Socket state waits.
     static constexpr int kStateWaitMs = 10000;
     static constexpr int kConnectWaitMs = 1000;
+    // A connected peer that has not answered an echo and has said nothing for longer than
+    // this (two echo ticks and a half) is stalled: its connection outlived a cut of the
+    // network and waits for TCP's retransmission back-off. The Info window's rule of two
+    // minutes is not waited for.
+    static constexpr int kStallSecs = 25;
+    // A fresh connection to a stalled peer is up when the peer answers on it within this.
+    static constexpr int kReachWaitMs = 5000;
+    // Failed fresh connections on the echo ticks before only a wake-up datagram starts one.
+    static constexpr int kReachAttempts = 3;
 
     explicit MultiStation(QObject* parent = nullptr);
     ~MultiStation() override;
@@ -125,6 +134,19 @@ public:
     bool IsMyStation() const;
     QString StatusString();
     bool IsReconnectable() const;
+    // Connected, yet silent past kStallSecs with an echo outstanding.
+    bool IsStalled() const;
+    // A fresh connection to a stalled peer, beside the one it has: once the peer answers on
+    // it, it becomes the peer's connection and the older ones are closed; the peer's
+    // greeting then resynchronises the logs. Nothing while one is under way.
+    void ReachAgain();
+    bool IsReaching() const { return m_reach != nullptr; }
+    // Fresh connections that failed since the peer last answered.
+    int ReachFailures() const { return m_reachFailures; }
+    // A wake-up datagram of the peer arrived: the peer's program runs and the network
+    // carries its datagrams. Returns since when it has kept waking this computer up while
+    // stalled (the first such datagram's time).
+    QDateTime WokenUp();
     // The checksum of this peer's contacts of the ten-minute slice, sent as CHECKSUM.
     void StnCheckSum(const QDateTime& start, const QDateTime& end);
 
@@ -148,6 +170,8 @@ private:
     void ConnectAttemptDone(bool connected);
     void ConnectError(int error);
     void CountFailure();
+    void ReachAnswered();
+    void ReachFailed();
     void FlushPending();
     void DropPending();
     void Act(const QString& kind, MultiMessage::FieldReader& fields, const QByteArray& message);
@@ -190,4 +214,11 @@ private:
     QTimer* m_sendWaitTimer = nullptr;
     QStringList m_pending;
     bool m_connecting = false;
+
+    // The fresh connection under way to a stalled peer, and its wait for an answer.
+    QPointer<QTcpSocket> m_reach;
+    QTimer* m_reachTimer = nullptr;
+    int m_reachFailures = 0;
+    // The first wake-up datagram of the peer while it was stalled; invalid otherwise.
+    QDateTime m_wokenWhileStalled;
 };

@@ -29,6 +29,7 @@
 #include "logdb/globals.h"
 #include "network/globals.h"
 #include "logdb/packet_spot.h"
+#include "logdb/spot_rows.h"
 #include "network/packet_spot_manager.h"
 #include "network/spot_filter.h"
 #include "radio/cw/cw_timing.h"
@@ -49,15 +50,15 @@ bool ReadNumber(const QString& text, double& value) {
 }
 
 // The call of a cluster line as a spot takes it: upper-cased, when the call-sign check takes
-// its main part (the longest of its "/" parts) and the whole is at most 15 call characters;
-// empty when the line names no call.
+// its main part (the longest of its "/" parts), special-event shapes included, and the whole
+// is at most 15 call characters; empty when the line names no call.
 QString SpotCall(const QString& call) {
     const QString upper = call.trimmed().toUpper();
     if (upper.isEmpty() || upper.size() > 15 || !TovoLoggerCommon::IsCallCharacters(upper)) return {};
     QString main;
     for (const QString& part : upper.split(QLatin1Char('/'), Qt::SkipEmptyParts))
         if (part.size() > main.size()) main = part;
-    return TovoLoggerCommon::IsValidCall(main) ? upper : QString();
+    return TovoLoggerCommon::IsCallOfAnyShape(main) ? upper : QString();
 }
 
 // A spot's frequency lies inside a band of the band plan.
@@ -134,6 +135,22 @@ void PlaceSpot(PacketSpot& spot) {
     }
 }
 
+// The country prefix of the spot's call: its country's, else its WPX prefix without the
+// digit, else "XX".
+void SetSpotCountryPrefix(PacketSpot& spot) {
+    spot.SetWPXPrefix();
+    QString prefix = spot.Country().CountryPrefix();
+    if (prefix.isEmpty()) prefix = spot.WPXPrefix().left(std::max<qsizetype>(0, spot.WPXPrefix().size() - 1));
+    if (prefix.isEmpty()) prefix = QStringLiteral("XX");
+    spot.SetCountryPrefix(prefix);
+}
+
+// The zone of the spot's country as the contest counts zones.
+void SetSpotZone(PacketSpot& spot, const Contest* contest) {
+    const bool cq = !contest || contest->ZoneType() == QLatin1String("CQ");
+    spot.SetZN(cq ? spot.Country().CQZone() : spot.Country().IARUZone());
+}
+
 }  // namespace
 
 namespace TovoLoggerCommon {
@@ -151,33 +168,6 @@ void ParseDxDeLine(const QString& line, QString& comment, QString& spotter, QStr
     frequencyText = FirstWord(line.mid(p + 1, 35));
     call = LastWord(head.mid(p + 1));
     comment = line.mid(39, 31).trimmed();
-}
-
-double BandTopKHz(double kHz) {
-    const qint64 m = qint64(kHz / 1000);
-    struct Range {
-        qint64 from, to;
-        double top;
-    };
-    static const Range kRanges[] = {{28, 29, 30000},
-                                    {50, 53, 54000},
-                                    {144, 147, 148000},
-                                    {222, 225, 226000},
-                                    {420, 450, 451000},
-                                    {902, 928, 929000},
-                                    {1240, 1300, 1300000},
-                                    {2300, 2450, 2450000},
-                                    {3300, 3500, 3500000},
-                                    {5650, 5925, 5925000},
-                                    {10000, 10500, 10500000},
-                                    {24000, 24250, 24250000},
-                                    {47000, 47200, 47200000},
-                                    {75500, 81000, 81000000},
-                                    {142000, 149000, 149000000},
-                                    {241000, 250000, 250000000}};
-    for (const Range& r : kRanges)
-        if (m >= r.from && m <= r.to) return r.top;
-    return BandKHzFromFreq(kHz) + 1000;
 }
 
 }  // namespace TovoLoggerCommon
@@ -369,11 +359,7 @@ void AddRow(const QString& call, QString& timeText, double f, const QString& com
         const QString cutCall = call.trimmed().left(15);
         spot->SetCallSign(cutCall);
         if (cutCall.startsWith(QLatin1String("Busy"))) spot->Country().SetCountryPrefix(QStringLiteral("K"));
-        spot->SetWPXPrefix();
-        QString prefix = spot->Country().CountryPrefix();
-        if (prefix.isEmpty()) prefix = spot->WPXPrefix().left(std::max<qsizetype>(0, spot->WPXPrefix().size() - 1));
-        if (prefix.isEmpty()) prefix = QStringLiteral("XX");
-        spot->SetCountryPrefix(prefix);
+        SetSpotCountryPrefix(*spot);
 
         if (gSpotFilter && !gSpotFilter->IsUseableSpot(cutCall.toUpper(), f, qsx, spotter, comment)) return;
 
@@ -391,8 +377,7 @@ void AddRow(const QString& call, QString& timeText, double f, const QString& com
 
         const Contest* contest = gStation ? gStation->CurrentContest().get() : nullptr;
         if (!contact) {
-            const bool cq = !contest || contest->ZoneType() == QLatin1String("CQ");
-            spot->SetZN(cq ? spot->Country().CQZone() : spot->Country().IARUZone());
+            SetSpotZone(*spot, contest);
         } else {
             spot->SetZN(contact->ZN());
             spot->SetSect(contact->Sect());
@@ -429,7 +414,7 @@ void AddRow(const QString& call, QString& timeText, double f, const QString& com
 
         if (PacketSpotManager* store = PacketSpotManager::Current()) {
             if (store->Add(spot, true) && !spot->spotter().contains(QLatin1Char('#')))
-                SaveSpotInDatabase(*spot, timeText, f, cutCall);
+                SpotRows::Save(*spot, time, f, cutCall);
         }
         if (sendToNetwork && gMultiOpMode && gMultiOpManager)
             gMultiOpManager->AddSpot(call, timeText, f, comment, qsx, spotter, isWorked);
@@ -439,104 +424,28 @@ void AddRow(const QString& call, QString& timeText, double f, const QString& com
     if (!ok) TovoLoggerCommon::StatusBarMessage(QStringLiteral("Packet/Telnet Error on spot of ") + call, true);
 }
 
-namespace {
-
-struct PendingRow {
-    std::shared_ptr<PacketSpot> spot;
-    QString timeText;
-    double kHz = 0;
-    QString call;
-};
-
-int gOpenBatches = 0;
-std::vector<PendingRow> gPendingRows;
-
-// The spot's row: a new one, or the band's row of the call unless that one is newer.
-void WriteSpotRow(DBInterface::Database& db, PacketSpot& spot, const QString& timeText, double f, const QString& call) {
-    try {
-        const double lo = TovoLoggerCommon::BandKHzFromFreq(f);
-        const double hi = TovoLoggerCommon::BandTopKHz(f);
-        DBInterface::Recordset rs = db.OpenRecordset(
-            QStringLiteral("select rowid as Row, TS from PacketSpots where Freq >= ? and Freq <= ? and Call = ? "
-                           "order by Freq limit 1"),
-            DBInterface::RecordsetKind::Snapshot, {lo, hi, call});
-        qint64 rowid = 0;
-        if (!(rs.Bof() && rs.Eof())) {
-            const QDateTime stored = DBInterface::SqlToDateTime(rs.Field(QStringLiteral("TS")));
-            const QDateTime given = ParseTimeText(timeText);
-            if (stored.isValid() && given.isValid() && stored > given) return;
-            rowid = rs.Field(QStringLiteral("Row")).toLongLong();
-        }
-        spot.ToRow(db, rowid);
-    } catch (...) {
-        CommonWithVemb::ErrorHandler(QStringLiteral("Packet"), QStringLiteral("SaveSpotInDatabase - See problem spot in log"));
-        CommonWithVemb::WriteErrorLog(QStringLiteral("Spot: ") + spot.FullDescription());
-    }
-}
-
-// A cluster spot is a cache entry the cluster sends again: its rows need no sync of their
-// own. The next contact's commit makes them durable with everything before it.
-template <class Work>
-void WithRelaxedSync(DBInterface::Database& db, Work&& work) {
-    const bool relax = db.TransactionDepth() == 0;
-    if (relax) db.Execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
-    struct Restore {
-        DBInterface::Database& db;
-        bool on;
-        ~Restore() {
-            try {
-                if (on) db.Execute(QStringLiteral("PRAGMA synchronous=FULL"));
-            } catch (...) {
-                CommonWithVemb::ErrorHandler(QStringLiteral("Packet"), QStringLiteral("SaveSpotInDatabase"));
-            }
-        }
-    } restore{db, relax};
-    work();
-}
-
-}  // namespace
-
-void SaveSpotInDatabase(PacketSpot& spot, const QString& timeText, double f, const QString& call) {
-    if (!DBInterface::gLogDatabase) return;
-    if (TovoLoggerCommon::SubBandLowEdge(f, QString()) == 0) return;
-    if (gOpenBatches > 0) {
-        // The row as the spot is now; the store may change its spot before the batch ends.
-        gPendingRows.push_back({spot.copy(), timeText, f, call});
-        return;
-    }
-    DBInterface::Database& db = *DBInterface::gLogDatabase;
-    WithRelaxedSync(db, [&] { WriteSpotRow(db, spot, timeText, f, call); });
-}
-
-SpotBatch::SpotBatch() { ++gOpenBatches; }
-
-SpotBatch::~SpotBatch() {
-    if (--gOpenBatches > 0) return;
-    WritePendingSpotRows();
-}
-
-bool SpotBatch::IsOpen() { return gOpenBatches > 0; }
-
-void WritePendingSpotRows() {
-    if (gPendingRows.empty()) return;
-    std::vector<PendingRow> rows;
-    rows.swap(gPendingRows);
-    if (!DBInterface::gLogDatabase) return;
-    DBInterface::Database& db = *DBInterface::gLogDatabase;
-    const bool ok = CommonWithVemb::Guard(QStringLiteral("Packet"), "WritePendingSpotRows", [&] {
-        WithRelaxedSync(db, [&] {
-            DBInterface::OneTransaction(db, [&] {
-                for (PendingRow& row : rows) WriteSpotRow(db, *row.spot, row.timeText, row.kHz, row.call);
-            });
-        });
-    });
-    if (!ok)
-        TovoLoggerCommon::StatusBarMessage(QString::number(rows.size()) +
-                                               QStringLiteral(" cluster spots could not be saved; see ErrorLog.txt"),
-                                           true);
-}
-
 // ---------------------------------------------------------------- start-up
+
+void PrepareSpotRoad() {
+    if (!gStation || !DBInterface::gLogDatabase || !gStation->CurrentContest()) return;
+    try {
+        auto spot = std::make_shared<PacketSpot>();
+        spot->SetCallSign(QStringLiteral("DL1ABC"));
+        SetSpotCountryPrefix(*spot);
+        SetSpotZone(*spot, gStation->CurrentContest().get());
+        const auto radio = gStation->ActiveRadio();
+        spot->SetFreq(radio && radio->Frequency() > 0 ? radio->Frequency() : 14025);
+        spot->SetTimestamp(CW::UtcNow());
+        spot->FillInFromLog();
+        if (gCallHistoryLookup) spot->UpdateFromCallHistory();
+        if (spot->Sect().isEmpty()) spot->FindSect();
+        spot->SetIsDupe();
+        spot->SetIsMult();
+    } catch (...) {
+        // Nothing is lost: the first real spot does the same work.
+    }
+}
+
 
 void InstallSpotRoad() {
     gNewPacketSpot = [] { return std::make_shared<PacketSpot>(); };

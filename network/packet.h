@@ -30,30 +30,18 @@ double ParseFreq(const QString& text, const QString& keyword);
 // ahead of now by more than an hour boundary. contact: the station's own contact, or none.
 void AddRow(const QString& call, QString& timeText, double kHz, const QString& comment, double qsxKHz,
             const QString& spotter, bool isWorked, bool sendToNetwork, Contact* contact);
-// Writes the spot's row: a new row, or the band's row of the call unless that one is newer.
-// While a SpotBatch is open the row waits for the batch's end.
-void SaveSpotInDatabase(PacketSpot& spot, const QString& timeText, double kHz, const QString& call);
-
-// The lines of one turn of the cluster window are taken in as one batch: while one is open the
-// spots' rows wait and are written together, in one transaction and in the order the spots came,
-// when the last batch ends. A row that cannot be written is reported on the status line and in
-// the error log; the others are kept.
-class SpotBatch {
-public:
-    SpotBatch();
-    ~SpotBatch();
-    SpotBatch(const SpotBatch&) = delete;
-    SpotBatch& operator=(const SpotBatch&) = delete;
-    static bool IsOpen();
-};
-// Writes the rows a batch holds now (before the table is changed another way).
-void WritePendingSpotRows();
 QString PacketTimeoutSetting();
 bool IsWwvHeaderLine(const QString& line);
 // Removes "," and "." from the text (in place) and tells whether the rest is a number.
 bool IsNumericWithoutSeparators(QString& text);
 // Forgets the last propagation header (a new cluster session).
 void ResetLineState();
+
+// The first spot of a session would read the log's pages and prepare the dupe, multiplier and
+// country look-ups (tens of milliseconds on the window thread): one spot that is stored nowhere
+// goes through them instead, a moment after the start, so that the first real spot finds them
+// ready.
+void PrepareSpotRoad();
 
 // Puts the spot road in place at start-up: the spot store's maker, the empty spot the
 // station holds, and the road of the station's own spots. RemoveSpotRoad undoes it.
@@ -67,7 +55,5 @@ namespace TovoLoggerCommon {
 // Splits a "DX de" line at its fixed columns; outputs stay empty when the line has no ":"
 // after the spotter.
 void ParseDxDeLine(const QString& line, QString& comment, QString& spotter, QString& frequencyText, QString& call);
-// The upper edge of the band of kHz, for the spots table search.
-double BandTopKHz(double kHz);
 
 }  // namespace TovoLoggerCommon

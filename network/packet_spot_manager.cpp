@@ -16,6 +16,7 @@
 #include "station/station.h"
 #include "core/status_trace.h"
 #include "core/window_persistence.h"
+#include "logdb/spot_rows.h"
 #include "logdb/contact.h"
 #include "logdb/database.h"
 #include "logdb/db_error.h"
@@ -220,6 +221,7 @@ void PacketSpotManager::Refresh(bool sort) {
     CommonWithVemb::Guard(QStringLiteral("PacketSpotManager"), "Refresh", [&] {
         m_spots.clear();
         m_byKey.clear();
+        SpotRows::WritePending();
         DBInterface::Recordset rs = DBInterface::gLogDatabase->OpenRecordset(
             QStringLiteral("select * from PacketSpots order by Freq"), DBInterface::RecordsetKind::Snapshot);
         if (rs.Bof() && rs.Eof()) return;
@@ -258,6 +260,7 @@ void PacketSpotManager::DeleteOldSpots(int ageMinutes, bool keepOwnSpots) {
     const QDateTime cutoff = now.addSecs(-qint64(age) * 60);
     try {
         if (DBInterface::gLogDatabase) {
+            SpotRows::WritePending();
             QString sql = QStringLiteral("delete from PacketSpots where (TS < ? or TS > ?)");
             if (age == 0) sql += QStringLiteral(" and Call <> 'CQ-Frequency'");
             DBInterface::gLogDatabase->ExecuteStrict(
@@ -314,6 +317,7 @@ void PacketSpotManager::RemoveOldSpots() {
 
 void PacketSpotManager::DeleteBandSpots(double kHz, bool keepOwn) {
     CommonWithVemb::Guard(QStringLiteral("PacketSpotManager"), "DeleteBandSpots", [&] {
+        SpotRows::WritePending();
         if (DBInterface::gLogDatabase)
             DBInterface::gLogDatabase->ExecuteStrict(
                 QStringLiteral("delete from PacketSpots where Freq >= ? and Freq <= ?"),

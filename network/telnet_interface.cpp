@@ -257,7 +257,7 @@ bool TelnetInterface::HasLine() const {
 int TelnetInterface::TakeLines(int maxLines, int budgetMs) {
     QElapsedTimer clock;
     clock.start();
-    Packet::SpotBatch batch;
+    SpotRows::Batch batch;
     int taken = 0;
     while (taken < maxLines && HasLine()) {
         const qsizetype before = commstring.size();

@@ -9,6 +9,10 @@
 //   stored            spots of the burst found in table PacketSpots (must be 1000)
 //   in_order          1 when the rows stand in the order the node sent the lines
 //   burst_ms          from the first byte sent to the last spot stored
+// and, once per run of the program, the session's first spot (FirstSpotAfterStart): sent by the
+// node a moment after the start (the program's events run for 500 ms first), its figure
+//   first_spot_block_ms  the window thread's longest block while it is taken in and shown
+//                        (target: under 20 ms)
 //
 //     ./build/bin/bench_cluster_flood --benchmark_repetitions=3
 
@@ -142,7 +146,9 @@ QByteArray BurstLines(int burst, QStringList& calls) {
 // The operator's side during the burst, from a thread of its own.
 class Probe {
 public:
-    void Start() {
+    // typing: a key into the call field every 10 ms besides.
+    void Start(bool typing = true) {
+        m_typing = typing;
         m_stop = false;
         m_thread = std::thread([this] { Run(); });
     }
@@ -175,7 +181,7 @@ private:
                     }
                 },
                 Qt::QueuedConnection);
-            if (++tick % 10 == 0) TypeKey();
+            if (m_typing && ++tick % 10 == 0) TypeKey();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
@@ -199,6 +205,7 @@ private:
 
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
+    bool m_typing = true;
     std::atomic<qint64> m_longestTurn{0};
     std::mutex m_mutex;
     std::vector<double> m_keys;
@@ -269,6 +276,16 @@ void ClusterBurst(benchmark::State& state) {
 }
 BENCHMARK(ClusterBurst)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+double gFirstSpotBlockMs = -1;
+
+// The session's first spot, measured once before the bursts (see main).
+void FirstSpotAfterStart(benchmark::State& state) {
+    if (gFirstSpotBlockMs < 0) state.SkipWithError("the first spot was not taken in");
+    for (auto _ : state) state.SetIterationTime(gFirstSpotBlockMs / 1000.0);
+    state.counters["first_spot_block_ms"] = gFirstSpotBlockMs;
+}
+BENCHMARK(FirstSpotAfterStart)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -292,12 +309,17 @@ int main(int argc, char** argv) {
         packet->ConnectTelnet();
         WaitFor([&] { return node.Connected(); }, 10000);
 
-        // The session's first spot builds the country tables: a contest is well under way
+        // The session's first spot, a moment after the start; a contest is well under way
         // when a flood comes.
+        WaitFor([] { return false; }, 500);
+        Probe probe;
+        probe.Start(false);
         node.Send("DX de N0XYZ:     14001.0  DL1WRM       CQ TEST                        1200Z\r\n");
-        WaitFor([] { return PacketSpotManager::Current() &&
-                            PacketSpotManager::Current()->item(PacketSpotManager::KeyFor("DL1WRM", 14001)); },
-                10000);
+        const bool first = WaitFor([] { return PacketSpotManager::Current() &&
+                                               PacketSpotManager::Current()->item(PacketSpotManager::KeyFor("DL1WRM", 14001)); },
+                                   10000);
         WaitFor([] { return false; }, 300);
+        probe.Stop();
+        if (first) gFirstSpotBlockMs = probe.LongestBlockMs();
     });
 }

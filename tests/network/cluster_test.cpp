@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QCheckBox>
 
+#include "core/call_checks.h"
 #include "core/settings_store.h"
 #include "core/startup_settings.h"
 #include "entry/entry_menus.h"
@@ -474,6 +475,56 @@ TEST_F(ClusterTest, MalformedSpotLinesAreShownAsTextAndMakeNoSpot) {
     }
     EXPECT_EQ(ColorOfLine(p->TelnetText, QString::fromLatin1(DxLine("21001.0", "JA9END")).left(40)), QColor(0, 0, 255));
     EXPECT_TRUE(MsgBoxRecorder::Boxes().empty());
+}
+
+// Special-event calls end in a digit or carry more than three letters after their digit: the
+// entry window logs them, and their cluster spots reach the band maps. The shapes that are no
+// call stay text.
+TEST_F(ClusterTest, SpotsOfSpecialEventCallsReachTheBandMapsOtherBadShapesStayText) {
+    // The call-sign patterns the program ships.
+    QFile shipped(qEnvironmentVariable("TOVO_SOURCE_DIR") + "/data/callsign.pat");
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    WriteDataFile("callsign.pat", shipped.readAll());
+    ASSERT_NE(gBustedCallChecker, nullptr);
+    gBustedCallChecker->ComPat();
+    // The calls are judged for 20 m CW, where the fixture's contact has no band of its own.
+    TovoLoggerCommon::CallCheckServices& checks = TovoLoggerCommon::CallChecks();
+    const TovoLoggerCommon::CallCheckServices installed = checks;
+    checks.activeContactBand = [] { return 14.0; };
+    checks.focusContactMode = [] { return QStringLiteral("CW"); };
+    struct Restore {
+        TovoLoggerCommon::CallCheckServices& checks;
+        TovoLoggerCommon::CallCheckServices installed;
+        ~Restore() { checks = installed; }
+    } restore{checks, installed};
+    PacketWindow* p = OpenOnNode();
+    ASSERT_NE(p, nullptr);
+    LogOn(p);
+    struct Case {
+        const char* call;
+        bool spot;
+    } cases[] = {
+        {"W1ABCD", true},      {"II2MOON", true},   {"GB2018", true},    {"DR2020", true},
+        {"W1ABCD/P", true},    {"PA/GB2018", true}, {"K1ABC", true},
+        {"ABC1D", false},      {"12ABC", false},    {"3ABC1", false},    {"W1AW2XX", false},
+    };
+    QByteArray burst;
+    int n = 0;
+    for (const Case& c : cases) burst += DxLine(QString::number(14001.0 + n++, 'f', 1), c.call);
+    burst += DxLine("21001.0", "JA9END");
+    node.Send(burst);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Spot("JA9END", 21001) != nullptr; }, 20000));
+    n = 0;
+    for (const Case& c : cases) {
+        const double kHz = 14001.0 + n++;
+        EXPECT_EQ(Spot(c.call, kHz) != nullptr, c.spot) << c.call;
+        const QString line = QString::fromLatin1(DxLine(QString::number(kHz, 'f', 1), c.call)).left(40);
+        EXPECT_EQ(ColorOfLine(p->TelnetText, line), c.spot ? QColor(0, 0, 255) : QColor(0, 0, 0)) << c.call;
+    }
+    // The same calls go into the log from the entry window.
+    Tune(1, 14025, "CW");
+    for (const char* call : {"W1ABCD", "GB2018"}) EXPECT_TRUE(Log(call, {{w->RcvNrText, "1"}})) << call << " " << Status().toStdString();
+    EXPECT_TRUE(MsgBoxRecorder::Boxes().empty()) << MsgBoxRecorder::Texts().join(" | ").toStdString();
 }
 
 // Every line of a flood is stored in order, or its loss is reported: a machine too slow to

@@ -718,6 +718,53 @@ TEST_F(ConnectTest, ThreeFailuresStopTheReconnection) {
     SharedCode::SetHostResolver({});
 }
 
+// A peer silent past the stall rule with an echo outstanding is reached on a fresh connection
+// beside the old one: a connection that is accepted and dropped without a word changes nothing;
+// one on which the peer answers becomes the peer's, the old one is closed and the greeting is
+// answered as on any new connection.
+TEST_F(ConnectTest, AStalledPeerIsReachedAnewAndTheOldConnectionClosedOnceThePeerAnswers) {
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost, MultiStation::kBasePort + 2)) << "port 12072 in use";
+    peer->SetEchoReceived(now);
+    peer->SetEchoSent(now.addSecs(1));
+    now = now.addSecs(MultiStation::kStallSecs);
+    EXPECT_FALSE(peer->IsStalled());
+    peer->ReachAgain();
+    EXPECT_FALSE(peer->IsReaching());
+    now = now.addSecs(1);
+    ASSERT_TRUE(peer->IsStalled());
+    EXPECT_TRUE(peer->IsWorking()) << "the Info window's two minutes are not waited for";
+
+    // Accepted and dropped without a word.
+    peer->ReachAgain();
+    ASSERT_TRUE(peer->IsReaching());
+    ASSERT_TRUE(listener.waitForNewConnection(5000));
+    QTcpSocket* mute = listener.nextPendingConnection();
+    mute->abort();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !peer->IsReaching(); }, 5000));
+    EXPECT_EQ(peer->ReachFailures(), 1);
+    EXPECT_EQ(peer->Connection(), pair->near);
+
+    // Answered.
+    manager.calls.clear();
+    peer->ReachAgain();
+    ASSERT_TRUE(listener.waitForNewConnection(5000));
+    QTcpSocket* fresh = listener.nextPendingConnection();
+    fresh->write("WHOAREU%~IAM% 2%~");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return peer->Connection() != pair->near; }, 5000));
+    EXPECT_FALSE(peer->IsReaching());
+    EXPECT_EQ(peer->ReachFailures(), 0);
+    EXPECT_FALSE(peer->IsStalled());
+    EXPECT_EQ(peer->Connection()->state(), QAbstractSocket::ConnectedState);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pair->far.state() == QAbstractSocket::UnconnectedState; }, 5000))
+        << "the old connection is closed";
+    QByteArray answer;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (answer += fresh->readAll()).contains("STOPIAM%~"); }, 5000));
+    EXPECT_EQ(answer, QByteArray("IAM% 1%~STOPIAM%~"));
+    EXPECT_TRUE(manager.calls.contains("LASTQAT 2")) << manager.calls.join(',').toStdString();
+    EXPECT_EQ(status->text().mid(11).left(32), "Connected to 127.0.0.1 (Mult) vi");
+}
+
 // ============================================================ fuzz
 
 TEST_F(MultiStationTest, FuzzedInputNeverCrashesAndRefusedMessagesChangeNothing) {

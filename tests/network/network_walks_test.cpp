@@ -1,14 +1,18 @@
 // Three real logging computers of one station (each its own tovo-logger process, data folder and
 // loop-back address, a CQ WW CW log, networked-computer mode) keep one log whatever happens
 // between them: two contacts a computer logs in one second stay two contacts everywhere, a
-// computer killed while the others log catches up, and a computer cut off from the others long
-// enough that its connections fail is caught up with, both ways, once the link is back.
+// computer killed while the others log catches up, a computer cut off from the others long
+// enough that its connections fail is caught up with, both ways, once the link is back, and
+// after a cut of seconds or of a minute the logs meet again within seconds of the link's return.
 
 #include <gtest/gtest.h>
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
+#include <algorithm>
+#include <iostream>
 #include <QProcess>
 #include <QJsonDocument>
 #include <QThread>
@@ -93,6 +97,18 @@ protected:
     void SetClocks(const QString& instant) {
         for (int n = 0; n < net.Count(); ++n)
             if (net.Program(n).IsRunning()) ASSERT_TRUE(net.Program(n).MoveClock(instant)) << "station " << n;
+    }
+
+    QString TracePath(int n) const { return QDir(net.Home(n)).filePath(QStringLiteral("net.TRC")); }
+    QString Trace(int n) const {
+        QFile file(TracePath(n));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    // Connections the computers took from each other so far, as their traces tell.
+    int AcceptedConnections() const {
+        int accepted = 0;
+        for (int n = 0; n < net.Count(); ++n) accepted += int(Trace(n).count(QStringLiteral("Accept: stn #")));
+        return accepted;
     }
 
     // The rows of every computer are those of station 0, row by row, none twice.
@@ -201,6 +217,81 @@ TEST_F(NetworkLogWalk, AComputerCutOffUntilItsConnectionsFailIsCaughtUpBothWaysA
     ExpectOneLog(4);
     for (int other : {1, 2})
         EXPECT_TRUE(waitForColour(other, [&](const QString& c) { return c == green; })) << statusColour(other).toStdString();
+}
+
+// Station 0 is cut off twice while the computers on both sides log on: for a few seconds, and
+// for a minute of the programs' clocks, after which the connections that outlived the cut stay
+// silent as TCP's retransmission back-off keeps them. Each time every log is whole, with no
+// contact twice, within 10 s of the link's return; the short cut needs no new connection and
+// the long one one per pair that was cut.
+TEST_F(NetworkLogWalk, LogsMeetWithinSecondsAfterACutOfSecondsOrOfAMinute) {
+    net.UseRelay();
+    NetworkRelay relay(net);
+    ASSERT_TRUE(relay.Start()) << relay.Error().toStdString();
+    StartMesh(QStringLiteral("2026-06-01 12:00:00"));
+    if (HasFatalFailure()) return;
+    for (int n = 0; n < 3; ++n) ASSERT_TRUE(net.StartTrace(n, TracePath(n))) << net.Error().toStdString();
+    LogContact(0, QStringLiteral("DL1AA"), QStringLiteral("14"));
+    LogContact(1, QStringLiteral("OK1AA"), QStringLiteral("15"));
+    LogContact(2, QStringLiteral("SP1AA"), QStringLiteral("15"));
+    ExpectOneLog(3);
+    const auto healedWithin10s = [&](int rows) {
+        QElapsedTimer heal;
+        heal.start();
+        const bool met = WaitForRows({0, 1, 2}, rows, 10000);
+        QString connecting;
+        for (int n = 0; n < 3; ++n)
+            for (const QString& line : Trace(n).split(QStringLiteral("\r\n")))
+                if (line.contains(QStringLiteral("OpenConnection")) || line.contains(QStringLiteral("ConnectionRequest")) ||
+                    line.contains(QStringLiteral("WHOAREU")))
+                    connecting += QString::number(n) + QStringLiteral(": ") + line + QLatin1Char('\n');
+        EXPECT_TRUE(met) << "not whole 10 s after the heal at "
+                         << QDateTime::currentDateTimeUtc().addMSecs(-heal.elapsed()).toString("HH:mm:ss.zzz").toStdString()
+                         << ":\n" << AllRows().toStdString() << "\n-- connecting:\n" << connecting.right(8000).toStdString();
+        if (!met) ExpectOneLog(rows);
+        std::cout << "whole " << heal.elapsed() << " ms after the heal" << std::endl;
+    };
+
+    // A cut of seconds: the connections carry on by themselves afterwards, and nothing is
+    // connected anew (a cut longer than the stall rule's 25 s, on a slow machine, may make
+    // one new connection per pair, never more).
+    int accepted = AcceptedConnections();
+    QElapsedTimer shortCut;
+    shortCut.start();
+    relay.Cut(0);
+    LogContact(0, QStringLiteral("DL2AA"), QStringLiteral("14"));
+    LogContact(1, QStringLiteral("OK2AA"), QStringLiteral("15"));
+    ASSERT_TRUE(WaitForRows({0, 1, 2}, 4, 20000)) << AllRows().toStdString();
+    relay.Heal();
+    const bool wasShort = shortCut.elapsed() < 20000;
+    healedWithin10s(5);
+    ExpectOneLog(5);
+    EXPECT_LE(AcceptedConnections() - accepted, wasShort ? 0 : 2) << "cut of " << shortCut.elapsed() << " ms";
+
+    // A minute's cut.
+    accepted = AcceptedConnections();
+    QElapsedTimer cut;
+    cut.start();
+    relay.Cut(0);
+    LogContact(0, QStringLiteral("DL3AA"), QStringLiteral("14"));
+    LogContact(0, QStringLiteral("DL4AA"), QStringLiteral("14"));
+    LogContact(1, QStringLiteral("OK3AA"), QStringLiteral("15"));
+    LogContact(2, QStringLiteral("SP2AA"), QStringLiteral("15"));
+    ASSERT_TRUE(WaitForRows({0, 1, 2}, 7, 20000)) << AllRows().toStdString();
+    const qint64 rest = std::max<qint64>(0, 60 - cut.elapsed() / 1000);
+    for (int n = 0; n < 3; ++n) ASSERT_TRUE(net.Program(n).MoveClock(QStringLiteral("+%1").arg(rest)));
+    // Station 0's echo ticks find the others silent and try them anew; the cut refuses.
+    for (int other : {1, 2})
+        ASSERT_TRUE(TestSupport::WaitUntil(
+            [&] { return Trace(0).contains(QStringLiteral("Reaching again failed %1").arg(other)); }, 40000))
+            << Trace(0).right(3000).toStdString();
+    relay.HealKeepingOldConnectionsStalled();
+    healedWithin10s(9);
+    ExpectOneLog(9);
+    // Station 0 heard the others' wake-up datagrams and reached them at once.
+    EXPECT_TRUE(Trace(0).contains(QStringLiteral("Woken up by "))) << Trace(0).right(3000).toStdString();
+    EXPECT_EQ(AcceptedConnections() - accepted, 2) << "one new connection per pair that was cut";
+    for (int n = 0; n < 3; ++n) EXPECT_TRUE(WaitForMesh(n));
 }
 
 }  // namespace networkwalks

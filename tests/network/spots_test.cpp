@@ -15,6 +15,7 @@
 #include "logdb/lookup_table.h"
 #include "network/packet.h"
 #include "logdb/packet_spot.h"
+#include "logdb/spot_rows.h"
 #include "network/packet_spot_manager.h"
 #include "network/spot_filter.h"
 #include "tests/core/qstring_print.h"
@@ -306,6 +307,38 @@ TEST_F(SpotsTest, AgeingDropsOldAndSkimmerSpotsWithoutAnEventLoop) {
     store->DeleteOldSpots(0, true);
     EXPECT_EQ(Stored(), QStringList({"K3CC 14022.0 0.0 N0XYZ CW"}));
     EXPECT_EQ(TableCount(), 1);
+}
+
+// The cluster window's batch holds its spots' rows back until the turn ends; a delete or a
+// reload of the spots in that turn (the CW Escape check lets a key or a peer's message run one)
+// still finds the rows: a deleted spot does not come back when the batch ends.
+TEST_F(SpotsTest, ADeleteOrAReloadDuringABatchTakesTheRowsTheBatchHolds) {
+    const auto line = [](const char* kHz, const char* call) {
+        return QString("DX de N0XYZ:     %1  %2CQ TEST                        1130Z")
+            .arg(QString(kHz).rightJustified(7), QString(call).leftJustified(13));
+    };
+    {
+        SpotRows::Batch batch;
+        for (const char* call : {"JA1AAA", "JA2BBB", "JA3CCC"}) Packet::ProcessClusterLine(line("14025.0", call));
+        Packet::ProcessClusterLine(line("7025.0", "JA4DDD"));
+        ASSERT_EQ(SpotRows::PendingCount(), 4);
+        ASSERT_EQ(TableCount(), 0);
+        store->DeleteSpot("JA1AAA", 14025);
+        EXPECT_EQ(TableCount(), 3);
+        Packet::ProcessClusterLine(line("14025.0", "JA5EEE"));
+        store->DeleteBandSpots(7025, false);
+        Packet::ProcessClusterLine(line("21025.0", "JA6FFF"));
+        store->Refresh(true);
+        QStringList reloaded = Stored();
+        reloaded.sort();
+        EXPECT_EQ(reloaded, QStringList({"JA2BBB 14025.0 0.0 N0XYZ CW", "JA3CCC 14025.0 0.0 N0XYZ CW",
+                                         "JA5EEE 14025.0 0.0 N0XYZ CW", "JA6FFF 21025.0 0.0 N0XYZ CW"}));
+    }
+    EXPECT_EQ(SpotRows::PendingCount(), 0);
+    QStringList calls;
+    for (const QString& row : TableRows()) calls << row.section('|', 0, 0);
+    calls.sort();
+    EXPECT_EQ(calls, QStringList({"JA2BBB", "JA3CCC", "JA5EEE", "JA6FFF"}));
 }
 
 TEST_F(SpotsTest, FilterStepsDecideInOrder) {

@@ -231,14 +231,29 @@ public:
         return {};
     }
 
-    void Cut(int n) { m_cut.insert(n); }
-    void Heal() { m_cut.clear(); }
+    void Cut(int n) {
+        m_cut.insert(n);
+        for (const auto& link : m_links)
+            if (link->from == n || link->to == n) link->stalled = true;
+    }
+    void Heal(bool oldConnectionsToo) {
+        m_cut.clear();
+        if (!oldConnectionsToo) return;
+        const auto links = m_links;
+        for (const auto& link : links) {
+            if (!link->stalled || link->ended) continue;
+            link->stalled = false;
+            Forward(link, link->out, std::exchange(link->heldForOut, {}));
+            Forward(link, link->in, std::exchange(link->heldForIn, {}));
+        }
+    }
     void Fail() {
         const auto links = m_links;
         for (const auto& link : links)
-            if (IsCut(*link)) End(link, true);
+            if (link->stalled) End(link, true);
     }
     std::atomic<qint64> dropped{0};
+    std::atomic<int> passed{0};
 
 private:
     struct Link {
@@ -248,9 +263,10 @@ private:
         int to = -1;
         QByteArray waiting;  // for out, until it is connected
         bool ended = false;
+        // Cut: the bytes wait until the link carries again.
+        bool stalled = false;
+        QByteArray heldForOut, heldForIn;
     };
-
-    bool IsCut(const Link& link) const { return m_cut.count(link.from) || m_cut.count(link.to); }
 
     void Accept(QTcpServer& server, int to) {
         while (QTcpSocket* in = server.nextPendingConnection()) {
@@ -266,6 +282,7 @@ private:
             link->from = from;
             link->to = to;
             m_links.push_back(link);
+            ++passed;
             QObject::connect(in, &QTcpSocket::readyRead, this, [this, link] { Pass(link, link->in, link->out); });
             QObject::connect(link->out, &QTcpSocket::readyRead, this, [this, link] { Pass(link, link->out, link->in); });
             QObject::connect(link->out, &QTcpSocket::connected, this, [link] {
@@ -284,13 +301,19 @@ private:
     void Pass(const std::shared_ptr<Link>& link, QTcpSocket* from, QTcpSocket* to) {
         const QByteArray data = from->readAll();
         if (link->ended) return;
-        if (IsCut(*link)) {
+        if (link->stalled) {
             dropped += data.size();
+            (to == link->out ? link->heldForOut : link->heldForIn) += data;
             return;
         }
+        Forward(link, to, data);
+    }
+
+    void Forward(const std::shared_ptr<Link>& link, QTcpSocket* to, const QByteArray& data) {
+        if (data.isEmpty()) return;
         if (to->state() == QAbstractSocket::ConnectedState)
             to->write(data);
-        else
+        else if (to == link->out)
             link->waiting += data;
     }
 
@@ -359,9 +382,15 @@ void NetworkRelay::Fail() {
 }
 
 void NetworkRelay::Heal() {
-    QMetaObject::invokeMethod(m_worker, [this] { m_worker->Heal(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(m_worker, [this] { m_worker->Heal(true); }, Qt::BlockingQueuedConnection);
+}
+
+void NetworkRelay::HealKeepingOldConnectionsStalled() {
+    QMetaObject::invokeMethod(m_worker, [this] { m_worker->Heal(false); }, Qt::BlockingQueuedConnection);
 }
 
 qint64 NetworkRelay::Dropped() const { return m_worker->dropped.load(); }
+
+int NetworkRelay::Passed() const { return m_worker->passed.load(); }
 
 }  // namespace TestSupport

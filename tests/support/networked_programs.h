@@ -84,10 +84,12 @@ private:
 // The link between the computers of a NetworkedPrograms run that UseRelay: it stands in for
 // each station at its relay address, passes TCP connections and wake-up datagrams on to the
 // station's own address (coming from the sender's relay address, so that every computer sees
-// its peers where its station list puts them), and can cut computers off: their bytes are then
-// dropped without a word, as on a broken cable, and their new connections are refused. Fail
-// ends the connections of the cut computers, as a kernel does when its retries run out. It runs
-// on a thread of its own, so the test may wait in any way meanwhile.
+// its peers where its station list puts them), and can cut computers off as a broken cable
+// or switch does: their connections stay open but carry nothing (the bytes wait, as a kernel
+// keeps unacknowledged bytes for its retransmissions), their new connections are refused and
+// their datagrams are lost. Fail ends the connections of the cut computers, as a kernel does
+// when its retries run out. It runs on a thread of its own, so the test may wait in any way
+// meanwhile.
 class NetworkRelay {
 public:
     explicit NetworkRelay(const NetworkedPrograms& net);
@@ -99,10 +101,16 @@ public:
     void Cut(int n);
     // The connections of the cut stations end (reset).
     void Fail();
-    // Nothing is cut any more.
+    // Nothing is cut any more; the bytes that waited go on, as they do after a short cut.
     void Heal();
-    // Bytes dropped so far on cut connections.
+    // New connections and datagrams pass again, but the connections that outlived the cut
+    // stay silent, as TCP's retransmission back-off keeps them for a minute or more after a
+    // long cut; they still end when either side closes them.
+    void HealKeepingOldConnectionsStalled();
+    // Bytes that could not cross a cut so far (held back or lost).
     qint64 Dropped() const;
+    // Connections the relay passed on to a station so far.
+    int Passed() const;
 
 private:
     class Worker;
