@@ -111,7 +111,9 @@ public:
     bool FldigiLockCtrl_Click();
     bool FldigiRevCtrl_Click();
 
-    clsFldigiXMLRPC* Client() { return m_client.get(); }
+    // The client the window talks through; none until fldigi has answered (a port that does not
+    // answer yet must not hold up the window's calls).
+    clsFldigiXMLRPC* Client() { return m_starting ? nullptr : m_client.get(); }
     // Talks to the fldigi that answers on the port without starting or polling one: the
     // transmit path's calls then reach it (a stand-in server under test).
     void AttachClient(quint16 port) {

@@ -227,7 +227,7 @@ void DigitalWindow::InitFldigiBranch() {
 }
 
 bool DigitalWindow::FldigiCanSend() {
-    if (Fldigi && Fldigi->FldigiLoaded()) return true;
+    if (Fldigi && Fldigi->Client() && !Fldigi->IsStarting()) return true;
     TovoLoggerCommon::StatusBarMessage(Fldigi && Fldigi->IsStarting()
                                            ? QStringLiteral("Fldigi is still starting: nothing was sent.")
                                            : QStringLiteral("Fldigi is not running: nothing was sent. Choose Interface > Fldigi "

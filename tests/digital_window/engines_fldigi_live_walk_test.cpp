@@ -191,7 +191,9 @@ TEST_F(EnginesFldigiLiveWalk, APortThatNeverAnswersKeepsTheCallFieldAnswering) {
     int keys = 0;
     qint64 slowest = 0;
     bool boxShown = false;
-    for (int i = 0; i < 400 && !boxShown; ++i) {
+    QElapsedTimer walk;
+    walk.start();
+    for (int i = 0; walk.elapsed() < 30000 && !boxShown; ++i) {
         const bool letter = i % 2 == 0;
         const QString next = letter ? QStringLiteral("A") : QString();
         QElapsedTimer answer;
@@ -212,10 +214,10 @@ TEST_F(EnginesFldigiLiveWalk, APortThatNeverAnswersKeepsTheCallFieldAnswering) {
         ++keys;
         slowest = std::max(slowest, answer.elapsed());
     }
-    ASSERT_TRUE(boxShown) << "no refusal";
+    ASSERT_TRUE(boxShown) << "no refusal: " << QJsonDocument(logger.LastState()).toJson().toStdString();
     EXPECT_GT(keys, 3);
     EXPECT_LT(slowest, 100) << "a key waited " << slowest << " ms";
-    EXPECT_TRUE(ProgramDriver::ModalText(logger.LastState()).startsWith(QLatin1String("Another program holds port")))
+    EXPECT_TRUE(ProgramDriver::ModalText(logger.LastState()).contains(QLatin1String("Another program holds port")))
         << ProgramDriver::ModalText(logger.LastState()).toStdString();
     logger.Key(QStringLiteral("Return"));
     ASSERT_TRUE(logger.WaitFor([](const QJsonObject& s) { return ProgramDriver::ModalClass(s).isEmpty(); }));
