@@ -85,8 +85,21 @@ TEST_F(EnginesFldigiLiveWalk, TheStationIsHeardAnsweredAndLoggedAndFldigiGoneIsT
     logger.SetEnvironment(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + peer.PulseSocket());
     StartAndFillStation(logger);
     ASSERT_FALSE(HasFailure());
-    NewLog(logger, QStringLiteral("CQWWRTTY"));
-    ASSERT_FALSE(HasFailure());
+    // File > New: CQ WW RTTY, the zone as the sent exchange.
+    Menu(logger, QStringLiteral("mnu_File"), QStringLiteral("mnuSetLogType"));
+    ASSERT_TRUE(logger.WaitFor(
+        [](const QJsonObject& s) { return ProgramDriver::ModalClass(s) == QLatin1String("LogTypeSelectionDialog"); }));
+    logger.Click(QStringLiteral("LogTypeCombo"));
+    logger.Type(QStringLiteral("CQWWRTTY"));
+    logger.Key(QStringLiteral("Return"));
+    ASSERT_TRUE(logger.WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().isEmpty(); }));
+    if (TextOf(logger, QStringLiteral("SentExchange")).trimmed().isEmpty()) {
+        logger.Click(QStringLiteral("SentExchange"));
+        logger.Type(QStringLiteral("14"));
+    }
+    logger.Click(QStringLiteral("OkButton"));
+    for (int step = 0; step < 5 && !logger.WaitFor(EndToEnd::IsEntryWindowReady, 3000); ++step) logger.Key(QStringLiteral("Return"));
+    ASSERT_TRUE(EndToEnd::IsEntryWindowReady(logger.LastState())) << QJsonDocument(logger.LastState()).toJson().toStdString();
     EnterCommand(logger, QStringLiteral("14080"));
     OpenDigitalWindow(logger);
     ASSERT_FALSE(HasFailure());
@@ -96,9 +109,10 @@ TEST_F(EnginesFldigiLiveWalk, TheStationIsHeardAnsweredAndLoggedAndFldigiGoneIsT
     EXPECT_FALSE(TextOf(logger, QStringLiteral("StatusPanel1#1")).contains(QLatin1String("sound")))
         << TextOf(logger, QStringLiteral("StatusPanel1#1")).toStdString();
 
-    // The station calls CQ and the logger's fldigi hears it; Grab takes the call.
-    ASSERT_TRUE(peer.StationSend(QStringLiteral("CQ TEST DE K1ABC K1ABC K1ABC K")));
-    ASSERT_TRUE(logger.WaitFor([&](const QJsonObject&) { return TextOf(logger, QStringLiteral("rtfRX4")).contains(QLatin1String("K1ABC")); },
+    // The station calls CQ (after a few letters for the decoder to settle) and the logger's
+    // fldigi hears it; Grab takes the call.
+    ASSERT_TRUE(peer.StationSend(QStringLiteral("RYRYRYRY CQ TEST DE K1ABC K1ABC K1ABC K")));
+    ASSERT_TRUE(logger.WaitFor([&](const QJsonObject&) { return TextOf(logger, QStringLiteral("rtfRX4")).contains(QLatin1String("K1ABC K")); },
                                90000))
         << TextOf(logger, QStringLiteral("rtfRX4")).toStdString();
     ASSERT_TRUE(EndToEnd::Eventually(
@@ -106,7 +120,8 @@ TEST_F(EnginesFldigiLiveWalk, TheStationIsHeardAnsweredAndLoggedAndFldigiGoneIsT
     peer.StationReceived();
     logger.Click(QStringLiteral("Callsend"));
     ASSERT_TRUE(Shows(logger, QStringLiteral("CallSign#1"), QStringLiteral("K1ABC")))
-        << TextOf(logger, QStringLiteral("CallSign#1")).toStdString();
+        << TextOf(logger, QStringLiteral("CallSign#1")).toStdString() << " from "
+        << TextOf(logger, QStringLiteral("rtfRX4")).toStdString();
 
     // F2 in the entry window: the shipped exchange message keys the logger's fldigi, the station
     // decodes it, and fldigi goes back to receive.
@@ -116,32 +131,36 @@ TEST_F(EnginesFldigiLiveWalk, TheStationIsHeardAnsweredAndLoggedAndFldigiGoneIsT
     EXPECT_TRUE(EndToEnd::Eventually(
         [&] {
             decoded += peer.StationReceived();
-            return decoded.contains(QLatin1String("K1ABC")) && decoded.contains(QLatin1String("599"));
+            return decoded.contains(QLatin1String("599 14 14"));
         },
         90000))
         << decoded.toStdString();
-    // The station's exchange, typed by the operator; Enter logs the contact.
-    logger.Click(QStringLiteral("CallSign"));
-    logger.Key(QStringLiteral("Space"));
+    // The station's exchange, typed by the operator into the zone box; Log It logs the contact.
+    logger.Click(QStringLiteral("CQZoneText#1"));
     logger.Type(QStringLiteral("05"));
-    logger.Key(QStringLiteral("Return"));
+    logger.Click(QStringLiteral("LogIt#1"));
     EXPECT_TRUE(EndToEnd::Eventually([&] { return Sqlite(QStringLiteral("select Call from ZUZOR")).contains(QLatin1String("K1ABC")); },
                                      30000))
-        << Sqlite(QStringLiteral("select Call, Mode from ZUZOR")).toStdString();
+        << TextOf(logger, QStringLiteral("StatusPanel1#1")).toStdString()
+        << QJsonDocument(logger.LastState()).toJson().toStdString();
+    EXPECT_EQ(Sqlite(QStringLiteral("select Call, Mode, ZN from ZUZOR")), QStringLiteral("K1ABC|RY|5"));
 
     // The logger's fldigi is killed: the status line and the caption say so at once, and F2 says
     // nothing was sent.
     const qint64 pid = FldigiWalkProcess(configDir);
     ASSERT_GT(pid, 0);
     ::kill(pid_t(pid), SIGKILL);
-    EXPECT_TRUE(Shows(logger, QStringLiteral("StatusPanel1#1"), QStringLiteral("Fldigi has ended")))
+    EXPECT_TRUE(EndToEnd::Eventually(
+        [&] { return TextOf(logger, QStringLiteral("StatusPanel1#1")).startsWith(QLatin1String("Fldigi has ended")); }))
         << TextOf(logger, QStringLiteral("StatusPanel1#1")).toStdString();
     EXPECT_TRUE(logger.WaitFor([](const QJsonObject& s) { return FldigiWalkCaption(s, QStringLiteral("Fldigi has ended")); }));
     logger.Click(QStringLiteral("CallSign"));
+    logger.Key(QStringLiteral("Ctrl+A"));
     logger.Type(QStringLiteral("K2DEF"));
     logger.Key(QStringLiteral("F2"));
-    EXPECT_TRUE(Shows(logger, QStringLiteral("StatusPanel1#1"), QStringLiteral("Fldigi is not running: nothing was sent")))
-        << TextOf(logger, QStringLiteral("StatusPanel1#1")).toStdString();
+    EXPECT_TRUE(EndToEnd::Eventually([&] {
+        return TextOf(logger, QStringLiteral("StatusPanel1#1")).startsWith(QLatin1String("Fldigi is not running: nothing was sent"));
+    })) << TextOf(logger, QStringLiteral("StatusPanel1#1")).toStdString();
 
     // Interface > Fldigi starts it again, and it hears the station again.
     ChooseFldigi(logger);
