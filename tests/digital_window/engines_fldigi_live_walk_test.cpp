@@ -104,7 +104,7 @@ TEST_F(EnginesFldigiLiveWalk, TheStationIsHeardAnsweredAndLoggedAndFldigiGoneIsT
     OpenDigitalWindow(logger);
     ASSERT_FALSE(HasFailure());
     ChooseFldigi(logger);
-    ASSERT_FALSE(HasFailure());
+    ASSERT_FALSE(HasFatalFailure());
     const QString configDir = QDir(home.path()).absoluteFilePath(QStringLiteral("fldigi1"));
     EXPECT_FALSE(TextOf(logger, QStringLiteral("StatusPanel1#1")).contains(QLatin1String("sound")))
         << TextOf(logger, QStringLiteral("StatusPanel1#1")).toStdString();
@@ -167,7 +167,7 @@ TEST_F(EnginesFldigiLiveWalk, TheStationIsHeardAnsweredAndLoggedAndFldigiGoneIsT
 
     // Interface > Fldigi starts it again, and it hears the station again.
     ChooseFldigi(logger);
-    ASSERT_FALSE(HasFailure());
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_GT(FldigiWalkProcess(configDir), 0);
     ASSERT_TRUE(peer.StationSend(QStringLiteral("QRZ DE K1ABC K1ABC K")));
     EXPECT_TRUE(logger.WaitFor([&](const QJsonObject&) { return TextOf(logger, QStringLiteral("rtfRX4")).contains(QLatin1String("QRZ")); },
