@@ -27,11 +27,9 @@ namespace {
 
 using EndToEnd::ProgramDriver;
 
-// The caption of a shown digital window containing the text.
+// A shown digital window's caption contains the text.
 bool FldigiWalkCaption(const QJsonObject& state, const QString& part) {
-    for (const auto& w : state.value(QStringLiteral("windows")).toArray())
-        if (w.toString().startsWith(QLatin1String("DigitalWindow:")) && w.toString().contains(part)) return true;
-    return false;
+    return !EndToEnd::WindowCaptions(state, QStringLiteral("DigitalWindow")).filter(part).isEmpty();
 }
 
 // The process id of the fldigi started with this settings folder; 0 when there is none.
