@@ -313,8 +313,13 @@ private:
                     return;
                 }
             }
-            // A menu of the menu bar of the window in front, by its name or its title.
-            if (QWidget* window = KeyboardWindow()) {
+            // A menu of the menu bar of the window in front, by its name or its title; else of
+            // another shown window (as a mouse reaches any window's menu bar).
+            QList<QWidget*> windows;
+            if (QWidget* front = KeyboardWindow()) windows << front;
+            for (QWidget* shown : QApplication::topLevelWidgets())
+                if (shown->isVisible() && !qobject_cast<QMenu*>(shown) && !windows.contains(shown)) windows << shown;
+            for (QWidget* window : windows) {
                 for (QMenuBar* bar : window->findChildren<QMenuBar*>()) {
                     for (QAction* action : bar->actions()) {
                         const QString title = QString(action->text()).remove(QLatin1Char('&'));

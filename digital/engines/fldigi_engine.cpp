@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalSocket>
+#include <QSaveFile>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -29,6 +31,8 @@ constexpr int kFldigiModemSettleMs = 400;
 constexpr int kFldigiBeforeTerminateMs = 300;
 // How long fldigi may take to close by itself after "fldigi.terminate" before we end it.
 constexpr int kFldigiEndGraceMs = 8000;
+// How long fldigi may take to end after the request to end before it is killed.
+constexpr int kFldigiKillAfterMs = 2000;
 
 const char* const kFldigiNotSet = "Not Set";
 
@@ -77,8 +81,10 @@ FldigiEngine::FldigiEngine(int windowNr, FldigiHost* host, QObject* parent)
     connect(&m_rxTextTimer, &QTimer::timeout, this, &FldigiEngine::PollFldigiRxText);
     connect(&m_statusTimer, &QTimer::timeout, this, [this] {
         m_statusTimer.stop();
-        FldigiUpdateFreq();
-        GetFldigiMode();
+        if (!PollSilenced()) {
+            FldigiUpdateFreq();
+            GetFldigiMode();
+        }
         if (m_fldigiLoaded && !m_unloading) m_statusTimer.start();
     });
     connect(&m_trxStatusTimer, &QTimer::timeout, this, &FldigiEngine::CheckFldigiTRXState);
@@ -118,13 +124,88 @@ QString FldigiEngine::ProgramFor(int windowNr) {
     return QStandardPaths::findExecutable(QStringLiteral("fldigi"));
 }
 
+namespace {
+
+// fldigi's sound systems as fldigi_def.xml numbers them.
+constexpr int kFldigiSoundPulse = 2;
+constexpr int kFldigiSoundFile = 3;
+
+QString FldigiDefsPath(const QString& dir) { return QDir(dir).absoluteFilePath(QStringLiteral("fldigi_def.xml")); }
+
+// The text of one element of fldigi_def.xml; empty when absent.
+QString FldigiDefsElement(const QByteArray& defs, const char* name) {
+    const QRegularExpression element(QStringLiteral("<%1>([^<]*)</%1>").arg(QLatin1String(name)));
+    const auto m = element.match(QString::fromUtf8(defs));
+    return m.hasMatch() ? m.captured(1).trimmed() : QString();
+}
+
+// The PulseAudio server fldigi reaches when its own setting names none: the desktop's, as the
+// sound library finds it (PULSE_SERVER, else the socket in the user's runtime folder).
+QString FldigiDefaultPulseServer() {
+    const QString named = qEnvironmentVariable("PULSE_SERVER");
+    if (!named.isEmpty()) return named;
+    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty()) runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return QStringLiteral("unix:") + QDir(runtime).absoluteFilePath(QStringLiteral("pulse/native"));
+}
+
+// A server named by a local socket is there when something listens on it; other server names
+// (a network address) are left to fldigi.
+bool FldigiPulseServerAnswers(const QString& server) {
+    QString path = server.trimmed();
+    if (path.startsWith(QLatin1String("unix:"))) path = path.mid(5);
+    if (!path.startsWith(QLatin1Char('/'))) return true;
+    QLocalSocket socket;
+    socket.connectToServer(path);
+    // A local socket connects at once or not at all.
+    const bool up = socket.waitForConnected(100);
+    socket.abort();
+    return up;
+}
+
+}  // namespace
+
 bool FldigiEngine::PrepareConfigDir(const QString& dir) {
     if (!QDir().mkpath(dir)) return false;
-    const QString defs = QDir(dir).absoluteFilePath(QStringLiteral("fldigi_def.xml"));
-    if (QFileInfo::exists(defs)) return true;
-    QFile f(defs);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    return f.write("<FLDIGI_DEFS><CHECK_FOR_UPDATES>0</CHECK_FOR_UPDATES></FLDIGI_DEFS>\n") > 0;
+    const QString path = FldigiDefsPath(dir);
+    QByteArray defs;
+    if (QFileInfo::exists(path)) {
+        QFile in(path);
+        if (!in.open(QIODevice::ReadOnly)) return false;
+        defs = in.readAll();
+        // A sound system already chosen (by the operator or by fldigi itself) is kept, and so is
+        // every other setting fldigi saved.
+        if (defs.contains("<AUDIOIO>")) return true;
+    }
+    const QByteArray sound = "<AUDIOIO>" + QByteArray::number(kFldigiSoundPulse) + "</AUDIOIO>";
+    const qsizetype end = defs.lastIndexOf("</FLDIGI_DEFS>");
+    if (end < 0)
+        defs = "<FLDIGI_DEFS><CHECK_FOR_UPDATES>0</CHECK_FOR_UPDATES>" + sound + "</FLDIGI_DEFS>\n";
+    else
+        defs.insert(end, sound);
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) return false;
+    out.write(defs);
+    return out.commit();
+}
+
+QString FldigiEngine::SoundProblem(const QString& dir) {
+    QFile in(FldigiDefsPath(dir));
+    const QByteArray defs = in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    bool numbered = false;
+    const int system = FldigiDefsElement(defs, "AUDIOIO").toInt(&numbered);
+    const QString where = QStringLiteral(" Set its sound card in ") + FldigiDefsPath(dir) + QLatin1Char('.');
+    if (!numbered || system == kFldigiSoundFile)
+        return QStringLiteral("Fldigi has no sound card: it will hear and send nothing.") + where;
+    if (system == kFldigiSoundPulse) {
+        QString server = FldigiDefsElement(defs, "PULSESERVER");
+        if (server.isEmpty()) server = FldigiDefaultPulseServer();
+        if (!FldigiPulseServerAnswers(server))
+            return QStringLiteral("Fldigi finds no sound server (PulseAudio or PipeWire) at %1: it will hear and send nothing.")
+                       .arg(server) +
+                   where;
+    }
+    return {};
 }
 
 QString FldigiEngine::LastModeKey() const {
@@ -150,39 +231,62 @@ void FldigiEngine::LoadFldigi() {
     m_fldigiTrxState = QStringLiteral("receive");
     m_pollFailing = false;
     m_trxPollFailed = false;
-
-    auto fail = [this](const QString& text) {
-        ::MsgBox(text, vbOKOnly | vbCritical);
-        EndProcess();
-        m_starting = false;
-        m_client.reset();
-        if (m_host) m_host->FldigiStopped();
-        emit Started(false);
-    };
+    m_silenceTold = false;
+    m_starting = true;
 
     const QString program = ProgramFor(m_windowNr);
     if (program.isEmpty()) {
         const QString setting = m_windowNr == 2 ? CommonWithVemb::GetSetting(QStringLiteral("Fldigi2Path"), QString::fromLatin1(kFldigiNotSet))
                                                 : CommonWithVemb::GetSetting(QStringLiteral("Fldigi1Path"), QString::fromLatin1(kFldigiNotSet));
-        fail(QStringLiteral("Fldigi could not be found in this path: ") +
-             (setting == QLatin1String(kFldigiNotSet) ? QStringLiteral("fldigi") : setting));
+        StartFailed(QStringLiteral("Fldigi could not be found in this path: ") +
+                    (setting == QLatin1String(kFldigiNotSet) ? QStringLiteral("fldigi") : setting));
         return;
     }
     const QString dir = ConfigDirFor(m_windowNr);
     if (!PrepareConfigDir(dir)) {
-        fail(QStringLiteral("Fldigi's settings folder cannot be written: ") + dir);
+        StartFailed(QStringLiteral("Fldigi's settings folder cannot be written: ") + dir);
         return;
     }
+    const QString sound = SoundProblem(dir);
+    if (!sound.isEmpty()) Report(sound);
     // Whatever already answers on the port is not ours: talking to it, or ending it at close,
-    // would meddle with another program.
-    if (m_client->bIsRunning()) {
-        fail(QStringLiteral("Another fldigi already answers on port %1. Close it, then choose Fldigi again.")
-                 .arg(m_client->Port()));
+    // would meddle with another program. It is asked without waiting, as it may never answer.
+    Ask(&FldigiEngine::PortChecked);
+}
+
+void FldigiEngine::Ask(Answered then) {
+    if (Asking() || !m_client) return;
+    m_question = new FldigiXmlRpc::PendingCall(m_client->Port(), QStringLiteral("fldigi.name"), {},
+                                               std::min(kProbeTimeoutMs, m_client->CallTimeoutMs()), this);
+    connect(m_question, &FldigiXmlRpc::PendingCall::Done, this, then);
+}
+
+bool FldigiEngine::AnswersAsFldigi(const FldigiXmlRpc::Response& r) {
+    return r.outcome == FldigiXmlRpc::Response::Outcome::Parsed && r.params.size() == 1 &&
+           !r.params[0].text.isEmpty();
+}
+
+void FldigiEngine::PortChecked(const FldigiXmlRpc::Response& r) {
+    if (!m_starting || !m_client) return;
+    if (AnswersAsFldigi(r)) {
+        StartFailed(QStringLiteral("Another fldigi already answers on port %1. Close it, then choose Fldigi again.")
+                        .arg(m_client->Port()));
         return;
     }
-    m_starting = true;
+    // A program that takes the connection and never answers would keep fldigi from its port.
+    if (r.outcome == FldigiXmlRpc::Response::Outcome::NoAnswer && r.reached) {
+        StartFailed(QStringLiteral("Another program holds port %1 and does not answer as fldigi. Close it, then choose "
+                                   "Fldigi again.")
+                        .arg(m_client->Port()));
+        return;
+    }
+    StartProcess();
+}
+
+void FldigiEngine::StartProcess() {
+    const QString dir = ConfigDirFor(m_windowNr);
     m_process = new QProcess(this);
-    m_process->setProgram(program);
+    m_process->setProgram(ProgramFor(m_windowNr));
     m_process->setArguments({QStringLiteral("--xmlrpc-server-port"), QString::number(PortFor(m_windowNr)),
                              QStringLiteral("--config-dir"), dir, QStringLiteral("--wo"), QStringLiteral("-ti"),
                              TitleFor(m_windowNr)});
@@ -190,9 +294,10 @@ void FldigiEngine::LoadFldigi() {
     // fldigi's chatter about the sound devices it probes is no business of the operator's.
     m_process->setStandardOutputFile(QProcess::nullDevice());
     m_process->setStandardErrorFile(QProcess::nullDevice());
+    connect(m_process, &QProcess::finished, this, &FldigiEngine::ProcessEnded);
     m_process->start();
     if (!m_process->waitForStarted(5000)) {
-        fail(QStringLiteral("Fldigi could not be started: ") + m_process->errorString());
+        StartFailed(QStringLiteral("Fldigi could not be started: ") + m_process->errorString());
         return;
     }
     // Our fldigi is found by its title among the engine processes this program started.
@@ -201,30 +306,70 @@ void FldigiEngine::LoadFldigi() {
     m_readyTimer.start();
 }
 
+void FldigiEngine::StartFailed(const QString& text) {
+    m_readyTimer.stop();
+    if (m_question) m_question->disconnect(this);
+    EndProcess();
+    m_starting = false;
+    m_client.reset();
+    ::MsgBox(text, vbOKOnly | vbCritical);
+    if (m_host) m_host->FldigiStopped();
+    emit Started(false);
+}
+
 void FldigiEngine::ReadyPoll() {
     if (!m_starting) {
         m_readyTimer.stop();
         return;
     }
-    const bool ended = !IsRunning();
-    if (!ended && m_client->bIsRunning()) {
-        m_readyTimer.stop();
-        ContinueStart();
+    if (!IsRunning()) {
+        StartFailed(QStringLiteral("Fldigi ended before it answered on port %1.").arg(m_client->Port()));
         return;
     }
-    if (ended || m_startClock.elapsed() >= m_startLimitMs) {
-        m_readyTimer.stop();
-        const QString text = ended ? QStringLiteral("Fldigi ended before it answered on port %1.").arg(m_client->Port())
-                                   : QStringLiteral("Fldigi did not answer on port %1 within %2 seconds; it has been closed.")
-                                         .arg(m_client->Port())
-                                         .arg(m_startLimitMs / 1000);
-        ::MsgBox(text, vbOKOnly | vbCritical);
-        EndProcess();
-        m_starting = false;
-        m_client.reset();
-        if (m_host) m_host->FldigiStopped();
-        emit Started(false);
+    if (m_startClock.elapsed() >= m_startLimitMs) {
+        StartFailed(QStringLiteral("Fldigi did not answer on port %1 within %2 seconds; it has been closed.")
+                        .arg(m_client->Port())
+                        .arg(m_startLimitMs / 1000));
+        return;
     }
+    Ask(&FldigiEngine::ReadyAnswered);
+}
+
+void FldigiEngine::ReadyAnswered(const FldigiXmlRpc::Response& r) {
+    if (!m_starting || !m_client || !AnswersAsFldigi(r)) return;
+    m_readyTimer.stop();
+    ContinueStart();
+}
+
+void FldigiEngine::ProcessEnded() {
+    if (m_unloading) return;  // the unload waits for this itself
+    if (m_starting) {
+        ReadyPoll();
+        return;
+    }
+    if (!m_fldigiLoaded) return;
+    StopPolls();
+    m_fldigiLoaded = false;
+    m_fldigiTrxState = QStringLiteral("receive");
+    if (m_question) m_question->disconnect(this);
+    EndProcess();
+    m_client.reset();
+    if (m_host) m_host->FldigiLost();
+    emit Stopped();
+}
+
+bool FldigiEngine::PollSilenced() {
+    if (!m_client || !m_client->Silenced()) return false;
+    if (!m_silenceTold) Report(QStringLiteral("Fldigi does not answer on port %1").arg(m_client->Port()));
+    m_silenceTold = true;
+    Ask(&FldigiEngine::SilenceAnswered);
+    return true;
+}
+
+void FldigiEngine::SilenceAnswered(const FldigiXmlRpc::Response& r) {
+    if (!m_client || !AnswersAsFldigi(r)) return;
+    m_client->Resume();
+    m_silenceTold = false;
 }
 
 void FldigiEngine::ContinueStart() {
@@ -316,19 +461,25 @@ void FldigiEngine::EndProcess() {
     if (DigitalMMTYIo::FindEngineProcess(TitleFor(m_windowNr)) == p->processId())
         DigitalMMTYIo::UnregisterEngineProcess(TitleFor(m_windowNr));
     p->disconnect(this);
-    if (p->state() != QProcess::NotRunning) {
-        p->terminate();
-        if (!p->waitForFinished(2000)) {
-            p->kill();
-            p->waitForFinished(2000);
-        }
+    if (p->state() == QProcess::NotRunning) {
+        p->deleteLater();
+        return;
     }
-    p->deleteLater();
+    // The window goes on meanwhile: a fldigi that ignores the request is killed a little later.
+    connect(p, &QProcess::finished, p, &QObject::deleteLater);
+    p->terminate();
+    QTimer::singleShot(kFldigiKillAfterMs, p, [p] {
+        if (p->state() != QProcess::NotRunning) p->kill();
+    });
 }
 
 void FldigiEngine::PollFldigiRxText() {
     m_rxTextTimer.stop();
     if (!m_client || !m_fldigiLoaded) return;
+    if (PollSilenced()) {
+        if (!m_unloading) m_rxTextTimer.start();
+        return;
+    }
     const QString status = m_client->LastTRXStatus();
     const bool asks = m_client->UsesOlderRxText() || status == QLatin1String("rx") || status == QLatin1String("tx") ||
                       status == QLatin1String("tune");
@@ -406,6 +557,10 @@ void FldigiEngine::GetFldigiMode() {
 void FldigiEngine::CheckFldigiTRXState() {
     m_trxStatusTimer.stop();
     if (!m_client || !m_fldigiLoaded) return;
+    if (PollSilenced()) {
+        if (!m_unloading) m_trxStatusTimer.start();
+        return;
+    }
     const QString status = m_client->sGetTRXStatus();
     m_trxPollFailed = !m_client->LastCallOk();
     if ((status == QLatin1String("tx") || status == QLatin1String("tune")) && m_fldigiTrxState != QLatin1String("transmit")) {

@@ -6,13 +6,15 @@
 // The engine starts and ends only the fldigi it started itself: another fldigi on the machine,
 // even one titled like ours, is none of its business. Every wait (fldigi coming up, the pause after
 // choosing the modem, the pause before ending it) is a timer continuation, so the program keeps
-// running meanwhile.
+// running meanwhile, and no wait blocks it: fldigi is asked without waiting while it starts, and a
+// fldigi that stops answering is asked the same way until it answers again.
 //
 // The window is the engine's host: the engine hands it what the polls find through FldigiHost,
 // and reads from it the state of the window's radio.
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QProcess>
 #include <QString>
 #include <QTimer>
@@ -59,6 +61,10 @@ public:
     virtual void FldigiStarted() = 0;
     // fldigi could not be started or has been stopped: InterfaceType empty.
     virtual void FldigiStopped() = 0;
+    // Our fldigi ended by itself (killed, crashed, closed by the operator) while it was the
+    // window's engine: the engine has stopped its polls and lets go of it; the window tells the
+    // operator, leaves transmit and can start fldigi again.
+    virtual void FldigiLost() = 0;
     // A message for the operator's status line (a poll that failed, fldigi not answering).
     virtual void FldigiStatusMessage(const QString& text) = 0;
 };
@@ -79,8 +85,13 @@ public:
     // else fldigi on the search path; empty when there is none.
     static QString ProgramFor(int windowNr);
     // Writes fldigi_def.xml into the folder when it lacks one, so that fldigi skips its first-run
-    // wizard (it would never open its port); false when the folder cannot be made or written.
+    // wizard (it would never open its port), and gives fldigi the desktop's sound server
+    // (PulseAudio, or PipeWire's PulseAudio side) unless the file already names a sound system:
+    // what the operator or fldigi put there stays. False when the folder cannot be made or written.
     static bool PrepareConfigDir(const QString& dir);
+    // What keeps the fldigi of this settings folder from hearing and sending, in the operator's
+    // words; empty when its sound system looks usable.
+    static QString SoundProblem(const QString& dir);
 
     // Starts fldigi; returns at once. Ready when fldigi answers "fldigi.name": then the version is
     // asked (window 1), the last modem chosen, the mode read, rig control taken, the polls run and
@@ -100,7 +111,9 @@ public:
     bool FldigiLockCtrl_Click();
     bool FldigiRevCtrl_Click();
 
-    clsFldigiXMLRPC* Client() { return m_client.get(); }
+    // The client the window talks through; none until fldigi has answered (a port that does not
+    // answer yet must not hold up the window's calls).
+    clsFldigiXMLRPC* Client() { return m_starting ? nullptr : m_client.get(); }
     // Talks to the fldigi that answers on the port without starting or polling one: the
     // transmit path's calls then reach it (a stand-in server under test).
     void AttachClient(quint16 port) {
@@ -131,6 +144,9 @@ public:
     void SetStartLimitMs(int ms) { m_startLimitMs = ms; }
     static constexpr int kStartLimitMs = 30000;
     static constexpr int kReadyPollMs = 250;
+    // How long one question asked without waiting (the port check, the start-up and silence
+    // probes) may go unanswered.
+    static constexpr int kProbeTimeoutMs = 1500;
 
 signals:
     // The start ended: fldigi answers (true) or it gave up (false).
@@ -139,6 +155,19 @@ signals:
     void Stopped();
 
 private:
+    using Answered = void (FldigiEngine::*)(const FldigiXmlRpc::Response&);
+    // Asks "fldigi.name" without waiting; the answer goes to the member. One question at a time.
+    void Ask(Answered then);
+    bool Asking() const { return !m_question.isNull(); }
+    static bool AnswersAsFldigi(const FldigiXmlRpc::Response& r);
+    void PortChecked(const FldigiXmlRpc::Response& r);
+    void StartProcess();
+    void StartFailed(const QString& text);
+    void ReadyAnswered(const FldigiXmlRpc::Response& r);
+    void ProcessEnded();
+    // A poll found the client silenced: asks whether fldigi answers again, telling the operator once.
+    bool PollSilenced();
+    void SilenceAnswered(const FldigiXmlRpc::Response& r);
     void ReadyPoll();
     void ContinueStart();
     void FinishStart();
@@ -172,4 +201,7 @@ private:
     bool m_pollFailing = false;
     // The last transmit-state poll got no answer.
     bool m_trxPollFailed = false;
+    QPointer<FldigiXmlRpc::PendingCall> m_question;
+    // The operator has been told that fldigi does not answer; cleared when it answers again.
+    bool m_silenceTold = false;
 };

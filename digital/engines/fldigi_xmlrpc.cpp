@@ -286,6 +286,36 @@ FldigiHttpAnswer FldigiParseHttp(const QByteArray& data, bool closed) {
 
 }  // namespace
 
+namespace {
+
+QByteArray FldigiHttpRequest(quint16 port, const QString& method, const QList<Value>& args) {
+    const QByteArray body = EncodeCall(method, args);
+    return "POST /RPC2 HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) +
+           "\r\nUser-Agent: Tovo Logger\r\nContent-Type: text/xml\r\nContent-Length: " +
+           QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+}
+
+// The call's outcome once the bytes read so far make a whole answer; false while more may come.
+bool FldigiTakeAnswer(const QByteArray& data, bool closed, Response& out) {
+    const FldigiHttpAnswer a = FldigiParseHttp(data, closed);
+    if (!a.complete) return false;
+    out = {};
+    out.reached = true;
+    if (a.malformed) {
+        out.outcome = Response::Outcome::Unparsable;
+        out.parserText = QStringLiteral("not an HTTP answer");
+    } else if (a.status != 200) {
+        out.outcome = Response::Outcome::HttpError;
+        out.httpStatus = a.status;
+    } else {
+        out = DecodeResponse(a.body);
+        out.reached = true;
+    }
+    return true;
+}
+
+}  // namespace
+
 Response Submit(quint16 port, const QString& method, const QList<Value>& args, int timeoutMs) {
     Response none;
     if (port == 0) return none;
@@ -295,11 +325,8 @@ Response Submit(quint16 port, const QString& method, const QList<Value>& args, i
     QTcpSocket socket;
     socket.connectToHost(QHostAddress(QHostAddress::LocalHost), port);
     if (!socket.waitForConnected(int(left()))) return none;
-    const QByteArray body = EncodeCall(method, args);
-    QByteArray request = "POST /RPC2 HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) +
-                         "\r\nUser-Agent: Tovo Logger\r\nContent-Type: text/xml\r\nContent-Length: " +
-                         QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
-    socket.write(request);
+    none.reached = true;
+    socket.write(FldigiHttpRequest(port, method, args));
     while (socket.bytesToWrite() > 0) {
         if (clock.elapsed() >= timeoutMs || !socket.waitForBytesWritten(int(left()))) return none;
     }
@@ -307,27 +334,63 @@ Response Submit(quint16 port, const QString& method, const QList<Value>& args, i
     for (;;) {
         data += socket.readAll();
         const bool closed = socket.state() != QAbstractSocket::ConnectedState;
-        FldigiHttpAnswer a = FldigiParseHttp(data, closed);
-        if (a.complete) {
-            if (a.malformed) {
-                Response bad;
-                bad.outcome = Response::Outcome::Unparsable;
-                bad.parserText = QStringLiteral("not an HTTP answer");
-                return bad;
-            }
-            if (a.status != 200) {
-                Response http;
-                http.outcome = Response::Outcome::HttpError;
-                http.httpStatus = a.status;
-                return http;
-            }
-            return DecodeResponse(a.body);
-        }
+        Response answer;
+        if (FldigiTakeAnswer(data, closed, answer)) return answer;
         if (closed || clock.elapsed() >= timeoutMs) return none;
         if (!socket.waitForReadyRead(int(left())) && socket.state() == QAbstractSocket::ConnectedState &&
             clock.elapsed() >= timeoutMs)
             return none;
     }
+}
+
+PendingCall::PendingCall(quint16 port, const QString& method, const QList<Value>& args, int timeoutMs, QObject* parent)
+    : QObject(parent), m_socket(new QTcpSocket(this)), m_request(FldigiHttpRequest(port, method, args)) {
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, [this] { Finish(m_none); });
+    connect(m_socket, &QTcpSocket::connected, this, [this] {
+        m_none.reached = true;
+        m_socket->write(m_request);
+    });
+    connect(m_socket, &QTcpSocket::readyRead, this, [this] { Read(false); });
+    connect(m_socket, &QTcpSocket::disconnected, this, [this] { Read(true); });
+    connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+        // The server closing after its answer is the end of a good exchange.
+        if (error == QAbstractSocket::RemoteHostClosedError) {
+            Read(true);
+            return;
+        }
+        Finish(m_none);
+    });
+    // Started from the event loop, so that whoever made the call has connected to Done first.
+    QTimer::singleShot(0, this, [this, port, timeoutMs] {
+        if (m_finished) return;
+        if (port == 0) {
+            Finish(m_none);
+            return;
+        }
+        m_timer.start(timeoutMs);
+        m_socket->connectToHost(QHostAddress(QHostAddress::LocalHost), port);
+    });
+}
+
+void PendingCall::Read(bool closed) {
+    if (m_finished) return;
+    m_data += m_socket->readAll();
+    Response answer;
+    if (FldigiTakeAnswer(m_data, closed, answer))
+        Finish(answer);
+    else if (closed)
+        Finish(m_none);
+}
+
+void PendingCall::Finish(const Response& response) {
+    if (m_finished) return;
+    m_finished = true;
+    m_timer.stop();
+    m_socket->disconnect(this);
+    m_socket->abort();
+    emit Done(response);
+    deleteLater();
 }
 
 }  // namespace FldigiXmlRpc
@@ -337,8 +400,15 @@ using FldigiXmlRpc::Value;
 
 // ---- transport routines ----
 
+Response clsFldigiXMLRPC::Exchange(const QString& method, const QList<Value>& args) {
+    if (m_silenced) return {};
+    Response resp = FldigiXmlRpc::Submit(m_port, method, args, m_timeoutMs);
+    if (resp.outcome == Response::Outcome::NoAnswer && resp.reached) m_silenced = true;
+    return resp;
+}
+
 Value clsFldigiXMLRPC::Call(const QString& method, const QList<Value>& args, Value::Type expected) {
-    const Response resp = FldigiXmlRpc::Submit(m_port, method, args, m_timeoutMs);
+    const Response resp = Exchange(method, args);
     m_lastCallOk = false;
     if (resp.outcome != Response::Outcome::Parsed || resp.params.size() != 1) return {};
     if (expected != Value::Type::None && resp.params[0].type != expected) return {};
@@ -355,14 +425,14 @@ int FldigiRpcNarrow16(const Value& v, bool& ok) {
     }
     return int(v.intValue);
 }
-// Received text travels as bytes, one character each.
-QString FldigiRpcBytesText(const QByteArray& bytes) { return QString::fromLatin1(bytes); }
+// Text that travels as bytes is fldigi's UTF-8.
+QString FldigiRpcBytesText(const QByteArray& bytes) { return QString::fromUtf8(bytes); }
 }  // namespace
 
 void clsFldigiXMLRPC::PutRPCCommand(const QString& method) { Call(method, {}, Value::Type::None); }
 
 void clsFldigiXMLRPC::PutRPCBytes(const QString& method, const QString& text) {
-    Call(method, {Value::Base64(text.toLatin1())}, Value::Type::None);
+    Call(method, {Value::Base64(text.toUtf8())}, Value::Type::None);
 }
 
 void clsFldigiXMLRPC::PutRPCString(const QString& method, const QString& text) {
@@ -386,7 +456,7 @@ bool clsFldigiXMLRPC::PutRPCBoolean(const QString& method, bool value) {
 }
 
 QString clsFldigiXMLRPC::PutRPC2Integer(const QString& method, qint32 first, qint32 second) {
-    return FldigiRpcBytesText(Call(method, {Value::Int(first), Value::Int(second)}, Value::Type::Base64).bytes);
+    return m_rxDecoder.decode(Call(method, {Value::Int(first), Value::Int(second)}, Value::Type::Base64).bytes);
 }
 
 qint32 clsFldigiXMLRPC::RequestRPCLong(const QString& method) {
@@ -420,8 +490,8 @@ QString clsFldigiXMLRPC::RequestRPCString(const QString& method) {
     return Call(method, {}, Value::Type::String).text;
 }
 
-QString clsFldigiXMLRPC::RequestRPCBytes(const QString& method) {
-    return FldigiRpcBytesText(Call(method, {}, Value::Type::Base64).bytes);
+QString clsFldigiXMLRPC::RequestRPCBytes(const QString& method, QStringDecoder& stream) {
+    return stream.decode(Call(method, {}, Value::Type::Base64).bytes);
 }
 
 // ---- members ----
@@ -465,7 +535,7 @@ QString clsFldigiXMLRPC::sGetConfigDirectory() { return RequestRPCString(QString
 QString clsFldigiXMLRPC::sGetModemName() { return RequestRPCString(QStringLiteral("modem.get_name")); }
 
 void clsFldigiXMLRPC::AGetModemNames() {
-    const Response resp = FldigiXmlRpc::Submit(m_port, QStringLiteral("modem.get_names"), {}, m_timeoutMs);
+    const Response resp = Exchange(QStringLiteral("modem.get_names"), {});
     m_lastCallOk = false;
     const QString prefix = QStringLiteral("RequestRPCArray Error - ");
     if (resp.outcome != Response::Outcome::Parsed) {
@@ -595,6 +665,7 @@ QString clsFldigiXMLRPC::sGetRXTextold() {
 
 void clsFldigiXMLRPC::nClearRX() {
     m_rxTextPosition = 0;
+    m_rxDecoder.resetState();
     PutRPCCommand(QStringLiteral("text.clear_rx"));
 }
 
@@ -609,6 +680,8 @@ int clsFldigiXMLRPC::iGetNumCallsSpotted() { return RequestRPCInteger(QStringLit
 void clsFldigiXMLRPC::Initialize(quint16 port) {
     m_port = port;
     m_rxTextPosition = 0;
+    m_rxDecoder.resetState();
+    m_txDecoder.resetState();
 }
 
 QString clsFldigiXMLRPC::ConvertFldigiModeToADIF(const QString& modemName) {
@@ -649,10 +722,10 @@ void clsFldigiXMLRPC::nTakeRigControl() { PutRPCCommand(QStringLiteral("rig.take
 
 QString clsFldigiXMLRPC::sGetRXText() {
     if (UsesOlderRxText()) return sGetRXTextold();
-    if (m_lastTRXStatus == QLatin1String("rx")) return RequestRPCBytes(QStringLiteral("rx.get_data"));
+    if (m_lastTRXStatus == QLatin1String("rx")) return RequestRPCBytes(QStringLiteral("rx.get_data"), m_rxDecoder);
     if (m_lastTRXStatus == QLatin1String("tx") || m_lastTRXStatus == QLatin1String("tune"))
-        return RequestRPCBytes(QStringLiteral("tx.get_data"));
+        return RequestRPCBytes(QStringLiteral("tx.get_data"), m_txDecoder);
     return {};
 }
 
-QString clsFldigiXMLRPC::sGetTXText() { return RequestRPCBytes(QStringLiteral("tx.get_data")); }
+QString clsFldigiXMLRPC::sGetTXText() { return RequestRPCBytes(QStringLiteral("tx.get_data"), m_txDecoder); }

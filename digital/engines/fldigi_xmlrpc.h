@@ -3,9 +3,12 @@
 // 127.0.0.1. The codec and the transport are ours (QXmlStreamReader/Writer over a QTcpSocket);
 // clsFldigiXMLRPC wraps fldigi's methods in plain C++ types.
 //
-// A call waits for its answer on the socket itself, bounded by a short time-out, and runs no
-// event loop meanwhile: the program's timers cannot fire inside a call, and a fldigi that hangs
-// or has gone costs the window at most the time-out, never a freeze.
+// A call of the client waits for its answer on the socket itself, bounded by a short time-out,
+// and runs no event loop meanwhile: the program's timers cannot fire inside a call. A call that
+// got no answer although the port took the connection makes the client fail every further call
+// at once (Silenced) until the engine, asking without waiting (PendingCall), finds fldigi
+// answering again (Resume): a fldigi that hangs, or a program holding its port, costs the window
+// one time-out, never a freeze.
 //
 // Every member fails silently (fldigi's XML-RPC failures are not the operator's business while
 // contesting): a failed call gives 0, 0.0, false or empty text. LastCallOk() tells the adapter
@@ -14,9 +17,13 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
+#include <QObject>
 #include <QPair>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringList>
+#include <QTcpSocket>
+#include <QTimer>
 #include <QtGlobal>
 
 namespace FldigiXmlRpc {
@@ -50,6 +57,8 @@ struct Response {
     QString faultString;       // Fault
     QList<Value> params;       // Parsed
     QString parserText;        // Unparsable: what the reader found wrong
+    // The connection was made: with NoAnswer, something holds the port but did not answer.
+    bool reached = false;
 };
 
 // The request body of a call.
@@ -61,6 +70,28 @@ Response Submit(quint16 port, const QString& method, const QList<Value>& args, i
 
 // How long one call may take before it counts as unanswered.
 constexpr int kCallTimeoutMs = 1500;
+
+// One call that does not wait: it runs from the event loop, emits Done once (with NoAnswer when
+// nothing whole came within the time-out) and then deletes itself.
+class PendingCall : public QObject {
+    Q_OBJECT
+public:
+    PendingCall(quint16 port, const QString& method, const QList<Value>& args, int timeoutMs, QObject* parent);
+
+signals:
+    void Done(const FldigiXmlRpc::Response& response);
+
+private:
+    void Read(bool closed);
+    void Finish(const Response& response);
+
+    QTcpSocket* m_socket;
+    QByteArray m_request;
+    QByteArray m_data;
+    QTimer m_timer;
+    Response m_none;
+    bool m_finished = false;
+};
 
 }  // namespace FldigiXmlRpc
 
@@ -175,10 +206,17 @@ public:
     bool UsesOlderRxText() const;
     // How long each call may wait for fldigi (tests shorten it).
     void SetCallTimeoutMs(int ms) { m_timeoutMs = ms; }
+    int CallTimeoutMs() const { return m_timeoutMs; }
+    // A call went unanswered on a port that took the connection: every call fails at once, as if
+    // unanswered, until Resume.
+    bool Silenced() const { return m_silenced; }
+    void Resume() { m_silenced = false; }
 
 private:
     using Value = FldigiXmlRpc::Value;
 
+    // One exchange, unless the client is silenced.
+    FldigiXmlRpc::Response Exchange(const QString& method, const QList<Value>& args);
     // One exchange; the single parameter of the expected type, or nullopt-like None.
     Value Call(const QString& method, const QList<Value>& args, Value::Type expected);
 
@@ -194,7 +232,9 @@ private:
     double RequestRPCDouble(const QString& method);
     bool RequestRPCBoolean(const QString& method);
     QString RequestRPCString(const QString& method);
-    QString RequestRPCBytes(const QString& method);
+    // Text read from a byte stream of fldigi's: a character cut between two readings is
+    // completed by the next one.
+    QString RequestRPCBytes(const QString& method, QStringDecoder& stream);
     bool BandwidthAllowed();
 
     quint16 m_port = 0;
@@ -206,5 +246,9 @@ private:
     QString m_programName;
     QMap<int, QString> m_modemNames;
     bool m_lastCallOk = false;
+    bool m_silenced = false;
+    // fldigi's received and sent text are UTF-8, each read in pieces.
+    QStringDecoder m_rxDecoder{QStringDecoder::Utf8};
+    QStringDecoder m_txDecoder{QStringDecoder::Utf8};
     int m_timeoutMs = FldigiXmlRpc::kCallTimeoutMs;
 };

@@ -192,6 +192,8 @@ public:
     class FldigiJoin;
     class MmttyJoin;
     FldigiJoin* FldigiSide() const { return m_fldigiJoin; }
+    // fldigi is up to send; otherwise the operator reads why nothing goes out.
+    bool FldigiCanSend();
     MmttyJoin* MmttySide() const { return m_mmttyJoin; }
     // The transmit state the engine sides read and set: IsAborted, IsTransmitting,
     // IsStopRequested, TXBufAlreadySent, IsFldigiTxByLogger, gDigitalTransmitting and the send

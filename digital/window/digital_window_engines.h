@@ -22,6 +22,8 @@ public:
     // The window let the engine go: stop it and end quietly.
     void Release();
     bool IsReleased() const { return m_released; }
+    // What the operator reads when fldigi has gone.
+    static QString FldigiEndedText();
 
     RadioState FldigiRadioState() override;
     void FldigiSetDigiOffset(double kHz) override;
@@ -32,6 +34,7 @@ public:
     void FldigiTransmitEnded() override;
     void FldigiStarted() override;
     void FldigiStopped() override;
+    void FldigiLost() override;
     void FldigiStatusMessage(const QString& text) override;
 
 private:

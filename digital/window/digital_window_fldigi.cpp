@@ -168,6 +168,44 @@ void DigitalWindow::FldigiJoin::FldigiStopped() {
     }
 }
 
+void DigitalWindow::FldigiJoin::FldigiLost() {
+    if (m_released) return;
+    DigitalWindow& w = m_window;
+    m_released = true;
+    w.FldigiLoaded = 0;
+    // The window stays an fldigi window, so that F2 says why nothing goes out and Interface >
+    // Fldigi starts fldigi again.
+    if (w.m_fldigiJoin == this) {
+        w.m_fldigiJoin = nullptr;
+        w.Fldigi = nullptr;
+    }
+    // Nothing can be sent any more: the window and the radio leave transmit.
+    const bool keyed = w.EngineTx.DigitalTransmitting || gDigitalTransmitting || w.IsFldigiTransmitting();
+    gDigitalXmitOn = false;
+    gDigitalTransmitting = false;
+    w.EngineTx.IsTransmitting = false;
+    w.EngineTx.DigitalTransmitting = false;
+    w.EngineTx.IsFldigiTxByLogger = false;
+    w.EngineTx.TXBufAlreadySent = false;
+    w.TXBufAlreadySent = false;
+    w.SetIsFldigiTransmitting(false);
+    w.SetIsWindowTransmitting(false);
+    DigitalEngines::ColourButton(w.cmdTx, MmttyColour::ButtonFace);
+    DigitalEngines::ColourButton(w.cmdAbort, MmttyColour::Green);
+    if (keyed) {
+        if (const auto radio = w.DIRadio()) radio->DisableDataCodec();
+        if (Station* s = gStation) s->SetXmit(false, QString());
+    }
+    w.setWindowTitle(QStringLiteral("DI%1 RTTY Mode - Fldigi has ended").arg(w.WindowNr()));
+    TovoLoggerCommon::StatusBarMessage(FldigiEndedText(), true, false, w.WindowNr());
+    TovoLoggerCommon::TraceLine(QStringLiteral("DigitalInterface Fldigi ended by itself"), TovoLoggerCommon::kTraceDigital);
+    deleteLater();
+}
+
+QString DigitalWindow::FldigiJoin::FldigiEndedText() {
+    return QStringLiteral("Fldigi has ended. Choose Interface > Fldigi to start it again.");
+}
+
 void DigitalWindow::FldigiJoin::FldigiStatusMessage(const QString& text) {
     if (!m_released) TovoLoggerCommon::StatusBarMessage(text, false, false, m_window.WindowNr());
 }
@@ -186,6 +224,16 @@ void DigitalWindow::InitFldigiBranch() {
     Fldigi = m_fldigiJoin->Engine();
     // Returns at once; the engine reports its start (FldigiStarted) or its failure.
     Fldigi->LoadFldigi();
+}
+
+bool DigitalWindow::FldigiCanSend() {
+    if (Fldigi && Fldigi->Client() && !Fldigi->IsStarting()) return true;
+    TovoLoggerCommon::StatusBarMessage(Fldigi && Fldigi->IsStarting()
+                                           ? QStringLiteral("Fldigi is still starting: nothing was sent.")
+                                           : QStringLiteral("Fldigi is not running: nothing was sent. Choose Interface > Fldigi "
+                                                            "to start it."),
+                                       true, false, WindowNr());
+    return false;
 }
 
 void DigitalWindow::UnloadFldigi() {

@@ -280,7 +280,8 @@ void DigitalWindow::PSKRTTYSwap(int target, int force) {
                                   "Setup Area's Digital Tab."));
             return;
         }
-        if (was == QLatin1String("Fldigi")) {
+        // A fldigi that has ended is started again.
+        if (was == QLatin1String("Fldigi") && Fldigi) {
             const QString modem = CommonWithVemb::GetSetting(
                 one ? QStringLiteral("Fldigi1LastUsedMode") : QStringLiteral("Fldigi2LastUsedMode"), QStringLiteral("RTTY"));
             if (Fldigi && Fldigi->Client()) Fldigi->Client()->sSetModembyName(modem);

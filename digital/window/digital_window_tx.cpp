@@ -330,6 +330,7 @@ void DigitalWindow::XmitMsgMmtty(QString& text, const QString& caption, int inde
 }
 
 void DigitalWindow::XmitMsgFldigi(QString& text, const QString& caption, int index) {
+    if (!FldigiCanSend()) return;
     TxRemoveProfiles(text);
     if (text.contains(QLatin1String("CQ"), Qt::CaseInsensitive)) {
         gDuelingInterrupted = false;
@@ -393,6 +394,7 @@ void DigitalWindow::SerialTransmitEnded() {
 void DigitalWindow::XmitOn(const QString& caption) { XmitOnThen(caption, [] {}); }
 
 void DigitalWindow::XmitOnThen(const QString& caption, std::function<void()> next) {
+    if (InterfaceType == QLatin1String("Fldigi") && !FldigiCanSend()) return;
     gDigitalTransmitting = true;
     StartingFlag() = true;
     const bool two = m_twin.n == 2;

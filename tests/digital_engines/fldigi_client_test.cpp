@@ -375,7 +375,7 @@ TEST_F(FldigiClient, CommandsWhoseAnswerIsNotReadSendTheirArguments) {
     client.sSetModembyName(QStringLiteral("BPSK31"));
     client.sSetWFSideBand(QStringLiteral("USB"));
     client.dSetSquelchLevel(12.5);
-    client.sAddByteStringtoTXBuffer(QStringLiteral("K1"));
+    client.sAddByteStringtoTXBuffer(QStringLiteral("K1\u00e9"));
     client.FldigiTerminate();
     const auto calls = server.Calls();
     ASSERT_EQ(calls.size(), 5u);
@@ -383,10 +383,35 @@ TEST_F(FldigiClient, CommandsWhoseAnswerIsNotReadSendTheirArguments) {
     EXPECT_EQ(calls[1].params.value(0).text, QStringLiteral("USB"));
     EXPECT_DOUBLE_EQ(calls[2].params.value(0).doubleValue, 12.5);
     EXPECT_EQ(calls[3].method, QStringLiteral("text.add_tx_bytes"));
-    EXPECT_EQ(calls[3].params.value(0).bytes, QByteArray("K1"));
+    EXPECT_EQ(calls[3].params.value(0).bytes, QByteArray("K1\xc3\xa9"));
     EXPECT_EQ(calls[4].method, QStringLiteral("fldigi.terminate"));
     EXPECT_EQ(calls[4].params.value(0).type, Value::Type::Int);
     EXPECT_EQ(calls[4].params.value(0).intValue, 0);
+}
+
+// fldigi's text is UTF-8, read in pieces: a character above 127 is one character, also where a
+// reading ends inside it, and the received and the sent text are two streams.
+TEST_F(FldigiClient, TextAbove127IsReadAsUtf8AcrossReadings) {
+    QList<QByteArray> rxPieces;
+    QList<QByteArray> txPieces;
+    QString status = QStringLiteral("rx");
+    Reply([&](const RecordedCall& call) {
+        if (call.method == QLatin1String("main.get_trx_status")) return FakeServer::Untyped(status);
+        if (call.method == QLatin1String("rx.get_data") && !rxPieces.isEmpty()) return FakeServer::Answer(Value::Base64(rxPieces.takeFirst()));
+        if (call.method == QLatin1String("tx.get_data") && !txPieces.isEmpty()) return FakeServer::Answer(Value::Base64(txPieces.takeFirst()));
+        return FakeServer::Fault(1, QStringLiteral("none"));
+    });
+    client.sGetTRXStatus();
+    rxPieces = {QByteArray("caf\xc3"), QByteArray("\xa9 \xe2\x82"), QByteArray("\xac \xd0\x96")};
+    txPieces = {QByteArray("\xc3"), QByteArray("\x9c" "ber")};
+    QString rx;
+    QString tx;
+    for (int i = 0; i < 3; ++i) {
+        rx += client.sGetRXText();
+        if (i < 2) tx += client.sGetTXText();
+    }
+    EXPECT_EQ(rx, QStringLiteral("caf\u00e9 \u20ac \u0416"));
+    EXPECT_EQ(tx, QStringLiteral("\u00dcber"));
 }
 
 }  // namespace

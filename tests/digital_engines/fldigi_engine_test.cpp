@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocalServer>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
@@ -19,6 +20,7 @@
 #include "platform/msg_box.h"
 #include "tests/core/qstring_print.h"
 #include "tests/core/settings_fixture.h"
+#include "tests/support/event_loop_gaps.h"
 
 #include <csignal>
 #include <sys/types.h>
@@ -43,6 +45,7 @@ public:
     int transmitEnded = 0;
     int started = 0;
     int stopped = 0;
+    int lost = 0;
     QStringList messages;
 
     RadioState FldigiRadioState() override { return radio; }
@@ -64,6 +67,7 @@ public:
     void FldigiTransmitEnded() override { ++transmitEnded; }
     void FldigiStarted() override { ++started; }
     void FldigiStopped() override { ++stopped; }
+    void FldigiLost() override { ++lost; }
     void FldigiStatusMessage(const QString& text) override { messages << text; }
 };
 
@@ -179,7 +183,9 @@ TEST_F(FldigiEngineTest, StartsOurFldigiWithItsOwnFolderAndPortThenStoresTheMode
                            "Fldigi Engine 1"}));
     QFile defs(dir + "/fldigi_def.xml");
     ASSERT_TRUE(defs.open(QIODevice::ReadOnly));
-    EXPECT_EQ(defs.readAll().trimmed(), QByteArray("<FLDIGI_DEFS><CHECK_FOR_UPDATES>0</CHECK_FOR_UPDATES></FLDIGI_DEFS>"));
+    // No update check, and the desktop's sound server.
+    EXPECT_EQ(defs.readAll().trimmed(),
+              QByteArray("<FLDIGI_DEFS><CHECK_FOR_UPDATES>0</CHECK_FOR_UPDATES><AUDIOIO>2</AUDIOIO></FLDIGI_DEFS>"));
 
     // The start: version (window 1), the last modem, its mode, rig control, then the polls.
     const QStringList methods = server.Methods();
@@ -258,8 +264,8 @@ TEST_F(FldigiEngineTest, AFldigiThatNeverAnswersIsGivenUpWithAMessageAndEnded) {
     engine->SetStartLimitMs(1500);
     QSignalSpy started(engine.get(), &FldigiEngine::Started);
     engine->LoadFldigi();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->ProcessId() > 0; }, 5000));
     const qint64 pid = engine->ProcessId();
-    ASSERT_GT(pid, 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !started.isEmpty(); }, 15000));
     EXPECT_FALSE(started.first().first().toBool());
     EXPECT_GE(server.Count(QStringLiteral("fldigi.name")), 3);  // asked every 250 ms meanwhile
@@ -393,6 +399,7 @@ TEST_F(FldigiEngineTest, TransmitStateChangesReachTheHostOnceAndTuneCountsAsTran
 
 TEST_F(FldigiEngineTest, AFailingReceivePollIsReportedOnceAndReceptionGoesOn) {
     ASSERT_TRUE(Start(1));
+    host.messages.clear();  // what the start said about the sound
     engine->Client()->SetCallTimeoutMs(500);
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.Count(QStringLiteral("rx.get_data")) >= 1; }, 5000));
     {
@@ -431,6 +438,136 @@ TEST_F(FldigiEngineTest, LockAndRevToggleFldigisSwitches) {
                         {"main.set_lock", true}, {"main.set_lock", false}, {"main.set_reverse", true}}));
     EXPECT_FALSE(engine->IsFldigiLockOn());
     EXPECT_TRUE(engine->IsFldigiRevOn());
+}
+
+// A program that takes the connection on fldigi's port and never answers: the start is refused at
+// once, and the window keeps answering throughout (no wait of the window on the port).
+TEST_F(FldigiEngineTest, APortHeldBySilenceIsRefusedWithoutStoppingTheWindow) {
+    server.SetReply([](const RecordedCall&) { return QByteArray(); });
+    engine = std::make_unique<FldigiEngine>(1, &host);
+    QSignalSpy started(engine.get(), &FldigiEngine::Started);
+    TestSupport::EventLoopGaps gaps;
+    engine->LoadFldigi();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !started.isEmpty(); }, 15000));
+    EXPECT_LT(gaps.LongestMs(), 100);
+    EXPECT_FALSE(started.first().first().toBool());
+    EXPECT_EQ(Platform::MsgBoxRecorder::Texts(),
+              QStringList{QStringLiteral("Another program holds port %1 and does not answer as fldigi. Close it, then choose "
+                                         "Fldigi again.")
+                              .arg(server.Port())});
+    EXPECT_EQ(engine->ProcessId(), 0);
+    EXPECT_EQ(host.stopped, 1);
+}
+
+// fldigi that stops answering costs the window one call's time-out; it is then asked without
+// waiting until it answers, the operator is told once, and the polls take up again.
+TEST_F(FldigiEngineTest, AFldigiThatFallsSilentIsAskedWithoutWaitingUntilItAnswers) {
+    ASSERT_TRUE(Start(1));
+    engine->Client()->SetCallTimeoutMs(300);
+    server.SetReply([](const RecordedCall&) { return QByteArray(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->Client()->Silenced(); }, 5000));
+    TestSupport::EventLoopGaps gaps;
+    const int before = int(server.Calls().size());
+    QTest::qWait(1500);
+    EXPECT_LT(gaps.LongestMs(), 100);
+    // Only the questions asked without waiting reach the port meanwhile.
+    const auto calls = server.Calls();
+    for (size_t i = size_t(before); i < calls.size(); ++i) EXPECT_EQ(calls[i].method, QStringLiteral("fldigi.name"));
+    EXPECT_EQ(host.messages.count(QStringLiteral("Fldigi does not answer on port %1").arg(server.Port())), 1)
+        << host.messages.join('|').toStdString();
+    server.SetReply([this](const RecordedCall& call) { return FldigiFakeReply(fake, call); });
+    {
+        std::lock_guard<std::mutex> lock(fake.mutex);
+        fake.rxData = "QRZ";
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.received.endsWith(QLatin1String("QRZ")); }, 10000));
+    EXPECT_FALSE(engine->Client()->Silenced());
+}
+
+// Our fldigi ends by itself (killed): the host hears it at once, the polls stop and the engine
+// has let go of the process and the client.
+TEST_F(FldigiEngineTest, AFldigiThatEndsByItselfIsReportedAtOnce) {
+    ASSERT_TRUE(Start(1));
+    QSignalSpy stopped(engine.get(), &FldigiEngine::Stopped);
+    const qint64 pid = engine->ProcessId();
+    ASSERT_GT(pid, 0);
+    ::kill(pid_t(pid), SIGKILL);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.lost == 1; }, 5000));
+    EXPECT_EQ(stopped.size(), 1);
+    EXPECT_FALSE(engine->FldigiLoaded());
+    EXPECT_FALSE(engine->IsPolling());
+    EXPECT_EQ(engine->Client(), nullptr);
+    EXPECT_EQ(engine->ProcessId(), 0);
+    EXPECT_EQ(host.stopped, 0);
+    EXPECT_TRUE(Platform::MsgBoxRecorder::Texts().isEmpty());
+}
+
+// fldigi's settings folder gets the desktop's sound server unless it names a sound system; what
+// is there otherwise stays.
+TEST_F(FldigiEngineTest, TheSettingsFolderGetsTheDesktopsSoundUnlessItChoseOne) {
+    struct Case {
+        const char* name;
+        const char* before;  // nullptr: no file
+        const char* after;
+    };
+    const Case cases[] = {
+        {"new folder", nullptr, "<FLDIGI_DEFS><CHECK_FOR_UPDATES>0</CHECK_FOR_UPDATES><AUDIOIO>2</AUDIOIO></FLDIGI_DEFS>\n"},
+        {"left by an earlier start", "<FLDIGI_DEFS><CHECK_FOR_UPDATES>0</CHECK_FOR_UPDATES></FLDIGI_DEFS>\n",
+         "<FLDIGI_DEFS><CHECK_FOR_UPDATES>0</CHECK_FOR_UPDATES><AUDIOIO>2</AUDIOIO></FLDIGI_DEFS>\n"},
+        {"operator chose PortAudio", "<FLDIGI_DEFS><AUDIOIO>1</AUDIOIO><PORTINDEVICE>hw:1</PORTINDEVICE></FLDIGI_DEFS>",
+         "<FLDIGI_DEFS><AUDIOIO>1</AUDIOIO><PORTINDEVICE>hw:1</PORTINDEVICE></FLDIGI_DEFS>"},
+        {"operator chose none", "<FLDIGI_DEFS>\n<AUDIOIO>3</AUDIOIO>\n<MYCALL>K1XYZ</MYCALL>\n</FLDIGI_DEFS>",
+         "<FLDIGI_DEFS>\n<AUDIOIO>3</AUDIOIO>\n<MYCALL>K1XYZ</MYCALL>\n</FLDIGI_DEFS>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString dir = DataFile(QStringLiteral("sound/") + QString::fromLatin1(c.name));
+        if (c.before) WriteDataFile(QStringLiteral("sound/%1/fldigi_def.xml").arg(QLatin1String(c.name)), c.before);
+        ASSERT_TRUE(FldigiEngine::PrepareConfigDir(dir));
+        QFile defs(dir + QStringLiteral("/fldigi_def.xml"));
+        ASSERT_TRUE(defs.open(QIODevice::ReadOnly));
+        EXPECT_EQ(defs.readAll(), QByteArray(c.after));
+    }
+}
+
+// The operator reads why fldigi will hear nothing: no sound system, or a sound server that is
+// not there.
+TEST_F(FldigiEngineTest, TheOperatorIsToldWhenFldigiHasNoSound) {
+    QLocalServer sound;
+    const QString socket = DataFile(QStringLiteral("pulse.sock"));
+    ASSERT_TRUE(sound.listen(socket));
+    const QByteArray missing = DataFile(QStringLiteral("no-pulse.sock")).toUtf8();
+    struct Case {
+        QByteArray defs;
+        QByteArray pulseEnv;
+        const char* told;  // the start of the text, nullptr for none
+    };
+    const Case cases[] = {
+        {"<FLDIGI_DEFS><AUDIOIO>3</AUDIOIO></FLDIGI_DEFS>", {}, "Fldigi has no sound card: it will hear and send nothing."},
+        {"<FLDIGI_DEFS></FLDIGI_DEFS>", {}, "Fldigi has no sound card"},
+        {"<FLDIGI_DEFS><AUDIOIO>2</AUDIOIO><PULSESERVER>unix:" + missing + "</PULSESERVER></FLDIGI_DEFS>", {},
+         "Fldigi finds no sound server (PulseAudio or PipeWire) at unix:"},
+        {"<FLDIGI_DEFS><AUDIOIO>2</AUDIOIO><PULSESERVER>unix:" + socket.toUtf8() + "</PULSESERVER></FLDIGI_DEFS>", {}, nullptr},
+        {"<FLDIGI_DEFS><AUDIOIO>2</AUDIOIO></FLDIGI_DEFS>", "unix:" + socket.toUtf8(), nullptr},
+        {"<FLDIGI_DEFS><AUDIOIO>2</AUDIOIO></FLDIGI_DEFS>", "unix:" + missing, "Fldigi finds no sound server"},
+        {"<FLDIGI_DEFS><AUDIOIO>2</AUDIOIO></FLDIGI_DEFS>", "tcp:studio.local", nullptr},
+        {"<FLDIGI_DEFS><AUDIOIO>1</AUDIOIO></FLDIGI_DEFS>", {}, nullptr},
+    };
+    const QByteArray oldPulse = qgetenv("PULSE_SERVER");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.defs.toStdString() + " / " + c.pulseEnv.toStdString());
+        qputenv("PULSE_SERVER", c.pulseEnv.isEmpty() ? QByteArray("unix:" + missing) : c.pulseEnv);
+        WriteDataFile(QStringLiteral("snd/fldigi_def.xml"), c.defs);
+        const QString told = FldigiEngine::SoundProblem(DataFile(QStringLiteral("snd")));
+        if (c.told) {
+            EXPECT_TRUE(told.startsWith(QString::fromLatin1(c.told))) << told.toStdString();
+            EXPECT_TRUE(told.endsWith(QStringLiteral(" Set its sound card in ") + DataFile(QStringLiteral("snd/fldigi_def.xml")) + '.'))
+                << told.toStdString();
+        } else {
+            EXPECT_EQ(told, QString());
+        }
+    }
+    qputenv("PULSE_SERVER", oldPulse);
 }
 
 }  // namespace

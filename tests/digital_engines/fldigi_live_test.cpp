@@ -47,6 +47,7 @@ public:
     }
     void FldigiStarted() override {}
     void FldigiStopped() override {}
+    void FldigiLost() override {}
     void FldigiStatusMessage(const QString& text) override { messages << text; }
 };
 

@@ -187,6 +187,52 @@ TEST_F(EnginesFldigiWindowTest, FldigisOwnTransmissionKeysTheStationAndItsEndRun
     EXPECT_TRUE(gFollowOnText.isEmpty());
 }
 
+// fldigi killed while it transmits: the window leaves transmit at once (TX button back, radio
+// unkeyed) and says so in its caption, the TX button and F2 send nothing, and Interface > Fldigi
+// starts fldigi again.
+TEST_F(EnginesFldigiWindowTest, AFldigiThatIsKilledLeavesTransmitAndStartsAgainFromTheMenu) {
+    StartWithFldigi();
+    DigitalWindow* w = OpenFldigi();
+    ASSERT_NE(w, nullptr);
+    {
+        std::lock_guard<std::mutex> lock(fake.mutex);
+        fake.trx = QStringLiteral("tx");
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gDigitalXmitOn; }, 5000));
+    ASSERT_EQ(DigitalEngines::ButtonColour(w->cmdTx), QColor(255, 0, 0));
+    const qint64 pid = w->Fldigi->ProcessId();
+    ASSERT_GT(pid, 0);
+    ::kill(pid_t(pid), SIGKILL);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->Fldigi == nullptr; }, 5000));
+    EXPECT_FALSE(gDigitalXmitOn);
+    EXPECT_FALSE(w->EngineTx.IsTransmitting);
+    EXPECT_NE(DigitalEngines::ButtonColour(w->cmdTx), QColor(255, 0, 0));
+    EXPECT_TRUE(gStation->leftradio()->isRX());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("DI1 RTTY Mode - Fldigi has ended"));
+    EXPECT_EQ(w->InterfaceType, "Fldigi");
+    EXPECT_EQ(w->FldigiLoaded, 0);
+
+    // TX and a message: nothing is keyed, and no red button.
+    QFile::remove(fake.pidFile);
+    server.ClearCalls();
+    w->XmitOn(QString());
+    QString message = QStringLiteral("{TX}K1ABC 599 14{RX}");
+    w->XmitMsg(message, QString(), 1);
+    QTest::qWait(300);
+    EXPECT_TRUE(server.Calls().empty()) << server.Methods().join(',').toStdString();
+    EXPECT_NE(DigitalEngines::ButtonColour(w->cmdTx), QColor(255, 0, 0));
+
+    // Interface > Fldigi.
+    {
+        std::lock_guard<std::mutex> lock(fake.mutex);
+        fake.trx = QStringLiteral("rx");
+    }
+    w->PSKRTTYSwap(2, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->FldigiLoaded == 1; }, 15000));
+    EXPECT_NE(w->Fldigi, nullptr);
+    EXPECT_NE(w->Fldigi->ProcessId(), pid);
+}
+
 TEST_F(EnginesFldigiWindowTest, LockRevAndAfcSwitchFldigiAndTheButtonsShowIt) {
     StartWithFldigi();
     DigitalWindow* w = OpenFldigi();

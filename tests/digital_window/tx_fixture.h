@@ -74,6 +74,7 @@ public:
     void FldigiTransmitEnded() override {}
     void FldigiStarted() override {}
     void FldigiStopped() override {}
+    void FldigiLost() override {}
     void FldigiStatusMessage(const QString&) override {}
 };
 

@@ -202,6 +202,12 @@ QString FldigiPeer::StationText(const QString& method, const QByteArray& paramsX
     return value.match(QString::fromUtf8(StationCall(method, paramsXml))).captured(1);
 }
 
+QString FldigiPeer::StationReceived() const {
+    static const QRegularExpression data(QStringLiteral("<base64>([^<]*)</base64>"));
+    const auto m = data.match(QString::fromLatin1(StationCall(QStringLiteral("rx.get_data"))));
+    return QString::fromUtf8(QByteArray::fromBase64(m.captured(1).toLatin1()));
+}
+
 bool FldigiPeer::StationSend(const QString& text) const {
     const QByteArray escaped = text.toHtmlEscaped().toUtf8();
     if (StationCall(QStringLiteral("text.add_tx"), "<param><value><string>" + escaped + "^r</string></value></param>").isEmpty())

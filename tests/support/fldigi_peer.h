@@ -47,6 +47,8 @@ public:
     QByteArray StationCall(const QString& method, const QByteArray& paramsXml = {}) const;
     // The text of the station's answer value (typed or untyped string, or a number's digits).
     QString StationText(const QString& method, const QByteArray& paramsXml = {}) const;
+    // What the station has decoded since the last asking (fldigi's UTF-8 text).
+    QString StationReceived() const;
     // Sends the text in the station's modem and returns to receive when it is sent.
     bool StationSend(const QString& text) const;
 

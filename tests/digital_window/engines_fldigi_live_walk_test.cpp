@@ -1,0 +1,250 @@
+// The real program with the real fldigi, as an RTTY operator meets it on a fresh data folder: a
+// CQ WW RTTY log, Window > Digital Interface, Interface > Fldigi. The logger's fldigi hears the
+// station (a second fldigi on the same private sound server, reached as the desktop's sound
+// server), the call is grabbed, F2 keys the logger's fldigi with the shipped message and the
+// station decodes the exchange, and the contact is logged. Then the logger's fldigi is killed: the
+// operator reads so at once, F2 says nothing was sent, and Interface > Fldigi starts it again.
+// Skipped with a message where fldigi, Xvfb or pulseaudio is not installed.
+//
+// And without fldigi: a program that holds fldigi's port and never answers does not hold up the
+// call field while the operator chooses fldigi.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpServer>
+#include <csignal>
+
+#include "tests/support/fldigi_peer.h"
+#include "tests/support/program_walk.h"
+
+namespace {
+
+using EndToEnd::ProgramDriver;
+
+// A shown digital window's caption contains the text.
+bool FldigiWalkCaption(const QJsonObject& state, const QString& part) {
+    return !EndToEnd::WindowCaptions(state, QStringLiteral("DigitalWindow")).filter(part).isEmpty();
+}
+
+// The process id of the fldigi started with this settings folder; 0 when there is none.
+qint64 FldigiWalkProcess(const QString& configDir) {
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number) continue;
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (!cmdline.open(QIODevice::ReadOnly)) continue;
+        const QList<QByteArray> args = cmdline.readAll().split('\0');
+        const qsizetype at = args.indexOf("--config-dir");
+        if (at >= 0 && QString::fromUtf8(args.value(at + 1)) == configDir) return pid;
+    }
+    return 0;
+}
+
+class EnginesFldigiLiveWalk : public EndToEnd::ProgramWalk {
+protected:
+    void OpenDigitalWindow(ProgramDriver& logger) {
+        Menu(logger, QStringLiteral("mnu_Window"), QStringLiteral("mnu_WindowDigitalInterface1"));
+        ASSERT_TRUE(logger.WaitFor([&](const QJsonObject&) {
+            return logger.Text(QStringLiteral("DigitalInterface#1")).value(QStringLiteral("found")).toBool();
+        })) << ProgramDriver::ModalText(logger.LastState()).toStdString();
+    }
+    // Interface > Fldigi, and fldigi up: the caption names its modem.
+    void ChooseFldigi(ProgramDriver& logger) {
+        Menu(logger, QStringLiteral("mnumode"), QStringLiteral("mnumodedisplay2"));
+        ASSERT_TRUE(logger.WaitFor([](const QJsonObject& s) { return FldigiWalkCaption(s, QStringLiteral("DI1 Fldigi - RTTY")); },
+                                   90000))
+            << QJsonDocument(logger.LastState()).toJson().toStdString();
+    }
+};
+
+TEST_F(EnginesFldigiLiveWalk, TheStationIsHeardAnsweredAndLoggedAndFldigiGoneIsToldAndStartedAgain) {
+    TestSupport::FldigiPeer peer;
+    if (!peer.SkipReason().isEmpty()) GTEST_SKIP() << peer.SkipReason().toStdString();
+    ASSERT_TRUE(peer.Error().isEmpty()) << peer.Error().toStdString();
+    ASSERT_TRUE(peer.StartStation()) << peer.Error().toStdString();
+    peer.StationCall(QStringLiteral("modem.set_by_name"), "<param><value><string>RTTY</string></value></param>");
+
+    SetSetting("Radio", "Digital 1 Type", "Soundcard");
+    ProgramDriver logger(home.path());
+    logger.SetEnvironment(QStringLiteral("TOVO_TEST_PORTS"), QStringLiteral("13010:%1,12040:%2,7362:%3,7366:%4")
+                                                                  .arg(logger.Port(13010))
+                                                                  .arg(logger.Port(12040))
+                                                                  .arg(TestSupport::FldigiPeer::FreePort())
+                                                                  .arg(TestSupport::FldigiPeer::FreePort()));
+    // The desktop the logger runs on: its display and its sound server.
+    logger.SetEnvironment(QStringLiteral("DISPLAY"), peer.Display());
+    logger.SetEnvironment(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + peer.PulseSocket());
+    StartAndFillStation(logger);
+    ASSERT_FALSE(HasFailure());
+    // File > New: CQ WW RTTY, the zone as the sent exchange.
+    Menu(logger, QStringLiteral("mnu_File"), QStringLiteral("mnuSetLogType"));
+    ASSERT_TRUE(logger.WaitFor(
+        [](const QJsonObject& s) { return ProgramDriver::ModalClass(s) == QLatin1String("LogTypeSelectionDialog"); }));
+    logger.Click(QStringLiteral("LogTypeCombo"));
+    logger.Type(QStringLiteral("CQWWRTTY"));
+    logger.Key(QStringLiteral("Return"));
+    ASSERT_TRUE(logger.WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().isEmpty(); }));
+    if (TextOf(logger, QStringLiteral("SentExchange")).trimmed().isEmpty()) {
+        logger.Click(QStringLiteral("SentExchange"));
+        logger.Type(QStringLiteral("14"));
+    }
+    logger.Click(QStringLiteral("OkButton"));
+    for (int step = 0; step < 5 && !logger.WaitFor(EndToEnd::IsEntryWindowReady, 3000); ++step) logger.Key(QStringLiteral("Return"));
+    ASSERT_TRUE(EndToEnd::IsEntryWindowReady(logger.LastState())) << QJsonDocument(logger.LastState()).toJson().toStdString();
+    EnterCommand(logger, QStringLiteral("14080"));
+    OpenDigitalWindow(logger);
+    ASSERT_FALSE(HasFailure());
+    ChooseFldigi(logger);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString configDir = QDir(home.path()).absoluteFilePath(QStringLiteral("fldigi1"));
+    EXPECT_FALSE(TextOf(logger, QStringLiteral("StatusPanel1#1")).contains(QLatin1String("sound")))
+        << TextOf(logger, QStringLiteral("StatusPanel1#1")).toStdString();
+
+    // The station calls CQ (after a few letters for the decoder to settle) and the logger's
+    // fldigi hears it; Grab takes the call.
+    ASSERT_TRUE(peer.StationSend(QStringLiteral("RYRYRYRY CQ TEST DE K1ABC K1ABC K1ABC K")));
+    ASSERT_TRUE(logger.WaitFor([&](const QJsonObject&) { return TextOf(logger, QStringLiteral("rtfRX4")).contains(QLatin1String("K1ABC K")); },
+                               90000))
+        << TextOf(logger, QStringLiteral("rtfRX4")).toStdString();
+    ASSERT_TRUE(EndToEnd::Eventually(
+        [&] { return peer.StationText(QStringLiteral("main.get_trx_status")) == QLatin1String("rx"); }, 60000));
+    peer.StationReceived();
+    logger.Click(QStringLiteral("Callsend"));
+    ASSERT_TRUE(Shows(logger, QStringLiteral("CallSign#1"), QStringLiteral("K1ABC")))
+        << TextOf(logger, QStringLiteral("CallSign#1")).toStdString() << " from "
+        << TextOf(logger, QStringLiteral("rtfRX4")).toStdString();
+
+    // F2 in the entry window: the shipped exchange message keys the logger's fldigi, the station
+    // decodes it, and fldigi goes back to receive.
+    logger.Click(QStringLiteral("CallSign"));
+    logger.Key(QStringLiteral("F2"));
+    QString decoded;
+    EXPECT_TRUE(EndToEnd::Eventually(
+        [&] {
+            decoded += peer.StationReceived();
+            return decoded.contains(QLatin1String("599 14 14"));
+        },
+        90000))
+        << decoded.toStdString();
+    // The station's exchange (zone and state), typed by the operator; Enter logs the contact.
+    logger.Click(QStringLiteral("CQZoneText#1"));
+    logger.Type(QStringLiteral("05"));
+    logger.Click(QStringLiteral("SectionText#1"));
+    logger.Type(QStringLiteral("MA"));
+    logger.Key(QStringLiteral("Return"));
+    EXPECT_TRUE(EndToEnd::Eventually([&] { return Sqlite(QStringLiteral("select Call from ZUZOR")).contains(QLatin1String("K1ABC")); },
+                                     30000))
+        << TextOf(logger, QStringLiteral("StatusPanel1#1")).toStdString()
+        << QJsonDocument(logger.LastState()).toJson().toStdString();
+    EXPECT_TRUE(Sqlite(QStringLiteral("select Call, ZN from ZUZOR")).startsWith(QLatin1String("K1ABC|5")))
+        << Sqlite(QStringLiteral("select * from ZUZOR")).toStdString();
+
+    // The logger's fldigi is killed: the status line and the caption say so at once, and F2 says
+    // nothing was sent.
+    const qint64 pid = FldigiWalkProcess(configDir);
+    ASSERT_GT(pid, 0);
+    ::kill(pid_t(pid), SIGKILL);
+    EXPECT_TRUE(EndToEnd::Eventually(
+        [&] { return TextOf(logger, QStringLiteral("StatusPanel1#1")).startsWith(QLatin1String("Fldigi has ended")); }))
+        << TextOf(logger, QStringLiteral("StatusPanel1#1")).toStdString();
+    EXPECT_TRUE(logger.WaitFor([](const QJsonObject& s) { return FldigiWalkCaption(s, QStringLiteral("Fldigi has ended")); }));
+    logger.Click(QStringLiteral("CallSign"));
+    logger.Key(QStringLiteral("Ctrl+A"));
+    logger.Type(QStringLiteral("K2DEF"));
+    logger.Key(QStringLiteral("F2"));
+    EXPECT_TRUE(EndToEnd::Eventually([&] {
+        return TextOf(logger, QStringLiteral("StatusPanel1#1")).startsWith(QLatin1String("Fldigi is not running: nothing was sent"));
+    })) << TextOf(logger, QStringLiteral("StatusPanel1#1")).toStdString();
+
+    // Interface > Fldigi starts it again, and it hears the station again.
+    ChooseFldigi(logger);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_GT(FldigiWalkProcess(configDir), 0);
+    ASSERT_TRUE(peer.StationSend(QStringLiteral("QRZ DE K1ABC K1ABC K")));
+    EXPECT_TRUE(logger.WaitFor([&](const QJsonObject&) { return TextOf(logger, QStringLiteral("rtfRX4")).contains(QLatin1String("QRZ")); },
+                               90000))
+        << TextOf(logger, QStringLiteral("rtfRX4")).toStdString();
+    ASSERT_TRUE(logger.Signal(SIGTERM, 30000));
+    EXPECT_TRUE(EndToEnd::Eventually([&] { return FldigiWalkProcess(configDir) == 0; }, 20000)) << "our fldigi was ended";
+}
+
+// A program holds fldigi's port and never answers: while the operator chooses fldigi, every key
+// typed into the call field shows within 100 ms, the refusal comes as a box, and the box has
+// taken none of the keys typed before it.
+TEST_F(EnginesFldigiLiveWalk, APortThatNeverAnswersKeepsTheCallFieldAnswering) {
+    QTcpServer holder;  // takes connections and never answers
+    ASSERT_TRUE(holder.listen(QHostAddress::LocalHost, 0));
+    const QString program = QDir(home.path()).absoluteFilePath(QStringLiteral("bin/fake-fldigi"));
+    QDir().mkpath(QFileInfo(program).absolutePath());
+    {
+        QFile f(program);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nexec sleep 120\n");
+    }
+    QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
+    SetSetting("Radio", "Digital 1 Type", "Soundcard");
+    SetSetting("Radio", "Fldigi1Path", program);
+    ProgramDriver logger(home.path());
+    logger.SetEnvironment(QStringLiteral("TOVO_TEST_PORTS"), QStringLiteral("13010:%1,12040:%2,7362:%3,7366:%3")
+                                                                  .arg(logger.Port(13010))
+                                                                  .arg(logger.Port(12040))
+                                                                  .arg(holder.serverPort()));
+    StartAndFillStation(logger);
+    ASSERT_FALSE(HasFailure());
+    OpenDigitalWindow(logger);
+    ASSERT_FALSE(HasFailure());
+    logger.SetQuickPolls(true);
+    Menu(logger, QStringLiteral("mnumode"), QStringLiteral("mnumodedisplay2"));
+    logger.Click(QStringLiteral("CallSign"));
+    ASSERT_TRUE(logger.WaitFor([](const QJsonObject& s) { return ProgramDriver::FocusName(s) == QLatin1String("CallSign"); }));
+
+    // Keys until the box comes, a letter and Backspace by turns: each shows in the call field,
+    // answered by the running program.
+    QString shows;
+    int keys = 0;
+    qint64 slowest = 0;
+    bool boxShown = false;
+    QElapsedTimer walk;
+    walk.start();
+    for (int i = 0; walk.elapsed() < 30000 && !boxShown; ++i) {
+        const bool letter = i % 2 == 0;
+        const QString next = letter ? QStringLiteral("A") : QString();
+        QElapsedTimer answer;
+        answer.start();
+        if (letter)
+            logger.Type(QStringLiteral("A"));
+        else
+            logger.Key(QStringLiteral("Backspace"));
+        const bool shown = logger.WaitFor(
+            [&](const QJsonObject& s) {
+                boxShown = !ProgramDriver::ModalClass(s).isEmpty();
+                return boxShown || ProgramDriver::FocusText(s) == next;
+            },
+            5000);
+        if (boxShown) break;
+        ASSERT_TRUE(shown) << ProgramDriver::FocusText(logger.LastState()).toStdString();
+        shows = next;
+        ++keys;
+        slowest = std::max(slowest, answer.elapsed());
+    }
+    ASSERT_TRUE(boxShown) << "no refusal: " << QJsonDocument(logger.LastState()).toJson().toStdString();
+    EXPECT_GT(keys, 3);
+    EXPECT_LT(slowest, 100) << "a key waited " << slowest << " ms";
+    EXPECT_TRUE(ProgramDriver::ModalText(logger.LastState()).contains(QLatin1String("Another program holds port")))
+        << ProgramDriver::ModalText(logger.LastState()).toStdString();
+    logger.Key(QStringLiteral("Return"));
+    ASSERT_TRUE(logger.WaitFor([](const QJsonObject& s) { return ProgramDriver::ModalClass(s).isEmpty(); }));
+    // The call field kept its keys (the one typed as the box came may have reached either).
+    const QString field = TextOf(logger, QStringLiteral("CallSign#1"));
+    EXPECT_TRUE(field == shows || field == (shows.isEmpty() ? QStringLiteral("A") : QString())) << field.toStdString();
+    ASSERT_TRUE(logger.Signal(SIGTERM, 30000));
+}
+
+}  // namespace
