@@ -717,14 +717,24 @@ void Recordset::OrderBy(const QString& column) {
             k = {3, 0, {}};
         }
     }
-    QVector<int> order(n);
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    const auto before = [&](int a, int b) {
         const Key &x = keys[a], &y = keys[b];
         if (x.kind != y.kind) return x.kind < y.kind;
         if (x.kind == 1) return x.number < y.number;
         return x.kind == 2 && CompareNoCase(x.text, y.text) < 0;
-    });
+    };
+    // Rows are mostly stored in the order they are asked for (a log by its time): then the
+    // stable sort would keep every row where it is.
+    bool ordered = true;
+    for (int r = 1; r < n && ordered; ++r) ordered = !before(r, r - 1);
+    if (ordered) {
+        m_pos = n > 0 ? 0 : -1;
+        m_currentDeleted = false;
+        return;
+    }
+    QVector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), before);
     keys.clear();
     QVector<QVariant> values(d.values.size());
     QVector<qint64> rowids(d.rowids.size());
