@@ -736,17 +736,22 @@ void Recordset::OrderBy(const QString& column) {
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), before);
     keys.clear();
-    QVector<QVariant> values(d.values.size());
-    QVector<qint64> rowids(d.rowids.size());
-    QVariant* to = values.data();
-    QVariant* from = d.values.data();
-    for (int k = 0; k < n; ++k) {
-        const int r = order[k];
-        for (int c = 0; c < width; ++c) to[qsizetype(k) * width + c].swap(from[qsizetype(r) * width + c]);
-        if (!rowids.isEmpty()) rowids[k] = d.rowids[r];
+    // Position k takes the row now at order[k]. The rows move in place along the cycles of the
+    // order, each row once: a log with a few rows out of time moves only the rows between.
+    QVariant* values = d.values.data();
+    qint64* rowids = d.rowids.isEmpty() ? nullptr : d.rowids.data();
+    for (int start = 0; start < n; ++start) {
+        if (order[start] < 0) continue;
+        int k = start;
+        while (order[k] != start) {
+            const int next = order[k];
+            for (int c = 0; c < width; ++c) values[qsizetype(k) * width + c].swap(values[qsizetype(next) * width + c]);
+            if (rowids) std::swap(rowids[k], rowids[next]);
+            order[k] = -1;
+            k = next;
+        }
+        order[k] = -1;
     }
-    d.values = std::move(values);
-    d.rowids = std::move(rowids);
     d.rowidPosValid = false;
     m_pos = n > 0 ? 0 : -1;
     m_currentDeleted = false;
