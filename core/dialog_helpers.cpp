@@ -96,7 +96,19 @@ bool IsEscapePressed(const QString& prompt, bool enterMode) {
 }
 
 int CheckEscapeWhileSending() {
-    if (!gSending || !gSending->IsSending()) return 0;
+    // Long loops call this per row, and asking the keying state takes the keying block's
+    // cross-process lock: a "not sending" answer is trusted for 50 ms. Once sending, every
+    // call asks again, as it then looks at the keys anyway.
+    constexpr std::int64_t kTrustIdleMs = 50;
+    thread_local std::int64_t idleAskedAt = 0;
+    thread_local const SendingServices* idleAskedOf = nullptr;
+    thread_local bool idleKnown = false;
+    const std::int64_t now = TickCount();
+    if (idleKnown && idleAskedOf == gSending && now - idleAskedAt < kTrustIdleMs) return 0;
+    idleKnown = !gSending || !gSending->IsSending();
+    idleAskedOf = gSending;
+    idleAskedAt = now;
+    if (idleKnown) return 0;
     if (IsEscapePressed(QString())) {
         gSending->StopSending(false);
     } else if (TickCount() - gLastPause > 10) {

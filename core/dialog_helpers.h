@@ -31,7 +31,7 @@ private:
 void KillTime(std::int64_t ms);
 
 // Called inside long loops while CW may be sent: Esc stops the sending, and the keying
-// program gets room about every 10 ms. Always 0.
+// program gets room about every 10 ms. Sending that starts is noticed within 50 ms. Always 0.
 int CheckEscapeWhileSending();
 
 // True when the operator pressed Esc (answered Yes to prompt when one is given). An Enter

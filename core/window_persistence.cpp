@@ -10,6 +10,7 @@
 #include "platform/min_max.h"
 #include "core/vb_compat.h"
 #include "core/window_layouts.h"
+#include "core/window_registry.h"
 #include "platform/file_dialog.h"
 #include "platform/ini_file.h"
 
@@ -156,7 +157,7 @@ QWidget* FindLoadedForm(const QString& name, const QString& radioNrText) {
     // the lowest one is taken, as the first loaded (radio 1's) is the one meant.
     QWidget* found = nullptr;
     int foundNr = 0;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
+    for (QWidget* w : WindowRegistry::LoadedWindows()) {
         if (w->objectName() != name) continue;
         const QVariant nr = w->property("RadioNr");
         if (!wanted.isEmpty()) {

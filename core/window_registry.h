@@ -6,6 +6,7 @@
 //
 // Tool windows reach the entry windows through ToolWindowServices, installed once at start.
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -39,6 +40,11 @@ void SetOwner(QWidget* owner);
 // Unloads every window the openers made that is still loaded (the end of the run: windows
 // restored before the hidden main window existed have no owner to take them along).
 void UnloadAll();
+
+// Every top-level window loaded now, whoever made it, in the order they became windows (the
+// desktop excepted). Kept up to date by watching widgets become windows and go, so that a
+// question asked per keystroke walks a few windows, not every widget of the program.
+QList<QWidget*> LoadedWindows();
 
 // The one window of tool-window class W: made with its owner at the first Instance() and that
 // window while it lives; Loaded() is it only while it is loaded.

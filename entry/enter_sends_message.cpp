@@ -145,8 +145,18 @@ bool IsSSBMode(const std::shared_ptr<RadioInterface>& radio) {
 }
 
 void SetFace(QPushButton* b, bool highlight) {
+    // Every keystroke asks again; a new palette makes the button draw and its style look again,
+    // so one that already has its face is left as it is.
+    const QColor face = highlight ? gBackColorCyan : gBackColorButtonFace;
+    const QPalette& now = b->palette();
+    const auto hasFace = [&](QPalette::ColorGroup g) {
+        return now.isBrushSet(g, QPalette::Button) && now.brush(g, QPalette::Button) == QBrush(face);
+    };
+    if (b->autoFillBackground() && b->testAttribute(Qt::WA_SetPalette) && hasFace(QPalette::Active) &&
+        hasFace(QPalette::Inactive) && hasFace(QPalette::Disabled) && b->property("EsmHighlight") == QVariant(highlight))
+        return;
     QPalette p = b->palette();
-    p.setColor(QPalette::Button, highlight ? gBackColorCyan : gBackColorButtonFace);
+    p.setColor(QPalette::Button, face);
     b->setPalette(p);
     b->setAutoFillBackground(true);
     b->setProperty("EsmHighlight", highlight);

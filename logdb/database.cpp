@@ -338,6 +338,7 @@ void Database::OpenConnection(bool mustExist) {
         }
         Run(QStringLiteral("PRAGMA synchronous=FULL"), {}, false);
     } catch (...) {
+        m_scalarQueries.clear();
         {
             QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
             db.close();
@@ -362,6 +363,7 @@ Database::~Database() {
                 }
             }
             m_prepared.clear();
+            m_scalarQueries.clear();
             db.close();
         }
     }
@@ -446,16 +448,33 @@ Recordset Database::OpenTable(const QString& table, const QString& indexColumn, 
 }
 
 QVariant Database::Scalar(const QString& sql, const QVariantList& params) {
-    QSqlQuery q(Connection());
-    q.setForwardOnly(true);
-    const QString text = Normalize(sql);
-    bool ok = q.prepare(text);
-    if (ok) {
-        for (const QVariant& p : params) q.addBindValue(ToSqlValue(p));
-        ok = q.exec();
+    // Texts that embed their values would fill the memory with statements used once.
+    constexpr qsizetype kMaxKeptStatements = 256;
+    QSqlQuery q;
+    const auto kept = m_scalarQueries.constFind(sql);
+    // A statement in use (a question asked while the same one is being answered) is not shared.
+    const bool reuse = kept != m_scalarQueries.cend() && !kept->isActive();
+    if (reuse) {
+        q = *kept;
+    } else {
+        q = QSqlQuery(Connection());
+        q.setForwardOnly(true);
+        const QString text = Normalize(sql);
+        if (!q.prepare(text)) throw ErrorFrom(q.lastError(), text);
+        if (kept == m_scalarQueries.cend()) {
+            if (m_scalarQueries.size() >= kMaxKeptStatements) m_scalarQueries.clear();
+            m_scalarQueries.insert(sql, q);
+        }
     }
-    if (!ok) throw ErrorFrom(q.lastError(), text);
-    return q.next() ? q.value(0) : QVariant();
+    for (int i = 0; i < params.size(); ++i) q.bindValue(i, ToSqlValue(params[i]));
+    if (!q.exec()) {
+        const QSqlError error = q.lastError();
+        q.finish();
+        throw ErrorFrom(error, q.lastQuery());
+    }
+    QVariant value = q.next() ? q.value(0) : QVariant();
+    q.finish();
+    return value;
 }
 
 void Database::CreateSavedQuery(const QString& name, const QString& selectSql, bool temporary) {

@@ -119,7 +119,9 @@ public:
     Recordset OpenTable(const QString& table, const QString& indexColumn = {},
                         Access access = Access::ReadWrite);
 
-    // First column of the first row; a Null QVariant when there is no row.
+    // First column of the first row; a Null QVariant when there is no row. The statement is
+    // prepared once per text and connection and kept: the dupe and multiplier questions ask the
+    // same texts with new values again and again.
     QVariant Scalar(const QString& sql, const QVariantList& params = {});
 
     // Replaces the saved query (view) of that name. A temporary one lives only as long as this
@@ -177,6 +179,9 @@ private:
     QString m_connectionName;
     int m_depth = 0;
     QHash<QString, QSqlQuery> m_prepared;
+    // Scalar's statements by their text as the caller wrote it; reset after each use, so none
+    // holds a read transaction open.
+    QHash<QString, QSqlQuery> m_scalarQueries;
 };
 
 // A transaction on a database: rolled back when destroyed without Commit.

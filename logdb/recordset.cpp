@@ -717,26 +717,41 @@ void Recordset::OrderBy(const QString& column) {
             k = {3, 0, {}};
         }
     }
-    QVector<int> order(n);
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    const auto before = [&](int a, int b) {
         const Key &x = keys[a], &y = keys[b];
         if (x.kind != y.kind) return x.kind < y.kind;
         if (x.kind == 1) return x.number < y.number;
         return x.kind == 2 && CompareNoCase(x.text, y.text) < 0;
-    });
-    keys.clear();
-    QVector<QVariant> values(d.values.size());
-    QVector<qint64> rowids(d.rowids.size());
-    QVariant* to = values.data();
-    QVariant* from = d.values.data();
-    for (int k = 0; k < n; ++k) {
-        const int r = order[k];
-        for (int c = 0; c < width; ++c) to[qsizetype(k) * width + c].swap(from[qsizetype(r) * width + c]);
-        if (!rowids.isEmpty()) rowids[k] = d.rowids[r];
+    };
+    // Rows are mostly stored in the order they are asked for (a log by its time): then the
+    // stable sort would keep every row where it is.
+    bool ordered = true;
+    for (int r = 1; r < n && ordered; ++r) ordered = !before(r, r - 1);
+    if (ordered) {
+        m_pos = n > 0 ? 0 : -1;
+        m_currentDeleted = false;
+        return;
     }
-    d.values = std::move(values);
-    d.rowids = std::move(rowids);
+    QVector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), before);
+    keys.clear();
+    // Position k takes the row now at order[k]. The rows move in place along the cycles of the
+    // order, each row once: a log with a few rows out of time moves only the rows between.
+    QVariant* values = d.values.data();
+    qint64* rowids = d.rowids.isEmpty() ? nullptr : d.rowids.data();
+    for (int start = 0; start < n; ++start) {
+        if (order[start] < 0) continue;
+        int k = start;
+        while (order[k] != start) {
+            const int next = order[k];
+            for (int c = 0; c < width; ++c) values[qsizetype(k) * width + c].swap(values[qsizetype(next) * width + c]);
+            if (rowids) std::swap(rowids[k], rowids[next]);
+            order[k] = -1;
+            k = next;
+        }
+        order[k] = -1;
+    }
     d.rowidPosValid = false;
     m_pos = n > 0 ? 0 : -1;
     m_currentDeleted = false;

@@ -4,6 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <sys/stat.h>
+
+#include <ctime>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 namespace Platform {
@@ -95,12 +100,111 @@ SectionRange FindSection(const QStringList& lines, const QString& section) {
     return r;
 }
 
+// What the file system tells of a file without reading it; equal stamps, one taken before a
+// reading, say the contents are still what was read.
+struct FileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modifiedNs = 0;
+    std::int64_t changedNs = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::int64_t Nanoseconds(const timespec& t) { return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; }
+
+FileStamp StampOf(const QByteArray& nativePath) {
+    FileStamp stamp;
+    struct stat info {};
+    if (nativePath.isEmpty() || ::stat(nativePath.constData(), &info) != 0) return stamp;
+    stamp.exists = true;
+    stamp.device = info.st_dev;
+    stamp.inode = info.st_ino;
+    stamp.size = info.st_size;
+    stamp.modifiedNs = Nanoseconds(info.st_mtim);
+    stamp.changedNs = Nanoseconds(info.st_ctim);
+    return stamp;
+}
+
+std::int64_t WallClockNs() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return Nanoseconds(now);
+}
+
 }  // namespace
+
+// The files as last read, per path. A file's time stamps advance by the system's clock tick, so
+// a file written within a tick of its reading could change again without a new stamp: such a
+// reading is not trusted, and the file is read again at the next look-up.
+class IniFileMemory {
+public:
+    static IniFileMemory& Instance() {
+        static IniFileMemory memory;
+        return memory;
+    }
+
+    // Calls read with the file's current contents, under the memory's lock.
+    template <class Read>
+    auto With(const QString& path, Read&& read) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return read(Current(path));
+    }
+
+    // The file's current text, every line ending as "\n".
+    QString Text(const QString& path) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return Current(path).m_text;
+    }
+
+    // The program wrote the file: the next look-up reads it.
+    void Forget(const QString& path) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_files.remove(path);
+    }
+
+private:
+    // Long enough for the coarsest tick of a file system's time stamps.
+    static constexpr std::int64_t kStampTickNs = 20'000'000;
+    // Programs read a handful of settings files; more is a caller walking through many.
+    static constexpr int kMaxFiles = 64;
+
+    struct Remembered {
+        QByteArray nativePath;
+        FileStamp stamp;
+        bool trusted = false;
+        std::shared_ptr<IniSnapshot> snapshot;
+    };
+
+    const IniSnapshot& Current(const QString& path) {
+        auto it = m_files.find(path);
+        if (it == m_files.end()) {
+            if (m_files.size() >= kMaxFiles) m_files.clear();
+            it = m_files.insert(path, Remembered{});
+            it->nativePath = QFile::encodeName(path);
+        }
+        Remembered& file = *it;
+        const FileStamp stamp = StampOf(file.nativePath);
+        if (!file.snapshot || !file.trusted || stamp != file.stamp) {
+            const std::int64_t readAt = WallClockNs();
+            file.snapshot.reset(new IniSnapshot(path, stamp.exists ? ReadText(path) : QString()));
+            file.stamp = stamp;
+            file.trusted = !stamp.exists || (stamp.modifiedNs < readAt - kStampTickNs &&
+                                              stamp.changedNs < readAt - kStampTickNs);
+        }
+        return *file.snapshot;
+    }
+
+    std::mutex m_lock;
+    QHash<QString, Remembered> m_files;
+};
 
 IniFile::IniFile(QString path) : m_path(std::move(path)) {}
 
 QStringList IniFile::LoadLines() const {
-    QStringList lines = ReadText(m_path).split('\n');
+    QStringList lines = IniFileMemory::Instance().Text(m_path).split('\n');
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     return lines;
 }
@@ -117,15 +221,17 @@ bool IniFile::SaveLines(const QStringList& lines) const {
         data += '\n';
     }
     f.write(data);
-    return f.commit();
+    const bool saved = f.commit();
+    IniFileMemory::Instance().Forget(m_path);
+    return saved;
 }
 
 QString IniFile::Read(const QString& section, const QString& key, const QString& fallback) const {
-    return IniSnapshot(m_path).Read(section, key, fallback);
+    return IniFileMemory::Instance().With(m_path, [&](const IniSnapshot& s) { return s.Read(section, key, fallback); });
 }
 
 bool IniFile::HasKey(const QString& section, const QString& key) const {
-    return IniSnapshot(m_path).HasKey(section, key);
+    return IniFileMemory::Instance().With(m_path, [&](const IniSnapshot& s) { return s.HasKey(section, key); });
 }
 
 bool IniFile::Write(const QString& section, const QString& key, const QString& value) {
@@ -143,7 +249,9 @@ bool IniFile::Write(const QString& section, const QString& key, const QString& v
         if (k.kind != LineKind::Key) continue;
         lastKey = i;
         if (SameName(k.name, key)) {
-            lines[i] = k.name + '=' + value;
+            const QString changed = k.name + '=' + value;
+            if (lines[i] == changed) return true;  // the file says so already
+            lines[i] = changed;
             return SaveLines(lines);
         }
     }
@@ -173,9 +281,13 @@ bool IniFile::RemoveSection(const QString& section) {
     return SaveLines(lines);
 }
 
-QStringList IniFile::Sections() const { return IniSnapshot(m_path).Sections(); }
+QStringList IniFile::Sections() const {
+    return IniFileMemory::Instance().With(m_path, [](const IniSnapshot& s) { return s.Sections(); });
+}
 
-QStringList IniFile::Keys(const QString& section) const { return IniSnapshot(m_path).Keys(section); }
+QStringList IniFile::Keys(const QString& section) const {
+    return IniFileMemory::Instance().With(m_path, [&](const IniSnapshot& s) { return s.Keys(section); });
+}
 
 QString IniFile::ReadValue(const QString& path, const QString& section, const QString& key,
                            const QString& fallback) {
@@ -188,7 +300,9 @@ bool IniFile::WriteValue(const QString& path, const QString& section, const QStr
     return f.Write(section, key, value);
 }
 
-IniSnapshot::IniSnapshot(const QString& path) : m_path(path), m_text(ReadText(path)) {
+IniSnapshot::IniSnapshot(const QString& path) : IniSnapshot(path, ReadText(path)) {}
+
+IniSnapshot::IniSnapshot(const QString& path, QString text) : m_path(path), m_text(std::move(text)) {
     // Only the headers are picked out here; a section's keys are parsed when it is first asked
     // about, so a few reads in a large file cost little more than reading it.
     const QStringView all(m_text);

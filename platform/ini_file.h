@@ -3,6 +3,10 @@
 // Sections and keys are compared without regard to case, a value is read up to 254
 // characters, writing a null value removes the key, the file is created at the first
 // write, and lines the reader does not understand are kept in their place.
+//
+// Readers are answered from memory: each file is read once and again only when it changed
+// (another program or an editor wrote it), which one look at the file's status tells. A write
+// goes to the file at once, and only when it changes the file.
 
 #include <QHash>
 #include <QList>
@@ -65,6 +69,9 @@ public:
     QStringList Keys(const QString& section) const;
 
 private:
+    friend class IniFileMemory;
+    IniSnapshot(const QString& path, QString text);
+
     struct Entry {
         QString key;
         QString value;  // raw, trimmed

@@ -4,6 +4,8 @@
 // or taken back. Also one radio event (the window's RadioInterrupt) on the same log. The median of the repetitions is the figure to quote:
 //
 //     ./build/bin/bench_entry --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//
+// TOVO_BENCH_CONTACTS=100000 fills the log with that many contacts instead.
 
 #include <benchmark/benchmark.h>
 
@@ -90,6 +92,7 @@ BENCHMARK(RadioEvent)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     return BenchSupport::RunOnStartedProgram(argc, argv, [](EntryWindow* window) {
         gWindow = window;
-        FillLog(10000);
+        const int contacts = qEnvironmentVariableIntValue("TOVO_BENCH_CONTACTS");
+        FillLog(contacts > 0 ? contacts : 10000);
     });
 }

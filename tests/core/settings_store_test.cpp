@@ -72,6 +72,24 @@ TEST_F(SettingsStore, ReadsTheKeyFromItsSectionWithTheTablesDefault) {
     EXPECT_TRUE(MsgBoxRecorder::Boxes().empty());
 }
 
+TEST_F(SettingsStore, AChangeThroughTheProgramAndAnEditOfTheFileBothReachTheProgram) {
+    LoadTable(kSmallTable);
+    WriteIni("[Test]\nTimeout=61\n");
+    EXPECT_EQ(GetSetting("Timeout", 30), "61");
+    SaveSetting("Timeout", 62);
+    EXPECT_EQ(GetSetting("Timeout", 30), "62");
+    EXPECT_EQ(IniText(), "[Test]\nTimeout=62\n");
+    // The operator edits the file while the program runs: one value changed, one added.
+    WriteIni("[Test]\nTimeout=63\nCount=8\n");
+    EXPECT_EQ(GetSetting("Timeout", 30), "63");
+    EXPECT_EQ(GetSetting("Count", 5), "8");
+    SaveSetting("Count", 9);
+    EXPECT_EQ(IniText(), "[Test]\nTimeout=63\nCount=9\n") << "the edit is kept by the next write";
+    WriteIni("[Test]\n");
+    EXPECT_EQ(GetSetting("Timeout", 30), "60") << "a removed value reads its default";
+    EXPECT_EQ(GetSetting("Count", 5), "7");
+}
+
 TEST_F(SettingsStore, NumbersAreWrittenBackInTheUsersForm) {
     LoadTable(kSmallTable);
     WriteIni("[Test]\nCount=-3.7 kHz\n");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
+#include <algorithm>
 #include <QFile>
 #include <QPointer>
 #include <QTimer>
@@ -109,6 +111,42 @@ TEST_F(WindowPersistenceTest, LoadedFormsByNameAndRadio) {
     EXPECT_EQ(FindLoadedForm("GraphicalBandMap", " 2 "), &map2);
     EXPECT_FALSE(IsFormLoadedForRadio("GraphicalBandMap", "3"));
     EXPECT_FALSE(IsFormVisible("GraphicalBandMap"));
+}
+
+// Loaded windows are known without a walk over every widget: a window made, a widget made
+// without a parent and then put inside another, one taken out to be a window of its own, a
+// window put inside another, and windows deleted (also from their own destroyed signal).
+TEST_F(WindowPersistenceTest, LoadedFormsFollowWindowsMadeMovedAndDeleted) {
+    EXPECT_FALSE(IsFormLoaded("Probe"));
+    auto* host = new QWidget;
+    host->setObjectName("Host");
+    auto* probe = new QWidget;
+    probe->setObjectName("Probe");
+    EXPECT_EQ(FindLoadedForm("Probe", {}), probe);
+    probe->setParent(host);
+    EXPECT_FALSE(IsFormLoaded("Probe")) << "inside another window it is no window";
+    probe->setParent(nullptr);
+    EXPECT_EQ(FindLoadedForm("Probe", {}), probe);
+    auto* child = new QWidget(host);
+    child->setObjectName("Child");
+    EXPECT_FALSE(IsFormLoaded("Child"));
+    child->setWindowFlags(Qt::Window);
+    EXPECT_EQ(FindLoadedForm("Child", {}), child);
+    bool loadedWhileDying = true;
+    QObject::connect(probe, &QObject::destroyed, [&] { loadedWhileDying = IsFormLoaded("Probe"); });
+    delete probe;
+    EXPECT_TRUE(loadedWhileDying) << "as the toolkit's own list says while the window goes";
+    EXPECT_FALSE(IsFormLoaded("Probe"));
+    delete host;
+    EXPECT_FALSE(IsFormLoaded("Host"));
+    EXPECT_FALSE(IsFormLoaded("Child"));
+    // The same windows as the toolkit's walk finds, in any order.
+    QList<QWidget*> watched = WindowRegistry::LoadedWindows(), walked;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowType() != Qt::Desktop) walked << w;
+    std::sort(watched.begin(), watched.end());
+    std::sort(walked.begin(), walked.end());
+    EXPECT_EQ(watched, walked);
 }
 
 // A dialog registered by name runs modally over the window that asks for it, and is gone when

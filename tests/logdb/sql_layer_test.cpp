@@ -292,6 +292,26 @@ TEST_F(LogDatabaseTest, RecordsetOrderedInMemoryAsTheDatabaseOrders) {
     EXPECT_EQ(clone.Field("Call").toString(), "K1D");
 }
 
+// Scalar keeps its statement per text and binds new values: none stays busy between questions
+// (a busy one would keep a read transaction open), and a kept one answers after the table's
+// columns changed.
+TEST_F(LogDatabaseTest, ScalarKeepsItsStatementsWithoutHoldingTheDatabase) {
+    AddContact("2024-02-01 10:05:00", "K1A", 14);
+    AddContact("2024-02-01 10:06:00", "K1B", 14);
+    const QString count = "select count(*) from ZUZOR where Call = ?";
+    for (int round = 0; round < 2; ++round)
+        for (const char* call : {"K1A", "K1B", "K1C"})
+            EXPECT_EQ(db->Scalar(count, {call}).toInt(), QString(call) == "K1C" ? 0 : 1) << call;
+    EXPECT_EQ(db->Scalar("select Call from ZUZOR order by TS").toString(), "K1A") << "rows left unread";
+    EXPECT_TRUE(db->ActiveStatements().isEmpty()) << db->ActiveStatements().join(", ").toStdString();
+    db->Execute("alter table ZUZOR add column Extra TEXT");
+    db->Execute("update ZUZOR set Extra = 'x' where Call = 'K1B'");
+    EXPECT_EQ(db->Scalar(count, {"K1B"}).toInt(), 1);
+    EXPECT_EQ(db->Scalar("select Extra from ZUZOR where Call = ?", {"K1B"}).toString(), "x");
+    for (int i = 0; i < 2; ++i) EXPECT_THROW(db->Scalar("select Nothing from ZUZOR"), DatabaseError);
+    EXPECT_TRUE(db->ActiveStatements().isEmpty());
+}
+
 TEST_F(LogDatabaseTest, RecordsetMovesAndReportsItsEnds) {
     auto empty = db->OpenRecordset("select * from ZUZOR");
     EXPECT_TRUE(empty.Bof() && empty.Eof());

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QTest>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include "platform/ini_file.h"
 #include "tests/support/program_state_fixture.h"
@@ -120,6 +125,78 @@ TEST_F(IniFileTest, NulInANameIsAnInvalidCharacterNotASplit) {
     f.close();
     ASSERT_TRUE(ini.Write(section, "more", "1"));
     EXPECT_EQ(ini.Keys(section), QStringList({key, "more"})) << "the name shown is the name that finds the section";
+}
+
+// Opens of a file seen by the kernel's file watch, counted as they happen.
+class OpenCounter {
+public:
+    explicit OpenCounter(const QString& path) : m_fd(inotify_init1(IN_NONBLOCK)) {
+        if (m_fd >= 0) inotify_add_watch(m_fd, QFile::encodeName(path).constData(), IN_OPEN);
+    }
+    ~OpenCounter() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    bool Watching() const { return m_fd >= 0; }
+    int Take() {
+        int opens = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(m_fd, buffer, sizeof buffer)) > 0;)
+            for (char* p = buffer; p < buffer + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+                if (reinterpret_cast<inotify_event*>(p)->mask & IN_OPEN) ++opens;
+        return opens;
+    }
+
+private:
+    int m_fd;
+};
+
+TEST_F(IniFileTest, AnUnchangedFileIsReadOnceAndAWriteThatChangesNothingLeavesIt) {
+    const QString path = WriteDataFile("once.ini", "[S]\nk=1\nj=2\n");
+    IniFile ini(path);
+    // A file changed within the file system's time-stamp tick may change again unseen, so it is
+    // read until it is older than that.
+    const auto settled = [&] {
+        const QFileInfo info(path);
+        const QDateTime before = QDateTime::currentDateTimeUtc().addMSecs(-100);
+        return info.lastModified().toUTC() < before && info.metadataChangeTime().toUTC() < before;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(settled, 5000));
+    EXPECT_EQ(ini.Read("S", "k"), "1");
+    OpenCounter opens(path);
+    ASSERT_TRUE(opens.Watching());
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_EQ(ini.Read("s", i % 2 ? "k" : "J"), i % 2 ? "1" : "2");
+        ASSERT_TRUE(ini.HasKey("S", "j"));
+    }
+    EXPECT_EQ(IniFile(path).Keys("S"), QStringList({"k", "j"}));
+    EXPECT_EQ(opens.Take(), 0);
+    ASSERT_TRUE(ini.Write("S", "k", "1"));
+    EXPECT_EQ(opens.Take(), 0) << "the file already says k=1";
+    EXPECT_EQ(Text(path), "[S]\nk=1\nj=2\n");
+}
+
+TEST_F(IniFileTest, ChangesMadeOutsideAreReadAtOnce) {
+    const QString path = WriteDataFile("outside.ini", "[S]\nk=1\n");
+    IniFile ini(path);
+    EXPECT_EQ(ini.Read("S", "k"), "1");
+    // An editor writing in place: the same length, in the same moment.
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[S]\nk=2\n");
+    }
+    EXPECT_EQ(ini.Read("S", "k"), "2");
+    // One that writes a new file and puts it in place.
+    const QString other = WriteDataFile("outside.new", "[S]\nk=3\nnew=x\n");
+    ASSERT_TRUE(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()) == 0);
+    EXPECT_EQ(ini.Read("S", "k"), "3");
+    EXPECT_EQ(ini.Keys("S"), QStringList({"k", "new"}));
+    // The program's own write, then the file removed.
+    ASSERT_TRUE(ini.Write("S", "k", "4"));
+    EXPECT_EQ(IniFile(path).Read("S", "k"), "4");
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(ini.Read("S", "k", "gone"), "gone");
+    EXPECT_TRUE(ini.Sections().isEmpty());
 }
 
 }  // namespace
