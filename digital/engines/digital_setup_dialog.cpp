@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QComboBox>
 #include <QFont>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -96,10 +97,10 @@ struct DsetupColor {
 
 const DsetupColor kDsetupColors[] = {
     {kMasterDtaHighlightColorKey, "Highlight Color for non-Master.dta calls", 65535, true},
-    {"DigiRXBackcolor", "Rx Window Background", 16309914, false},
+    {"DigiRXBackcolor", "Rx Window Background", kDigiRXBackColourDefault, false},
     {"DigiTXBackcolor", "Tx Window Background", 16777215, false},
-    {"DigiRXTextcolor", "Rx Text  Color", 16777215, false},
-    {"DigiMyCallTextColor", "My Callsign Color", 5362687, false},
+    {"DigiRXTextcolor", "Rx Text  Color", kDigiRXTextColourDefault, false},
+    {"DigiMyCallTextColor", "My Callsign Color", kDigiMyCallColourDefault, false},
 };
 
 struct DsetupWaeText {
@@ -209,9 +210,23 @@ QString DecodeShiftOffset(QString text) {
 }
 
 QString WindowFontName(const QString& stored) {
-    if (stored == QLatin1String("8") || stored == QLatin1String("10") || stored == QLatin1String("12"))
-        return QStringLiteral("MS Sans Serif");
-    return stored;
+    QString name = stored.trimmed();
+    if (name == QLatin1String("8") || name == QLatin1String("10") || name == QLatin1String("12"))
+        name = QStringLiteral("MS Sans Serif");
+    // A family this desktop lacks (the long-time default "MS Sans Serif" is on no Linux desktop)
+    // becomes the desktop's general font, which the operator then sees and can change.
+    const bool installed =
+        !name.isEmpty() && QFontInfo(QFont(name)).family().compare(name, Qt::CaseInsensitive) == 0;
+    if (!installed) return QFontInfo(QFont()).family();
+    return name;
+}
+
+QFont WindowFont() {
+    QFont font(WindowFontName(CommonWithVemb::GetSetting(QStringLiteral("Digiwindowfont"), QStringLiteral("MS Sans Serif"))));
+    font.setPointSizeF(CommonWithVemb::GetSetting(QStringLiteral("Digiwindowfontsize"), 10).toDouble());
+    font.setBold(CommonWithVemb::GetSetting(QStringLiteral("Digiwindowfontbold"), QStringLiteral("True"))
+                     .compare(QLatin1String("True"), Qt::CaseInsensitive) == 0);
+    return font;
 }
 
 QColor ColorFromValue(qint64 value) {
