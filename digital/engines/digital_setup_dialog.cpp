@@ -16,6 +16,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -335,8 +337,14 @@ DigitalInterfaceSetup::DigitalInterfaceSetup(QWidget* parent) : QDialog(parent) 
                                             "Graphical RX Clock Adjustment", "DXP-38 Setup"};
     QWidget* pages[6];
     for (int i = 0; i < 6; ++i) {
+        // Each page keeps the room its controls need; a screen too small for it scrolls the
+        // page rather than drawing the options over each other.
         pages[i] = new QWidget;
-        Tabs->addTab(pages[i], QString::fromLatin1(kCaptions[i]));
+        auto* scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidget(pages[i]);
+        Tabs->addTab(scroll, QString::fromLatin1(kCaptions[i]));
     }
     BuildGeneralTab(pages[0]);
     auto* mmvariPage = new QWidget;
@@ -349,6 +357,11 @@ DigitalInterfaceSetup::DigitalInterfaceSetup(QWidget* parent) : QDialog(parent) 
     BuildWaeTab(pages[3]);
     BuildDxp38Tab(pages[5]);
     Form_Load();
+    // As large as the pages want, as far as the screen allows.
+    QSize want = minimumSize();
+    for (QWidget* page : pages) want = want.expandedTo(page->sizeHint() + QSize(40, 80));
+    if (const QScreen* s = screen()) want = want.boundedTo(s->availableGeometry().size() - QSize(20, 60));
+    resize(want);
 }
 
 DigitalInterfaceSetup::~DigitalInterfaceSetup() = default;
@@ -435,6 +448,7 @@ void DigitalInterfaceSetup::BuildGeneralTab(QWidget* page) {
         m_boxes[QStringLiteral("DigitalSFCFrequency%1").arg(i)] = offset;
         sfcGrid->addWidget(offset, i, 2);
     }
+    sfcGrid->setRowStretch(3, 1);
     grid->addWidget(sfc, 2, 1);
 
     auto* onTop = new QGroupBox(QStringLiteral("On Top Settings"), page);
@@ -475,10 +489,12 @@ void DigitalInterfaceSetup::BuildGeneralTab(QWidget* page) {
     validityLayout->addWidget(master);
     m_checks["FindCallsinGarbage"]->setParent(validity);
     validityLayout->addWidget(m_checks["FindCallsinGarbage"]);
-    validityLayout->addWidget(new QLabel(QStringLiteral("Generic Routines will highlight anything that passes the check "
-                                                        "routines  Master.dta will highlight only calls in the "
-                                                        "Master.dta file"),
-                                         validity));
+    auto* validityNote = new QLabel(QStringLiteral("Generic Routines will highlight anything that passes the check "
+                                                   "routines  Master.dta will highlight only calls in the "
+                                                   "Master.dta file"),
+                                    validity);
+    validityNote->setWordWrap(true);
+    validityLayout->addWidget(validityNote);
     chkHighlight[0] = new QCheckBox(QStringLiteral("Highlight Foreground Text"), validity);
     chkHighlight[1] = new QCheckBox(QStringLiteral("Highlight Background of Text"), validity);
     for (int i = 0; i < 2; ++i) {
@@ -537,10 +553,15 @@ void DigitalInterfaceSetup::BuildGeneralTab(QWidget* page) {
     fontLayout->addWidget(txtFontName);
     fontLayout->addWidget(txtFontSize);
     fontLayout->addWidget(cmdSetFont);
-    fontLayout->addWidget(new QLabel(QStringLiteral("You must close Digital Window and reopen to take effect"), font));
+    auto* fontNote = new QLabel(QStringLiteral("You must close Digital Window and reopen to take effect"), font);
+    fontNote->setWordWrap(true);
+    fontLayout->addWidget(fontNote, 1);
     connect(cmdSetFont, &QPushButton::clicked, this, [this] { SetFont_Click(); });
     grid->addWidget(font, 4, 0, 1, 3);
     grid->addWidget(MakeSaveButton(0, page), 5, 2);
+    // Spare room goes below the options, not into them.
+    loose->addStretch(1);
+    grid->setRowStretch(6, 1);
 }
 
 void DigitalInterfaceSetup::BuildMessageTab(QWidget* page) {
@@ -893,7 +914,10 @@ void DigitalInterfaceSetup::UseMasterDta_Click(bool useMaster) {
 void DigitalInterfaceSetup::SetColorButton(const QString& key, qint64 value) {
     m_colors[key] = value;
     const QColor color = DigitalSetup::ColorFromValue(value);
-    m_colorButtons[key]->setStyleSheet(QStringLiteral("background-color: %1").arg(color.name()));
+    // The caption stays readable on any colour chosen: black on light colours, white on dark.
+    const QColor caption = color.lightnessF() > 0.5 ? QColor(Qt::black) : QColor(Qt::white);
+    m_colorButtons[key]->setStyleSheet(
+        QStringLiteral("background-color: %1; color: %2").arg(color.name(), caption.name()));
 }
 
 void DigitalInterfaceSetup::ColorButton_Click(const QString& key) {

@@ -57,6 +57,9 @@ constexpr int kDigitalWindowTimer2Ms = 3000;
 // The time an ending engine is given to let the digital port go, and how often it is looked at.
 constexpr int kDigitalWindowPortReleaseMs = 2000;
 constexpr int kDigitalWindowPortPollMs = 50;
+// The size a window opened for the first time takes, in pixels (never below its smallest).
+constexpr int kDigitalWindowFirstWidth = 640;
+constexpr int kDigitalWindowFirstHeight = 420;
 
 bool DigitalWindowIsTrue(const QString& value) { return value.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0; }
 
@@ -622,7 +625,10 @@ void DigitalWindow::PlaceBesideEntryWindow() {
     if (!screen) return;
     const QRect desk = screen->availableGeometry();
     const QSize frame = frameGeometry().size() - size();  // the window manager's decoration
-    QSize size = this->size().expandedTo(minimumSize()).boundedTo(desk.size() - frame);
+    // Room for several lines of received text and a full row of message buttons.
+    QSize size = this->size().expandedTo(QSize(kDigitalWindowFirstWidth, kDigitalWindowFirstHeight))
+                     .expandedTo(minimumSize())
+                     .boundedTo(desk.size() - frame);
     resize(size);
     const QSize outer = size + frame;
     if (!entry) {

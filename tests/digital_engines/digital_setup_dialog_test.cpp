@@ -171,7 +171,7 @@ TEST_F(DigitalSetupDialogTest, AtOnceAndSaveKeys) {
         d->CheckFor("MMVARI On Top")->click();
         d->CheckFor("FLDIGI On Top")->click();
         d->CheckFor("GiveMMTTYHelp")->click();
-        d->OptionFor("PreferredPSKInterface", "FLDIGI")->click();
+        d->OptionFor("PreferredPSKInterface", "MMVARI")->click();
         d->OptionFor("PreferredRTTYInterface", "Dxp38")->click();
         d->OptionFor("UseMasterDTAFile", "True")->click();
         d->chkHighlight[1]->click();

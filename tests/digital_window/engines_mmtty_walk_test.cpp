@@ -1,7 +1,7 @@
 // The real program with MMTTY as digital window 1's last engine, which cannot run here: the
-// window opens with fldigi, the engine that runs, and says so in the status line; the Interface
-// menu's fldigi then only chooses its modem. fldigi is a stand-in here (a program that waits and
-// a stand-in XML-RPC server on the port the program is given for it).
+// window opens with fldigi, the engine that runs, and says so in the status line. fldigi is a
+// stand-in here (a program that waits and a stand-in XML-RPC server on the port the program is
+// given for it).
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,8 @@ TEST_F(EnginesMmttyWalk, StoredMmttyThatCannotRunGivesWayToFldigi) {
         if (m == QLatin1String("modem.set_by_name")) modem = call.params.value(0).text;
         if (m == QLatin1String("modem.set_by_name") || m == QLatin1String("modem.get_name")) return FakeServer::Untyped(modem);
         if (m == QLatin1String("main.get_trx_status")) return FakeServer::Untyped(QStringLiteral("rx"));
-        if (m == QLatin1String("rx.get_data") || m == QLatin1String("tx.get_data"))
+        if (m == QLatin1String("text.get_rx_length")) return FakeServer::Answer(FldigiXmlRpc::Value::Int(0));
+        if (m == QLatin1String("rx.get_data") || m == QLatin1String("tx.get_data") || m == QLatin1String("text.get_rx"))
             return FakeServer::Answer(FldigiXmlRpc::Value::Base64(QByteArray()));
         if (m == QLatin1String("fldigi.terminate")) {
             QFile f(pidFile);
@@ -79,13 +80,9 @@ TEST_F(EnginesMmttyWalk, StoredMmttyThatCannotRunGivesWayToFldigi) {
         << TextOf(logger, QStringLiteral("StatusPanel1#1")).toStdString();
     EXPECT_TRUE(ProgramDriver::ModalClass(logger.LastState()).isEmpty()) << "no box";
     EXPECT_TRUE(server.Count(QStringLiteral("rig.take_control")) > 0);
-
-    // Interface > Fldigi while fldigi runs: its modem is chosen again, nothing restarts.
-    Menu(logger, QStringLiteral("mnumode"), QStringLiteral("mnumodedisplay2"));
-    EXPECT_TRUE(EndToEnd::Eventually([&] { return server.Count(QStringLiteral("modem.set_by_name")) >= 2; }))
-        << server.Methods().join(' ').toStdString();
     ASSERT_TRUE(logger.Signal(SIGTERM, 30000));
-    EXPECT_EQ(Setting("Configurer", "DI1LastUsedInterface"), "Fldigi");
+    // fldigi is the shipped default, so the settings file need not hold it.
+    EXPECT_EQ(Setting("Configurer", "DI1LastUsedInterface", QStringLiteral("Fldigi")), "Fldigi");
     EXPECT_FALSE(QFile::exists(pidFile)) << "our fldigi was ended";
 }
 

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTest>
 #include <cmath>
@@ -114,6 +115,9 @@ TEST_F(DigitalFrameTest, SettingsDialogShowsEachOptionWholeAndARealFont) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     QCoreApplication::processEvents();
     dialog.grab().save(FrameTest::FrameLayoutArtefacts() + QStringLiteral("/digital_first_look_settings.png"));
+    // The first page whole, as a screen large enough shows it.
+    if (auto* scroll = qobject_cast<QScrollArea*>(dialog.Tabs->widget(0)); scroll && scroll->widget())
+        scroll->widget()->grab().save(FrameTest::FrameLayoutArtefacts() + QStringLiteral("/digital_first_look_settings_page.png"));
     EXPECT_GE(dialog.width(), dialog.minimumSizeHint().width());
     EXPECT_GE(dialog.height(), dialog.minimumSizeHint().height());
     for (QGroupBox* group : dialog.findChildren<QGroupBox*>()) {

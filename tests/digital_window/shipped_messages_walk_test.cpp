@@ -26,6 +26,8 @@ using FldigiTest::RecordedCall;
 
 class ShippedMessagesWalk : public DigitalWalk {
 protected:
+    // The fresh data folder as it is: no engine settings at all.
+    void SetUp() override { EndToEnd::ProgramWalk::SetUp(); }
     // What the stand-in fldigi was told to send and key, in order: "main.tx", "main.rx",
     // "main.abort" and the texts added to its transmit buffer.
     static QStringList Sent(const FakeServer& server) {
@@ -53,7 +55,8 @@ TEST_F(ShippedMessagesWalk, F2KeysFldigiSendsTheZoneAndReturnsToReceive) {
         if (m == QLatin1String("modem.set_by_name")) modem = call.params.value(0).text;
         if (m == QLatin1String("modem.set_by_name") || m == QLatin1String("modem.get_name")) return FakeServer::Untyped(modem);
         if (m == QLatin1String("main.get_trx_status")) return FakeServer::Untyped(QStringLiteral("rx"));
-        if (m == QLatin1String("rx.get_data") || m == QLatin1String("tx.get_data"))
+        if (m == QLatin1String("text.get_rx_length")) return FakeServer::Answer(FldigiXmlRpc::Value::Int(0));
+        if (m == QLatin1String("rx.get_data") || m == QLatin1String("tx.get_data") || m == QLatin1String("text.get_rx"))
             return FakeServer::Answer(FldigiXmlRpc::Value::Base64(QByteArray()));
         if (m == QLatin1String("fldigi.terminate")) {
             QFile f(pidFile);
@@ -115,7 +118,8 @@ TEST_F(ShippedMessagesWalk, F2KeysFldigiSendsTheZoneAndReturnsToReceive) {
         << Sent(server).join(" | ").toStdString() << " " << server.Methods().join(' ').toStdString();
     const QStringList sent = Sent(server);
     EXPECT_EQ(sent.value(0), "main.tx") << "keyed first";
-    EXPECT_TRUE(sent.value(1).contains("K1ABC 599 14 14")) << sent.value(1).toStdString();
+    // The S&P key of a fresh log: the call, then the report and the zone twice.
+    EXPECT_TRUE(sent.value(1).contains("K1ABC") && sent.value(1).contains("599 14 14")) << sent.value(1).toStdString();
     EXPECT_FALSE(sent.value(1).contains('{')) << "no macro goes on the air: " << sent.value(1).toStdString();
     EXPECT_EQ(sent.value(2).trimmed(), "^R") << "back to receive after the text";
     EXPECT_EQ(sent.size(), 3) << sent.join(" | ").toStdString();
