@@ -336,15 +336,21 @@ DigitalInterfaceSetup::DigitalInterfaceSetup(QWidget* parent) : QDialog(parent) 
                                             "Message Setup",          "WAE RTTY Configuration",
                                             "Graphical RX Clock Adjustment", "DXP-38 Setup"};
     QWidget* pages[6];
+    QVBoxLayout* tabLayouts[6];
     for (int i = 0; i < 6; ++i) {
         // Each page keeps the room its controls need; a screen too small for it scrolls the
-        // page rather than drawing the options over each other.
+        // page rather than drawing the options over each other. The page's Save stays in
+        // sight below it.
         pages[i] = new QWidget;
         auto* scroll = new QScrollArea;
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidget(pages[i]);
-        Tabs->addTab(scroll, QString::fromLatin1(kCaptions[i]));
+        auto* tab = new QWidget;
+        tabLayouts[i] = new QVBoxLayout(tab);
+        tabLayouts[i]->setContentsMargins(0, 0, 0, 0);
+        tabLayouts[i]->addWidget(scroll, 1);
+        Tabs->addTab(tab, QString::fromLatin1(kCaptions[i]));
     }
     BuildGeneralTab(pages[0]);
     auto* mmvariPage = new QWidget;
@@ -356,6 +362,14 @@ DigitalInterfaceSetup::DigitalInterfaceSetup(QWidget* parent) : QDialog(parent) 
     BuildMessageTab(pages[2]);
     BuildWaeTab(pages[3]);
     BuildDxp38Tab(pages[5]);
+    for (int i = 0; i < 6; ++i)
+        for (QPushButton* save : cmdSave) {
+            if (!save || !pages[i]->isAncestorOf(save)) continue;
+            for (QLayout* l : pages[i]->findChildren<QLayout*>()) l->removeWidget(save);
+            if (pages[i]->layout()) pages[i]->layout()->removeWidget(save);
+            save->setParent(tabLayouts[i]->parentWidget());
+            tabLayouts[i]->addWidget(save, 0, Qt::AlignRight);
+        }
     Form_Load();
     // As large as the pages want, as far as the screen allows.
     QSize want = minimumSize();

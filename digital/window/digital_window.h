@@ -261,8 +261,8 @@ public:
     // The Interface menu's entries by the engines set up for the window.
     void SetInterfaceMenu();
     // Whether engine ("MMVARI", "MMTTY", "Fldigi", "Other", "Dxp38") can run for window n here:
-    // MMVARI and MMTTY where their engines exist, fldigi where its program is found, a TNC or
-    // DXP-38 where the window's digital port is of that type.
+    // MMVARI where its engine exists, MMTTY where its engine exists and its path is set, fldigi
+    // where its program is found, a TNC or DXP-38 where the window's digital port is of that type.
     static bool EngineRunsHere(int n, const QString& engine);
     // The engine a window starts when its stored one cannot run here: the first of fldigi,
     // MMVARI and MMTTY that can ("" when none can).

@@ -345,7 +345,6 @@ void DigitalWindow::FinishEngineSwap(int target) {
 
 void DigitalWindow::SetInterfaceMenu() {
     const bool one = m_twin.n == 1;
-    const QString notSet = QStringLiteral("Not Set");
     for (int i = 1; i <= 4; ++i)
         if (mnumodedisplay[i]) mnumodedisplay[i]->setVisible(false);
     auto show = [&](int i, bool shown) {
@@ -355,8 +354,7 @@ void DigitalWindow::SetInterfaceMenu() {
     // fldigi where its program is found (the path set up, else on the search path).
     show(0, EngineRunsHere(m_twin.n, QStringLiteral("MMVARI")));
     show(2, EngineRunsHere(m_twin.n, QStringLiteral("Fldigi")));
-    show(1, EngineRunsHere(m_twin.n, QStringLiteral("MMTTY")) &&
-                CommonWithVemb::GetSetting(one ? QStringLiteral("MMTTY1 Path") : QStringLiteral("MMTTY2 Path"), notSet) != notSet);
+    show(1, EngineRunsHere(m_twin.n, QStringLiteral("MMTTY")));
     const QString type = CommonWithVemb::GetSetting(m_twin.typeKey, QStringLiteral("None"));
     if (type == QLatin1String("None") || type == QLatin1String("Soundcard")) return;
     if (type == QLatin1String("Other")) show(3, true);
@@ -367,7 +365,10 @@ void DigitalWindow::SetInterfaceMenu() {
 
 bool DigitalWindow::EngineRunsHere(int n, const QString& engine) {
     if (engine == QLatin1String("MMVARI")) return gMmvariEngines && gMmvariEngines->IsAvailable();
-    if (engine == QLatin1String("MMTTY")) return gMmttyEngines && gMmttyEngines->IsAvailable();
+    if (engine == QLatin1String("MMTTY"))
+        return gMmttyEngines && gMmttyEngines->IsAvailable() &&
+               CommonWithVemb::GetSetting(n == 2 ? QStringLiteral("MMTTY2 Path") : QStringLiteral("MMTTY1 Path"),
+                                          QStringLiteral("Not Set")) != QLatin1String("Not Set");
     if (engine.compare(QLatin1String("Fldigi"), Qt::CaseInsensitive) == 0) return !FldigiEngine::ProgramFor(n).isEmpty();
     if (engine == QLatin1String("Other") || engine == QLatin1String("Dxp38"))
         return CommonWithVemb::GetSetting(TwinOf(n).typeKey, QStringLiteral("None")) == engine;

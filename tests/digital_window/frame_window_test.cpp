@@ -48,7 +48,8 @@ TEST_F(DigitalFrameTest, TheEngineComesFromThePortTypeOrTheLastUsedOne) {
         // The engine that cannot start leaves the window without one; the choice stays stored.
         {"Soundcard", "Fldigi", "", "Fldigi"},
         {"Soundcard", "MMTTY", "", "MMTTY"},
-        {"Soundcard", "", "MMVARI", "MMVARI"},
+        // Nothing stored: the shipped fldigi, which cannot start here either.
+        {"Soundcard", "", "", "Fldigi"},
     };
     Start();
     // No fldigi program where the setting points; the program's MMTTY is not available.

@@ -583,6 +583,8 @@ TEST_F(DigitalSwitchTest, PreferredEngineThatCannotRunHereGivesWayToFldigi) {
             gMmttyEngines = &engines;
             gMmvariEngines = &modems;
         }
+        CommonWithVemb::SaveSetting(QStringLiteral("MMTTY1 Path"),
+                                    c.mmvariRuns ? WriteDataFile(QStringLiteral("mmtty/MMTTY.exe"), "stand-in") : QStringLiteral("Not Set"));
         EXPECT_EQ(DigitalWindow::PreferredInterface(1, QString::fromLatin1(c.mode)), QString::fromLatin1(c.asked));
         gMmttyEngines = programEngines;
         gMmvariEngines = programModems;
