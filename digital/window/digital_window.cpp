@@ -567,7 +567,10 @@ void DigitalWindow::Form_Unload() {
     });
     step("TextOutput", [&] { StopTextOutputAtUnload(); });
     step("RX windows", [&] { CloseRxWindowsAtUnload(); });
-    step("LastUsedInterface", [&] { SaveSetting(m_twin.lastUsedKey, InterfaceType); });
+    // A window whose engine could not start keeps the operator's choice for the next opening.
+    step("LastUsedInterface", [&] {
+        if (!InterfaceType.isEmpty()) SaveSetting(m_twin.lastUsedKey, InterfaceType);
+    });
     step("Engine stop", [&] {
         UnloadPSKEngine();
         if (!two) {
