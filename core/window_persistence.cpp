@@ -78,6 +78,11 @@ void RestoreWindowPosition(QWidget* form, const QString& sectionSuffix, const QS
     form->move(TwipsToPixels(left), TwipsToPixels(top));
 }
 
+bool HasStoredPosition(QWidget* form, const QString& sectionSuffix, const QString& fileSuffix) {
+    const QString section = SectionOf(form, sectionSuffix);
+    return !Read(fileSuffix, section, "Left", QString()).isEmpty() && !Read(fileSuffix, section, "Top", QString()).isEmpty();
+}
+
 void SaveWindowSize(QWidget* form, const QString& sectionSuffix, const QString& fileSuffix) {
     if (StateCode(form) != 0) return;
     const QString section = SectionOf(form, sectionSuffix);

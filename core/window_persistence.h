@@ -23,6 +23,8 @@ void RestoreWindowPosition(QWidget* form, const QString& sectionSuffix = {}, con
 void SaveWindowSize(QWidget* form, const QString& sectionSuffix = {}, const QString& fileSuffix = {});
 void RestoreWindowSize(QWidget* form, const QString& sectionSuffix = {}, const QString& fileSuffix = {});
 void SaveWindowIsOpen(bool isOpen, const QString& section, const QString& fileSuffix = {});
+// Whether the window's position was ever saved (a first opening has none).
+bool HasStoredPosition(QWidget* form, const QString& sectionSuffix = {}, const QString& fileSuffix = {});
 bool WasWindowOpen(const QString& section, const QString& fileSuffix = {});
 
 // Fonts of a control, in the main ini file.

@@ -6,6 +6,7 @@
 
 #include "contest/contest.h"
 #include "core/call_sign.h"
+#include "core/digital_window_active.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
 #include "contest/globals.h"
@@ -109,6 +110,10 @@ void EntryWindow::SendRTTY(QString& text, const QString& caption, int index) {
             if (const auto contest = s->CurrentContest()) contact->SetMiscText(contest->SetSentTimeForContact(*contact));
 
         const bool handOver = DigitalSending::IsCtrlFHandOver(text);
+        // {TX} and {RX} are the digital window's: with none loaded no engine would ever end a
+        // keying, so they do not key the radio from here.
+        if (!TovoLoggerCommon::IsDigitalWindowLoaded())
+            for (const QString& macro : {QStringLiteral("{TX}"), QStringLiteral("{RX}")}) text.remove(macro, Qt::CaseInsensitive);
         if (!MessageSending::ExpandMessage(*this, text, QString())) {
             text.clear();
             return;

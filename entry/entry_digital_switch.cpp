@@ -82,14 +82,8 @@ bool EntrySwitchMmvariLoaded(DigitalWindow* w) { return w && w->PSKEngine && w->
 
 void EntryWindow::ReInitializeDigitalPortorLoad(const QString& mode) {
     const int r = RadioNr() == 2 ? 2 : 1;
-    QString preferred;
-    if (mode == QLatin1String("RTTY")) {
-        preferred = GetSetting(QStringLiteral("PreferredRTTYInterface"), QStringLiteral("MMTTY"));
-    } else if (mode == QLatin1String("PSK")) {
-        preferred = GetSetting(QStringLiteral("PreferredPSKInterface"), QStringLiteral("MMVARI"));
-    } else {
-        return;
-    }
+    const QString preferred = DigitalWindow::PreferredInterface(r, mode);
+    if (preferred.isEmpty()) return;
     const bool psk = mode == QLatin1String("PSK");
     const int k = psk ? 4 : EntrySwitchRttyEntry(r);
     const QString lastUsedKey = r == 2 ? QStringLiteral("DI2LastUsedInterface") : QStringLiteral("DI1LastUsedInterface");

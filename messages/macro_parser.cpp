@@ -43,6 +43,28 @@ const QSet<QString>& PlainNames() {
     return names;
 }
 
+// The macros the digital windows act on in a message they send ({TX} is the language's own):
+// return to receive, MMTTY's profiles, the grab-list deletions, the QTC header of the WAE panel.
+// The grab-list deletions are matched as written, in upper case.
+const QSet<QString>& DigitalWindowNames() {
+    static const QSet<QString> names = [] {
+        QSet<QString> n;
+        for (const char* name : {"RX", "DELALL", "DELTOP", "DELSEL", "QTC"}) n.insert(QString::fromLatin1(name));
+        for (int i = 0; i <= 8; ++i) n.insert(QStringLiteral("PROFILE%1").arg(i));
+        return n;
+    }();
+    return names;
+}
+
+bool IsDigitalWindowMacro(const MacroToken& t) {
+    const QString inner = t.text.mid(1, t.text.size() - 2);
+    // The file macro is read in two spellings only: "{FILE:" and "{file:".
+    if (inner.startsWith(QLatin1String("FILE:")) || inner.startsWith(QLatin1String("file:"))) return inner.size() > 5;
+    if (!DigitalWindowNames().contains(t.name)) return false;
+    const bool asWritten = t.name.startsWith(QLatin1String("DEL"));
+    return !asWritten || inner == t.name;
+}
+
 bool IsUpperHexDigit(QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F'); }
 bool IsHexDigit(QChar c) { return IsUpperHexDigit(c.toUpper()); }
 
@@ -177,7 +199,7 @@ QList<MacroToken> Tokenize(const QString& message) {
     return tokens;
 }
 
-QList<MacroProblem> CheckMacros(const QString& message) {
+QList<MacroProblem> CheckMacros(const QString& message, MacroSet set) {
     QList<MacroProblem> problems;
     for (const MacroToken& t : Tokenize(message)) {
         if (t.kind == MacroToken::Text) {
@@ -187,7 +209,7 @@ QList<MacroProblem> CheckMacros(const QString& message) {
             continue;
         }
         if (t.kind != MacroToken::Macro) continue;
-        if (!t.known) {
+        if (!t.known && !(set == MacroSet::DigitalWindow && IsDigitalWindowMacro(t))) {
             problems << MacroProblem{t.position, Quoted(t.text) +
                                                      QStringLiteral(" is not a macro; it is sent as written.")};
             continue;

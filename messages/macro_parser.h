@@ -35,10 +35,15 @@ struct MacroProblem {
 // The message as its pieces, in order; the pieces' texts joined give the message again.
 QList<MacroToken> Tokenize(const QString& message);
 
+// Which macros a message may hold besides the language's own: a message the digital windows
+// send may also hold the macros they act on ({RX}, {PROFILE0}-{PROFILE8}, {DELALL}, {DELTOP},
+// {DELSEL}, {FILE:...}, {QTC}).
+enum class MacroSet { Language, DigitalWindow };
+
 // Every problem of the message: a "{" without its "}", a name that is no macro, and
 // arguments the macro cannot use (odd or non-hexadecimal CAT bytes, a delay that is no
 // number, a "{CTRLF" form, the fields or modulus of a rotation macro).
-QList<MacroProblem> CheckMacros(const QString& message);
+QList<MacroProblem> CheckMacros(const QString& message, MacroSet set = MacroSet::Language);
 
 // The name is a macro of the language (any case; without braces).
 bool IsMacroName(const QString& name);

@@ -386,7 +386,9 @@ void MsgForm::SaveMessages() {
             const QString& line = lines[i];
             const qsizetype comma = line.indexOf(QLatin1Char(','));
             if (line.startsWith(QLatin1Char('#')) || comma < 0) continue;
-            for (const Macros::MacroProblem& p : Macros::CheckMacros(line.mid(comma + 1)))
+            const Macros::MacroSet set = ButtonKind() == TovoLoggerCommon::kDigitalButtons ? Macros::MacroSet::DigitalWindow
+                                                                                         : Macros::MacroSet::Language;
+            for (const Macros::MacroProblem& p : Macros::CheckMacros(line.mid(comma + 1), set))
                 problems << QStringLiteral("Line %1, column %2: %3").arg(i + 1).arg(comma + 2 + p.position).arg(p.message);
         }
         if (!problems.isEmpty())

@@ -52,7 +52,9 @@ QString CCqWw::FrameText(Contact&) {
 QString CCqWw::DefaultContestExchange(ContestInstance& log) {
     if (!log.ContestName().contains(QLatin1String("RTTY"))) return Api().MyZone();
     const QString state = Api().MyState();
-    if (state.isEmpty() || state == QLatin1String("HI") || state == QLatin1String("AK")) return QString();
+    // Outside the USA and Canada (Hawaii and Alaska count as DX) the zone alone is the exchange:
+    // a new log proposes it rather than nothing.
+    if (state.isEmpty() || state == QLatin1String("HI") || state == QLatin1String("AK")) return PaddedZone(Api().MyZone());
     return PaddedZone(Api().MyZone()) + QLatin1Char(' ') + state;
 }
 

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "digital/engines/digital_setup_globals.h"
 #include "core/dialog_helpers.h"
 #include "core/error_handler.h"
 #include "core/errors.h"
@@ -359,11 +360,8 @@ void DigitalMultiRXWindow::LoadSettings() {
     TNCInitString->setText(GetSetting(Key("RXWindowTNCInitString"), QStringLiteral("None")));
     SelectEntry(TNCRTSControl, GetSetting(Key("RXWindowTNCRTSControl"), QStringLiteral("None")));
     SelectEntry(TNCDTRControl, GetSetting(Key("RXWindowTNCDTRControl"), QStringLiteral("None")));
-    QFont font(GetSetting(QStringLiteral("Digiwindowfont"), QStringLiteral("MS Sans Serif")));
-    font.setPointSizeF(GetSetting(QStringLiteral("Digiwindowfontsize"), 10).toDouble());
-    font.setBold(MultiRxIsTrue(GetSetting(QStringLiteral("Digiwindowfontbold"), QStringLiteral("True"))));
-    rtfRX->setFont(font);
-    const int back = GetSetting(QStringLiteral("DigiRXBackcolor"), 16309914).toInt();
+    rtfRX->setFont(DigitalSetup::WindowFont());
+    const int back = GetSetting(QStringLiteral("DigiRXBackcolor"), kDigiRXBackColourDefault).toInt();
     QPalette p = rtfRX->palette();
     p.setColor(QPalette::Base, QColor(back & 0xFF, (back >> 8) & 0xFF, (back >> 16) & 0xFF));
     rtfRX->setPalette(p);

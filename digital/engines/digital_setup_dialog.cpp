@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QComboBox>
 #include <QFont>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,6 +16,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -96,10 +99,10 @@ struct DsetupColor {
 
 const DsetupColor kDsetupColors[] = {
     {kMasterDtaHighlightColorKey, "Highlight Color for non-Master.dta calls", 65535, true},
-    {"DigiRXBackcolor", "Rx Window Background", 16309914, false},
+    {"DigiRXBackcolor", "Rx Window Background", kDigiRXBackColourDefault, false},
     {"DigiTXBackcolor", "Tx Window Background", 16777215, false},
-    {"DigiRXTextcolor", "Rx Text  Color", 16777215, false},
-    {"DigiMyCallTextColor", "My Callsign Color", 5362687, false},
+    {"DigiRXTextcolor", "Rx Text  Color", kDigiRXTextColourDefault, false},
+    {"DigiMyCallTextColor", "My Callsign Color", kDigiMyCallColourDefault, false},
 };
 
 struct DsetupWaeText {
@@ -209,9 +212,23 @@ QString DecodeShiftOffset(QString text) {
 }
 
 QString WindowFontName(const QString& stored) {
-    if (stored == QLatin1String("8") || stored == QLatin1String("10") || stored == QLatin1String("12"))
-        return QStringLiteral("MS Sans Serif");
-    return stored;
+    QString name = stored.trimmed();
+    if (name == QLatin1String("8") || name == QLatin1String("10") || name == QLatin1String("12"))
+        name = QStringLiteral("MS Sans Serif");
+    // A family this desktop lacks (the long-time default "MS Sans Serif" is on no Linux desktop)
+    // becomes the desktop's general font, which the operator then sees and can change.
+    const bool installed =
+        !name.isEmpty() && QFontInfo(QFont(name)).family().compare(name, Qt::CaseInsensitive) == 0;
+    if (!installed) return QFontInfo(QFont()).family();
+    return name;
+}
+
+QFont WindowFont() {
+    QFont font(WindowFontName(CommonWithVemb::GetSetting(QStringLiteral("Digiwindowfont"), QStringLiteral("MS Sans Serif"))));
+    font.setPointSizeF(CommonWithVemb::GetSetting(QStringLiteral("Digiwindowfontsize"), 10).toDouble());
+    font.setBold(CommonWithVemb::GetSetting(QStringLiteral("Digiwindowfontbold"), QStringLiteral("True"))
+                     .compare(QLatin1String("True"), Qt::CaseInsensitive) == 0);
+    return font;
 }
 
 QColor ColorFromValue(qint64 value) {
@@ -319,9 +336,21 @@ DigitalInterfaceSetup::DigitalInterfaceSetup(QWidget* parent) : QDialog(parent) 
                                             "Message Setup",          "WAE RTTY Configuration",
                                             "Graphical RX Clock Adjustment", "DXP-38 Setup"};
     QWidget* pages[6];
+    QVBoxLayout* tabLayouts[6];
     for (int i = 0; i < 6; ++i) {
+        // Each page keeps the room its controls need; a screen too small for it scrolls the
+        // page rather than drawing the options over each other. The page's Save stays in
+        // sight below it.
         pages[i] = new QWidget;
-        Tabs->addTab(pages[i], QString::fromLatin1(kCaptions[i]));
+        auto* scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidget(pages[i]);
+        auto* tab = new QWidget;
+        tabLayouts[i] = new QVBoxLayout(tab);
+        tabLayouts[i]->setContentsMargins(0, 0, 0, 0);
+        tabLayouts[i]->addWidget(scroll, 1);
+        Tabs->addTab(tab, QString::fromLatin1(kCaptions[i]));
     }
     BuildGeneralTab(pages[0]);
     auto* mmvariPage = new QWidget;
@@ -333,7 +362,20 @@ DigitalInterfaceSetup::DigitalInterfaceSetup(QWidget* parent) : QDialog(parent) 
     BuildMessageTab(pages[2]);
     BuildWaeTab(pages[3]);
     BuildDxp38Tab(pages[5]);
+    for (int i = 0; i < 6; ++i)
+        for (QPushButton* save : cmdSave) {
+            if (!save || !pages[i]->isAncestorOf(save)) continue;
+            for (QLayout* l : pages[i]->findChildren<QLayout*>()) l->removeWidget(save);
+            if (pages[i]->layout()) pages[i]->layout()->removeWidget(save);
+            save->setParent(tabLayouts[i]->parentWidget());
+            tabLayouts[i]->addWidget(save, 0, Qt::AlignRight);
+        }
     Form_Load();
+    // As large as the pages want, as far as the screen allows.
+    QSize want = minimumSize();
+    for (QWidget* page : pages) want = want.expandedTo(page->sizeHint() + QSize(40, 80));
+    if (const QScreen* s = screen()) want = want.boundedTo(s->availableGeometry().size() - QSize(20, 60));
+    resize(want);
 }
 
 DigitalInterfaceSetup::~DigitalInterfaceSetup() = default;
@@ -420,6 +462,7 @@ void DigitalInterfaceSetup::BuildGeneralTab(QWidget* page) {
         m_boxes[QStringLiteral("DigitalSFCFrequency%1").arg(i)] = offset;
         sfcGrid->addWidget(offset, i, 2);
     }
+    sfcGrid->setRowStretch(3, 1);
     grid->addWidget(sfc, 2, 1);
 
     auto* onTop = new QGroupBox(QStringLiteral("On Top Settings"), page);
@@ -460,10 +503,12 @@ void DigitalInterfaceSetup::BuildGeneralTab(QWidget* page) {
     validityLayout->addWidget(master);
     m_checks["FindCallsinGarbage"]->setParent(validity);
     validityLayout->addWidget(m_checks["FindCallsinGarbage"]);
-    validityLayout->addWidget(new QLabel(QStringLiteral("Generic Routines will highlight anything that passes the check "
-                                                        "routines  Master.dta will highlight only calls in the "
-                                                        "Master.dta file"),
-                                         validity));
+    auto* validityNote = new QLabel(QStringLiteral("Generic Routines will highlight anything that passes the check "
+                                                   "routines  Master.dta will highlight only calls in the "
+                                                   "Master.dta file"),
+                                    validity);
+    validityNote->setWordWrap(true);
+    validityLayout->addWidget(validityNote);
     chkHighlight[0] = new QCheckBox(QStringLiteral("Highlight Foreground Text"), validity);
     chkHighlight[1] = new QCheckBox(QStringLiteral("Highlight Background of Text"), validity);
     for (int i = 0; i < 2; ++i) {
@@ -522,10 +567,15 @@ void DigitalInterfaceSetup::BuildGeneralTab(QWidget* page) {
     fontLayout->addWidget(txtFontName);
     fontLayout->addWidget(txtFontSize);
     fontLayout->addWidget(cmdSetFont);
-    fontLayout->addWidget(new QLabel(QStringLiteral("You must close Digital Window and reopen to take effect"), font));
+    auto* fontNote = new QLabel(QStringLiteral("You must close Digital Window and reopen to take effect"), font);
+    fontNote->setWordWrap(true);
+    fontLayout->addWidget(fontNote, 1);
     connect(cmdSetFont, &QPushButton::clicked, this, [this] { SetFont_Click(); });
     grid->addWidget(font, 4, 0, 1, 3);
     grid->addWidget(MakeSaveButton(0, page), 5, 2);
+    // Spare room goes below the options, not into them.
+    loose->addStretch(1);
+    grid->setRowStretch(6, 1);
 }
 
 void DigitalInterfaceSetup::BuildMessageTab(QWidget* page) {
@@ -878,7 +928,10 @@ void DigitalInterfaceSetup::UseMasterDta_Click(bool useMaster) {
 void DigitalInterfaceSetup::SetColorButton(const QString& key, qint64 value) {
     m_colors[key] = value;
     const QColor color = DigitalSetup::ColorFromValue(value);
-    m_colorButtons[key]->setStyleSheet(QStringLiteral("background-color: %1").arg(color.name()));
+    // The caption stays readable on any colour chosen: black on light colours, white on dark.
+    const QColor caption = color.lightnessF() > 0.5 ? QColor(Qt::black) : QColor(Qt::white);
+    m_colorButtons[key]->setStyleSheet(
+        QStringLiteral("background-color: %1; color: %2").arg(color.name(), caption.name()));
 }
 
 void DigitalInterfaceSetup::ColorButton_Click(const QString& key) {

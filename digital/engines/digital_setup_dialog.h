@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QFont>
 #include <QString>
 #include <QStringList>
 #include <map>
@@ -56,8 +57,11 @@ bool OpenForTnc(DigitalSetupHost& host, int windowNr, QWidget* parent = nullptr)
 // The stored form of a shift-compensation offset: "-170" is "A170", "+85" is "B85".
 QString EncodeShiftOffset(QString text);
 QString DecodeShiftOffset(QString text);
-// A stored font name "8", "10" or "12" means "MS Sans Serif".
+// The receive font's family from its stored name: "8", "10" or "12" means "MS Sans Serif", and
+// a family this desktop does not have means the desktop's general font.
 QString WindowFontName(const QString& stored);
+// The digital windows' receive font: family, size and weight as stored.
+QFont WindowFont();
 // Colours are kept as the 32-bit value 0x00BBGGRR.
 QColor ColorFromValue(qint64 value);
 qint64 ValueFromColor(const QColor& color);

@@ -22,3 +22,9 @@ inline bool gRXWindowAddToGrab = true;
 // The one key of the highlight colour for calls not in Master.dta, shared by the dialog that
 // writes it and the digital windows that read it.
 inline constexpr char kMasterDtaHighlightColorKey[] = "MasterDtaHighlightColor";
+
+// The receive panes' default colours as stored (&H00BBGGRR numbers): dark text on the light blue
+// pane, each at least 4.5:1 in contrast against it, so that received text reads at a glance.
+inline constexpr int kDigiRXTextColourDefault = 0x000000;
+inline constexpr int kDigiRXBackColourDefault = 0xF8DE9A;
+inline constexpr int kDigiMyCallColourDefault = 0x004080;

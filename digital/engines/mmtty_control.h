@@ -107,6 +107,9 @@ public:
     virtual ~MmttyEngines() = default;
     // A new control for digital window windowNr (1 or 2); nullptr when no MMTTY is available.
     virtual std::unique_ptr<MmttyControl> CreateMmttyControl(int windowNr) = 0;
+    // Whether this provider can give a control at all: the windows neither offer nor start an
+    // engine that cannot run here.
+    virtual bool IsAvailable() const { return true; }
 };
 inline MmttyEngines* gMmttyEngines = nullptr;
 
@@ -115,6 +118,7 @@ class UnavailableMmttyEngines : public MmttyEngines {
 public:
     static UnavailableMmttyEngines& Instance();
     std::unique_ptr<MmttyControl> CreateMmttyControl(int windowNr) override;
+    bool IsAvailable() const override { return false; }
 };
 
 namespace DigitalMMTYIo {

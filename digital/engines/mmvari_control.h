@@ -191,6 +191,9 @@ public:
     virtual ~MmvariEngines() = default;
     // A new modem for engine window instance (1 or 2); nullptr when none is available.
     virtual std::unique_ptr<MmvariModem> CreateMmvariModem(int instance) = 0;
+    // Whether this provider can give a modem at all: the windows neither offer nor start an
+    // engine that cannot run here.
+    virtual bool IsAvailable() const { return true; }
 };
 inline MmvariEngines* gMmvariEngines = nullptr;
 
@@ -198,6 +201,7 @@ class UnavailableMmvariEngines : public MmvariEngines {
 public:
     static UnavailableMmvariEngines& Instance();
     std::unique_ptr<MmvariModem> CreateMmvariModem(int instance) override;
+    bool IsAvailable() const override { return false; }
 };
 
 namespace MmvariControls {

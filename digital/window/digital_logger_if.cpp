@@ -1,5 +1,6 @@
 #include "digital/window/digital_logger_if.h"
 
+#include "digital/engines/digital_setup_globals.h"
 #include "digital/engines/mmvari_engine_window.h"
 
 #include <QAction>
@@ -83,7 +84,7 @@ void DigitalWindowRoutes::SetTransmittingDI(int radioNr) {
     DigitalWindow* w1 = DigitalLoggerWindow(1);
     DigitalWindow* w2 = DigitalLoggerWindow(2);
     auto mark = [](DigitalWindow* w, bool shown) {
-        if (w && w->TxDot) w->TxDot->setVisible(shown);
+        if (w) w->ShowTxMark(shown);
     };
     if (radioNr == 1 || (radioNr == 2 && !w2)) {
         gTransmittingDI = 1;
@@ -266,7 +267,7 @@ QColor DigitalWindowRoutes::StatusColour(const QString& call, int radioNr) {
 
     const QString myCall = s ? s->MyCall() : QString();
     if (DigitalLoggerIsOwnCall(call, myCall))
-        return DigitalWindow::ColourSetting(QStringLiteral("DigiMyCallTextColor"), QStringLiteral("5362687"));
+        return DigitalWindow::ColourSetting(QStringLiteral("DigiMyCallTextColor"), QString::number(kDigiMyCallColourDefault));
     if (contact->IsDupe()) return gColorGrayText;
 
     if (contact->Sect().isEmpty()) {

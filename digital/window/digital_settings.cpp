@@ -19,6 +19,7 @@
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/status_trace.h"
+#include "digital/engines/digital_setup_dialog.h"
 #include "digital/engines/digital_setup_globals.h"
 #include "digital/window/digital_window.h"
 #include "digital/window/rx_box.h"
@@ -118,8 +119,8 @@ void DigitalWindow::SetSortOrder(int order) {
 // The keys both sides read.
 void DigitalWindow::ReadSharedSettings(bool rttySide) {
     const bool two = m_twin.n == 2;
-    m_rxTextColour = ColourSetting(QStringLiteral("DigiRXTextcolor"), QStringLiteral("&H00FFFFFF"));
-    m_rxBackColour = ColourSetting(QStringLiteral("DigiRXBackcolor"), QStringLiteral("&H00F8DE9A"));
+    m_rxTextColour = ColourSetting(QStringLiteral("DigiRXTextcolor"), QString::number(kDigiRXTextColourDefault));
+    m_rxBackColour = ColourSetting(QStringLiteral("DigiRXBackcolor"), QString::number(kDigiRXBackColourDefault));
     SetCallStackMenu();
     m_isHoverMode = DigitalSettingsFlag(m_twin.hoverKey, "False");
     mnuHoverMode->setChecked(m_isHoverMode);
@@ -205,15 +206,19 @@ void DigitalWindow::LoadRTTYini() {
         }
         Alignbtn->setVisible(mmtty || fldigi);
         mnusetupmmtty->setVisible(mmtty);
-        mnuNetOnOffwithRun->setVisible(mmtty);
         mnusound->menuAction()->setVisible(mmtty);
-        mnuAFCwithCQ->setVisible(mmtty);
+        // fldigi has AFC and a frequency lock (its NET) too: the two options work for it as for
+        // MMTTY, so that its lock can follow a change between Run and S&P.
+        mnuNetOnOffwithRun->setVisible(mmtty || fldigi);
+        mnuAFCwithCQ->setVisible(mmtty || fldigi);
         mnuTNC->menuAction()->setVisible(dxp);
         mnusendtxtfile->setVisible(true);
         Tuningind->hide();
-        if (mmtty) {
+        if (mmtty || fldigi) {
             mnuAFCwithCQ->setChecked(DigitalSettingsFlag(m_twin.afcWithCqKey, "False"));
             mnuNetOnOffwithRun->setChecked(DigitalSettingsFlag(m_twin.netWithRunKey, "False"));
+        }
+        if (mmtty) {
             (void)GetSetting(QStringLiteral("MMTTYSendHamDefault"), QStringLiteral("False"));
             (void)GetSetting(QStringLiteral("MMTTYTurnAFCoffWithSP"), QStringLiteral("False"));
             (void)GetSetting(m_twin.mmttyAfcKey, QStringLiteral("False"));
@@ -269,7 +274,7 @@ void DigitalWindow::LoadPSKini() {
              FldigiRevCtrl->hide();
          }},
         {"Boxes", [&] {
-             font.setFamily(GetSetting(QStringLiteral("Digiwindowfont"), QStringLiteral("MS Sans Serif")));
+             font.setFamily(DigitalSetup::WindowFont().family());
              for (RxBox* box : rtfRX) {
                  box->setFont(font);
                  box->SetBackColour(m_rxBackColour);

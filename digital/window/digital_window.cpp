@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTextStream>
@@ -30,11 +32,14 @@
 #include "core/window_persistence.h"
 #include "core/window_registry.h"
 #include "digital/engines/digital_multi_rx_window.h"
+#include "digital/engines/digital_setup_dialog.h"
 #include "digital/window/digital_twin.h"
+#include "digital/window/grab_list.h"
 #include "digital/window/rx_box.h"
 #include "messages/digital_sending.h"
 #include "platform/data_folder.h"
 #include "radio/globals.h"
+#include "radio/cw/cw_timing.h"
 #include "radio/radio_interface.h"
 #include "radio/tovo_port.h"
 #include "radio/tovo_port_manager.h"
@@ -49,6 +54,12 @@ using TovoLoggerCommon::TraceStart;
 namespace {
 
 constexpr int kDigitalWindowTimer2Ms = 3000;
+// The time an ending engine is given to let the digital port go, and how often it is looked at.
+constexpr int kDigitalWindowPortReleaseMs = 2000;
+constexpr int kDigitalWindowPortPollMs = 50;
+// The size a window opened for the first time takes, in pixels (never below its smallest).
+constexpr int kDigitalWindowFirstWidth = 640;
+constexpr int kDigitalWindowFirstHeight = 420;
 
 bool DigitalWindowIsTrue(const QString& value) { return value.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0; }
 
@@ -78,13 +89,6 @@ QLabel* DigitalWindowLabel(QWidget* parent, const QString& name, const QString& 
     auto* l = new QLabel(caption, parent);
     l->setObjectName(name);
     return l;
-}
-
-// The grab list's selection after an entry was removed.
-int DigitalWindowNextGrabIndex(int count, int index) {
-    if (count <= 0) return -1;
-    if (index + 1 >= count - 1) return count - 1;
-    return std::max(index, 0);
 }
 
 }  // namespace
@@ -337,7 +341,7 @@ void DigitalWindow::DeleteTopGrabEntry() {
     CommonWithVemb::Guard(this, "DeleteTopGrabEntry", [&] {
         if (Calltext->count() > 0 && Calltext->currentRow() >= 0) {
             delete Calltext->takeItem(0);
-            Calltext->setCurrentRow(DigitalWindowNextGrabIndex(Calltext->count(), Calltext->currentRow()));
+            Calltext->setCurrentRow(DigitalGrabList::NextGrabIndex(Calltext, Calltext->currentRow()));
         }
     });
     CommonWithVemb::RefocusEntryWindow();
@@ -409,6 +413,7 @@ QString DigitalWindow::WAEText(const QString& key) const {
 
 void DigitalWindow::ShowQTCPanel(bool shown) {
     frQTC->setVisible(shown);
+    if (!shown) UnlockRxUpdates();
     if (shown) Timer2->stop();
     Form_Resize();
 }
@@ -445,10 +450,13 @@ void DigitalWindow::Form_Load() {
         RadioNr = two ? (gSO2R ? 2 : 1) : 1;
         // Found by name and radio, as the program's other per-radio windows are.
         setProperty("RadioNr", QString::number(RadioNr));
+        const bool placed = SharedCode::HasStoredPosition(this);
         SharedCode::RestoreWindowPosition(this);
         SharedCode::RestoreWindowSize(this);
         SharedCode::RestoreWindowState(this);
         SharedCode::SaveWindowIsOpen(true, m_twin.formName);
+        // Placed once the engine has fitted the controls, so that the size is the real one.
+        if (!placed) QTimer::singleShot(0, this, [this] { PlaceBesideEntryWindow(); });
         SetupMacroRows();
         if (!two) HookQTCLines();
         const bool attached = DigitalWindowFlag(QStringLiteral("EnableAttachedRXWins"), "False");
@@ -472,9 +480,7 @@ void DigitalWindow::Form_Load() {
                     dot->setPalette(p);
                 }
         }
-        QFont font(GetSetting(QStringLiteral("Digiwindowfont"), QStringLiteral("MS Sans Serif")));
-        font.setPointSizeF(GetSetting(QStringLiteral("Digiwindowfontsize"), 10).toDouble());
-        font.setBold(DigitalWindowFlag(QStringLiteral("Digiwindowfontbold"), "True"));
+        const QFont font = DigitalSetup::WindowFont();
         for (RxBox* box : rtfRX) box->setFont(font);
         if (two) (two ? gDigitalMode2 : gDigitalMode1) = GetSetting(m_twin.modeKey, m_twin.modeDefault).toInt();
 
@@ -483,10 +489,18 @@ void DigitalWindow::Form_Load() {
             InterfaceType = m_portType;
             SaveSetting(m_twin.lastUsedKey, InterfaceType);
         } else {
-            InterfaceType = GetSetting(m_twin.lastUsedKey, QStringLiteral("MMVARI"));
-            if (InterfaceType == QLatin1String("Other") || InterfaceType == QLatin1String("Dxp38")) {
-                InterfaceType = QStringLiteral("MMVARI");
-                SaveSetting(m_twin.lastUsedKey, InterfaceType);
+            InterfaceType = GetSetting(m_twin.lastUsedKey, QStringLiteral("Fldigi"));
+            // A port engine without its port, or a sound-card engine that cannot run here, gives
+            // way to one that runs (fldigi first). With none that runs a sound-card choice stays
+            // and a port engine becomes MMVARI; the engine then says it is not available.
+            if (!EngineRunsHere(m_twin.n, InterfaceType)) {
+                QString runs = EngineThatRuns(m_twin.n);
+                if (runs.isEmpty() && (InterfaceType == QLatin1String("Other") || InterfaceType == QLatin1String("Dxp38")))
+                    runs = QStringLiteral("MMVARI");
+                if (!runs.isEmpty()) {
+                    InterfaceType = runs;
+                    SaveSetting(m_twin.lastUsedKey, InterfaceType);
+                }
             }
         }
         if (InterfaceType == QLatin1String("MMVARI"))
@@ -553,7 +567,10 @@ void DigitalWindow::Form_Unload() {
     });
     step("TextOutput", [&] { StopTextOutputAtUnload(); });
     step("RX windows", [&] { CloseRxWindowsAtUnload(); });
-    step("LastUsedInterface", [&] { SaveSetting(m_twin.lastUsedKey, InterfaceType); });
+    // A window whose engine could not start keeps the operator's choice for the next opening.
+    step("LastUsedInterface", [&] {
+        if (!InterfaceType.isEmpty()) SaveSetting(m_twin.lastUsedKey, InterfaceType);
+    });
     step("Engine stop", [&] {
         UnloadPSKEngine();
         if (!two) {
@@ -579,11 +596,10 @@ void DigitalWindow::Form_Unload() {
                             DigitalWindowFlag(QStringLiteral("IsPTTPort") + i, "False") ||
                             DigitalWindowFlag(QStringLiteral("IsOtherPort") + i, "False");
         if (ownUse)
-            port->OpenPort();
+            DigitalWindows::OpenPortOnceEngineGone(m_twin.n);
         else
             port->ClosePort();
     });
-    // No engine holds the port or its settings here, so nothing has to be waited for.
     step("SaveMMTTYSetups", [&] { SaveMMTTYSetups(); });
     if (two) step("SaveWindowPosition", saveGeometry);
     step("Timers", [&] {
@@ -600,6 +616,48 @@ void DigitalWindow::Form_Unload() {
     });
     TraceLine(m_twin.formName + QStringLiteral(" FormUnload End"), TovoLoggerCommon::kTraceDigital);
     emit Unloaded();
+}
+
+void DigitalWindow::PlaceBesideEntryWindow() {
+    // A window opened for the first time goes beside its entry window (right, below, left or
+    // above, the first that is wholly on the screen), never over it; where none fits it goes
+    // below the entry window's menu bar, as far down as the screen allows.
+    EntryWindowServices* services = m_twin.n == 2 && gEntryWindow2 ? gEntryWindow2 : gEntryWindow1;
+    auto* entry = dynamic_cast<QWidget*>(services);
+    QScreen* screen = entry ? entry->screen() : this->screen();
+    if (!screen) return;
+    const QRect desk = screen->availableGeometry();
+    const QSize frame = frameGeometry().size() - size();  // the window manager's decoration
+    // Room for several lines of received text and a full row of message buttons.
+    QSize size = this->size().expandedTo(QSize(kDigitalWindowFirstWidth, kDigitalWindowFirstHeight))
+                     .expandedTo(minimumSize())
+                     .boundedTo(desk.size() - frame);
+    resize(size);
+    const QSize outer = size + frame;
+    if (!entry) {
+        move(desk.topLeft());
+        return;
+    }
+    const QRect e = entry->frameGeometry();
+    const QPoint tries[] = {{e.right() + 1, e.top()},
+                            {e.left(), e.bottom() + 1},
+                            {e.left() - outer.width(), e.top()},
+                            {e.left(), e.top() - outer.height()}};
+    for (const QPoint& at : tries) {
+        const QRect r(at, outer);
+        if (desk.contains(r)) {
+            move(at);
+            return;
+        }
+    }
+    int menuBottom = e.top();
+    if (auto* bar = entry->findChild<QMenuBar*>()) menuBottom = bar->mapToGlobal(QPoint(0, bar->height())).y();
+    const int top = std::clamp(menuBottom, desk.top(), desk.bottom());
+    const int room = desk.bottom() + 1 - top - frame.height();
+    if (size.height() > room) resize(size.width(), std::max(room, minimumHeight()));
+    const int x = std::clamp(e.left(), desk.left(), std::max(desk.left(), desk.right() + 1 - outer.width()));
+    const int y = std::max(top, desk.bottom() + 1 - (height() + frame.height()));
+    move(x, y);
 }
 
 void DigitalWindow::SaveMMTTYSetups() {
@@ -724,6 +782,24 @@ DigitalWindow* Show(int n) {
     w->showNormal();
     w->raise();
     return w;
+}
+
+void OpenPortOnceEngineGone(int n) {
+    // The engine that held the port (fldigi's rig control, a TNC, MMTTY's keying) lets it go as
+    // it ends; the logger takes it back for its own CW, PTT or other use 2000 ms later by the
+    // program's clock, without holding up the closing window or anything else meanwhile.
+    const QDateTime since = CW::UtcNow();
+    auto* wait = new QTimer(QCoreApplication::instance());
+    wait->setInterval(kDigitalWindowPortPollMs);
+    QObject::connect(wait, &QTimer::timeout, wait, [wait, since, n] {
+        if (since.msecsTo(CW::UtcNow()) < kDigitalWindowPortReleaseMs) return;
+        wait->deleteLater();
+        wait->stop();
+        // The port as the manager has it now: a port set up anew meanwhile is the one opened.
+        if (TovoPortManager* ports = ThePortManager())
+            if (TovoPort* port = ports->DigitalPortForDigitalInterface(n)) port->OpenPort();
+    });
+    wait->start();
 }
 
 void Register() {

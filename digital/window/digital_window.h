@@ -85,9 +85,6 @@ public:
     void InitRTTYInterface();
     void UnloadFldigi();
 
-    // Operations whose behaviour is still to come record their calls here ("XmitMsg|text|caption|0").
-    QStringList PendingCalls;
-
     // ==== received text, call detection and grab list ====
     // The entry of received text: an engine's characters for RX box index (0-24).
     void RxComData(QString& text, int index);
@@ -265,6 +262,22 @@ public:
     bool IsSwitchingEngine() const;
     // The Interface menu's entries by the engines set up for the window.
     void SetInterfaceMenu();
+    // Whether engine ("MMVARI", "MMTTY", "Fldigi", "Other", "Dxp38") can run for window n here:
+    // MMVARI where its engine exists, MMTTY where its engine exists and its path is set, fldigi
+    // where its program is found, a TNC or DXP-38 where the window's digital port is of that type.
+    static bool EngineRunsHere(int n, const QString& engine);
+    // The engine a window starts when its stored one cannot run here: the first of fldigi,
+    // MMVARI and MMTTY that can ("" when none can).
+    static QString EngineThatRuns(int n);
+    // The engine the entry window's change to "RTTY" or "PSK" asks window n for ("MMTTY",
+    // "MMVARI", "FLDIGI", "Other", "Dxp38"; "" for another mode): the stored preference, or
+    // fldigi where the preferred sound-card engine cannot run and fldigi can.
+    static QString PreferredInterface(int n, const QString& mode);
+    // The status line says which engine the window now starts.
+    void ShowEngineInStatus(const QString& engine);
+    // The "TX" mark of the window that owns transmit: shown while the window has an engine that
+    // can transmit, in the window's text colour (the TX button turns red on the air).
+    void ShowTxMark(bool owner);
     // The macro speed, in hundredths of a baud (4545 = 45.45 baud).
     void ChangeBaudRate(int hundredthsOfBaud);
     // "Clear RX" and "Empty RX Window Buffer" of the RX boxes' pop-up menu.
@@ -292,6 +305,12 @@ public:
     static QString LettersFigsSwap(const QString& text);
     // The window's key preview (KeyCode 0: the key is used up).
     void Form_KeyDown(int& KeyCode, int Shift);
+    // The window-update lock of a press in an RX box while the QTC panel is open: one box at a
+    // time, released at the next release of a button, when that box's pause ends, or when the
+    // panel closes.
+    void LockRxUpdates(int index);
+    void UnlockRxUpdates();
+    RxBox* UpdatesLockedBox() const;
     // The operator's scroll of a main-area box (a QAbstractSlider action).
     void RxBoxWindowProc(int index, int action);
     void HookRxBoxes();
@@ -544,6 +563,8 @@ private:
     void SetSortOrder(int order);
     bool CurrentContestIsWAE() const;
     void PlaceChannelBoxes();
+    // The first opening's place: beside the entry window, wholly on screen.
+    void PlaceBesideEntryWindow();
 
     // ==== state: received text, call detection and grab list ====
     void InitRxProcessing();
@@ -608,6 +629,7 @@ private:
     // Installs the RX boxes' mouse handlers, the key preview and the scroll procedures.
     void InstallMouseAndKeys();
     DigitalMouseKeys* m_mouseKeys = nullptr;
+    QPointer<RxBox> m_updatesLockedBox;
 
     // ==== state: WAE QTC panel ====
     void BuildQTCPanel();
@@ -676,6 +698,8 @@ private:
     QBoxLayout* m_rxArea = nullptr;
     QVBoxLayout* m_leftColumn = nullptr;
     bool m_qtcHooked = false;
+    // The window owns transmit (its "TX" mark is due while it has an engine that can run).
+    bool m_txOwner = false;
 };
 
 namespace DigitalWindows {
@@ -688,5 +712,8 @@ DigitalWindow* Instance(int n);
 DigitalWindow* Show(int n);
 // Both window names in the program's window registry.
 void Register();
+// Opens window n's digital port for the logger's own use once its engine has had 2000 ms (by the
+// program's clock) to let it go; returns at once.
+void OpenPortOnceEngineGone(int n);
 
 }  // namespace DigitalWindows

@@ -17,6 +17,7 @@
 #include "core/error_handler.h"
 #include "core/settings_store.h"
 #include "core/window_persistence.h"
+#include "digital/engines/digital_setup_globals.h"
 #include "digital/engines/digital_multi_rx_window.h"
 #include "digital/window/digital_processing.h"
 #include "digital/window/digital_window.h"
@@ -317,7 +318,7 @@ QString MultiRxProcessing::MasterMatchinGarbage(const QString& word, const QStri
 RxBox* MultiRxProcessing::RxBoxFor(int index) { return index == m_rxIndex ? m_box.data() : nullptr; }
 
 QColor MultiRxProcessing::RxTextColour() const {
-    return DigitalWindow::ColourSetting(QStringLiteral("DigiRXTextcolor"), QStringLiteral("&H00FFFFFF"));
+    return DigitalWindow::ColourSetting(QStringLiteral("DigiRXTextcolor"), QString::number(kDigiRXTextColourDefault));
 }
 
 QColor MultiRxProcessing::CallStatusColor(const QString& call, int radioNr, bool& countryKnown) {

@@ -468,6 +468,7 @@ void DigitalWindow::ChannelpauseRtn(int index, const QString& control) {
             if (m_twin.n == 1 && frQTC->isHidden()) Timer2->stop();
         } else {
             setPaused(false);
+            if (m_updatesLockedBox && m_updatesLockedBox->Index() == index) UnlockRxUpdates();
             p.setColor(QPalette::Window, m_pauseColour[size_t(local)]);
             p.setColor(QPalette::WindowText, Qt::black);
             BtnClicked = false;

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QTimer>
 #include <QPalette>
+#include <QPointer>
 #include <QPushButton>
 #include <exception>
 
@@ -108,6 +109,14 @@ void DigitalWindow::InitRTTYInterface() {
             InitFldigiBranch();
         else if (InterfaceType == QLatin1String("Other") || InterfaceType == QLatin1String("Dxp38"))
             StartSerialEngine(InterfaceType);
+        SetInterfaceMenu();
+        ShowEngineInStatus(InterfaceType);
+        if (InterfaceType == QLatin1String("Fldigi") && Fldigi)
+            connect(Fldigi, &FldigiEngine::Started, this, [this, engine = QPointer<FldigiEngine>(Fldigi)](bool ok) {
+                if (ok && engine && engine == Fldigi)
+                    TovoLoggerCommon::StatusBarMessage(QStringLiteral("Fldigi: running"), false, false, m_twin.n);
+            });
+        ShowTxMark(m_txOwner);
         // The message buttons of the engine's set.
         MacroSetName.clear();
         MacroSetName = CurrentMacroSet();

@@ -412,6 +412,8 @@ void DigitalWindow::mnuBringToForeground_Click() {
 void DigitalWindow::mnuAFCwithCQ_Click() {
     CommonWithVemb::Guard(this, "mnuAFCwithCQ_Click", [&] {
         mnuAFCwithCQ->setChecked(!mnuAFCwithCQ->isChecked());
+        // Kept at once, so that a program that ends without closing the window keeps it too.
+        SaveSetting(m_twin.afcWithCqKey, mnuAFCwithCQ->isChecked());
         CommonWithVemb::RefocusEntryWindow();
         Timer2->start();
     });
@@ -420,6 +422,7 @@ void DigitalWindow::mnuAFCwithCQ_Click() {
 void DigitalWindow::mnuNetOnOffwithRun_Click() {
     CommonWithVemb::Guard(this, "mnuNetOnOffwithRun_Click", [&] {
         mnuNetOnOffwithRun->setChecked(!mnuNetOnOffwithRun->isChecked());
+        SaveSetting(m_twin.netWithRunKey, mnuNetOnOffwithRun->isChecked());
         CommonWithVemb::RefocusEntryWindow();
         Timer2->start();
     });

@@ -72,6 +72,9 @@ void DigitalWindow::InitPSKInterface() {
     LoadMacros(MacroSetName);
     setWindowTitle(two ? QStringLiteral("Digital Interface2  Soundcard (MMVARI)")
                        : QStringLiteral("Digital Interface Soundcard (MMVARI)"));
+    // Said before the engine starts, so that its own word (not available) is the one that stays.
+    ShowEngineInStatus(QStringLiteral("MMVARI"));
+    SetInterfaceMenu();
     CommonWithVemb::Guard(this, "InitPSKInterface", [&] {
         // A window of its own beside this one (not inside it); this window's unload ends it.
         if (!PSKEngine) PSKEngine = new PskEngineWindow(m_twin.n, MmvariHostAdapter(), WindowRegistry::Owner());
@@ -83,6 +86,7 @@ void DigitalWindow::InitPSKInterface() {
     CommonWithVemb::SaveSetting(m_twin.lastUsedKey, InterfaceType);
     if (!two) LoadPSKini();
     PSKLoaded = true;
+    ShowTxMark(m_txOwner);
     CommonWithVemb::RefocusEntryWindow();
     TovoLoggerCommon::TraceEnd(QStringLiteral("DigitalInterface InitPSK"), TovoLoggerCommon::kTraceDigital);
 }

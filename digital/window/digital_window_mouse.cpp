@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -32,6 +33,7 @@
 #include "digital/engines/rx_word_click.h"
 #include "digital/window/digital_processing.h"
 #include "digital/window/digital_window.h"
+#include "digital/window/grab_list.h"
 #include "digital/window/rx_box.h"
 #include "logdb/globals.h"
 #include "logdb/packet_spot.h"
@@ -120,7 +122,9 @@ QString WindowMouseJoins::MasterMatchinGarbage(const QString& text, const QStrin
 
 void WindowMouseJoins::RemoveCallfromList(const QString& call) { m_w.RemoveCallfromList(call); }
 
-void WindowMouseJoins::ResetGrabSelection() { m_w.PendingCalls << QStringLiteral("ResetGrabSelection"); }
+void WindowMouseJoins::ResetGrabSelection() {
+    if (m_w.Calltext) m_w.Calltext->setCurrentRow(DigitalGrabList::NextGrabIndex(m_w.Calltext, m_w.Calltext->currentRow()));
+}
 
 QColor WindowMouseJoins::CallStatusColor(const QString& call, int radioNr) {
     bool countryKnown = false;
@@ -304,6 +308,24 @@ void DigitalWindow::Figstxt_MouseMove() {
         MouseJoins().ChannelpauseRtn(MouseIndex, QStringLiteral("False"));
 }
 
+// ================================================================ the update lock
+
+void DigitalWindow::LockRxUpdates(int index) {
+    const int local = index - m_twin.mainBase;
+    if (local < 0 || local >= int(rtfRX.size()) || !rtfRX[size_t(local)]) return;
+    RxBox* box = rtfRX[size_t(local)];
+    if (m_updatesLockedBox && m_updatesLockedBox != box) m_updatesLockedBox->SetUpdatesLocked(false);
+    m_updatesLockedBox = box;
+    box->SetUpdatesLocked(true);
+}
+
+RxBox* DigitalWindow::UpdatesLockedBox() const { return m_updatesLockedBox.data(); }
+
+void DigitalWindow::UnlockRxUpdates() {
+    if (m_updatesLockedBox) m_updatesLockedBox->SetUpdatesLocked(false);
+    m_updatesLockedBox = nullptr;
+}
+
 // ================================================================ mouse moves
 
 void DigitalWindow::rtfRX_MouseMove(int index, int shift, const QPoint& point) {
@@ -372,7 +394,10 @@ void DigitalWindow::rtfRX_MouseDown(int index, int button, int shift, const QPoi
         DigitalMouseJoins& joins = MouseJoins();
         const int n = m_twin.n;
         if (gDigitalLogger) gDigitalLogger->SetTransmittingDI(n);
-        if (!frQTC->isHidden()) joins.ChannelpauseRtn(index, QStringLiteral("True"));
+        if (!frQTC->isHidden()) {
+            LockRxUpdates(index);
+            joins.ChannelpauseRtn(index, QStringLiteral("True"));
+        }
         if (button == 1) {
             joins.SetBtnClicked(true);
             joins.ChannelpauseRtn(index, QStringLiteral("True"));
@@ -412,6 +437,7 @@ void DigitalWindow::rtfRX_Mouseup(int index, int button, int shift, const QPoint
         RxBox* box = rtfRX[size_t(local)];
         DigitalMouseJoins& joins = MouseJoins();
         const int n = m_twin.n;
+        UnlockRxUpdates();
         if (button == 1 && MouseIsRQTC()) {
             const QTextBlock line = box->cursorForPosition(point).block();
             joins.SelectRXLineAsQTC(line.text());

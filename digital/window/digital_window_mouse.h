@@ -37,10 +37,8 @@ public:
     virtual void ShowRxBoxMenu(int index) = 0;
 };
 
-// The window's own members where they exist (click mark, processor, grab list, call colours, the
-// RX box menu). Until the transmit controls' pause labels and the QTC panel join, the pause and
-// button flags are kept here and the QTC line and the grab-list selection reset are recorded in
-// the window's PendingCalls.
+// The window's own members: the pauses and button flags, the click mark, the processor, the grab
+// list and its selection, the call colours, the QTC panel and the RX box menu.
 class WindowMouseJoins : public DigitalMouseJoins {
 public:
     explicit WindowMouseJoins(DigitalWindow& w) : m_w(w) {}

@@ -68,6 +68,11 @@ void DigitalWindowRxHost::WriteTextOutput(const QString& text, int index) { m_wi
 
 // ================================================================ the window's side
 
+void DigitalWindow::ShowTxMark(bool owner) {
+    m_txOwner = owner;
+    if (TxDot) TxDot->setVisible(owner && !InterfaceType.isEmpty() && EngineRunsHere(m_twin.n, InterfaceType));
+}
+
 void DigitalWindow::InitRxProcessing() {
     m_rxHost = std::make_shared<DigitalWindowRxHost>(*this);
     RxProcessor = std::make_shared<DigitalProcessing>();
@@ -75,7 +80,10 @@ void DigitalWindow::InitRxProcessing() {
 
     TxDot = new QLabel(QStringLiteral("TX"), MenuBar);
     TxDot->setObjectName(QStringLiteral("TxDot"));
-    TxDot->setStyleSheet(QStringLiteral("color: red; font-weight: bold; padding: 0 6px;"));
+    // Not red: red is for the air (the TX button), and this mark only says which window
+    // transmits when a message is sent.
+    TxDot->setStyleSheet(QStringLiteral("font-weight: bold; padding: 0 6px;"));
+    TxDot->setToolTip(QStringLiteral("Messages are sent from this window"));
     MenuBar->setCornerWidget(TxDot, Qt::TopRightCorner);
     TxDot->hide();
 

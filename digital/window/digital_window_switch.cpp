@@ -28,6 +28,7 @@
 #include "digital/engines/fldigi_xmlrpc.h"
 #include "digital/engines/mmtty_adapter.h"
 #include "digital/engines/mmtty_control.h"
+#include "digital/engines/mmvari_control.h"
 #include "digital/engines/mmvari_engine_window.h"
 #include "digital/window/digital_window.h"
 #include "digital/window/digital_window_engines.h"
@@ -345,20 +346,70 @@ void DigitalWindow::FinishEngineSwap(int target) {
 
 void DigitalWindow::SetInterfaceMenu() {
     const bool one = m_twin.n == 1;
-    const QString notSet = QStringLiteral("Not Set");
     for (int i = 1; i <= 4; ++i)
         if (mnumodedisplay[i]) mnumodedisplay[i]->setVisible(false);
     auto show = [&](int i, bool shown) {
         if (mnumodedisplay[i]) mnumodedisplay[i]->setVisible(shown);
     };
-    show(2, CommonWithVemb::GetSetting(one ? QStringLiteral("Fldigi1Path") : QStringLiteral("Fldigi2Path"), notSet) != notSet);
-    show(1, CommonWithVemb::GetSetting(one ? QStringLiteral("MMTTY1 Path") : QStringLiteral("MMTTY2 Path"), notSet) != notSet);
+    // Only an engine that can run here is offered: MMVARI and MMTTY where their engines exist,
+    // fldigi where its program is found (the path set up, else on the search path).
+    show(0, EngineRunsHere(m_twin.n, QStringLiteral("MMVARI")));
+    show(2, EngineRunsHere(m_twin.n, QStringLiteral("Fldigi")));
+    show(1, EngineRunsHere(m_twin.n, QStringLiteral("MMTTY")));
     const QString type = CommonWithVemb::GetSetting(m_twin.typeKey, QStringLiteral("None"));
     if (type == QLatin1String("None") || type == QLatin1String("Soundcard")) return;
     if (type == QLatin1String("Other")) show(3, true);
     if (type == QLatin1String("Dxp38")) show(4, true);
     show(1, false);
     if (!one) show(2, false);
+}
+
+bool DigitalWindow::EngineRunsHere(int n, const QString& engine) {
+    if (engine == QLatin1String("MMVARI")) return gMmvariEngines && gMmvariEngines->IsAvailable();
+    if (engine == QLatin1String("MMTTY"))
+        return gMmttyEngines && gMmttyEngines->IsAvailable() &&
+               CommonWithVemb::GetSetting(n == 2 ? QStringLiteral("MMTTY2 Path") : QStringLiteral("MMTTY1 Path"),
+                                          QStringLiteral("Not Set")) != QLatin1String("Not Set");
+    if (engine.compare(QLatin1String("Fldigi"), Qt::CaseInsensitive) == 0) return !FldigiEngine::ProgramFor(n).isEmpty();
+    if (engine == QLatin1String("Other") || engine == QLatin1String("Dxp38"))
+        return CommonWithVemb::GetSetting(TwinOf(n).typeKey, QStringLiteral("None")) == engine;
+    return false;
+}
+
+QString DigitalWindow::EngineThatRuns(int n) {
+    for (const char* engine : {"Fldigi", "MMVARI", "MMTTY"})
+        if (EngineRunsHere(n, QString::fromLatin1(engine))) return QString::fromLatin1(engine);
+    return {};
+}
+
+QString DigitalWindow::PreferredInterface(int n, const QString& mode) {
+    QString preferred;
+    if (mode == QLatin1String("RTTY"))
+        preferred = CommonWithVemb::GetSetting(QStringLiteral("PreferredRTTYInterface"), QStringLiteral("FLDIGI"));
+    else if (mode == QLatin1String("PSK"))
+        preferred = CommonWithVemb::GetSetting(QStringLiteral("PreferredPSKInterface"), QStringLiteral("FLDIGI"));
+    else
+        return {};
+    // A preferred engine that cannot run here gives way to fldigi when fldigi can: the operator's
+    // choice stays stored for a station where it runs.
+    const bool sound = preferred == QLatin1String("MMVARI") || preferred == QLatin1String("MMTTY");
+    if (sound && !EngineRunsHere(n, preferred) && EngineRunsHere(n, QStringLiteral("Fldigi"))) return QStringLiteral("FLDIGI");
+    return preferred;
+}
+
+void DigitalWindow::ShowEngineInStatus(const QString& engine) {
+    // The status line follows the engine in use; an engine's own later word (not available, an
+    // error) takes its place.
+    QString text;
+    if (engine == QLatin1String("Fldigi"))
+        text = Fldigi ? QStringLiteral("Fldigi: starting") : QString();
+    else if (engine == QLatin1String("Other"))
+        text = QStringLiteral("TNC on the digital port");
+    else if (engine == QLatin1String("Dxp38"))
+        text = QStringLiteral("DXP-38 on the digital port");
+    else if (!engine.isEmpty() && EngineRunsHere(m_twin.n, engine))
+        text = engine;
+    if (!text.isEmpty()) TovoLoggerCommon::StatusBarMessage(text, false, false, m_twin.n);
 }
 
 void DigitalWindow::ChangeBaudRate(int hundredthsOfBaud) {

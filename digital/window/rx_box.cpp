@@ -92,3 +92,10 @@ void RxBox::SetBackColour(const QColor& colour) {
     p.setColor(QPalette::Base, colour);
     setPalette(p);
 }
+
+void RxBox::SetUpdatesLocked(bool locked) {
+    if (m_updatesLocked == locked) return;
+    m_updatesLocked = locked;
+    viewport()->setUpdatesEnabled(!locked);
+    if (!locked) viewport()->update();
+}

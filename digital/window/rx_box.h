@@ -44,8 +44,13 @@ public:
     // Text colour for new text (SelColor) and back colour of the box.
     void SetTextColour(const QColor& colour);
     void SetBackColour(const QColor& colour);
+    // While locked the box does not repaint (the operator points into it with the QTC panel
+    // open); unlocking paints it as it now is.
+    void SetUpdatesLocked(bool locked);
+    bool UpdatesLocked() const { return m_updatesLocked; }
 
 private:
+    bool m_updatesLocked = false;
     int m_index;
     int m_maxLength;
 };

@@ -96,7 +96,11 @@ cab 14 DX / 05 MA
 qso 00:02 | 14080 | RTTY | DL2XX | ZN=14 | 1 | 110 |
 qso 00:03 | 3580 | RTTY | I1AA | ZN=15 | 2 | 110 |
 )");
-    EXPECT_EQ(contest->contestobj()->DefaultContestExchange(*log), QString());
+    // A station outside the USA and Canada is offered its zone, which is its whole exchange.
+    EXPECT_EQ(contest->contestobj()->DefaultContestExchange(*log), QStringLiteral("14"));
+    station->SetState(QStringLiteral("HI"));
+    station->SetCQZone(31);
+    EXPECT_EQ(contest->contestobj()->DefaultContestExchange(*log), QStringLiteral("31"));
     station->SetState(QStringLiteral("MA"));
     station->SetCQZone(5);
     EXPECT_EQ(contest->contestobj()->DefaultContestExchange(*log), QStringLiteral("05 MA"));

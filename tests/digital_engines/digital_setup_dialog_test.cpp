@@ -8,6 +8,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFont>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -137,8 +139,12 @@ TEST_F(DigitalSetupDialogTest, ShiftOffsetSignEncoding) {
 TEST_F(DigitalSetupDialogTest, OffsetAndFontThroughSaveAndReload) {
     CommonWithVemb::SaveSetting("Digiwindowfont", "10");
     ASSERT_EQ(Ini("Digiwindowfont"), "10");
-    TestSupport::OnModalDialog<DigitalInterfaceSetup>([](DigitalInterfaceSetup* d) {
-        EXPECT_EQ(d->txtFontName->text(), "MS Sans Serif");
+    // "10" is the old "MS Sans Serif", which no Linux desktop has: the desktop's general font is
+    // proposed instead, and saved as the operator's font.
+    const QString desktop = QFontInfo(QFont()).family();
+    ASSERT_NE(QFontInfo(QFont("MS Sans Serif")).family(), "MS Sans Serif") << "this desktop has the old font";
+    TestSupport::OnModalDialog<DigitalInterfaceSetup>([&](DigitalInterfaceSetup* d) {
+        EXPECT_EQ(d->txtFontName->text(), desktop);
         d->BoxFor("DigitalSFCFrequency1")->setText("-170");
         d->BoxFor("DigitalSFCFrequency2")->setText("+85");
         d->cmdSave[0]->click();
@@ -146,9 +152,8 @@ TEST_F(DigitalSetupDialogTest, OffsetAndFontThroughSaveAndReload) {
     ASSERT_TRUE(DigitalSetup::OpenFromSettingsMenu(host, 1));
     EXPECT_EQ(Ini("DigitalSFCFrequency1"), "A170");
     EXPECT_EQ(Ini("DigitalSFCFrequency2"), "B85");
-    // The shipped default is "MS Sans Serif", so the ini file no longer holds the old "10".
-    EXPECT_FALSE(IniHas("Digiwindowfont"));
-    EXPECT_EQ(CommonWithVemb::GetSetting("Digiwindowfont", "MS Sans Serif"), "MS Sans Serif");
+    EXPECT_EQ(Ini("Digiwindowfont"), desktop);
+    EXPECT_EQ(DigitalSetup::WindowFont().family(), desktop);
     EXPECT_EQ(host.calls, QStringList({"SaveEngineSettings 1", "MacroSetName 1", "RestartDigitalWindows"}));
 
     DigitalInterfaceSetup again;
@@ -166,7 +171,7 @@ TEST_F(DigitalSetupDialogTest, AtOnceAndSaveKeys) {
         d->CheckFor("MMVARI On Top")->click();
         d->CheckFor("FLDIGI On Top")->click();
         d->CheckFor("GiveMMTTYHelp")->click();
-        d->OptionFor("PreferredPSKInterface", "FLDIGI")->click();
+        d->OptionFor("PreferredPSKInterface", "MMVARI")->click();
         d->OptionFor("PreferredRTTYInterface", "Dxp38")->click();
         d->OptionFor("UseMasterDTAFile", "True")->click();
         d->chkHighlight[1]->click();

@@ -46,6 +46,7 @@ TEST_F(EnginesFldigiLiveTest, WindowOneRunsFldigiFromItsStartToItsEnd) {
     // Our fldigi's settings folder in the data folder, on the private sound server.
     ASSERT_TRUE(peer.PrepareConfigDir(DataFile(QStringLiteral("fldigi1"))));
     CommonWithVemb::SaveSetting(QStringLiteral("DI1LastUsedInterface"), QStringLiteral("Fldigi"));
+    CommonWithVemb::SaveSetting(QStringLiteral("Fldigi1Path"), QStringLiteral("Not Set"));  // the one on the search path
     CommonWithVemb::SaveSetting(QStringLiteral("Fldigi1LastUsedMode"), QStringLiteral("BPSK31"));
     const auto radio = gStation->leftradio();
     // Radio 1 without CAT: the logger holds the frequency the operator set.

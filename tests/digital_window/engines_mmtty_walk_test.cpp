@@ -1,7 +1,7 @@
-// The real program with MMTTY as digital window 1's last engine: the window opens, the status
-// line says MMTTY is not available, and the operator switches to fldigi from the window's
-// Interface menu. fldigi is a stand-in here (a program that waits and a stand-in XML-RPC server
-// on the port the program is given for it).
+// The real program with MMTTY as digital window 1's last engine, which cannot run here: the
+// window opens with fldigi, the engine that runs, and says so in the status line. fldigi is a
+// stand-in here (a program that waits and a stand-in XML-RPC server on the port the program is
+// given for it).
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ bool EnginesWalkWindowShows(const QJsonObject& state, const QString& part) {
 
 class EnginesMmttyWalk : public EndToEnd::ProgramWalk {};
 
-TEST_F(EnginesMmttyWalk, MmttyIsNotAvailableAndTheInterfaceMenuSwitchesToFldigi) {
+TEST_F(EnginesMmttyWalk, StoredMmttyThatCannotRunGivesWayToFldigi) {
     // The stand-in fldigi answers once its program runs (it notes its pid in its folder).
     const QString pidFile = QDir(home.path()).absoluteFilePath(QStringLiteral("fldigi1/pid.txt"));
     std::mutex mutex;
@@ -44,7 +44,8 @@ TEST_F(EnginesMmttyWalk, MmttyIsNotAvailableAndTheInterfaceMenuSwitchesToFldigi)
         if (m == QLatin1String("modem.set_by_name")) modem = call.params.value(0).text;
         if (m == QLatin1String("modem.set_by_name") || m == QLatin1String("modem.get_name")) return FakeServer::Untyped(modem);
         if (m == QLatin1String("main.get_trx_status")) return FakeServer::Untyped(QStringLiteral("rx"));
-        if (m == QLatin1String("rx.get_data") || m == QLatin1String("tx.get_data"))
+        if (m == QLatin1String("text.get_rx_length")) return FakeServer::Answer(FldigiXmlRpc::Value::Int(0));
+        if (m == QLatin1String("rx.get_data") || m == QLatin1String("tx.get_data") || m == QLatin1String("text.get_rx"))
             return FakeServer::Answer(FldigiXmlRpc::Value::Base64(QByteArray()));
         if (m == QLatin1String("fldigi.terminate")) {
             QFile f(pidFile);
@@ -73,19 +74,15 @@ TEST_F(EnginesMmttyWalk, MmttyIsNotAvailableAndTheInterfaceMenuSwitchesToFldigi)
     StartUntilReady(logger);
     ASSERT_FALSE(HasFailure());
     Menu(logger, QStringLiteral("mnu_Window"), QStringLiteral("mnu_WindowDigitalInterface1"));
-    ASSERT_TRUE(logger.WaitFor([](const QJsonObject& s) { return EnginesWalkWindowShows(s, QStringLiteral("Digital Interface")); }))
-        << ProgramDriver::ModalText(logger.LastState()).toStdString();
-    EXPECT_TRUE(Shows(logger, QStringLiteral("StatusPanel1#1"), QStringLiteral("MMTTY: not available")))
-        << TextOf(logger, QStringLiteral("StatusPanel1#1")).toStdString();
-    EXPECT_TRUE(ProgramDriver::ModalClass(logger.LastState()).isEmpty()) << "no box: the status line says it";
-
-    // Interface > Fldigi.
-    Menu(logger, QStringLiteral("mnumode"), QStringLiteral("mnumodedisplay2"));
     EXPECT_TRUE(logger.WaitFor([](const QJsonObject& s) { return EnginesWalkWindowShows(s, QStringLiteral("DI1 Fldigi - RTTY")); }))
         << QJsonDocument(logger.LastState()).toJson().toStdString() << server.Methods().join(' ').toStdString();
+    EXPECT_TRUE(Shows(logger, QStringLiteral("StatusPanel1#1"), QStringLiteral("Fldigi: running")))
+        << TextOf(logger, QStringLiteral("StatusPanel1#1")).toStdString();
+    EXPECT_TRUE(ProgramDriver::ModalClass(logger.LastState()).isEmpty()) << "no box";
     EXPECT_TRUE(server.Count(QStringLiteral("rig.take_control")) > 0);
     ASSERT_TRUE(logger.Signal(SIGTERM, 30000));
-    EXPECT_EQ(Setting("Configurer", "DI1LastUsedInterface"), "Fldigi");
+    // fldigi is the shipped default, so the settings file need not hold it.
+    EXPECT_EQ(Setting("Configurer", "DI1LastUsedInterface", QStringLiteral("Fldigi")), "Fldigi");
     EXPECT_FALSE(QFile::exists(pidFile)) << "our fldigi was ended";
 }
 

@@ -29,7 +29,9 @@ protected:
 
 TEST_F(EnginesMmvariWalk, WindowOneWithMmvariShowsPskEngineWithItsControlsAndKeepsItsPlace) {
     SetSetting("Radio", "Digital 1 Type", "Soundcard");
-    SetSetting("Radio", "DI1LastUsedInterface", "MMVARI");
+    SetSetting("Configurer", "DI1LastUsedInterface", "MMVARI");
+    // No fldigi either: with no engine that runs here the stored MMVARI stays and says so.
+    SetSetting("Radio", "Fldigi1Path", QStringLiteral("/nonexistent/fldigi"));
     // Multi-channel receive was on when the program last ended.
     SetSetting("Configurer", "PSKUseMultiRX", "True");
     ProgramDriver program(home.path());

@@ -343,8 +343,7 @@ TEST_F(EnginesTncTest, ThePromptEndsTheTransmission) {
 
 // The operator's TNC: a station calling CQ shows in box 4 and is grabbed; a message goes out
 // between the TX and RX rows, the TNC answers "cmd:" in two reads and the window is back in
-// receive. The grab and the prompt need the received-text processing hosted by the window, the
-// message the window's transmit path: until they are joined the test says so and stops there.
+// receive.
 TEST_F(EnginesTncTest, TncWalkThroughTheRoutedPort) {
     StartEngine("Other");
     Dxp38Test::ScriptedTnc tnc(pty, QByteArrayLiteral("TX-OFF"));
@@ -352,10 +351,10 @@ TEST_F(EnginesTncTest, TncWalkThroughTheRoutedPort) {
     tnc.Receive("CQ DE K1ABC K1ABC\r\n");
     ASSERT_TRUE(QTest::qWaitFor([&] { return Box4().contains("CQ DE K1ABC K1ABC"); }, 5000)) << Box4().toStdString();
 
-    // Whether the window's received text goes through its processing yet.
+    // The received text goes through the window's processing: the prompt is seen, the call grabbed.
     QString probe = QStringLiteral("cmd:");
     w->RxComData(probe, 4);
-    if (w->TncPromptCount() == 0) GTEST_SKIP() << "the received-text processing is not hosted by the window yet";
+    ASSERT_EQ(w->TncPromptCount(), 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !w->Calltext->findItems("K1ABC", Qt::MatchExactly).isEmpty(); }, 2000));
 
     // The TNC button set: its TX and RX rows switch the TNC.
@@ -366,12 +365,10 @@ TEST_F(EnginesTncTest, TncWalkThroughTheRoutedPort) {
                         {i == 24 ? QStringLiteral("TX") : i == 25 ? QStringLiteral("RX") : i == 26 ? QStringLiteral("ESC") : QStringLiteral(" "),
                          i == 24 ? QStringLiteral("TX-ON") : i == 25 ? QStringLiteral("TX-OFF") : QStringLiteral("-")});
     }
-    w->PendingCalls.clear();
     gFollowOnText = QStringLiteral("{LOG}");
     gPendingSCQ = true;
     QString message = QStringLiteral("{TX}CQ TEST K1XYZ{RX}");
     w->XmitMsg(message, QString(), 0);
-    if (!w->PendingCalls.filter("XmitMsg|").isEmpty()) GTEST_SKIP() << "the window's transmit path is not joined yet";
     const int prompts = w->TncPromptCount();
     ASSERT_TRUE(QTest::qWaitFor([&] { return tnc.transmissions == 1; }, 5000)) << tnc.heard.toStdString();
     EXPECT_TRUE(tnc.heard.contains("CQ TEST K1XYZ"));
@@ -380,7 +377,7 @@ TEST_F(EnginesTncTest, TncWalkThroughTheRoutedPort) {
     EXPECT_FALSE(gDigitalTransmitting);
     EXPECT_EQ(w->Macro[25]->palette().color(QPalette::Button), QColor(0, 192, 0));
     EXPECT_TRUE(gFollowOnText.isEmpty()) << "the {END} text ran";
-    EXPECT_TRUE(w->SCQTimer->isActive() || w->PendingCalls.contains("SCQStart"));
+    EXPECT_TRUE(w->SCQTimer->isActive()) << "the pending CQ repeat started";
 }
 
 }  // namespace

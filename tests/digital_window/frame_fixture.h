@@ -30,6 +30,11 @@ protected:
     void SetUp() override {
         StartedProgramTest::SetUp();
         SetIni("Radio", "Digital 1 Type", "Soundcard");
+        // No engine of the machine: fldigi is not looked for on the search path, and the last
+        // engine is MMVARI, which the program has none of; a test that wants one says so.
+        for (const char* key : {"Fldigi1Path", "Fldigi2Path"}) SetIni("Radio", QString::fromLatin1(key), NoFldigi());
+        for (const char* key : {"DI1LastUsedInterface", "DI2LastUsedInterface"})
+            SetIni("Configurer", QString::fromLatin1(key), QStringLiteral("MMVARI"));
         m_frameProgramLogger = gDigitalLogger;
     }
     void TearDown() override {
@@ -66,6 +71,8 @@ protected:
         if (auto* installed = dynamic_cast<RecordingDigitalLogger*>(gDigitalLogger)) return installed;
         return &TestSupport::InstallRecordingDigitalLogger();
     }
+    // A fldigi path where no program is.
+    static QString NoFldigi() { return QStringLiteral("/nonexistent/fldigi"); }
     static QString Get(const char* key, const char* fallback) {
         return CommonWithVemb::GetSetting(QString::fromLatin1(key), QString::fromLatin1(fallback));
     }

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QFontInfo>
+
 #include <QDir>
 #include <QFrame>
 #include <QListWidget>
@@ -45,7 +48,8 @@ TEST_F(DigitalFrameTest, TheEngineComesFromThePortTypeOrTheLastUsedOne) {
         // The engine that cannot start leaves the window without one; the choice stays stored.
         {"Soundcard", "Fldigi", "", "Fldigi"},
         {"Soundcard", "MMTTY", "", "MMTTY"},
-        {"Soundcard", "", "MMVARI", "MMVARI"},
+        // Nothing stored: the shipped fldigi, which cannot start here either.
+        {"Soundcard", "", "", "Fldigi"},
     };
     Start();
     // No fldigi program where the setting points; the program's MMTTY is not available.
@@ -320,7 +324,8 @@ TEST_F(DigitalFrameTest, TheSettingsAreReadWithTheirDefaultsAndPerWindowKeys) {
     EXPECT_FALSE(w1->mnuAFCwithCQ->isChecked());
     EXPECT_EQ(w1->rtfRX[0]->palette().color(QPalette::Base), QColor(0xFF, 0, 0)) << "stored blue-green-red";
     EXPECT_EQ(w1->rtfRX[0]->MaxLength(), RxBox::kEngineLimit);
-    EXPECT_EQ(w1->rtfRX[0]->font().family(), "MS Sans Serif");
+    // The shipped "MS Sans Serif" is on no Linux desktop: the boxes take the desktop's general font.
+    EXPECT_EQ(w1->rtfRX[0]->font().family(), QFontInfo(QFont()).family());
     EXPECT_TRUE(w1->rtfRX[0]->font().bold());
     EXPECT_EQ(Get("PSKNumberofChannels", "?"), "1");
     EXPECT_EQ(Get("NumberofMacros", "?"), "24");

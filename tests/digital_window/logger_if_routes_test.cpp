@@ -9,6 +9,7 @@
 #include <QListWidget>
 
 #include "core/globals.h"
+#include "digital/engines/mmvari_fake.h"
 #include "digital/window/digital_logger_if.h"
 #include "digital/window/digital_window.h"
 #include "messages/globals.h"
@@ -145,6 +146,19 @@ TEST_F(LoggerIfRoutesTest, EachRouteReachesTheWindowItsKeyNames) {
 }
 
 TEST_F(LoggerIfRoutesTest, TheTransmitOwnerCarriesTheTxMarkAndFallsBackToWindowOne) {
+    // The mark shows only on a window with an engine that runs: here MMVARI's stand-in modems.
+    FakeMmvariEngines modems;
+    MmvariEngines* const programModems = gMmvariEngines;
+    gMmvariEngines = &modems;
+    struct Restore {
+        MmvariEngines* modems;
+        ~Restore() {
+            // The windows go before the stand-in modems they hold.
+            for (int n : {2, 1})
+                if (DigitalWindow* w = DigitalWindows::Loaded(n)) delete w;
+            gMmvariEngines = modems;
+        }
+    } restore{programModems};
     Start();
     DigitalWindowRoutes& routes = DigitalWindowRoutes::Instance();
     DigitalWindow* w1 = Open(1);
@@ -188,7 +202,7 @@ namespace LoggerIfOwnCallTest {
 class LoggerIfOwnCallTest : public PartialCallTest::PartialCallFileTest {};
 
 TEST_F(LoggerIfOwnCallTest, FragmentsOfTheOwnCallAreItUnlessThePartialCallFileKnowsThem) {
-    const QColor own(0xFF, 0xD3, 0x51);
+    const QColor own(0x80, 0x40, 0x00);  // the shipped own-call colour
     station->SetMyCall(QStringLiteral("DL1XYZ"));
     DigitalWindowRoutes& routes = DigitalWindowRoutes::Instance();
     struct Case {

@@ -8,13 +8,13 @@
 #include <QJsonObject>
 #include <csignal>
 
-#include "tests/support/program_walk.h"
+#include "tests/digital_window/digital_walk.h"
 
 namespace {
 
 using EndToEnd::ProgramDriver;
 
-class DigitalMouseWalk : public EndToEnd::ProgramWalk {};
+class DigitalMouseWalk : public DigitalWalk {};
 
 TEST_F(DigitalMouseWalk, TheEntryWindowsServeReceivedTextAndCtrlKLeavesTheCWKeyboardClosed) {
     SetSetting("Radio", "Digital 1 Type", "Soundcard");

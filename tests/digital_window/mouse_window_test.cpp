@@ -412,6 +412,54 @@ TEST_F(MouseWindowTest, HoverModeFillsAnEmptyCallUntilAClickOrAnExchangeIsThere)
     EXPECT_EQ(entry->NameText->text(), "TOM");
 }
 
+// A press in an RX box while the QTC panel is open holds the box still and unpainted until the
+// button is let go (or the box's pause ends, or the panel closes); one box at a time.
+TEST_F(MouseWindowTest, APressWithTheQtcPanelOpenLocksTheBoxUntilReleased) {
+    DigitalWindow* w = OpenWith(QStringLiteral("CQ DE K1ABC K1ABC\nTU"));
+    ASSERT_NE(w, nullptr);
+    const QPoint call = PointOf(QStringLiteral("K1ABC"));
+    QTest::mousePress(box->viewport(), Qt::LeftButton, Qt::NoModifier, call);
+    EXPECT_FALSE(box->UpdatesLocked()) << "no lock without the panel";
+    QTest::mouseRelease(box->viewport(), Qt::LeftButton, Qt::NoModifier, call);
+    w->ShowQTCPanel(true);
+    QTest::mousePress(box->viewport(), Qt::LeftButton, Qt::NoModifier, call);
+    EXPECT_TRUE(box->UpdatesLocked());
+    EXPECT_FALSE(box->viewport()->updatesEnabled());
+    EXPECT_EQ(w->UpdatesLockedBox(), box);
+    EXPECT_TRUE(w->MouseJoins().ChannelPaused(0));
+    QTest::mouseRelease(box->viewport(), Qt::LeftButton, Qt::NoModifier, call);
+    EXPECT_FALSE(box->UpdatesLocked());
+    EXPECT_TRUE(box->viewport()->updatesEnabled());
+    EXPECT_EQ(w->UpdatesLockedBox(), nullptr);
+    // A lock the release never came for goes with the pause, and with the panel.
+    w->rtfRX_MouseDown(0, 1, 0, call);
+    ASSERT_TRUE(box->UpdatesLocked());
+    w->ChannelpauseRtn(0, QStringLiteral("False"));
+    EXPECT_FALSE(box->UpdatesLocked());
+    w->rtfRX_MouseDown(0, 1, 0, call);
+    ASSERT_TRUE(box->UpdatesLocked());
+    w->ShowQTCPanel(false);
+    EXPECT_FALSE(box->UpdatesLocked());
+}
+
+// A click that confirms the hovered call takes it off the grab list and moves the list's
+// selection on as a removal does (the last entry when the removed one was next to last).
+TEST_F(MouseWindowTest, ConfirmingAHoveredCallResetsTheGrabListSelection) {
+    SetIni("Configurer", "UseHoverMode", "True");
+    DigitalWindow* w = OpenWith(QStringLiteral("CQ DE K1ABC W1AW"));
+    ASSERT_NE(w, nullptr);
+    Reset();
+    w->Calltext->clear();
+    w->Calltext->addItems({QStringLiteral("N2XX"), QStringLiteral("K1ABC"), QStringLiteral("W9ZZ"), QStringLiteral("G4AAA")});
+    w->Calltext->setCurrentRow(1);
+    Move(PointOf(QStringLiteral("K1ABC")));
+    ASSERT_EQ(w->HoverCall, "K1ABC");
+    Click(QStringLiteral("K1ABC"));
+    EXPECT_TRUE(w->Calltext->findItems(QStringLiteral("K1ABC"), Qt::MatchExactly).isEmpty());
+    ASSERT_EQ(w->Calltext->count(), 3);
+    EXPECT_EQ(w->Calltext->currentRow(), 2) << "the last entry";
+}
+
 // Window 2's double click without a radio-2 entry window does nothing (and makes none); the
 // letters/figures strip lets a paused box go; any ini file can be read.
 TEST_F(MouseWindowTest, TheSecondWindowsDoubleClickWithoutASecondEntryWindowAndTheSmallHelpers) {

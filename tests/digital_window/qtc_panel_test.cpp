@@ -71,7 +71,6 @@ protected:
         ASSERT_EQ(gDigitalMode1, 1);
         w->activateWindow();
         QCoreApplication::processEvents();
-        dw->PendingCalls.clear();
         MsgBoxRecorder::Clear();
         // The digital windows' door records what the panel hands to the transmit path.
         m_qtcProgramLogger = gDigitalLogger;

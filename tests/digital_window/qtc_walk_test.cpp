@@ -8,13 +8,13 @@
 #include <QJsonObject>
 #include <csignal>
 
-#include "tests/support/program_walk.h"
+#include "tests/digital_window/digital_walk.h"
 
 namespace {
 
 using EndToEnd::ProgramDriver;
 
-class QtcPanelWalk : public EndToEnd::ProgramWalk {};
+class QtcPanelWalk : public DigitalWalk {};
 
 TEST_F(QtcPanelWalk, CtrlZInAnRttyWaeLogOpensTheReceivePanelAndCancelClosesIt) {
     SetSetting("Radio", "Digital 1 Type", "Soundcard");

@@ -34,7 +34,8 @@ TEST_F(RxProgramWalk, TheGrabListAnswersItsMenuAndGrabInTheRunningProgram) {
     Menu(program, QStringLiteral("mnu_Window"), QStringLiteral("mnu_WindowDigitalInterface1"));
     ASSERT_TRUE(program.WaitFor([&](const QJsonObject&) { return Shown(program, QStringLiteral("DigitalInterface#1")); }))
         << ProgramDriver::ModalText(program.LastState()).toStdString();
-    EXPECT_TRUE(Shown(program, QStringLiteral("TxDot"))) << "window 1 owns transmit";
+    // Window 1 owns transmit, but no engine runs here: no "TX" mark says it would send.
+    EXPECT_FALSE(Shown(program, QStringLiteral("TxDot")));
 
     program.RightClick(QStringLiteral("Calltext"));
     ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return RxWalkMenu(s).size() == 3; }))

@@ -120,7 +120,7 @@ TEST_F(RxWalkTest, AReceivedCallIsColouredOfferedGrabbedAndLogThenGrabTakesTheNe
     Receive(w, QStringLiteral(" K1ABC "));
     EXPECT_EQ(w->Calltext->count(), 0);
     Receive(w, QStringLiteral("DE DL1XYZ "));
-    EXPECT_EQ(RxWalkColourOf(box, QStringLiteral("DL1XYZ")), QColor(0xFF, 0xD3, 0x51));
+    EXPECT_EQ(RxWalkColourOf(box, QStringLiteral("DL1XYZ")), QColor(0x80, 0x40, 0x00)) << "the shipped own-call colour";
     for (int i = 0; i < w->Calltext->count(); ++i) EXPECT_NE(w->Calltext->item(i)->text(), QStringLiteral("DL1XYZ"));
 }
 

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QDateTime>
+#include <QPalette>
+#include <QPushButton>
 #include <QLabel>
 #include <QListWidget>
 #include <QTest>
@@ -14,7 +18,10 @@
 #include "core/mode.h"
 #include "digital/engines/mmtty_adapter.h"
 #include "digital/engines/mmtty_recording_engine.h"
+#include "digital/window/digital_window_engines.h"
 #include "digital/window/rx_box.h"
+#include "platform/ini_file.h"
+#include "radio/cw/cw_timing.h"
 #include "radio/globals.h"
 #include "radio/radio_interface.h"
 #include "tests/digital_window/tx_fixture.h"
@@ -478,6 +485,195 @@ TEST_F(DigitalSwitchTest, TxLockoutItemsTickOneAndSaveTheMode) {
         EXPECT_EQ(Get("SO2R SingleTxLockout", ""), QString::number(mode));
         for (int i = 0; i <= 2; ++i) EXPECT_EQ(e->MenuItem(QStringLiteral("mnu_TxLockout"), i)->isChecked(), i == mode);
     }
+}
+
+// Engines that cannot run here: an operator's stored MMVARI or MMTTY (or none stored at all) gives
+// way to fldigi when fldigi is found; no "PSK Engine" window opens, the RTTY mode stays, the
+// Interface menu offers only what runs, the status line names the engine in use and the "TX"
+// mark is shown, not red. Where nothing else runs the stored choice stays and says so.
+TEST_F(DigitalSwitchTest, EnginesThatCannotRunHereGiveWayToFldigiAndAreNotOffered) {
+    struct Case {
+        const char* stored;  // DI1LastUsedInterface; "" = never stored (the shipped default)
+        bool fldigiFound;
+        bool mmvariRuns;     // the recording engines installed
+        const char* engine;  // what the window runs
+    };
+    const Case cases[] = {
+        {"", true, false, "Fldigi"},       {"MMVARI", true, false, "Fldigi"}, {"MMTTY", true, false, "Fldigi"},
+        {"MMVARI", true, true, "MMVARI"},  {"Dxp38", true, false, "Fldigi"},  {"MMVARI", false, false, "MMVARI"},
+    };
+    Start();
+    EntryWindow* e = Entry(1);
+    ASSERT_NE(e, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.stored) + (c.fldigiFound ? " fldigi found" : " no fldigi") + (c.mmvariRuns ? " MMVARI runs" : ""));
+        if (*c.stored)
+            SetIni("Configurer", "DI1LastUsedInterface", QString::fromLatin1(c.stored));
+        else
+            Platform::IniFile(DataFile("Tovo Logger.ini")).Write("Configurer", "DI1LastUsedInterface", QString());
+        if (c.fldigiFound)
+            UseFldigiStandIn(fldigi);
+        else
+            CommonWithVemb::SaveSetting(QStringLiteral("Fldigi1Path"), NoFldigi());
+        if (c.mmvariRuns) UseRecordingEngines();
+        e->StatusPanels[0]->clear();
+        gDigitalMode1 = 1;
+        DigitalWindow* w = Open(1);
+        ASSERT_NE(w, nullptr);
+        const QString engine = QString::fromLatin1(c.engine);
+        EXPECT_EQ(w->InterfaceType, engine);
+        if (engine == "Fldigi") {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return w->FldigiLoaded == 1; }, 20000));
+            EXPECT_EQ(Get("DI1LastUsedInterface", ""), engine);
+            EXPECT_EQ(w->PSKEngine, nullptr) << "no PSK Engine window";
+            EXPECT_EQ(gDigitalMode1, 1) << "the entry window stays in RTTY";
+            EXPECT_TRUE(QTest::qWaitFor([&] { return e->StatusPanels[0]->text() == "Fldigi: running"; }, 10000))
+                << e->StatusPanels[0]->text().toStdString();
+        } else if (!c.mmvariRuns) {
+            EXPECT_EQ(e->StatusPanels[0]->text(), "MMVARI: not available");
+        }
+        // The Interface menu: MMVARI, MMTTY, fldigi, TNC, DXP-38 only where they run.
+        // (The recording engines bring MMTTY, with its path, too.)
+        const bool offered[] = {c.mmvariRuns, c.mmvariRuns, c.fldigiFound, false, false};
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(w->mnumodedisplay[size_t(i)]->isVisible(), offered[i]) << "entry " << i;
+        // The "TX" mark of the window that owns transmit: only with an engine that runs, never red.
+        const bool runs = c.fldigiFound || c.mmvariRuns;
+        EXPECT_EQ(w->TxDot->isVisible(), runs);
+        EXPECT_FALSE(w->TxDot->styleSheet().contains("red"));
+        delete w;
+        QCoreApplication::processEvents();
+        if (c.mmvariRuns) {
+            gMmvariEngines = savedModems;
+            gMmttyEngines = savedEngines;
+            modemsInstalled = false;
+            savedEngines = nullptr;
+        }
+        if (c.fldigiFound) ASSERT_TRUE(QTest::qWaitFor([&] { return fldigi.Pid() == 0; }, 10000)) << "our fldigi ended";
+    }
+}
+
+// The engine a change to RTTY or PSK asks for: the operator's preference, unless that sound-card
+// engine cannot run here and fldigi can.
+TEST_F(DigitalSwitchTest, PreferredEngineThatCannotRunHereGivesWayToFldigi) {
+    struct Case {
+        const char* mode;
+        const char* preferred;  // "" = never stored (the shipped default)
+        bool fldigiFound;
+        bool mmvariRuns;
+        const char* asked;
+    };
+    const Case cases[] = {
+        {"PSK", "", true, false, "FLDIGI"},        {"RTTY", "", true, false, "FLDIGI"},
+        {"PSK", "MMVARI", true, false, "FLDIGI"},  {"RTTY", "MMTTY", true, false, "FLDIGI"},
+        {"PSK", "MMVARI", true, true, "MMVARI"},   {"RTTY", "MMTTY", true, true, "MMTTY"},
+        {"PSK", "MMVARI", false, false, "MMVARI"}, {"RTTY", "Other", true, false, "Other"},
+        {"SSB", "MMVARI", true, false, ""},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + c.preferred + (c.fldigiFound ? " fldigi found" : "") + (c.mmvariRuns ? " engines run" : ""));
+        for (const char* key : {"PreferredRTTYInterface", "PreferredPSKInterface"})
+            Platform::IniFile(DataFile("Tovo Logger.ini")).Write("Configurer", key, QString::fromLatin1(c.preferred));
+        CommonWithVemb::SaveSetting(QStringLiteral("Fldigi1Path"),
+                                    c.fldigiFound ? WriteDataFile(QStringLiteral("bin/fldigi"), "#!/bin/sh\n") : NoFldigi());
+        if (c.fldigiFound) QFile::setPermissions(DataFile("bin/fldigi"), QFile::permissions(DataFile("bin/fldigi")) | QFileDevice::ExeOwner);
+        MmttyEngines* const programEngines = gMmttyEngines;
+        MmvariEngines* const programModems = gMmvariEngines;
+        if (c.mmvariRuns) {
+            gMmttyEngines = &engines;
+            gMmvariEngines = &modems;
+        }
+        CommonWithVemb::SaveSetting(QStringLiteral("MMTTY1 Path"),
+                                    c.mmvariRuns ? WriteDataFile(QStringLiteral("mmtty/MMTTY.exe"), "stand-in") : QStringLiteral("Not Set"));
+        EXPECT_EQ(DigitalWindow::PreferredInterface(1, QString::fromLatin1(c.mode)), QString::fromLatin1(c.asked));
+        gMmttyEngines = programEngines;
+        gMmvariEngines = programModems;
+    }
+}
+
+// fldigi's lock follows a change between Run and S&P: the two options are offered with fldigi,
+// keep their checks, and NET on S&P locks fldigi, off on Run unlocks it.
+TEST_F(DigitalSwitchTest, FldigiLockFollowsRunChangeThroughTheNetOption) {
+    Start();
+    UseFldigiStandIn(fldigi);
+    SetIni("Configurer", "DI1LastUsedInterface", "Fldigi");
+    EntryWindow* e = Entry(1);
+    DigitalWindow* w = Open(1);
+    ASSERT_TRUE(e && w);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->FldigiLoaded == 1; }, 20000));
+    EXPECT_TRUE(w->mnuNetOnOffwithRun->isVisible());
+    EXPECT_TRUE(w->mnuAFCwithCQ->isVisible());
+    EXPECT_FALSE(w->mnuNetOnOffwithRun->isChecked());
+    w->mnuNetOnOffwithRun->trigger();
+    w->mnuAFCwithCQ->trigger();
+    EXPECT_TRUE(w->mnuNetOnOffwithRun->isChecked());
+    EXPECT_EQ(Get("Net Toggle w/ Run1", ""), QStringLiteral("True")) << "kept at once";
+    EXPECT_EQ(Get("AFC Toggle w/ CQ1", ""), QStringLiteral("True"));
+    auto locks = [&] {
+        QStringList out;
+        for (const auto& call : fldigi.server.Calls())
+            if (call.method == QLatin1String("main.set_lock")) out << QString::number(call.params.value(0).intValue);
+        return out;
+    };
+    fldigi.server.ClearCalls();
+    for (bool run : {true, false, true}) {
+        e->RunBox->setChecked(run);
+        e->RunBox_MouseUp();
+        EXPECT_EQ(DigitalEngines::ButtonColour(w->FldigiLockCtrl),
+                  run ? QApplication::palette().color(QPalette::Button) : QColor(192, 255, 192))
+            << (run ? "Run: unlocked" : "S&P: locked");
+    }
+    EXPECT_EQ(locks(), QStringList({"0", "1", "0"})) << fldigi.server.Methods().join(' ').toStdString();
+    // Without the option a Run change leaves the lock alone.
+    w->mnuNetOnOffwithRun->trigger();
+    fldigi.server.ClearCalls();
+    e->RunBox->setChecked(false);
+    e->RunBox_MouseUp();
+    EXPECT_TRUE(locks().isEmpty());
+    // The checks come back with the next start of the window.
+    delete w;
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fldigi.Pid() == 0; }, 10000));
+    w = Open(1);
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->mnuNetOnOffwithRun->isChecked());
+    EXPECT_TRUE(w->mnuAFCwithCQ->isChecked());
+}
+
+// The unload gives the port back to the logger's own CW use only once the engine has had 2000
+// ms by the program's clock to let it go, and the closing window waits for nothing.
+TEST_F(DigitalSwitchTest, UnloadGivesThePortBackAfterTheEnginesTimeByTheProgramClock) {
+    TestSupport::PtyPair pty;
+    ASSERT_TRUE(pty.IsOpen());
+    SetIni("Ports", "IsDigitalPort1", "True");
+    SetIni("Ports", "IsOtherPort1", "True");
+    SetIni("Ports", "DTRFunction1", "CW");
+    SetIni("Ports", "AssociatedDigWndNr1", "1");
+    SetIni("Ports", "PortDevice1", pty.SlaveName());
+    Start();
+    UseFldigiStandIn(fldigi);
+    SetIni("Configurer", "DI1LastUsedInterface", "Fldigi");
+    DigitalWindow* w = Open(1);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->FldigiLoaded == 1; }, 20000));
+    TovoPort* port = w->DigitalPort();
+    ASSERT_NE(port, nullptr);
+    ASSERT_FALSE(port->IsPortOpen()) << "fldigi holds the port";
+    // The program's clock, moved by the test.
+    struct Clock {
+        QDateTime now = QDateTime(QDate(2026, 12, 16), QTime(9, 0), Qt::UTC);
+        Clock() { CW::SetUtcNowSource([this] { return now; }); }
+        ~Clock() { CW::SetUtcNowSource({}); }
+    } clock;
+    QDateTime& now = clock.now;
+    delete w;
+    QTest::qWait(300);
+    EXPECT_FALSE(port->IsPortOpen()) << "not before the engine's time";
+    now = now.addMSecs(1900);
+    QTest::qWait(300);
+    EXPECT_FALSE(port->IsPortOpen());
+    now = now.addMSecs(100);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return port->IsPortOpen(); }, 5000));
 }
 
 }  // namespace

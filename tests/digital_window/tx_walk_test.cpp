@@ -54,12 +54,13 @@ TEST_F(TxButtonWalk, TxAMessageButtonAndRxGoToTheTncInOrder) {
     program.Click(QStringLiteral("Macro25"));
     QByteArray got;
     EXPECT_EQ(TxWalkReceived(tnc, got, 3), "***");
-    // RX gives the keyboard back to the entry window; its F1 (the S&P key "* *") goes to the TNC.
+    // RX gives the keyboard back to the entry window; its F1 (the shipped S&P key, the own call
+    // twice between {TX} and {RX}) goes to the TNC between the TX and RX rows.
     ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) {
         return ProgramDriver::ActiveClass(s) == QLatin1String("EntryWindow");
     })) << ProgramDriver::ActiveClass(program.LastState()).toStdString();
     program.Key(QStringLiteral("F1"));
-    EXPECT_EQ(TxWalkReceived(tnc, got, 6), "**** *");
+    EXPECT_EQ(TxWalkReceived(tnc, got, 21), "****\r\nDL1ABC DL1ABC *");
     EXPECT_TRUE(ProgramDriver::ModalClass(program.State()).isEmpty()) << ProgramDriver::ModalText(program.LastState()).toStdString();
     ASSERT_TRUE(program.Signal(SIGTERM, 30000));
 }

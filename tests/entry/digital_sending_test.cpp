@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "contest/contest_rules_base.h"
+#include "core/digital_window_active.h"
 #include "core/mode.h"
 #include "core/settings_store.h"
 #include "core/startup_settings.h"
@@ -131,8 +132,25 @@ TEST_F(DigitalSendingTest, ACtrlFOnlyMessageSendsNothingAndHandsOverToTheOtherWi
     gCTRLFXToggle = false;
     gStation->SetActiveRadio(gStation->RadioFor(1));
     digital->Calls.clear();
+    // (The radio change reloaded the keys from the message file.)
+    SetKey(w, 4, QStringLiteral("{CTRLF3}"));
     w->SendInfo(4);
-    EXPECT_TRUE(Sent().isEmpty());
+    EXPECT_TRUE(Sent().isEmpty()) << Sent().first().text.toStdString();
+}
+
+// The shipped messages' {TX} and {RX} belong to the digital window: without one loaded they
+// key nothing (no engine would ever end the keying) and the text goes on as it is.
+TEST_F(DigitalSendingTest, TxAndRxKeyNothingWithoutADigitalWindow) {
+    ASSERT_FALSE(TovoLoggerCommon::IsDigitalWindowLoaded());
+    w->CallSign->setText(QStringLiteral("K1ABC"));
+    SetKey(w, 8, QStringLiteral("{TX}! 599 TEST{RX}"));
+    const auto radio = gStation->ActiveRadio();
+    ASSERT_TRUE(radio && radio->isRX());
+    w->SendInfo(8);
+    const auto sent = Sent();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent.first().text, QStringLiteral("K1ABC 599 TEST"));
+    EXPECT_TRUE(radio->isRX()) << "the radio was keyed";
 }
 
 // The contest sends the time in its exchange; it counts how often it was asked.

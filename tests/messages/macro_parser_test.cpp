@@ -83,4 +83,29 @@ TEST(MacroParserTest, ProblemsComeWithTheirPlaceAndASentence) {
         EXPECT_TRUE(Macros::CheckMacros(QString::fromUtf8(good)).isEmpty()) << good;
 }
 
+// The macros the digital windows act on are macros in a digital message, and only there; the
+// grab-list deletions and the file macro count only as the windows read them.
+TEST(MacroParserTest, DigitalWindowMacrosAreKnownInDigitalMessagesOnly) {
+    using Macros::MacroSet;
+    for (const char* good : {"{TX}{ENTERLF}! 599 {EXCH} {RX}", "{PROFILE0}{PROFILE8}{DELALL}{DELTOP}{DELSEL}",
+                             "{FILE:exch.txt}{file:cq.txt}", "{rx}{Profile3}{QTC}"})
+        EXPECT_TRUE(Macros::CheckMacros(QString::fromUtf8(good), MacroSet::DigitalWindow).isEmpty()) << good;
+    const struct {
+        const char* message;
+        MacroSet set;
+        qsizetype position;
+    } rows[] = {
+        {"TU {RX}", MacroSet::Language, 3},        {"{deltop} TU", MacroSet::DigitalWindow, 0},
+        {"CQ {File:cq.txt}", MacroSet::DigitalWindow, 3}, {"{FILE:}", MacroSet::DigitalWindow, 0},
+        {"{PROFILE9}", MacroSet::DigitalWindow, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.message);
+        const QList<Macros::MacroProblem> problems = Macros::CheckMacros(QString::fromUtf8(row.message), row.set);
+        ASSERT_EQ(problems.size(), 1);
+        EXPECT_EQ(problems.first().position, row.position);
+        EXPECT_TRUE(problems.first().message.contains("is not a macro")) << problems.first().message.toStdString();
+    }
+}
+
 }  // namespace

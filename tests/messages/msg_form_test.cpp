@@ -128,6 +128,35 @@ TEST_F(MsgFormTest, SaveWritesTheFileAndTheButtonSetAndListsMacroProblems) {
     EXPECT_TRUE(MsgBoxRecorder::Boxes()[0].text.contains("Line 2, column 7: ")) << MsgBoxRecorder::Boxes()[0].text.toStdString();
 }
 
+// The shipped digital messages hold the digital window's {TX} and {RX} on every line: the
+// digital editor knows them and saves without a word; a CW message holding {RX} is told.
+TEST_F(MsgFormTest, ShippedDigitalMessagesKeyAndSaveWithoutMacroProblems) {
+    QFile shipped(qEnvironmentVariable("TOVO_SOURCE_DIR") + QStringLiteral("/data/Digi Default Messages.mc"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly)) << shipped.fileName().toStdString();
+    const QByteArray messages = shipped.readAll();
+    int sending = 0;
+    for (const QByteArray& line : messages.split('\n')) {
+        if (line.startsWith('#') || !line.contains(',')) continue;
+        ++sending;
+        EXPECT_TRUE(line.contains(",{TX}") && line.trimmed().endsWith("{RX}")) << line.constData();
+    }
+    EXPECT_EQ(sending, 24);
+    WriteDataFile("edit digi.mc", messages);
+    gStation->CurrentContest()->SetDigiMessages("edit digi.mc");
+    form = std::make_unique<MsgForm>();
+    form->SetMsgFormType(1);
+    form->SetMode("Digi");
+    ASSERT_TRUE(form->LoadMessages());
+    form->show();
+    form->SaveBtn->click();
+    EXPECT_TRUE(MsgBoxRecorder::Boxes().empty()) << MsgBoxRecorder::Texts().join(" | ").toStdString();
+    form.reset();
+    Open("TU,TU {RX}\r\n");
+    form->SaveBtn->click();
+    ASSERT_EQ(MsgBoxRecorder::Boxes().size(), 1u);
+    EXPECT_TRUE(MsgBoxRecorder::Boxes()[0].text.contains("\"{RX}\" is not a macro")) << MsgBoxRecorder::Boxes()[0].text.toStdString();
+}
+
 TEST_F(MsgFormTest, CancelAfterAChangeAsksAndNoKeepsFileAndButtons) {
     Open("CQ,CQ TEST\r\n");
     const auto before = TovoLoggerCommon::MacroRows(TovoLoggerCommon::kCWButtons);
