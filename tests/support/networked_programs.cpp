@@ -4,7 +4,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QNetworkDatagram>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -34,16 +33,6 @@ bool HasPopup(const QJsonObject& s) {
 }  // namespace
 
 NetworkedPrograms::NetworkedPrograms(int count, QStringList names) : m_names(std::move(names)) {
-    // A run number whose addresses no other run listens on: its computers' ports must be free.
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        m_run = QRandomGenerator::global()->bounded(100, 250);
-        bool free = true;
-        for (int i = 0; i < count && free; ++i) {
-            QTcpServer probe;
-            free = probe.listen(QHostAddress(Address(i)), quint16(12070 + i));
-        }
-        if (free) break;
-    }
     for (int i = 0; i < count; ++i) {
         Computer c;
         c.home = std::make_unique<QTemporaryDir>();
@@ -56,9 +45,9 @@ NetworkedPrograms::~NetworkedPrograms() {
         if (c.program && c.program->IsRunning()) c.program->Signal(SIGKILL, 5000);
 }
 
-QString NetworkedPrograms::Address(int n) const { return QStringLiteral("127.%1.0.%2").arg(m_run).arg(11 + n); }
+QString NetworkedPrograms::Address(int n) const { return QStringLiteral("127.%1.0.%2").arg(m_block.Number()).arg(11 + n); }
 
-QString NetworkedPrograms::RelayAddress(int n) const { return QStringLiteral("127.%1.1.%2").arg(m_run).arg(11 + n); }
+QString NetworkedPrograms::RelayAddress(int n) const { return QStringLiteral("127.%1.1.%2").arg(m_block.Number()).arg(11 + n); }
 
 bool NetworkedPrograms::Launch(int n) {
     Computer& c = m_computers[size_t(n)];
