@@ -65,6 +65,8 @@ public:
     bool StartTrace(int n, const QString& path);
     // Waits for the entry window of station n to be ready (no box, no menu).
     bool WaitForEntryWindow(int n, int ms = 20000);
+    // Config > Networked-Computer Tools on station n, open for a click on one of its items.
+    void OpenNetworkTools(int n);
 
 private:
     struct Computer {
@@ -73,7 +75,6 @@ private:
         QStringList boxes;
     };
     bool Launch(int n);
-    void OpenNetworkTools(int n);
     std::vector<Computer> m_computers;
     QStringList m_names;
     QMap<QString, QString> m_environment;
