@@ -92,8 +92,10 @@ TEST_F(TuningKeysWalk, ArrowBandLastFrequencyReverseCWAndSpeedKeys) {
 
     // Page Up and Page Down change the CW speed and stop at 98 and 8.
     for (int i = 0; i < 50; ++i) program.Key(QStringLiteral("PgUp"));
+    ASSERT_TRUE(program.WaitFor(ProgramDriver::InputsDone, 60000));
     EXPECT_TRUE(Shows(program, QStringLiteral("StatusPanel1"), QStringLiteral("CW Speed = 98")));
     for (int i = 0; i < 50; ++i) program.Key(QStringLiteral("PgDown"));
+    ASSERT_TRUE(program.WaitFor(ProgramDriver::InputsDone, 60000));
     EXPECT_TRUE(Shows(program, QStringLiteral("StatusPanel1"), QStringLiteral("CW Speed = 8")));
 
     EXPECT_TRUE(rig.IsRunning());
