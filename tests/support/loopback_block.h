@@ -3,7 +3,8 @@
 // holds at the same time. Suites side by side (ctest's shards, the network walks, the network
 // suites) each put their computers in a block of their own, so one never hears another's
 // peers nor finds its ports taken. A block is held by a socket bound in it (127.<n>.255.254)
-// for as long as its holder lives; a random free one is taken.
+// for as long as its holder lives; a random one is taken that nobody holds and where no
+// computer listens yet.
 
 namespace TestSupport {
 
