@@ -146,11 +146,7 @@ TEST_F(NetworkSyncWalk, ContactsReachEveryLogAndADeadComputerCatchesUp) {
     // The info windows show the messages between the computers.
     for (int n : {1, 2}) OpenInfo(n);
     ASSERT_TRUE(net.WaitForEntryWindow(2));
-    Menu(2, QStringLiteral("mnu_Config"), QStringLiteral("mnu_ToolsMultiOp"));
-    net.Program(2).WaitFor([](const QJsonObject& s) {
-        return s.value(QStringLiteral("popup")).toObject().value(QStringLiteral("name")).toString() ==
-               QLatin1String("mnu_ToolsMultiOp");
-    }, 5000);
+    net.OpenNetworkTools(2);
     net.Program(2).Click(QStringLiteral("mnu_MultiResyncLastHours"));
     ASSERT_TRUE(net.Program(2).WaitFor([](const QJsonObject& s) { return !ProgramDriver::ModalClass(s).isEmpty(); }));
     EXPECT_TRUE(ProgramDriver::ModalText(net.Program(2).LastState()).contains(QStringLiteral("Enter number of hours to resync")));
@@ -258,11 +254,7 @@ TEST_F(NetworkSyncWalk, ResyncLogsByDateRepairsTheFortyEightHoursFromTheDateEnte
     const auto resyncByDate = [&](const QString& typed) {
         ProgramDriver& p = net.Program(1);
         if (!net.WaitForEntryWindow(1)) return QStringLiteral("no entry window");
-        Menu(1, QStringLiteral("mnu_Config"), QStringLiteral("mnu_ToolsMultiOp"));
-        p.WaitFor([](const QJsonObject& s) {
-            return s.value(QStringLiteral("popup")).toObject().value(QStringLiteral("name")).toString() ==
-                   QLatin1String("mnu_ToolsMultiOp");
-        }, 5000);
+        net.OpenNetworkTools(1);
         p.Click(QStringLiteral("mnu_MultiResyncByDate"));
         if (!p.WaitFor([](const QJsonObject& s) {
                 return ProgramDriver::ModalText(s).contains(QStringLiteral("Enter start of 48 hour period for resync process"));
@@ -273,7 +265,7 @@ TEST_F(NetworkSyncWalk, ResyncLogsByDateRepairsTheFortyEightHoursFromTheDateEnte
             p.Key(QStringLiteral("End"));
             for (qsizetype i = 0; i < proposed.size(); ++i) p.Key(QStringLiteral("Backspace"));
             p.Type(typed);
-            p.WaitFor([&](const QJsonObject& s) { return ProgramDriver::FocusText(s) == typed; }, 5000);
+            p.WaitFor([&](const QJsonObject& s) { return ProgramDriver::FocusText(s) == typed; });
         }
         p.Key(QStringLiteral("Return"));
         net.WaitForEntryWindow(1);

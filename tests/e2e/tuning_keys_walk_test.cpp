@@ -6,7 +6,6 @@
 
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QThread>
 #include <csignal>
 
 #include "tests/support/program_walk.h"
@@ -39,6 +38,13 @@ protected:
     static bool RigReads(TestSupport::Ts2000Emulation& rig, const QString& read, const QString& value) {
         return Eventually([&] { return rig.Reads(read) == value; }, 10000);
     }
+    // A few more polls of the rig: the program has taken the rig's report of what it had
+    // before (it asks again only once it has read the answer).
+    static bool Polled(TestSupport::Ts2000Emulation& rig) {
+        const auto polls = [&] { return rig.CommandsHeard().count(QStringLiteral("IF;")); };
+        const qsizetype before = polls();
+        return Eventually([&] { return polls() > before + 2; }, 30000);
+    }
 };
 
 TEST_F(TuningKeysWalk, ArrowBandLastFrequencyReverseCWAndSpeedKeys) {
@@ -65,14 +71,14 @@ TEST_F(TuningKeysWalk, ArrowBandLastFrequencyReverseCWAndSpeedKeys) {
         << ActiveCaption(program.LastState()).toStdString();
 
     // Two frequencies typed in the call field, then Alt+F8: back to the first. Alt+F8 goes back to
-    // the frequency the program last saw polled, so each typed one is given time to be polled.
+    // the frequency the program last saw polled, so each typed one is polled before the next.
     for (const char* typedKHz : {"14030", "14040"}) {
         program.Type(QString::fromLatin1(typedKHz));
         program.Key(QStringLiteral("Return"));
         ASSERT_TRUE(RigReads(rig, "f", QString::fromLatin1(typedKHz) + QStringLiteral("000"))) << rig.Reads("f").toStdString();
         const QString caption = QString::fromLatin1(typedKHz) + QStringLiteral(".00");
         ASSERT_TRUE(program.WaitFor([&](const QJsonObject& s) { return ActiveCaption(s).contains(caption); }));
-        QThread::msleep(1500);
+        ASSERT_TRUE(Polled(rig)) << "the rig is no longer polled";
     }
     program.Key(QStringLiteral("Alt+F8"));
     EXPECT_TRUE(RigReads(rig, "f", "14030000")) << rig.Reads("f").toStdString();
@@ -86,8 +92,10 @@ TEST_F(TuningKeysWalk, ArrowBandLastFrequencyReverseCWAndSpeedKeys) {
 
     // Page Up and Page Down change the CW speed and stop at 98 and 8.
     for (int i = 0; i < 50; ++i) program.Key(QStringLiteral("PgUp"));
+    ASSERT_TRUE(program.WaitFor(ProgramDriver::InputsDone, 60000));
     EXPECT_TRUE(Shows(program, QStringLiteral("StatusPanel1"), QStringLiteral("CW Speed = 98")));
     for (int i = 0; i < 50; ++i) program.Key(QStringLiteral("PgDown"));
+    ASSERT_TRUE(program.WaitFor(ProgramDriver::InputsDone, 60000));
     EXPECT_TRUE(Shows(program, QStringLiteral("StatusPanel1"), QStringLiteral("CW Speed = 8")));
 
     EXPECT_TRUE(rig.IsRunning());
@@ -107,8 +115,7 @@ TEST_F(TuningKeysWalk, SplitKeys) {
     const auto heardMore = [&](const char* command, qsizetype before) {
         return Eventually([&] { return heard(command) > before; }, 10000);
     };
-    // A few more polls: the program has taken the rig's report of its split.
-    const auto polled = [&] { return heardMore("IF;", heard("IF;") + 2); };
+    const auto polled = [&] { return Polled(rig); };
     const auto splitShown = [&] { return program.Text(QStringLiteral("lbl_Split")).value(QStringLiteral("found")).toBool(); };
     const auto tail = [&] { return rig.CommandsHeard().mid(rig.CommandsHeard().size() - 16).join(' ').toStdString(); };
     const auto tunes = [&] { return rig.CommandsHeard().filter(QRegularExpression(QStringLiteral("^FA\\d+;$"))).size(); };

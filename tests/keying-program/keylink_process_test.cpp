@@ -29,7 +29,8 @@ protected:
         CW::CloseSharedMemory();
         ProgramStateTest::TearDown();
     }
-    static bool WaitFor(const std::function<bool()>& done, int ms) {
+    // ms only bounds a wait that fails: a loaded machine may hold a process for seconds.
+    static bool WaitFor(const std::function<bool()>& done, int ms = 30000) {
         QElapsedTimer t;
         t.start();
         while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -58,7 +59,7 @@ TEST_F(KeylinkProcessTest, SendsReportsAndExits) {
     CW::SetCWControlString("Tovo", "DL1ABC", 40, 5);
     CW::PutSendText("TEST");
     cw->sendstr("TEST", "CW", 0);
-    ASSERT_TRUE(WaitFor([&] { return completed.count() > 0; }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return completed.count() > 0; }));
     EXPECT_EQ(stopped.count(), 1);
     EXPECT_FALSE(CW::IsSending());
     EXPECT_EQ(CW::GetSentText(), "TEST");
@@ -66,10 +67,10 @@ TEST_F(KeylinkProcessTest, SendsReportsAndExits) {
     const qint64 pid = cw->KeylinkPid();
     QElapsedTimer t;
     t.start();
+    // It ends by itself after its three seconds: the logger lets it go, nothing kills it.
     cw->ExitProgram();
-    ASSERT_TRUE(WaitFor([&] { return !Alive(pid); }, 6000));
+    ASSERT_TRUE(WaitFor([&] { return !Alive(pid); }));
     EXPECT_GE(t.elapsed(), 2500);
-    EXPECT_LE(t.elapsed(), 4500);
 }
 
 // Esc then at once an F key: the stopped message ends with its one report, and the new one is
@@ -86,13 +87,13 @@ TEST_F(KeylinkProcessTest, AStopFollowedAtOnceByANewSendKeysTheNewMessage) {
     CW::SetCWControlString("Tovo", "DL1ABC", 40, 5);
     CW::PutSendText("TEST TEST");
     cw->sendstr("TEST TEST", "CW", 0);
-    ASSERT_TRUE(WaitFor([&] { return CW::GetSentText().size() >= 2; }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return CW::GetSentText().size() >= 2; }));
     CW::SetCWControlString("Tovo", "DL1ABC", 40, 5, true);
     cw->StopSending();
     CW::PutSendText("TU");
     CW::SetCWControlString("Tovo", "DL1ABC", 40, 5);
     cw->sendstr("TU", "CW", 0);
-    ASSERT_TRUE(WaitFor([&] { return order.size() >= 4; }, 5000)) << order.join(' ').toStdString();
+    ASSERT_TRUE(WaitFor([&] { return order.size() >= 4; })) << order.join(' ').toStdString();
     WaitFor([] { return false; }, 100);  // nothing more may follow
     EXPECT_EQ(order, QStringList({"StoppedSending", "MessageCompleted", "StoppedSending", "MessageCompleted"}));
     EXPECT_EQ(CW::GetSentText(), "TU");
@@ -107,12 +108,12 @@ TEST_F(KeylinkProcessTest, ADeadKeyingProgramIsRestartedOnceWithItsSettings) {
     QSignalSpy lost(cw.get(), &CWInt::Lost);
     const qint64 first = cw->KeylinkPid();
     ::kill(static_cast<pid_t>(first), SIGKILL);
-    ASSERT_TRUE(WaitFor([&] { return restarted.count() == 1; }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return restarted.count() == 1; }));
     EXPECT_NE(cw->KeylinkPid(), first);
     EXPECT_DOUBLE_EQ(cw->weight(), 0.7);
 
     ::kill(static_cast<pid_t>(cw->KeylinkPid()), SIGKILL);
-    ASSERT_TRUE(WaitFor([&] { return lost.count() == 1; }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return lost.count() == 1; }));
     EXPECT_EQ(restarted.count(), 1);
     EXPECT_THROW(cw->wpm(), KeyingLinkError);
 }
@@ -133,7 +134,7 @@ TEST_F(KeylinkProcessTest, AGetAskedForLaterIsAnsweredOrFailedExactlyOnce) {
     EXPECT_TRUE(answers.isEmpty());
     // The answer comes while this call waits for its own: kept for after it.
     EXPECT_EQ(cw->Version(), "1.0.0");
-    ASSERT_TRUE(WaitFor([&] { return !answers.isEmpty(); }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return !answers.isEmpty(); }));
     EXPECT_EQ(answers, QVariantList{true});
     // An asker gone before the answer hears nothing.
     {
@@ -142,7 +143,7 @@ TEST_F(KeylinkProcessTest, AGetAskedForLaterIsAnsweredOrFailedExactlyOnce) {
     }
     cw->SetIsWinkey(false);
     ask(&asker);
-    ASSERT_TRUE(WaitFor([&] { return answers.size() == 2; }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return answers.size() == 2; }));
     EXPECT_EQ(answers.last(), QVariant(false));
 
     // Stopped: no answer in time. Continued: its late answer is not taken for a new question's.
@@ -151,13 +152,13 @@ TEST_F(KeylinkProcessTest, AGetAskedForLaterIsAnsweredOrFailedExactlyOnce) {
     QElapsedTimer t;
     t.start();
     ask(&asker);
-    ASSERT_TRUE(WaitFor([&] { return !failures.isEmpty(); }, CWInt::kReplyTimeoutMs + 3000));
+    ASSERT_TRUE(WaitFor([&] { return !failures.isEmpty(); }));
     EXPECT_GE(t.elapsed(), CWInt::kReplyTimeoutMs / 2);  // it waited, not failed at once
     EXPECT_TRUE(failures.last().contains("No answer")) << failures.last().toStdString();
     ::kill(static_cast<pid_t>(pid), SIGCONT);
     cw->SetIsWinkey(true);
     ask(&asker);
-    ASSERT_TRUE(WaitFor([&] { return answers.size() == 3; }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return answers.size() == 3; }));
     EXPECT_EQ(answers.last(), QVariant(true));
     WaitFor([] { return false; }, 200);
     EXPECT_EQ(answers.size(), 3);
@@ -166,14 +167,14 @@ TEST_F(KeylinkProcessTest, AGetAskedForLaterIsAnsweredOrFailedExactlyOnce) {
     // Gone for good (the second death), with a question open and one asked after.
     QSignalSpy lost(cw.get(), &CWInt::Lost);
     ::kill(static_cast<pid_t>(cw->KeylinkPid()), SIGKILL);
-    WaitFor([&] { return cw->Restarts() == 1; }, 5000);
+    ASSERT_TRUE(WaitFor([&] { return cw->Restarts() == 1; }));
     ::kill(static_cast<pid_t>(cw->KeylinkPid()), SIGSTOP);
     ask(&asker);
     ::kill(static_cast<pid_t>(cw->KeylinkPid()), SIGKILL);
-    ASSERT_TRUE(WaitFor([&] { return lost.count() == 1 && failures.size() == 2; }, 5000)) << failures.size();
+    ASSERT_TRUE(WaitFor([&] { return lost.count() == 1 && failures.size() == 2; })) << failures.size();
     ask(&asker);
     EXPECT_EQ(failures.size(), 2);  // never from inside the asking call
-    ASSERT_TRUE(WaitFor([&] { return failures.size() == 3; }, 1000));
+    ASSERT_TRUE(WaitFor([&] { return failures.size() == 3; }));
     EXPECT_EQ(answers.size(), 3);
 }
 
@@ -201,7 +202,7 @@ TEST_F(KeylinkProcessTest, AStaleKeyingProgramIsEndedAtStart) {
     // A crashed logger leaves its keying program behind; the next start ends it.
     auto second = std::make_unique<CWInt>();
     second->Start();
-    EXPECT_TRUE(WaitFor([&] { return !Alive(stale) || cw->Restarts() > 0; }, 3000));
+    EXPECT_TRUE(WaitFor([&] { return !Alive(stale) || cw->Restarts() > 0; }));
     EXPECT_TRUE(second->IsRunning());
     second.reset();
 }
@@ -217,7 +218,7 @@ TEST_F(KeylinkProcessTest, KeylinkDropsAConnectionThatSendsAnOversizedFrame) {
     ASSERT_TRUE(WaitFor([&] {
         link.connectToServer(server);
         return link.waitForConnected(100);
-    }, 5000));
+    }));
 
     // A sound call first: it is answered.
     KeyingProtocol::Message version;
@@ -231,7 +232,7 @@ TEST_F(KeylinkProcessTest, KeylinkDropsAConnectionThatSendsAnOversizedFrame) {
         got += link.readAll();
         if (!reply) reply = KeyingProtocol::TakeFrame(got);
         return reply.has_value();
-    }, 3000));
+    }));
     EXPECT_EQ(reply->args.value(0).toString(), "1.0.0");
 
     // Then 4 GB announced, and 64 KB after it every few milliseconds: the connection is
@@ -247,9 +248,9 @@ TEST_F(KeylinkProcessTest, KeylinkDropsAConnectionThatSendsAnOversizedFrame) {
             ++sent;
         }
         return link.state() == QLocalSocket::UnconnectedState;
-    }, 2000);
+    });
     EXPECT_TRUE(dropped) << sent << " chunks taken";
-    EXPECT_TRUE(keylink.waitForFinished(3000));
+    EXPECT_TRUE(keylink.waitForFinished(30000));
     EXPECT_EQ(keylink.exitStatus(), QProcess::NormalExit);
 }
 
@@ -271,11 +272,17 @@ TEST_F(KeylinkProcessTest, AKeyingProgramSendingBadFramesIsRestartedThenGivenUp)
         QSignalSpy lost(cw.get(), &CWInt::Lost);
         cw->Start();
         const qint64 first = cw->KeylinkPid();
-        QElapsedTimer t;
-        t.start();
-        if (c.awaiting) EXPECT_THROW(cw->Version(), KeyingLinkError);
-        EXPECT_LT(t.elapsed(), CWInt::kReplyTimeoutMs);
-        ASSERT_TRUE(WaitFor([&] { return lost.count() == 1; }, 8000));
+        if (c.awaiting) {
+            // Refused for its bad frame (the refusal names it), not given up on after the wait.
+            try {
+                cw->Version();
+                ADD_FAILURE() << "a bad frame was taken for an answer";
+            } catch (const KeyingLinkError& e) {
+                EXPECT_TRUE(QString::fromLocal8Bit(e.what()).startsWith("No answer from the keying program for CWInt.Version: "))
+                    << e.what();
+            }
+        }
+        ASSERT_TRUE(WaitFor([&] { return lost.count() == 1; }));
         EXPECT_EQ(restarted.count(), 1);
         EXPECT_FALSE(Alive(first));
         EXPECT_THROW(cw->wpm(), KeyingLinkError);

@@ -12,7 +12,6 @@
 #include <QHostAddress>
 #include <QLabel>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
@@ -29,14 +28,14 @@
 #include "radio/cw/cw_timing.h"
 #include "tests/core/qstring_print.h"
 #include "tests/entry/logging_road_fixture.h"
+#include "tests/support/loopback_block.h"
 #include "timer-library/tovo_logger_timer.h"
 #include "windows/info_window.h"
 
 namespace {
 
 QString InfoAddress(int last) {
-    static const int second = QRandomGenerator::global()->bounded(100, 250);
-    return QStringLiteral("127.%1.1.%2").arg(second).arg(last);
+    return QStringLiteral("127.%1.1.%2").arg(TestSupport::LoopbackBlock::OfThisProcess()).arg(last);
 }
 
 bool InfoWaitUntil(const std::function<bool()>& test, int ms = 5000) {

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QLabel>
-#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -25,6 +24,7 @@
 #include "network/multi_station.h"
 #include "tests/core/qstring_print.h"
 #include "tests/entry/logging_road_fixture.h"
+#include "tests/support/loopback_block.h"
 #include "tests/support/lookup_rows.h"
 #include "windows/hidden_main_window.h"
 
@@ -35,14 +35,14 @@ using Platform::MsgBoxRecorder;
 const QString kInvalidName =
     QStringLiteral("Networked Computer Station Name Invalid - Correct format is number[0-16]:name");
 
-// Loop-back addresses of one test run: 127.<random>.0.<last>, so runs side by side never share
-// a port.
+// Loop-back addresses of this process's block: 127.<block>.0.<last>, so runs side by side never
+// share a port.
 QString Address(int last) {
-    static const int second = QRandomGenerator::global()->bounded(100, 250);
-    return QStringLiteral("127.%1.0.%2").arg(second).arg(last);
+    return QStringLiteral("127.%1.0.%2").arg(TestSupport::LoopbackBlock::OfThisProcess()).arg(last);
 }
 
-bool WaitUntil(const std::function<bool()>& test, int ms = 5000) {
+// The time only bounds a failing wait: a loaded machine may take seconds for a loop-back answer.
+bool WaitUntil(const std::function<bool()>& test, int ms = 30000) {
     QElapsedTimer t;
     t.start();
     while (!test()) {
@@ -107,19 +107,24 @@ protected:
         WaitUntil([&] {
             got += s->readAll();
             return got.count('~') >= 2 || s->state() != QAbstractSocket::ConnectedState;
-        }, 1500);
+        });
         if (greeting) *greeting = got;
         return s;
     }
-    // Reads what arrives at the raw peer within a short while.
-    static QByteArray Received(QTcpSocket& s, int ms = 400) {
+    // Asks the manager for a line to every connected peer (a request for their CQ frequency,
+    // which changes nothing here): what reaches a raw peer before it is all that was sent to
+    // it before.
+    static void SendMarker(MultiOpManager& m) { m.RequestCQFrequency(); }
+    // What arrived at the raw peer before the marker; "<no marker>" after it when it never came.
+    static QByteArray ReceivedBeforeMarker(QTcpSocket& s) {
+        static const QByteArray marker = "REQCQFREQ%~";
         QByteArray got;
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) {
-            QTest::qWait(20);
-            got += s.readAll();
-        }
+        if (!WaitUntil([&] {
+                got += s.readAll();
+                return got.endsWith(marker);
+            }, 30000))
+            return got + "<no marker>";
+        got.chop(marker.size());
         return got;
     }
 
@@ -222,22 +227,31 @@ TEST_F(NetworkManagerTest, StrangersAndImpostorsChangeNothing) {
     }));
     EXPECT_TRUE(greeting.isEmpty()) << greeting.constData();
 
-    // Station 2's computer claims to be station 1: not bound, its bytes go nowhere.
+    // Station 2's computer claims to be station 1: not bound, its bytes go nowhere. Then it
+    // names itself truly: bound, and only what follows is station 2's.
     auto impostor = Dial(13);
     impostor->write("IAM% 1%~FREQ%1402500%~STATUS%0%700000%-1%X%1%1%CW%MULTI%ONE%~");
-    QTest::qWait(300);
+    impostor->write("IAM% 2%~FREQ%2102500%~");
+    ASSERT_TRUE(WaitUntil([&] { return two->Isconnected() && two->Freq() != 0.0; }));
+    EXPECT_EQ(two->Freq(), 21025.0);
     EXPECT_EQ(one->Freq(), 0.0);
     EXPECT_NE(one->Connection(), nullptr);
     EXPECT_FALSE(one->Isconnected());
-    EXPECT_EQ(two->Freq(), 0.0);
 
     // A wake-up from a foreign address leaves the peer's reconnection stopped; one from its
-    // own address resumes it.
+    // own address resumes it. Datagrams are read in the order they came: station 2's own
+    // wake-up, sent after the foreign one, says when that one has been read.
     one->SetIsPreventReconnectAttempts(true);
+    impostor->abort();
+    ASSERT_TRUE(WaitUntil([&] { return !two->Isconnected(); }));
+    two->SetIsPreventReconnectAttempts(true);
     QUdpSocket udp;
     ASSERT_TRUE(udp.bind(QHostAddress(Address(99)), 0));
     udp.writeDatagram("1", QHostAddress(Address(11)), quint16(ListenPort()));
-    QTest::qWait(300);
+    QUdpSocket fromTwo;
+    ASSERT_TRUE(fromTwo.bind(QHostAddress(Address(13)), 0));
+    fromTwo.writeDatagram("2", QHostAddress(Address(11)), quint16(ListenPort()));
+    ASSERT_TRUE(WaitUntil([&] { return !two->IsPreventReconnectAttempts(); }));
     EXPECT_TRUE(one->IsPreventReconnectAttempts());
     QUdpSocket own;
     ASSERT_TRUE(own.bind(QHostAddress(Address(12)), 0));
@@ -258,7 +272,9 @@ TEST_F(NetworkManagerTest, TalkMessagesReachTheirTargets) {
     auto three = Dial(13);
     three->write("IAM% 3%~");
     ASSERT_TRUE(WaitUntil([&] { return m->StationForStationNr(0)->Isconnected() && m->StationForStationNr(3)->Isconnected(); }));
-    Received(*zero), Received(*three);  // what binding sends
+    SendMarker(*m);
+    for (QTcpSocket* peer : {zero.get(), three.get()})  // what binding sends
+        ASSERT_FALSE(ReceivedBeforeMarker(*peer).endsWith("<no marker>"));
 
     QStringList shown;
     QObject::connect(gStation, &Station::MessageArrived, [&](const QString& text, quint32) { shown << text; });
@@ -279,8 +295,9 @@ TEST_F(NetworkManagerTest, TalkMessagesReachTheirTargets) {
     for (const Case& c : cases) {
         w->StatusPanels[0]->clear();
         EXPECT_EQ(m->SendMessage(c.typed), c.result) << c.typed;
-        EXPECT_EQ(Received(*zero), QByteArray(c.atZero)) << c.typed;
-        EXPECT_EQ(Received(*three), QByteArray(c.atThree)) << c.typed;
+        SendMarker(*m);
+        EXPECT_EQ(ReceivedBeforeMarker(*zero), QByteArray(c.atZero)) << c.typed;
+        EXPECT_EQ(ReceivedBeforeMarker(*three), QByteArray(c.atThree)) << c.typed;
         EXPECT_EQ(Status(), c.status) << c.typed;
     }
     EXPECT_TRUE(StatusIsRed());

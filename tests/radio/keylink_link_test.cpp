@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QProcess>
 #include <QSignalSpy>
@@ -22,6 +23,7 @@
 #include "radio/tovo_comm.h"
 #include "radio/tovo_port_manager.h"
 #include "tests/support/program_state_fixture.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -65,7 +67,13 @@ TEST_F(KeylinkLinkTest, EveryMessageIsWellFormedAndReadsBack) {
                 {QStringLiteral("-u"), QStringLiteral("UDP-RECV:12080,bind=127.0.0.1,reuseaddr"),
                  QStringLiteral("OPEN:%1,creat,append").arg(caught)});
     ASSERT_TRUE(socat.waitForStarted(5000));
-    QThread::msleep(300);
+    // socat listens once a datagram sent to it is in the file; what comes before the first
+    // document is passed over below.
+    QUdpSocket probe;
+    ASSERT_TRUE(TestSupport::WaitUntil([&] {
+        probe.writeDatagram("-", QHostAddress(QHostAddress::LocalHost), 12080);
+        return QFileInfo(caught).size() > 0;
+    }, 30000)) << "socat does not listen on 12080";
 
     // What each operation must write: group, port, and its parameters.
     struct Expected {
@@ -124,7 +132,7 @@ TEST_F(KeylinkLinkTest, EveryMessageIsWellFormedAndReadsBack) {
     QByteArray all;
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 5000) {
+    while (t.elapsed() < 30000) {
         QFile f(caught);
         if (f.open(QIODevice::ReadOnly)) all = f.readAll();
         if (all.endsWith("05TX1\r")) break;

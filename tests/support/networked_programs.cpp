@@ -4,7 +4,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QNetworkDatagram>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -34,16 +33,6 @@ bool HasPopup(const QJsonObject& s) {
 }  // namespace
 
 NetworkedPrograms::NetworkedPrograms(int count, QStringList names) : m_names(std::move(names)) {
-    // A run number whose addresses no other run listens on: its computers' ports must be free.
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        m_run = QRandomGenerator::global()->bounded(100, 250);
-        bool free = true;
-        for (int i = 0; i < count && free; ++i) {
-            QTcpServer probe;
-            free = probe.listen(QHostAddress(Address(i)), quint16(12070 + i));
-        }
-        if (free) break;
-    }
     for (int i = 0; i < count; ++i) {
         Computer c;
         c.home = std::make_unique<QTemporaryDir>();
@@ -56,9 +45,9 @@ NetworkedPrograms::~NetworkedPrograms() {
         if (c.program && c.program->IsRunning()) c.program->Signal(SIGKILL, 5000);
 }
 
-QString NetworkedPrograms::Address(int n) const { return QStringLiteral("127.%1.0.%2").arg(m_run).arg(11 + n); }
+QString NetworkedPrograms::Address(int n) const { return QStringLiteral("127.%1.0.%2").arg(m_block.Number()).arg(11 + n); }
 
-QString NetworkedPrograms::RelayAddress(int n) const { return QStringLiteral("127.%1.1.%2").arg(m_run).arg(11 + n); }
+QString NetworkedPrograms::RelayAddress(int n) const { return QStringLiteral("127.%1.1.%2").arg(m_block.Number()).arg(11 + n); }
 
 bool NetworkedPrograms::Launch(int n) {
     Computer& c = m_computers[size_t(n)];
@@ -83,10 +72,14 @@ bool NetworkedPrograms::WaitForEntryWindow(int n, int ms) {
     while (t.elapsed() < ms && c.program->IsRunning()) {
         const QJsonObject s = c.program->State();
         if (!ProgramDriver::ModalClass(s).isEmpty()) {
-            // A start's box (the country list, a first-start note): Enter takes its default.
-            c.boxes << ProgramDriver::ModalText(s);
+            // A start's box (the country list, a first-start note): Enter takes its default,
+            // once; the box that follows, if any, is a new one.
+            const QString text = ProgramDriver::ModalText(s);
+            c.boxes << text;
             c.program->Key(QStringLiteral("Return"));
-            QThread::msleep(200);
+            c.program->WaitFor([&](const QJsonObject& now) {
+                return ProgramDriver::ModalText(now) != text || ProgramDriver::InputsDone(now);
+            }, 30000);
             continue;
         }
         if (IsEntryReady(s)) return true;
@@ -133,12 +126,12 @@ bool NetworkedPrograms::Stop(int n) {
 void NetworkedPrograms::OpenNetworkTools(int n) {
     ProgramDriver& p = Program(n);
     p.Click(QStringLiteral("mnu_Config"));
-    p.WaitFor(HasPopup, 5000);
+    p.WaitFor(HasPopup, 30000);
     p.Click(QStringLiteral("mnu_ToolsMultiOp"));
     p.WaitFor([](const QJsonObject& s) {
         return s.value(QStringLiteral("popup")).toObject().value(QStringLiteral("name")).toString() ==
                QLatin1String("mnu_ToolsMultiOp");
-    }, 5000);
+    }, 30000);
 }
 
 QString NetworkedPrograms::ShowConnections(int n) {
@@ -146,19 +139,19 @@ QString NetworkedPrograms::ShowConnections(int n) {
     if (!WaitForEntryWindow(n, 10000)) return {};
     OpenNetworkTools(n);
     p.Click(QStringLiteral("mnu_MultiShowConnections"));
+    // The menu command has run to its end once the message window shows the list.
     QString text;
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 5000 && text.isEmpty()) {
+    p.WaitFor([&](const QJsonObject& s) {
+        if (!ProgramDriver::InputsDone(s)) return false;
         text = p.Text(QStringLiteral("MsgText")).value(QStringLiteral("text")).toString();
-        if (text.isEmpty()) QThread::msleep(50);
-    }
+        return !text.isEmpty();
+    }, 30000);
     // The message window closes with Esc, and the entry window has the keyboard again.
-    p.WaitFor([](const QJsonObject& s) { return ProgramDriver::ActiveClass(s) != QLatin1String("EntryWindow"); }, 2000);
+    p.WaitFor([](const QJsonObject& s) { return ProgramDriver::ActiveClass(s) != QLatin1String("EntryWindow"); }, 5000);
     p.Key(QStringLiteral("Escape"));
-    p.WaitFor([&](const QJsonObject&) {
-        return p.Text(QStringLiteral("MsgText")).value(QStringLiteral("text")).toString().isEmpty();
-    }, 3000);
+    p.WaitFor([&](const QJsonObject& s) {
+        return ProgramDriver::InputsDone(s) && p.Text(QStringLiteral("MsgText")).value(QStringLiteral("text")).toString().isEmpty();
+    }, 30000);
     return text;
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "tests/support/loopback_block.h"
 #include "tests/support/program_driver.h"
 
 namespace TestSupport {
@@ -24,8 +25,8 @@ public:
     ~NetworkedPrograms();
 
     int Count() const { return int(m_computers.size()); }
-    // The loop-back address of station n: 127.<a number of this run>.0.<11 + n>, so runs side
-    // by side on one machine never meet.
+    // The loop-back address of station n: 127.<this run's block>.0.<11 + n>, so runs side by
+    // side on one machine never meet.
     QString Address(int n) const;
     QString Name(int n) const { return m_names.value(n); }
     QString Home(int n) const { return m_computers[size_t(n)].home->path(); }
@@ -37,7 +38,7 @@ public:
     // From now on Prepare lists the other computers at their relay addresses (RelayAddress),
     // so that every connection between two computers runs through a NetworkRelay.
     void UseRelay() { m_throughRelay = true; }
-    // Where the relay stands in for station n: 127.<the run's number>.1.<11 + n>.
+    // Where the relay stands in for station n: 127.<this run's block>.1.<11 + n>.
     QString RelayAddress(int n) const;
     // Starts station n (on its prepared folder) and waits for its entry window, taking every
     // box of the start with Enter (their texts are kept in Boxes()).
@@ -64,6 +65,8 @@ public:
     bool StartTrace(int n, const QString& path);
     // Waits for the entry window of station n to be ready (no box, no menu).
     bool WaitForEntryWindow(int n, int ms = 20000);
+    // Config > Networked-Computer Tools on station n, open for a click on one of its items.
+    void OpenNetworkTools(int n);
 
 private:
     struct Computer {
@@ -72,11 +75,10 @@ private:
         QStringList boxes;
     };
     bool Launch(int n);
-    void OpenNetworkTools(int n);
     std::vector<Computer> m_computers;
     QStringList m_names;
     QMap<QString, QString> m_environment;
-    int m_run = 0;
+    LoopbackBlock m_block;
     bool m_throughRelay = false;
     QString m_error;
 };

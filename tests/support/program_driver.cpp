@@ -133,6 +133,9 @@ QString ProgramDriver::FocusName(const QJsonObject& s) {
 QString ProgramDriver::FocusText(const QJsonObject& s) {
     return s.value(QStringLiteral("focus")).toObject().value(QStringLiteral("text")).toString();
 }
+bool ProgramDriver::InputsDone(const QJsonObject& s) {
+    return s.value(QStringLiteral("pending")).toInt() == 0 && s.value(QStringLiteral("running")).toInt() == 0;
+}
 
 bool ProgramDriver::Signal(int signalNumber, int ms) {
     ::kill(pid_t(m_process.processId()), signalNumber);

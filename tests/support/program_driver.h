@@ -65,6 +65,9 @@ public:
     static QString ActiveClass(const QJsonObject& s);
     static QString FocusName(const QJsonObject& s);
     static QString FocusText(const QJsonObject& s);
+    // Every input sent before the state was read has run to its end (none waits, none is at work
+    // or waiting in a box it raised).
+    static bool InputsDone(const QJsonObject& s);
 
     // Ends the program with a signal and waits for it; true when it ended in time.
     bool Signal(int signalNumber, int ms = 15000);

@@ -1,7 +1,9 @@
 #include "tests/support/ts2000_emulation.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -21,6 +23,16 @@ void Stop(QProcess& p) {
     p.terminate();
     if (!p.waitForFinished(2000)) p.kill();
     p.waitForFinished(2000);
+}
+
+// Whether the process has the device (a link to a pseudo-terminal) open.
+bool HoldsDevice(qint64 pid, const QString& device) {
+    const QString target = QFileInfo(device).canonicalFilePath();
+    if (pid <= 0 || target.isEmpty()) return false;
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QFileInfo& fd : fds.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
+        if (fd.symLinkTarget() == target) return true;
+    return false;
 }
 
 }  // namespace
@@ -91,10 +103,17 @@ bool Ts2000Emulation::Start(double kHz, const QString& mode) {
         m_error = QStringLiteral("rigctlcom did not start");
         return false;
     }
-    // rigctlcom opens its end after it has connected to the daemon.
-    QThread::msleep(500);
+    // rigctlcom opens its end after it has connected to the daemon; bytes the program sends
+    // before would go unanswered.
+    t.restart();
+    while (!HoldsDevice(m_com.processId(), m_pair->EndA()) && m_com.state() != QProcess::NotRunning && t.elapsed() < 30000)
+        QThread::msleep(20);
     if (m_com.state() == QProcess::NotRunning) {
         m_error = QStringLiteral("rigctlcom ended: ") + QString::fromLocal8Bit(m_com.readAll()) + CommandsHeard().join(QString());
+        return false;
+    }
+    if (!HoldsDevice(m_com.processId(), m_pair->EndA())) {
+        m_error = QStringLiteral("rigctlcom never opened ") + m_pair->EndA();
         return false;
     }
     return true;
