@@ -5,6 +5,7 @@
 #include "contest-file-editor/rulesmith_window.h"
 #include "platform/data_folder.h"
 #include "platform/terminate_signals.h"
+#include "platform/test_control.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
     // The optional file path may arrive in pieces when it holds blanks and was not quoted.
     const QString commandLine = app.arguments().mid(1).join(' ');
     Rulesmith window(commandLine);
+    // A test may drive and look at the program as it drives the logger.
+    Platform::StartTestControl();
     if (Platform::TerminateRequested()) {
         window.close();
         return 0;
