@@ -125,10 +125,12 @@ void PlaceOnFreeSpot(QWidget* form, const QSize& size, QPoint wanted) {
         for (int y = area.top(); y + outer.height() <= area.bottom() + 1; y += kStep)
             for (int x = area.left(); x + outer.width() <= area.right() + 1; x += kStep) {
                 if (!IsClear(QRect(QPoint(x, y), outer), *avoided)) continue;
+                // Sideways before downwards: windows line up along the top of the screen.
                 const qint64 dx = x - wanted.x(), dy = y - wanted.y();
-                if (!best || dx * dx + dy * dy < bestDistance) {
+                const qint64 distance = dx * dx + 4 * dy * dy;
+                if (!best || distance < bestDistance) {
                     best = QPoint(x, y);
-                    bestDistance = dx * dx + dy * dy;
+                    bestDistance = distance;
                 }
             }
         if (best) {

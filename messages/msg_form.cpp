@@ -284,6 +284,13 @@ void MsgForm::Form_Resize() {
             left += WidthTw(b) + 200;
         }
         PlaceTw(Legend, left, top - 125);
+        // Never narrower than the button row with the legend and Cancel side by side.
+        const int rowWidth = left + WidthTw(Legend) + 200 + WidthTw(CloseBtn) + 300;
+        if (minimumWidth() != Px(rowWidth)) setMinimumWidth(Px(rowWidth));
+        if (innerW < rowWidth) {
+            resize(Px(rowWidth), height());
+            return;  // laid out by the resize that follows
+        }
         PlaceTw(CloseBtn, std::max(innerW - WidthTw(CloseBtn) - 300, kCancelMinLeft), top);
     });
 }

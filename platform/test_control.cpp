@@ -175,6 +175,27 @@ QJsonObject StateObject() {
     return o;
 }
 
+// The order in which windows were last shown: a window shown later stands in front.
+QHash<const QWidget*, quint64>& ShownOrder() {
+    static QHash<const QWidget*, quint64> order;
+    return order;
+}
+
+class ShownOrderWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+            ShownOrder().insert(static_cast<QWidget*>(watched), ++m_count);
+        return false;
+    }
+
+private:
+    quint64 m_count = 0;
+};
+
 QJsonArray RectArray(const QRect& r) { return QJsonArray{r.x(), r.y(), r.width(), r.height()}; }
 
 QRect GlobalRect(QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
@@ -193,6 +214,7 @@ bool IsScrolledContent(QWidget* w, QWidget* window) {
 QJsonObject Layout(QWidget* window) {
     QJsonObject o = Describe(window);
     o.insert(QStringLiteral("modal"), window->isModal());
+    o.insert(QStringLiteral("shown"), double(ShownOrder().value(window)));
     if (const QVariant radio = window->property("RadioNr"); radio.isValid()) o.insert(QStringLiteral("RadioNr"), radio.toInt());
     o.insert(QStringLiteral("frame"), RectArray(window->frameGeometry()));
     o.insert(QStringLiteral("geometry"), RectArray(window->geometry()));
@@ -401,8 +423,9 @@ private:
                     return;
                 }
             }
-            // A menu of the menu bar of the window in front, by its name or its title.
-            if (QWidget* window = KeyboardWindow()) {
+            // A menu of the menu bar of the window in front, by its name or its title; else of
+            // another window's menu bar (the mouse reaches every window).
+            for (QWidget* window : VisibleWindows()) {
                 for (QMenuBar* bar : window->findChildren<QMenuBar*>()) {
                     for (QAction* action : bar->actions()) {
                         const QString title = QString(action->text()).remove(QLatin1Char('&'));
@@ -467,6 +490,7 @@ void StartTestControl() {
     const QString path = qEnvironmentVariable("TOVO_TEST_CONTROL");
     if (path.isEmpty()) return;
     auto* control = new TestControl(qApp);
+    qApp->installEventFilter(new ShownOrderWatch(control));
     if (!control->Listen(path)) qWarning("test control: cannot listen on %s", qPrintable(path));
 }
 

@@ -18,7 +18,8 @@
 //   services            a JSON object: each service the program installs at start, and whether
 //                       it is installed
 //   windows             a JSON object: each visible window with its frame, smallest usable size,
-//                       screen, menu bar, the controls its edge cuts and its exchange captions
+//                       screen, menu bar, the controls its edge cuts, its exchange captions and
+//                       "shown": the order of its last showing (later ones stand in front)
 //   grab <name> <file>  a PNG picture of the window of that name ("." the one in front)
 //   close <name>        the close button of that window's title bar (an input)
 //   clock <instant>     the program's clock jumps to that UTC instant ("yyyy-MM-dd HH:mm:ss")

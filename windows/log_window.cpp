@@ -537,8 +537,10 @@ void Log::stn_ContestChanged(const std::shared_ptr<Contest>& contest, bool flag)
     for (int i = 0; i < items.Count(); ++i) {
         const QString name = items.Item(i).ItemNameText();
         const QString stored = CommonWithVemb::ReadIni(kSection, QStringLiteral("ColWidth ") + name, QString());
-        for (QTableView* grid : {grd_log, grd_Dupes})
+        for (QTableView* grid : {grd_log, grd_Dupes}) {
             if (i >= 3) SetCol(grid, i, name, ColumnCaption(name));
+            grid->setColumnHidden(i, false);  // a hidden heading has no width of its own
+        }
         ApplyDateFormat();
         // A width the operator set stays; otherwise the column shows its heading and a
         // typical value of its kind.

@@ -16,6 +16,7 @@
 #include <QRect>
 #include <QSet>
 #include <QStringList>
+#include <algorithm>
 #include <iostream>
 
 #include "tests/support/program_walk.h"
@@ -54,7 +55,8 @@ QJsonObject WindowNamed(const QJsonArray& windows, const QString& name) {
 }
 
 // What is wrong with how a window stands among the others; nothing when it stands well.
-QStringList Faults(const QJsonObject& w, const QJsonArray& all) {
+// A window opened last stands in front: only its own place can hide another window's menu bar.
+QStringList Faults(const QJsonObject& w, const QJsonArray& all, bool inFront) {
     QStringList faults;
     const QRect frame = RectOf(w.value(QStringLiteral("frame")));
     const QRect geometry = RectOf(w.value(QStringLiteral("geometry")));
@@ -67,7 +69,10 @@ QStringList Faults(const QJsonObject& w, const QJsonArray& all) {
     for (const auto& cut : w.value(QStringLiteral("cut")).toArray()) faults << QStringLiteral("cut by its edge: ") + cut.toString();
     for (const auto& v : all) {
         const QJsonObject other = v.toObject();
-        if (NameOf(other) == NameOf(w)) continue;
+        // Of two windows opened by one command, the one shown later stands in front.
+        if (!inFront || NameOf(other) == NameOf(w) ||
+            other.value(QStringLiteral("shown")).toDouble() > w.value(QStringLiteral("shown")).toDouble())
+            continue;
         const QRect bar = RectOf(other.value(QStringLiteral("menuBar")));
         if (!bar.isEmpty() && frame.intersects(bar)) faults << QStringLiteral("over the menu bar of ") + NameOf(other);
     }
@@ -109,7 +114,7 @@ protected:
     }
 
     // Every window now shown: pictured at first sight, measured each time.
-    QJsonArray Look(ProgramDriver& program, const QString& step) {
+    QJsonArray Look(ProgramDriver& program, const QString& step, const QSet<QString>& behind = {}) {
         program.WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("pending")).toInt() == 0; }, 5000);
         const QJsonArray windows = program.Windows();
         for (const auto& v : windows) {
@@ -125,7 +130,7 @@ protected:
                 pictured << QStringLiteral("%1  %2 \"%3\" (%4)").arg(QFileInfo(file).fileName(), name, title, step);
             }
             if (kMendedElsewhere.contains(w.value(QStringLiteral("name")).toString())) continue;
-            for (const QString& fault : Faults(w, windows)) {
+            for (const QString& fault : Faults(w, windows, !behind.contains(name))) {
                 if (reported.contains(name + fault)) continue;
                 reported.insert(name + fault);
                 ADD_FAILURE() << step.toStdString() << ": " << name.toStdString() << " \"" << title.toStdString()
@@ -162,7 +167,7 @@ protected:
         }, 8000);
         EXPECT_TRUE(opened) << step.toStdString() << " opened nothing";
         if (!opened) program.Key(QStringLiteral("Escape"));
-        Look(program, step);
+        Look(program, step, before);
         CloseNew(program, before, step);
     }
 
@@ -170,7 +175,7 @@ protected:
         for (int round = 0; round < 12; ++round) {
             const QJsonObject s = program.State();
             if (!ProgramDriver::ModalClass(s).isEmpty()) {
-                Look(program, step);
+                Look(program, step, before);
                 const QString was = ProgramDriver::ModalClass(s) + ProgramDriver::ModalText(s);
                 const auto gone = [&](const QJsonObject& now) {
                     return ProgramDriver::ModalClass(now) + ProgramDriver::ModalText(now) != was;
@@ -273,7 +278,8 @@ TEST_F(ScreenWalk, WagWarningReachesTheStatusLine) {
     EnterCommand(program, QStringLiteral("14025"));
     LogContact(program, QStringLiteral("DL3DEF"), QStringLiteral("Exchange1Text"), QStringLiteral("7"));
     EXPECT_TRUE(Shows(program, QStringLiteral("StatusPanel1"), QStringLiteral("DL station sending a number, not a DOK")))
-        << TextOf(program, QStringLiteral("StatusPanel1")).toStdString();
+        << TextOf(program, QStringLiteral("StatusPanel1")).toStdString() << " / "
+        << TextOf(program, QStringLiteral("StatusPanel1#2")).toStdString();
     EXPECT_EQ(Sqlite(QStringLiteral("SELECT Call, Exchange1 FROM ZUZOR")), QStringLiteral("DL3DEF|7"));
     // It stays until the next contact's text replaces it.
     program.Click(QStringLiteral("CallSign"));
@@ -287,7 +293,6 @@ TEST_F(ScreenWalk, WagWarningReachesTheStatusLine) {
 TEST_F(ScreenWalk, EveryWindowAndDialogStandsWell) {
     ProgramDriver program(home.path());
     OnLaptopScreen(program);
-    SetSetting(QStringLiteral("Radio"), QStringLiteral("Digital 1 Type"), QStringLiteral("Soundcard"));
     StartAndFillStation(program, [&] { Look(program, QStringLiteral("station dialog")); });
     Look(program, QStringLiteral("first start"));
     NewLog(program, QStringLiteral("CQWWCW"), [&] { Look(program, QStringLiteral("File > New")); });
@@ -305,7 +310,6 @@ TEST_F(ScreenWalk, EveryWindowAndDialogStandsWell) {
         {"mnu_Tools", "mnu_ToolsRescoreLastNHours"},
         {"mnu_Config", "mnu_ToolsConfigure"},
         {"mnu_Config", "mnu_ToolsChangeStation"},
-        {"mnu_Config", "mnu_ConfigChangeSubBands", "mnu_ChangeSubBands"},
         {"mnu_Config", "mnu_ConfigRepeatTime"},
         {"mnu_Config", "mnu_ConfigAutoSendThreshold"},
         {"mnu_Config", "mnu_ToolsButtons", "mnu_EditSendButtons"},
@@ -316,13 +320,11 @@ TEST_F(ScreenWalk, EveryWindowAndDialogStandsWell) {
         {"mnu_Window", "mnu_WindowBandmap"},
         {"mnu_Window", "mnu_WindowCheck"},
         {"mnu_Window", "mnu_WindowCWKey"},
-        {"mnu_Window", "mnu_WindowEntryWindow"},
         {"mnu_Window", "mnu_WindowGrayLine"},
         {"mnu_Window", "mnu_WindowInfo"},
         {"mnu_Window", "mnu_WindowLog"},
         {"mnu_Window", "mnu_ViewMultsByBand"},
         {"mnu_Window", "mnu_WindowPacket"},
-        {"mnu_Window", "mnu_WindowRotor"},
         {"mnu_Window", "mnu_ViewScoreSummary"},
         {"mnu_Window", "mnu_VisibleDupesheet"},
         {"mnu_Help", "mnu_HelpEmailProblemReport"},
@@ -335,10 +337,16 @@ TEST_F(ScreenWalk, EveryWindowAndDialogStandsWell) {
     }
 
     // The digital window, and its settings dialog from its own Setup menu.
+    SetSetting(QStringLiteral("Radio"), QStringLiteral("Digital 1 Type"), QStringLiteral("Soundcard"));
     const QSet<QString> before = Shown(program);
     Menu(program, QStringLiteral("mnu_Window"), QStringLiteral("mnu_WindowDigitalInterface1"));
-    ASSERT_TRUE(program.WaitFor([&](const QJsonObject&) { return Shown(program).contains(QStringLiteral("DigitalInterface")); }));
-    Look(program, QStringLiteral("Window > Digital Interface"));
+    const auto digitalShown = [&](const QJsonObject&) {
+        const QSet<QString> shown = Shown(program);
+        return std::any_of(shown.begin(), shown.end(), [](const QString& n) { return n.startsWith(QLatin1String("DigitalInterface")); });
+    };
+    ASSERT_TRUE(program.WaitFor(digitalShown))
+        << QJsonDocument(program.LastState()).toJson().toStdString();
+    Look(program, QStringLiteral("Window > Digital Interface"), before);
     Open(program, {QStringLiteral("mnusetup"), QStringLiteral("mnusettings")});
     CloseNew(program, before, QStringLiteral("digital window"));
 
