@@ -14,9 +14,9 @@ int main(int argc, char** argv) {
     Platform::QuitOnTerminateSignals();
     // The optional file path may arrive in pieces when it holds blanks and was not quoted.
     const QString commandLine = app.arguments().mid(1).join(' ');
-    Rulesmith window(commandLine);
     // A test may drive and look at the program as it drives the logger.
     Platform::StartTestControl();
+    Rulesmith window(commandLine);
     if (Platform::TerminateRequested()) {
         window.close();
         return 0;

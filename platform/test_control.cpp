@@ -425,12 +425,19 @@ private:
             }
             // A menu of the menu bar of the window in front, by its name or its title; else of
             // another window's menu bar (the mouse reaches every window).
+            // "mnu_Window#2": the menu bar of radio 2's window.
+            QString menuName = argument, radioNr;
+            if (const qsizetype hash = menuName.lastIndexOf(QLatin1Char('#')); hash > 0) {
+                radioNr = menuName.mid(hash + 1);
+                menuName.truncate(hash);
+            }
             for (QWidget* window : VisibleWindows()) {
+                if (!radioNr.isEmpty() && window->property("RadioNr").toString() != radioNr) continue;
                 for (QMenuBar* bar : window->findChildren<QMenuBar*>()) {
                     for (QAction* action : bar->actions()) {
                         const QString title = QString(action->text()).remove(QLatin1Char('&'));
-                        const bool named = action->menu() && action->menu()->objectName() == argument;
-                        if (!named && title != argument) continue;
+                        const bool named = action->menu() && action->menu()->objectName() == menuName;
+                        if (!named && title != menuName) continue;
                         if (!bar->isVisible() || !window->windowHandle()) continue;
                         const QPoint at = bar->mapTo(window, bar->actionGeometry(action).center());
                         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);

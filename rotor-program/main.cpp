@@ -16,9 +16,9 @@ int main(int argc, char** argv) {
     // The logger finds a running rotor program by this lock.
     Platform::InstanceLock running;
     running.TryLock(Platform::DataPath("TovoRotor.lock"));
-    RotorForm form;
     // A test may drive and look at the program as it drives the logger.
     Platform::StartTestControl();
+    RotorForm form;
     // Asked to end from outside, the program ends as File > Exit ends it: the ports are
     // closed, the window position kept and the lock given back.
     Platform::OnTerminateSignals(&form, [&form] { form.close(); });

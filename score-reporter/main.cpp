@@ -20,9 +20,9 @@ int main(int argc, char** argv) {
     Platform::QuitOnTerminateSignals();
     // The command line is one text: a settings path with blanks may come in several pieces.
     const QString commandLine = app.arguments().mid(1).join(' ');
-    TovoScoresForm form(commandLine);
     // A test may drive and look at the program as it drives the logger.
     Platform::StartTestControl();
+    TovoScoresForm form(commandLine);
     if (Platform::TerminateRequested()) {
         form.close();
         return 0;

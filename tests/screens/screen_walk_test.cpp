@@ -302,33 +302,33 @@ TEST_F(ScreenWalk, EveryWindowAndDialogStandsWell) {
     Look(program, QStringLiteral("a contact logged"));
 
     const QList<QStringList> commands = {
-        {"mnu_File", "mnuSetLogType"},
-        {"mnu_File", "mnu_FileExportCabrillo"},
-        {"mnu_Edit", "mnu_EditLastContact"},
-        {"mnu_View", "mnu_ViewMaxRates"},
-        {"mnu_View", "mnu_Statistics"},
-        {"mnu_Tools", "mnu_ToolsRescoreLastNHours"},
-        {"mnu_Config", "mnu_ToolsConfigure"},
-        {"mnu_Config", "mnu_ToolsChangeStation"},
-        {"mnu_Config", "mnu_ConfigRepeatTime"},
-        {"mnu_Config", "mnu_ConfigAutoSendThreshold"},
-        {"mnu_Config", "mnu_ToolsButtons", "mnu_EditSendButtons"},
-        {"mnu_Config", "mnu_EditStationIPAddresses"},
-        {"mnu_Config", "mnu_ConfigOperator"},
-        {"mnu_Config", "mnu_ToolsAbbreviations", "mnu_ToolsChangeSection"},
-        {"mnu_Window", "mnu_WindowAvailableMultsAndQs"},
-        {"mnu_Window", "mnu_WindowBandmap"},
-        {"mnu_Window", "mnu_WindowCheck"},
-        {"mnu_Window", "mnu_WindowCWKey"},
-        {"mnu_Window", "mnu_WindowGrayLine"},
-        {"mnu_Window", "mnu_WindowInfo"},
-        {"mnu_Window", "mnu_WindowLog"},
-        {"mnu_Window", "mnu_ViewMultsByBand"},
-        {"mnu_Window", "mnu_WindowPacket"},
-        {"mnu_Window", "mnu_ViewScoreSummary"},
-        {"mnu_Window", "mnu_VisibleDupesheet"},
-        {"mnu_Help", "mnu_HelpEmailProblemReport"},
-        {"mnu_Help", "mnu_HelpAbout"},
+        {"mnu_File#1", "mnuSetLogType"},
+        {"mnu_File#1", "mnu_FileExportCabrillo"},
+        {"mnu_Edit#1", "mnu_EditLastContact"},
+        {"mnu_View#1", "mnu_ViewMaxRates"},
+        {"mnu_View#1", "mnu_Statistics"},
+        {"mnu_Tools#1", "mnu_ToolsRescoreLastNHours"},
+        {"mnu_Config#1", "mnu_ToolsConfigure"},
+        {"mnu_Config#1", "mnu_ToolsChangeStation"},
+        {"mnu_Config#1", "mnu_ConfigRepeatTime"},
+        {"mnu_Config#1", "mnu_ConfigAutoSendThreshold"},
+        {"mnu_Config#1", "mnu_ToolsButtons", "mnu_EditSendButtons"},
+        {"mnu_Config#1", "mnu_EditStationIPAddresses"},
+        {"mnu_Config#1", "mnu_ConfigOperator"},
+        {"mnu_Config#1", "mnu_ToolsAbbreviations", "mnu_ToolsChangeSection"},
+        {"mnu_Window#1", "mnu_WindowAvailableMultsAndQs"},
+        {"mnu_Window#1", "mnu_WindowBandmap"},
+        {"mnu_Window#1", "mnu_WindowCheck"},
+        {"mnu_Window#1", "mnu_WindowCWKey"},
+        {"mnu_Window#1", "mnu_WindowGrayLine"},
+        {"mnu_Window#1", "mnu_WindowInfo"},
+        {"mnu_Window#1", "mnu_WindowLog"},
+        {"mnu_Window#1", "mnu_ViewMultsByBand"},
+        {"mnu_Window#1", "mnu_WindowPacket"},
+        {"mnu_Window#1", "mnu_ViewScoreSummary"},
+        {"mnu_Window#1", "mnu_VisibleDupesheet"},
+        {"mnu_Help#1", "mnu_HelpEmailProblemReport"},
+        {"mnu_Help#1", "mnu_HelpAbout"},
     };
     for (const QStringList& command : commands) {
         Open(program, command);
@@ -339,7 +339,7 @@ TEST_F(ScreenWalk, EveryWindowAndDialogStandsWell) {
     // The digital window, and its settings dialog from its own Setup menu.
     SetSetting(QStringLiteral("Radio"), QStringLiteral("Digital 1 Type"), QStringLiteral("Soundcard"));
     const QSet<QString> before = Shown(program);
-    Menu(program, QStringLiteral("mnu_Window"), QStringLiteral("mnu_WindowDigitalInterface1"));
+    Menu(program, QStringLiteral("mnu_Window#1"), QStringLiteral("mnu_WindowDigitalInterface1"));
     const auto digitalShown = [&](const QJsonObject&) {
         const QSet<QString> shown = Shown(program);
         return std::any_of(shown.begin(), shown.end(), [](const QString& n) { return n.startsWith(QLatin1String("DigitalInterface")); });
@@ -347,8 +347,13 @@ TEST_F(ScreenWalk, EveryWindowAndDialogStandsWell) {
     ASSERT_TRUE(program.WaitFor(digitalShown))
         << QJsonDocument(program.LastState()).toJson().toStdString();
     Look(program, QStringLiteral("Window > Digital Interface"), before);
-    Open(program, {QStringLiteral("mnusetup"), QStringLiteral("mnusettings")});
-    CloseNew(program, before, QStringLiteral("digital window"));
+    // The settings dialog stays open: the logger's part of the walk ends here.
+    Menu(program, QStringLiteral("mnusetup"), QStringLiteral("mnusettings"));
+    ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) {
+        return s.value(QStringLiteral("modal")).toObject().value(QStringLiteral("name")).toString() ==
+               QLatin1String("DigitalInterfaceSetup");
+    })) << ProgramDriver::ModalClass(program.LastState()).toStdString();
+    Look(program, QStringLiteral("Digital Interface > Setup > Settings"), Shown(program).subtract({QStringLiteral("DigitalInterfaceSetup")}));
 
     // The companion programs' main windows, each on its own.
     for (const char* companion : {"tovorotor", "tallyfeeder", "rulesmith"}) {
@@ -358,6 +363,12 @@ TEST_F(ScreenWalk, EveryWindowAndDialogStandsWell) {
         ASSERT_TRUE(other.Start()) << companion << ": " << other.Error().toStdString();
         ASSERT_TRUE(other.WaitFor([&](const QJsonObject&) { return !other.Windows().isEmpty(); })) << companion;
         Look(other, QString::fromLatin1(companion));
+        // A box it opens at its start (the rules editor's file choice) is declined: its window shows.
+        if (!ProgramDriver::ModalClass(other.State()).isEmpty()) {
+            other.Key(QStringLiteral("Escape"));
+            other.WaitFor([](const QJsonObject& s) { return ProgramDriver::ModalClass(s).isEmpty(); }, 5000);
+            Look(other, QString::fromLatin1(companion));
+        }
     }
 }
 

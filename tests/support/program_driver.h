@@ -19,7 +19,11 @@ public:
     ~ProgramDriver();
 
     // The program started: "tovo-logger", or a companion program beside it ("tovorotor").
-    void SetProgram(const QString& name) { m_program = name; }
+    void SetProgram(const QString& name) {
+        m_program = name;
+        // Beside a running logger on the same folder, a control line of its own.
+        m_controlPath = m_controlPath.replace(QStringLiteral("control.sock"), name + QStringLiteral(".sock"));
+    }
     // An environment variable given to the program at its next start.
     void SetEnvironment(const QString& name, const QString& value) { m_environment.insert(name, value); }
     // The UDP port this run uses in place of a fixed one (13010 rotor headings, 12040 rotor
