@@ -416,9 +416,9 @@ void EntryWindow::CallSign_Change() {
             BearingInfo->setText(contact->BearingDescription());
         }
         SetDefaultZones();
-        // An emptied call box (the wipe after logging) leaves the status line alone: a warning
+        // A call box emptied by the wipe (after logging) leaves the status line alone: a warning
         // about the contact just logged stays until the next call's country replaces it.
-        if (!gQTCState.endsWith(QLatin1String("QTC")) && !call.isEmpty())
+        if (!gQTCState.endsWith(QLatin1String("QTC")) && !(call.isEmpty() && IsWiping))
             TovoLoggerCommon::StatusBarMessage(contact->Country().CountryDescription(), false, false, m_radioNr);
 
         SpotIt->setEnabled(call.size() > 2 || call.isEmpty());

@@ -493,7 +493,7 @@ int Log::ShowingWidth(int column) const {
     }
     const int margin = 2 * grd_log->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grd_log) + 8;
     const int value = QFontMetrics(grd_log->font()).horizontalAdvance(typical) + margin;
-    return std::max({value, grd_log->horizontalHeader()->sectionSizeHint(column), static_cast<const QAbstractItemView*>(grd_log)->sizeHintForColumn(column)});
+    return std::max(value, grd_log->horizontalHeader()->sectionSizeHint(column));
 }
 
 void Log::SetColWidth(int columnIndex, int width, QTableView* grid) {

@@ -174,7 +174,7 @@ private:
     void Form_Unload();
     void CreateControls();
     void SetColWidth(int columnIndex, int width, QTableView* grid);
-    // Pixels that show a column's heading, a typical value of its kind and the rows loaded.
+    // Pixels that show a column's heading and a typical value of its kind.
     int ShowingWidth(int column) const;
     void ComputeSplitRatio();
     void ApplyDateFormat();
