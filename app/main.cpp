@@ -10,6 +10,7 @@
 #include "platform/terminate_signals.h"
 #include "platform/test_control.h"
 #include "radio/cw/cw_timing.h"
+#include "core/window_persistence.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     // test moves it on instead of waiting.
     if (Platform::TestClockStart().isValid()) CW::SetUtcNowSource(Platform::TestClockNow);
     InstallProgramServices();
+    SharedCode::InstallWindowPlacement();
     if (!SharedCode::Main()) {
         SharedCode::EndProgram();
         return 1;

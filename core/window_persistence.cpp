@@ -3,6 +3,12 @@
 #include <QApplication>
 #include <QColor>
 #include <QFont>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
+#include <optional>
 #include <QPalette>
 #include <QWidget>
 
@@ -17,6 +23,9 @@
 namespace SharedCode {
 
 namespace {
+
+// Set on a window whose stored position was applied: the operator's layout decides.
+constexpr char kLayoutRestored[] = "LayoutRestored";
 
 QString IniPath(const QString& fileSuffix) { return gIniFilePath + fileSuffix; }
 
@@ -42,6 +51,126 @@ int StateCode(QWidget* form) {
 }
 
 QString TrueFalse(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
+
+bool IsStored(const QString& fileSuffix, const QString& section, const char* key) {
+    return !Read(fileSuffix, section, key, QString()).trimmed().isEmpty();
+}
+
+// A window with neither of its stored position values (or size values) has none; one of them
+// alone still counts, the other staying as it is.
+bool IsPlaced(const QString& fileSuffix, const QString& section) {
+    return IsStored(fileSuffix, section, "Top") || IsStored(fileSuffix, section, "Left");
+}
+bool IsSized(const QString& fileSuffix, const QString& section) {
+    return IsStored(fileSuffix, section, "Width") || IsStored(fileSuffix, section, "Height");
+}
+
+// The windows a window placed anew keeps clear of: the other visible windows.
+bool IsOtherWindow(QWidget* form, QWidget* w) {
+    if (w == form || !w->isVisible() || w->isMinimized()) return false;
+    const Qt::WindowType type = w->windowType();
+    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen && type != Qt::Desktop;
+}
+
+// What the window system adds around a window (title bar, borders), as a shown window has it.
+QSize FrameExtra(QWidget* form) {
+    if (form->isVisible()) return form->frameGeometry().size() - form->size();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (IsOtherWindow(form, w)) return w->frameGeometry().size() - w->size();
+    return {};
+}
+
+QRect AvailableArea(QWidget* form) {
+    QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+}
+
+// The size a window without a stored size opens at: what its content asks for, never below
+// its smallest usable size, and no larger than the screen where the content allows.
+QSize ShowingSize(QWidget* form) {
+    const QSize least = form->minimumSizeHint().expandedTo(form->minimumSize());
+    const QSize room = AvailableArea(form).size() - FrameExtra(form);
+    return form->size().expandedTo(form->sizeHint()).boundedTo(room).expandedTo(least).boundedTo(form->maximumSize());
+}
+
+struct Surroundings {
+    QList<QRect> windows, menuBars;
+};
+
+Surroundings SurroundingsOf(QWidget* form) {
+    Surroundings around;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!IsOtherWindow(form, w)) continue;
+        around.windows << w->frameGeometry();
+        for (QMenuBar* bar : w->findChildren<QMenuBar*>())
+            if (bar->isVisibleTo(w) && bar->window() == w)
+                around.menuBars << QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+    }
+    return around;
+}
+
+bool IsClear(const QRect& r, const QList<QRect>& others) {
+    return std::none_of(others.begin(), others.end(), [&](const QRect& o) { return r.intersects(o); });
+}
+
+// A window placed anew goes wholly onto the screen, as near to where it would go as there is a
+// place that covers no other window, else one that covers no other window's menu bar.
+void PlaceOnFreeSpot(QWidget* form, const QSize& size, QPoint wanted) {
+    const QRect area = AvailableArea(form);
+    const QSize outer = size + FrameExtra(form);
+    const Surroundings around = SurroundingsOf(form);
+    constexpr int kStep = 8;
+    for (const QList<QRect>* avoided : {&around.windows, &around.menuBars}) {
+        std::optional<QPoint> best;
+        qint64 bestDistance = 0;
+        for (int y = area.top(); y + outer.height() <= area.bottom() + 1; y += kStep)
+            for (int x = area.left(); x + outer.width() <= area.right() + 1; x += kStep) {
+                if (!IsClear(QRect(QPoint(x, y), outer), *avoided)) continue;
+                // Sideways before downwards: windows line up along the top of the screen.
+                const qint64 dx = x - wanted.x(), dy = y - wanted.y();
+                const qint64 distance = dx * dx + 4 * dy * dy;
+                if (!best || distance < bestDistance) {
+                    best = QPoint(x, y);
+                    bestDistance = distance;
+                }
+            }
+        if (best) {
+            form->move(*best);
+            return;
+        }
+    }
+    const int x = std::clamp(wanted.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width()));
+    const int y = std::clamp(wanted.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()));
+    form->move(x, y);
+}
+
+void PlaceOnFreeSpot(QWidget* form, const QSize& size) { PlaceOnFreeSpot(form, size, AvailableArea(form).topLeft()); }
+
+// Windows that no stored layout places (dialogs, boxes) open where the toolkit puts them,
+// unless that is partly off the screen or over another window's menu bar.
+class FirstShowPlacement : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(watched);
+        if (!w->isWindow() || w->property(kLayoutRestored).toBool() || !IsOtherWindow(nullptr, w)) return false;
+        KeepInView(w);
+        // A box may size itself to its text as it shows: looked at again once it has.
+        QTimer::singleShot(0, w, [w] { KeepInView(w); });
+        return false;
+    }
+
+private:
+    static void KeepInView(QWidget* w) {
+        if (!w->isVisible()) return;
+        const QRect frame(w->pos(), w->size() + FrameExtra(w));
+        if (!AvailableArea(w).contains(frame) || !IsClear(frame, SurroundingsOf(w).menuBars))
+            PlaceOnFreeSpot(w, w->size(), w->pos());
+    }
+};
 
 }  // namespace
 
@@ -69,6 +198,15 @@ void SaveWindowPosition(QWidget* form, const QString& sectionSuffix, const QStri
 
 void RestoreWindowPosition(QWidget* form, const QString& sectionSuffix, const QString& fileSuffix) {
     const QString section = SectionOf(form, sectionSuffix);
+    if (!IsPlaced(fileSuffix, section)) {
+        const bool sized = IsSized(fileSuffix, section);
+        const QSize size =
+            sized ? QSize(TwipsToPixels(ReadNumber(fileSuffix, section, "Width", PixelsToTwips(form->width()))),
+                          TwipsToPixels(ReadNumber(fileSuffix, section, "Height", PixelsToTwips(form->height()))))
+                  : ShowingSize(form);
+        PlaceOnFreeSpot(form, size);
+        return;
+    }
     int top = ReadNumber(fileSuffix, section, "Top", PixelsToTwips(form->y()));
     int left = ReadNumber(fileSuffix, section, "Left", PixelsToTwips(form->x()));
     // A window saved on a monitor that is gone must not open above or left of the desktop.
@@ -76,6 +214,7 @@ void RestoreWindowPosition(QWidget* form, const QString& sectionSuffix, const QS
     top = CommonWithVemb::MaxOf(top, gMinMonitorTop);
     left = CommonWithVemb::MaxOf(left, gMinMonitorLeft);
     form->move(TwipsToPixels(left), TwipsToPixels(top));
+    form->setProperty(kLayoutRestored, true);
 }
 
 bool HasStoredPosition(QWidget* form, const QString& sectionSuffix, const QString& fileSuffix) {
@@ -92,6 +231,12 @@ void SaveWindowSize(QWidget* form, const QString& sectionSuffix, const QString& 
 
 void RestoreWindowSize(QWidget* form, const QString& sectionSuffix, const QString& fileSuffix) {
     const QString section = SectionOf(form, sectionSuffix);
+    if (!IsSized(fileSuffix, section)) {
+        form->resize(ShowingSize(form));
+        if (!IsPlaced(fileSuffix, section))
+            PlaceOnFreeSpot(form, form->size());
+        return;
+    }
     const int h = ReadNumber(fileSuffix, section, "Height", PixelsToTwips(form->height()));
     const int w = ReadNumber(fileSuffix, section, "Width", PixelsToTwips(form->width()));
     form->resize(TwipsToPixels(w), TwipsToPixels(h));
@@ -176,6 +321,14 @@ QWidget* FindLoadedForm(const QString& name, const QString& radioNrText) {
         }
     }
     return found;
+}
+
+void InstallWindowPlacement() {
+    static FirstShowPlacement* placement = nullptr;
+    if (!placement && qApp) {
+        placement = new FirstShowPlacement(qApp);
+        qApp->installEventFilter(placement);
+    }
 }
 
 int MonitorMinLeft() {

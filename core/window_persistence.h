@@ -39,6 +39,10 @@ bool IsFormVisible(const QString& name);
 bool IsFormLoadedForRadio(const QString& name, const QString& radioNrText);
 QWidget* FindLoadedForm(const QString& name, const QString& radioNrText);
 
+// From now on a window that no stored layout places, and that would open partly off the
+// screen or over another window's menu bar, opens at the nearest place clear of both.
+void InstallWindowPlacement();
+
 // The smallest left and top of the available screen areas, in twips.
 int MonitorMinLeft();
 int MonitorMinTop();

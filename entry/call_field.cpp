@@ -25,6 +25,7 @@
 #include "core/call_sign.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
+#include "network/serial_numbers_table.h"
 #include "core/mode.h"
 #include "station/scheduler.h"
 #include "core/settings_store.h"
@@ -256,7 +257,11 @@ void EntryWindow::stn_SpotAtFrequency(const std::shared_ptr<PacketSpot>& spot, i
             return;
         }
         if (BearingInfo) BearingInfo->setText(spot->BearingDescription());
-        TovoLoggerCommon::StatusBarMessage(spot->Country().CountryDescription(), false, false, m_radioNr);
+        // The station just logged, found again where it was worked, leaves the status line
+        // alone: a warning about that contact stays until the next call replaces it.
+        const auto& logged = gLastLoggedContact[m_radioNr];
+        if (!(logged && CallSign->text().isEmpty() && logged->CallSign() == spot->CallSign()))
+            TovoLoggerCommon::StatusBarMessage(spot->Country().CountryDescription(), false, false, m_radioNr);
         spot->SetCountryPrefix(spot->Country().CountryPrefix());
         SetCallFrameColor({spot->CallSign(), spot->IsDupe(), spot->CachedMultCount().value_or(0), spot->IsWorkable()});
         SetRunBox();
@@ -411,7 +416,9 @@ void EntryWindow::CallSign_Change() {
             BearingInfo->setText(contact->BearingDescription());
         }
         SetDefaultZones();
-        if (!gQTCState.endsWith(QLatin1String("QTC")))
+        // A call box emptied by the wipe (after logging) leaves the status line alone: a warning
+        // about the contact just logged stays until the next call's country replaces it.
+        if (!gQTCState.endsWith(QLatin1String("QTC")) && !(call.isEmpty() && IsWiping))
             TovoLoggerCommon::StatusBarMessage(contact->Country().CountryDescription(), false, false, m_radioNr);
 
         SpotIt->setEnabled(call.size() > 2 || call.isEmpty());

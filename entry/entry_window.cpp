@@ -807,12 +807,18 @@ void EntryWindow::LayoutEntryControls() {
 }
 
 void EntryWindow::PlaceContestFields() {
-    const double factor = double(OuterWidth() - 320) / 5050.0;
+    const auto contest = stn ? stn->CurrentContest() : nullptr;
+    const LogItems items = contest ? contest->EntryWindowInfo() : LogItems();
+    double factor = double(OuterWidth() - 320) / 5050.0;
+    // Boxes whose design widths add up to more than the window's width are narrowed together
+    // until the last one ends inside the window, instead of running past its edge.
+    int designWidth = 1655, fixedWidth = 100 + 50 + 100 + 60;
+    for (int i = 0; i < items.Count(); ++i) designWidth += items.Item(i).ItemWidth();
+    fixedWidth += 40 * std::max(0, items.Count() - 1);
+    if (WidthOf(client) > fixedWidth) factor = std::min(factor, double(WidthOf(client) - fixedWidth) / designWidth);
     SetWidth(CallSign, qRound(1655 * factor));
     QWidget* previous = CallSign;
     QLineEdit* last = nullptr;
-    const auto contest = stn ? stn->CurrentContest() : nullptr;
-    const LogItems items = contest ? contest->EntryWindowInfo() : LogItems();
     for (const LogItem& item : items) {
         QLineEdit* field = ExchangeField(item.Name());
         if (!field) throw std::runtime_error("The entry window has no field " + item.Name().toStdString());
@@ -828,7 +834,7 @@ void EntryWindow::PlaceContestFields() {
     SetWidth(CallFrame, WidthOf(CallSign) + 100);
     SetLeft(ZUZORFrame, Left(CallFrame) + WidthOf(CallFrame));
     SetWidth(ZUZORFrame, last ? Left(last) + WidthOf(last) + 100 : WidthOf(CallSign));
-    ZUZORFrame->setTitle(contest && stn->FocusContact() ? contest->FrameText() : QString());
+    ShowContestFrameText();
 }
 
 void EntryWindow::PlaceWindowControls() {

@@ -157,6 +157,14 @@ public:
     void SectionText_LostFocus();
     void SetDefaultZones();
     QString AdjustedFrameText();
+    // The exchange frame's caption: the text, then one caption over each box it names (redone
+    // whenever a box comes, goes, moves or changes width).
+    void SetExchangeCaption(const QString& text);
+    QString ExchangeCaption() const { return m_exchangeCaption; }
+    void PlaceExchangeCaptions();
+    // The caption of a contest's own frame text (AdjustedFrameText's words); empty without a
+    // contest or a contact.
+    void ShowContestFrameText();
     void ShowCallInfoLine();
     void SetFieldBackColor(const QColor& color);
     void PopulateExchangeBox(const QString& text);
@@ -781,6 +789,11 @@ private:
     QString m_marker;
     QStringList m_steps;
     QHash<QString, QLineEdit*> m_fields;
+    // Each caption word and the box it stands over, in tab order from the call field.
+    QList<QPair<QLineEdit*, QString>> ExchangeCaptionWords(const QString& text);
+    QString m_exchangeCaption;
+    QList<QLabel*> m_captionLabels;
+    bool m_placingCaptions = false;
     bool m_isMinimized = false;
     bool m_isUnloaded = false;
     bool m_inResize = false;

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <algorithm>
 
 #include "contest/contest.h"
@@ -81,7 +82,7 @@ void EntryWindow::ExchangeField_Change(QLineEdit* box) {
         if (contest) contest->Exchange1Changed(*contact, box);
         contact->SetExchange1(EntryFields::SweepstakesExchange(*contact, contestName.startsWith(QLatin1String("RR"))));
         if (contest) {
-            ZUZORFrame->setTitle(contest->FrameText());
+            SetExchangeCaption(contest->FrameText());
             SetLabelColor(ZUZORFrame, contact->NR() >= 10 && contact->NR() <= 99 ? gColorBlue : gColorBlack);
         }
     } else if (box == GridSquareText) {
@@ -223,32 +224,142 @@ void EntryWindow::SetDefaultZones() {
         contact->SetSect(QString::number(contact->Country().DefaultIARUZone(*contact)));
 }
 
+namespace {
+
+// A contest whose frame text is one caption, kept as its rules wrote it.
+bool KeepsFrameTextWhole(const Contest& contest) {
+    return contest.IsARRLSS() || (contest.IsARRLRR() && !TovoLoggerCommon::IsDigitalWindowLoaded());
+}
+
+// The captions follow their boxes: a box that comes, goes, moves or changes width, and the
+// window coming to the front (a digital window may have opened or closed meanwhile), place
+// them anew, once for a whole run of such events.
+class CaptionFollower : public QObject {
+public:
+    explicit CaptionFollower(EntryWindow* w) : QObject(w), m_window(w) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::ShowToParent:
+            case QEvent::HideToParent:
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::WindowActivate:
+                if (!m_pending) {
+                    m_pending = true;
+                    QMetaObject::invokeMethod(this, [this] {
+                        m_pending = false;
+                        m_window->PlaceExchangeCaptions();
+                    }, Qt::QueuedConnection);
+                }
+                break;
+            default: break;
+        }
+        return false;
+    }
+
+private:
+    EntryWindow* m_window;
+    bool m_pending = false;
+};
+
+}  // namespace
+
+QList<QPair<QLineEdit*, QString>> EntryWindow::ExchangeCaptionWords(const QString& text) {
+    QList<QPair<QLineEdit*, QString>> words;
+    if (text.trimmed().isEmpty() || !CallSign) return words;
+    QList<QLineEdit*> boxes;
+    for (QLineEdit* box = NextAnyTab(CallSign); box && m_fields.value(box->objectName()) == box && !boxes.contains(box);
+         box = NextAnyTab(box))
+        boxes << box;
+    if (boxes.isEmpty()) return words;
+    const auto contest = stn ? stn->CurrentContest() : nullptr;
+    if (contest && KeepsFrameTextWhole(*contest)) {
+        // Kept whole: its parts stand apart by wider gaps; each box takes the next part and the
+        // last box the rest, as the text reads.
+        static const QRegularExpression gap(QStringLiteral("\\s{2,}"));
+        QString rest = text.trimmed();
+        for (qsizetype i = 0; i < boxes.size() && !rest.isEmpty(); ++i) {
+            const QRegularExpressionMatch m = gap.match(rest);
+            if (i + 1 == boxes.size() || !m.hasMatch()) {
+                words.append({boxes[i], rest});
+                break;
+            }
+            words.append({boxes[i], rest.left(m.capturedStart())});
+            rest = rest.mid(m.capturedEnd());
+        }
+        return words;
+    }
+    qsizetype next = 0;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (next >= boxes.size()) break;
+        words.append({boxes[next++], word});
+    }
+    return words;
+}
+
 QString EntryWindow::AdjustedFrameText() {
     const auto contest = stn ? stn->CurrentContest() : nullptr;
     if (!contest) return QString();
     const QString frameText = contest->FrameText();
-    const QString name = contest->name();
-    // The "RR" contests keep their text too while no digital window is loaded.
-    if (name.startsWith(QLatin1String("SS")) ||
-        (name.startsWith(QLatin1String("RR")) && !TovoLoggerCommon::IsDigitalWindowLoaded()))
-        return frameText;
+    if (KeepsFrameTextWhole(*contest)) return frameText;
     return CommonWithVemb::GuardValue(kEntryWindowName, "AdjustedFrameText", frameText, [&] {
-        QList<QLineEdit*> boxes;
-        for (QLineEdit* box : m_fields)
-            if (!box->isHidden()) boxes << box;
-        std::sort(boxes.begin(), boxes.end(), [](QLineEdit* a, QLineEdit* b) { return a->x() < b->x(); });
-        const QFontMetrics metrics(ZUZORFrame->font());
         QString result;
-        qsizetype next = 0;
-        for (const QString& word : frameText.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            if (next >= boxes.size()) continue;
-            QString padded = word;
-            const int width = boxes[next++]->width();
-            while (metrics.horizontalAdvance(padded) < width) padded += QLatin1Char(' ');
-            result += padded;
-        }
+        for (const auto& [box, word] : ExchangeCaptionWords(frameText)) result += PadToControlWidth(word, box);
         return result;
     });
+}
+
+void EntryWindow::ShowContestFrameText() {
+    const auto contest = stn ? stn->CurrentContest() : nullptr;
+    SetExchangeCaption(contest && stn->FocusContact() ? contest->FrameText() : QString());
+}
+
+void EntryWindow::SetExchangeCaption(const QString& text) {
+    m_exchangeCaption = text;
+    if (!property("CaptionsFollowBoxes").toBool()) {
+        setProperty("CaptionsFollowBoxes", true);
+        auto* follower = new CaptionFollower(this);
+        installEventFilter(follower);
+        for (QLineEdit* box : m_fields) box->installEventFilter(follower);
+    }
+    PlaceExchangeCaptions();
+}
+
+void EntryWindow::PlaceExchangeCaptions() {
+    if (!ZUZORFrame) return;
+    const QList<QPair<QLineEdit*, QString>> words = ExchangeCaptionWords(m_exchangeCaption);
+    // One caption per box, over that box; the frame's own title only while no box shows.
+    ZUZORFrame->setTitle(words.isEmpty() ? m_exchangeCaption : QString());
+    const QFont frameFont = ZUZORFrame->font();
+    const int height = QFontMetrics(frameFont).height();
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (i == m_captionLabels.size()) {
+            auto* label = new QLabel(ZUZORFrame);
+            // Clicks and tooltips belong to the frame.
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            label->setAutoFillBackground(true);
+            m_captionLabels << label;
+        }
+        QLabel* label = m_captionLabels[i];
+        const auto& [box, word] = words[i];
+        // A word wider than its box takes a smaller size of the frame's font, so that it never
+        // stands over the next box.
+        QFont font = frameFont;
+        while (QFontMetrics(font).horizontalAdvance(word) > box->width() && font.pointSizeF() > 6)
+            font.setPointSizeF(font.pointSizeF() - 0.5);
+        label->setFont(font);
+        label->setText(word);
+        label->setObjectName(QStringLiteral("Caption") + box->objectName());
+        label->setProperty("captionFor", box->objectName());
+        label->setGeometry(box->x(), 0, box->width(), height);
+        label->show();
+    }
+    for (qsizetype i = words.size(); i < m_captionLabels.size(); ++i) {
+        m_captionLabels[i]->hide();
+        m_captionLabels[i]->setProperty("captionFor", QVariant());
+    }
 }
 
 // ================================================================ info line

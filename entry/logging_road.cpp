@@ -407,7 +407,7 @@ void EntryWindow::AfterContactLogged(const std::shared_ptr<Contact>& copy, bool 
             caption = QStringLiteral("NR   Prec   CK   Sect");
         else if (contest->IsARRLRR())
             caption = QStringLiteral("Name   CK   St/Pr/Dx");
-        ZUZORFrame->setTitle(caption);
+        SetExchangeCaption(caption);
     }
     mnu_EditWipe_Click();
     TovoLoggerCommon::CheckEscapeWhileSending();

@@ -259,6 +259,15 @@ void MsgForm::Form_Activate() {
     });
 }
 
+QSize MsgForm::sizeHint() const {
+    // Wide enough for the button row with the legend and Cancel side by side.
+    int width = 300;
+    for (QWidget* b : std::initializer_list<QWidget*>{SaveBtn, ImportBtn, ExportBtn, HelpBtn, DownloadSamples})
+        width += WidthTw(b) + 200;
+    width += WidthTw(Legend) + 200 + WidthTw(CloseBtn) + 300;
+    return {Px(width), Px(3870)};
+}
+
 void MsgForm::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     Form_Resize();
@@ -284,7 +293,10 @@ void MsgForm::Form_Resize() {
             left += WidthTw(b) + 200;
         }
         PlaceTw(Legend, left, top - 125);
-        PlaceTw(CloseBtn, std::max(innerW - WidthTw(CloseBtn) - 300, kCancelMinLeft), top);
+        const int cancelLeft = std::max(innerW - WidthTw(CloseBtn) - 300, kCancelMinLeft);
+        PlaceTw(CloseBtn, cancelLeft, top);
+        // In a window too narrow for the legend beside Cancel the legend steps aside.
+        if (m_type == 1) Legend->setVisible(left + WidthTw(Legend) + 200 <= cancelLeft);
     });
 }
 

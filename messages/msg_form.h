@@ -71,6 +71,9 @@ public:
     static constexpr int kMaxSize = 15000;
     static constexpr int kCancelMinLeft = 1300;
 
+    // The button row with the legend beside Cancel.
+    QSize sizeHint() const override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

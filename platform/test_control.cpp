@@ -28,6 +28,7 @@
 #include <QTimeZone>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -180,6 +181,102 @@ QJsonObject StateObject() {
     return o;
 }
 
+// The order in which windows were last shown: a window shown later stands in front.
+QHash<const QWidget*, quint64>& ShownOrder() {
+    static QHash<const QWidget*, quint64> order;
+    return order;
+}
+
+class ShownOrderWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+            ShownOrder().insert(static_cast<QWidget*>(watched), ++m_count);
+        return false;
+    }
+
+private:
+    quint64 m_count = 0;
+};
+
+QJsonArray RectArray(const QRect& r) { return QJsonArray{r.x(), r.y(), r.width(), r.height()}; }
+
+QRect GlobalRect(QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+
+// Content inside a scrolled area is cut by the area on purpose.
+bool IsScrolledContent(QWidget* w, QWidget* window) {
+    for (QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (p->objectName() == QLatin1String("qt_scrollarea_viewport")) return true;
+    return false;
+}
+
+// What a test checks of how a window stands on the screen: its frame, its smallest usable
+// size, its screen, its menu bar, the controls its edge cuts (partly inside, partly out; a
+// control parked wholly outside is hidden on purpose), and where each exchange caption stands
+// over the boxes of its frame.
+QJsonObject Layout(QWidget* window) {
+    QJsonObject o = Describe(window);
+    o.insert(QStringLiteral("modal"), window->isModal());
+    o.insert(QStringLiteral("shown"), double(ShownOrder().value(window)));
+    if (const QVariant radio = window->property("RadioNr"); radio.isValid()) o.insert(QStringLiteral("RadioNr"), radio.toInt());
+    o.insert(QStringLiteral("frame"), RectArray(window->frameGeometry()));
+    o.insert(QStringLiteral("geometry"), RectArray(window->geometry()));
+    const QSize least = window->minimumSizeHint();
+    o.insert(QStringLiteral("minimumSizeHint"), QJsonArray{least.width(), least.height()});
+    if (QScreen* screen = window->screen()) o.insert(QStringLiteral("screen"), RectArray(screen->availableGeometry()));
+    for (QMenuBar* bar : window->findChildren<QMenuBar*>())
+        if (bar->window() == window && bar->isVisible()) o.insert(QStringLiteral("menuBar"), RectArray(GlobalRect(bar)));
+    QJsonArray cut;
+    const QRect inside = window->rect();
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+        if (child->isWindow() || child->window() != window || !child->isVisible() || IsScrolledContent(child, window))
+            continue;
+        const QRect r(child->mapTo(window, QPoint(0, 0)), child->size());
+        if (r.isEmpty() || inside.contains(r) || !inside.intersects(r)) continue;
+        cut.append(QString::fromLatin1(child->metaObject()->className()) + QLatin1Char(':') + child->objectName() +
+                   QLatin1Char(' ') + QString::number(r.x()) + QLatin1Char(',') + QString::number(r.y()) +
+                   QLatin1Char(' ') + QString::number(r.width()) + QLatin1Char('x') + QString::number(r.height()));
+    }
+    o.insert(QStringLiteral("cut"), cut);
+    QJsonArray captions;
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        const QString named = label->property("captionFor").toString();
+        if (named.isEmpty() || !label->isVisible() || !label->parentWidget()) continue;
+        const QRect text(label->mapToGlobal(QPoint(0, 0)),
+                         QSize(label->fontMetrics().horizontalAdvance(label->text()), label->height()));
+        QJsonArray over;
+        QJsonObject boxes;
+        for (QLineEdit* box : label->parentWidget()->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!box->isVisible()) continue;
+            const QRect r = GlobalRect(box);
+            boxes.insert(box->objectName(), RectArray(r));
+            if (text.left() <= r.right() && text.right() >= r.left()) over.append(box->objectName());
+        }
+        captions.append(QJsonObject{{QStringLiteral("text"), label->text()},
+                                    {QStringLiteral("for"), named},
+                                    {QStringLiteral("rect"), RectArray(text)},
+                                    {QStringLiteral("over"), over},
+                                    {QStringLiteral("boxes"), boxes}});
+    }
+    o.insert(QStringLiteral("captions"), captions);
+    return o;
+}
+
+// The visible windows, the one in front first.
+QList<QWidget*> VisibleWindows() {
+    QList<QWidget*> windows;
+    if (QWidget* front = KeyboardWindow(); front && front->isVisible() && !qobject_cast<QMenu*>(front)) windows << front;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = w->windowType();
+        if (!w->isVisible() || windows.contains(w) || type == Qt::Popup || type == Qt::ToolTip) continue;
+        windows << w;
+    }
+    return windows;
+}
+
 class TestControl : public QObject {
 public:
     explicit TestControl(QObject* parent) : QObject(parent), m_server(new QLocalServer(this)) {
@@ -214,6 +311,22 @@ private:
                 answer = QJsonDocument(state).toJson(QJsonDocument::Compact);
             } else if (command == QLatin1String("services")) {
                 answer = gServicesQuery ? gServicesQuery() : QByteArray("error no services query");
+            } else if (command == QLatin1String("windows")) {
+                QJsonArray windows;
+                for (QWidget* w : VisibleWindows()) windows.append(Layout(w));
+                answer = QJsonDocument(QJsonObject{{QStringLiteral("windows"), windows}}).toJson(QJsonDocument::Compact);
+            } else if (command == QLatin1String("grab")) {
+                // "grab <window name or . for the one in front> <file>": a picture of the window.
+                const qsizetype blank2 = argument.indexOf(QLatin1Char(' '));
+                const QString name = argument.left(blank2);
+                QWidget* window = name == QLatin1String(".") ? KeyboardWindow() : FindVisible(name);
+                // A window without a name goes by its class ("QMessageBox").
+                for (QWidget* w : VisibleWindows())
+                    if (!window && w->objectName().isEmpty() && QLatin1String(w->metaObject()->className()) == name) window = w;
+                if (window) window = window->window();
+                answer = window && blank2 > 0 && window->grab().save(argument.mid(blank2 + 1), "PNG")
+                             ? QByteArray("ok")
+                             : QByteArray("error no such window or file");
             } else if (command == QLatin1String("text")) {
                 QWidget* w = FindVisible(argument);
                 QJsonObject o = Describe(w);
@@ -222,7 +335,7 @@ private:
             } else if (command == QLatin1String("key") || command == QLatin1String("type") ||
                        command == QLatin1String("click") || command == QLatin1String("rclick") ||
                        command == QLatin1String("press") || command == QLatin1String("release") ||
-                       command == QLatin1String("clickat")) {
+                       command == QLatin1String("clickat") || command == QLatin1String("close")) {
                 m_queue.push_back({command, argument});
                 QTimer::singleShot(0, this, [this] { RunNext(); });
             } else if (command == QLatin1String("clock")) {
@@ -286,6 +399,9 @@ private:
                 if (!window || !window->windowHandle()) return;
                 QTest::keyClick(window->windowHandle(), ascii);
             }
+        } else if (command == QLatin1String("close")) {
+            // The close button of the title bar of the window of that name.
+            if (QWidget* w = FindVisible(argument)) w->window()->close();
         } else if (command == QLatin1String("clickat")) {
             // "clickat <name> <x> <y>": a left click at that pixel of the widget (a place on a
             // drawn scale).
@@ -314,17 +430,20 @@ private:
                 }
             }
             // A menu of the menu bar of the window in front, by its name or its title; else of
-            // another shown window (as a mouse reaches any window's menu bar).
-            QList<QWidget*> windows;
-            if (QWidget* front = KeyboardWindow()) windows << front;
-            for (QWidget* shown : QApplication::topLevelWidgets())
-                if (shown->isVisible() && !qobject_cast<QMenu*>(shown) && !windows.contains(shown)) windows << shown;
-            for (QWidget* window : windows) {
+            // another window's menu bar (the mouse reaches every window).
+            // "mnu_Window#2": the menu bar of radio 2's window.
+            QString menuName = argument, radioNr;
+            if (const qsizetype hash = menuName.lastIndexOf(QLatin1Char('#')); hash > 0) {
+                radioNr = menuName.mid(hash + 1);
+                menuName.truncate(hash);
+            }
+            for (QWidget* window : VisibleWindows()) {
+                if (!radioNr.isEmpty() && window->property("RadioNr").toString() != radioNr) continue;
                 for (QMenuBar* bar : window->findChildren<QMenuBar*>()) {
                     for (QAction* action : bar->actions()) {
                         const QString title = QString(action->text()).remove(QLatin1Char('&'));
-                        const bool named = action->menu() && action->menu()->objectName() == argument;
-                        if (!named && title != argument) continue;
+                        const bool named = action->menu() && action->menu()->objectName() == menuName;
+                        if (!named && title != menuName) continue;
                         if (!bar->isVisible() || !window->windowHandle()) continue;
                         const QPoint at = bar->mapTo(window, bar->actionGeometry(action).center());
                         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
@@ -384,6 +503,7 @@ void StartTestControl() {
     const QString path = qEnvironmentVariable("TOVO_TEST_CONTROL");
     if (path.isEmpty()) return;
     auto* control = new TestControl(qApp);
+    qApp->installEventFilter(new ShownOrderWatch(control));
     if (!control->Listen(path)) qWarning("test control: cannot listen on %s", qPrintable(path));
 }
 

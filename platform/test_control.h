@@ -17,6 +17,11 @@
 //   text <objectName>   a JSON object with the text of the visible widget of that name
 //   services            a JSON object: each service the program installs at start, and whether
 //                       it is installed
+//   windows             a JSON object: each visible window with its frame, smallest usable size,
+//                       screen, menu bar, the controls its edge cuts, its exchange captions and
+//                       "shown": the order of its last showing (later ones stand in front)
+//   grab <name> <file>  a PNG picture of the window of that name ("." the one in front)
+//   close <name>        the close button of that window's title bar (an input)
 //   clock <instant>     the program's clock jumps to that UTC instant ("yyyy-MM-dd HH:mm:ss")
 //   clock +<seconds>    the program's clock moves on by that many seconds
 // The clock commands are refused ("error ...") unless the run has a test clock (TOVO_TEST_CLOCK);

@@ -6,6 +6,7 @@
 #include "platform/instance_lock.h"
 #include "platform/terminate_signals.h"
 #include "rotor-program/rotor_form.h"
+#include "platform/test_control.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
     // The logger finds a running rotor program by this lock.
     Platform::InstanceLock running;
     running.TryLock(Platform::DataPath("TovoRotor.lock"));
+    // A test may drive and look at the program as it drives the logger.
+    Platform::StartTestControl();
     RotorForm form;
     // Asked to end from outside, the program ends as File > Exit ends it: the ports are
     // closed, the window position kept and the lock given back.

@@ -6,6 +6,7 @@
 #include "platform/instance_lock.h"
 #include "platform/terminate_signals.h"
 #include "score-reporter/tovo_scores_form.h"
+#include "platform/test_control.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
     Platform::QuitOnTerminateSignals();
     // The command line is one text: a settings path with blanks may come in several pieces.
     const QString commandLine = app.arguments().mid(1).join(' ');
+    // A test may drive and look at the program as it drives the logger.
+    Platform::StartTestControl();
     TovoScoresForm form(commandLine);
     if (Platform::TerminateRequested()) {
         form.close();

@@ -153,7 +153,9 @@ void InfoWindow::BuildControls() {
     QWidget* labels[] = {last10Lbl, last100Lbl, HourLbl, ClockHourLbl};
     QLineEdit* boxes[] = {Last10, Last100, OneHour, ClockHour};
     for (int i = 0; i < 4; ++i) {
-        labels[i]->setGeometry(InfoWindowPx(100 + i * (boxW + gap)), InfoWindowPx(labelTop), InfoWindowPx(boxW), InfoWindowPx(200));
+        // A caption may use the gap after its box, so that "Last 100" shows whole.
+        labels[i]->setGeometry(InfoWindowPx(100 + i * (boxW + gap)), InfoWindowPx(labelTop),
+                               std::max(InfoWindowPx(boxW + gap), labels[i]->sizeHint().width()), InfoWindowPx(200));
         boxes[i]->setGeometry(InfoWindowPx(100 + i * (boxW + gap)), InfoWindowPx(boxTop), InfoWindowPx(boxW), InfoWindowPx(boxH));
     }
     InfoRateGraph->setGeometry(InfoWindowPx(100), InfoWindowPx(boxTop + boxH + 60), InfoWindowPx(4 * boxW + 3 * gap), InfoWindowPx(kRatesHeight - boxTop - boxH - 140));
@@ -825,8 +827,10 @@ void InfoWindow::LayoutSections() {
         const int right = InfoWindowPx(4 * 800 + 200);
         RatesFrame->setGeometry(0, top, right, InfoWindowPx(kRatesHeight));
         Operator->setGeometry(right + InfoWindowPx(100), top + InfoWindowPx(75), InfoWindowPx(2400), InfoWindowPx(400));
-        SetGoal->setGeometry(right + InfoWindowPx(100), top + InfoWindowPx(1430), InfoWindowPx(1150), InfoWindowPx(330));
-        EditGoals->setGeometry(right + InfoWindowPx(1300), top + InfoWindowPx(1430), InfoWindowPx(1150), InfoWindowPx(330));
+        // The goal buttons are as wide as their captions need.
+        const int goalWidth = std::max({InfoWindowPx(1150), SetGoal->sizeHint().width(), EditGoals->sizeHint().width()});
+        SetGoal->setGeometry(right + InfoWindowPx(100), top + InfoWindowPx(1430), goalWidth, InfoWindowPx(330));
+        EditGoals->setGeometry(SetGoal->x() + goalWidth + InfoWindowPx(50), top + InfoWindowPx(1430), goalWidth, InfoWindowPx(330));
         RecLevel2->setGeometry(width() - InfoWindowPx(250), top + InfoWindowPx(85), InfoWindowPx(150), InfoWindowPx(1300));
         const int centre = top + InfoWindowPx(85) + InfoWindowPx(650);
         TimeOnBandFrame->setGeometry(right + InfoWindowPx(1200), centre - InfoWindowPx(380), InfoWindowPx(1420), InfoWindowPx(760));

@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDateTime>
+#include <QFontMetrics>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelection>
@@ -11,6 +13,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QTableView>
 #include <algorithm>
 
@@ -473,6 +476,26 @@ QString Log::ColumnField(QTableView* grid, int column) const {
     return model->ColumnAt(column).field;
 }
 
+int Log::ShowingWidth(int column) const {
+    const LogTableModel::Column c = Data_Log->ColumnAt(column);
+    QString typical;
+    switch (c.format) {
+        case LogTableModel::Format::DateTime:
+            typical = QDateTime(QDate(2026, 12, 28), QTime(23, 59, 59), Qt::UTC).toString(c.dateFormat);
+            break;
+        case LogTableModel::Format::Fixed2: typical = QStringLiteral("28888.88"); break;
+        case LogTableModel::Format::YesNo: typical = QStringLiteral("Yes"); break;
+        case LogTableModel::Format::TwoDigits: typical = QStringLiteral("00"); break;
+        case LogTableModel::Format::General:
+            typical = c.field.compare(QLatin1String("Call"), Qt::CaseInsensitive) == 0 ? QStringLiteral("DL0ABC/MM")
+                                                                                    : QStringLiteral("599");
+            break;
+    }
+    const int margin = 2 * grd_log->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grd_log) + 8;
+    const int value = QFontMetrics(grd_log->font()).horizontalAdvance(typical) + margin;
+    return std::max(value, grd_log->horizontalHeader()->sectionSizeHint(column));
+}
+
 void Log::SetColWidth(int columnIndex, int width, QTableView* grid) {
     if (width > 0) {
         grid->setColumnHidden(columnIndex, false);
@@ -513,14 +536,17 @@ void Log::stn_ContestChanged(const std::shared_ptr<Contest>& contest, bool flag)
     }
     for (int i = 0; i < items.Count(); ++i) {
         const QString name = items.Item(i).ItemNameText();
-        const int stored = CommonWithVemb::ReadIni(kSection, QStringLiteral("ColWidth ") + name,
-                                                   QString::number(items.Item(i).ItemWidth()))
-                               .toInt();
-        const int width = std::max(stored, 100);
+        const QString stored = CommonWithVemb::ReadIni(kSection, QStringLiteral("ColWidth ") + name, QString());
         for (QTableView* grid : {grd_log, grd_Dupes}) {
             if (i >= 3) SetCol(grid, i, name, ColumnCaption(name));
-            SetColWidth(i, width, grid);
+            grid->setColumnHidden(i, false);  // a hidden heading has no width of its own
         }
+        ApplyDateFormat();
+        // A width the operator set stays; otherwise the column shows its heading and a
+        // typical value of its kind.
+        const int width = stored.isEmpty() ? std::max(items.Item(i).ItemWidth(), Twips(ShowingWidth(i)))
+                                           : std::max(stored.toInt(), 100);
+        for (QTableView* grid : {grd_log, grd_Dupes}) SetColWidth(i, width, grid);
     }
     ApplyDateFormat();
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
@@ -785,6 +811,31 @@ void Log::ComputeSplitRatio() {
     const double height = std::max(double(Twips(frameGeometry().height())) - 235.0, 0.01);
     m_splitRatio = std::clamp(SizingBarTop() / height, 0.1, 0.85);
 }
+
+namespace {
+
+// A window size that shows the grid's first columns and rows of the log and the dupe grid.
+QSize GridsSize(const QTableView* grid, int columns, int logRows, int dupeRows, int barHeight) {
+    int width = grid->verticalHeader()->width() + 2 * grid->frameWidth() +
+                grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+    for (int c = 0, shown = 0; c < grid->model()->columnCount() && shown < columns; ++c) {
+        if (grid->isColumnHidden(c)) continue;
+        width += grid->columnWidth(c);
+        ++shown;
+    }
+    const int row = grid->verticalHeader()->defaultSectionSize();
+    const int height = grid->horizontalHeader()->sizeHint().height() + (logRows + dupeRows) * row +
+                       4 * grid->frameWidth() + barHeight;
+    return {width, height};
+}
+
+}  // namespace
+
+QSize Log::sizeHint() const {
+    return GridsSize(grd_log, grd_log->model()->columnCount(), 12, 4, lbl_SizingBar->height());
+}
+
+QSize Log::minimumSizeHint() const { return GridsSize(grd_log, 3, 4, 2, lbl_SizingBar->height()); }
 
 void Log::Form_Resize() {
     if (isMinimized()) return;

@@ -154,6 +154,11 @@ public:
     // The heading of a field's column.
     static QString ColumnCaption(const QString& fieldName);
 
+    // The window shows its columns' headings and a dozen rows; at the least the time, call and
+    // frequency columns and a few rows of each grid.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -169,6 +174,8 @@ private:
     void Form_Unload();
     void CreateControls();
     void SetColWidth(int columnIndex, int width, QTableView* grid);
+    // Pixels that show a column's heading and a typical value of its kind.
+    int ShowingWidth(int column) const;
     void ComputeSplitRatio();
     void ApplyDateFormat();
     void ApplyEmptyQuery();

@@ -601,20 +601,25 @@ constexpr int kScrollHeight = 255;
 void MultsByBand::LayoutControls() {
     const int innerW = width() * kTwips, innerH = height() * kTwips;
     const int optTop = innerH - 350;
-    int left = 70;
+    // Each option as wide as its caption needs, at least its design width.
+    int leftPx = MultsByBandWindowPx(70);
     for (QRadioButton* b : {optCountry, optZN, optSect, optOther}) {
-        b->setGeometry(MultsByBandWindowPx(left), MultsByBandWindowPx(optTop), MultsByBandWindowPx(950), MultsByBandWindowPx(300));
-        left += 950;
+        const int w = std::max(MultsByBandWindowPx(950), b->sizeHint().width());
+        b->setGeometry(leftPx, MultsByBandWindowPx(optTop), w, MultsByBandWindowPx(300));
+        leftPx += w;
     }
+    const int left = leftPx * kTwips;
     BandCombo->setGeometry(MultsByBandWindowPx(left), MultsByBandWindowPx(optTop - 80), MultsByBandWindowPx(1100), MultsByBandWindowPx(330));
     ModeCombo->setGeometry(MultsByBandWindowPx(left + 1150), MultsByBandWindowPx(optTop - 80), MultsByBandWindowPx(900), MultsByBandWindowPx(330));
     cmdReset->setGeometry(MultsByBandWindowPx(left + 2100), MultsByBandWindowPx(optTop - 50), MultsByBandWindowPx(700), MultsByBandWindowPx(330));
     const int scrollTop = optTop - 100 - kScrollHeight;
     HScroll1->setGeometry(0, MultsByBandWindowPx(scrollTop), width(), MultsByBandWindowPx(kScrollHeight));
-    TabStrip1->setGeometry(MultsByBandWindowPx(70), 0, MultsByBandWindowPx(std::max(0, innerW - 140)), MultsByBandWindowPx(kTabHeight));
+    // The tabs as high as their captions need; the grid starts under them.
+    const int tabHeight = std::max(kTabHeight, TabStrip1->sizeHint().height() * kTwips);
+    TabStrip1->setGeometry(MultsByBandWindowPx(70), 0, MultsByBandWindowPx(std::max(0, innerW - 140)), MultsByBandWindowPx(tabHeight));
     TabStrip1->setVisible(m_view == View::Country);
     int frameTop = 0;
-    if (m_view == View::Country) frameTop = kTabHeight - 125;
+    if (m_view == View::Country) frameTop = tabHeight;
     const int headingHeight = m_view == View::Section ? kHeadingHeight - 50 : 0;
     const int bottom = HScroll1->isVisible() ? scrollTop - 50 : scrollTop + kScrollHeight;
     const int frameHeight = std::max(200, bottom - frameTop);

@@ -6,7 +6,11 @@
 #include <QFile>
 #include <QPointer>
 #include <QTimer>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QScreen>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include "core/globals.h"
@@ -75,6 +79,46 @@ TEST_F(WindowPersistenceTest, PositionOffEveryScreenComesBackIntoView) {
     RestoreWindowPosition(&w);
     EXPECT_GE(w.x() * 15, MonitorMinLeft());
     EXPECT_EQ(w.y(), 20) << "a missing Top keeps the current one";
+}
+
+// A window opened for the first time shows its content, wholly on the screen and clear of the
+// other windows' menu bars; once the operator's layout is stored, it decides.
+TEST_F(WindowPersistenceTest, FirstOpeningShowsTheContentClearOfOtherMenuBars) {
+    QWidget entry;
+    entry.setObjectName("EntryWindow");
+    auto* entryLayout = new QVBoxLayout(&entry);
+    auto* bar = new QMenuBar(&entry);
+    bar->addMenu("File");
+    entryLayout->setMenuBar(bar);
+    entryLayout->addWidget(new QLabel("entry"));
+    entry.setGeometry(0, 0, 400, 300);
+    entry.show();
+    const QRect barRect(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+    ASSERT_FALSE(barRect.isEmpty());
+
+    QWidget log;
+    log.setObjectName("Log");
+    auto* content = new QLabel("content");
+    content->setMinimumSize(320, 200);
+    (new QVBoxLayout(&log))->addWidget(content);
+    log.setGeometry(0, 0, 100, 25);  // what a window never shown may report
+    RestoreWindowPosition(&log);
+    RestoreWindowSize(&log);
+    log.show();
+    const QRect screen = log.screen()->availableGeometry();
+    EXPECT_GE(log.width(), log.minimumSizeHint().width());
+    EXPECT_GE(log.height(), log.minimumSizeHint().height());
+    EXPECT_TRUE(screen.contains(log.frameGeometry())) << log.x() << "," << log.y();
+    EXPECT_FALSE(log.frameGeometry().intersects(barRect));
+
+    Platform::IniFile ini(gIniFilePath);
+    for (const auto& [key, value] : {std::pair{"Top", "1500"}, {"Left", "3000"}, {"Width", "6000"}, {"Height", "4500"}})
+        ini.Write("Log", key, value);
+    QWidget again;
+    again.setObjectName("Log");
+    RestoreWindowPosition(&again);
+    RestoreWindowSize(&again);
+    EXPECT_EQ(again.geometry(), QRect(200, 100, 400, 300));
 }
 
 TEST_F(WindowPersistenceTest, OpenFlagIsExactlyTrue) {

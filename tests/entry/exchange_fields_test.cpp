@@ -57,7 +57,7 @@ TEST_F(ExchangeFieldsTest, SweepstakesExchangeIsRebuiltFromTheParsedFields) {
     EXPECT_EQ(rules->boxes.last(), "SSExchange");
     EXPECT_EQ(Current()->CallSign(), "K1ABC");
     EXPECT_EQ(Current()->Exchange1(), "5A 07 XX");
-    EXPECT_EQ(w->ZUZORFrame->title(), "Nr Prec Ck Sect");
+    EXPECT_EQ(w->ExchangeCaption(), "Nr Prec Ck Sect");
     EXPECT_EQ(w->ZUZORFrame->palette().color(QPalette::WindowText), gColorBlack);
 
     w->SSExchange->setText("12A 61 CT");

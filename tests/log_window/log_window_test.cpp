@@ -41,8 +41,12 @@ TEST_F(LogWindowLayout, ColumnsFollowTheContestsListWithItsHeadings) {
     EXPECT_EQ(Cell(window->grd_log, 0, 2), QStringLiteral("14025.00"));
     EXPECT_EQ(Cell(window->grd_log, 0, 5), QStringLiteral("JOE"));
     EXPECT_EQ(Cell(window->grd_log, 0, 7), QStringLiteral("Yes"));
-    // Widths are twips; the stored layout gives them when nothing else is stored.
-    EXPECT_EQ(window->grd_log->columnWidth(1), SharedCode::TwipsToPixels(800));
+    // Widths are twips; without a width the operator set, a column is at least as wide as the
+    // contest's list gives it, and wide enough for its heading and a typical value.
+    EXPECT_GE(window->grd_log->columnWidth(1), SharedCode::TwipsToPixels(800));
+    EXPECT_GE(window->grd_log->columnWidth(1), window->grd_log->fontMetrics().horizontalAdvance("DL0ABC/MM"));
+    for (int c = 0; c < 8; ++c)
+        EXPECT_GE(window->grd_log->columnWidth(c), window->grd_log->horizontalHeader()->sectionSizeHint(c)) << c;
 
     // The heading table depends on the contest's name.
     columnRules->columns = {{0, 1100}, {1, 800}, {2, 700}, {49, 500}, {25, 500}, {19, 500}, {26, 500}};

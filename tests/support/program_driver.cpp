@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QStringList>
 #include <QTcpServer>
@@ -52,7 +53,7 @@ bool ProgramDriver::Start() {
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     m_process.setProcessEnvironment(env);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/tovo-logger"), {});
+    m_process.start(QCoreApplication::applicationDirPath() + QLatin1Char('/') + m_program, {});
     if (!m_process.waitForStarted(10000)) {
         m_error = QStringLiteral("not started: ") + m_process.errorString();
         return false;
@@ -98,6 +99,16 @@ QJsonObject ProgramDriver::State() {
 QJsonObject ProgramDriver::Text(const QString& objectName) {
     return QJsonDocument::fromJson(Ask(QStringLiteral("text ") + objectName).toUtf8()).object();
 }
+
+QJsonArray ProgramDriver::Windows() {
+    return QJsonDocument::fromJson(Ask(QStringLiteral("windows")).toUtf8()).object().value(QStringLiteral("windows")).toArray();
+}
+
+bool ProgramDriver::Grab(const QString& windowName, const QString& file) {
+    return Ask(QStringLiteral("grab ") + windowName + QLatin1Char(' ') + file) == QLatin1String("ok");
+}
+
+void ProgramDriver::Close(const QString& windowName) { Ask(QStringLiteral("close ") + windowName); }
 
 QJsonObject ProgramDriver::Services() {
     return QJsonDocument::fromJson(Ask(QStringLiteral("services")).toUtf8()).object();

@@ -2,6 +2,7 @@
 // The real tovo-logger as a separate process on its own data folder, driven through its test
 // control line with key presses and mouse clicks only, as an operator's hands would.
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QPair>
@@ -17,6 +18,12 @@ public:
     explicit ProgramDriver(QString home);
     ~ProgramDriver();
 
+    // The program started: "tovo-logger", or a companion program beside it ("tovorotor").
+    void SetProgram(const QString& name) {
+        m_program = name;
+        // Beside a running logger on the same folder, a control line of its own.
+        m_controlPath = m_controlPath.replace(QStringLiteral("control.sock"), name + QStringLiteral(".sock"));
+    }
     // An environment variable given to the program at its next start.
     void SetEnvironment(const QString& name, const QString& value) { m_environment.insert(name, value); }
     // The UDP port this run uses in place of a fixed one (13010 rotor headings, 12040 rotor
@@ -49,6 +56,13 @@ public:
     // What the program shows.
     QJsonObject State();
     QJsonObject Text(const QString& objectName);
+    // Each visible window, the one in front first: how it stands on the screen (frame, smallest
+    // usable size, screen, menu bar, controls its edge cuts, exchange captions).
+    QJsonArray Windows();
+    // A PNG picture of the window of that name ("." the one in front); false when none.
+    bool Grab(const QString& windowName, const QString& file);
+    // The close button of that window's title bar.
+    void Close(const QString& windowName);
     // Each service the program installs at its start, and whether it is installed.
     QJsonObject Services();
     // Polls the state until the test holds or the time is up; the last state is kept.
@@ -76,6 +90,7 @@ private:
     QString Ask(const QString& line);
 
     QString m_home;
+    QString m_program = QStringLiteral("tovo-logger");
     QString m_controlPath;
     QProcess m_process;
     QLocalSocket m_socket;

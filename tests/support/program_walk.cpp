@@ -130,7 +130,7 @@ void ProgramWalk::StartUntilReady(ProgramDriver& program, const std::function<vo
     FAIL() << "the entry window never came up";
 }
 
-void ProgramWalk::StartAndFillStation(ProgramDriver& program) {
+void ProgramWalk::StartAndFillStation(ProgramDriver& program, const std::function<void()>& atDialog) {
     ASSERT_TRUE(!QFile::exists(home.filePath(kNoStationDialog)) || QFile::remove(home.filePath(kNoStationDialog)));
     ASSERT_TRUE(program.Start()) << program.Error().toStdString();
     for (int step = 0; step < 10; ++step) {
@@ -145,11 +145,12 @@ void ProgramWalk::StartAndFillStation(ProgramDriver& program) {
     FillBox(program, QStringLiteral("CQZone"), QStringLiteral("14"));
     FillBox(program, QStringLiteral("IARUZone"), QStringLiteral("28"));
     FillBox(program, QStringLiteral("ARRLSection"), QStringLiteral("DX"));
+    if (atDialog) atDialog();
     program.Click(QStringLiteral("OKBtn"));
     ASSERT_TRUE(program.WaitFor(IsEntryWindowReady)) << ProgramDriver::ModalText(program.LastState()).toStdString();
 }
 
-void ProgramWalk::NewLog(ProgramDriver& program, const QString& contest) {
+void ProgramWalk::NewLog(ProgramDriver& program, const QString& contest, const std::function<void()>& atDialog) {
     Menu(program, QStringLiteral("mnu_File"), QStringLiteral("mnuSetLogType"));
     ASSERT_TRUE(program.WaitFor(
         [](const QJsonObject& s) { return ProgramDriver::ModalClass(s) == QLatin1String("LogTypeSelectionDialog"); }));
@@ -157,6 +158,7 @@ void ProgramWalk::NewLog(ProgramDriver& program, const QString& contest) {
     program.Type(contest);
     program.Key(QStringLiteral("Return"));
     ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().isEmpty(); }));
+    if (atDialog) atDialog();
     program.Click(QStringLiteral("OkButton"));
     for (int step = 0; step < 5 && !program.WaitFor(IsEntryWindowReady, 3000); ++step) program.Key(QStringLiteral("Return"));
     ASSERT_TRUE(IsEntryWindowReady(program.LastState())) << ProgramDriver::ModalText(program.LastState()).toStdString();

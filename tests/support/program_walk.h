@@ -41,10 +41,12 @@ protected:
     // A newcomer's first start: the station dialog is wanted (the placeholder goes), the boxes
     // before it are answered with Enter, the station DL1ABC (zones 14 and 28, section DX) is
     // entered, and the entry window must then be ready.
-    void StartAndFillStation(ProgramDriver& program);
+    // atDialog runs while the filled station dialog is up, before OK.
+    void StartAndFillStation(ProgramDriver& program, const std::function<void()>& atDialog = {});
     // File > New: a log of that contest ("CQWWCW"), picked by typing its name into the list; the
-    // boxes a new log shows are answered with Enter until the entry window is ready.
-    static void NewLog(ProgramDriver& program, const QString& contest);
+    // boxes a new log shows are answered with Enter until the entry window is ready. atDialog
+    // runs while the new-log dialog is up with the contest picked, before OK.
+    static void NewLog(ProgramDriver& program, const QString& contest, const std::function<void()>& atDialog = {});
     // A menu of the menu bar, then its item.
     static void Menu(ProgramDriver& program, const QString& menu, const QString& item);
     // A command typed into the call field and entered ("CW", "USB", a frequency): the field is

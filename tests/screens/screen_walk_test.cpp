@@ -1,0 +1,375 @@
+// What an operator sees first, in the real program on a fresh data folder: every window and
+// dialog the menus reach is pictured into a folder the walk prints, and measured: wholly on the
+// screen, not below its smallest usable size, no control cut by its edge, not over another
+// window's menu bar, no exchange caption over a box it does not name. The exchange captions of
+// contests with several boxes, the Log window's first opening and a warning that must reach the
+// status line are walked on their own.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRect>
+#include <QSet>
+#include <QStringList>
+#include <algorithm>
+#include <iostream>
+
+#include "tests/support/program_walk.h"
+
+namespace {
+
+using EndToEnd::ProgramDriver;
+using EndToEnd::ProgramWalk;
+
+// The digital window's place and transmit mark and its settings dialog are mended on another
+// line of work: pictured here, and held to the checks once that work is in (drop them from
+// this list then).
+const QStringList kMendedElsewhere = {QStringLiteral("DigitalInterface"), QStringLiteral("DigitalInterfaceSetup")};
+
+QRect RectOf(const QJsonValue& value) {
+    const QJsonArray a = value.toArray();
+    return a.size() == 4 ? QRect(a[0].toInt(), a[1].toInt(), a[2].toInt(), a[3].toInt()) : QRect();
+}
+
+QString Text(const QRect& r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); }
+
+// A window's name ("Log"), its class when it has none ("QMessageBox"), with the radio it
+// belongs to ("EntryWindow#2").
+QString NameOf(const QJsonObject& w) {
+    QString name = w.value(QStringLiteral("name")).toString();
+    if (name.isEmpty()) name = w.value(QStringLiteral("class")).toString();
+    const QJsonValue radio = w.value(QStringLiteral("RadioNr"));
+    if (radio.isDouble() && radio.toInt() > 0) name += QLatin1Char('#') + QString::number(radio.toInt());
+    return name;
+}
+
+QJsonObject WindowNamed(const QJsonArray& windows, const QString& name) {
+    for (const auto& v : windows)
+        if (NameOf(v.toObject()) == name) return v.toObject();
+    return {};
+}
+
+// What is wrong with how a window stands among the others; nothing when it stands well.
+// A window opened last stands in front: only its own place can hide another window's menu bar.
+QStringList Faults(const QJsonObject& w, const QJsonArray& all, bool inFront) {
+    QStringList faults;
+    const QRect frame = RectOf(w.value(QStringLiteral("frame")));
+    const QRect geometry = RectOf(w.value(QStringLiteral("geometry")));
+    const QRect screen = RectOf(w.value(QStringLiteral("screen")));
+    if (!screen.contains(frame)) faults << QStringLiteral("not wholly on the screen: ") + Text(frame) + QStringLiteral(" on ") + Text(screen);
+    const QJsonArray least = w.value(QStringLiteral("minimumSizeHint")).toArray();
+    if (least.size() == 2 && (geometry.width() < least[0].toInt() || geometry.height() < least[1].toInt()))
+        faults << QStringLiteral("smaller than its smallest usable size: %1x%2 < %3x%4")
+                      .arg(geometry.width()).arg(geometry.height()).arg(least[0].toInt()).arg(least[1].toInt());
+    for (const auto& cut : w.value(QStringLiteral("cut")).toArray()) faults << QStringLiteral("cut by its edge: ") + cut.toString();
+    for (const auto& v : all) {
+        const QJsonObject other = v.toObject();
+        // Of two windows opened by one command, the one shown later stands in front.
+        if (!inFront || NameOf(other) == NameOf(w) ||
+            other.value(QStringLiteral("shown")).toDouble() > w.value(QStringLiteral("shown")).toDouble())
+            continue;
+        const QRect bar = RectOf(other.value(QStringLiteral("menuBar")));
+        if (!bar.isEmpty() && frame.intersects(bar)) faults << QStringLiteral("over the menu bar of ") + NameOf(other);
+    }
+    for (const auto& v : w.value(QStringLiteral("captions")).toArray()) {
+        const QJsonObject caption = v.toObject();
+        const QJsonArray over = caption.value(QStringLiteral("over")).toArray();
+        const QString named = caption.value(QStringLiteral("for")).toString();
+        if (over.size() != 1 || over[0].toString() != named)
+            faults << QStringLiteral("caption \"%1\" of %2 stands over %3")
+                          .arg(caption.value(QStringLiteral("text")).toString(), named,
+                               over.toVariantList().isEmpty() ? QStringLiteral("no box") : over.toVariantList().last().toString());
+    }
+    return faults;
+}
+
+class ScreenWalk : public ProgramWalk {
+protected:
+    void SetUp() override {
+        ProgramWalk::SetUp();
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder = QDir(QStringLiteral("screens")).absoluteFilePath(QString::fromLatin1(test->name()));
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        std::cout << "Pictures of the windows: " << folder.toStdString() << std::endl;
+    }
+    // The program runs on a screen of a common laptop's size, not the window system's bare
+    // default of 800 x 600.
+    void OnLaptopScreen(ProgramDriver& program) {
+        QFile config(home.filePath(QStringLiteral("screen.json")));
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write(R"({"screens": [{"name": "Laptop", "x": 0, "y": 0, "width": 1366, "height": 768,
+                         "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        config.close();
+        program.SetEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config.fileName());
+    }
+
+    void TearDown() override {
+        std::cout << "Pictured:\n  " << pictured.join(QStringLiteral("\n  ")).toStdString() << std::endl;
+    }
+
+    // Every window now shown: pictured at first sight, measured each time.
+    QJsonArray Look(ProgramDriver& program, const QString& step, const QSet<QString>& behind = {}) {
+        program.WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("pending")).toInt() == 0; }, 5000);
+        const QJsonArray windows = program.Windows();
+        for (const auto& v : windows) {
+            const QJsonObject w = v.toObject();
+            const QString name = NameOf(w);
+            const QString title = w.value(QStringLiteral("title")).toString();
+            if (!seen.contains(name + QLatin1Char('|') + title)) {
+                seen.insert(name + QLatin1Char('|') + title);
+                const QString file = QDir(folder).filePath(QStringLiteral("%1-%2.png")
+                                                                .arg(seen.size(), 2, 10, QLatin1Char('0'))
+                                                                .arg(QString(name).replace(QLatin1Char('#'), QLatin1Char('-'))));
+                EXPECT_TRUE(program.Grab(name, file)) << name.toStdString();
+                pictured << QStringLiteral("%1  %2 \"%3\" (%4)").arg(QFileInfo(file).fileName(), name, title, step);
+            }
+            if (kMendedElsewhere.contains(w.value(QStringLiteral("name")).toString())) continue;
+            for (const QString& fault : Faults(w, windows, !behind.contains(name))) {
+                if (reported.contains(name + fault)) continue;
+                reported.insert(name + fault);
+                ADD_FAILURE() << step.toStdString() << ": " << name.toStdString() << " \"" << title.toStdString()
+                              << "\" " << fault.toStdString();
+            }
+        }
+        return windows;
+    }
+
+    static QSet<QString> Shown(ProgramDriver& program) {
+        QSet<QString> names;
+        for (const auto& v : program.Windows()) names.insert(NameOf(v.toObject()));
+        return names;
+    }
+
+    // A menu command (menu, item, and the item of a submenu): what it opens is looked at and
+    // closed again, box after box.
+    void Open(ProgramDriver& program, const QStringList& path) {
+        const QString step = path.join(QStringLiteral(" > "));
+        const QSet<QString> before = Shown(program);
+        program.Click(path[0]);
+        for (qsizetype i = 1; i < path.size(); ++i) {
+            ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) {
+                return s.value(QStringLiteral("popup")).toObject().contains(QStringLiteral("class"));
+            }, 5000)) << step.toStdString();
+            program.Click(path[i]);
+            if (i + 1 < path.size())
+                program.WaitFor([&](const QJsonObject& s) {
+                    return s.value(QStringLiteral("popup")).toObject().value(QStringLiteral("name")).toString() == path[i];
+                }, 5000);
+        }
+        const bool opened = program.WaitFor([&](const QJsonObject& s) {
+            return !ProgramDriver::ModalClass(s).isEmpty() || Shown(program) != before;
+        }, 8000);
+        EXPECT_TRUE(opened) << step.toStdString() << " opened nothing";
+        if (!opened) program.Key(QStringLiteral("Escape"));
+        Look(program, step, before);
+        CloseNew(program, before, step);
+    }
+
+    void CloseNew(ProgramDriver& program, const QSet<QString>& before, const QString& step) {
+        for (int round = 0; round < 12; ++round) {
+            const QJsonObject s = program.State();
+            if (!ProgramDriver::ModalClass(s).isEmpty()) {
+                Look(program, step, before);
+                const QString was = ProgramDriver::ModalClass(s) + ProgramDriver::ModalText(s);
+                const auto gone = [&](const QJsonObject& now) {
+                    return ProgramDriver::ModalClass(now) + ProgramDriver::ModalText(now) != was;
+                };
+                program.Key(QStringLiteral("Escape"));
+                if (!program.WaitFor(gone, 3000)) {
+                    program.Key(QStringLiteral("Return"));
+                    program.WaitFor(gone, 3000);
+                }
+                continue;
+            }
+            QStringList extra;
+            for (const QString& name : Shown(program))
+                if (!before.contains(name)) extra << name;
+            // A command may ask its questions one box after another, with a moment between.
+            if (extra.isEmpty() &&
+                !program.WaitFor([](const QJsonObject& now) { return !ProgramDriver::ModalClass(now).isEmpty(); }, 1000))
+                return;
+            if (extra.isEmpty()) continue;
+            for (const QString& name : extra) program.Close(name);
+            program.WaitFor([&](const QJsonObject& now) {
+                return now.value(QStringLiteral("pending")).toInt() == 0 &&
+                       (!ProgramDriver::ModalClass(now).isEmpty() || Shown(program).subtract(before).isEmpty());
+            }, 5000);
+        }
+        ADD_FAILURE() << step.toStdString() << ": windows stay open";
+    }
+
+    // A contact typed and logged: the call, its exchange into the box that takes it, Enter.
+    static void LogContact(ProgramDriver& program, const QString& call, const QString& box, const QString& exchange) {
+        program.Click(QStringLiteral("CallSign"));
+        program.Type(call);
+        program.Click(box);
+        program.Type(exchange);
+        program.Key(QStringLiteral("Return"));
+        ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) {
+            return ProgramDriver::ModalClass(s).isEmpty() && ProgramDriver::FocusName(s) == QLatin1String("CallSign") &&
+                   ProgramDriver::FocusText(s).isEmpty();
+        })) << call.toStdString();
+    }
+
+    QString folder;
+    QSet<QString> seen, reported;
+    QStringList pictured;
+};
+
+// Each caption word stands over its own box, and each box has its word.
+TEST_F(ScreenWalk, ExchangeCaptionsStandOverTheirBoxes) {
+    ProgramDriver program(home.path());
+    OnLaptopScreen(program);
+    StartAndFillStation(program);
+    for (const char* contest : {"CQWWCW", "RUSSIANDX", "RAC", "VHFREG1", "BARTGSRTTY", "SSCW"}) {
+        const QString name = QString::fromLatin1(contest);
+        SCOPED_TRACE(contest);
+        NewLog(program, name);
+        ASSERT_FALSE(HasFailure());
+        program.Grab(QStringLiteral("EntryWindow#1"), QDir(folder).filePath(name + QStringLiteral(".png")));
+        const QJsonObject entry = WindowNamed(program.Windows(), QStringLiteral("EntryWindow#1"));
+        const QJsonArray captions = entry.value(QStringLiteral("captions")).toArray();
+        ASSERT_FALSE(captions.isEmpty());
+        QSet<QString> named;
+        for (const auto& v : captions) {
+            const QJsonObject caption = v.toObject();
+            const QString box = caption.value(QStringLiteral("for")).toString();
+            named.insert(box);
+            EXPECT_EQ(caption.value(QStringLiteral("over")).toArray(), QJsonArray{box})
+                << "\"" << caption.value(QStringLiteral("text")).toString().toStdString() << "\" of " << box.toStdString();
+        }
+        const QJsonObject boxes = captions[0].toObject().value(QStringLiteral("boxes")).toObject();
+        for (const QString& box : boxes.keys()) EXPECT_TRUE(named.contains(box)) << box.toStdString() << " has no caption";
+        EXPECT_EQ(named.size(), boxes.size());
+    }
+}
+
+// Ctrl+L on a fresh data folder: the Log window opens usable, on the screen, clear of the entry
+// window's menu bar.
+TEST_F(ScreenWalk, LogWindowOpensUsableTheFirstTime) {
+    ProgramDriver program(home.path());
+    OnLaptopScreen(program);
+    StartAndFillStation(program);
+    NewLog(program, QStringLiteral("CQWWCW"));
+    program.Key(QStringLiteral("Ctrl+L"));
+    ASSERT_TRUE(program.WaitFor([&](const QJsonObject&) { return !WindowNamed(program.Windows(), QStringLiteral("Log")).isEmpty(); }));
+    const QJsonArray windows = Look(program, QStringLiteral("Ctrl+L"));
+    const QJsonObject log = WindowNamed(windows, QStringLiteral("Log"));
+    const QRect frame = RectOf(log.value(QStringLiteral("frame")));
+    EXPECT_TRUE(RectOf(log.value(QStringLiteral("screen"))).contains(frame)) << Text(frame).toStdString();
+    const QJsonArray least = log.value(QStringLiteral("minimumSizeHint")).toArray();
+    EXPECT_GE(frame.width(), least[0].toInt());
+    EXPECT_GE(frame.height(), least[1].toInt());
+    EXPECT_FALSE(frame.intersects(RectOf(WindowNamed(windows, QStringLiteral("EntryWindow#1")).value(QStringLiteral("menuBar")))));
+}
+
+// A warning about a contact that is logged anyway stays in the status line after the wipe.
+TEST_F(ScreenWalk, WagWarningReachesTheStatusLine) {
+    ProgramDriver program(home.path());
+    OnLaptopScreen(program);
+    StartAndFillStation(program);
+    NewLog(program, QStringLiteral("WAG"));
+    EnterCommand(program, QStringLiteral("14025"));
+    LogContact(program, QStringLiteral("DL3DEF"), QStringLiteral("Exchange1Text"), QStringLiteral("7"));
+    EXPECT_TRUE(Shows(program, QStringLiteral("StatusPanel1"), QStringLiteral("DL station sending a number, not a DOK")))
+        << TextOf(program, QStringLiteral("StatusPanel1")).toStdString() << " / "
+        << TextOf(program, QStringLiteral("StatusPanel1#2")).toStdString();
+    EXPECT_EQ(Sqlite(QStringLiteral("SELECT Call, Exchange1 FROM ZUZOR")), QStringLiteral("DL3DEF|7"));
+    // It stays until the next contact's text replaces it.
+    program.Click(QStringLiteral("CallSign"));
+    program.Type(QStringLiteral("G3A"));
+    EXPECT_TRUE(program.WaitFor([&](const QJsonObject&) {
+        return !TextOf(program, QStringLiteral("StatusPanel1")).contains(QLatin1String("DOK"));
+    })) << TextOf(program, QStringLiteral("StatusPanel1")).toStdString();
+}
+
+// Every window and dialog the menus reach, and the companion programs' main windows.
+TEST_F(ScreenWalk, EveryWindowAndDialogStandsWell) {
+    ProgramDriver program(home.path());
+    OnLaptopScreen(program);
+    StartAndFillStation(program, [&] { Look(program, QStringLiteral("station dialog")); });
+    Look(program, QStringLiteral("first start"));
+    NewLog(program, QStringLiteral("CQWWCW"), [&] { Look(program, QStringLiteral("File > New")); });
+    ASSERT_TRUE(EndToEnd::IsEntryWindowReady(program.State()));
+    EnterCommand(program, QStringLiteral("14025"));
+    LogContact(program, QStringLiteral("K1ABC"), QStringLiteral("CQZoneText"), QStringLiteral("5"));
+    Look(program, QStringLiteral("a contact logged"));
+
+    const QList<QStringList> commands = {
+        {"mnu_File#1", "mnuSetLogType"},
+        {"mnu_File#1", "mnu_FileExportCabrillo"},
+        {"mnu_Edit#1", "mnu_EditLastContact"},
+        {"mnu_View#1", "mnu_ViewMaxRates"},
+        {"mnu_View#1", "mnu_Statistics"},
+        {"mnu_Tools#1", "mnu_ToolsRescoreLastNHours"},
+        {"mnu_Config#1", "mnu_ToolsConfigure"},
+        {"mnu_Config#1", "mnu_ToolsChangeStation"},
+        {"mnu_Config#1", "mnu_ConfigRepeatTime"},
+        {"mnu_Config#1", "mnu_ConfigAutoSendThreshold"},
+        {"mnu_Config#1", "mnu_ToolsButtons", "mnu_EditSendButtons"},
+        {"mnu_Config#1", "mnu_EditStationIPAddresses"},
+        {"mnu_Config#1", "mnu_ConfigOperator"},
+        {"mnu_Config#1", "mnu_ToolsAbbreviations", "mnu_ToolsChangeSection"},
+        {"mnu_Window#1", "mnu_WindowAvailableMultsAndQs"},
+        {"mnu_Window#1", "mnu_WindowBandmap"},
+        {"mnu_Window#1", "mnu_WindowCheck"},
+        {"mnu_Window#1", "mnu_WindowCWKey"},
+        {"mnu_Window#1", "mnu_WindowGrayLine"},
+        {"mnu_Window#1", "mnu_WindowInfo"},
+        {"mnu_Window#1", "mnu_WindowLog"},
+        {"mnu_Window#1", "mnu_ViewMultsByBand"},
+        {"mnu_Window#1", "mnu_WindowPacket"},
+        {"mnu_Window#1", "mnu_ViewScoreSummary"},
+        {"mnu_Window#1", "mnu_VisibleDupesheet"},
+        {"mnu_Help#1", "mnu_HelpEmailProblemReport"},
+        {"mnu_Help#1", "mnu_HelpAbout"},
+    };
+    for (const QStringList& command : commands) {
+        Open(program, command);
+        ASSERT_TRUE(program.WaitFor(EndToEnd::IsEntryWindowReady, 5000))
+            << command.join(" > ").toStdString() << ": " << QJsonDocument(program.LastState()).toJson().toStdString();
+    }
+
+    // The digital window, and its settings dialog from its own Setup menu.
+    SetSetting(QStringLiteral("Radio"), QStringLiteral("Digital 1 Type"), QStringLiteral("Soundcard"));
+    const QSet<QString> before = Shown(program);
+    Menu(program, QStringLiteral("mnu_Window#1"), QStringLiteral("mnu_WindowDigitalInterface1"));
+    const auto digitalShown = [&](const QJsonObject&) {
+        const QSet<QString> shown = Shown(program);
+        return std::any_of(shown.begin(), shown.end(), [](const QString& n) { return n.startsWith(QLatin1String("DigitalInterface")); });
+    };
+    ASSERT_TRUE(program.WaitFor(digitalShown))
+        << QJsonDocument(program.LastState()).toJson().toStdString();
+    Look(program, QStringLiteral("Window > Digital Interface"), before);
+    // The settings dialog stays open: the logger's part of the walk ends here.
+    Menu(program, QStringLiteral("mnusetup"), QStringLiteral("mnusettings"));
+    ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) {
+        return s.value(QStringLiteral("modal")).toObject().value(QStringLiteral("name")).toString() ==
+               QLatin1String("DigitalInterfaceSetup");
+    })) << ProgramDriver::ModalClass(program.LastState()).toStdString();
+    Look(program, QStringLiteral("Digital Interface > Setup > Settings"), Shown(program).subtract({QStringLiteral("DigitalInterfaceSetup")}));
+
+    // The companion programs' main windows, each on its own.
+    for (const char* companion : {"tovorotor", "tallyfeeder", "rulesmith"}) {
+        ProgramDriver other(home.path());
+        other.SetProgram(QString::fromLatin1(companion));
+        OnLaptopScreen(other);
+        ASSERT_TRUE(other.Start()) << companion << ": " << other.Error().toStdString();
+        ASSERT_TRUE(other.WaitFor([&](const QJsonObject&) { return !other.Windows().isEmpty(); })) << companion;
+        Look(other, QString::fromLatin1(companion));
+        // A box it opens at its start (the rules editor's file choice) is declined: its window shows.
+        if (!ProgramDriver::ModalClass(other.State()).isEmpty()) {
+            other.Key(QStringLiteral("Escape"));
+            other.WaitFor([](const QJsonObject& s) { return ProgramDriver::ModalClass(s).isEmpty(); }, 5000);
+            Look(other, QString::fromLatin1(companion));
+        }
+    }
+}
+
+}  // namespace
