@@ -179,7 +179,7 @@ void EntryWindow::ResetDupes() {
                 ResetDupesTime = kNoSession;
                 return;
             }
-            const int hhmm = int(VB::Val(startPart));
+            const int hhmm = VB::ValLong(startPart);
             if (hhmm >= 2400) {
                 red(QStringLiteral("Value is too high (> 2400) - ") + startPart);
                 return;
@@ -193,7 +193,7 @@ void EntryWindow::ResetDupes() {
                 ResetDupesTime = kNoSession;
                 return;
             }
-            const int hhmm = int(VB::Val(durationPart));
+            const int hhmm = VB::ValLong(durationPart);
             if (hhmm < 10 || hhmm >= 2400) {
                 red(QStringLiteral("Value is too high (> 2400) or < 10 - ") + durationPart);
                 return;
