@@ -265,14 +265,15 @@ void Station::Initialize() {
 void Station::ContestChanged(const QString& contestName, int contestNr) {
     TovoLoggerCommon::TraceScope trace(QStringLiteral("Station.ContestChanged"), TovoLoggerCommon::kTraceGeneral);
     DBInterface::Database_Initialize();
-    const int logBefore = m_contestInstance ? m_contestInstance->ContestNR() : -1;
     ContestFramework::LoadCurrentContest(contestName, contestNr);
     if (m_contest && m_contestInstance) m_contest->contestobj()->LogOpened(*m_contestInstance);
 
     // The exchange a spot carries was taken for the log it was made in (a contact logged there
     // spots itself with its exchange): another log keeps the spots but not that exchange, so a
     // pre-fill never brings another contest's exchange.
-    if (m_contestInstance && m_contestInstance->ContestNR() != logBefore && DBInterface::gLogDatabase) {
+    static int spotsLogNr = -1;  // the log the spots' exchanges were taken for
+    const int logNr = m_contestInstance ? m_contestInstance->ContestNR() : -1;
+    if (spotsLogNr != -1 && logNr != spotsLogNr && DBInterface::gLogDatabase) {
         try {
             DBInterface::gLogDatabase->Execute(QStringLiteral(
                 "update PacketSpots set Sect = '', Exchange1 = '', GridSquare = '', MiscText = '', Name = '', NR = 0"));
@@ -280,6 +281,7 @@ void Station::ContestChanged(const QString& contestName, int contestNr) {
             // A spot table that cannot be written keeps its spots as they are.
         }
     }
+    spotsLogNr = logNr;
 
     emit SpotsCleared();
     if (gResetSpotManager) gResetSpotManager();
