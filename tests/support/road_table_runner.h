@@ -110,6 +110,9 @@
 //       given); the keyboard goes back to the entry window's call field.
 //   focus RcvNrText
 //       the entry-window box of that name has the keyboard focus (after "type" and "key" lines).
+//   restart
+//       File > Exit and the program started again on the same data folder, its clock from the
+//       table's first instant: it opens the log it had open, the call field ready for keys.
 //
 // The operator's pace: the dupe and multiplier checks compare a contact with those at least
 // two whole seconds older, so the program's clock moves on by kSecondsPerContact before each
@@ -205,6 +208,9 @@ private:
     // A failure for each announced box that never came; they are dropped.
     bool NoBoxesLeft(const char* after);
 
+    // The program started on the data folder, its clock set; false (a failure) when it did not start.
+    bool Launch();
+    bool Restart();
     bool StartFresh();
     void ImportCountryList();
     // section, state: the ARRL section ("DX" at the first start when none is given) and state
