@@ -384,10 +384,11 @@ QString Log::GetColumn(const QString& call, const QString& fieldName) {
     // exchange of another contest.
     const auto db = DBInterface::gLogDatabase;
     if (!db) throw ObjectNotSetError();
-    QString where = QStringLiteral("Call = ? and ") + ContestFilter();
+    // The call as written: the column compares without case (and is indexed so), the look-up does not.
+    QString where = QStringLiteral("Call = ? and Call = ? COLLATE BINARY and ") + ContestFilter();
     where += QtcStateFilter();
     DBInterface::Recordset rs = db->OpenRecordset(
-        QStringLiteral("select ") + fieldName + QStringLiteral(", TS from ZUZOR where ") + where, {call});
+        QStringLiteral("select ") + fieldName + QStringLiteral(", TS from ZUZOR where ") + where, {call, call});
     QString result;
     QDateTime best(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC);
     for (; !rs.Eof(); rs.MoveNext()) {
