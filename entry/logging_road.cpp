@@ -16,6 +16,7 @@
 #include "contest/score.h"
 #include "contest/score_document.h"
 #include "core/band_plan.h"
+#include "core/call_checks.h"
 #include "core/dialog_helpers.h"
 #include "core/digital_window_active.h"
 #include "core/error_handler.h"
@@ -75,10 +76,7 @@ void LoggingRoadSetTextColor(QWidget* w, const QColor& color) {
 // Letters, digits and "/" between parts that are not empty: what every station's call is made
 // of. Text a contest took from a junk exchange ("JA1XYZ-1", "OH2ABC/") is no call.
 bool HasCallShape(const QString& call) {
-    for (const QChar ch : call) {
-        const QChar up = ch.toUpper();
-        if (!(up >= u'A' && up <= u'Z') && !(up >= u'0' && up <= u'9') && up != u'/') return false;
-    }
+    if (!TovoLoggerCommon::IsCallCharacters(call.toUpper())) return false;
     for (const QStringView part : QStringView(call).split(u'/'))
         if (part.isEmpty()) return false;
     return true;
