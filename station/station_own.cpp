@@ -271,9 +271,8 @@ void Station::ContestChanged(const QString& contestName, int contestNr) {
     // The exchange a spot carries was taken for the log it was made in (a contact logged there
     // spots itself with its exchange): another log keeps the spots but not that exchange, so a
     // pre-fill never brings another contest's exchange.
-    static int spotsLogNr = -1;  // the log the spots' exchanges were taken for
     const int logNr = m_contestInstance ? m_contestInstance->ContestNR() : -1;
-    if (spotsLogNr != -1 && logNr != spotsLogNr && DBInterface::gLogDatabase) {
+    if (m_spotsLogNr != -1 && logNr != m_spotsLogNr && DBInterface::gLogDatabase) {
         try {
             DBInterface::gLogDatabase->Execute(QStringLiteral(
                 "update PacketSpots set Sect = '', Exchange1 = '', GridSquare = '', MiscText = '', Name = '', NR = 0"));
@@ -281,7 +280,7 @@ void Station::ContestChanged(const QString& contestName, int contestNr) {
             // A spot table that cannot be written keeps its spots as they are.
         }
     }
-    spotsLogNr = logNr;
+    m_spotsLogNr = logNr;
 
     emit SpotsCleared();
     if (gResetSpotManager) gResetSpotManager();
