@@ -21,6 +21,26 @@ const QString kOperatingEndings[] = {
     QStringLiteral("/BCN"), QStringLiteral("/ROK"),
 };
 
+// The letters that stand alone as a country's prefix (F/QA1BC works from France). Any other
+// single letter after or before the "/" of a call is an operating designator, like /P: no
+// country has it as its prefix, and taking it for one leaves a valid call without a country.
+bool IsOneLetterPrefix(QChar c) {
+    switch (c.unicode()) {
+    case u'F': case u'G': case u'I': case u'K': case u'R': case u'U': case u'W':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A final "/" and one letter that no country has as its prefix, after a part of its own.
+bool EndsInOneLetterDesignator(const QString& call) {
+    const qsizetype n = call.size();
+    if (n < 3 || call[n - 2] != u'/' || call[n - 3] == u'/') return false;
+    const QChar c = call[n - 1];
+    return c >= u'A' && c <= u'Z' && !IsOneLetterPrefix(c);
+}
+
 // Position (0-based) of the last digit of the text, -1 when it has none.
 qsizetype LastDigitIndex(const QString& text) {
     for (qsizetype i = text.size() - 1; i >= 0; --i)
@@ -45,6 +65,10 @@ QString StripCallSuffixes(const QString& call) {
             stripped = true;
             break;
         }
+    }
+    if (!stripped && EndsInOneLetterDesignator(s)) {
+        s.chop(2);
+        stripped = true;
     }
     if (!stripped && s.startsWith(u'/')) s.remove(0, 1);
     return StripAreaSuffix(s);
@@ -127,7 +151,11 @@ QString WPXPrefix(const QString& call) {
         const QString head = c.left(p);
         const QString tail = c.mid(p + 1);
         t = (tail.size() >= head.size() || VB::IsNumeric(tail)) ? head : tail;
+        // A one-letter designator written in front: the call behind it has the prefix.
+        if (t.size() == 1 && t == head && t[0] >= u'A' && t[0] <= u'Z' && !IsOneLetterPrefix(t[0])) t = tail;
     }
+    // A one-letter country prefix in front of or after the call is that country's area 0.
+    if (t.size() == 1 && p >= 0 && IsOneLetterPrefix(t[0])) return t + u'0';
     if (t.size() <= 1) return QString();
     qsizetype end = 2;
     while (end < t.size() && IsAsciiDigit(t[end])) ++end;

@@ -204,9 +204,11 @@ void EntryWindow::TabPressed() {
         if (contest == QStringLiteral("RRRTTY") && ShownEmpty(*this, RcvNrText)) RcvNrText->setText(QStringLiteral("CK"));
         const QString s = LogColumn(call, rr ? QStringLiteral("Name") : QStringLiteral("Prec"));
         const QString r = LogColumn(call, rr ? QStringLiteral("Name") : QStringLiteral("Sect"));
+        // The check in two digits, as the exchange box writes it: a lone digit reads back as a serial.
+        const QString check = QString::number(VB::ValInt(LogColumn(call, QStringLiteral("CK")))).rightJustified(2, u'0');
         if (!r.isEmpty())
-            SSExchange->setText(s + QStringLiteral(" ") + QString::number(VB::Val(LogColumn(call, QStringLiteral("CK")))) +
-                                QStringLiteral(" ") + LogColumn(call, QStringLiteral("Sect")) + QStringLiteral(" "));
+            SSExchange->setText(s + QStringLiteral(" ") + check + QStringLiteral(" ") + LogColumn(call, QStringLiteral("Sect")) +
+                                QStringLiteral(" "));
     }
 
     // From the call-history file, through the contact's own record.

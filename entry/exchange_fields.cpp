@@ -32,7 +32,7 @@ namespace {
 constexpr int kMaxNumber = 32767;
 
 // The numeric value of a box, never above what the number columns hold.
-int BoxNumber(const QString& text) { return int(std::min<double>(kMaxNumber, VB::Val(text))); }
+int BoxNumber(const QString& text) { return std::min(kMaxNumber, VB::ValInt(text)); }
 
 QString Whole(double value) { return QString::number(qint64(VB::Round(value))); }
 

@@ -16,6 +16,7 @@
 #include "contest/score.h"
 #include "contest/score_document.h"
 #include "core/band_plan.h"
+#include "core/call_checks.h"
 #include "core/dialog_helpers.h"
 #include "core/digital_window_active.h"
 #include "core/error_handler.h"
@@ -72,7 +73,17 @@ void LoggingRoadSetTextColor(QWidget* w, const QColor& color) {
     w->setPalette(p);
 }
 
-int NumberOf(const QString& text) { return int(std::min(32767.0, VB::Val(text.trimmed()))); }
+// Letters, digits and "/" between parts that are not empty: what every station's call is made
+// of. Text a contest took from a junk exchange ("JA1XYZ-1", "OH2ABC/") is no call.
+bool HasCallShape(const QString& call) {
+    if (!TovoLoggerCommon::IsCallCharacters(call.toUpper())) return false;
+    for (const QStringView part : QStringView(call).split(u'/'))
+        if (part.isEmpty()) return false;
+    return true;
+}
+
+// Kept inside the number columns as every box reads it: a long digit string never wraps.
+int NumberOf(const QString& text) { return VB::ValInt(text.trimmed()); }
 
 // The visible exchange boxes and the call written into the window's contact, as the boxes'
 // change handlers do while the operator types; a box already in step changes nothing. Kept
@@ -80,9 +91,14 @@ int NumberOf(const QString& text) { return int(std::min(32767.0, VB::Val(text.tr
 void ContactFromFields(EntryWindow& w, Contact& c) {
     const bool quickEdit = gQuickEditRadioNr != 0 && gQuickEditRadioNr == w.RadioNr();
     const QString call = w.CallSign->text().trimmed().toUpper();
-    if (!call.isEmpty() && c.CallSign() != call) c.SetCallSign(call);
     const auto contest = gStation ? gStation->CurrentContest() : nullptr;
     auto visible = [](QLineEdit* box) { return box && !box->isHidden(); };
+    if (!call.isEmpty() && c.CallSign() != call) {
+        c.SetCallSign(call);
+        // A call named in the one-line exchange corrects the call field's, as it did while typed:
+        // the call the exchange names is the call logged.
+        if (visible(w.SSExchange) && contest) contest->Exchange1Changed(c, w.SSExchange);
+    }
     if (visible(w.Exchange1Text) && c.Exchange1() != w.Exchange1Text->text().trimmed()) {
         c.SetExchange1(w.Exchange1Text->text().trimmed());
         if (contest) contest->Exchange1Changed(c, w.Exchange1Text);
@@ -257,7 +273,7 @@ void EntryWindow::LogContact2(bool force, bool resetRx, const QString& roverQTH,
             hasDigit = hasDigit || ch.isDigit();
             hasLetter = hasLetter || (ch.toUpper() >= QLatin1Char('A') && ch.toUpper() <= QLatin1Char('Z'));
         }
-        if (!hasDigit && call != QStringLiteral("OBRU")) {
+        if ((!hasDigit && call != QStringLiteral("OBRU")) || !HasCallShape(call)) {
             if (!followOn) ConfirmInvalidQSO(QStringLiteral("Missing/Invalid Callsign"), kCantLog, false);
             refuse();
         }

@@ -149,13 +149,20 @@ void EntryWindow::mnu_EditNote_Click() {
 
 void EntryWindow::ResetDupes() {
     CommonWithVemb::Guard(kEntryWindowName, "ResetDupes", [&] {
+        // The sessions are the program's, kept by the first window, where the rules set them up
+        // and the dupe check reads them: typed in the second window the command tells and sets
+        // those, with the plan typed there.
+        EntryWindow* first = NotesSessionsFirstWindow();
+        EntryWindow& owner = first ? *first : *this;
+        double& sessionStart = owner.ResetDupesTime;
+        int& sessionMinutes = owner.TourDurationMin;
         const QString text = SNTText->text().trimmed();
         auto red = [this](const QString& message) { TovoLoggerCommon::StatusBarMessage(message, true, false, m_radioNr); };
-        auto began = [this] { return DayNumber::ToDateTime(ResetDupesTime).toString(QStringLiteral("h:mm:ss")); };
-        const QString duration = QStringLiteral(". Session duration = ") + QString::number(TourDurationMin) +
+        auto began = [&sessionStart] { return DayNumber::ToDateTime(sessionStart).toString(QStringLiteral("h:mm:ss")); };
+        const QString duration = QStringLiteral(". Session duration = ") + QString::number(sessionMinutes) +
                                  QStringLiteral(" minutes.");
         if (text.isEmpty() || text == QLatin1String("59") || text == QLatin1String("599")) {
-            if (ResetDupesTime == kNoSession)
+            if (sessionStart == kNoSession)
                 MsgBox(QStringLiteral("Sessions parameters are not set !!!"));
             else
                 MsgBox(QStringLiteral("Current session began at ") + began() + duration);
@@ -176,24 +183,24 @@ void EntryWindow::ResetDupes() {
         } else {
             if (!VB::IsNumeric(startPart)) {
                 red(QStringLiteral("Wrong parameter for contest start time - ") + startPart);
-                ResetDupesTime = kNoSession;
+                sessionStart = kNoSession;
                 return;
             }
-            const int hhmm = int(VB::Val(startPart));
+            const int hhmm = VB::ValLong(startPart);
             if (hhmm >= 2400) {
                 red(QStringLiteral("Value is too high (> 2400) - ") + startPart);
                 return;
             }
             start = QDateTime(now.date(), QTime(0, 0), Qt::UTC).addSecs(qint64(Minutes(hhmm)) * 60);
         }
-        int length = TourDurationMin;
+        int length = sessionMinutes;
         if (durationPart.size() > 1) {
             if (!VB::IsNumeric(durationPart)) {
                 red(QStringLiteral("Wrong parameter for session duration - ") + durationPart);
-                ResetDupesTime = kNoSession;
+                sessionStart = kNoSession;
                 return;
             }
-            const int hhmm = int(VB::Val(durationPart));
+            const int hhmm = VB::ValLong(durationPart);
             if (hhmm < 10 || hhmm >= 2400) {
                 red(QStringLiteral("Value is too high (> 2400) or < 10 - ") + durationPart);
                 return;
@@ -205,7 +212,7 @@ void EntryWindow::ResetDupes() {
             red(QStringLiteral("Wrong parameter for session duration - ") + durationPart);
             return;
         }
-        TourDurationMin = length;
+        sessionMinutes = length;
         // The start moves by whole sessions to the one that holds now.
         const qint64 step = qint64(length) * 60;
         const qint64 ago = start.secsTo(now);
@@ -213,9 +220,9 @@ void EntryWindow::ResetDupes() {
             start = start.addSecs((ago - 1) / step * step);
         else
             while (start >= now) start = start.addSecs(-step);
-        ResetDupesTime = DayNumber::FromDateTime(start);
+        sessionStart = DayNumber::FromDateTime(start);
         SNTText->clear();
         red(QStringLiteral("This session began at ") + start.toString(QStringLiteral("h:mm:ss")) +
-            QStringLiteral(". Session duration = ") + QString::number(TourDurationMin) + QStringLiteral(" minutes."));
+            QStringLiteral(". Session duration = ") + QString::number(sessionMinutes) + QStringLiteral(" minutes."));
     });
 }

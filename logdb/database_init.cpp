@@ -146,8 +146,16 @@ void LoadSettingsDefaults() {
         TovoLoggerCommon::LoadDefaultSettings();
         return;
     }
-    if (VB::Val(CommonWithVemb::GetSetting(QStringLiteral("Version"), QString())) >= 137) return;
-    if (TovoLoggerCommon::DefaultSettingsVersion() > 136) {
+    // The table is loaded again when the defaults file is of a later release than the table,
+    // and otherwise only completed: a key the file gained without a new release number still
+    // reaches a database made before it. The operator's values live in the ini file and stay.
+    const int tableVersion = int(VB::Val(CommonWithVemb::GetSetting(QStringLiteral("Version"), QString())));
+    const int fileVersion = TovoLoggerCommon::DefaultSettingsVersion();
+    if (tableVersion >= 137 && tableVersion >= fileVersion) {
+        TovoLoggerCommon::AddMissingDefaultSettings();
+        return;
+    }
+    if (fileVersion > 136) {
         TovoLoggerCommon::LoadDefaultSettings();
     } else {
         MsgBox(QStringLiteral("The Default Settings.txt file needs to be loaded but the copy in the program directory "

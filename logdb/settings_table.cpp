@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <QTextStream>
 #include <memory>
@@ -170,6 +171,38 @@ void LoadDefaultSettings() {
     } catch (...) {
         // The table stays without its version row, so the next start loads it again.
     }
+}
+
+void AddMissingDefaultSettings() {
+    if (!DBInterface::gLogDatabase) return;
+    DBInterface::Database& db = *DBInterface::gLogDatabase;
+    try {
+        QFile file;
+        OpenDefaultSettings(file);
+        QSet<QString> known;
+        for (DBInterface::Recordset rs =
+                 db.OpenRecordset(QStringLiteral("Select Keyy from Settings"), DBInterface::RecordsetKind::Snapshot);
+             !rs.Eof(); rs.MoveNext())
+            known.insert(rs.Field(QStringLiteral("Keyy")).toString().toUpper());
+        QList<QVariantList> missing;
+        QTextStream in(&file);
+        while (!in.atEnd()) {
+            const std::optional<QStringList> fields = SettingsFields(in.readLine());
+            if (!fields || fields->size() < 3) continue;
+            if ((*fields)[0] == QLatin1String("General") && (*fields)[1] == QLatin1String("Version")) continue;
+            if (known.contains((*fields)[1].toUpper())) continue;
+            known.insert((*fields)[1].toUpper());
+            missing.append(QVariantList{(*fields)[0], (*fields)[1], (*fields)[2]});
+        }
+        if (missing.isEmpty()) return;
+        const QString insert = QStringLiteral("Insert into Settings (Section, Keyy, \"Default\") values (?, ?, ?)");
+        DBInterface::Transaction transaction(db);
+        for (const QVariantList& row : missing) db.Execute(insert, row);
+        transaction.Commit();
+    } catch (...) {
+        // The keys the table holds still work; the next opening tries again.
+    }
+    DBInterface::LogSettingsCatalog::Forget();
 }
 
 int DefaultSettingsVersion() {

@@ -39,6 +39,11 @@ namespace TovoLoggerCommon {
 // of fewer than three fields) ends the load silently, keeping the rows written so far.
 void LoadDefaultSettings();
 
+// Adds to table Settings every key of "Default Settings.txt" the table lacks, leaving the rows
+// it holds as they are: a database made before a key was added gets that key's default and
+// section. The version row is not touched. Quiet on a missing or broken file.
+void AddMissingDefaultSettings();
+
 // The version number on the "General, Version" line of "Default Settings.txt"; 0 when the
 // file, the line or a number is missing.
 int DefaultSettingsVersion();

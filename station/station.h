@@ -256,6 +256,8 @@ private:
     int m_IARUZone = 0;
     int m_CQZone = 0;
     std::shared_ptr<ContestInstance> m_contestInstance;
+    // The log the spots' exchanges were taken for (-1 before the first log).
+    int m_spotsLogNr = -1;
     std::shared_ptr<Contest> m_contest;
     QString m_Club, m_ARRLSection;
     RadioPtr m_rightradio, m_leftradio, m_secondRadio, m_activeRadio;

@@ -268,6 +268,20 @@ void Station::ContestChanged(const QString& contestName, int contestNr) {
     ContestFramework::LoadCurrentContest(contestName, contestNr);
     if (m_contest && m_contestInstance) m_contest->contestobj()->LogOpened(*m_contestInstance);
 
+    // The exchange a spot carries was taken for the log it was made in (a contact logged there
+    // spots itself with its exchange): another log keeps the spots but not that exchange, so a
+    // pre-fill never brings another contest's exchange.
+    const int logNr = m_contestInstance ? m_contestInstance->ContestNR() : -1;
+    if (m_spotsLogNr != -1 && logNr != m_spotsLogNr && DBInterface::gLogDatabase) {
+        try {
+            DBInterface::gLogDatabase->Execute(QStringLiteral(
+                "update PacketSpots set Sect = '', Exchange1 = '', GridSquare = '', MiscText = '', Name = '', NR = 0"));
+        } catch (...) {
+            // A spot table that cannot be written keeps its spots as they are.
+        }
+    }
+    m_spotsLogNr = logNr;
+
     emit SpotsCleared();
     if (gResetSpotManager) gResetSpotManager();
     gScoreSummaryBonusCalls.clear();

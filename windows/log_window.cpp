@@ -65,6 +65,14 @@ QString ContestFilter() {
 
 namespace {
 
+// In WAE the rows of contacts and of QTC traffic are looked at apart, as the state stands.
+QString QtcStateFilter() {
+    const auto contest = CurrentContest();
+    if (!contest || !contest->name().startsWith(QLatin1String("WAE"))) return QString();
+    return gQTCState == QLatin1String("QSO") ? QStringLiteral(" and Exchange1 = 'QSO'")
+                                             : QStringLiteral(" and Exchange1 <> 'QSO'");
+}
+
 const QString kSection = QStringLiteral("Log");
 // The query that binds the grids to every field before the first real one.
 const QString kEmptyWhere = QStringLiteral("Call = 'AAAAA'");
@@ -360,10 +368,7 @@ void Log::RefreshDupeTable(const QString& text) {
                     ContestFilter();
         }
     }
-    const auto contest = CurrentContest();
-    if (contest && contest->name().startsWith(QLatin1String("WAE")))
-        where += gQTCState == QLatin1String("QSO") ? QStringLiteral(" and Exchange1 = 'QSO'")
-                                                    : QStringLiteral(" and Exchange1 <> 'QSO'");
+    where += QtcStateFilter();
     Data_Dupes->SetQuery(db, where, QStringLiteral("band, call, ts"));
     TovoLoggerCommon::TraceLine(QStringLiteral("Log End RefreshDupeTable"), TovoLoggerCommon::kTraceLog);
 
@@ -377,14 +382,22 @@ void Log::RefreshDupeTable(const QString& text) {
 }
 
 QString Log::GetColumn(const QString& call, const QString& fieldName) {
+    // The open log's own rows: the partial-match grid may still hold the rows of another log
+    // (or of another call) when the look-up comes, and a pre-fill must never bring the
+    // exchange of another contest.
+    const auto db = DBInterface::gLogDatabase;
+    if (!db) throw ObjectNotSetError();
+    // The call as written: the column compares without case (and is indexed so), the look-up does not.
+    QString where = QStringLiteral("Call = ? and Call = ? COLLATE BINARY and ") + ContestFilter();
+    where += QtcStateFilter();
+    DBInterface::Recordset rs = db->OpenRecordset(
+        QStringLiteral("select ") + fieldName + QStringLiteral(", TS from ZUZOR where ") + where, {call, call});
     QString result;
     QDateTime best(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC);
-    for (int r = Data_Dupes->RowCount() - 1; r >= 0; --r) {
-        if (Data_Dupes->Value(r, QStringLiteral("Call")).toString() != call) continue;
-        const QVariant value = Data_Dupes->Value(r, fieldName);
-        const QString text = LogTableModel::FormatValue(value, LogTableModel::Column{});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString text = LogTableModel::FormatValue(rs.Field(fieldName), LogTableModel::Column{});
         if (text.isEmpty()) continue;
-        const QDateTime ts = DBInterface::SqlToDateTime(Data_Dupes->Value(r, QStringLiteral("TS")));
+        const QDateTime ts = DBInterface::SqlToDateTime(rs.Field(QStringLiteral("TS")));
         if (ts.isValid() && ts > best) {
             best = ts;
             result = text;

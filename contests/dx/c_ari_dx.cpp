@@ -82,7 +82,7 @@ QString CARIDx::QsoErrorString(Contact& contact) {
     } else {
         const double value = VB::Val(contact.Sect());
         if (value > 32767) return QStringLiteral("The number should be < 32768.");
-        contact.SetNR(int(value));
+        contact.SetNR(VB::ValInt(contact.Sect()));
         if (IsItalian(contact)) {
             const QString key = contact.Sect().isEmpty() ? QString()
                                                          : DBInterface::ValidateInLookup(kAriDxProvinces, contact.Sect());

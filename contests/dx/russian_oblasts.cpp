@@ -96,7 +96,7 @@ void ReadReceivedColumns(const QString& line, Contact& contact, bool asSect, int
     if (asSect)
         contact.SetSect(contact.Exchange1());
     else
-        contact.SetNR(int(VB::Val(contact.Exchange1())));
+        contact.SetNR(VB::ValLong(contact.Exchange1()));
 }
 
 }  // namespace RussianOblasts

@@ -54,7 +54,7 @@ void CNaval::SetRcvdExch(const QString& text, Contact& contact) {
     if (IsClubDesignator(contact.Exchange1()))
         contact.SetSect(contact.Exchange1());
     else
-        contact.SetNR(int(VB::Val(contact.Exchange1())));
+        contact.SetNR(VB::ValLong(contact.Exchange1()));
 }
 
 void CNaval::Exchange1Changed(Contact& contact, QLineEdit* exchangeField) {
@@ -62,7 +62,7 @@ void CNaval::Exchange1Changed(Contact& contact, QLineEdit* exchangeField) {
     // A corrected box replaces what the earlier text set, so a member turned serial (or the
     // reverse) is scored as it stands now.
     if (IsNumber(text.left(2))) {
-        contact.SetNR(int(VB::Val(text)));
+        contact.SetNR(VB::ValLong(text));
         contact.SetSect(QString());
     } else {
         contact.SetSect(text);

@@ -27,6 +27,9 @@ TEST(CallSign, StripCallSuffixesTakesOneOperatingEndingThenAnAreaEnding) {
         {"QA1BC/p", "QA1BC/p"}, {"QA1BC/", "QA1BC"},    {"QA1BC/MM", "QA1BC"},
         {"QA1BC/AM", "QA1BC"},  {"QA1BC/BCN", "QA1BC"}, {"QA1BC/M", "QA1BC"},
         {"", ""},
+        // one letter that no country has as its prefix is a designator; F, G, I, K, R, U, W are prefixes
+        {"QA1BC/C", "QA1BC"},   {"QA1BC/Z", "QA1BC"},   {"QA1BC/F", "QA1BC/F"}, {"QA1BC/W", "QA1BC/W"},
+        {"QA1BC/C/3", "QA1BC/C"},
     });
     ExpectAll(StripAreaSuffix, {{"QA1BC/7", "QA1BC"}, {"QA1BC/77", "QA1BC/77"}, {"/7", ""}, {"7", "7"}});
 }
@@ -50,6 +53,8 @@ TEST(CallSign, NormalizedCallGivesTheLookUpForm) {
         {"M/QA1BC", "M/QA1BC"},     {"QA1BC/QB2CDE", "QA1BC/QB2CDE"},
         {"QB2CDE/QA1BC", "QA1BC/QB2CDE"},
         {"QA1BC/P/3", "P/QA1BC"},   {"DL/QA1BC/P", "DL/QA1BC"},  {"QA1BC/DL/P", "DL/QA1BC"},
+        {"QA1BC/C", "QA1BC"},       {"C/QA1BC", "QA1BC"},        {"QA1BC/F", "F/QA1BC"},
+        {"F/QA1BC", "F/QA1BC"},
     });
 }
 
@@ -90,6 +95,7 @@ TEST(CallSign, WPXPrefix) {
         {"QA1BC/VE3", "VE3"}, {"VE3/QA1BC", "VE3"},  {"QA1BC/3", "QA1"},    {"Q", ""},
         {"", ""},             {"qa1bc", "QA1"},      {"QA1BC/P", "QA1"},    {"3D2AB", "3D2"},
         {"QAB/P", "QA0"},     {"QA1BC/12", "QA1"},   {"K1AB", "K1"},        {"/Q", ""},
+        {"QA1BC/C", "QA1"},   {"QA1BC/F", "F0"},     {"F/QA1BC", "F0"},     {"C/QA1BC", "QA1"},
     });
 }
 

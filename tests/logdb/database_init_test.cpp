@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 
 #include "core/globals.h"
+#include "core/settings_store.h"
 #include "core/status_trace.h"
 #include "core/version.h"
 #include "logdb/contest_table.h"
@@ -409,7 +410,8 @@ TEST_F(DatabaseInitTest, SettingsDefaultsAreReloadedWhenOlderThanTheProgram) {
         const char* after;
         bool warned;
     } cases[] = {
-        {"140", 150, "140", false},  // current: left alone
+        {"150", 150, "150", false},  // current: left alone
+        {"140", 150, "150", false},  // of an earlier release, 137 or above: reloaded too
         {"130", 140, "140", false},  // older: reloaded from the newer file
         {"130", 136, "130", true},   // older, but so is the file: a warning
     };
@@ -434,6 +436,45 @@ TEST_F(DatabaseInitTest, SettingsDefaultsAreReloadedWhenOlderThanTheProgram) {
     WriteDefaults(120);
     DBInterface::Database_Initialize();
     EXPECT_EQ(TableVersion(), "120");
+}
+
+// A database made by an earlier build: the keys the defaults file gained since reach it, with
+// or without a new release number, and what the operator set stays.
+TEST_F(DatabaseInitTest, OldSettingsTableGetsTheKeysAddedSinceAndKeepsTheOperatorsValues) {
+    const auto defaults = [this](int version, bool withNewKey) {
+        WriteDataFile("Default Settings.txt",
+                      QString("Configurer, Database Name, ./ham.db\r\n"
+                              "Configurer, Operator Beep, True\r\n"
+                              "%2"
+                              "Network, IsBroadcastContact, False\r\n"
+                              "General, Version, %1\r\n")
+                          .arg(version)
+                          .arg(withNewKey ? "Configurer, Later Key, 7\r\n" : "")
+                          .toUtf8());
+    };
+    for (const int later : {139, 141}) {
+        SCOPED_TRACE(later);
+        defaults(139, false);
+        DBInterface::Database_Initialize();
+        CommonWithVemb::SaveSetting("Operator Beep", "False");
+        DBInterface::CloseLogDatabaseHandles();
+        DBInterface::ForgetLastInitializedDatabase();
+        Platform::MsgBoxRecorder::Clear();
+
+        defaults(later, true);
+        DBInterface::Database_Initialize();
+        EXPECT_EQ(TableVersion(), QString::number(later));
+        EXPECT_EQ(CommonWithVemb::GetSetting("Later Key", 0), "7");
+        CommonWithVemb::SaveSetting("Later Key", 9);
+        EXPECT_EQ(CommonWithVemb::GetSetting("Later Key", 0), "9");
+        EXPECT_EQ(CommonWithVemb::GetSetting("Operator Beep", true), "False");
+        EXPECT_FALSE(Platform::MsgBoxRecorder::Texts().join(" | ").contains("Can't find default"))
+            << Platform::MsgBoxRecorder::Texts().join(" | ").toStdString();
+        CommonWithVemb::SaveSetting("Later Key", 7);
+        DBInterface::CloseLogDatabaseHandles();
+        DBInterface::ForgetLastInitializedDatabase();
+        QFile::remove(DataFile("ham.db"));
+    }
 }
 
 TEST_F(DatabaseInitTest, CountryDataChecks) {

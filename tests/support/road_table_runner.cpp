@@ -260,7 +260,7 @@ bool RoadTableRunner::EntryReady(const char* after) {
 
 // Up to the station dialog; the one box a first start shows (the database has no country
 // list yet) is answered, and the list imported once the station is entered.
-bool RoadTableRunner::StartFresh() {
+bool RoadTableRunner::Launch() {
     m_program = std::make_unique<ProgramDriver>(m_home);
     if (m_scoreFeed) {
         // The program sends its score document to the runner; the score reporter it starts
@@ -288,6 +288,19 @@ bool RoadTableRunner::StartFresh() {
         ADD_FAILURE() << m_program->Error().toStdString();
         return false;
     }
+    return true;
+}
+
+bool RoadTableRunner::Restart() {
+    const bool ended = Stop();
+    EXPECT_TRUE(ended) << "the program did not end cleanly";
+    if (!ended || !Launch()) return false;
+    // The program opens the log it had open; its first paint ends in the call field.
+    return EntryReady("the restart");
+}
+
+bool RoadTableRunner::StartFresh() {
+    if (!Launch()) return false;
     bool reloadAsked = false;
     for (int step = 0; step < 10; ++step) {
         if (!m_program->WaitFor([](const QJsonObject& s) { return !ProgramDriver::ModalClass(s).isEmpty(); })) break;
@@ -1085,6 +1098,9 @@ void RoadTableRunner::Run(const QString& table) {
             goOn = Score(rest.trimmed());
         } else if (word == QLatin1String("proposes")) {
             goOn = Proposes(rest.trimmed());
+        } else if (word == QLatin1String("restart")) {
+            goOn = Restart();
+            m_kHz.clear();
         } else {
             ADD_FAILURE() << "unknown table line";
         }

@@ -119,6 +119,9 @@
 //       File > New with that log type (and the party chosen) shows those texts in those boxes
 //       ("_" for a blank); ".items" reads the items a list offers, joined by ",". The dialog is
 //       cancelled: the log open stays.
+//   restart
+//       File > Exit and the program started again on the same data folder, its clock from the
+//       table's first instant: it opens the log it had open, the call field ready for keys.
 //
 // The operator's pace: the dupe and multiplier checks compare a contact with those at least
 // two whole seconds older, so the program's clock moves on by kSecondsPerContact before each
@@ -216,6 +219,9 @@ private:
     // A failure for each announced box that never came; they are dropped.
     bool NoBoxesLeft(const char* after);
 
+    // The program started on the data folder, its clock set; false (a failure) when it did not start.
+    bool Launch();
+    bool Restart();
     bool StartFresh();
     void ImportCountryList();
     // section, state: the ARRL section ("DX" at the first start when none is given) and state
