@@ -18,6 +18,11 @@
 #include "digital/engines/fldigi_engine.h"
 #include "digital/window/digital_window_engines.h"
 #include "digital/window/rx_box.h"
+#include "contest/contest.h"
+#include "logdb/contact.h"
+#include "logdb/database.h"
+#include "logdb/globals.h"
+#include "station/station.h"
 #include "messages/globals.h"
 #include "radio/radio_interface.h"
 #include "tests/core/qstring_print.h"
@@ -417,6 +422,61 @@ TEST_F(EnginesFldigiWindowTest, AFldigiThatCannotStartLeavesTheWindowWithoutAnEn
     EXPECT_EQ(w->InterfaceType, QString());
     EXPECT_EQ(w->Fldigi, nullptr);
     EXPECT_EQ(w->FldigiLoaded, 0);
+}
+
+// The contact takes its mode from the modem fldigi runs, in a log of a single digital contest
+// whose own category is RTTY: in the CIS QPSK63 contest a QPSK63 contact is logged as QPSK63 (not
+// as the BPSK neighbour nor as the contest's category) and goes to Cabrillo as the contest's "QM".
+TEST_F(EnginesFldigiWindowTest, TheLoggedModeIsTheModemFldigiRuns) {
+    StartWithFldigi();
+    const auto db = DBInterface::gLogDatabase;
+    ASSERT_NE(db, nullptr);
+    constexpr int kLogNr = 7;
+    db->Execute(QStringLiteral("insert into ContestInstance (ContestName, StartDate, OperatorCategory, BandCategory, "
+                               "PowerCategory, ModeCategory, StationCategory, SentExchange, SubType, ContestNR) values "
+                               "('CISDXQPSK', '2026-05-30', 'SINGLE-OP', 'ALL', 'HIGH', 'RTTY', 'FIXED', '599 1932', 'NONE', ?)"),
+                {kLogNr});
+    gStation->ContestChanged(QStringLiteral("CISDXQPSK"), kLogNr);
+    ASSERT_EQ(gStation->CurrentContest()->name(), "CISDXQPSK");
+    DigitalWindow* w = OpenFldigi();
+    ASSERT_NE(w, nullptr);
+    auto* entry = dynamic_cast<EntryWindow*>(gStation->EntryWindowFor(1));
+    ASSERT_NE(entry, nullptr);
+    struct Case {
+        const char* modem;  // as fldigi names it
+        int modeNr;
+        const char* call;
+        const char* logged;
+        const char* cabrillo;  // the QSO: line's start
+    };
+    const Case cases[] = {
+        {"QPSK63", 7, "UR5AA", "QPSK63", "QSO: 14070 QM "},
+        {"BPSK63", 3, "UA3AA", "PSK63", "QSO: 14070 PK "},
+        {"QPSK31", 6, "UR5AB", "QPSK31", "QSO: 14070 QM "},
+        {"RTTY", 1, "UA3AB", "RTTY", "QSO: 14070 RY "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.modem);
+        {
+            // The operator picks the modem in fldigi; the window learns it at its next poll.
+            std::lock_guard<std::mutex> lock(fake.mutex);
+            fake.modem = QString::fromLatin1(c.modem);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return gDigitalMode1 == c.modeNr; }, 5000)) << "now " << gDigitalMode1;
+        entry->CallSign->setFocus();
+        QTest::keyClicks(entry->CallSign, QString::fromLatin1(c.call));
+        QTest::keyClick(entry->CallSign, Qt::Key_Space);
+        entry->Exchange1Text->setText(QStringLiteral("2500"));
+        QTest::keyClick(entry->Exchange1Text, Qt::Key_Return);
+        QTRY_COMPARE(entry->CallSign->text(), QString());
+        EXPECT_EQ(db->Scalar(QStringLiteral("select Mode from ZUZOR where ContestNR = ? and Call = ?"),
+                             {kLogNr, QString::fromLatin1(c.call)})
+                      .toString(),
+                  QString::fromLatin1(c.logged));
+        ASSERT_TRUE(gLastLoggedContact[1]);
+        EXPECT_TRUE(gLastLoggedContact[1]->CabrilloString(false).startsWith(QString::fromLatin1(c.cabrillo)))
+            << gLastLoggedContact[1]->CabrilloString(false).toStdString();
+    }
 }
 
 }  // namespace
