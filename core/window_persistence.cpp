@@ -146,6 +146,38 @@ void PlaceOnFreeSpot(QWidget* form, const QSize& size, QPoint wanted) {
 
 void PlaceOnFreeSpot(QWidget* form, const QSize& size) { PlaceOnFreeSpot(form, size, AvailableArea(form).topLeft()); }
 
+}  // namespace
+
+void PlaceNear(QWidget* form, const QSize& size, const QPoint& wanted) {
+    PlaceOnFreeSpot(form, size, wanted);
+    const QSize frame = FrameExtra(form);
+    const QList<QRect> bars = SurroundingsOf(form).menuBars;
+    if (IsClear(QRect(form->pos(), form->size() + frame), bars)) return;
+    // No place at that size is clear of them: the window is shortened, as far as it can be,
+    // to the tallest room just below a menu bar or at the top of the screen that covers the
+    // fewest of them.
+    const QRect area = AvailableArea(form);
+    QList<int> tops{area.top()};
+    for (const QRect& bar : bars) tops << bar.bottom() + 1;
+    std::optional<QRect> best;
+    qsizetype bestCovered = 0;
+    for (const int top : tops) {
+        const int height = std::min(form->height(), area.bottom() + 1 - top - frame.height());
+        if (height < std::max(form->minimumHeight(), 1)) continue;
+        const QRect r(QPoint(form->x(), top), QSize(form->width(), height) + frame);
+        const auto covered = std::count_if(bars.begin(), bars.end(), [&](const QRect& bar) { return r.intersects(bar); });
+        if (!best || covered < bestCovered || (covered == bestCovered && height > best->height())) {
+            best = QRect(QPoint(form->x(), top), QSize(form->width(), height));
+            bestCovered = covered;
+        }
+    }
+    if (!best) return;
+    form->resize(best->size());
+    form->move(best->topLeft());
+}
+
+namespace {
+
 // Windows that no stored layout places (dialogs, boxes) open where the toolkit puts them,
 // unless that is partly off the screen or over another window's menu bar.
 class FirstShowPlacement : public QObject {

@@ -42,6 +42,9 @@ QWidget* FindLoadedForm(const QString& name, const QString& radioNrText);
 // From now on a window that no stored layout places, and that would open partly off the
 // screen or over another window's menu bar, opens at the nearest place clear of both.
 void InstallWindowPlacement();
+// The window at that size goes wholly onto the screen, at the place nearest to the one wanted
+// that covers no other window, else no other window's menu bar.
+void PlaceNear(QWidget* form, const QSize& size, const QPoint& wanted);
 
 // The smallest left and top of the available screen areas, in twips.
 int MonitorMinLeft();

@@ -619,9 +619,8 @@ void DigitalWindow::Form_Unload() {
 }
 
 void DigitalWindow::PlaceBesideEntryWindow() {
-    // A window opened for the first time goes beside its entry window (right, below, left or
-    // above, the first that is wholly on the screen), never over it; where none fits it goes
-    // below the entry window's menu bar, as far down as the screen allows.
+    // A window opened for the first time goes beside its entry window, never over it nor over
+    // any window's menu bar, wholly on the screen.
     EntryWindowServices* services = m_twin.n == 2 && gEntryWindow2 ? gEntryWindow2 : gEntryWindow1;
     auto* entry = dynamic_cast<QWidget*>(services);
     QScreen* screen = entry ? entry->screen() : this->screen();
@@ -629,35 +628,12 @@ void DigitalWindow::PlaceBesideEntryWindow() {
     const QRect desk = screen->availableGeometry();
     const QSize frame = frameGeometry().size() - size();  // the window manager's decoration
     // Room for several lines of received text and a full row of message buttons.
-    QSize size = this->size().expandedTo(QSize(kDigitalWindowFirstWidth, kDigitalWindowFirstHeight))
-                     .expandedTo(minimumSize())
-                     .boundedTo(desk.size() - frame);
+    const QSize size = this->size().expandedTo(QSize(kDigitalWindowFirstWidth, kDigitalWindowFirstHeight))
+                           .expandedTo(minimumSize())
+                           .boundedTo(desk.size() - frame);
     resize(size);
-    const QSize outer = size + frame;
-    if (!entry) {
-        move(desk.topLeft());
-        return;
-    }
-    const QRect e = entry->frameGeometry();
-    const QPoint tries[] = {{e.right() + 1, e.top()},
-                            {e.left(), e.bottom() + 1},
-                            {e.left() - outer.width(), e.top()},
-                            {e.left(), e.top() - outer.height()}};
-    for (const QPoint& at : tries) {
-        const QRect r(at, outer);
-        if (desk.contains(r)) {
-            move(at);
-            return;
-        }
-    }
-    int menuBottom = e.top();
-    if (auto* bar = entry->findChild<QMenuBar*>()) menuBottom = bar->mapToGlobal(QPoint(0, bar->height())).y();
-    const int top = std::clamp(menuBottom, desk.top(), desk.bottom());
-    const int room = desk.bottom() + 1 - top - frame.height();
-    if (size.height() > room) resize(size.width(), std::max(room, minimumHeight()));
-    const int x = std::clamp(e.left(), desk.left(), std::max(desk.left(), desk.right() + 1 - outer.width()));
-    const int y = std::max(top, desk.bottom() + 1 - (height() + frame.height()));
-    move(x, y);
+    const QPoint wanted = entry ? QPoint(entry->frameGeometry().right() + 1, entry->frameGeometry().top()) : desk.topLeft();
+    SharedCode::PlaceNear(this, size, wanted);
 }
 
 void DigitalWindow::SaveMMTTYSetups() {

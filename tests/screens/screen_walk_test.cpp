@@ -26,11 +26,6 @@ namespace {
 using EndToEnd::ProgramDriver;
 using EndToEnd::ProgramWalk;
 
-// The digital window's place and transmit mark and its settings dialog are mended on another
-// line of work: pictured here, and held to the checks once that work is in (drop them from
-// this list then).
-const QStringList kMendedElsewhere = {QStringLiteral("DigitalInterface"), QStringLiteral("DigitalInterfaceSetup")};
-
 QRect RectOf(const QJsonValue& value) {
     const QJsonArray a = value.toArray();
     return a.size() == 4 ? QRect(a[0].toInt(), a[1].toInt(), a[2].toInt(), a[3].toInt()) : QRect();
@@ -129,7 +124,6 @@ protected:
                 EXPECT_TRUE(program.Grab(name, file)) << name.toStdString();
                 pictured << QStringLiteral("%1  %2 \"%3\" (%4)").arg(QFileInfo(file).fileName(), name, title, step);
             }
-            if (kMendedElsewhere.contains(w.value(QStringLiteral("name")).toString())) continue;
             for (const QString& fault : Faults(w, windows, !behind.contains(name))) {
                 if (reported.contains(name + fault)) continue;
                 reported.insert(name + fault);
