@@ -11,6 +11,7 @@
 // keying object, the function-key messages ...) plug in through EntryWindowHooks; a step
 // whose service is missing is skipped with a trace line.
 
+#include <QPointer>
 #include <QDateTime>
 #include <QHash>
 #include <QStringList>
@@ -783,7 +784,8 @@ private:
     QHash<QString, QAction*> m_menuItems;  // menus
 
     int m_radioNr = 0;
-    Station* stn = nullptr;
+    // A queued call may reach the window after the station is gone (at the end of the program).
+    QPointer<Station> stn;
     std::shared_ptr<Contact> m_contact;
     std::shared_ptr<RadioInterface> ActiveRadio, SecondRadio;
     QString m_marker;

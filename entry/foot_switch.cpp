@@ -78,7 +78,7 @@ void EntryWindow::FootSwitch() {
     } else if (function == QLatin1String("Switch Radios")) {
         // Not while CW goes out: the press waits for a tick after the sending.
         if (CW::IsSending()) return;
-        Station* s = stn ? stn : gStation;
+        Station* s = stn ? stn.data() : gStation;
         int key = VK::F1 + 9;
         int shift = 4;  // Alt+F10
         if (!gSO1V) {
@@ -98,7 +98,7 @@ void EntryWindow::FootSwitch() {
 }
 
 void EntryWindow::FootSwitchPtt() {
-    Station* s = stn ? stn : gStation;
+    Station* s = stn ? stn.data() : gStation;
     const auto active = s ? s->ActiveRadio() : nullptr;
     if (!IsFootSwitchDown) {
         if (!active || active->isRX()) {

@@ -11,16 +11,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <csignal>
-#include <mutex>
 
 #include "tests/digital_engines/fldigi_fake_server.h"
+#include "tests/digital_window/switch_fldigi_standin.h"
 #include "tests/support/program_walk.h"
 
 namespace {
 
 using EndToEnd::ProgramDriver;
 using FldigiTest::FakeServer;
-using FldigiTest::RecordedCall;
 
 // The window whose caption contains the text is shown.
 bool EnginesWalkWindowShows(const QJsonObject& state, const QString& part) {
@@ -34,32 +33,15 @@ class EnginesMmttyWalk : public EndToEnd::ProgramWalk {};
 TEST_F(EnginesMmttyWalk, StoredMmttyThatCannotRunGivesWayToFldigi) {
     // The stand-in fldigi answers once its program runs (it notes its pid in its folder).
     const QString pidFile = QDir(home.path()).absoluteFilePath(QStringLiteral("fldigi1/pid.txt"));
-    std::mutex mutex;
-    QString modem = QStringLiteral("RTTY");
-    FakeServer server([&](const RecordedCall& call) -> QByteArray {
-        std::lock_guard<std::mutex> lock(mutex);
-        const QString& m = call.method;
-        if (m == QLatin1String("fldigi.name"))
-            return QFile::exists(pidFile) ? FakeServer::Untyped(QStringLiteral("fldigi")) : FakeServer::Http("", 503);
-        if (m == QLatin1String("modem.set_by_name")) modem = call.params.value(0).text;
-        if (m == QLatin1String("modem.set_by_name") || m == QLatin1String("modem.get_name")) return FakeServer::Untyped(modem);
-        if (m == QLatin1String("main.get_trx_status")) return FakeServer::Untyped(QStringLiteral("rx"));
-        if (m == QLatin1String("text.get_rx_length")) return FakeServer::Answer(FldigiXmlRpc::Value::Int(0));
-        if (m == QLatin1String("rx.get_data") || m == QLatin1String("tx.get_data") || m == QLatin1String("text.get_rx"))
-            return FakeServer::Answer(FldigiXmlRpc::Value::Base64(QByteArray()));
-        if (m == QLatin1String("fldigi.terminate")) {
-            QFile f(pidFile);
-            if (f.open(QIODevice::ReadOnly)) ::kill(pid_t(f.readAll().trimmed().toLongLong()), SIGTERM);
-            QFile::remove(pidFile);
-        }
-        return FakeServer::Untyped(QString());
-    });
+    SwitchTest::FldigiStandIn standIn;
+    standIn.SetPidFile(pidFile);
+    FakeServer& server = standIn.server;
     const QString program = QDir(home.path()).absoluteFilePath(QStringLiteral("bin/fake-fldigi"));
     QDir().mkpath(QFileInfo(program).absolutePath());
     {
         QFile f(program);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\necho $$ > pid.txt\nexec sleep 120\n");
+        f.write(SwitchTest::FldigiStandIn::Program());
     }
     QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
     SetSetting("Radio", "Digital 1 Type", "Soundcard");

@@ -1,5 +1,6 @@
 #pragma once
-// A stand-in fldigi for the engine-switch and restart tests of window 1: a small program that
+// A stand-in fldigi for the engine-switch and restart tests of window 1 and for the walks in
+// the running program (which get its port through their own environment): a small program that
 // notes its process id in its settings folder and waits, and a stand-in XML-RPC server that
 // answers as fldigi only while that program runs (or not at all while it is told to be
 // silent), keeps the modem it is given and ends the program when fldigi is told to terminate.
@@ -59,7 +60,8 @@ private:
             return FakeServer::Untyped(m_modem);
         }
         if (m == QLatin1String("modem.get_name")) return FakeServer::Untyped(m_modem);
-        if (m == QLatin1String("rx.get_data") || m == QLatin1String("tx.get_data"))
+        if (m == QLatin1String("text.get_rx_length")) return FakeServer::Answer(FldigiXmlRpc::Value::Int(0));
+        if (m == QLatin1String("rx.get_data") || m == QLatin1String("tx.get_data") || m == QLatin1String("text.get_rx"))
             return FakeServer::Answer(FldigiXmlRpc::Value::Base64(QByteArray()));
         if (m == QLatin1String("main.get_trx_status")) return FakeServer::Untyped(QStringLiteral("rx"));
         if (m == QLatin1String("fldigi.terminate")) {
