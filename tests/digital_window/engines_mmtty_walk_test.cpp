@@ -32,18 +32,11 @@ class EnginesMmttyWalk : public EndToEnd::ProgramWalk {};
 
 TEST_F(EnginesMmttyWalk, StoredMmttyThatCannotRunGivesWayToFldigi) {
     // The stand-in fldigi answers once its program runs (it notes its pid in its folder).
-    const QString pidFile = QDir(home.path()).absoluteFilePath(QStringLiteral("fldigi1/pid.txt"));
     SwitchTest::FldigiStandIn standIn;
-    standIn.SetPidFile(pidFile);
+    const QString program = standIn.InstallProgramIn(home.path());
+    ASSERT_FALSE(program.isEmpty());
+    const QString pidFile = standIn.PidFile();
     FakeServer& server = standIn.server;
-    const QString program = QDir(home.path()).absoluteFilePath(QStringLiteral("bin/fake-fldigi"));
-    QDir().mkpath(QFileInfo(program).absolutePath());
-    {
-        QFile f(program);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(SwitchTest::FldigiStandIn::Program());
-    }
-    QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
     SetSetting("Radio", "Digital 1 Type", "Soundcard");
     SetSetting("Radio", "Fldigi1Path", program);
     SetSetting("Configurer", "DI1LastUsedInterface", "MMTTY");

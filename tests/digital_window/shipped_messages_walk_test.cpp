@@ -44,18 +44,11 @@ protected:
 };
 
 TEST_F(ShippedMessagesWalk, F2KeysFldigiSendsTheZoneAndReturnsToReceive) {
-    const QString pidFile = QDir(home.path()).absoluteFilePath(QStringLiteral("fldigi1/pid.txt"));
     SwitchTest::FldigiStandIn standIn;
-    standIn.SetPidFile(pidFile);
+    const QString program = standIn.InstallProgramIn(home.path());
+    ASSERT_FALSE(program.isEmpty());
+    const QString pidFile = standIn.PidFile();
     FakeServer& server = standIn.server;
-    const QString program = QDir(home.path()).absoluteFilePath(QStringLiteral("bin/fake-fldigi"));
-    QDir().mkpath(QFileInfo(program).absolutePath());
-    {
-        QFile f(program);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(SwitchTest::FldigiStandIn::Program());
-    }
-    QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
     // The station's sound card is its digital port, and fldigi is where the operator put it;
     // nothing else is set up: the engines and messages are the shipped ones.
     SetSetting("Radio", "Digital 1 Type", "Soundcard");

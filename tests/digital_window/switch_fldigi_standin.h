@@ -6,6 +6,8 @@
 // silent), keeps the modem it is given and ends the program when fldigi is told to terminate.
 
 #include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QString>
 #include <csignal>
@@ -27,6 +29,22 @@ public:
 
     // The program's text (written by the test where it likes) and the file its pid goes to.
     static QByteArray Program() { return "#!/bin/sh\necho $$ > pid.txt\nexec sleep 120\n"; }
+    // For a walk: the program written into the data folder (bin/fake-fldigi), where the logger
+    // starts it as fldigi; it notes its pid in fldigi's settings folder. Empty if not written.
+    QString InstallProgramIn(const QString& home) {
+        const QString program = QDir(home).absoluteFilePath(QStringLiteral("bin/fake-fldigi"));
+        QDir().mkpath(QFileInfo(program).absolutePath());
+        QFile f(program);
+        if (!f.open(QIODevice::WriteOnly) || f.write(Program()) < 0) return {};
+        f.close();
+        QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
+        SetPidFile(QDir(home).absoluteFilePath(QStringLiteral("fldigi1/pid.txt")));
+        return program;
+    }
+    QString PidFile() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_pidFile;
+    }
     void SetPidFile(const QString& path) {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_pidFile = path;
