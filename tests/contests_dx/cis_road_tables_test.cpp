@@ -54,7 +54,8 @@ cabrillo score=6 qsos=3
 contest CISDXQPSK sent=1932
 # every contact logged in the forced log mode, whatever the radio's
 # (Mode Control's list holds no QPSK mode; a QPSK63 contact takes its mode from the digital
-# window's modem: EnginesFldigiWindowTest.TheLoggedModeIsTheModemFldigiRuns)
+# window's modem: EnginesFldigiWindowTest.TheLoggedModeIsTheModemFldigiRuns, and in the running
+# program CisQpskWalk.TheContactIsLoggedAndExportedInTheModemFldigiRuns)
 logmode PSK63
 qso 14080 | RTTY | UR5AA | Exchange1Text=2500 | 1 | 100 |
 logmode off

@@ -53,6 +53,11 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_modem;
     }
+    // The operator picks a modem in fldigi's own window (as fldigi names it: "QPSK63").
+    void SetModem(const QString& modem) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_modem = modem;
+    }
     void SetSilent(bool silent) {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_silent = silent;
