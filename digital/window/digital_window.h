@@ -193,16 +193,16 @@ public:
     bool FldigiCanSend();
     MmttyJoin* MmttySide() const { return m_mmttyJoin; }
     // The transmit state the engine sides read and set: IsAborted, IsTransmitting,
-    // IsStopRequested, TXBufAlreadySent, IsFldigiTxByLogger, gDigitalTransmitting and the send
-    // guard (gSendGuard1/2). Kept here in one place so that the transmit operations and the
-    // engine sides share one flag per meaning.
+    // IsStopRequested, TXBufAlreadySent, IsFldigiTxByLogger and the send guard (gSendGuard1/2).
+    // Whether a digital transmission is under way is gDigitalTransmitting alone: the transmit
+    // operations set it when the logger keys, the engine sides when the engine keys by itself,
+    // and the engine sides' end of transmission reads and clears it.
     struct EngineTransmitState {
         bool IsAborted = false;
         bool IsTransmitting = false;
         bool IsStopRequested = false;
         bool TXBufAlreadySent = false;
         bool IsFldigiTxByLogger = false;
-        bool DigitalTransmitting = false;
         bool SendGuard = false;
     };
     EngineTransmitState EngineTx;

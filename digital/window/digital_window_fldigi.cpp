@@ -60,7 +60,7 @@ void DigitalWindow::FldigiJoin::Release() {
 
 FldigiHost::RadioState DigitalWindow::FldigiJoin::FldigiRadioState() {
     RadioState state;
-    state.digitalTransmitting = m_window.EngineTx.DigitalTransmitting;
+    state.digitalTransmitting = gDigitalTransmitting;
     state.autoTRXUpdate = m_window.AutoOffset();
     state.captionFromRadio = m_displayCaptionFreq == QLatin1String("Radio");
     const auto radio = m_window.DIRadio();
@@ -100,13 +100,13 @@ void DigitalWindow::FldigiJoin::FldigiTransmitStarted() {
     w.EngineTx.IsTransmitting = true;
     DigitalEngines::ColourButton(w.cmdTx, MmttyColour::Red);
     DigitalEngines::ColourButton(w.cmdAbort, MmttyColour::ButtonFace);
-    if (w.EngineTx.DigitalTransmitting) return;
+    if (gDigitalTransmitting) return;
     // fldigi's own TX button (or its tune) started it: the radio is keyed as the logger would.
     if (!w.EngineTx.IsFldigiTxByLogger) {
         if (const auto radio = w.DIRadio()) radio->EnableDataCodec();
         if (Station* s = gStation) s->SetXmit(true, w.WindowNr() == 2 ? QString() : QStringLiteral("Fld TX Btn"));
     }
-    w.EngineTx.DigitalTransmitting = true;
+    gDigitalTransmitting = true;
 }
 
 void DigitalWindow::FldigiJoin::FldigiTransmitEnded() {
@@ -121,7 +121,7 @@ void DigitalWindow::FldigiJoin::FldigiTransmitEnded() {
     DigitalEngines::ColourButton(w.cmdTx, MmttyColour::ButtonFace);
     DigitalEngines::ColourButton(w.cmdAbort, MmttyColour::Green);
     if (w.WindowNr() == 1) FldigiJoinRedDot();
-    if (!w.EngineTx.DigitalTransmitting) return;
+    if (!gDigitalTransmitting) return;
     const auto radio = w.DIRadio();
     if (radio) radio->DisableDataCodec();
     if (w.EngineTx.IsAborted) {
@@ -136,7 +136,7 @@ void DigitalWindow::FldigiJoin::FldigiTransmitEnded() {
     // fldigi's order: deferred macros, repeat re-arm (no dot), focus, the radio told.
     w.EndStepM();
     w.EndStepR(0, activeNr);
-    w.EngineTx.DigitalTransmitting = false;
+    gDigitalTransmitting = false;
     w.EndStepF(w.RadioNr);
     w.EndStepN();
 }
@@ -180,11 +180,10 @@ void DigitalWindow::FldigiJoin::FldigiLost() {
         w.Fldigi = nullptr;
     }
     // Nothing can be sent any more: the window and the radio leave transmit.
-    const bool keyed = w.EngineTx.DigitalTransmitting || gDigitalTransmitting || w.IsFldigiTransmitting();
+    const bool keyed = gDigitalTransmitting || w.IsFldigiTransmitting();
     gDigitalXmitOn = false;
     gDigitalTransmitting = false;
     w.EngineTx.IsTransmitting = false;
-    w.EngineTx.DigitalTransmitting = false;
     w.EngineTx.IsFldigiTxByLogger = false;
     w.EngineTx.TXBufAlreadySent = false;
     w.TXBufAlreadySent = false;

@@ -95,7 +95,7 @@ bool DigitalWindow::MmttyJoin::IsAutoTRXUpdate() const { return m_window.AutoOff
 bool DigitalWindow::MmttyJoin::IsSfcEnabled() const { return m_window.SFCEnabled(); }
 QString DigitalWindow::MmttyJoin::SfcFrequencyText() const { return m_window.SFCOffsetText(); }
 void DigitalWindow::MmttyJoin::SetDigitalXmitOn(bool on) { gDigitalXmitOn = on; }
-void DigitalWindow::MmttyJoin::SetDigitalTransmitting(bool on) { m_window.EngineTx.DigitalTransmitting = on; }
+void DigitalWindow::MmttyJoin::SetDigitalTransmitting(bool on) { gDigitalTransmitting = on; }
 void DigitalWindow::MmttyJoin::SetSendGuard(bool on) { m_window.EngineTx.SendGuard = on; }
 
 RadioInterface* DigitalWindow::MmttyJoin::WindowRadio() { return m_window.DIRadio().get(); }

@@ -110,7 +110,7 @@ TEST_F(EnginesFldigiLiveTest, WindowOneRunsFldigiFromItsStartToItsEnd) {
     steps.reset();
     QObject::disconnect(endSeen);
     EXPECT_EQ(echoAtEnd.mid(echoBefore.size()), "TU DE K1XYZ ") << echoAtEnd.toStdString();
-    EXPECT_FALSE(w->EngineTx.DigitalTransmitting);
+    EXPECT_FALSE(gDigitalTransmitting);
     EXPECT_FALSE(gDigitalXmitOn);
     EXPECT_TRUE(radio->isRX());
 

@@ -88,7 +88,7 @@ protected:
     void TearDown() override {
         FrameTest::DigitalFrameTest::TearDown();
         qputenv("TOVO_TEST_PORTS", m_oldPorts);
-        gDigitalXmitOn = false;
+        gDigitalXmitOn = gDigitalTransmitting = false;
     }
     // The program started with window 1 set to start fldigi in BPSK31 from the stand-in, and
     // radio 1 on CAT at 14070.150 kHz USB.
@@ -169,7 +169,7 @@ TEST_F(EnginesFldigiWindowTest, FldigisOwnTransmissionKeysTheStationAndItsEndRun
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return gDigitalXmitOn; }, 5000));
     EXPECT_TRUE(w->EngineTx.IsTransmitting);
-    EXPECT_TRUE(w->EngineTx.DigitalTransmitting);
+    EXPECT_TRUE(gDigitalTransmitting);
     EXPECT_EQ(DigitalEngines::ButtonColour(w->cmdTx), QColor(255, 0, 0));
     EXPECT_FALSE(gStation->leftradio()->isRX()) << "the logger keyed the radio for fldigi's own button";
 
@@ -182,7 +182,7 @@ TEST_F(EnginesFldigiWindowTest, FldigisOwnTransmissionKeysTheStationAndItsEndRun
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return !gDigitalXmitOn; }, 5000));
     EXPECT_FALSE(w->EngineTx.IsTransmitting);
-    EXPECT_FALSE(w->EngineTx.DigitalTransmitting);
+    EXPECT_FALSE(gDigitalTransmitting);
     EXPECT_EQ(DigitalEngines::ButtonColour(w->cmdAbort), QColor(0, 192, 0));
     EXPECT_TRUE(w->rtfTx->toPlainText().isEmpty());
     EXPECT_TRUE(Called(QStringLiteral("text.clear_tx")));
@@ -190,6 +190,39 @@ TEST_F(EnginesFldigiWindowTest, FldigisOwnTransmissionKeysTheStationAndItsEndRun
     // Deferred macros, the repeat of radio 1 without a dot, the focus, the radio told.
     EXPECT_EQ(steps.log, QStringList({"M", "R 1", "swap 1", "N"}));
     EXPECT_TRUE(gFollowOnText.isEmpty());
+}
+
+// The logger's own message through fldigi: the transmission the logger keyed is the one fldigi
+// reports, and once fldigi is back to receive it has ended in fldigi's order and for the whole
+// program (typed characters then no longer go to fldigi, the frequency poll runs again).
+TEST_F(EnginesFldigiWindowTest, TheLoggersOwnMessageEndsInTheFldigiOrderAndLeavesNothingTransmitting) {
+    StartWithFldigi();
+    DigitalWindow* w = OpenFldigi();
+    ASSERT_NE(w, nullptr);
+    server.ClearCalls();
+    QString message = QStringLiteral("{TX}K1ABC 599 14{RX}");
+    w->XmitMsg(message, QString(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Called(QStringLiteral("main.tx")); }, 5000));
+    EXPECT_TRUE(gDigitalTransmitting);
+    {
+        std::lock_guard<std::mutex> lock(fake.mutex);
+        fake.trx = QStringLiteral("tx");
+    }
+    // The window has seen fldigi transmit (the logger's keying set gDigitalXmitOn already).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->EngineTx.IsTransmitting; }, 5000));
+    EXPECT_TRUE(gDigitalTransmitting);
+    EXPECT_FALSE(gStation->leftradio()->isRX());
+
+    EndStepsTest::Recorder steps(w);
+    {
+        std::lock_guard<std::mutex> lock(fake.mutex);
+        fake.trx = QStringLiteral("rx");
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->EngineTx.IsTransmitting; }, 5000));
+    EXPECT_FALSE(gDigitalXmitOn);
+    EXPECT_EQ(steps.log, QStringList({"M", "R 1", "swap 1", "N"}));
+    EXPECT_FALSE(gDigitalTransmitting) << "the transmission is over";
+    EXPECT_TRUE(gStation->leftradio()->isRX());
 }
 
 // fldigi killed while it transmits: the window leaves transmit at once (TX button back, radio

@@ -39,7 +39,7 @@ protected:
         gMMTTYSwitchBits1 = gMMTTYSwitchBits2 = gMMTTYPrevBits2 = 0;
         gMMTTYAfcOn1 = gMMTTYAfcOn2 = gMMTTYNetOn1 = gMMTTYNetOn2 = gMMTTYRevOn1 = gMMTTYRevOn2 = false;
         gCaptionFrequency1 = gCaptionFrequency2 = 0;
-        gDigitalXmitOn = false;
+        gDigitalXmitOn = gDigitalTransmitting = false;
     }
     // The program started with the recording engine in place of its own, both radios on CAT
     // at known frequencies, and window n set to start MMTTY from a program that exists.
@@ -275,7 +275,7 @@ TEST_F(EnginesMmttyWindowTest, AMessageGoesOutAndTheTransmitEventsTakeTheWindowB
         control->RaiseTransmitState(1);
         EXPECT_TRUE(gDigitalXmitOn);
         EXPECT_TRUE(w->EngineTx.IsTransmitting);
-        EXPECT_TRUE(w->EngineTx.DigitalTransmitting);
+        EXPECT_TRUE(gDigitalTransmitting);
         EXPECT_EQ(DigitalEngines::ButtonColour(w->cmdTx), kEnginesMmttyRed);
         EXPECT_FALSE(w->EngineTx.SendGuard) << "the guard holds only while the event is handled";
 
@@ -285,7 +285,7 @@ TEST_F(EnginesMmttyWindowTest, AMessageGoesOutAndTheTransmitEventsTakeTheWindowB
         control->RaiseTransmitState(0);
         EXPECT_FALSE(gDigitalXmitOn);
         EXPECT_FALSE(w->EngineTx.IsTransmitting);
-        EXPECT_FALSE(w->EngineTx.DigitalTransmitting);
+        EXPECT_FALSE(gDigitalTransmitting);
         EXPECT_EQ(DigitalEngines::ButtonColour(w->cmdAbort), kEnginesMmttyGreen);
         EXPECT_NE(DigitalEngines::ButtonColour(w->cmdTx), kEnginesMmttyRed);
         EXPECT_TRUE(w->rtfTx->toPlainText().isEmpty());
