@@ -164,7 +164,16 @@ public:
     bool ChannelPaused(int index) const;
     // Writes the bytes unchanged to the window's digital port (none: nothing).
     void SendCommand(const QByteArray& text);
-    // The window's private transmit flags.
+    // The window's transmit flags, which its engine sides read and set as well (the send guard
+    // is gSendGuard1 / gSendGuard2 by window number):
+    // - IsWindowTransmitting: the window keyed, or its engine reported transmit; cleared when
+    //   the transmission ends.
+    // - XmitStopRequested: XmitOff asked MMTTY to stop after the queued text; a message ending in
+    //   {RX} does not ask again until MMTTY's end of transmission clears it.
+    // - AbortRequested: AbortXmit ran; the end of transmission that follows unkeys the window's
+    //   own radio and clears it.
+    // - IsFldigiTransmitting: XmitOn started fldigi's transmission, so fldigi's report of it
+    //   keys nothing more; fldigi's end of transmission clears it.
     bool IsWindowTransmitting() const { return m_isWindowTransmitting; }
     bool XmitStopRequested() const { return m_xmitStopRequested; }
     bool AbortRequested() const { return m_abortRequested; }
@@ -192,20 +201,6 @@ public:
     // fldigi is up to send; otherwise the operator reads why nothing goes out.
     bool FldigiCanSend();
     MmttyJoin* MmttySide() const { return m_mmttyJoin; }
-    // The transmit state the engine sides read and set: IsAborted, IsTransmitting,
-    // IsStopRequested, TXBufAlreadySent, IsFldigiTxByLogger and the send guard (gSendGuard1/2).
-    // Whether a digital transmission is under way is gDigitalTransmitting alone: the transmit
-    // operations set it when the logger keys, the engine sides when the engine keys by itself,
-    // and the engine sides' end of transmission reads and clears it.
-    struct EngineTransmitState {
-        bool IsAborted = false;
-        bool IsTransmitting = false;
-        bool IsStopRequested = false;
-        bool TXBufAlreadySent = false;
-        bool IsFldigiTxByLogger = false;
-        bool SendGuard = false;
-    };
-    EngineTransmitState EngineTx;
     // The engine the window runs, by InterfaceType; null while that engine is not running.
     FldigiEngine* Fldigi = nullptr;        // "Fldigi"
     MmttyAdapter* Mmtty = nullptr;         // "MMTTY"

@@ -97,12 +97,14 @@ void DigitalWindow::FldigiJoin::FldigiTransmitStarted() {
     if (m_released) return;
     DigitalWindow& w = m_window;
     gDigitalXmitOn = true;
-    w.EngineTx.IsTransmitting = true;
+    w.m_isWindowTransmitting = true;
     DigitalEngines::ColourButton(w.cmdTx, MmttyColour::Red);
     DigitalEngines::ColourButton(w.cmdAbort, MmttyColour::ButtonFace);
     if (gDigitalTransmitting) return;
     // fldigi's own TX button (or its tune) started it: the radio is keyed as the logger would.
-    if (!w.EngineTx.IsFldigiTxByLogger) {
+    // A transmission the logger started has keyed the station already, even where its flag was
+    // let go before fldigi reported it (the RX button, the other window's end of transmission).
+    if (!w.m_isFldigiTransmitting) {
         if (const auto radio = w.DIRadio()) radio->EnableDataCodec();
         if (Station* s = gStation) s->SetXmit(true, w.WindowNr() == 2 ? QString() : QStringLiteral("Fld TX Btn"));
     }
@@ -115,22 +117,22 @@ void DigitalWindow::FldigiJoin::FldigiTransmitEnded() {
     // The radio that was active when the poll began gets its repeat back.
     const auto activeAtPoll = gStation ? gStation->ActiveRadio() : nullptr;
     const int activeNr = activeAtPoll && activeAtPoll->RadioNr() == 2 ? 2 : 1;
-    w.EngineTx.IsFldigiTxByLogger = false;
+    w.m_isFldigiTransmitting = false;
     gDigitalXmitOn = false;
-    w.EngineTx.IsTransmitting = false;
+    w.m_isWindowTransmitting = false;
     DigitalEngines::ColourButton(w.cmdTx, MmttyColour::ButtonFace);
     DigitalEngines::ColourButton(w.cmdAbort, MmttyColour::Green);
     if (w.WindowNr() == 1) FldigiJoinRedDot();
     if (!gDigitalTransmitting) return;
     const auto radio = w.DIRadio();
     if (radio) radio->DisableDataCodec();
-    if (w.EngineTx.IsAborted) {
+    if (w.m_abortRequested) {
         if (radio) radio->SetXmit(false);
-        w.EngineTx.IsAborted = false;
+        w.m_abortRequested = false;
     } else if (Station* s = gStation) {
         s->SetXmit(false, QString());
     }
-    w.EngineTx.TXBufAlreadySent = false;
+    w.TXBufAlreadySent = false;
     if (m_engine->Client()) m_engine->Client()->nClearTX();
     w.rtfTx->clear();
     // fldigi's order: deferred macros, repeat re-arm (no dot), focus, the radio told.
@@ -183,12 +185,9 @@ void DigitalWindow::FldigiJoin::FldigiLost() {
     const bool keyed = gDigitalTransmitting || w.IsFldigiTransmitting();
     gDigitalXmitOn = false;
     gDigitalTransmitting = false;
-    w.EngineTx.IsTransmitting = false;
-    w.EngineTx.IsFldigiTxByLogger = false;
-    w.EngineTx.TXBufAlreadySent = false;
+    w.m_isWindowTransmitting = false;
+    w.m_isFldigiTransmitting = false;
     w.TXBufAlreadySent = false;
-    w.SetIsFldigiTransmitting(false);
-    w.SetIsWindowTransmitting(false);
     DigitalEngines::ColourButton(w.cmdTx, MmttyColour::ButtonFace);
     DigitalEngines::ColourButton(w.cmdAbort, MmttyColour::Green);
     if (keyed) {

@@ -71,7 +71,7 @@ void DigitalWindow::MmttyJoin::ColourButton(MmttyButton button, MmttyColour colo
 void DigitalWindow::MmttyJoin::SetAlignEnabled(bool enabled) { m_window.Alignbtn->setEnabled(enabled); }
 
 void DigitalWindow::MmttyJoin::ClearTransmitBox() {
-    m_window.EngineTx.TXBufAlreadySent = false;
+    m_window.TXBufAlreadySent = false;
     m_window.rtfTx->clear();
 }
 
@@ -87,16 +87,16 @@ QString DigitalWindow::MmttyJoin::MmttyPath() const {
 
 bool DigitalWindow::MmttyJoin::IsLoading() const { return m_window.IsLoadingNow(); }
 bool DigitalWindow::MmttyJoin::IsUnloading() const { return m_window.IsUnloadingNow(); }
-bool DigitalWindow::MmttyJoin::IsAborted() const { return m_window.EngineTx.IsAborted; }
-void DigitalWindow::MmttyJoin::SetIsAborted(bool on) { m_window.EngineTx.IsAborted = on; }
-void DigitalWindow::MmttyJoin::SetIsTransmitting(bool on) { m_window.EngineTx.IsTransmitting = on; }
-void DigitalWindow::MmttyJoin::SetIsStopRequested(bool on) { m_window.EngineTx.IsStopRequested = on; }
+bool DigitalWindow::MmttyJoin::IsAborted() const { return m_window.m_abortRequested; }
+void DigitalWindow::MmttyJoin::SetIsAborted(bool on) { m_window.m_abortRequested = on; }
+void DigitalWindow::MmttyJoin::SetIsTransmitting(bool on) { m_window.m_isWindowTransmitting = on; }
+void DigitalWindow::MmttyJoin::SetIsStopRequested(bool on) { m_window.m_xmitStopRequested = on; }
 bool DigitalWindow::MmttyJoin::IsAutoTRXUpdate() const { return m_window.AutoOffset(); }
 bool DigitalWindow::MmttyJoin::IsSfcEnabled() const { return m_window.SFCEnabled(); }
 QString DigitalWindow::MmttyJoin::SfcFrequencyText() const { return m_window.SFCOffsetText(); }
 void DigitalWindow::MmttyJoin::SetDigitalXmitOn(bool on) { gDigitalXmitOn = on; }
 void DigitalWindow::MmttyJoin::SetDigitalTransmitting(bool on) { gDigitalTransmitting = on; }
-void DigitalWindow::MmttyJoin::SetSendGuard(bool on) { m_window.EngineTx.SendGuard = on; }
+void DigitalWindow::MmttyJoin::SetSendGuard(bool on) { (m_window.WindowNr() == 2 ? gSendGuard2 : gSendGuard1) = on; }
 
 RadioInterface* DigitalWindow::MmttyJoin::WindowRadio() { return m_window.DIRadio().get(); }
 

@@ -101,7 +101,7 @@ TEST_F(EnginesFldigiLiveTest, WindowOneRunsFldigiFromItsStartToItsEnd) {
     QTest::mouseClick(w->Macro[0], Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return probe.sGetTRXStatus() == QLatin1String("tx"); }, 15000)) << "fldigi did not transmit";
     // The end steps as they reach the entry windows (the message's own start has been done).
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->EngineTx.IsTransmitting; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->Fldigi && w->Fldigi->FldigiTrxState() == QLatin1String("transmit"); }, 10000));
     auto steps = std::make_unique<EndStepsTest::Recorder>(w);
     ASSERT_TRUE(QTest::qWaitFor([&] { return steps->log.contains(QStringLiteral("N")); }, 60000))
         << "no end of transmission: " << steps->log.join(' ').toStdString();

@@ -168,7 +168,7 @@ TEST_F(EnginesFldigiWindowTest, FldigisOwnTransmissionKeysTheStationAndItsEndRun
         fake.trx = QStringLiteral("tune");
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return gDigitalXmitOn; }, 5000));
-    EXPECT_TRUE(w->EngineTx.IsTransmitting);
+    EXPECT_TRUE(w->IsWindowTransmitting());
     EXPECT_TRUE(gDigitalTransmitting);
     EXPECT_EQ(DigitalEngines::ButtonColour(w->cmdTx), QColor(255, 0, 0));
     EXPECT_FALSE(gStation->leftradio()->isRX()) << "the logger keyed the radio for fldigi's own button";
@@ -181,7 +181,7 @@ TEST_F(EnginesFldigiWindowTest, FldigisOwnTransmissionKeysTheStationAndItsEndRun
         fake.trx = QStringLiteral("rx");
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return !gDigitalXmitOn; }, 5000));
-    EXPECT_FALSE(w->EngineTx.IsTransmitting);
+    EXPECT_FALSE(w->IsWindowTransmitting());
     EXPECT_FALSE(gDigitalTransmitting);
     EXPECT_EQ(DigitalEngines::ButtonColour(w->cmdAbort), QColor(0, 192, 0));
     EXPECT_TRUE(w->rtfTx->toPlainText().isEmpty());
@@ -208,8 +208,8 @@ TEST_F(EnginesFldigiWindowTest, TheLoggersOwnMessageEndsInTheFldigiOrderAndLeave
         std::lock_guard<std::mutex> lock(fake.mutex);
         fake.trx = QStringLiteral("tx");
     }
-    // The window has seen fldigi transmit (the logger's keying set gDigitalXmitOn already).
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->EngineTx.IsTransmitting; }, 5000));
+    // The window has seen fldigi transmit (the logger's keying set its own flags already).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->Fldigi->FldigiTrxState() == QLatin1String("transmit"); }, 5000));
     EXPECT_TRUE(gDigitalTransmitting);
     EXPECT_FALSE(gStation->leftradio()->isRX());
 
@@ -218,11 +218,48 @@ TEST_F(EnginesFldigiWindowTest, TheLoggersOwnMessageEndsInTheFldigiOrderAndLeave
         std::lock_guard<std::mutex> lock(fake.mutex);
         fake.trx = QStringLiteral("rx");
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->EngineTx.IsTransmitting; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->Fldigi->FldigiTrxState() == QLatin1String("receive"); }, 5000));
+    EXPECT_FALSE(w->IsWindowTransmitting());
     EXPECT_FALSE(gDigitalXmitOn);
     EXPECT_EQ(steps.log, QStringList({"M", "R 1", "swap 1", "N"}));
     EXPECT_FALSE(gDigitalTransmitting) << "the transmission is over";
     EXPECT_TRUE(gStation->leftradio()->isRX());
+}
+
+// The logger keys through fldigi and the operator presses RX before fldigi's poll has seen the
+// transmission; fldigi's late report of it must not key the station again as fldigi's own TX
+// button would. Once that transmission has ended, fldigi's own button keys the station again.
+TEST_F(EnginesFldigiWindowTest, FldigisLateReportOfTheLoggersTransmissionKeysNothingButItsOwnButtonDoes) {
+    StartWithFldigi();
+    DigitalWindow* w = OpenFldigi();
+    ASSERT_NE(w, nullptr);
+    const auto radio = gStation->leftradio();
+    // fldigi's state changes, and the window has seen it.
+    const auto fldigiSays = [&](const char* trx, const char* seen) {
+        {
+            std::lock_guard<std::mutex> lock(fake.mutex);
+            fake.trx = QString::fromLatin1(trx);
+        }
+        return QTest::qWaitFor([&] { return w->Fldigi->FldigiTrxState() == QLatin1String(seen); }, 5000);
+    };
+    server.ClearCalls();
+    w->cmdTx_Click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Called(QStringLiteral("main.tx")); }, 5000));
+    EXPECT_FALSE(radio->isRX()) << "the logger keyed the station";
+    w->cmdAbort_Click();
+    ASSERT_TRUE(radio->isRX());
+    ASSERT_FALSE(gDigitalTransmitting);
+
+    ASSERT_TRUE(fldigiSays("tx", "transmit"));
+    EXPECT_TRUE(radio->isRX()) << "fldigi's report of the logger's transmission keyed the station a second time";
+    ASSERT_TRUE(fldigiSays("rx", "receive"));
+    EXPECT_TRUE(radio->isRX());
+    EXPECT_FALSE(w->IsFldigiTransmitting()) << "fldigi's end of transmission lets the logger's mark go";
+
+    ASSERT_TRUE(fldigiSays("tx", "transmit"));
+    EXPECT_FALSE(radio->isRX()) << "fldigi's own TX button keys the station";
+    ASSERT_TRUE(fldigiSays("rx", "receive"));
+    EXPECT_TRUE(radio->isRX());
 }
 
 // fldigi killed while it transmits: the window leaves transmit at once (TX button back, radio
@@ -243,7 +280,7 @@ TEST_F(EnginesFldigiWindowTest, AFldigiThatIsKilledLeavesTransmitAndStartsAgainF
     ::kill(pid_t(pid), SIGKILL);
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->Fldigi == nullptr; }, 5000));
     EXPECT_FALSE(gDigitalXmitOn);
-    EXPECT_FALSE(w->EngineTx.IsTransmitting);
+    EXPECT_FALSE(w->IsWindowTransmitting());
     EXPECT_NE(DigitalEngines::ButtonColour(w->cmdTx), QColor(255, 0, 0));
     EXPECT_TRUE(gStation->leftradio()->isRX());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("DI1 RTTY Mode - Fldigi has ended"));

@@ -274,17 +274,17 @@ TEST_F(EnginesMmttyWindowTest, AMessageGoesOutAndTheTransmitEventsTakeTheWindowB
 
         control->RaiseTransmitState(1);
         EXPECT_TRUE(gDigitalXmitOn);
-        EXPECT_TRUE(w->EngineTx.IsTransmitting);
+        EXPECT_TRUE(w->IsWindowTransmitting());
         EXPECT_TRUE(gDigitalTransmitting);
         EXPECT_EQ(DigitalEngines::ButtonColour(w->cmdTx), kEnginesMmttyRed);
-        EXPECT_FALSE(w->EngineTx.SendGuard) << "the guard holds only while the event is handled";
+        EXPECT_FALSE(c.window == 2 ? gSendGuard2 : gSendGuard1) << "the guard holds only while the event is handled";
 
         w->rtfTx->setPlainText(QStringLiteral("typed ahead"));
         EndStepsTest::Recorder steps(w);
         control->ClearCalls();
         control->RaiseTransmitState(0);
         EXPECT_FALSE(gDigitalXmitOn);
-        EXPECT_FALSE(w->EngineTx.IsTransmitting);
+        EXPECT_FALSE(w->IsWindowTransmitting());
         EXPECT_FALSE(gDigitalTransmitting);
         EXPECT_EQ(DigitalEngines::ButtonColour(w->cmdAbort), kEnginesMmttyGreen);
         EXPECT_NE(DigitalEngines::ButtonColour(w->cmdTx), kEnginesMmttyRed);
@@ -297,6 +297,38 @@ TEST_F(EnginesMmttyWindowTest, AMessageGoesOutAndTheTransmitEventsTakeTheWindowB
         if (w->RadioNr != gLastSentRadioNr) expected.prepend(QStringLiteral("swap %1").arg(w->RadioNr == 2 ? 2 : 1));
         EXPECT_EQ(steps.log, expected);
         EXPECT_TRUE(gFollowOnText.isEmpty());
+    }
+}
+
+// MMTTY's end of transmission is the end the window waits for: after it, the next message with
+// {TX} keys the station again (also after a transmission started with the TX button) and its
+// {RX} asks MMTTY once more to stop after the queued text.
+TEST_F(EnginesMmttyWindowTest, EachMessageAfterMmttysEndOfTransmissionKeysTheStationAndAsksItToStop) {
+    StartWithMmtty();
+    RecordingMmttyControl* control = OpenMmtty(1);
+    ASSERT_NE(control, nullptr);
+    DigitalWindow* w = DigitalWindows::Loaded(1);
+    const auto radio = gStation->leftradio();
+    control->ClearCalls();
+    w->cmdTx_Click();
+    ASSERT_TRUE(control->Calls().contains("23 True")) << control->Calls().join(" | ").toStdString();
+    // MMTTY's own RX ends it.
+    control->RaiseTransmitState(1);
+    control->RaiseTransmitState(0);
+    ASSERT_TRUE(radio->isRX());
+
+    for (const char* text : {"{TX}CQ TEST DE K1ABC{RX}", "{TX}TU K1ABC{RX}"}) {
+        SCOPED_TRACE(text);
+        control->ClearCalls();
+        QString message = QString::fromLatin1(text);
+        w->XmitMsg(message, QString(), 0);
+        EXPECT_FALSE(radio->isRX()) << "the message keyed the station";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return control->Calls().contains("31 1"); }, 5000))
+            << control->Calls().join(" | ").toStdString();
+        control->RaiseTransmitState(1);
+        control->RaiseTransmitState(0);
+        EXPECT_TRUE(radio->isRX());
+        EXPECT_FALSE(w->IsWindowTransmitting() || w->XmitStopRequested());
     }
 }
 
