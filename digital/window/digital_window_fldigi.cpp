@@ -101,12 +101,14 @@ void DigitalWindow::FldigiJoin::FldigiTransmitStarted() {
     DigitalEngines::ColourButton(w.cmdTx, MmttyColour::Red);
     DigitalEngines::ColourButton(w.cmdAbort, MmttyColour::ButtonFace);
     if (gDigitalTransmitting) return;
-    // fldigi's own TX button (or its tune) started it: the radio is keyed as the logger would.
-    // A transmission the logger started has keyed the station already, even where its flag was
-    // let go before fldigi reported it (the RX button, the other window's end of transmission).
+    // fldigi's own TX button (or its tune) started it: the radio is keyed as the logger would,
+    // and an abort asked for earlier does not concern it. A transmission the logger started has
+    // keyed the station already, also where gDigitalTransmitting was let go before fldigi
+    // reported it (the RX button pressed before the poll saw the transmission).
     if (!w.m_isFldigiTransmitting) {
         if (const auto radio = w.DIRadio()) radio->EnableDataCodec();
         if (Station* s = gStation) s->SetXmit(true, w.WindowNr() == 2 ? QString() : QStringLiteral("Fld TX Btn"));
+        w.m_abortRequested = false;
     }
     gDigitalTransmitting = true;
 }

@@ -321,6 +321,7 @@ void DigitalWindow::XmitMsgMmtty(QString& text, const QString& caption, int inde
                 if (KeyingType() == QLatin1String("AFSK")) radio->EnableDataCodec();
             }
             TxStationSetXmit(true, cap);
+            m_abortRequested = false;
             if (!two) gDigitalTransmitting = true;
             rest();
         });
@@ -396,6 +397,9 @@ void DigitalWindow::XmitOn(const QString& caption) { XmitOnThen(caption, [] {});
 void DigitalWindow::XmitOnThen(const QString& caption, std::function<void()> next) {
     if (InterfaceType == QLatin1String("Fldigi") && !FldigiCanSend()) return;
     gDigitalTransmitting = true;
+    // An abort asked for before (Esc stops the digital window in receive too) does not concern
+    // this transmission: its end tells the whole station, not only the window's radio.
+    m_abortRequested = false;
     StartingFlag() = true;
     const bool two = m_twin.n == 2;
     const QString type = PortType();

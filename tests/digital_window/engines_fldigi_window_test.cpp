@@ -9,10 +9,12 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTest>
 #include <QTextEdit>
 #include <mutex>
+#include <utility>
 
 #include "digital/engines/engine_windows.h"
 #include "digital/engines/fldigi_engine.h"
@@ -260,6 +262,45 @@ TEST_F(EnginesFldigiWindowTest, FldigisLateReportOfTheLoggersTransmissionKeysNot
     EXPECT_FALSE(radio->isRX()) << "fldigi's own TX button keys the station";
     ASSERT_TRUE(fldigiSays("rx", "receive"));
     EXPECT_TRUE(radio->isRX());
+}
+
+// Esc stops the digital window also in receive. That abort does not concern the next
+// transmission: its end tells the whole station (the second radio back to receive too). An
+// abort during a transmission makes its end unkey the window's radio and is then used up.
+TEST_F(EnginesFldigiWindowTest, AnAbortInReceiveLeavesTheNextTransmissionsEndToTheWholeStation) {
+    StartWithFldigi();
+    DigitalWindow* w = OpenFldigi();
+    ASSERT_NE(w, nullptr);
+    const auto left = gStation->leftradio();
+    const auto right = gStation->rightradio();
+    ASSERT_NE(right, nullptr);
+    // One transmitter at a time: the station keys the second radio out of receive as well.
+    const bool so2r = std::exchange(gSO2R, false);
+    const auto restore = qScopeGuard([&] { gSO2R = so2r; });
+    const auto fldigiSays = [&](const char* trx, const char* seen) {
+        {
+            std::lock_guard<std::mutex> lock(fake.mutex);
+            fake.trx = QString::fromLatin1(trx);
+        }
+        return QTest::qWaitFor([&] { return w->Fldigi->FldigiTrxState() == QLatin1String(seen); }, 5000);
+    };
+    w->AbortXmit();
+    QString message = QStringLiteral("{TX}CQ TEST DE K1ABC{RX}");
+    w->XmitMsg(message, QString(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !left->isRX(); }, 5000));
+    EXPECT_FALSE(right->isRX()) << "the station keyed the transmitting radio alone";
+    ASSERT_TRUE(fldigiSays("tx", "transmit"));
+    ASSERT_TRUE(fldigiSays("rx", "receive"));
+    EXPECT_TRUE(left->isRX());
+    EXPECT_TRUE(right->isRX()) << "the end of transmission was taken for an abort";
+
+    message = QStringLiteral("{TX}CQ TEST DE K1ABC");
+    w->XmitMsg(message, QString(), 0);
+    ASSERT_TRUE(fldigiSays("tx", "transmit"));
+    w->AbortXmit();
+    ASSERT_TRUE(fldigiSays("rx", "receive"));
+    EXPECT_TRUE(left->isRX());
+    EXPECT_FALSE(w->AbortRequested());
 }
 
 // fldigi killed while it transmits: the window leaves transmit at once (TX button back, radio
