@@ -171,7 +171,7 @@ public:
     // - XmitStopRequested: XmitOff asked MMTTY to stop after the queued text; a message ending in
     //   {RX} does not ask again until MMTTY's end of transmission clears it.
     // - AbortRequested: AbortXmit ran; the end of transmission that follows unkeys the window's
-    //   own radio and clears it.
+    //   own radio and clears it. A new keying lets go of a request made in receive.
     // - IsFldigiTransmitting: XmitOn started fldigi's transmission, so fldigi's report of it
     //   keys nothing more; fldigi's end of transmission clears it.
     bool IsWindowTransmitting() const { return m_isWindowTransmitting; }
