@@ -723,10 +723,14 @@ void DigitalWindow::SCQTimer_Timer() {
 // ================================================================ the radios' view
 
 namespace {
-// Whether a digital window is starting or running a transmission, for the radio swap rule.
+// Whether a digital window is starting or running a transmission, for the radio swap rule. An
+// engine side raises its send guard while it starts a send or handles the engine's own transmit
+// report; the window may make its radio active then as while it starts a message itself.
 class TxDigitalWindowState : public DigitalWindowState {
 public:
-    bool IsStartingTransmit() const override { return gStartingXmit1 || gStartingXmit2; }
+    bool IsStartingTransmit() const override {
+        return gStartingXmit1 || gStartingXmit2 || gSendGuard1 || gSendGuard2;
+    }
     bool IsTransmitting() const override { return gDigitalXmitOn; }
 };
 }  // namespace

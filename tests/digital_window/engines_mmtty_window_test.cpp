@@ -410,3 +410,24 @@ TEST_F(EnginesMmttyWindowTest, TheProgramsOwnEngineAnswersNotAvailableOnce) {
 }
 
 }  // namespace
+
+// While another transmission is on the air the radios stay as they are, except for a window that
+// is starting its own send: its send guard lets it make its radio active.
+TEST_F(EnginesMmttyWindowTest, TheSendGuardLetsTheWindowMakeItsRadioActiveOnTheAir) {
+    StartWithMmtty();
+    ASSERT_NE(OpenMmtty(1), nullptr);
+    const auto radio1 = gStation->leftradio();
+    const auto radio2 = gStation->rightradio();
+    ASSERT_TRUE(radio1 && radio2);
+    for (bool guard : {false, true}) {
+        SCOPED_TRACE(guard ? "guard up" : "guard down");
+        if (gStation->ActiveRadio() != radio2) gStation->SwapRadios();
+        ASSERT_EQ(gStation->ActiveRadio(), radio2);
+        gDigitalXmitOn = true;
+        gSendGuard1 = guard;
+        radio1->MakeActiveRadio();
+        EXPECT_EQ(gStation->ActiveRadio() == radio1, guard);
+        gSendGuard1 = false;
+        gDigitalXmitOn = false;
+    }
+}
