@@ -118,6 +118,10 @@ QWidget* ShowReportText(const QString& text, bool fixedFont) {
     QFont font = fixedFont ? Platform::FixedPitchFont() : QFont();
     w->MsgText->setFont(font);
     w->MsgText->setPlainText(text);
+    // The report's first line names it in the title bar and the task bar.
+    qsizetype end = 0;
+    while (end < text.size() && text[end] != QLatin1Char('\r') && text[end] != QLatin1Char('\n')) ++end;
+    w->setWindowTitle(text.left(end).trimmed());
     w->showNormal();
     w->raise();
     w->activateWindow();

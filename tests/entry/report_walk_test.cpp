@@ -101,6 +101,8 @@ TEST_F(ReportWalkTest, EveryViewReportFromTheKeyboard) {
         EXPECT_TRUE(text.contains(QString::fromLatin1(c.shows).replace('\r', '\n'))) << c.item << ": " << text.toStdString();
         ASSERT_NE(Viewer(), nullptr);
         EXPECT_EQ(QFontInfo(Viewer()->font()).fixedPitch(), c.fixed) << c.item;
+        EXPECT_EQ(Viewer()->window()->windowTitle(), text.split(QRegularExpression("[\r\n]")).first().trimmed()) << c.item;
+        EXPECT_FALSE(Viewer()->window()->windowTitle().isEmpty()) << c.item;
     }
     EXPECT_TRUE(View("mnu_ViewMaxRates").contains("3 QSOs"));
 
