@@ -90,6 +90,11 @@ protected:
         auto* box = qobject_cast<QLineEdit*>(watched);
         if (!box) return false;
         if (event->type() == QEvent::FocusIn) {
+            if (m_window->HandKeyboardBack()) return false;
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            // Tab back into the call, as Space going round: what is typed next replaces it.
+            if (box == m_window->CallSign && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
+                m_window->SelectCallOnReturn();
             if (box == m_window->CallSign)
                 m_window->CallSign_GotFocus();
             else
@@ -435,7 +440,7 @@ void EntryWindow::CallSign_Change() {
 }
 
 void EntryWindow::CallSign_GotFocus() {
-    if (stn) stn->SetFocusWindowNr(m_radioNr);
+    TakeStationFocus();
     LastControl = CallSign;
     if (gEntryFieldHooks.RefreshEsmHint) gEntryFieldHooks.RefreshEsmHint(*this);
     const QString text = CallSign->text();

@@ -218,7 +218,11 @@ namespace TovoLoggerCommon {
 
 EntryWindow* FocusEntryWindow() {
     EntryWindowServices* w = gStation ? gStation->FocusWindow() : gEntryWindow1;
-    return dynamic_cast<EntryWindow*>(w);
+    auto* window = dynamic_cast<EntryWindow*>(w);
+    // A second window out of sight (closing, or hidden with the first one minimized) takes no
+    // keys: they go to the first.
+    if (window && !window->isVisible() && w != gEntryWindow1) window = dynamic_cast<EntryWindow*>(gEntryWindow1);
+    return window;
 }
 
 void HandleKeyInFocusWindow(int& KeyCode, int Shift, bool HandleAll) {

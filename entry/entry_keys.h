@@ -140,6 +140,8 @@ namespace TovoLoggerCommon {
 
 // The entry window that has the keyboard focus (Station.FocusWindow); nullptr when none.
 EntryWindow* FocusEntryWindow();
+// From now on a window of the program closing with the keyboard hands it to that window.
+void ReturnKeyboardToEntryWindow();
 // A key of another window, handled by the focus entry window's HandleKey.
 void HandleKeyInFocusWindow(int& KeyCode, int Shift, bool HandleAll);
 // The band map's and check window's keys: the focus entry window's key-down, then the

@@ -1184,10 +1184,10 @@ EntryWindow* SecondEntryWindow() {
     }
     // Opened by the start, window 2 comes up beside window 1 without taking the keyboard:
     // a newcomer's first keys belong to radio 1.
-    const bool quiet = !gIsStartupComplete;
-    second->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
-    second->show();
-    if (quiet) second->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    if (!gIsStartupComplete && !second->isVisible())
+        second->ShowWithoutTakingKeyboard();
+    else
+        second->show();
     return second;
 }
 
@@ -1196,6 +1196,7 @@ EntryWindow* SecondEntryWindow() {
 namespace EntryWindowStart {
 
 QWidget* LoadFirstEntryWindow() {
+    TovoLoggerCommon::ReturnKeyboardToEntryWindow();
     auto* window = new EntryWindow;
     window->Form_Load();
     if (!window->isVisible() && !gIsShuttingDown) window->show();

@@ -152,6 +152,12 @@ public:
     void CallSign_LostFocus();
     void ExchangeField_Change(QLineEdit* box);
     void ExchangeField_GotFocus(QLineEdit* box);
+    // Shown beside the window the operator is in, which keeps the keyboard (the second window
+    // opened by the start).
+    void ShowWithoutTakingKeyboard();
+    // While the window is shown that way, a box of it taking the focus hands the keyboard
+    // straight back; true when it did.
+    bool HandKeyboardBack();
     // The selection a box takes when it gets the focus (also after a pre-fill while it has
     // it, so that typing replaces the pre-filled value); false for a box without one.
     bool SelectExchangeText(QLineEdit* box);
@@ -247,6 +253,9 @@ public:
     static int CutNumberToDigit(int keyCode);
     QWidget* NextTab(QWidget* aCtl, bool TestVariable);
     QLineEdit* NextAnyTab(QWidget* control);
+    // The keyboard comes back to the call from the exchange (Space going round, Tab): the
+    // call field selects its whole text when it takes the focus.
+    void SelectCallOnReturn();
     void TabPressed();
     void SpacePressed();
     int EsmNextKey();
@@ -797,6 +806,11 @@ private:
     QList<QLabel*> m_captionLabels;
     bool m_placingCaptions = false;
     bool m_isMinimized = false;
+    // The window that keeps the keyboard while this one is shown without taking it.
+    QPointer<QWidget> m_keyboardKeeper;
+    // The station's focus moves to this window's radio; the window counts the times it took it
+    // (its "KeyboardTaken" property).
+    void TakeStationFocus();
     bool m_isUnloaded = false;
     bool m_inResize = false;
     bool m_radiosSetUp = false;

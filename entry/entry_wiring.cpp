@@ -293,7 +293,7 @@ void Install() {
     };
 
     CommonWithVemb::SetRefocusEntryWindow([] {
-        if (EntryWindow* w = TovoLoggerCommon::FocusEntryWindow()) {
+        if (EntryWindow* w = TovoLoggerCommon::FocusEntryWindow(); w && w->isVisible()) {
             w->activateWindow();
             (w->LastControl ? w->LastControl : w->CallSign)->setFocus();
         }

@@ -146,7 +146,7 @@ void EntryWindow::ExchangeField_Change(QLineEdit* box) {
 
 void EntryWindow::ExchangeField_GotFocus(QLineEdit* box) {
     auto body = [&] {
-        if (stn) stn->SetFocusWindowNr(m_radioNr);
+        TakeStationFocus();
         if (gEntryFieldHooks.ReserveSerialNr) gEntryFieldHooks.ReserveSerialNr(*this);
         LastControl = box;
         const auto contest = stn ? stn->CurrentContest() : nullptr;

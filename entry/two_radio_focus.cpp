@@ -1,6 +1,8 @@
 // Two radios, two entry windows: the focus window (where the operator types and listens,
 // green dot) and the active radio (the one that transmits, red dot) move independently.
 
+#include <QApplication>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,7 +41,8 @@ void Quietly(F&& f) {
 }
 
 void GiveFocus(EntryWindow* w) {
-    if (!w) return;
+    // A window out of sight takes no keys.
+    if (!w || !w->isVisible()) return;
     w->activateWindow();
     (w->LastControl ? w->LastControl : w->CallSign)->setFocus();
 }
@@ -49,9 +52,37 @@ const QColor kRed(255, 0, 0);
 
 void SetDotColor(QLabel* dot, bool receiving) { SetLabelColor(dot, receiving ? kDarkRed : kRed); }
 
+// A window of the program that closes while it has the keyboard leaves no window of the
+// program active where no window manager picks the next one (the offscreen window system
+// does not): keys typed then would reach no window, or whichever a driver guesses. The
+// keyboard goes back to the entry window the operator works in, as it does after a box.
+class KeyboardReturn : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Hide || !watched->isWidgetType() || gIsShuttingDown) return false;
+        if (!static_cast<QWidget*>(watched)->isWindow()) return false;
+        if (QApplication::activeWindow() || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+            return false;
+        // The operator working in another program keeps the keyboard there.
+        if (QGuiApplication::applicationState() != Qt::ApplicationActive) return false;
+        CommonWithVemb::RefocusEntryWindow();
+        return false;
+    }
+};
+
 }  // namespace
 
 namespace TovoLoggerCommon {
+
+void ReturnKeyboardToEntryWindow() {
+    static QPointer<KeyboardReturn> installed;
+    if (installed || !qApp) return;
+    installed = new KeyboardReturn(qApp);
+    qApp->installEventFilter(installed);
+}
 
 void FocusOtherEntryWindow() {
     Quietly([] {
@@ -68,6 +99,38 @@ void FocusOtherEntryWindow() {
 int OtherRadioNr(int radioNr) { return radioNr == 1 ? 2 : 1; }
 
 }  // namespace TovoLoggerCommon
+
+void EntryWindow::TakeStationFocus() {
+    if (!stn) return;
+    if (stn->FocusWindowNr() != m_radioNr) setProperty("KeyboardTaken", property("KeyboardTaken").toInt() + 1);
+    stn->SetFocusWindowNr(m_radioNr);
+}
+
+void EntryWindow::ShowWithoutTakingKeyboard() {
+    QWidget* keeper = QApplication::activeModalWidget();
+    if (!keeper) keeper = QApplication::activeWindow();
+    if (!keeper || keeper == this) keeper = TwoRadioFocusWindow(gEntryWindow1);
+    m_keyboardKeeper = keeper != this ? keeper : nullptr;
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
+    show();
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    // A window system that activates every window it shows (the offscreen one does, and some
+    // window managers) has that queued: it is carried out here, while a box of this window
+    // taking the focus hands the keyboard straight back, so that no key typed meanwhile lands
+    // in this window and the station's focus stays where it is.
+    for (int turn = 0; turn < 3; ++turn) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (QApplication::activeWindow() != this) break;
+        HandKeyboardBack();
+    }
+    m_keyboardKeeper = nullptr;
+}
+
+bool EntryWindow::HandKeyboardBack() {
+    if (!m_keyboardKeeper) return false;
+    if (m_keyboardKeeper->isVisible()) m_keyboardKeeper->activateWindow();
+    return true;
+}
 
 void EntryWindow::ConnectFocusEvents() {
     Station* station = gStation;

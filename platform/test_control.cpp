@@ -165,6 +165,9 @@ QJsonObject StateObject() {
     o.insert(QStringLiteral("modal"), Describe(QApplication::activeModalWidget()));
     QWidget* window = KeyboardWindow();
     o.insert(QStringLiteral("active"), Describe(window));
+    // The window the window system made active (none while no window is: the inputs then go
+    // to the window "active" names).
+    o.insert(QStringLiteral("windowActive"), Describe(QApplication::activeWindow()));
     QWidget* focus = window ? window->focusWidget() : nullptr;
     if (!focus) focus = QApplication::focusWidget();
     o.insert(QStringLiteral("focus"), Describe(focus));

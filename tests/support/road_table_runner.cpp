@@ -1098,6 +1098,10 @@ void RoadTableRunner::Run(const QString& table) {
             goOn = Score(rest.trimmed());
         } else if (word == QLatin1String("proposes")) {
             goOn = Proposes(rest.trimmed());
+        } else if (word == QLatin1String("property")) {
+            goOn = Property(rest.trimmed());
+        } else if (word == QLatin1String("close")) {
+            goOn = CloseWindow(rest.trimmed());
         } else if (word == QLatin1String("restart")) {
             goOn = Restart();
             m_kHz.clear();
@@ -1252,11 +1256,41 @@ bool RoadTableRunner::OpenToolWindow(const QString& spec) {
     return EntryReady("the window menu");
 }
 
+bool RoadTableRunner::Property(const QString& spec) {
+    const QStringList parts = spec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QString name = parts.value(0), property = parts.value(1), expected = parts.mid(2).join(QLatin1Char(' '));
+    const QJsonObject o = m_program->Text(name);
+    EXPECT_TRUE(o.value(QStringLiteral("found")).toBool()) << name.toStdString() << " is not shown";
+    EXPECT_EQ(o.value(property).toVariant().toString(), expected) << name.toStdString() << "'s " << property.toStdString();
+    return true;
+}
+
+bool RoadTableRunner::CloseWindow(const QString& name) {
+    const bool shown = m_program->Text(name).value(QStringLiteral("found")).toBool();
+    EXPECT_TRUE(shown) << "no window " << name.toStdString() << " to close";
+    if (!shown) return true;
+    m_program->Close(name);
+    const bool gone = m_program->WaitFor(
+        [&](const QJsonObject& s) { return NothingPending(s) && !m_program->Text(name).value(QStringLiteral("found")).toBool(); });
+    EXPECT_TRUE(gone) << "the window " << name.toStdString() << " stayed";
+    return gone;
+}
+
 // The box that has the keyboard focus.
-bool RoadTableRunner::FocusIn(const QString& name) {
-    const bool there = m_program->WaitFor([&](const QJsonObject& s) { return ProgramDriver::FocusName(s) == name; }, 3000);
-    EXPECT_TRUE(there) << "the focus is in " << ProgramDriver::FocusName(m_program->LastState()).toStdString()
-                       << ", not in " << name.toStdString();
+bool RoadTableRunner::FocusIn(const QString& qualifiedName) {
+    // "#n": in the window of radio n.
+    const QString name = qualifiedName.section(QLatin1Char('#'), 0, 0);
+    const QString radioNr = qualifiedName.section(QLatin1Char('#'), 1);
+    // The window the window system holds active: keys typed go there, not to a guessed one.
+    auto windowRadioNr = [](const QJsonObject& s) {
+        return s.value(QStringLiteral("windowActive")).toObject().value(QStringLiteral("RadioNr")).toVariant().toString();
+    };
+    const bool there = m_program->WaitFor([&](const QJsonObject& s) {
+        return ProgramDriver::FocusName(s) == name && (radioNr.isEmpty() || windowRadioNr(s) == radioNr);
+    }, 3000);
+    const QJsonObject& s = m_program->LastState();
+    EXPECT_TRUE(there) << "the focus is in " << ProgramDriver::FocusName(s).toStdString() << " of the window of radio "
+                       << windowRadioNr(s).toStdString() << ", not in " << qualifiedName.toStdString();
     return true;
 }
 

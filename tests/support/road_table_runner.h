@@ -109,7 +109,12 @@
 //       Window > that item: the tool window opens and shows the control named (if one is
 //       given); the keyboard goes back to the entry window's call field.
 //   focus RcvNrText
-//       the entry-window box of that name has the keyboard focus (after "type" and "key" lines).
+//       the entry-window box of that name has the keyboard focus (after "type" and "key" lines);
+//       "focus CallSign#2": in the window of radio 2, the one the window system holds active.
+//   property EntryWindow#2 KeyboardTaken 0
+//       the widget of that name has that property (nothing after the name: none set).
+//   close SuperCheckPartial
+//       the close button of that window's title bar ("#n" for a window of radio n): it goes.
 //   score 332
 //       every place that shows the log's score shows that number: the status bar, Window > Score
 //       Summary (its caption and its "Score:" line) and the score document the program sends the
@@ -285,6 +290,8 @@ private:
     bool Proposes(const QString& spec);
     // The "window" and "focus" lines.
     bool OpenToolWindow(const QString& spec);
+    bool Property(const QString& spec);
+    bool CloseWindow(const QString& name);
     bool FocusIn(const QString& name);
 };
 
