@@ -91,10 +91,6 @@ protected:
         if (!box) return false;
         if (event->type() == QEvent::FocusIn) {
             if (m_window->HandKeyboardBack()) return false;
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            // Tab back into the call, as Space going round: what is typed next replaces it.
-            if (box == m_window->CallSign && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
-                m_window->SelectCallOnReturn();
             if (box == m_window->CallSign)
                 m_window->CallSign_GotFocus();
             else

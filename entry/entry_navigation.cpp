@@ -100,17 +100,8 @@ QWidget* EntryWindow::NextTab(QWidget* aCtl, bool TestVariable) {
         SNTText->setFocus();
         return SNTText;
     }
-    // Round from the last exchange box to the call: the next word typed replaces the call.
-    if (wrap == CallSign && aCtl != CallSign) SelectCallOnReturn();
     if (wrap) wrap->setFocus();
     return wrap;
-}
-
-void EntryWindow::SelectCallOnReturn() {
-    // A word typed on after the exchange would otherwise run on to the end of the call and be
-    // logged glued to it ("SP5ABC" and "DROP" into "SP5ABCDROP"). Unknown characters marked
-    // "?" keep their own selection: the operator comes back to type those over.
-    if (!CallSign->text().contains(QLatin1Char('?'))) IsSelectCallOnFocus = true;
 }
 
 QLineEdit* EntryWindow::NextAnyTab(QWidget* control) {

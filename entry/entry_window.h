@@ -253,9 +253,6 @@ public:
     static int CutNumberToDigit(int keyCode);
     QWidget* NextTab(QWidget* aCtl, bool TestVariable);
     QLineEdit* NextAnyTab(QWidget* control);
-    // The keyboard comes back to the call from the exchange (Space going round, Tab): the
-    // call field selects its whole text when it takes the focus.
-    void SelectCallOnReturn();
     void TabPressed();
     void SpacePressed();
     int EsmNextKey();

@@ -99,21 +99,12 @@ qso 14025 | CW | OH2/ABC//P       | CQZoneText=15 | | | Missing/Invalid Callsign
 # the long call of a special event and a two-part call stay calls
 qso 14025 | CW | OH2ABC/P         | CQZoneText=15 | 1 | 110 |
 qso 14025 | CW | GB100RSGB        | CQZoneText=14 | 1 | - |
-# words typed on after the zone go round to the call field, where each replaces the call the
-# operator sees instead of running on to its end: the zone box drops their letters, the call
-# box ends with a word no station has, and no call is built from the words
-type sp5abc
-key Space
-type 15 drop table zuzor
-field CallSign ZUZOR
-key Return
-field StatusPanel1 Missing/Invalid Callsign
-row Call=GB100RSGB
-key Ctrl+W
+# Space after the zone goes round to the call field, caret where it was: a "/" typed there
+# leaves an empty part after it, which no call has
 type oh2abc
 key Space
 type 15 /
-field CallSign /
+field CallSign OH2ABC/
 key Return
 field StatusPanel1 Missing/Invalid Callsign
 row Call=GB100RSGB
