@@ -132,7 +132,7 @@ QString TimeTextOf(const QVariant& v) {
 
 }  // namespace
 
-WalkedRows::WalkedRows(Database& db, const Recordset& rows, const QString& where)
+WalkedRows::WalkedRows(Database& db, const Recordset& rows, const QString& where, bool deferWrites)
     : m_db(db), m_rows(rows.Clone()), m_where(where.trimmed()), m_outer(gActiveWalk) {
     const QStringList names = m_rows.FieldNames();
     QHash<QString, QString> declared;
@@ -166,6 +166,39 @@ WalkedRows::WalkedRows(Database& db, const Recordset& rows, const QString& where
                     it->contains(QLatin1String("DOUB"))));
     }
     m_tsColumn = m_columnOf.value(QStringLiteral("ts"), -1);
+    // Rows are deferred only where writing them later changes nothing but the time: no
+    // trigger sees the order of the writes, and the changes that may fail are written at
+    // once. A walk inside another writes at once too (the outer one watches the connection).
+    if (deferWrites && !m_outer && !db.IsReadOnly() && m_rows.RecordCount() > 0) {
+        m_inKey.fill(false, names.size());
+        m_notNull.fill(false, names.size());
+        bool plainKeys = true;
+        Recordset keys = db.OpenRecordset(
+            QStringLiteral("SELECT ii.name FROM pragma_index_list('ZUZOR') il, pragma_index_info(il.name) ii "
+                           "WHERE il.\"unique\" <> 0"),
+            RecordsetKind::Snapshot);
+        for (; !keys.Eof(); keys.MoveNext()) {
+            const QVariant name = keys.Field(0);
+            const int c = name.isNull() ? -1 : m_columnOf.value(name.toString().toLower(), -1);
+            if (c < 0)
+                plainKeys = false;  // a key on an expression or on a column the rows lack
+            else
+                m_inKey[c] = true;
+        }
+        Recordset required = db.OpenRecordset(
+            QStringLiteral("SELECT name FROM pragma_table_info('ZUZOR') WHERE \"notnull\" <> 0"), RecordsetKind::Snapshot);
+        for (; !required.Eof(); required.MoveNext()) {
+            const int c = m_columnOf.value(required.Field(0).toString().toLower(), -1);
+            if (c >= 0) m_notNull[c] = true;
+        }
+        const int triggers =
+            db.Scalar(QStringLiteral("SELECT (SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND "
+                                     "tbl_name = 'ZUZOR' COLLATE NOCASE) + (SELECT count(*) FROM sqlite_temp_master "
+                                     "WHERE type = 'trigger' AND tbl_name = 'ZUZOR' COLLATE NOCASE)"))
+                .toInt();
+        m_defer = plainKeys && triggers == 0;
+        if (m_defer) m_waiting.assign(size_t(m_rows.RecordCount()), 0);
+    }
     m_step = ++gWalkSteps;
     gActiveWalk = this;
 }
@@ -175,13 +208,175 @@ struct WalkedRows::Statement {
     ~Statement() { sqlite3_finalize(statement); }
 };
 
-WalkedRows::~WalkedRows() { gActiveWalk = m_outer; }
+WalkedRows::~WalkedRows() {
+    // Rows still waiting belong to a walk that failed: its transaction is rolled back.
+    if (m_hooked && m_handle) sqlite3_trace_v2(m_handle, 0, nullptr, nullptr);
+    gActiveWalk = m_outer;
+}
 
 WalkedRows* WalkedRows::Active() { return gActiveWalk; }
 
+namespace {
+// Rows written by one statement; a walk writes its rows in statements of these sizes, and
+// fewer rows than the smallest one by one.
+constexpr int kBulkRows[] = {256, 64, 16};
+}  // namespace
+
 void WalkedRows::Current(int position) {
+    if (m_writeFailed) throw DeferredWritesFailed();
+    if (m_pendingRows >= kBulkRows[0]) Flush();
     m_final = std::clamp(position, 0, m_rows.RecordCount());
     m_step = ++gWalkSteps;
+}
+
+void WalkedRows::Flush() {
+    if (!m_writeFailed && m_pendingRows > 0) FlushQuietly();
+    if (m_writeFailed) throw DeferredWritesFailed();
+}
+
+// Any statement of the connection, as it starts: the waiting rows are written before it reads.
+int WalkedRows::BeforeStatement(unsigned type, void* walk, void*, void*) {
+    auto* self = static_cast<WalkedRows*>(walk);
+    if (type == SQLITE_TRACE_STMT && !self->m_writing && self->m_pendingRows > 0) self->FlushQuietly();
+    return 0;
+}
+
+void WalkedRows::FlushQuietly() {
+    try {
+        WritePending();
+    } catch (...) {
+        m_writeFailed = true;
+        DropPending();
+    }
+}
+
+void WalkedRows::DropPending() {
+    for (Pending& p : m_pending) {
+        p.rowids.clear();
+        p.values.clear();
+    }
+    std::fill(m_waiting.begin(), m_waiting.end(), 0);
+    m_pendingRows = 0;
+}
+
+bool WalkedRows::Deferrable(const QVector<Change>& changes, const QVarLengthArray<QVariant, 8>& kept) const {
+    if (!m_defer) return false;
+    for (int i = 0; i < changes.size(); ++i) {
+        const int c = changes[i].column;
+        if (m_inKey[c] || (m_notNull[c] && kept[i].isNull())) return false;
+    }
+    return true;
+}
+
+void WalkedRows::Defer(int position, const QVector<Change>& changes) {
+    // A row stored twice goes in the order it was stored.
+    if (m_waiting[size_t(position)]) FlushQuietly();
+    m_rows.SetAbsolutePosition(position);
+    const qint64 rowid = m_rows.Bookmark();
+    Pending* pending = nullptr;
+    for (Pending& p : m_pending)
+        if (p.columns.size() == changes.size() &&
+            std::equal(changes.cbegin(), changes.cend(), p.columns.cbegin(),
+                       [](const Change& c, int column) { return c.column == column; })) {
+            pending = &p;
+            break;
+        }
+    if (!pending) {
+        m_pending.emplace_back();
+        pending = &m_pending.back();
+        for (const Change& c : changes) pending->columns << c.column;
+    }
+    pending->rowids << rowid;
+    for (const Change& c : changes) pending->values << c.value;
+    m_waiting[size_t(position)] = 1;
+    ++m_pendingRows;
+    if (!m_hooked) {
+        sqlite3_trace_v2(m_handle, SQLITE_TRACE_STMT, &WalkedRows::BeforeStatement, this);
+        m_hooked = true;
+    }
+}
+
+WalkedRows::Statement* WalkedRows::PrepareBulk(const QVector<int>& columns, int rows) {
+    QString signature = QString::number(rows) + QLatin1Char(':');
+    for (int c : columns) signature += QString::number(c) + QLatin1Char(',');
+    std::shared_ptr<Statement>& prepared = m_bulk[signature];
+    if (!prepared) {
+        // The new values as a table of rows, joined to the log by row identity.
+        const QStringList names = m_rows.FieldNames();
+        QString row = QStringLiteral("(?");
+        for (qsizetype i = 0; i < columns.size(); ++i) row += QStringLiteral(",?");
+        row += QLatin1Char(')');
+        QString sql = QStringLiteral("WITH v(id");
+        for (qsizetype i = 0; i < columns.size(); ++i) sql += QStringLiteral(", c") + QString::number(i);
+        sql += QStringLiteral(") AS (VALUES ");
+        for (int r = 0; r < rows; ++r) sql += (r ? QStringLiteral(",") : QString()) + row;
+        sql += QStringLiteral(") UPDATE ZUZOR SET ");
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            sql += (i ? QStringLiteral(", ") : QString()) + QLatin1Char('"') + names[columns[i]] +
+                   QStringLiteral("\" = v.c") + QString::number(i);
+        sql += QStringLiteral(" FROM v WHERE ZUZOR.rowid = v.id");
+        auto made = std::make_shared<Statement>();
+        const QByteArray utf8 = sql.toUtf8();
+        if (sqlite3_prepare_v2(m_handle, utf8.constData(), int(utf8.size()), &made->statement, nullptr) != SQLITE_OK) {
+            m_bulk.remove(signature);
+            throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(m_handle)));
+        }
+        prepared = made;
+    }
+    return prepared.get();
+}
+
+void WalkedRows::WritePending() {
+    if (m_pendingRows == 0) return;
+    struct Writing {
+        bool& flag;
+        explicit Writing(bool& f) : flag(f) { flag = true; }
+        ~Writing() { flag = false; }
+    } writing(m_writing);
+    auto run = [&](sqlite3_stmt* statement, int rows) {
+        const int rc = sqlite3_step(statement);
+        const bool all = rc == SQLITE_DONE && sqlite3_changes(m_handle) == rows;
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        // Fewer rows written than waited: one was deleted meanwhile.
+        if (!all) throw DatabaseError(QStringLiteral("Deferred rows not written."), DbErrNumber::Failure);
+    };
+    for (Pending& p : m_pending) {
+        const int width = int(p.columns.size());
+        const int count = int(p.rowids.size());
+        int done = 0;
+        for (const int size : kBulkRows) {
+            while (count - done >= size) {
+                sqlite3_stmt* statement = PrepareBulk(p.columns, size)->statement;
+                int param = 1;
+                for (int r = done; r < done + size; ++r) {
+                    sqlite3_bind_int64(statement, param++, p.rowids[r]);
+                    for (int i = 0; i < width; ++i) Internal::BindValue(statement, param++, p.values[r * width + i]);
+                }
+                run(statement, size);
+                done += size;
+            }
+        }
+        if (done < count) {
+            QVector<Change> changes;
+            QString signature;
+            for (int c : p.columns) {
+                changes.append({c, QVariant()});
+                signature += QString::number(c) + QLatin1Char(',');
+            }
+            sqlite3_stmt* statement = Prepare(signature, changes, false)->statement;
+            for (; done < count; ++done) {
+                sqlite3_reset(statement);
+                for (int i = 0; i < width; ++i) Internal::BindValue(statement, i + 1, p.values[done * width + i]);
+                sqlite3_bind_int64(statement, width + 1, p.rowids[done]);
+                run(statement, 1);
+            }
+        }
+        p.rowids.clear();
+        p.values.clear();
+    }
+    std::fill(m_waiting.begin(), m_waiting.end(), 0);
+    m_pendingRows = 0;
 }
 
 const QVariant& WalkedRows::Value(int position, int column) const {
@@ -278,6 +473,13 @@ void WalkedRows::Store(int position, const QVector<Change>& changes) {
         }
         kept.append(std::move(*v));
     }
+    if (!readBack && Deferrable(changes, kept)) {
+        Defer(position, changes);
+        for (int i = 0; i < changes.size(); ++i) Keep(position, changes[i].column, kept[i]);
+        return;
+    }
+    // The rows written so far go first.
+    if (m_pendingRows > 0) FlushQuietly();
     // Row after row writes the same columns: the last statement is likely the one.
     const bool sameAsLast = m_lastUpdate && m_lastReadBack == readBack && m_lastColumns.size() == changes.size() &&
                             std::equal(changes.cbegin(), changes.cend(), m_lastColumns.cbegin(),
