@@ -290,7 +290,8 @@ void Contact::WriteRow(ContactRowSink& row, bool NoLookup) {
         using T = std::decay_t<decltype(v)>;
         if constexpr (std::is_same_v<T, QString>) {
             // An empty text is stored as an empty text, never as Null.
-            row.SetText(column, v.isNull() ? QStringLiteral("") : v);
+            static const QString kEmpty = QStringLiteral("");
+            row.SetText(column, v.isNull() ? kEmpty : v);
         } else if constexpr (std::is_same_v<T, int>) {
             row.SetWhole(column, v);
         } else if constexpr (std::is_same_v<T, double>) {

@@ -45,6 +45,15 @@ void AppendNumberKey(QString* key, double value) {
     key->append(part, 6);
 }
 
+// The text as COLLATE NOCASE compares it, appended.
+void AppendFolded(QString* key, QStringView text) {
+    const qsizetype at = key->size();
+    key->append(text);
+    char16_t* c = reinterpret_cast<char16_t*>(key->data()) + at;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (c[i] >= u'a' && c[i] <= u'z') c[i] = char16_t(c[i] - 32);
+}
+
 QString NumberKey(double value) {
     QString key;
     AppendNumberKey(&key, value);
@@ -217,14 +226,72 @@ WalkedRows::~WalkedRows() {
 WalkedRows* WalkedRows::Active() { return gActiveWalk; }
 
 namespace {
-// Rows written by one statement; a walk writes its rows in statements of these sizes, and
-// fewer rows than the smallest one by one.
-constexpr int kBulkRows[] = {256, 64, 16};
+
+// Rows waiting before they are written together.
+constexpr int kBulkRows = 256;
+
+// The rows of the bulk statement running now, for the connection's function walked_value.
+struct BulkRows {
+    const qint64* rowids = nullptr;  // ascending
+    const int* rows = nullptr;       // their rows in the pending values
+    const QVariant* values = nullptr;
+    int width = 0;
+    int count = 0;
+    int last = 0;  // the last row asked for: the statement asks row by row, column by column
+    // The position of a rowid among the rows; -1 when it is none of them.
+    int Find(qint64 rowid) {
+        if (last < count && rowids[last] == rowid) return last;
+        if (last + 1 < count && rowids[last + 1] == rowid) return ++last;
+        const qint64* at = std::lower_bound(rowids, rowids + count, rowid);
+        if (at == rowids + count || *at != rowid) return -1;
+        return last = int(at - rowids);
+    }
+};
+thread_local BulkRows* gBulkRows = nullptr;
+
+// The function's result as BindValue binds the value.
+void ResultValue(sqlite3_context* context, const QVariant& value) {
+    const QVariant v = Internal::ToSqlValue(value);
+    if (v.isNull()) {
+        sqlite3_result_null(context);
+    } else if (Internal::IsIntegerType(v.typeId())) {
+        sqlite3_result_int64(context, v.toLongLong());
+    } else if (v.typeId() == QMetaType::Double) {
+        sqlite3_result_double(context, v.toDouble());
+    } else if (v.typeId() == QMetaType::QByteArray) {
+        const QByteArray b = v.toByteArray();
+        sqlite3_result_blob(context, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    } else {
+        const QByteArray t = v.toString().toUtf8();
+        sqlite3_result_text(context, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    }
+}
+
+// walked_value(rowid, i): the new value i of a row of the bulk statement; with i = -1 whether
+// the row is one of its rows.
+void WalkedValue(sqlite3_context* context, int, sqlite3_value** args) {
+    BulkRows* bulk = gBulkRows;
+    const int at = bulk ? bulk->Find(sqlite3_value_int64(args[0])) : -1;
+    const int i = sqlite3_value_int(args[1]);
+    if (i < 0) {
+        sqlite3_result_int(context, at >= 0 ? 1 : 0);
+    } else if (at < 0 || i >= bulk->width) {
+        sqlite3_result_null(context);
+    } else {
+        ResultValue(context, bulk->values[size_t(bulk->rows[at]) * size_t(bulk->width) + size_t(i)]);
+    }
+}
+
 }  // namespace
+
+void Internal::RegisterWalkFunctions(sqlite3* db) {
+    sqlite3_create_function_v2(db, "walked_value", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, WalkedValue,
+                               nullptr, nullptr, nullptr);
+}
 
 void WalkedRows::Current(int position) {
     if (m_writeFailed) throw DeferredWritesFailed();
-    if (m_pendingRows >= kBulkRows[0]) Flush();
+    if (m_pendingRows >= kBulkRows) Flush();
     m_final = std::clamp(position, 0, m_rows.RecordCount());
     m_step = ++gWalkSteps;
 }
@@ -296,25 +363,19 @@ void WalkedRows::Defer(int position, const QVector<Change>& changes) {
     }
 }
 
-WalkedRows::Statement* WalkedRows::PrepareBulk(const QVector<int>& columns, int rows) {
-    QString signature = QString::number(rows) + QLatin1Char(':');
+WalkedRows::Statement* WalkedRows::PrepareBulk(const QVector<int>& columns) {
+    QString signature;
     for (int c : columns) signature += QString::number(c) + QLatin1Char(',');
     std::shared_ptr<Statement>& prepared = m_bulk[signature];
     if (!prepared) {
-        // The new values as a table of rows, joined to the log by row identity.
+        // The rows of a span of identities, those of the statement's rows only, each given
+        // its new values by the connection's function.
         const QStringList names = m_rows.FieldNames();
-        QString row = QStringLiteral("(?");
-        for (qsizetype i = 0; i < columns.size(); ++i) row += QStringLiteral(",?");
-        row += QLatin1Char(')');
-        QString sql = QStringLiteral("WITH v(id");
-        for (qsizetype i = 0; i < columns.size(); ++i) sql += QStringLiteral(", c") + QString::number(i);
-        sql += QStringLiteral(") AS (VALUES ");
-        for (int r = 0; r < rows; ++r) sql += (r ? QStringLiteral(",") : QString()) + row;
-        sql += QStringLiteral(") UPDATE ZUZOR SET ");
+        QString sql = QStringLiteral("UPDATE ZUZOR SET ");
         for (qsizetype i = 0; i < columns.size(); ++i)
             sql += (i ? QStringLiteral(", ") : QString()) + QLatin1Char('"') + names[columns[i]] +
-                   QStringLiteral("\" = v.c") + QString::number(i);
-        sql += QStringLiteral(" FROM v WHERE ZUZOR.rowid = v.id");
+                   QStringLiteral("\" = walked_value(rowid, ") + QString::number(i) + QLatin1Char(')');
+        sql += QStringLiteral(" WHERE rowid >= ? AND rowid <= ? AND walked_value(rowid, -1)");
         auto made = std::make_shared<Statement>();
         const QByteArray utf8 = sql.toUtf8();
         if (sqlite3_prepare_v2(m_handle, utf8.constData(), int(utf8.size()), &made->statement, nullptr) != SQLITE_OK) {
@@ -331,46 +392,56 @@ void WalkedRows::WritePending() {
     struct Writing {
         bool& flag;
         explicit Writing(bool& f) : flag(f) { flag = true; }
-        ~Writing() { flag = false; }
+        ~Writing() {
+            flag = false;
+            gBulkRows = nullptr;
+        }
     } writing(m_writing);
     auto run = [&](sqlite3_stmt* statement, int rows) {
         const int rc = sqlite3_step(statement);
         const bool all = rc == SQLITE_DONE && sqlite3_changes(m_handle) == rows;
         sqlite3_reset(statement);
-        sqlite3_clear_bindings(statement);
         // Fewer rows written than waited: one was deleted meanwhile.
         if (!all) throw DatabaseError(QStringLiteral("Deferred rows not written."), DbErrNumber::Failure);
     };
     for (Pending& p : m_pending) {
         const int width = int(p.columns.size());
         const int count = int(p.rowids.size());
-        int done = 0;
-        for (const int size : kBulkRows) {
-            while (count - done >= size) {
-                sqlite3_stmt* statement = PrepareBulk(p.columns, size)->statement;
-                int param = 1;
-                for (int r = done; r < done + size; ++r) {
-                    sqlite3_bind_int64(statement, param++, p.rowids[r]);
-                    for (int i = 0; i < width; ++i) Internal::BindValue(statement, param++, p.values[r * width + i]);
+        // The rows by identity, so that a statement covers a span of the table.
+        std::vector<int> order(static_cast<size_t>(count));
+        for (int r = 0; r < count; ++r) order[size_t(r)] = r;
+        std::sort(order.begin(), order.end(), [&](int a, int b) { return p.rowids[a] < p.rowids[b]; });
+        std::vector<qint64> rowids(static_cast<size_t>(count));
+        for (int r = 0; r < count; ++r) rowids[size_t(r)] = p.rowids[order[size_t(r)]];
+        for (int from = 0; from < count;) {
+            const int n = std::min(kBulkRows, count - from);
+            const qint64 first = rowids[size_t(from)], last = rowids[size_t(from + n - 1)];
+            if (n > 1 && last - first < 4 * qint64(n)) {
+                // Few rows of the span are not the statement's: one statement for all.
+                BulkRows bulk{rowids.data() + from, order.data() + from, p.values.constData(), width, n, 0};
+                gBulkRows = &bulk;
+                sqlite3_stmt* statement = PrepareBulk(p.columns)->statement;
+                sqlite3_bind_int64(statement, 1, first);
+                sqlite3_bind_int64(statement, 2, last);
+                run(statement, n);
+                gBulkRows = nullptr;
+            } else {
+                QVector<Change> changes;
+                QString signature;
+                for (int c : p.columns) {
+                    changes.append({c, QVariant()});
+                    signature += QString::number(c) + QLatin1Char(',');
                 }
-                run(statement, size);
-                done += size;
+                sqlite3_stmt* statement = Prepare(signature, changes, false)->statement;
+                for (int r = from; r < from + n; ++r) {
+                    const int row = order[size_t(r)];
+                    sqlite3_reset(statement);
+                    for (int i = 0; i < width; ++i) Internal::BindValue(statement, i + 1, p.values[row * width + i]);
+                    sqlite3_bind_int64(statement, width + 1, rowids[size_t(r)]);
+                    run(statement, 1);
+                }
             }
-        }
-        if (done < count) {
-            QVector<Change> changes;
-            QString signature;
-            for (int c : p.columns) {
-                changes.append({c, QVariant()});
-                signature += QString::number(c) + QLatin1Char(',');
-            }
-            sqlite3_stmt* statement = Prepare(signature, changes, false)->statement;
-            for (; done < count; ++done) {
-                sqlite3_reset(statement);
-                for (int i = 0; i < width; ++i) Internal::BindValue(statement, i + 1, p.values[done * width + i]);
-                sqlite3_bind_int64(statement, width + 1, p.rowids[done]);
-                run(statement, 1);
-            }
+            from += n;
         }
         p.rowids.clear();
         p.values.clear();
@@ -540,42 +611,43 @@ const QString& WalkedRows::TimeText(int row) const {
     return time;
 }
 
-QString WalkedRows::RowKey(const Index& index, int row, bool* usable) const {
-    QString key;
-    key.reserve(16 * index.columns.size());
-    *usable = true;
+bool WalkedRows::RowKey(const Index& index, int row, QString* key) const {
+    key->resize(0);
     for (int column : index.columns) {
         const QVariant& v = Value(row, column);
         // NULL equals nothing.
-        if (v.isNull()) {
-            *usable = false;
-            return {};
-        }
+        if (v.isNull()) return false;
         if (m_affinity[column] == Affinity::Text) {
-            key += QLatin1String("t:");
-            key += FoldCase(v.toString());
+            key->append(QLatin1String("t:"));
+            if (v.typeId() == QMetaType::QString)
+                AppendFolded(key, *static_cast<const QString*>(v.constData()));
+            else
+                AppendFolded(key, v.toString());
         } else if (v.typeId() == QMetaType::LongLong) {
             // The database's own whole numbers and reals, read without a conversion.
-            AppendNumberKey(&key, double(*static_cast<const qlonglong*>(v.constData())));
+            AppendNumberKey(key, double(*static_cast<const qlonglong*>(v.constData())));
         } else if (v.typeId() == QMetaType::Double) {
-            AppendNumberKey(&key, *static_cast<const double*>(v.constData()));
+            AppendNumberKey(key, *static_cast<const double*>(v.constData()));
         } else if (IsNumberVariant(v)) {
-            AppendNumberKey(&key, v.toDouble());
+            AppendNumberKey(key, v.toDouble());
         } else {
-            key += QLatin1String("s:");
-            key += v.toString();
+            key->append(QLatin1String("s:"));
+            key->append(v.toString());
         }
-        key += QChar(0x1f);
+        key->append(QChar(0x1f));
     }
-    return key;
+    return true;
 }
 
 void WalkedRows::Bring(Index& index) {
+    // One text for the keys of every row: most rows share their key with an earlier one, and
+    // only a new key is copied into the index.
+    QString& key = m_rowKey;
     for (; index.rowsIndexed < m_final; ++index.rowsIndexed) {
-        bool usable = false;
-        const QString key = RowKey(index, index.rowsIndexed, &usable);
-        if (!usable) continue;
-        FirstRows& first = index.firstRows[key];
+        if (!RowKey(index, index.rowsIndexed, &key)) continue;
+        auto found = index.firstRows.find(key);
+        if (found == index.firstRows.end()) found = index.firstRows.insert(QString(key.constData(), key.size()), {});
+        FirstRows& first = *found;
         // Rows come in time order: the first three are the earliest.
         if (first.count < 3) first.rows[first.count++] = index.rowsIndexed;
     }

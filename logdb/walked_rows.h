@@ -133,7 +133,8 @@ private:
     void Keep(int position, int column, const QVariant& value);
     // The UPDATE of a set of columns (and RETURNING them when readBack), prepared once.
     Statement* Prepare(const QString& signature, const QVector<Change>& changes, bool readBack);
-    QString RowKey(const Index& index, int row, bool* usable) const;
+    // The key of a row's values in the index's columns, into key; false when a value is Null.
+    bool RowKey(const Index& index, int row, QString* key) const;
     void Bring(Index& index);
     const QString& TimeText(int row) const;
     std::optional<QString> LiteralKey(int column, const QVariant& value, bool isNumberLiteral) const;
@@ -176,8 +177,10 @@ private:
     void WritePending();
     void FlushQuietly();
     void DropPending();
-    Statement* PrepareBulk(const QVector<int>& columns, int rows);
+    Statement* PrepareBulk(const QVector<int>& columns);
     static int BeforeStatement(unsigned type, void* walk, void* statement, void* sql);
+
+    QString m_rowKey;  // Bring's key text, reused
 
     bool m_defer = false;
     QVector<bool> m_inKey;    // columns of a unique index: a change may collide
@@ -188,7 +191,7 @@ private:
     bool m_writing = false;       // the walk's own statements are running
     bool m_writeFailed = false;
     bool m_hooked = false;
-    QHash<QString, std::shared_ptr<Statement>> m_bulk;  // by columns and row count
+    QHash<QString, std::shared_ptr<Statement>> m_bulk;  // by columns
 };
 
 }  // namespace DBInterface
