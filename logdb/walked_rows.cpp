@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "core/table_sort.h"
 #include "core/text_utils.h"
@@ -201,11 +202,19 @@ WalkedRows::WalkedRows(Database& db, const Recordset& rows, const QString& where
             if (c >= 0) m_notNull[c] = true;
         }
         const int triggers =
-            db.Scalar(QStringLiteral("SELECT (SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND "
-                                     "tbl_name = 'ZUZOR' COLLATE NOCASE) + (SELECT count(*) FROM sqlite_temp_master "
-                                     "WHERE type = 'trigger' AND tbl_name = 'ZUZOR' COLLATE NOCASE)"))
+            db.Scalar(QStringLiteral("SELECT count(*) FROM (SELECT tbl_name, sql FROM sqlite_master WHERE type = "
+                                     "'trigger' UNION ALL SELECT tbl_name, sql FROM sqlite_temp_master WHERE type = "
+                                     "'trigger') WHERE tbl_name = 'ZUZOR' COLLATE NOCASE OR sql LIKE '%zuzor%'"))
                 .toInt();
         m_defer = plainKeys && triggers == 0;
+        // The names by which a statement reaches the rows: the table and every view.
+        m_readers.push_back("zuzor");
+        Recordset views = db.OpenRecordset(
+            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view' UNION ALL "
+                           "SELECT name FROM sqlite_temp_master WHERE type = 'view'"),
+            RecordsetKind::Snapshot);
+        for (; !views.Eof(); views.MoveNext())
+            m_readers.push_back(views.Field(0).toString().toLower().toStdString());
         if (m_defer) m_waiting.assign(size_t(m_rows.RecordCount()), 0);
     }
     m_step = ++gWalkSteps;
@@ -301,10 +310,25 @@ void WalkedRows::Flush() {
     if (m_writeFailed) throw DeferredWritesFailed();
 }
 
-// Any statement of the connection, as it starts: the waiting rows are written before it reads.
-int WalkedRows::BeforeStatement(unsigned type, void* walk, void*, void*) {
+// Any statement of the connection, as it starts: the waiting rows are written before it can
+// read them. A statement that names neither the table nor a view leaves them waiting (the
+// look-up lists' questions of a rescore, say).
+int WalkedRows::BeforeStatement(unsigned type, void* walk, void*, void* text) {
     auto* self = static_cast<WalkedRows*>(walk);
-    if (type == SQLITE_TRACE_STMT && !self->m_writing && self->m_pendingRows > 0) self->FlushQuietly();
+    if (type != SQLITE_TRACE_STMT || self->m_writing || self->m_pendingRows == 0) return 0;
+    const char* sql = static_cast<const char*>(text);
+    bool reads = !sql || std::strncmp(sql, "--", 2) == 0;  // a trigger's statement: unknown
+    if (!reads) {
+        std::string lower(sql);
+        for (char& c : lower)
+            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        for (const std::string& name : self->m_readers)
+            if (lower.find(name) != std::string::npos) {
+                reads = true;
+                break;
+            }
+    }
+    if (reads) self->FlushQuietly();
     return 0;
 }
 

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "logdb/recordset.h"
@@ -191,6 +192,7 @@ private:
     bool m_writing = false;       // the walk's own statements are running
     bool m_writeFailed = false;
     bool m_hooked = false;
+    std::vector<std::string> m_readers;  // lower-case names that reach the rows
     QHash<QString, std::shared_ptr<Statement>> m_bulk;  // by columns
 };
 

@@ -109,17 +109,22 @@ TEST_F(WalkedRowsTest, DeferredRowsAreWrittenBeforeAnyOtherStatementReads) {
                    QStringLiteral("K%1AA").arg(i), 14, 1);
     rows = db->OpenRecordset("select * from ZUZOR where ContestNR = 1 order by TS");
     ASSERT_EQ(rows.RecordCount(), 302);
+    db->CreateSavedQuery("Calls", "select Call, Points from ZUZOR");
     WalkedRows walk(*db, rows, " ContestNR = 1 ", true);
     const int points = Column(walk, "Points"), mult = Column(walk, "IsMultiplier1"), name = Column(walk, "Name");
     walk.Current(0);
     walk.Store(0, {{points, 5}});
-    // The walk's copy has the value at once; a query of the database too.
+    // The walk's copy has the value at once; a query of the database too, also one that
+    // reads the rows through a view, and one of another table between.
     EXPECT_EQ(walk.Value(0, points).toInt(), 5);
-    EXPECT_EQ(Count("select Points from ZUZOR where Call = 'DL1AAA'"), 5);
+    EXPECT_EQ(Count("select count(*) from Lookup where Type = 'none'"), 0);
+    EXPECT_EQ(Count("select Points from Calls where Call = 'DL1AAA'"), 5);
+    walk.Store(1, {{points, 6}});
+    EXPECT_EQ(Count("select Points from ZUZOR where Call = 'I1ABC'"), 6);
 
     // Rows of two sets of columns, then a key change: that one is written (and refused) at
     // once, after the rows stored before it.
-    for (int r = 1; r < 302; ++r) {
+    for (int r = 2; r < 302; ++r) {
         walk.Current(r);
         if (r % 3)
             walk.Store(r, {{points, r}, {mult, 1}});
@@ -138,12 +143,12 @@ TEST_F(WalkedRowsTest, DeferredRowsAreWrittenBeforeAnyOtherStatementReads) {
     ASSERT_EQ(back.RecordCount(), 302);
     for (int r = 0; r < 302; ++r) {
         back.SetAbsolutePosition(r);
-        EXPECT_EQ(back.Field(points).toInt(), r ? r : 5) << r;
+        EXPECT_EQ(back.Field(points).toInt(), r > 1 ? r : 5 + r) << r;
         EXPECT_EQ(back.Field(points), walk.Value(r, points)) << r;
         EXPECT_EQ(back.Field(mult), walk.Value(r, mult)) << r;
         EXPECT_EQ(back.Field(name), walk.Value(r, name)) << r;
     }
-    EXPECT_EQ(Count("select count(*) from ZUZOR where IsMultiplier1 = 1"), 201);
+    EXPECT_EQ(Count("select count(*) from ZUZOR where IsMultiplier1 = 1"), 200);
     EXPECT_EQ(Count("select count(*) from ZUZOR where Name like 'N%'"), 100);
 }
 
