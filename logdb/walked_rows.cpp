@@ -260,6 +260,19 @@ thread_local BulkRows* gBulkRows = nullptr;
 
 // The function's result as BindValue binds the value.
 void ResultValue(sqlite3_context* context, const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Int:
+        sqlite3_result_int64(context, *static_cast<const int*>(value.constData()));
+        return;
+    case QMetaType::LongLong:
+        sqlite3_result_int64(context, *static_cast<const qlonglong*>(value.constData()));
+        return;
+    case QMetaType::Double:
+        sqlite3_result_double(context, *static_cast<const double*>(value.constData()));
+        return;
+    default:
+        break;
+    }
     const QVariant v = Internal::ToSqlValue(value);
     if (v.isNull()) {
         sqlite3_result_null(context);
@@ -485,6 +498,15 @@ const QVariant& WalkedRows::Value(int position, int column) const {
 int WalkedRows::ColumnOf(const QString& name) const { return m_columnOf.value(name.toLower(), -1); }
 
 std::optional<QVariant> WalkedRows::PlainStoredValue(int column, const QVariant& value) const {
+    // The writer's whole numbers, read without a converted copy; stored as below.
+    const int type = value.typeId();
+    if (type == QMetaType::Int || type == QMetaType::LongLong) {
+        const qlonglong i = type == QMetaType::Int ? qlonglong(*static_cast<const int*>(value.constData()))
+                                                   : *static_cast<const qlonglong*>(value.constData());
+        if (m_affinity[column] == Affinity::Text) return QVariant(QString::number(i));
+        if (m_real[column]) return QVariant(double(i));
+        return QVariant(i);
+    }
     const QVariant v = Internal::ToSqlValue(value);
     if (v.isNull()) return QVariant();
     const Affinity a = m_affinity[column];
