@@ -296,6 +296,8 @@ void Contact::WriteRow(ContactRowSink& row, bool NoLookup) {
             row.SetWhole(column, v);
         } else if constexpr (std::is_same_v<T, double>) {
             row.SetReal(column, v);
+        } else if constexpr (std::is_same_v<T, QDateTime>) {
+            row.SetTime(column, v);
         } else {
             row.SetField(column, QVariant::fromValue(v));
         }

@@ -112,6 +112,19 @@ public:
         const int c = Column(column);
         Record(c, SameStoredNumber(m_walked.Value(m_position, c), value), [&] { return QVariant(value); });
     }
+    // A time as its stored text compares: the text written straight into a buffer.
+    void SetTime(const char* column, const QDateTime& value) override {
+        const int c = Column(column);
+        const QVariant& stored = m_walked.Value(m_position, c);
+        char16_t text[19];
+        if (stored.typeId() == QMetaType::QString && value.isValid() &&
+            TovoLoggerCommon::WriteDateTime(value.toUTC(), text) &&
+            QStringView(*static_cast<const QString*>(stored.constData())) == QStringView(text, 19)) {
+            Record(c, true, [&] { return QVariant(value); });
+            return;
+        }
+        Record(c, Internal::SameStoredValue(stored, QVariant(value)), [&] { return QVariant(value); });
+    }
     void SetReal(const char* column, double value) override {
         const int c = Column(column);
         Record(c, SameStoredNumber(m_walked.Value(m_position, c), value), [&] { return QVariant(value); });
