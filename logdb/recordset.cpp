@@ -492,6 +492,13 @@ const QVariant* Recordset::ReadField(int index) const {
     return nullptr;
 }
 
+const QVariant* Recordset::ReadRow() const {
+    const Data* d = m_data.get();
+    if (d && m_editMode == EditMode::None && !m_currentDeleted && d->Width() > 0 && unsigned(m_pos) < unsigned(d->rowCount))
+        return &d->Value(m_pos, 0);
+    return nullptr;
+}
+
 QVariant Recordset::Field(int index) const {
     // A walk reads every field of every row: the usual case first, in one test.
     if (const QVariant* read = ReadField(index)) return *read;
