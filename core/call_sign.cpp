@@ -141,7 +141,9 @@ QString CallAreaDigit(const QString& call) {
     return QString(b[d]);
 }
 
-QString WPXPrefix(const QString& call) {
+namespace {
+
+QString WPXPrefixOf(const QString& call) {
     QString c = call.toUpper();
     if (c.size() <= 1) return QString();
     c = StripCallSuffixes(c);
@@ -163,6 +165,20 @@ QString WPXPrefix(const QString& call) {
     // A prefix without its own digit gets area 0 (QAB -> QA0).
     if (!IsAsciiDigit(s.back())) s += u'0';
     return s;
+}
+
+}  // namespace
+
+QString WPXPrefix(const QString& call) {
+    // A contact's prefix is asked for again and again while it is scored (its country's
+    // zones, its position, its default zone): the last answer is kept.
+    thread_local QString lastCall, lastPrefix;
+    thread_local bool known = false;
+    if (known && call == lastCall) return lastPrefix;
+    lastPrefix = WPXPrefixOf(call);
+    lastCall = call;
+    known = true;
+    return lastPrefix;
 }
 
 QString WPXCallArea(const QString& countryPrefix, const QString& wpxPrefix) {

@@ -1,5 +1,7 @@
 #include "core/dialog_helpers.h"
 
+#include <ctime>
+
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
@@ -103,7 +105,11 @@ int CheckEscapeWhileSending() {
     thread_local std::int64_t idleAskedAt = 0;
     thread_local const SendingServices* idleAskedOf = nullptr;
     thread_local bool idleKnown = false;
-    const std::int64_t now = TickCount();
+    // The coarse clock (a few ms fine) is enough for the 50 ms and reads several times
+    // quicker: a rescore calls this several times a contact.
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    const std::int64_t now = static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
     if (idleKnown && idleAskedOf == gSending && now - idleAskedAt < kTrustIdleMs) return 0;
     idleKnown = !gSending || !gSending->IsSending();
     idleAskedOf = gSending;

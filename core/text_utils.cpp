@@ -5,8 +5,15 @@
 #include "core/vb_compat.h"
 
 QString NoCaseKey(const QString& text) {
+    // Keys are mostly folded already (country prefixes, calls): those are shared, not copied.
+    const char16_t* s = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && NoCaseUnit(s[i]) == s[i]) ++i;
+    if (i == n) return text;
     QString key = text;
-    for (QChar& c : key) c = QChar(NoCaseUnit(c.unicode()));
+    char16_t* k = reinterpret_cast<char16_t*>(key.data());
+    for (; i < n; ++i) k[i] = NoCaseUnit(k[i]);
     return key;
 }
 

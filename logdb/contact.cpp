@@ -58,7 +58,7 @@ static_assert(std::size(kRowColumnNames) == size_t(RowColumn::Count));
 // over a log reads thousands of rows of one set).
 class RowColumns {
 public:
-    explicit RowColumns(const DBInterface::Recordset& rs) : m_rs(rs) {
+    explicit RowColumns(const DBInterface::Recordset& rs) : m_rs(rs), m_row(rs.ReadRow()) {
         thread_local Cache cache;
         m_cache = &cache;
         const QStringList names = rs.FieldNames();
@@ -72,6 +72,8 @@ public:
     // recordset's own look-up does.
     const QVariant& Field(RowColumn column) const {
         const int i = m_cache->index[int(column)];
+        // The row read as a whole: its index is one of the row's names.
+        if (i >= 0 && m_row) return m_row[i];
         if (i >= 0)
             if (const QVariant* read = m_rs.ReadField(i)) return *read;
         m_value = i >= 0 ? m_rs.Field(i) : m_rs.Field(QLatin1String(kRowColumnNames[int(column)]));
@@ -95,6 +97,7 @@ private:
         return -1;
     }
     const DBInterface::Recordset& m_rs;
+    const QVariant* m_row;  // the current row's values, when read plainly
     Cache* m_cache;
     mutable QVariant m_value;
 };
@@ -290,11 +293,14 @@ void Contact::WriteRow(ContactRowSink& row, bool NoLookup) {
         using T = std::decay_t<decltype(v)>;
         if constexpr (std::is_same_v<T, QString>) {
             // An empty text is stored as an empty text, never as Null.
-            row.SetText(column, v.isNull() ? QStringLiteral("") : v);
+            static const QString kEmpty = QStringLiteral("");
+            row.SetText(column, v.isNull() ? kEmpty : v);
         } else if constexpr (std::is_same_v<T, int>) {
             row.SetWhole(column, v);
         } else if constexpr (std::is_same_v<T, double>) {
             row.SetReal(column, v);
+        } else if constexpr (std::is_same_v<T, QDateTime>) {
+            row.SetTime(column, v);
         } else {
             row.SetField(column, QVariant::fromValue(v));
         }

@@ -83,6 +83,7 @@ public:
     virtual void SetText(const char* column, const QString& value) { SetField(column, value); }
     virtual void SetWhole(const char* column, int value) { SetField(column, value); }
     virtual void SetReal(const char* column, double value) { SetField(column, value); }
+    virtual void SetTime(const char* column, const QDateTime& value) { SetField(column, QVariant::fromValue(value)); }
     // Stores the row; fails as Recordset::Update does (a taken key, a deleted row).
     virtual void Update() = 0;
     // Drops the values of a row that was not stored.

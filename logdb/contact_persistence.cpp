@@ -112,6 +112,19 @@ public:
         const int c = Column(column);
         Record(c, SameStoredNumber(m_walked.Value(m_position, c), value), [&] { return QVariant(value); });
     }
+    // A time as its stored text compares: the text written straight into a buffer.
+    void SetTime(const char* column, const QDateTime& value) override {
+        const int c = Column(column);
+        const QVariant& stored = m_walked.Value(m_position, c);
+        char16_t text[19];
+        if (stored.typeId() == QMetaType::QString && value.isValid() &&
+            TovoLoggerCommon::WriteDateTime(value.toUTC(), text) &&
+            QStringView(*static_cast<const QString*>(stored.constData())) == QStringView(text, 19)) {
+            Record(c, true, [&] { return QVariant(value); });
+            return;
+        }
+        Record(c, Internal::SameStoredValue(stored, QVariant(value)), [&] { return QVariant(value); });
+    }
     void SetReal(const char* column, double value) override {
         const int c = Column(column);
         Record(c, SameStoredNumber(m_walked.Value(m_position, c), value), [&] { return QVariant(value); });
@@ -244,40 +257,51 @@ RescoreCount RescoreContacts(Contest& contest, int position, const QDateTime& ti
     // In time order: put in order here rather than by the database, whose sort copies whole rows.
     Recordset rs = LogDb().OpenRecordset(QStringLiteral("SELECT * FROM ZUZOR WHERE") + contest.SQLWhereString());
     rs.OrderBy(QStringLiteral("TS"));
-    RescoreCount count;
-    if (!(rs.Bof() && rs.Eof())) {
-        rs.MoveFirst();
-        for (int i = 0; i < position && !rs.Eof(); ++i) rs.MoveNext();
-    }
-    // A bulk change: a failure half-way leaves every row as it was. The journal takes the
-    // changed rows once they are committed, and the score is built once from the new rows.
-    ContactStoreBatch batch;
-    OneTransaction(LogDb(), [&] {
-        // The rows walked so far answer the dupe and multiplier tests of the next one, and
-        // take the rescored values as they are stored.
-        WalkedRows walked(LogDb(), rs, contest.SQLWhereString());
-        WalkedColumnOrder columns;
-        QVector<WalkedRows::Change> changes;
-        Contact c;
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const QDateTime ts = SqlToDateTime(rs.Field(QStringLiteral("TS")));
-            if (!(ts > time)) continue;
-            const int position = rs.AbsolutePosition();
-            walked.Current(position);
-            c.FromRow(rs, false);
-            c.Rescore();
-            ++count.rescored;
-            if (count.rescored % 25 == 0)
-                TovoLoggerCommon::StatusBarMessage(QStringLiteral("Rescoring contact # ") +
-                                                   QString::number(count.rescored));
-            if (c.IsChanged()) {
-                WalkedRowSink row(walked, position, columns, changes);
-                c.ToRow(row, false, false, false);
-                ++count.changed;
-            }
+    auto walk = [&](bool deferWrites) {
+        RescoreCount count;
+        if (!(rs.Bof() && rs.Eof())) {
+            rs.MoveFirst();
+            for (int i = 0; i < position && !rs.Eof(); ++i) rs.MoveNext();
         }
-    });
-    batch.Flush();
+        // A bulk change: a failure half-way leaves every row as it was. The journal takes the
+        // changed rows once they are committed, and the score is built once from the new rows.
+        ContactStoreBatch batch;
+        OneTransaction(LogDb(), [&] {
+            // The rows walked so far answer the dupe and multiplier tests of the next one, and
+            // take the rescored values as they are stored.
+            WalkedRows walked(LogDb(), rs, contest.SQLWhereString(), deferWrites);
+            WalkedColumnOrder columns;
+            QVector<WalkedRows::Change> changes;
+            Contact c;
+            for (; !rs.Eof(); rs.MoveNext()) {
+                const QDateTime ts = SqlToDateTime(rs.Field(QStringLiteral("TS")));
+                if (!(ts > time)) continue;
+                const int position = rs.AbsolutePosition();
+                walked.Current(position);
+                c.FromRow(rs, false);
+                c.Rescore();
+                ++count.rescored;
+                if (count.rescored % 25 == 0)
+                    TovoLoggerCommon::StatusBarMessage(QStringLiteral("Rescoring contact # ") +
+                                                       QString::number(count.rescored));
+                if (c.IsChanged()) {
+                    WalkedRowSink row(walked, position, columns, changes);
+                    c.ToRow(row, false, false, false);
+                    ++count.changed;
+                }
+            }
+            walked.Flush();
+        });
+        batch.Flush();
+        return count;
+    };
+    RescoreCount count;
+    try {
+        count = walk(true);
+    } catch (const WalkedRows::DeferredWritesFailed&) {
+        // Rolled back whole: the walk again, each row written as it is scored.
+        count = walk(false);
+    }
     if (count.changed > 0 && ContactHooks::RebuildScore) ContactHooks::RebuildScore();
     TovoLoggerCommon::StatusBarMessage(QStringLiteral("Rescored ") + QString::number(count.rescored) +
                                        QStringLiteral(" contacts, ") + QString::number(count.changed) +

@@ -462,6 +462,19 @@ void Country::Look(const QString& call, const QString& n, const CountryTables& t
     TovoLoggerCommon::CheckEscapeWhileSending();
 }
 
+namespace {
+
+// The text without the blanks around it, as VB::Trim cuts them, without a copy: every K, VE,
+// VK and Russian call tries its country's override rows.
+QStringView SpacesTrimmed(const QString& text) {
+    QStringView v(text);
+    while (!v.isEmpty() && v.front() == QLatin1Char(' ')) v = v.mid(1);
+    while (!v.isEmpty() && v.back() == QLatin1Char(' ')) v.chop(1);
+    return v;
+}
+
+}  // namespace
+
 void Country::SetCtyPrefixZones(const QString& n, const QString& m, const CountryTables& tables) {
     const qsizetype w = TovoLoggerCommon::WPXPrefix(n).size();
     if (w == 0) return;
@@ -478,7 +491,7 @@ void Country::SetCtyPrefixZones(const QString& n, const QString& m, const Countr
     }
     const auto& rows = tables.OverridesFor(k);
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-        if (t.startsWith(VB::Trim(it->prefix))) {
+        if (t.startsWith(SpacesTrimmed(it->prefix))) {
             if (it->cqZone) m_CQZone = *it->cqZone;
             if (it->iaruZone) m_IARUZone = *it->iaruZone;
             return;

@@ -348,6 +348,7 @@ void Database::OpenConnection(bool mustExist) {
         throw;
     }
     RegisterJetFunctions(handle);
+    RegisterWalkFunctions(handle);
 }
 
 Database::~Database() {

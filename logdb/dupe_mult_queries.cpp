@@ -51,9 +51,13 @@ void EnsureQueryIndexes(Database& db) {
 Database& DupeMultQueriesLogDatabase() {
     const std::shared_ptr<Database>& shared = gLogDatabaseRef ? gLogDatabaseRef : gLogDatabase;
     if (!shared) throw DatabaseError(QStringLiteral("No log database is open."), ErrNumber::ObjectNotSet);
+    // Asked for every test: the database last indexed is known by its address while it lives,
+    // without taking a reference each time.
     static std::weak_ptr<Database> indexed;
-    if (indexed.lock() != shared) {
+    static const Database* indexedAt = nullptr;
+    if (indexedAt != shared.get() || indexed.expired()) {
         indexed = shared;
+        indexedAt = shared.get();
         EnsureQueryIndexes(*shared);
     }
     return *shared;

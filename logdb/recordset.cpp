@@ -60,6 +60,17 @@ bool Internal::IsIntegerType(int typeId) {
 }
 
 int Internal::BindValue(sqlite3_stmt* statement, int i, const QVariant& value) {
+    // The usual numbers without a converted copy.
+    switch (value.typeId()) {
+    case QMetaType::Int:
+        return sqlite3_bind_int64(statement, i, *static_cast<const int*>(value.constData()));
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(statement, i, *static_cast<const qlonglong*>(value.constData()));
+    case QMetaType::Double:
+        return sqlite3_bind_double(statement, i, *static_cast<const double*>(value.constData()));
+    default:
+        break;
+    }
     const QVariant v = ToSqlValue(value);
     if (v.isNull()) return sqlite3_bind_null(statement, i);
     if (IsIntegerType(v.typeId())) return sqlite3_bind_int64(statement, i, v.toLongLong());
@@ -478,6 +489,13 @@ const QVariant* Recordset::ReadField(int index) const {
     if (d && m_editMode == EditMode::None && !m_currentDeleted && unsigned(index) < unsigned(d->Width()) &&
         unsigned(m_pos) < unsigned(d->rowCount))
         return &d->Value(m_pos, index);
+    return nullptr;
+}
+
+const QVariant* Recordset::ReadRow() const {
+    const Data* d = m_data.get();
+    if (d && m_editMode == EditMode::None && !m_currentDeleted && d->Width() > 0 && unsigned(m_pos) < unsigned(d->rowCount))
+        return &d->Value(m_pos, 0);
     return nullptr;
 }
 

@@ -52,6 +52,9 @@ public:
     // The current row's value as read, without a copy; null when Field(index) would give
     // something else (an edit buffer) or fail.
     const QVariant* ReadField(int index) const;
+    // The current row's values as read (FieldNames().size() of them), without a copy; null
+    // where ReadField would be.
+    const QVariant* ReadRow() const;
     void SetField(const QString& name, const QVariant& value);
 
     // Adding and editing: AddNew or Edit, SetField..., Update (or CancelUpdate).

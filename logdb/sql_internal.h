@@ -39,6 +39,8 @@ sqlite3* HandleOf(const QString& connectionName);
 
 // Registers the classic SQL functions on a connection.
 void RegisterJetFunctions(sqlite3* db);
+// The function by which a rescore's walk hands its rows to one UPDATE (walked_rows.cpp).
+void RegisterWalkFunctions(sqlite3* db);
 
 // The name of the column that carries a row's identity through views and recordsets.
 inline const QString kRowidColumn = QStringLiteral("__rowid");

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "core/table_sort.h"
 #include "core/text_utils.h"
@@ -43,6 +44,15 @@ void AppendNumberKey(QString* key, double value) {
     const QChar part[] = {QLatin1Char('n'), QLatin1Char(':'), QChar(char16_t(bits)), QChar(char16_t(bits >> 16)),
                           QChar(char16_t(bits >> 32)), QChar(char16_t(bits >> 48))};
     key->append(part, 6);
+}
+
+// The text as COLLATE NOCASE compares it, appended.
+void AppendFolded(QString* key, QStringView text) {
+    const qsizetype at = key->size();
+    key->append(text);
+    char16_t* c = reinterpret_cast<char16_t*>(key->data()) + at;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (c[i] >= u'a' && c[i] <= u'z') c[i] = char16_t(c[i] - 32);
 }
 
 QString NumberKey(double value) {
@@ -132,7 +142,7 @@ QString TimeTextOf(const QVariant& v) {
 
 }  // namespace
 
-WalkedRows::WalkedRows(Database& db, const Recordset& rows, const QString& where)
+WalkedRows::WalkedRows(Database& db, const Recordset& rows, const QString& where, bool deferWrites)
     : m_db(db), m_rows(rows.Clone()), m_where(where.trimmed()), m_outer(gActiveWalk) {
     const QStringList names = m_rows.FieldNames();
     QHash<QString, QString> declared;
@@ -166,6 +176,47 @@ WalkedRows::WalkedRows(Database& db, const Recordset& rows, const QString& where
                     it->contains(QLatin1String("DOUB"))));
     }
     m_tsColumn = m_columnOf.value(QStringLiteral("ts"), -1);
+    // Rows are deferred only where writing them later changes nothing but the time: no
+    // trigger sees the order of the writes, and the changes that may fail are written at
+    // once. A walk inside another writes at once too (the outer one watches the connection).
+    if (deferWrites && !m_outer && !db.IsReadOnly() && m_rows.RecordCount() > 0) {
+        m_inKey.fill(false, names.size());
+        m_notNull.fill(false, names.size());
+        bool plainKeys = true;
+        Recordset keys = db.OpenRecordset(
+            QStringLiteral("SELECT ii.name FROM pragma_index_list('ZUZOR') il, pragma_index_info(il.name) ii "
+                           "WHERE il.\"unique\" <> 0"),
+            RecordsetKind::Snapshot);
+        for (; !keys.Eof(); keys.MoveNext()) {
+            const QVariant name = keys.Field(0);
+            const int c = name.isNull() ? -1 : m_columnOf.value(name.toString().toLower(), -1);
+            if (c < 0)
+                plainKeys = false;  // a key on an expression or on a column the rows lack
+            else
+                m_inKey[c] = true;
+        }
+        Recordset required = db.OpenRecordset(
+            QStringLiteral("SELECT name FROM pragma_table_info('ZUZOR') WHERE \"notnull\" <> 0"), RecordsetKind::Snapshot);
+        for (; !required.Eof(); required.MoveNext()) {
+            const int c = m_columnOf.value(required.Field(0).toString().toLower(), -1);
+            if (c >= 0) m_notNull[c] = true;
+        }
+        const int triggers =
+            db.Scalar(QStringLiteral("SELECT count(*) FROM (SELECT tbl_name, sql FROM sqlite_master WHERE type = "
+                                     "'trigger' UNION ALL SELECT tbl_name, sql FROM sqlite_temp_master WHERE type = "
+                                     "'trigger') WHERE tbl_name = 'ZUZOR' COLLATE NOCASE OR sql LIKE '%zuzor%'"))
+                .toInt();
+        m_defer = plainKeys && triggers == 0;
+        // The names by which a statement reaches the rows: the table and every view.
+        m_readers.push_back("zuzor");
+        Recordset views = db.OpenRecordset(
+            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view' UNION ALL "
+                           "SELECT name FROM sqlite_temp_master WHERE type = 'view'"),
+            RecordsetKind::Snapshot);
+        for (; !views.Eof(); views.MoveNext())
+            m_readers.push_back(views.Field(0).toString().toLower().toStdString());
+        if (m_defer) m_waiting.assign(size_t(m_rows.RecordCount()), 0);
+    }
     m_step = ++gWalkSteps;
     gActiveWalk = this;
 }
@@ -175,13 +226,265 @@ struct WalkedRows::Statement {
     ~Statement() { sqlite3_finalize(statement); }
 };
 
-WalkedRows::~WalkedRows() { gActiveWalk = m_outer; }
+WalkedRows::~WalkedRows() {
+    // Rows still waiting belong to a walk that failed: its transaction is rolled back.
+    if (m_hooked && m_handle) sqlite3_trace_v2(m_handle, 0, nullptr, nullptr);
+    gActiveWalk = m_outer;
+}
 
 WalkedRows* WalkedRows::Active() { return gActiveWalk; }
 
+namespace {
+
+// Rows waiting before they are written together.
+constexpr int kBulkRows = 256;
+
+// The rows of the bulk statement running now, for the connection's function walked_value.
+struct BulkRows {
+    const qint64* rowids = nullptr;  // ascending
+    const int* rows = nullptr;       // their rows in the pending values
+    const QVariant* values = nullptr;
+    int width = 0;
+    int count = 0;
+    int last = 0;  // the last row asked for: the statement asks row by row, column by column
+    // The position of a rowid among the rows; -1 when it is none of them.
+    int Find(qint64 rowid) {
+        if (last < count && rowids[last] == rowid) return last;
+        if (last + 1 < count && rowids[last + 1] == rowid) return ++last;
+        const qint64* at = std::lower_bound(rowids, rowids + count, rowid);
+        if (at == rowids + count || *at != rowid) return -1;
+        return last = int(at - rowids);
+    }
+};
+thread_local BulkRows* gBulkRows = nullptr;
+
+// The function's result as BindValue binds the value.
+void ResultValue(sqlite3_context* context, const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Int:
+        sqlite3_result_int64(context, *static_cast<const int*>(value.constData()));
+        return;
+    case QMetaType::LongLong:
+        sqlite3_result_int64(context, *static_cast<const qlonglong*>(value.constData()));
+        return;
+    case QMetaType::Double:
+        sqlite3_result_double(context, *static_cast<const double*>(value.constData()));
+        return;
+    default:
+        break;
+    }
+    const QVariant v = Internal::ToSqlValue(value);
+    if (v.isNull()) {
+        sqlite3_result_null(context);
+    } else if (Internal::IsIntegerType(v.typeId())) {
+        sqlite3_result_int64(context, v.toLongLong());
+    } else if (v.typeId() == QMetaType::Double) {
+        sqlite3_result_double(context, v.toDouble());
+    } else if (v.typeId() == QMetaType::QByteArray) {
+        const QByteArray b = v.toByteArray();
+        sqlite3_result_blob(context, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    } else {
+        const QByteArray t = v.toString().toUtf8();
+        sqlite3_result_text(context, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    }
+}
+
+// walked_value(rowid, i): the new value i of a row of the bulk statement; with i = -1 whether
+// the row is one of its rows.
+void WalkedValue(sqlite3_context* context, int, sqlite3_value** args) {
+    BulkRows* bulk = gBulkRows;
+    const int at = bulk ? bulk->Find(sqlite3_value_int64(args[0])) : -1;
+    const int i = sqlite3_value_int(args[1]);
+    if (i < 0) {
+        sqlite3_result_int(context, at >= 0 ? 1 : 0);
+    } else if (at < 0 || i >= bulk->width) {
+        sqlite3_result_null(context);
+    } else {
+        ResultValue(context, bulk->values[size_t(bulk->rows[at]) * size_t(bulk->width) + size_t(i)]);
+    }
+}
+
+}  // namespace
+
+void Internal::RegisterWalkFunctions(sqlite3* db) {
+    sqlite3_create_function_v2(db, "walked_value", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, WalkedValue,
+                               nullptr, nullptr, nullptr);
+}
+
 void WalkedRows::Current(int position) {
+    if (m_writeFailed) throw DeferredWritesFailed();
+    if (m_pendingRows >= kBulkRows) Flush();
     m_final = std::clamp(position, 0, m_rows.RecordCount());
     m_step = ++gWalkSteps;
+}
+
+void WalkedRows::Flush() {
+    if (!m_writeFailed && m_pendingRows > 0) FlushQuietly();
+    if (m_writeFailed) throw DeferredWritesFailed();
+}
+
+// Any statement of the connection, as it starts: the waiting rows are written before it can
+// read them. A statement that names neither the table nor a view leaves them waiting (the
+// look-up lists' questions of a rescore, say).
+int WalkedRows::BeforeStatement(unsigned type, void* walk, void*, void* text) {
+    auto* self = static_cast<WalkedRows*>(walk);
+    if (type != SQLITE_TRACE_STMT || self->m_writing || self->m_pendingRows == 0) return 0;
+    const char* sql = static_cast<const char*>(text);
+    bool reads = !sql || std::strncmp(sql, "--", 2) == 0;  // a trigger's statement: unknown
+    if (!reads) {
+        std::string lower(sql);
+        for (char& c : lower)
+            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        for (const std::string& name : self->m_readers)
+            if (lower.find(name) != std::string::npos) {
+                reads = true;
+                break;
+            }
+    }
+    if (reads) self->FlushQuietly();
+    return 0;
+}
+
+void WalkedRows::FlushQuietly() {
+    try {
+        WritePending();
+    } catch (...) {
+        m_writeFailed = true;
+        DropPending();
+    }
+}
+
+void WalkedRows::DropPending() {
+    for (Pending& p : m_pending) {
+        p.rowids.clear();
+        p.values.clear();
+    }
+    std::fill(m_waiting.begin(), m_waiting.end(), 0);
+    m_pendingRows = 0;
+}
+
+bool WalkedRows::Deferrable(const QVector<Change>& changes, const QVarLengthArray<QVariant, 8>& kept) const {
+    if (!m_defer) return false;
+    for (int i = 0; i < changes.size(); ++i) {
+        const int c = changes[i].column;
+        if (m_inKey[c] || (m_notNull[c] && kept[i].isNull())) return false;
+    }
+    return true;
+}
+
+void WalkedRows::Defer(int position, const QVector<Change>& changes) {
+    // A row stored twice goes in the order it was stored.
+    if (m_waiting[size_t(position)]) FlushQuietly();
+    m_rows.SetAbsolutePosition(position);
+    const qint64 rowid = m_rows.Bookmark();
+    Pending* pending = nullptr;
+    for (Pending& p : m_pending)
+        if (p.columns.size() == changes.size() &&
+            std::equal(changes.cbegin(), changes.cend(), p.columns.cbegin(),
+                       [](const Change& c, int column) { return c.column == column; })) {
+            pending = &p;
+            break;
+        }
+    if (!pending) {
+        m_pending.emplace_back();
+        pending = &m_pending.back();
+        for (const Change& c : changes) pending->columns << c.column;
+    }
+    pending->rowids << rowid;
+    for (const Change& c : changes) pending->values << c.value;
+    m_waiting[size_t(position)] = 1;
+    ++m_pendingRows;
+    if (!m_hooked) {
+        sqlite3_trace_v2(m_handle, SQLITE_TRACE_STMT, &WalkedRows::BeforeStatement, this);
+        m_hooked = true;
+    }
+}
+
+WalkedRows::Statement* WalkedRows::PrepareBulk(const QVector<int>& columns) {
+    QString signature;
+    for (int c : columns) signature += QString::number(c) + QLatin1Char(',');
+    std::shared_ptr<Statement>& prepared = m_bulk[signature];
+    if (!prepared) {
+        // The rows of a span of identities, those of the statement's rows only, each given
+        // its new values by the connection's function.
+        const QStringList names = m_rows.FieldNames();
+        QString sql = QStringLiteral("UPDATE ZUZOR SET ");
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            sql += (i ? QStringLiteral(", ") : QString()) + QLatin1Char('"') + names[columns[i]] +
+                   QStringLiteral("\" = walked_value(rowid, ") + QString::number(i) + QLatin1Char(')');
+        sql += QStringLiteral(" WHERE rowid >= ? AND rowid <= ? AND walked_value(rowid, -1)");
+        auto made = std::make_shared<Statement>();
+        const QByteArray utf8 = sql.toUtf8();
+        if (sqlite3_prepare_v2(m_handle, utf8.constData(), int(utf8.size()), &made->statement, nullptr) != SQLITE_OK) {
+            m_bulk.remove(signature);
+            throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(m_handle)));
+        }
+        prepared = made;
+    }
+    return prepared.get();
+}
+
+void WalkedRows::WritePending() {
+    if (m_pendingRows == 0) return;
+    struct Writing {
+        bool& flag;
+        explicit Writing(bool& f) : flag(f) { flag = true; }
+        ~Writing() {
+            flag = false;
+            gBulkRows = nullptr;
+        }
+    } writing(m_writing);
+    auto run = [&](sqlite3_stmt* statement, int rows) {
+        const int rc = sqlite3_step(statement);
+        const bool all = rc == SQLITE_DONE && sqlite3_changes(m_handle) == rows;
+        sqlite3_reset(statement);
+        // Fewer rows written than waited: one was deleted meanwhile.
+        if (!all) throw DatabaseError(QStringLiteral("Deferred rows not written."), DbErrNumber::Failure);
+    };
+    for (Pending& p : m_pending) {
+        const int width = int(p.columns.size());
+        const int count = int(p.rowids.size());
+        // The rows by identity, so that a statement covers a span of the table.
+        std::vector<int> order(static_cast<size_t>(count));
+        for (int r = 0; r < count; ++r) order[size_t(r)] = r;
+        std::sort(order.begin(), order.end(), [&](int a, int b) { return p.rowids[a] < p.rowids[b]; });
+        std::vector<qint64> rowids(static_cast<size_t>(count));
+        for (int r = 0; r < count; ++r) rowids[size_t(r)] = p.rowids[order[size_t(r)]];
+        for (int from = 0; from < count;) {
+            const int n = std::min(kBulkRows, count - from);
+            const qint64 first = rowids[size_t(from)], last = rowids[size_t(from + n - 1)];
+            if (n > 1 && last - first < 4 * qint64(n)) {
+                // Few rows of the span are not the statement's: one statement for all.
+                BulkRows bulk{rowids.data() + from, order.data() + from, p.values.constData(), width, n, 0};
+                gBulkRows = &bulk;
+                sqlite3_stmt* statement = PrepareBulk(p.columns)->statement;
+                sqlite3_bind_int64(statement, 1, first);
+                sqlite3_bind_int64(statement, 2, last);
+                run(statement, n);
+                gBulkRows = nullptr;
+            } else {
+                QVector<Change> changes;
+                QString signature;
+                for (int c : p.columns) {
+                    changes.append({c, QVariant()});
+                    signature += QString::number(c) + QLatin1Char(',');
+                }
+                sqlite3_stmt* statement = Prepare(signature, changes, false)->statement;
+                for (int r = from; r < from + n; ++r) {
+                    const int row = order[size_t(r)];
+                    sqlite3_reset(statement);
+                    for (int i = 0; i < width; ++i) Internal::BindValue(statement, i + 1, p.values[row * width + i]);
+                    sqlite3_bind_int64(statement, width + 1, rowids[size_t(r)]);
+                    run(statement, 1);
+                }
+            }
+            from += n;
+        }
+        p.rowids.clear();
+        p.values.clear();
+    }
+    std::fill(m_waiting.begin(), m_waiting.end(), 0);
+    m_pendingRows = 0;
 }
 
 const QVariant& WalkedRows::Value(int position, int column) const {
@@ -195,6 +498,15 @@ const QVariant& WalkedRows::Value(int position, int column) const {
 int WalkedRows::ColumnOf(const QString& name) const { return m_columnOf.value(name.toLower(), -1); }
 
 std::optional<QVariant> WalkedRows::PlainStoredValue(int column, const QVariant& value) const {
+    // The writer's whole numbers, read without a converted copy; stored as below.
+    const int type = value.typeId();
+    if (type == QMetaType::Int || type == QMetaType::LongLong) {
+        const qlonglong i = type == QMetaType::Int ? qlonglong(*static_cast<const int*>(value.constData()))
+                                                   : *static_cast<const qlonglong*>(value.constData());
+        if (m_affinity[column] == Affinity::Text) return QVariant(QString::number(i));
+        if (m_real[column]) return QVariant(double(i));
+        return QVariant(i);
+    }
     const QVariant v = Internal::ToSqlValue(value);
     if (v.isNull()) return QVariant();
     const Affinity a = m_affinity[column];
@@ -278,6 +590,13 @@ void WalkedRows::Store(int position, const QVector<Change>& changes) {
         }
         kept.append(std::move(*v));
     }
+    if (!readBack && Deferrable(changes, kept)) {
+        Defer(position, changes);
+        for (int i = 0; i < changes.size(); ++i) Keep(position, changes[i].column, kept[i]);
+        return;
+    }
+    // The rows written so far go first.
+    if (m_pendingRows > 0) FlushQuietly();
     // Row after row writes the same columns: the last statement is likely the one.
     const bool sameAsLast = m_lastUpdate && m_lastReadBack == readBack && m_lastColumns.size() == changes.size() &&
                             std::equal(changes.cbegin(), changes.cend(), m_lastColumns.cbegin(),
@@ -338,42 +657,43 @@ const QString& WalkedRows::TimeText(int row) const {
     return time;
 }
 
-QString WalkedRows::RowKey(const Index& index, int row, bool* usable) const {
-    QString key;
-    key.reserve(16 * index.columns.size());
-    *usable = true;
+bool WalkedRows::RowKey(const Index& index, int row, QString* key) const {
+    key->resize(0);
     for (int column : index.columns) {
         const QVariant& v = Value(row, column);
         // NULL equals nothing.
-        if (v.isNull()) {
-            *usable = false;
-            return {};
-        }
+        if (v.isNull()) return false;
         if (m_affinity[column] == Affinity::Text) {
-            key += QLatin1String("t:");
-            key += FoldCase(v.toString());
+            key->append(QLatin1String("t:"));
+            if (v.typeId() == QMetaType::QString)
+                AppendFolded(key, *static_cast<const QString*>(v.constData()));
+            else
+                AppendFolded(key, v.toString());
         } else if (v.typeId() == QMetaType::LongLong) {
             // The database's own whole numbers and reals, read without a conversion.
-            AppendNumberKey(&key, double(*static_cast<const qlonglong*>(v.constData())));
+            AppendNumberKey(key, double(*static_cast<const qlonglong*>(v.constData())));
         } else if (v.typeId() == QMetaType::Double) {
-            AppendNumberKey(&key, *static_cast<const double*>(v.constData()));
+            AppendNumberKey(key, *static_cast<const double*>(v.constData()));
         } else if (IsNumberVariant(v)) {
-            AppendNumberKey(&key, v.toDouble());
+            AppendNumberKey(key, v.toDouble());
         } else {
-            key += QLatin1String("s:");
-            key += v.toString();
+            key->append(QLatin1String("s:"));
+            key->append(v.toString());
         }
-        key += QChar(0x1f);
+        key->append(QChar(0x1f));
     }
-    return key;
+    return true;
 }
 
 void WalkedRows::Bring(Index& index) {
+    // One text for the keys of every row: most rows share their key with an earlier one, and
+    // only a new key is copied into the index.
+    QString& key = m_rowKey;
     for (; index.rowsIndexed < m_final; ++index.rowsIndexed) {
-        bool usable = false;
-        const QString key = RowKey(index, index.rowsIndexed, &usable);
-        if (!usable) continue;
-        FirstRows& first = index.firstRows[key];
+        if (!RowKey(index, index.rowsIndexed, &key)) continue;
+        auto found = index.firstRows.find(key);
+        if (found == index.firstRows.end()) found = index.firstRows.insert(QString(key.constData(), key.size()), {});
+        FirstRows& first = *found;
         // Rows come in time order: the first three are the earliest.
         if (first.count < 3) first.rows[first.count++] = index.rowsIndexed;
     }

@@ -12,9 +12,12 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <QVector>
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "logdb/recordset.h"
@@ -28,15 +31,31 @@ struct LogQuery;
 
 class WalkedRows {
 public:
+    // Deferred rows that could not be written (a row deleted by another program since the
+    // walk's rows were read, a disk failure): nothing the walk wrote may stand, and the walk
+    // runs again without deferring.
+    class DeferredWritesFailed : public std::runtime_error {
+    public:
+        DeferredWritesFailed() : std::runtime_error("the deferred rows of a walk could not be written") {}
+    };
+
     // rows: the walk's recordset (all rows meeting `where`, in time order); the tests of the
     // database answer from here while this object lives.
-    WalkedRows(Database& db, const Recordset& rows, const QString& where);
+    // deferWrites: Store keeps rows whose new values cannot break a key or a NOT NULL rule and
+    // writes them many at a time (one statement for many rows costs a fraction of one per
+    // row). Whatever else runs a statement on the connection meanwhile finds them written
+    // first. The caller runs the walk in one transaction, calls Flush before it commits,
+    // and runs it again without deferring on DeferredWritesFailed.
+    WalkedRows(Database& db, const Recordset& rows, const QString& where, bool deferWrites = false);
     ~WalkedRows();
     WalkedRows(const WalkedRows&) = delete;
     WalkedRows& operator=(const WalkedRows&) = delete;
 
     // The row at position is being scored: every row before it holds its final values.
+    // Writes deferred rows once enough wait; throws DeferredWritesFailed.
     void Current(int position);
+    // Writes every deferred row; throws DeferredWritesFailed.
+    void Flush();
     // Changes with every Current(), in this walk and any other: answers taken from the walk
     // while it stays the same are still the walk's answers.
     quint64 Step() const { return m_step; }
@@ -115,7 +134,8 @@ private:
     void Keep(int position, int column, const QVariant& value);
     // The UPDATE of a set of columns (and RETURNING them when readBack), prepared once.
     Statement* Prepare(const QString& signature, const QVector<Change>& changes, bool readBack);
-    QString RowKey(const Index& index, int row, bool* usable) const;
+    // The key of a row's values in the index's columns, into key; false when a value is Null.
+    bool RowKey(const Index& index, int row, QString* key) const;
     void Bring(Index& index);
     const QString& TimeText(int row) const;
     std::optional<QString> LiteralKey(int column, const QVariant& value, bool isNumberLiteral) const;
@@ -145,6 +165,35 @@ private:
     Statement* m_lastUpdate = nullptr;  // the statement of the last stored row, its columns
     QVector<int> m_lastColumns;
     bool m_lastReadBack = false;
+
+    // Rows waiting to be written, by the columns they change.
+    struct Pending {
+        QVector<int> columns;
+        QVector<qint64> rowids;
+        QVector<QVariant> values;  // columns.size() per row, as given to Store
+    };
+    bool Deferrable(const QVector<Change>& changes, const QVarLengthArray<QVariant, 8>& kept) const;
+    void Defer(int position, const QVector<Change>& changes);
+    // Writes the waiting rows; throws DatabaseError. FlushQuietly notes a failure instead.
+    void WritePending();
+    void FlushQuietly();
+    void DropPending();
+    Statement* PrepareBulk(const QVector<int>& columns);
+    static int BeforeStatement(unsigned type, void* walk, void* statement, void* sql);
+
+    QString m_rowKey;  // Bring's key text, reused
+
+    bool m_defer = false;
+    QVector<bool> m_inKey;    // columns of a unique index: a change may collide
+    QVector<bool> m_notNull;  // columns that refuse Null
+    std::vector<Pending> m_pending;
+    int m_pendingRows = 0;
+    std::vector<char> m_waiting;  // by position: the row waits
+    bool m_writing = false;       // the walk's own statements are running
+    bool m_writeFailed = false;
+    bool m_hooked = false;
+    std::vector<std::string> m_readers;  // lower-case names that reach the rows
+    QHash<QString, std::shared_ptr<Statement>> m_bulk;  // by columns
 };
 
 }  // namespace DBInterface

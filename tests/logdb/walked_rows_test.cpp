@@ -100,4 +100,71 @@ TEST_F(WalkedRowsTest, RefusalsAreThoseOfARecordsetUpdate) {
     }
 }
 
+// A rescore's walk keeps the rows whose changes cannot be refused and writes them many at a
+// time; any statement on the connection finds them written before it runs.
+TEST_F(WalkedRowsTest, DeferredRowsAreWrittenBeforeAnyOtherStatementReads) {
+    // Enough rows for each size of the walk's bulk statements, and some left over.
+    for (int i = 0; i < 300; ++i)
+        AddContact(QStringLiteral("2026-03-07 11:%1:%2").arg(i / 60, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0')),
+                   QStringLiteral("K%1AA").arg(i), 14, 1);
+    rows = db->OpenRecordset("select * from ZUZOR where ContestNR = 1 order by TS");
+    ASSERT_EQ(rows.RecordCount(), 302);
+    db->CreateSavedQuery("Calls", "select Call, Points from ZUZOR");
+    WalkedRows walk(*db, rows, " ContestNR = 1 ", true);
+    const int points = Column(walk, "Points"), mult = Column(walk, "IsMultiplier1"), name = Column(walk, "Name");
+    walk.Current(0);
+    walk.Store(0, {{points, 5}});
+    // The walk's copy has the value at once; a query of the database too, also one that
+    // reads the rows through a view, and one of another table between.
+    EXPECT_EQ(walk.Value(0, points).toInt(), 5);
+    EXPECT_EQ(Count("select count(*) from Lookup where Type = 'none'"), 0);
+    EXPECT_EQ(Count("select Points from Calls where Call = 'DL1AAA'"), 5);
+    walk.Store(1, {{points, 6}});
+    EXPECT_EQ(Count("select Points from ZUZOR where Call = 'I1ABC'"), 6);
+
+    // Rows of two sets of columns, then a key change: that one is written (and refused) at
+    // once, after the rows stored before it.
+    for (int r = 2; r < 302; ++r) {
+        walk.Current(r);
+        if (r % 3)
+            walk.Store(r, {{points, r}, {mult, 1}});
+        else
+            walk.Store(r, {{points, r}, {name, QStringLiteral("N%1").arg(r)}});
+    }
+    try {
+        walk.Store(2, {{Column(walk, "Call"), QStringLiteral("DL1AAA")},
+                       {Column(walk, "TS"), QStringLiteral("2026-03-07 10:00:00")}});
+        ADD_FAILURE() << "a taken key was written";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.Number(), DBInterface::DbErrNumber::DuplicateKey);
+    }
+    walk.Flush();
+    auto back = db->OpenRecordset("select * from ZUZOR where ContestNR = 1 order by TS");
+    ASSERT_EQ(back.RecordCount(), 302);
+    for (int r = 0; r < 302; ++r) {
+        back.SetAbsolutePosition(r);
+        EXPECT_EQ(back.Field(points).toInt(), r > 1 ? r : 5 + r) << r;
+        EXPECT_EQ(back.Field(points), walk.Value(r, points)) << r;
+        EXPECT_EQ(back.Field(mult), walk.Value(r, mult)) << r;
+        EXPECT_EQ(back.Field(name), walk.Value(r, name)) << r;
+    }
+    EXPECT_EQ(Count("select count(*) from ZUZOR where IsMultiplier1 = 1"), 200);
+    EXPECT_EQ(Count("select count(*) from ZUZOR where Name like 'N%'"), 100);
+}
+
+// A row deleted by another program after the walk read its rows: the waiting rows cannot all
+// be written, and the walk says so rather than leaving some of them unwritten.
+TEST_F(WalkedRowsTest, ADeferredRowDeletedBehindTheWalkFailsTheWalk) {
+    WalkedRows walk(*db, rows, " ContestNR = 1 ", true);
+    walk.Current(1);
+    walk.Store(0, {{Column(walk, "Points"), 2}});
+    walk.Store(1, {{Column(walk, "Points"), 3}});
+    {
+        auto other = DBInterface::Database::Open(DBInterface::gDatabaseName);
+        other->Execute("delete from ZUZOR where Call = 'I1ABC'");
+    }
+    EXPECT_THROW(walk.Flush(), WalkedRows::DeferredWritesFailed);
+    EXPECT_THROW(walk.Current(1), WalkedRows::DeferredWritesFailed);
+}
+
 }  // namespace
