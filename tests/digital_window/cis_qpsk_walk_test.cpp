@@ -86,14 +86,9 @@ TEST_F(CisQpskWalk, TheContactIsLoggedAndExportedInTheModemFldigiRuns) {
     const QString program = standIn.InstallProgramIn(home.path());
     ASSERT_FALSE(program.isEmpty());
     FldigiTest::FakeServer& server = standIn.server;
-    SetSetting("Radio", "Digital 1 Type", "Soundcard");
-    SetSetting("Radio", "Fldigi1Path", program);
 
     ProgramDriver logger(home.path());
-    logger.SetEnvironment(QStringLiteral("TOVO_TEST_PORTS"), QStringLiteral("13010:%1,12040:%2,7362:%3,7366:%3")
-                                                                  .arg(logger.Port(13010))
-                                                                  .arg(logger.Port(12040))
-                                                                  .arg(server.Port()));
+    UseFldigi(logger, program, server.Port());
     StartAndFillStation(logger);
     ASSERT_FALSE(HasFailure());
     NewLog(logger, QStringLiteral("CISDXQPSK"));

@@ -189,13 +189,8 @@ TEST_F(EnginesFldigiLiveWalk, APortThatNeverAnswersKeepsTheCallFieldAnswering) {
         f.write("#!/bin/sh\nexec sleep 120\n");
     }
     QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
-    SetSetting("Radio", "Digital 1 Type", "Soundcard");
-    SetSetting("Radio", "Fldigi1Path", program);
     ProgramDriver logger(home.path());
-    logger.SetEnvironment(QStringLiteral("TOVO_TEST_PORTS"), QStringLiteral("13010:%1,12040:%2,7362:%3,7366:%3")
-                                                                  .arg(logger.Port(13010))
-                                                                  .arg(logger.Port(12040))
-                                                                  .arg(holder.serverPort()));
+    UseFldigi(logger, program, holder.serverPort());
     StartAndFillStation(logger);
     ASSERT_FALSE(HasFailure());
     OpenDigitalWindow(logger);

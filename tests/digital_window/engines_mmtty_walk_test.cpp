@@ -37,15 +37,10 @@ TEST_F(EnginesMmttyWalk, StoredMmttyThatCannotRunGivesWayToFldigi) {
     ASSERT_FALSE(program.isEmpty());
     const QString pidFile = standIn.PidFile();
     FakeServer& server = standIn.server;
-    SetSetting("Radio", "Digital 1 Type", "Soundcard");
-    SetSetting("Radio", "Fldigi1Path", program);
     SetSetting("Configurer", "DI1LastUsedInterface", "MMTTY");
 
     ProgramDriver logger(home.path());
-    logger.SetEnvironment(QStringLiteral("TOVO_TEST_PORTS"), QStringLiteral("13010:%1,12040:%2,7362:%3,7366:%3")
-                                                                  .arg(logger.Port(13010))
-                                                                  .arg(logger.Port(12040))
-                                                                  .arg(server.Port()));
+    UseFldigi(logger, program, server.Port());
     StartUntilReady(logger);
     ASSERT_FALSE(HasFailure());
     Menu(logger, QStringLiteral("mnu_Window"), QStringLiteral("mnu_WindowDigitalInterface1"));

@@ -51,14 +51,8 @@ TEST_F(ShippedMessagesWalk, F2KeysFldigiSendsTheZoneAndReturnsToReceive) {
     FakeServer& server = standIn.server;
     // The station's sound card is its digital port, and fldigi is where the operator put it;
     // nothing else is set up: the engines and messages are the shipped ones.
-    SetSetting("Radio", "Digital 1 Type", "Soundcard");
-    SetSetting("Radio", "Fldigi1Path", program);
-
     ProgramDriver logger(home.path());
-    logger.SetEnvironment(QStringLiteral("TOVO_TEST_PORTS"), QStringLiteral("13010:%1,12040:%2,7362:%3,7366:%3")
-                                                                  .arg(logger.Port(13010))
-                                                                  .arg(logger.Port(12040))
-                                                                  .arg(server.Port()));
+    UseFldigi(logger, program, server.Port());
     StartAndFillStation(logger);
     ASSERT_FALSE(HasFailure());
 

@@ -195,6 +195,15 @@ void ProgramWalk::SetSetting(const QString& section, const QString& key, const Q
     Platform::IniFile(home.filePath("Tovo Logger.ini")).Write(section, key, value);
 }
 
+void ProgramWalk::UseFldigi(ProgramDriver& program, const QString& path, quint16 xmlRpcPort) {
+    SetSetting(QStringLiteral("Radio"), QStringLiteral("Digital 1 Type"), QStringLiteral("Soundcard"));
+    SetSetting(QStringLiteral("Radio"), QStringLiteral("Fldigi1Path"), path);
+    program.SetEnvironment(QStringLiteral("TOVO_TEST_PORTS"), QStringLiteral("13010:%1,12040:%2,7362:%3,7366:%3")
+                                                                  .arg(program.Port(13010))
+                                                                  .arg(program.Port(12040))
+                                                                  .arg(xmlRpcPort));
+}
+
 QString ProgramWalk::Setting(const QString& section, const QString& key, const QString& missing) const {
     return Platform::IniFile(home.filePath("Tovo Logger.ini")).Read(section, key, missing);
 }

@@ -57,6 +57,9 @@ protected:
     // Radio radioNr (1 or 2) on the serial device: its own port (port radioNr - 1) of the model
     // with that number and name.
     void BindRadio(int radioNr, int type, const QString& name, const QString& device, int speed = 9600);
+    // Digital port 1 is the station's sound card and fldigi the program at path, its XML-RPC
+    // server the one at xmlRpcPort on this machine; the program's own ports stay its own.
+    void UseFldigi(ProgramDriver& program, const QString& path, quint16 xmlRpcPort);
     // A setting in the program's settings file.
     void SetSetting(const QString& section, const QString& key, const QString& value);
     QString Setting(const QString& section, const QString& key, const QString& missing = QString()) const;
