@@ -440,3 +440,4 @@ ContestPlugInAPI& KitRulesBase::Api() const {
 }
 
 QString KitRulesBase::ContestName() const { return Api().ContestName(); }
+bool KitRulesBase::ContestNameHas(const QString& part) const { return Api().ContestNameHas(part); }
