@@ -61,6 +61,7 @@ std::shared_ptr<IContest> Contest::CreateContestObject(const QString& name) {
 
 void Contest::FromRow(DBInterface::Recordset& rs) {
     m_name = TextOrEmpty(rs, "Name");
+    m_nameHas.clear();
     m_contestobj.reset();
     if (!m_api) m_api = std::make_shared<::ContestPlugInAPI>();
     m_contestobj = CreateContestObject(m_name);
@@ -117,6 +118,14 @@ QString Contest::DigiMessagesOrDefault() const {
 // ---------------------------------------------------------------- name tests
 
 bool Contest::IsDX() const { return m_name == QLatin1String("DX"); }
+bool Contest::NameHas(const QString& part) const {
+    for (const auto& [asked, has] : m_nameHas)
+        if (asked == part) return has;
+    const bool has = m_name.contains(part);
+    m_nameHas.append({part, has});
+    return has;
+}
+
 bool Contest::IsCQWWRTTY() const { return m_name == QLatin1String("CQWWRTTY"); }
 bool Contest::IsWAE() const { return m_name.startsWith(QLatin1String("WAE")); }
 bool Contest::IsARRLSS() const { return m_name.startsWith(QLatin1String("SS")); }

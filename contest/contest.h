@@ -10,6 +10,8 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QVector>
+#include <QPair>
 #include <functional>
 #include <memory>
 
@@ -45,7 +47,13 @@ public:
     void Setrs(const DBInterface::Recordset& rs) { m_rs = rs; }
 
     const QString& name() const { return m_name; }
-    void Setname(const QString& v) { m_name = v; }
+    void Setname(const QString& v) {
+        m_name = v;
+        m_nameHas.clear();
+    }
+    // Whether the short name holds part. Rules ask this many times for each contact they
+    // score: the answers are kept until the name changes.
+    bool NameHas(const QString& part) const;
     const QString& DisplayName() const { return m_DisplayName; }
     void SetDisplayName(const QString& v) { m_DisplayName = v; }
     const QString& CabrilloName() const { return m_CabrilloName; }
@@ -180,6 +188,8 @@ private:
     IContest& Rules() const;
 
     QString m_name, m_DisplayName, m_CabrilloName, m_Mode;
+    // NameHas's answers for m_name.
+    mutable QVector<QPair<QString, bool>> m_nameHas;
     int m_DupeType = 0;
     int m_Period = 0;
     int m_PointsPerContact = 0;

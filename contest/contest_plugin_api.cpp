@@ -71,6 +71,7 @@ bool ContestPlugInAPI::IsSameContinent(ContactFields& contact) {
 QString ContestPlugInAPI::MyContinent() { return MyCountryObject().Continent(); }
 QString ContestPlugInAPI::MyCountryPrefix() { return MyCountryObject().CountryPrefix(); }
 QString ContestPlugInAPI::ContestName() { return CurrentContest().name(); }
+bool ContestPlugInAPI::ContestNameHas(const QString& part) { return CurrentContest().NameHas(part); }
 QString ContestPlugInAPI::PowerCategory() { return ContestPluginApiCurrentLog().PowerCategory(); }
 QString ContestPlugInAPI::MyCallArea() { return TovoLoggerCommon::WPXPrefix(MyCall()); }
 

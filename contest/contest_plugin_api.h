@@ -32,6 +32,8 @@ public:
     QString MyContinent();
     QString MyCountryPrefix();
     QString ContestName();
+    // Whether the current contest's short name holds part.
+    bool ContestNameHas(const QString& part);
     QString PowerCategory();
     QString MyCallArea();
     // Registers one contest in table Contest (the name stored upper-cased, at most 10 characters).

@@ -1,5 +1,6 @@
 #include "contest/rules_kit.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include <QHash>
@@ -28,8 +29,8 @@
 
 namespace RulesKit {
 
-bool IsMaritimeMobile(const QString& call) { return call.right(3) == QLatin1String("/MM"); }
-bool IsAeroMobile(const QString& call) { return call.right(3) == QLatin1String("/AM"); }
+bool IsMaritimeMobile(const QString& call) { return call.endsWith(QLatin1String("/MM")); }
+bool IsAeroMobile(const QString& call) { return call.endsWith(QLatin1String("/AM")); }
 bool IsSpot(const ContactFields& object) { return object.FieldsKind() != ContactFields::Kind::Contact; }
 
 QString ContinentOf(const ContactFields& station) {
@@ -101,12 +102,12 @@ QString ExchangeLastWord(const QString& text) {
 // The conditions are built for every contact a rescore scores, several times: each in one piece.
 QString Equals(const QString& column, const QString& value) {
     if (value.contains(QLatin1Char('\''))) return column + QStringLiteral(" = ") + DBInterface::SqlText(value);
-    QString s;
-    s.reserve(column.size() + 5 + value.size());
-    s += column;
-    s += QLatin1String(" = '");
-    s += value;
-    s += QLatin1Char('\'');
+    // Written in place: the rules build one for each multiplier test of each contact.
+    QString s(column.size() + 5 + value.size(), Qt::Uninitialized);
+    QChar* out = std::copy_n(column.constData(), column.size(), s.data());
+    for (const char c : {' ', '=', ' ', '\''}) *out++ = QLatin1Char(c);
+    out = std::copy_n(value.constData(), value.size(), out);
+    *out = QLatin1Char('\'');
     return s;
 }
 
@@ -125,11 +126,10 @@ QString Equals(const QString& column, int value) {
     char digits[16];
     const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
     Q_UNUSED(ec);
-    QString s;
-    s.reserve(column.size() + 3 + (end - digits));
-    s += column;
-    s += QLatin1String(" = ");
-    s += QLatin1String(digits, end - digits);
+    QString s(column.size() + 3 + (end - digits), Qt::Uninitialized);
+    QChar* out = std::copy_n(column.constData(), column.size(), s.data());
+    for (const char c : {' ', '=', ' '}) *out++ = QLatin1Char(c);
+    for (const char* d = digits; d != end; ++d) *out++ = QLatin1Char(*d);
     return s;
 }
 
@@ -440,3 +440,4 @@ ContestPlugInAPI& KitRulesBase::Api() const {
 }
 
 QString KitRulesBase::ContestName() const { return Api().ContestName(); }
+bool KitRulesBase::ContestNameHas(const QString& part) const { return Api().ContestNameHas(part); }

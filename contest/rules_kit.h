@@ -263,5 +263,5 @@ protected:
     ContestPlugInAPI& Api() const;
     // The current contest's short name, read anew on every call.
     QString ContestName() const;
-    bool ContestNameHas(const QString& part) const { return ContestName().contains(part); }
+    bool ContestNameHas(const QString& part) const;
 };

@@ -96,6 +96,25 @@ TEST_F(PlugInApiTest, OwnCountryPrefixDecidesNotTheCall) {
     EXPECT_FALSE(api.IsUSVE());
 }
 
+// The contest keeps its answers about its name: a name loaded anew, set anew or another
+// contest made current must answer from its own name.
+TEST_F(PlugInApiTest, ContestNameTestsFollowTheCurrentName) {
+    const QString rtty = QStringLiteral("RTTY");
+    EXPECT_FALSE(api.ContestNameHas(rtty));
+    EXPECT_TRUE(api.ContestNameHas(QStringLiteral("RA")));
+    UseContest(QStringLiteral("CQWWRTTY"), QStringLiteral("3.0"));
+    EXPECT_TRUE(api.ContestNameHas(rtty));
+    EXPECT_FALSE(api.ContestNameHas(QStringLiteral("RA")));
+    contest->Setname(QStringLiteral("CQWWCW"));
+    EXPECT_FALSE(api.ContestNameHas(rtty));
+    auto other = std::make_shared<Contest>();
+    other->Setname(QStringLiteral("WAERTTY"));
+    station->SetCurrentContest(other);
+    EXPECT_TRUE(api.ContestNameHas(rtty));
+    station->SetCurrentContest(contest);
+    EXPECT_FALSE(api.ContestNameHas(rtty));
+}
+
 TEST_F(PlugInApiTest, WithoutALogMembersFail) {
     station->SetCurrentContestInstance(nullptr);
     EXPECT_THROW(api.ContestSentExch(), ObjectNotSetError);
