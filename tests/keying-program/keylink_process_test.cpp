@@ -250,7 +250,9 @@ TEST_F(KeylinkProcessTest, KeylinkDropsAConnectionThatSendsAnOversizedFrame) {
         return link.state() == QLocalSocket::UnconnectedState;
     });
     EXPECT_TRUE(dropped) << sent << " chunks taken";
-    EXPECT_TRUE(keylink.waitForFinished(30000));
+    // The wait above runs the event loop, which may already have seen the program end; waiting
+    // for a program that has ended answers false.
+    EXPECT_TRUE(keylink.state() == QProcess::NotRunning || keylink.waitForFinished(30000));
     EXPECT_EQ(keylink.exitStatus(), QProcess::NormalExit);
 }
 
