@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <csignal>
@@ -34,10 +35,14 @@ protected:
 
     QString Sql(const QString& sql) const { return ToolsWalkSql(database, sql); }
 
-    // An input box with that prompt whose text field holds `preset`.
+    // An input box with that prompt whose text field holds `preset`, once every key sent
+    // before has been taken: the box answered a moment ago shows the same prompt and text
+    // until its Return is carried out, and keys sent then reach the entry window between the
+    // two boxes (Ctrl+A there is Quick Edit).
     bool WaitForInput(ProgramDriver& program, const QString& prompt, const QString& preset) {
         return program.WaitFor([&](const QJsonObject& s) {
-            return ProgramDriver::ModalText(s).endsWith(prompt) && ProgramDriver::FocusText(s) == preset;
+            return s.value(QStringLiteral("pending")).toInt() == 0 && ProgramDriver::ModalText(s).endsWith(prompt) &&
+                   ProgramDriver::FocusText(s) == preset;
         });
     }
     // Replaces the box's text and takes it.
@@ -94,7 +99,8 @@ TEST_F(StationToolsProgramWalk, OperatorCountryRescoreAndTheSpeedMeasurement) {
     const QString prefixesBefore = Sql("select count(*) from Prefixes");
     program.Click(QStringLiteral("CallSign"));
     program.Type(QStringLiteral("xx9xx"));
-    ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return ProgramDriver::FocusText(s) == QLatin1String("XX9XX"); }));
+    ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return ProgramDriver::FocusText(s) == QLatin1String("XX9XX"); }))
+        << QJsonDocument(program.LastState()).toJson().toStdString();
     Menu(program, QStringLiteral("mnu_Tools"), QStringLiteral("mnu_ToolsAddCallToCountry"));
     ASSERT_TRUE(WaitForInput(program, "Enter country prefix for XX9XX", ""));
     Answer(program, "dl");
