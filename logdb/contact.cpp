@@ -148,7 +148,10 @@ Contact::Contact(QObject* parent)
 Contact::~Contact() = default;
 
 void Contact::StoreRounded(int& field, double value) {
-    if (value != field) m_IsChanged = true;
+    if (value != field) {
+        m_IsChanged = true;
+        ++m_fieldEdits;
+    }
     field = VB::ClampInt16(value);
 }
 
@@ -157,6 +160,7 @@ void Contact::SetWPXPrefix() { SetWPXPrefix(TovoLoggerCommon::WPXPrefix(m_CallSi
 void Contact::SetGridSquare(const QString& v) {
     if (v == m_GridSquare) return;
     m_IsChanged = true;
+    ++m_fieldEdits;
     m_GridSquare = v;
     emit GridChanged(this);
 }
@@ -175,6 +179,7 @@ void Contact::SetFreq(double kHz) {
 void Contact::SetCallSign(const QString& call) {
     if (call == m_CallSign) return;
     m_IsChanged = true;
+    ++m_fieldEdits;
     const QString old = m_CallSign;
     m_CallSign = call;
     m_country->FindCountry(call);
@@ -195,6 +200,7 @@ std::shared_ptr<Contact> Contact::SharedSelf() {
 
 void Contact::FromRow(DBInterface::Recordset& rs, bool findCountry) {
     const RowColumns row(rs);
+    m_rescored = {};
     m_Timestamp = DBInterface::SqlToDateTime(row.Field(RowColumn::TS));
     if (!m_Timestamp.isValid()) m_Timestamp = DayNumber::Zero();
     m_CountryPrefixRaw.clear();
@@ -238,32 +244,40 @@ void Contact::FromRow(DBInterface::Recordset& rs, bool findCountry) {
         const QVariant& v = row.Field(column);
         if (!v.isNull()) set(v);
     };
-    with(RowColumn::Freq, [&](const QVariant& v) { SetFreq(DoubleValue(v)); });
-    with(RowColumn::Band, [&](const QVariant& v) { SetBand(DoubleValue(v)); });
-    with(RowColumn::QSXFreq, [&](const QVariant& v) { SetXmitFrequency(DoubleValue(v)); });
-    with(RowColumn::Mode, [&](const QVariant& v) { SetMode(TextValue(v)); });
-    SetContestName(CurrentContestName());
-    with(RowColumn::SNT, [&](const QVariant& v) { SetSNT(TextValue(v)); });
-    with(RowColumn::RCV, [&](const QVariant& v) { SetRCV(TextValue(v)); });
+    // The fields were cleared above and the contact is unchanged afterwards: the values go
+    // straight in, without the setters' comparisons (a rescore reads thousands of rows).
+    const QVariant& freq = row.Field(RowColumn::Freq);
+    const bool hasFreq = !freq.isNull();
+    if (hasFreq) m_Freq = DoubleValue(freq);
+    const QVariant& band = row.Field(RowColumn::Band);
+    if (!band.isNull())
+        m_Band = DoubleValue(band);
+    else if (hasFreq)
+        m_Band = TovoLoggerCommon::BandFromFreq(m_Freq);
+    with(RowColumn::QSXFreq, [&](const QVariant& v) { m_XmitFrequency = DoubleValue(v); });
+    with(RowColumn::Mode, [&](const QVariant& v) { m_Mode = TextValue(v); });
+    m_ContestName = CurrentContestName();
+    with(RowColumn::SNT, [&](const QVariant& v) { m_SNT = TextValue(v); });
+    with(RowColumn::RCV, [&](const QVariant& v) { m_RCV = TextValue(v); });
     with(RowColumn::CountryPrefix, [&](const QVariant& v) { m_CountryPrefixRaw = TextValue(v); });
-    with(RowColumn::StationPrefix, [&](const QVariant& v) { SetStationPrefix(TextValue(v)); });
-    with(RowColumn::QTH, [&](const QVariant& v) { SetQTH(TextValue(v)); });
-    with(RowColumn::Name, [&](const QVariant& v) { Setname(TextValue(v)); });
-    with(RowColumn::Comment, [&](const QVariant& v) { SetComment(TextValue(v)); });
-    with(RowColumn::NR, [&](const QVariant& v) { SetNR(IntValue(v)); });
-    with(RowColumn::Sect, [&](const QVariant& v) { SetSect(TextValue(v)); });
-    with(RowColumn::Prec, [&](const QVariant& v) { SetPrec(TextValue(v)); });
-    with(RowColumn::CK, [&](const QVariant& v) { SetCK(IntValue(v)); });
-    with(RowColumn::ZN, [&](const QVariant& v) { SetZN(IntValue(v)); });
-    with(RowColumn::SentNR, [&](const QVariant& v) { SetSentNR(IntValue(v)); });
-    with(RowColumn::Points, [&](const QVariant& v) { SetPoints(IntValue(v)); });
-    with(RowColumn::IsMultiplier1, [&](const QVariant& v) { SetIsMultiplier1(IntValue(v)); });
-    with(RowColumn::IsMultiplier2, [&](const QVariant& v) { SetIsMultiplier2(IntValue(v)); });
-    with(RowColumn::Power, [&](const QVariant& v) { SetPower(TextValue(v)); });
-    with(RowColumn::WPXPrefix, [&](const QVariant& v) { SetWPXPrefix(TextValue(v)); });
-    with(RowColumn::Exchange1, [&](const QVariant& v) { SetExchange1(TextValue(v)); });
-    with(RowColumn::RadioNr, [&](const QVariant& v) { SetRadioNr(DoubleValue(v)); });
-    with(RowColumn::Operator, [&](const QVariant& v) { SetOperator(TextValue(v)); });
+    with(RowColumn::StationPrefix, [&](const QVariant& v) { m_StationPrefix = TextValue(v); });
+    with(RowColumn::QTH, [&](const QVariant& v) { m_QTH = TextValue(v); });
+    with(RowColumn::Name, [&](const QVariant& v) { m_name = TextValue(v); });
+    with(RowColumn::Comment, [&](const QVariant& v) { m_Comment = TextValue(v); });
+    with(RowColumn::NR, [&](const QVariant& v) { m_NR = IntValue(v); });
+    with(RowColumn::Sect, [&](const QVariant& v) { m_Sect = TextValue(v); });
+    with(RowColumn::Prec, [&](const QVariant& v) { m_Prec = TextValue(v); });
+    with(RowColumn::CK, [&](const QVariant& v) { m_CK = IntValue(v); });
+    with(RowColumn::ZN, [&](const QVariant& v) { m_ZN = IntValue(v); });
+    with(RowColumn::SentNR, [&](const QVariant& v) { m_SentNR = IntValue(v); });
+    with(RowColumn::Points, [&](const QVariant& v) { m_Points = IntValue(v); });
+    with(RowColumn::IsMultiplier1, [&](const QVariant& v) { m_IsMultiplier1 = IntValue(v); });
+    with(RowColumn::IsMultiplier2, [&](const QVariant& v) { m_IsMultiplier2 = IntValue(v); });
+    with(RowColumn::Power, [&](const QVariant& v) { m_Power = TextValue(v); });
+    with(RowColumn::WPXPrefix, [&](const QVariant& v) { m_WPXPrefix = TextValue(v); });
+    with(RowColumn::Exchange1, [&](const QVariant& v) { m_Exchange1 = TextValue(v); });
+    with(RowColumn::RadioNr, [&](const QVariant& v) { m_RadioNr = VB::ClampInt16(DoubleValue(v)); });
+    with(RowColumn::Operator, [&](const QVariant& v) { m_Operator = TextValue(v); });
     with(RowColumn::GridSquare, [&](const QVariant& v) { SetGridSquare(TextValue(v)); });
 
     // Columns that older logs may lack: a missing one leaves its field as it is.
@@ -274,16 +288,16 @@ void Contact::FromRow(DBInterface::Recordset& rs, bool findCountry) {
         } catch (...) {
         }
     };
-    tolerant(RowColumn::ContestNR, [&](const QVariant& v) { SetContestNR(IntValue(v)); });
-    tolerant(RowColumn::ContestName, [&](const QVariant& v) { SetContestName(TextValue(v)); });
-    tolerant(RowColumn::IsMultiplier3, [&](const QVariant& v) { SetIsMultiplier3(IntValue(v)); });
-    tolerant(RowColumn::MiscText, [&](const QVariant& v) { SetMiscText(TextValue(v)); });
-    tolerant(RowColumn::Continent, [&](const QVariant& v) { SetContinent(TextValue(v)); });
-    tolerant(RowColumn::ContactType, [&](const QVariant& v) { SetContactType(TextValue(v)); });
-    tolerant(RowColumn::Run1Run2, [&](const QVariant& v) { SetRun1Run2(IntValue(v)); });
-    tolerant(RowColumn::RoverLocation, [&](const QVariant& v) { SetRoverLocation(TextValue(v)); });
-    tolerant(RowColumn::RadioInterfaced, [&](const QVariant& v) { SetRadioInterfaced(IntValue(v)); });
-    tolerant(RowColumn::NetworkedCompNr, [&](const QVariant& v) { SetContactNetworkedCompNr(DoubleValue(v)); });
+    tolerant(RowColumn::ContestNR, [&](const QVariant& v) { m_ContestNR = IntValue(v); });
+    tolerant(RowColumn::ContestName, [&](const QVariant& v) { m_ContestName = TextValue(v); });
+    tolerant(RowColumn::IsMultiplier3, [&](const QVariant& v) { m_IsMultiplier3 = IntValue(v); });
+    tolerant(RowColumn::MiscText, [&](const QVariant& v) { m_MiscText = TextValue(v); });
+    tolerant(RowColumn::Continent, [&](const QVariant& v) { m_Continent = TextValue(v); });
+    tolerant(RowColumn::ContactType, [&](const QVariant& v) { m_ContactType = TextValue(v); });
+    tolerant(RowColumn::Run1Run2, [&](const QVariant& v) { m_Run1Run2 = IntValue(v); });
+    tolerant(RowColumn::RoverLocation, [&](const QVariant& v) { m_RoverLocation = TextValue(v); });
+    tolerant(RowColumn::RadioInterfaced, [&](const QVariant& v) { m_RadioInterfaced = IntValue(v); });
+    tolerant(RowColumn::NetworkedCompNr, [&](const QVariant& v) { m_ContactNetworkedCompNr = VB::ClampInt16(DoubleValue(v)); });
 
     m_IsChanged = false;
 }
@@ -313,11 +327,14 @@ void Contact::WriteRow(ContactRowSink& row, bool NoLookup) {
         SetIsMultiplier2(0);
         SetIsMultiplier3(0);
     } else if (!NoLookup) {
-        int m1 = DBInterface::IsMultiplier(*this) ? 1 : 0;
+        // The kinds the rescore just asked keep its answers.
+        const RescoreAnswers& known = m_rescored;
+        const int kinds = known.valid && known.edits == m_fieldEdits ? known.multKinds : 0;
+        int m1 = (kinds >= 1 ? known.mult[0] : DBInterface::IsMultiplier(*this)) ? 1 : 0;
         if (IsWAEContest()) m1 *= WAEBandWeight(m_Band);
         SetIsMultiplier1(m1);
-        SetIsMultiplier2(DBInterface::IsMultiplierTwo(*this) ? 1 : 0);
-        SetIsMultiplier3(DBInterface::IsMultiplierThree(*this) ? 1 : 0);
+        SetIsMultiplier2((kinds >= 2 ? known.mult[1] : DBInterface::IsMultiplierTwo(*this)) ? 1 : 0);
+        SetIsMultiplier3((kinds >= 3 ? known.mult[2] : DBInterface::IsMultiplierThree(*this)) ? 1 : 0);
     }
     set("Call", m_CallSign);
     set("TS", m_Timestamp);
@@ -473,9 +490,11 @@ bool Contact::ToRow(ContactRowSink& row, bool TriggerEvent, bool NoLookup, bool 
                    vbCritical, QStringLiteral("No Log Open"));
             return false;
         }
-        if (!NoLookup && IsDupe()) SetPoints(0);
+        const bool dupeKnown = m_rescored.valid && m_rescored.dupeKnown && m_rescored.edits == m_fieldEdits;
+        if (!NoLookup && (dupeKnown ? RescoredIsDupe() : IsDupe())) SetPoints(0);
         QDateTime old = DBInterface::SqlToDateTime(row.StoredTimestamp());
         WriteRow(row, NoLookup);
+        m_rescored = {};
         try {
             row.Update();
         } catch (...) {
@@ -542,6 +561,12 @@ bool Contact::ToRow(ContactRowSink& row, bool TriggerEvent, bool NoLookup, bool 
     }
     TovoLoggerCommon::TraceLine(QStringLiteral("End ToRow std= 242 ms"), TovoLoggerCommon::kTracePerformance);
     return true;
+}
+
+bool Contact::RescoredIsDupe() const {
+    // IsDupe's answer without asking again: the rescore set the contact type as IsDupe does.
+    const QString state = ContactHooks::QTCState ? ContactHooks::QTCState() : QStringLiteral("QSO");
+    return state == QLatin1String("QSO") && m_rescored.dupe;
 }
 
 bool Contact::IsDupe() {

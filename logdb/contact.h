@@ -118,9 +118,12 @@ public:
 
     // ---- stored fields ----
     int ContestNR() const { return m_ContestNR; }
-    void SetContestNR(int v) { m_ContestNR = v; }  // never marks the contact changed
+    void SetContestNR(int v) {  // never marks the contact changed
+        if (v != m_ContestNR) ++m_fieldEdits;
+        m_ContestNR = v;
+    }
     QString ContactType() const { return m_ContactType; }
-    void SetContactType(const QString& v) { Store(m_ContactType, v); }
+    void SetContactType(const QString& v) { StoreOutcome(m_ContactType, v); }
     int Run1Run2() const override { return m_Run1Run2; }
     void SetRun1Run2(int v) override { Store(m_Run1Run2, v); }
     int RadioInterfaced() const { return m_RadioInterfaced; }
@@ -128,7 +131,10 @@ public:
     QString Exchange1() const override { return m_Exchange1; }
     void SetExchange1(const QString& v) override { Store(m_Exchange1, v); }
     QString RoverLocation() const override { return m_RoverLocation; }
-    void SetRoverLocation(const QString& v) override { m_RoverLocation = v; }  // never marks changed
+    void SetRoverLocation(const QString& v) override {  // never marks changed
+        if (v != m_RoverLocation) ++m_fieldEdits;
+        m_RoverLocation = v;
+    }
     QString WPXPrefix() const override { return m_WPXPrefix; }
     void SetWPXPrefix(const QString& v) override { Store(m_WPXPrefix, v); }
     // WPXPrefix := the WPX prefix of the call.
@@ -153,7 +159,7 @@ public:
     int IsMultiplier1() const { return m_IsMultiplier1; }
     void SetIsMultiplier1(int v) { Store(m_IsMultiplier1, v); }
     int Points() const override { return m_Points; }
-    void SetPoints(int v) override { Store(m_Points, v); }
+    void SetPoints(int v) override { StoreOutcome(m_Points, v); }
     int SentNR() const override { return m_SentNR; }
     void SetSentNR(int v) override { Store(m_SentNR, v); }
     int ZN() const override { return m_ZN; }
@@ -332,6 +338,16 @@ private:
     // Marks the contact changed when the value differs, then stores it.
     template <class T>
     void Store(T& field, const T& value) {
+        if (!(field == value)) {
+            m_IsChanged = true;
+            ++m_fieldEdits;
+        }
+        field = value;
+    }
+    // Points and contact type are what the dupe and multiplier tests decide, never what they
+    // read: changing them leaves the tests' answers standing.
+    template <class T>
+    void StoreOutcome(T& field, const T& value) {
         if (!(field == value)) m_IsChanged = true;
         field = value;
     }
@@ -339,7 +355,23 @@ private:
     // The steps of ToRow that write the row and store it.
     void WriteRow(ContactRowSink& row, bool NoLookup);
     void AfterStored(const QDateTime& oldTimestamp, bool ReEditQSO);
+    bool RescoredIsDupe() const;
     std::shared_ptr<Contact> SharedSelf();
+
+    // What Rescore just asked, for the row written next: the walk writes a rescored contact at
+    // once, and the same questions would be asked again of the same rows and fields.
+    // Each answer stands while no field the tests read has changed since it was given
+    // (m_fieldEdits counts those changes).
+    struct RescoreAnswers {
+        bool valid = false;
+        quint32 edits = 0;  // m_fieldEdits when the rescore ended
+        bool dupeKnown = false;
+        bool dupe = false;
+        int multKinds = 0;  // the kinds whose answers still stand
+        bool mult[3] = {};
+    };
+    RescoreAnswers m_rescored;
+    quint32 m_fieldEdits = 0;
 
     QString m_CallSent;
     bool m_IsChanged = false;

@@ -1,5 +1,8 @@
 #include "logdb/contact_logging.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
 #include "contest/contest_plugin_api.h"
@@ -13,6 +16,9 @@
 #include "station/station.h"
 #include "core/vb_compat.h"
 #include "logdb/contact.h"
+
+#include <algorithm>
+#include <iterator>
 #include "logdb/country.h"
 #include "logdb/database.h"
 #include "logdb/edit_contact.h"
@@ -121,20 +127,45 @@ void Contact::Rescore() {
     SetBand(TovoLoggerCommon::BandFromFreq(m_Freq));
     if (raw != CountryPrefix()) m_IsChanged = true;
 
+    m_rescored = {};
     // Setters mark the contact changed when a value differs.
-    SetIsMultiplier1(DBInterface::IsMultiplier(*this) ? 1 : 0);
+    bool mult[3] = {};
+    mult[0] = DBInterface::IsMultiplier(*this);
+    SetIsMultiplier1(mult[0] ? 1 : 0);
     const int kinds = ContactLoggingCurrentContest() ? ContactLoggingCurrentContest()->Nummults() : 1;
-    if (kinds > 1) SetIsMultiplier2(DBInterface::IsMultiplierTwo(*this) ? 1 : 0);
-    if (kinds == 3) SetIsMultiplier3(DBInterface::IsMultiplierThree(*this) ? 1 : 0);
+    int asked = 1;
+    if (kinds > 1) {
+        mult[1] = DBInterface::IsMultiplierTwo(*this);
+        SetIsMultiplier2(mult[1] ? 1 : 0);
+        asked = 2;
+    }
+    if (kinds == 3) {
+        mult[2] = DBInterface::IsMultiplierThree(*this);
+        SetIsMultiplier3(mult[2] ? 1 : 0);
+        asked = 3;
+    }
 
+    const quint32 afterMults = m_fieldEdits;
     if (m_ZN == 0) SetZN(m_country->DefaultCQZone(*this));
 
-    if (DBInterface::IsDuplicate(*this)) {
+    const bool dupe = DBInterface::IsDuplicate(*this);
+    const quint32 afterDupe = m_fieldEdits;
+    if (dupe) {
         SetPoints(0);
         SetContactType(QStringLiteral("D"));
     } else {
         ComputePoints();
         SetContactType(IsWorkable() ? QString() : QStringLiteral("N"));
+    }
+    // A field set after a test (a zone given only now, a key the points rules store) may
+    // change its answer: the row then asks again.
+    m_rescored.valid = true;
+    m_rescored.edits = m_fieldEdits;
+    m_rescored.dupeKnown = m_fieldEdits == afterDupe;
+    m_rescored.dupe = dupe;
+    if (m_fieldEdits == afterMults) {
+        m_rescored.multKinds = asked;
+        std::copy(std::begin(mult), std::end(mult), std::begin(m_rescored.mult));
     }
 }
 
