@@ -196,6 +196,9 @@ QString CanadianPrefix(const QString& wpxPrefix) {
         {"VY", {"CI", "CZ", "XK", "XO", "VY", "VF"}},
     };
     if (wpxPrefix.size() < 2) return QString();
+    // Every district's prefixes begin with C, V or X: most calls are none of them.
+    const char16_t first = wpxPrefix[0].unicode();
+    if (first != u'C' && first != u'V' && first != u'X') return QString();
     const QStringView firstTwo = QStringView(wpxPrefix).left(2);
     for (const District& d : kDistricts) {
         for (const char* p : d.firstTwo) {

@@ -63,10 +63,12 @@ public:
         m_cache = &cache;
         const QStringList names = rs.FieldNames();
         if (!cache.filled || names != cache.names) {
-            cache.names = names;
             for (int c = 0; c < int(RowColumn::Count); ++c) cache.index[c] = IndexOf(names, kRowColumnNames[c]);
             cache.filled = true;
         }
+        // The recordset's own list is kept: its next rows compare equal at once, not name by
+        // name (another recordset of the same columns holds another list).
+        cache.names = names;
     }
     // The field's value, valid until the next call; a name the row lacks fails as the
     // recordset's own look-up does.

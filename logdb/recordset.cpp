@@ -720,26 +720,47 @@ void Recordset::OrderBy(const QString& column) {
         int kind;
         double number;
         QStringView text;
+        quint64 stamp;  // a time stamp text's digits plus 1; 0 for any other text
+    };
+    // Texts of the stored time stamp form ("2024-01-01 00:00:20") order as their digits do,
+    // which compare as one number: a log's rows are put in time order.
+    const auto stampOf = [](QStringView t) -> quint64 {
+        if (t.size() != 19) return 0;
+        quint64 digits = 0;
+        for (qsizetype i = 0; i < 19; ++i) {
+            const char16_t c = t[i].unicode();
+            const char16_t separator = i == 4 || i == 7 ? u'-' : i == 10 ? u' ' : i == 13 || i == 16 ? u':' : 0;
+            if (separator) {
+                if (c != separator) return 0;
+            } else {
+                if (c < u'0' || c > u'9') return 0;
+                digits = digits * 10 + (c - u'0');
+            }
+        }
+        return digits + 1;
     };
     QVector<Key> keys(n);
     for (int r = 0; r < n; ++r) {
         const QVariant& v = d.Value(r, col);
         Key& k = keys[r];
         if (v.isNull()) {
-            k = {0, 0, {}};
+            k = {0, 0, {}, 0};
         } else if (v.typeId() == QMetaType::QString) {
-            k = {2, 0, *static_cast<const QString*>(v.constData())};
+            const QStringView text = *static_cast<const QString*>(v.constData());
+            k = {2, 0, text, stampOf(text)};
         } else if (IsNumber(v)) {
-            k = {1, v.toDouble(), {}};
+            k = {1, v.toDouble(), {}, 0};
         } else {
-            k = {3, 0, {}};
+            k = {3, 0, {}, 0};
         }
     }
     const auto before = [&](int a, int b) {
         const Key &x = keys[a], &y = keys[b];
         if (x.kind != y.kind) return x.kind < y.kind;
         if (x.kind == 1) return x.number < y.number;
-        return x.kind == 2 && CompareNoCase(x.text, y.text) < 0;
+        if (x.kind != 2) return false;
+        if (x.stamp && y.stamp) return x.stamp < y.stamp;
+        return CompareNoCase(x.text, y.text) < 0;
     };
     // Rows are mostly stored in the order they are asked for (a log by its time): then the
     // stable sort would keep every row where it is.

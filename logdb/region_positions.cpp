@@ -1,6 +1,7 @@
 #include "logdb/region_positions.h"
 
 #include <QHash>
+#include <array>
 #include <cmath>
 
 #include "core/call_sign.h"
@@ -157,7 +158,13 @@ Point CallAreaPoint(const QString& call, int turn) {
     }
     const QChar area = w.back();
     if (area < u'0' || area > u'9') return kUnknown;
-    return Sections().value(QLatin1String(kCallAreaStates[area.unicode() - u'0']), kUnknown);
+    // Each area's state looked up once.
+    static const auto areaPoints = [] {
+        std::array<Point, 10> points;
+        for (int d = 0; d < 10; ++d) points[size_t(d)] = Sections().value(QLatin1String(kCallAreaStates[d]), kUnknown);
+        return points;
+    }();
+    return areaPoints[size_t(area.unicode() - u'0')];
 }
 
 Point OblastPoint(const QString& text, int turn) {
