@@ -95,7 +95,12 @@ void SetFontSize(QWidget* w, double points, int bold = -1) {
     w->setFont(f);
 }
 void SetForeColor(QWidget* w, const QColor& color) {
-    QPalette p = w->palette();
+    // The status line is written every few contacts of a rescore, mostly in the colour it has.
+    const QPalette& current = w->palette();
+    if (w->testAttribute(Qt::WA_SetPalette) && current.color(QPalette::WindowText) == color &&
+        current.color(QPalette::Text) == color)
+        return;
+    QPalette p = current;
     p.setColor(QPalette::WindowText, color);
     p.setColor(QPalette::Text, color);
     w->setPalette(p);

@@ -133,9 +133,21 @@ QDateTime SqlToDateTime(const QVariant& value) {
     if (value.isNull()) return {};
     if (value.typeId() == QMetaType::QDateTime) return value.toDateTime().toUTC();
     // Nearly every value read is a time stamp as the log stores it.
-    if (value.typeId() == QMetaType::QString)
-        if (QDateTime stored = StoredDateTime(*static_cast<const QString*>(value.constData())); stored.isValid())
+    if (value.typeId() == QMetaType::QString) {
+        // A row's time stamp is read again while the row is worked on (a rescore reads it and
+        // writes it back): the last one read is kept.
+        const QString& text = *static_cast<const QString*>(value.constData());
+        thread_local QString lastText;
+        thread_local QDateTime lastTime;
+        if (!lastText.isNull() && text.size() == lastText.size() &&
+            (text.constData() == lastText.constData() || text == lastText))
+            return lastTime;
+        if (QDateTime stored = StoredDateTime(text); stored.isValid()) {
+            lastText = text;
+            lastTime = stored;
             return stored;
+        }
+    }
     QString text = value.toString().trimmed();
     text.replace(QLatin1Char('T'), QLatin1Char(' '));
     if (text.endsWith(QLatin1Char('Z'))) text.chop(1);
