@@ -90,7 +90,11 @@ std::shared_ptr<IContest> Contest::contestobj() const {
     return m_contestobj;
 }
 
-IContest& Contest::Rules() const { return *contestobj(); }
+IContest& Contest::Rules() const {
+    // Asked for every rule of every contact: no share of the object is taken.
+    if (!m_contestobj) m_contestobj = CreateContestObject(m_name);
+    return *m_contestobj;
+}
 
 QString Contest::MasterDTA() const {
     return m_MasterDTA.isEmpty() ? QStringLiteral("Master.DTA") : m_MasterDTA;

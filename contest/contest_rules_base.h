@@ -87,6 +87,9 @@ protected:
     virtual void RegisterContests(ContestPlugInAPI& api);
     // Whether the contest sends a time in its exchange (gIsSentTimeExchange while it is loaded).
     virtual bool TimeInExchange() const { return false; }
+    // The logger's interface without taking a share of it: the rules ask it several times for
+    // each contact scored.
+    ContestPlugInAPI* ApiObject() const { return m_api.get(); }
 
 private:
     std::shared_ptr<ContestPlugInAPI> m_api;

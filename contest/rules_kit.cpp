@@ -434,7 +434,7 @@ QString InSession(const QString& condition, ContactFields& contact) {
 }  // namespace RulesKit
 
 ContestPlugInAPI& KitRulesBase::Api() const {
-    const auto api = LoggerAPI();
+    ContestPlugInAPI* api = ApiObject();
     if (!api) throw ObjectNotSetError();
     return *api;
 }

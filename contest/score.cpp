@@ -21,7 +21,7 @@
 namespace {
 
 
-const Contest* ScoreCurrentContest() { return gStation ? gStation->CurrentContest().get() : nullptr; }
+const Contest* ScoreCurrentContest() { return gStation ? gStation->CurrentContestObject() : nullptr; }
 
 bool IsWAE() {
     const Contest* c = ScoreCurrentContest();

@@ -26,7 +26,7 @@
 
 namespace {
 
-Contest* CurrentContest() { return gStation ? gStation->CurrentContest().get() : nullptr; }
+Contest* CurrentContest() { return gStation ? gStation->CurrentContestObject() : nullptr; }
 
 QString CurrentContestName() {
     const Contest* c = CurrentContest();

@@ -21,8 +21,8 @@ namespace {
 
 const QString kExportErrorTitle = QStringLiteral("Cabrillo Export Error");
 
-Contest* ContactCabrilloCurrentContest() { return gStation ? gStation->CurrentContest().get() : nullptr; }
-ContestInstance* CurrentLog() { return gStation ? gStation->CurrentContestInstance().get() : nullptr; }
+Contest* ContactCabrilloCurrentContest() { return gStation ? gStation->CurrentContestObject() : nullptr; }
+ContestInstance* CurrentLog() { return gStation ? gStation->CurrentContestInstanceObject() : nullptr; }
 
 Contest& RequireContest() {
     Contest* c = ContactCabrilloCurrentContest();

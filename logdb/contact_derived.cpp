@@ -17,7 +17,7 @@
 
 namespace {
 
-Contest* ContactDerivedCurrentContest() { return gStation ? gStation->CurrentContest().get() : nullptr; }
+Contest* ContactDerivedCurrentContest() { return gStation ? gStation->CurrentContestObject() : nullptr; }
 
 QString OwnGrid() { return gStation ? gStation->GridSquare() : QString(); }
 

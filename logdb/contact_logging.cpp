@@ -132,7 +132,8 @@ void Contact::Rescore() {
     bool mult[3] = {};
     mult[0] = DBInterface::IsMultiplier(*this);
     SetIsMultiplier1(mult[0] ? 1 : 0);
-    const int kinds = ContactLoggingCurrentContest() ? ContactLoggingCurrentContest()->Nummults() : 1;
+    const Contest* contest = gStation ? gStation->CurrentContestObject() : nullptr;
+    const int kinds = contest ? contest->Nummults() : 1;
     int asked = 1;
     if (kinds > 1) {
         mult[1] = DBInterface::IsMultiplierTwo(*this);

@@ -27,9 +27,9 @@ bool gMultSearchReported[3] = {false, false, false};
 
 const QString kPhoneModes = QStringLiteral(" and (Mode = 'USB' or Mode = 'LSB' or Mode = 'FM')");
 
-Contest* CurrentContest() { return gStation ? gStation->CurrentContest().get() : nullptr; }
+Contest* CurrentContest() { return gStation ? gStation->CurrentContestObject() : nullptr; }
 
-ContestInstance* DupeMultQueriesCurrentLog() { return gStation ? gStation->CurrentContestInstance().get() : nullptr; }
+ContestInstance* DupeMultQueriesCurrentLog() { return gStation ? gStation->CurrentContestInstanceObject() : nullptr; }
 
 // The columns that multiplier conditions compare, each indexed within its log so that a
 // test reads only the rows of that one value.

@@ -29,7 +29,7 @@
 
 namespace {
 
-Contest* SpotCurrentContest() { return gStation ? gStation->CurrentContest().get() : nullptr; }
+Contest* SpotCurrentContest() { return gStation ? gStation->CurrentContestObject() : nullptr; }
 QString PacketSpotContestName() {
     const Contest* c = SpotCurrentContest();
     return c ? c->name() : QString();

@@ -57,6 +57,9 @@ public:
     std::shared_ptr<ContestInstance> CurrentContestInstance() const { return m_contestInstance; }
     void SetCurrentContestInstance(std::shared_ptr<ContestInstance> ci) { m_contestInstance = std::move(ci); }
     std::shared_ptr<Contest> CurrentContest() const { return m_contest; }
+    // The same without taking a share: for the rules' questions, asked many times a contact.
+    Contest* CurrentContestObject() const { return m_contest.get(); }
+    ContestInstance* CurrentContestInstanceObject() const { return m_contestInstance.get(); }
     void SetCurrentContest(std::shared_ptr<Contest> c) { m_contest = std::move(c); }
     const QString& Club() const { return m_Club; }
     void SetClub(const QString& v) { m_Club = v; }
