@@ -38,6 +38,7 @@ public:
     std::function<QString(ContactFields&)> mult3;
     std::function<QString(ContactFields&)> dupe;
     std::function<QString(ContactFields&)> digital;
+    std::function<int(Contact&)> points;
 
     QString MultSqlString(ContactFields& c) override { return mult1 ? mult1(c) : QStringLiteral("EXIT"); }
     QString MultSqlString2(ContactFields& c) override { return mult2 ? mult2(c) : QStringLiteral("EXIT"); }
@@ -46,6 +47,7 @@ public:
     QString DigitalModeSqlString(ContactFields& c) override { return digital ? digital(c) : QString(); }
     int IsMultPer(int k) override { return per[k]; }
     bool IsWorkable(ContactFields&) override { return workable; }
+    int ComputePoints(Contact& c) override { return points ? points(c) : ContestRulesBase::ComputePoints(c); }
     bool IsCQZoneMultContest() override { return cqZones; }
 };
 

@@ -175,6 +175,44 @@ TEST_F(ContactPersistenceTest, RescoreWritesOnlyChangedContacts) {
     EXPECT_EQ(later.changed, 0);
 }
 
+// A points rule that stores a multiplier's or a dupe's key (a reference written in full)
+// changes what the tests asked before it would answer: the row keeps the later answers.
+TEST_F(ContactPersistenceTest, RescoreAsksAgainWhenThePointsRuleStoresATestedKey) {
+    rules->mult1 = [](ContactFields& c) { return QStringLiteral("Sect = ") + DBInterface::SqlText(c.Sect()); };
+    rules->dupe = [](ContactFields& c) { return QStringLiteral(" and Sect = ") + DBInterface::SqlText(c.Sect()); };
+    rules->points = [](Contact& c) {
+        if (c.Sect() == QLatin1String("EU5")) c.SetSect(QStringLiteral("EU005"));
+        return 3;
+    };
+    Logged(QStringLiteral("DL1AAA"), QStringLiteral("2026-03-07 10:00:00"));
+    Logged(QStringLiteral("I1ABC"), QStringLiteral("2026-03-07 10:01:00"));
+    Logged(QStringLiteral("DL1AAA"), QStringLiteral("2026-03-07 10:02:00"));
+    db->Execute(QStringLiteral("update ZUZOR set Sect = 'EU005' where TS = '2026-03-07 10:00:00'"));
+    db->Execute(QStringLiteral("update ZUZOR set Sect = 'EU5', IsMultiplier1 = 1, ContactType = '', Points = 1 "
+                               "where TS > '2026-03-07 10:00:00'"));
+
+    DBInterface::RescoreContacts(*contest, 0, At("2026-03-07 00:00:00"));
+    const struct {
+        const char* call;
+        const char* ts;
+        int mult;
+        const char* type;
+        int points;
+    } rows[] = {
+        {"DL1AAA", "2026-03-07 10:00:00", 1, "", 3},
+        {"I1ABC", "2026-03-07 10:01:00", 0, "", 3},   // EU005 was worked before
+        {"DL1AAA", "2026-03-07 10:02:00", 0, "D", 0},  // the same call and reference again
+    };
+    for (const auto& r : rows) {
+        const QString call = QLatin1String(r.call), ts = QLatin1String(r.ts);
+        SCOPED_TRACE((call + QLatin1Char(' ') + ts).toStdString());
+        EXPECT_EQ(Column(QStringLiteral("Sect"), call, ts).toString(), QStringLiteral("EU005"));
+        EXPECT_EQ(Column(QStringLiteral("IsMultiplier1"), call, ts).toInt(), r.mult);
+        EXPECT_EQ(Column(QStringLiteral("ContactType"), call, ts).toString(), QLatin1String(r.type));
+        EXPECT_EQ(Column(QStringLiteral("Points"), call, ts).toInt(), r.points);
+    }
+}
+
 TEST_F(ContactPersistenceTest, WipeMovesTheCurrentLogToTheDeletedContacts) {
     Logged(QStringLiteral("DL1AAA"), QStringLiteral("2026-03-07 10:00:00"));
     Logged(QStringLiteral("I1ABC"), QStringLiteral("2026-03-07 10:01:00"));
