@@ -292,6 +292,25 @@ TEST_F(LogDatabaseTest, RecordsetOrderedInMemoryAsTheDatabaseOrders) {
     EXPECT_EQ(clone.Field("Call").toString(), "K1D");
 }
 
+// Time stamps in their stored form among texts of other forms (cut short, longer, a digit
+// missing, lower case) order exactly as the database orders them.
+TEST_F(LogDatabaseTest, RecordsetOrdersStoredTimeStampsAmongOtherTextsAsTheDatabase) {
+    const char* rows[][2] = {{"2024-02-01 10:01:00", "K1A"},   {"2024-02-01 10:01", "K1B"},
+                             {"2024-02-01 10:01:00.5", "K1C"}, {"2024-02-01 9:00:00", "K1D"},
+                             {"2024-02-01 10:00:59", "K1E"},   {"2023-12-31 23:59:59", "K1F"},
+                             {"2024-02-01 10:01:01", "K1G"},   {"2024-02-01x10:00:00", "K1H"}};
+    for (const auto& r : rows) AddContact(r[0], r[1], 14);
+    auto rs = db->OpenRecordset("select * from ZUZOR");
+    rs.OrderBy("ts");
+    QStringList inMemory;
+    for (; !rs.Eof(); rs.MoveNext()) inMemory << rs.Field("Call").toString();
+    auto sorted = db->OpenRecordset("select Call from ZUZOR order by TS", RecordsetKind::Snapshot);
+    QStringList byDatabase;
+    for (; !sorted.Eof(); sorted.MoveNext()) byDatabase << sorted.Field("Call").toString();
+    EXPECT_EQ(inMemory, byDatabase);
+    EXPECT_EQ(inMemory.size(), 8);
+}
+
 // Scalar keeps its statement per text and binds new values: none stays busy between questions
 // (a busy one would keep a read transaction open), and a kept one answers after the table's
 // columns changed.
