@@ -12,7 +12,6 @@ namespace TovoLoggerCommon {
 
 namespace {
 
-
 // No ending is the tail of another, so at most one of them matches.
 const QString kOperatingEndings[] = {
     QStringLiteral("/"),   QStringLiteral("/P"),   QStringLiteral("/B"),   QStringLiteral("/A"),
@@ -57,6 +56,8 @@ QString StripAreaSuffix(const QString& text) {
 }
 
 QString StripCallSuffixes(const QString& call) {
+    // Every ending, designator and area suffix follows a "/".
+    if (!call.contains(u'/')) return call;
     QString s = call;
     bool stripped = false;
     for (const QString& ending : kOperatingEndings) {

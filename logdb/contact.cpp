@@ -329,14 +329,12 @@ void Contact::WriteRow(ContactRowSink& row, bool NoLookup) {
         SetIsMultiplier2(0);
         SetIsMultiplier3(0);
     } else if (!NoLookup) {
-        // The kinds the rescore just asked keep its answers.
-        const RescoreAnswers& known = m_rescored;
-        const int kinds = known.valid && known.edits == m_fieldEdits ? known.multKinds : 0;
-        int m1 = (kinds >= 1 ? known.mult[0] : DBInterface::IsMultiplier(*this)) ? 1 : 0;
+        // The kinds the rescore just asked keep its answers (the tests look them up).
+        int m1 = DBInterface::IsMultiplier(*this) ? 1 : 0;
         if (IsWAEContest()) m1 *= WAEBandWeight(m_Band);
         SetIsMultiplier1(m1);
-        SetIsMultiplier2((kinds >= 2 ? known.mult[1] : DBInterface::IsMultiplierTwo(*this)) ? 1 : 0);
-        SetIsMultiplier3((kinds >= 3 ? known.mult[2] : DBInterface::IsMultiplierThree(*this)) ? 1 : 0);
+        SetIsMultiplier2(DBInterface::IsMultiplierTwo(*this) ? 1 : 0);
+        SetIsMultiplier3(DBInterface::IsMultiplierThree(*this) ? 1 : 0);
     }
     set("Call", m_CallSign);
     set("TS", m_Timestamp);
@@ -563,6 +561,12 @@ bool Contact::ToRow(ContactRowSink& row, bool TriggerEvent, bool NoLookup, bool 
     }
     TovoLoggerCommon::TraceLine(QStringLiteral("End ToRow std= 242 ms"), TovoLoggerCommon::kTracePerformance);
     return true;
+}
+
+const bool* Contact::KnownMultiplier(int kind) const {
+    const RescoreAnswers& r = m_rescored;
+    if (kind < 1 || kind > r.multKinds || m_fieldEdits != r.multEdits) return nullptr;
+    return &r.mult[kind - 1];
 }
 
 bool Contact::RescoredIsDupe() const {

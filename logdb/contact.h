@@ -328,6 +328,7 @@ public:
     static QString ADIFParm(const QString& Typ, const QString& aStr);
 
     Kind FieldsKind() const override { return Kind::Contact; }
+    const bool* KnownMultiplier(int kind) const override;
 
 signals:
     void CallsignChanged(const QString& oldCall, const QString& newCall);
@@ -363,11 +364,12 @@ private:
     // Each answer stands while no field the tests read has changed since it was given
     // (m_fieldEdits counts those changes).
     struct RescoreAnswers {
-        bool valid = false;
-        quint32 edits = 0;  // m_fieldEdits when the rescore ended
+        bool valid = false;  // the rescore has ended
+        quint32 edits = 0;   // m_fieldEdits when the rescore ended
         bool dupeKnown = false;
         bool dupe = false;
-        int multKinds = 0;  // the kinds whose answers still stand
+        int multKinds = 0;       // the kinds asked
+        quint32 multEdits = 0;   // m_fieldEdits once they were asked
         bool mult[3] = {};
     };
     RescoreAnswers m_rescored;

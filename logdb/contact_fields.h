@@ -73,4 +73,8 @@ public:
     // What kind of object answers: the queries differ for a country (no time of its own).
     enum class Kind { Contact, Spot, Country };
     virtual Kind FieldsKind() const { return Kind::Contact; }
+
+    // The answer of multiplier kind 1, 2 or 3 while it is known to stand (a rescored contact
+    // whose fields are as they were when it was asked); null: ask.
+    virtual const bool* KnownMultiplier(int) const { return nullptr; }
 };

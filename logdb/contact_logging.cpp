@@ -146,7 +146,9 @@ void Contact::Rescore() {
         asked = 3;
     }
 
-    const quint32 afterMults = m_fieldEdits;
+    m_rescored.multKinds = asked;
+    m_rescored.multEdits = m_fieldEdits;
+    std::copy(std::begin(mult), std::end(mult), std::begin(m_rescored.mult));
     if (m_ZN == 0) SetZN(m_country->DefaultCQZone(*this));
 
     const bool dupe = DBInterface::IsDuplicate(*this);
@@ -164,10 +166,6 @@ void Contact::Rescore() {
     m_rescored.edits = m_fieldEdits;
     m_rescored.dupeKnown = m_fieldEdits == afterDupe;
     m_rescored.dupe = dupe;
-    if (m_fieldEdits == afterMults) {
-        m_rescored.multKinds = asked;
-        std::copy(std::begin(mult), std::end(mult), std::begin(m_rescored.mult));
-    }
 }
 
 void Contact::SpotContact(bool IsWorked) {

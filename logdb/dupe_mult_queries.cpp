@@ -210,6 +210,7 @@ struct MultiplierInputs {
 RememberedAnswer<MultiplierInputs> gRememberedMultipliers[3];
 
 bool IsNewMultiplier(ContactFields& o, int kind) {
+    if (const bool* known = o.KnownMultiplier(kind)) return *known;
     const MultKind& k = kMultKinds[kind - 1];
     // The trace names are made only while the trace is on: this runs for every contact of a
     // rescore, several times.
