@@ -249,13 +249,39 @@ void ClearDXMultipliers(Contest& contest) {
                     QStringLiteral("AND Exchange1 = 'DX'"));
 }
 
+namespace {
+
+// The query of a log's rows. A log stored in one stretch of the table (the usual case: its
+// rows were logged one after the other) is read along that stretch, in storage order, which
+// is mostly time order; through the log's index each row would be looked up on its own, in
+// call order.
+QString LogRowsQuery(const QString& where) {
+    const QString whole = QStringLiteral("SELECT * FROM ZUZOR WHERE") + where;
+    const QStringList span = LogDb()
+                                 .Scalar(QStringLiteral("SELECT printf('%d %d %d', min(rowid), max(rowid), count(*)) "
+                                                        "FROM ZUZOR WHERE") +
+                                         where)
+                                 .toString()
+                                 .split(QLatin1Char(' '));
+    if (span.size() != 3) return whole;
+    bool ok[3] = {};
+    const qint64 first = span[0].toLongLong(&ok[0]), last = span[1].toLongLong(&ok[1]), rows = span[2].toLongLong(&ok[2]);
+    if (!ok[0] || !ok[1] || !ok[2] || rows == 0 || last - first + 1 > 2 * rows) return whole;
+    // The unary plus keeps the log's condition from choosing its index over the stretch.
+    return QStringLiteral("SELECT * FROM ZUZOR WHERE rowid >= ") + QString::number(first) +
+           QStringLiteral(" AND rowid <= ") + QString::number(last) + QStringLiteral(" AND +(") + where +
+           QLatin1Char(')');
+}
+
+}  // namespace
+
 RescoreCount RescoreContacts(Contest& contest, int position, const QDateTime& time) {
     const ContestInstance& log = CurrentLog();
     if (log.ContestName() == QLatin1String("QSOPARTY") && log.SubType() == QLatin1String("7QP"))
         ClearDXMultipliers(contest);
 
     // In time order: put in order here rather than by the database, whose sort copies whole rows.
-    Recordset rs = LogDb().OpenRecordset(QStringLiteral("SELECT * FROM ZUZOR WHERE") + contest.SQLWhereString());
+    Recordset rs = LogDb().OpenRecordset(LogRowsQuery(contest.SQLWhereString()));
     rs.OrderBy(QStringLiteral("TS"));
     auto walk = [&](bool deferWrites) {
         RescoreCount count;

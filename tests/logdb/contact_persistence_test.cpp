@@ -175,6 +175,27 @@ TEST_F(ContactPersistenceTest, RescoreWritesOnlyChangedContacts) {
     EXPECT_EQ(later.changed, 0);
 }
 
+// A log whose rows lie among another log's rows, a few or many of them: only its own rows are
+// rescored, whichever way they are read.
+TEST_F(ContactPersistenceTest, RescoreReadsOnlyItsOwnLogAmongAnotherLogsRows) {
+    for (const int others : {1, 4}) {
+        SCOPED_TRACE(others);
+        db->Execute(QStringLiteral("delete from ZUZOR"));
+        LoggedWithZone(QStringLiteral("DL1AAA"), QStringLiteral("2026-03-07 10:00:00"));
+        for (int i = 0; i < others; ++i)
+            LoggedWithZone(QStringLiteral("OH%1AB").arg(i + 1), QStringLiteral("2026-03-07 10:0%1:00").arg(i + 1));
+        LoggedWithZone(QStringLiteral("I1ABC"), QStringLiteral("2026-03-07 10:09:00"));
+        db->Execute(QStringLiteral("update ZUZOR set ContestNR = 2 where Call like 'OH%'"));
+        db->Execute(QStringLiteral("update ZUZOR set Points = 7"));
+
+        const auto count = DBInterface::RescoreContacts(*contest, 0, At("2026-03-07 00:00:00"));
+        EXPECT_EQ(count.rescored, 2);
+        EXPECT_EQ(count.changed, 2);
+        EXPECT_EQ(Rows(QStringLiteral("ContestNR = 1 and Points = 1")), 2);
+        EXPECT_EQ(Rows(QStringLiteral("ContestNR = 2 and Points = 7")), others);
+    }
+}
+
 // A points rule that stores a multiplier's or a dupe's key (a reference written in full)
 // changes what the tests asked before it would answer: the row keeps the later answers.
 TEST_F(ContactPersistenceTest, RescoreAsksAgainWhenThePointsRuleStoresATestedKey) {
