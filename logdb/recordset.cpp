@@ -772,8 +772,25 @@ void Recordset::OrderBy(const QString& column) {
         return;
     }
     QVector<int> order(n);
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), before);
+    // The rows in order stay a run; the few out of place (a contact logged late, or with its
+    // time edited) are sorted apart and merged in: the same order as the stable sort of all.
+    std::vector<int> kept, aside;
+    kept.reserve(size_t(n));
+    for (int r = 0; r < n; ++r) {
+        if (kept.empty() || !before(r, kept.back()))
+            kept.push_back(r);
+        else
+            aside.push_back(r);
+    }
+    if (aside.size() > size_t(n) / 8) {
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), before);
+    } else {
+        std::stable_sort(aside.begin(), aside.end(), before);
+        // Equal keys keep the rows' first order.
+        const auto first = [&](int a, int b) { return before(a, b) || (!before(b, a) && a < b); };
+        std::merge(aside.begin(), aside.end(), kept.begin(), kept.end(), order.begin(), first);
+    }
     keys.clear();
     // Position k takes the row now at order[k]. The rows move in place along the cycles of the
     // order, each row once: a log with a few rows out of time moves only the rows between.

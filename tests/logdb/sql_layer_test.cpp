@@ -311,6 +311,26 @@ TEST_F(LogDatabaseTest, RecordsetOrdersStoredTimeStampsAmongOtherTextsAsTheDatab
     EXPECT_EQ(inMemory.size(), 8);
 }
 
+// A long log in time order with a few rows out of place, some at the time of another row:
+// ordered as the database orders by time and then by storage.
+TEST_F(LogDatabaseTest, RecordsetOrdersALogWithAFewRowsOutOfPlace) {
+    for (int i = 0; i < 40; ++i)
+        AddContact(QStringLiteral("2024-02-01 10:%1:00").arg(i + 10), QStringLiteral("K%1A").arg(i), 14);
+    AddContact("2024-02-01 10:20:00", "LATE1", 14);  // the time of a row stored before it
+    AddContact("2024-02-01 09:00:00", "LATE2", 14);
+    AddContact("2024-02-01 10:20:00", "LATE3", 14);
+    db->Execute("update ZUZOR set TS = '2024-02-01 10:30:00' where Call = 'K2A'");  // one row moved later
+    auto rs = db->OpenRecordset("select * from ZUZOR");
+    rs.OrderBy("ts");
+    QStringList inMemory;
+    for (; !rs.Eof(); rs.MoveNext()) inMemory << rs.Field("Call").toString();
+    auto sorted = db->OpenRecordset("select Call from ZUZOR order by TS, rowid", RecordsetKind::Snapshot);
+    QStringList byDatabase;
+    for (; !sorted.Eof(); sorted.MoveNext()) byDatabase << sorted.Field("Call").toString();
+    EXPECT_EQ(inMemory, byDatabase);
+    EXPECT_EQ(inMemory.first(), QStringLiteral("LATE2"));
+}
+
 // Scalar keeps its statement per text and binds new values: none stays busy between questions
 // (a busy one would keep a read transaction open), and a kept one answers after the table's
 // columns changed.
