@@ -319,7 +319,7 @@ TEST_F(LogDatabaseTest, RecordsetOrdersALogWithAFewRowsOutOfPlace) {
     AddContact("2024-02-01 10:20:00", "LATE1", 14);  // the time of a row stored before it
     AddContact("2024-02-01 09:00:00", "LATE2", 14);
     AddContact("2024-02-01 10:20:00", "LATE3", 14);
-    db->Execute("update ZUZOR set TS = '2024-02-01 10:30:00' where Call = 'K2A'");  // one row moved later
+    db->Execute("update ZUZOR set TS = '2024-02-01 10:05:00' where Call = 'K30A'");  // one row's time edited
     auto rs = db->OpenRecordset("select * from ZUZOR");
     rs.OrderBy("ts");
     QStringList inMemory;
