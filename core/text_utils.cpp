@@ -17,6 +17,22 @@ QString NoCaseKey(const QString& text) {
     return key;
 }
 
+quint64 TimeStampNumber(QStringView t) {
+    if (t.size() != 19) return 0;
+    quint64 digits = 0;
+    for (qsizetype i = 0; i < 19; ++i) {
+        const char16_t c = t[i].unicode();
+        const char16_t separator = i == 4 || i == 7 ? u'-' : i == 10 ? u' ' : i == 13 || i == 16 ? u':' : 0;
+        if (separator) {
+            if (c != separator) return 0;
+        } else {
+            if (c < u'0' || c > u'9') return 0;
+            digits = digits * 10 + (c - u'0');
+        }
+    }
+    return digits + 1;
+}
+
 int CompareNoCase(QStringView a, QStringView b) {
     const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
     const char16_t* s = a.utf16();

@@ -19,6 +19,9 @@ QString NoCaseKey(const QString& text);
 // such as time stamps share long beginnings: the equal part is skipped, letters folded only
 // where the texts differ.
 int CompareNoCase(QStringView a, QStringView b);
+// A text of the stored time stamp form ("2024-01-01 00:00:20") as one number, its digits plus
+// 1; 0 for any other text. Two such numbers compare as CompareNoCase compares their texts.
+quint64 TimeStampNumber(QStringView text);
 
 namespace TovoLoggerCommon {
 

@@ -722,23 +722,8 @@ void Recordset::OrderBy(const QString& column) {
         QStringView text;
         quint64 stamp;  // a time stamp text's digits plus 1; 0 for any other text
     };
-    // Texts of the stored time stamp form ("2024-01-01 00:00:20") order as their digits do,
-    // which compare as one number: a log's rows are put in time order.
-    const auto stampOf = [](QStringView t) -> quint64 {
-        if (t.size() != 19) return 0;
-        quint64 digits = 0;
-        for (qsizetype i = 0; i < 19; ++i) {
-            const char16_t c = t[i].unicode();
-            const char16_t separator = i == 4 || i == 7 ? u'-' : i == 10 ? u' ' : i == 13 || i == 16 ? u':' : 0;
-            if (separator) {
-                if (c != separator) return 0;
-            } else {
-                if (c < u'0' || c > u'9') return 0;
-                digits = digits * 10 + (c - u'0');
-            }
-        }
-        return digits + 1;
-    };
+    // Texts of the stored time stamp form order as their digits do, which compare as one
+    // number: a log's rows are put in time order.
     QVector<Key> keys(n);
     for (int r = 0; r < n; ++r) {
         const QVariant& v = d.Value(r, col);
@@ -747,7 +732,7 @@ void Recordset::OrderBy(const QString& column) {
             k = {0, 0, {}, 0};
         } else if (v.typeId() == QMetaType::QString) {
             const QStringView text = *static_cast<const QString*>(v.constData());
-            k = {2, 0, text, stampOf(text)};
+            k = {2, 0, text, TimeStampNumber(text)};
         } else if (IsNumber(v)) {
             k = {1, v.toDouble(), {}, 0};
         } else {
