@@ -1,4 +1,5 @@
 #include "app/program_startup.h"
+#include "platform/memory_reuse.h"
 
 #include "core/text_utils.h"
 
@@ -244,6 +245,7 @@ void RequestProgramEnd() {
 
 bool Main() {
     gIsShuttingDown = false;
+    Platform::KeepFreedMemoryForReuse();
 
     const QString folder = Platform::DataFolder();
     if (const QString problem = Platform::FolderWriteProblem(folder); !problem.isEmpty()) {
