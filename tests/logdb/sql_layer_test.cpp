@@ -257,6 +257,19 @@ TEST_F(LogDatabaseTest, OneTransactionKeepsAllOrNothing) {
     EXPECT_EQ(Count("select count(*) from ZUZOR where Call in ('N1XYZ', 'K9ZZZ')"), 1);
 }
 
+// The calls of the recordset's rows from its current one on.
+QStringList CallsFromHere(DBInterface::Recordset& rs) {
+    QStringList calls;
+    for (; !rs.Eof(); rs.MoveNext()) calls << rs.Field("Call").toString();
+    return calls;
+}
+
+// The calls of the rows a query gives, in its order.
+QStringList CallsOf(DBInterface::Database& db, const char* sql) {
+    auto rs = db.OpenRecordset(QString::fromLatin1(sql), RecordsetKind::Snapshot);
+    return CallsFromHere(rs);
+}
+
 // Rows put in order in memory come in the order the database's ORDER BY gives, and stay
 // writable by their own identity.
 TEST_F(LogDatabaseTest, RecordsetOrderedInMemoryAsTheDatabaseOrders) {
@@ -271,12 +284,8 @@ TEST_F(LogDatabaseTest, RecordsetOrderedInMemoryAsTheDatabaseOrders) {
     db->Execute("update ZUZOR set TS = 20240101 where Call = 'K1C'");
     auto rs = db->OpenRecordset("select * from ZUZOR");
     rs.OrderBy("ts");
-    QStringList inMemory;
-    for (; !rs.Eof(); rs.MoveNext()) inMemory << rs.Field("Call").toString();
-    auto sorted = db->OpenRecordset("select Call from ZUZOR order by TS", RecordsetKind::Snapshot);
-    QStringList byDatabase;
-    for (; !sorted.Eof(); sorted.MoveNext()) byDatabase << sorted.Field("Call").toString();
-    EXPECT_EQ(inMemory, byDatabase);
+    const QStringList inMemory = CallsFromHere(rs);
+    EXPECT_EQ(inMemory, CallsOf(*db, "select Call from ZUZOR order by TS"));
     // A number in a text column is stored as its text.
     EXPECT_EQ(inMemory, (QStringList{"K1E", "K1A", "K1C", "K1B", "K1D"}));
 
@@ -302,12 +311,8 @@ TEST_F(LogDatabaseTest, RecordsetOrdersStoredTimeStampsAmongOtherTextsAsTheDatab
     for (const auto& r : rows) AddContact(r[0], r[1], 14);
     auto rs = db->OpenRecordset("select * from ZUZOR");
     rs.OrderBy("ts");
-    QStringList inMemory;
-    for (; !rs.Eof(); rs.MoveNext()) inMemory << rs.Field("Call").toString();
-    auto sorted = db->OpenRecordset("select Call from ZUZOR order by TS", RecordsetKind::Snapshot);
-    QStringList byDatabase;
-    for (; !sorted.Eof(); sorted.MoveNext()) byDatabase << sorted.Field("Call").toString();
-    EXPECT_EQ(inMemory, byDatabase);
+    const QStringList inMemory = CallsFromHere(rs);
+    EXPECT_EQ(inMemory, CallsOf(*db, "select Call from ZUZOR order by TS"));
     EXPECT_EQ(inMemory.size(), 8);
 }
 
@@ -322,12 +327,8 @@ TEST_F(LogDatabaseTest, RecordsetOrdersALogWithAFewRowsOutOfPlace) {
     db->Execute("update ZUZOR set TS = '2024-02-01 10:05:00' where Call = 'K30A'");  // one row's time edited
     auto rs = db->OpenRecordset("select * from ZUZOR");
     rs.OrderBy("ts");
-    QStringList inMemory;
-    for (; !rs.Eof(); rs.MoveNext()) inMemory << rs.Field("Call").toString();
-    auto sorted = db->OpenRecordset("select Call from ZUZOR order by TS, rowid", RecordsetKind::Snapshot);
-    QStringList byDatabase;
-    for (; !sorted.Eof(); sorted.MoveNext()) byDatabase << sorted.Field("Call").toString();
-    EXPECT_EQ(inMemory, byDatabase);
+    const QStringList inMemory = CallsFromHere(rs);
+    EXPECT_EQ(inMemory, CallsOf(*db, "select Call from ZUZOR order by TS, rowid"));
     EXPECT_EQ(inMemory.first(), QStringLiteral("LATE2"));
 }
 
