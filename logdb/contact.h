@@ -360,8 +360,8 @@ private:
     std::shared_ptr<Contact> SharedSelf();
 
     // What Rescore just asked, for the row written next: the walk writes a rescored contact at
-    // once, and the same questions would be asked again of the same rows and fields.
-    // Each answer stands while no field the tests read has changed since it was given
+    // once, and the same questions would be asked again of the same rows and fields. Each
+    // answer stands while no field the tests read has changed since it was given
     // (m_fieldEdits counts those changes).
     struct RescoreAnswers {
         bool valid = false;  // the rescore has ended

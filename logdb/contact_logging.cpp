@@ -16,9 +16,6 @@
 #include "station/station.h"
 #include "core/vb_compat.h"
 #include "logdb/contact.h"
-
-#include <algorithm>
-#include <iterator>
 #include "logdb/country.h"
 #include "logdb/database.h"
 #include "logdb/edit_contact.h"
