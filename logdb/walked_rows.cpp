@@ -575,6 +575,11 @@ WalkedRows::Statement* WalkedRows::Prepare(const QString& signature, const QVect
 
 void WalkedRows::Store(int position, const QVector<Change>& changes) {
     if (changes.isEmpty()) return;
+    // A row is written by its identity: rows read without it (a query the recordset cannot
+    // trace to one table) would be written to whichever rows their positions name.
+    if (!m_rows.IsUpdatable())
+        throw DatabaseError(QStringLiteral("Operation is not supported for this type of object."),
+                            DbErrNumber::NotSupported);
     if (!m_handle) m_handle = Internal::HandleOf(m_db.ConnectionName());
     sqlite3* handle = m_handle;
     if (!handle) throw DatabaseError(QStringLiteral("No log database is open."), DbErrNumber::Failure);

@@ -78,6 +78,18 @@ TEST_F(WalkedRowsTest, StoredValuesAreTheDatabasesOwn) {
     EXPECT_EQ(db->TotalChanges(), before);
 }
 
+// Rows read without their identity cannot be written back: a row would land on whichever
+// row its position names.
+TEST_F(WalkedRowsTest, RowsWithoutTheirIdentityAreNotWritten) {
+    auto anonymous = db->OpenRecordset("select * from ZUZOR not indexed where ContestNR = 1 order by TS");
+    ASSERT_FALSE(anonymous.IsUpdatable());
+    WalkedRows walk(*db, anonymous, " ContestNR = 1 ", false);
+    walk.Current(1);
+    const qint64 before = db->TotalChanges();
+    EXPECT_THROW(walk.Store(1, {{Column(walk, "Points"), 7}}), DBInterface::DatabaseError);
+    EXPECT_EQ(db->TotalChanges(), before);
+}
+
 TEST_F(WalkedRowsTest, RefusalsAreThoseOfARecordsetUpdate) {
     WalkedRows walk(*db, rows, " ContestNR = 1 ");
     walk.Current(1);
