@@ -85,16 +85,15 @@ void Contest::FromRow(DBInterface::Recordset& rs) {
     m_IsShowMyCountryStations = m_contestobj->IsShowMyCountryStations();
 }
 
-std::shared_ptr<IContest> Contest::contestobj() const {
+const std::shared_ptr<IContest>& Contest::LoadedRules() const {
     if (!m_contestobj) m_contestobj = CreateContestObject(m_name);
     return m_contestobj;
 }
 
-IContest& Contest::Rules() const {
-    // Asked for every rule of every contact: no share of the object is taken.
-    if (!m_contestobj) m_contestobj = CreateContestObject(m_name);
-    return *m_contestobj;
-}
+std::shared_ptr<IContest> Contest::contestobj() const { return LoadedRules(); }
+
+// Asked for every rule of every contact: no share of the object is taken.
+IContest& Contest::Rules() const { return *LoadedRules(); }
 
 QString Contest::MasterDTA() const {
     return m_MasterDTA.isEmpty() ? QStringLiteral("Master.DTA") : m_MasterDTA;

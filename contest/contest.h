@@ -198,6 +198,8 @@ private:
     bool m_IsShowMyCountryStations = true;
     DBInterface::Recordset m_rs;
     mutable std::shared_ptr<IContest> m_contestobj;
+    // The rules object, made on first use.
+    const std::shared_ptr<IContest>& LoadedRules() const;
     std::shared_ptr<::ContestPlugInAPI> m_api;
 };
 

@@ -257,16 +257,11 @@ namespace {
 // call order.
 QString LogRowsQuery(const QString& where) {
     const QString whole = QStringLiteral("SELECT * FROM ZUZOR WHERE") + where;
-    const QStringList span = LogDb()
-                                 .Scalar(QStringLiteral("SELECT printf('%d %d %d', min(rowid), max(rowid), count(*)) "
-                                                        "FROM ZUZOR WHERE") +
-                                         where)
-                                 .toString()
-                                 .split(QLatin1Char(' '));
-    if (span.size() != 3) return whole;
-    bool ok[3] = {};
-    const qint64 first = span[0].toLongLong(&ok[0]), last = span[1].toLongLong(&ok[1]), rows = span[2].toLongLong(&ok[2]);
-    if (!ok[0] || !ok[1] || !ok[2] || rows == 0 || last - first + 1 > 2 * rows) return whole;
+    Recordset span = LogDb().OpenRecordset(
+        QStringLiteral("SELECT min(rowid), max(rowid), count(*) FROM ZUZOR WHERE") + where, RecordsetKind::Snapshot);
+    if (span.Eof() || span.Field(0).isNull()) return whole;
+    const qint64 first = span.Field(0).toLongLong(), last = span.Field(1).toLongLong(), rows = span.Field(2).toLongLong();
+    if (rows == 0 || last - first + 1 > 2 * rows) return whole;
     // The unary plus keeps the log's condition from choosing its index over the stretch.
     return QStringLiteral("SELECT * FROM ZUZOR WHERE rowid >= ") + QString::number(first) +
            QStringLiteral(" AND rowid <= ") + QString::number(last) + QStringLiteral(" AND +(") + where +
