@@ -32,12 +32,13 @@ bool IsOneLetterPrefix(QChar c) {
     }
 }
 
-// A final "/" and one letter that no country has as its prefix, after a part of its own.
+// A final "/" and one letter that no country has as its prefix (or R where it marks a rover),
+// after a part of its own.
 bool EndsInOneLetterDesignator(const QString& call) {
     const qsizetype n = call.size();
     if (n < 3 || call[n - 2] != u'/' || call[n - 3] == u'/') return false;
     const QChar c = call[n - 1];
-    return c >= u'A' && c <= u'Z' && !IsOneLetterPrefix(c);
+    return c >= u'A' && c <= u'Z' && (!IsOneLetterPrefix(c) || (c == u'R' && gRoverSuffixR));
 }
 
 // Position (0-based) of the last digit of the text, -1 when it has none.
@@ -55,8 +56,11 @@ QString StripAreaSuffix(const QString& text) {
     return text;
 }
 
-QString StripCallSuffixes(const QString& call) {
-    // Every ending, designator and area suffix follows a "/".
+namespace {
+
+// The call without one operating ending (or, without one, its leading "/").
+QString StripOperatingEnding(const QString& call) {
+    // Every ending and designator follows a "/".
     if (!call.contains(u'/')) return call;
     QString s = call;
     bool stripped = false;
@@ -72,8 +76,12 @@ QString StripCallSuffixes(const QString& call) {
         stripped = true;
     }
     if (!stripped && s.startsWith(u'/')) s.remove(0, 1);
-    return StripAreaSuffix(s);
+    return s;
 }
+
+}  // namespace
+
+QString StripCallSuffixes(const QString& call) { return StripAreaSuffix(StripOperatingEnding(call)); }
 
 QString SwapCallParts(const QString& text) {
     const qsizetype p = text.indexOf(u'/');
@@ -147,7 +155,11 @@ namespace {
 QString WPXPrefixOf(const QString& call) {
     QString c = call.toUpper();
     if (c.size() <= 1) return QString();
-    c = StripCallSuffixes(c);
+    const QString withoutEnding = StripOperatingEnding(c);
+    c = StripAreaSuffix(withoutEnding);
+    // A one-digit portable designator moves a call of its own into that call area: the digit
+    // takes the place of the area digit (K1ABC/8 counts as K8, LA1AB/9 as LA9).
+    const QChar area = c.size() < withoutEnding.size() && !c.contains(u'/') ? withoutEnding.back() : QChar();
     QString t = c;
     const qsizetype p = c.indexOf(u'/');
     if (p >= 0) {
@@ -163,6 +175,15 @@ QString WPXPrefixOf(const QString& call) {
     qsizetype end = 2;
     while (end < t.size() && IsAsciiDigit(t[end])) ++end;
     QString s = t.left(end);
+    if (!area.isNull()) {
+        // The area digits: the run after the first two characters (LA1, KH6), else a digit
+        // second (K1), else none (QAB -> QA3).
+        if (end > 2)
+            s.truncate(2);
+        else if (IsAsciiDigit(s[1]))
+            s.truncate(1);
+        return s + area;
+    }
     // A prefix without its own digit gets area 0 (QAB -> QA0).
     if (!IsAsciiDigit(s.back())) s += u'0';
     return s;
@@ -175,9 +196,11 @@ QString WPXPrefix(const QString& call) {
     // zones, its position, its default zone): the last answer is kept.
     thread_local QString lastCall, lastPrefix;
     thread_local bool known = false;
-    if (known && call == lastCall) return lastPrefix;
+    thread_local bool lastRoverSuffixR = false;
+    if (known && call == lastCall && lastRoverSuffixR == gRoverSuffixR) return lastPrefix;
     lastPrefix = WPXPrefixOf(call);
     lastCall = call;
+    lastRoverSuffixR = gRoverSuffixR;
     known = true;
     return lastPrefix;
 }

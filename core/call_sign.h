@@ -13,8 +13,8 @@ namespace TovoLoggerCommon {
 // The text without a final "/0" ... "/9".
 QString StripAreaSuffix(const QString& text);
 
-// Takes off one operating ending ("/P", "/QRP", "/MM" ...) or, when none matches, a
-// leading "/"; then a final area ending.
+// Takes off one operating ending ("/P", "/QRP", "/MM" ...; "/R" too while gRoverSuffixR is
+// set) or, when none matches, a leading "/"; then a final area ending.
 QString StripCallSuffixes(const QString& call);
 
 // The two sides of the first "/" exchanged.
@@ -39,7 +39,8 @@ QString CallPrefix(const QString& call);
 QString CallSuffix(const QString& call);
 QString CallAreaDigit(const QString& call);
 
-// The WPX prefix of a call (upper-cased first), empty when none can be formed.
+// The WPX prefix of a call (upper-cased first), empty when none can be formed. A one-digit
+// portable designator is the area digit (K1ABC/8 gives K8).
 QString WPXPrefix(const QString& call);
 
 // The country prefix followed by the call-area digit of the WPX prefix (VE + VA3 = VE3).

@@ -30,6 +30,9 @@ inline int gMinMonitorTop = 100000;
 inline QString gOperator;
 // Whether a corrected call is sent again in part ("Send Partial Calls").
 inline bool gSendPartialCalls = true;
+// A final "/R" marks a rover, like /P or /M, rather than the prefix of Russia: set while the
+// current contest is a VHF/UHF contest or the current log is a rover log.
+inline bool gRoverSuffixR = false;
 
 class Station;
 class Scheduler;

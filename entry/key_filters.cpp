@@ -172,7 +172,8 @@ void EntryWindow::Field_KeyPress(QLineEdit* field, int& KeyAscii) {
     }
     if (field == PowerText) {
         const int typed = KeyAscii;
-        if (IsPunctuationNotSign(Char(KeyAscii))) {
+        // The decimal point stays: "1.5K" without it is read as fifteen kilowatts.
+        if (typed != '.' && IsPunctuationNotSign(Char(KeyAscii))) {
             KeyAscii = 0;
         } else if (space) {
             next();

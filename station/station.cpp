@@ -19,7 +19,8 @@ qint64 MonotonicMs() {
 }  // namespace
 
 Station::Station(QObject* parent) : QObject(parent), m_clock(MonotonicMs) {}
-Station::~Station() = default;
+// The rover's "/R" belongs to the contest this station had open.
+Station::~Station() { gRoverSuffixR = false; }
 
 // ---------------------------------------------------------------- contacts
 

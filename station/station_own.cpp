@@ -266,6 +266,13 @@ void Station::ContestChanged(const QString& contestName, int contestNr) {
     TovoLoggerCommon::TraceScope trace(QStringLiteral("Station.ContestChanged"), TovoLoggerCommon::kTraceGeneral);
     DBInterface::Database_Initialize();
     ContestFramework::LoadCurrentContest(contestName, contestNr);
+    // A rover signs "/R" in the VHF contests and in a rover log: the own call, like the calls
+    // worked, then keeps its own country instead of becoming Russian.
+    const bool roverSuffixR = (m_contest && m_contest->IsVhfUhf()) || (m_contestInstance && m_contestInstance->IsRoverMode());
+    if (roverSuffixR != gRoverSuffixR) {
+        gRoverSuffixR = roverSuffixR;
+        InitCountry();
+    }
     if (m_contest && m_contestInstance) m_contest->contestobj()->LogOpened(*m_contestInstance);
 
     // The exchange a spot carries was taken for the log it was made in (a contact logged there

@@ -31,6 +31,11 @@ QString CARIDx::FrameText(Contact&) {
     return IamITA() ? QStringLiteral("Snt        Rcv        Nr ") : QStringLiteral("Snt        SentNr       Rcv    Nr/Prov");
 }
 
+// An Italian station sends its province, which only the operator knows: the new log asks for it.
+QString CARIDx::DefaultContestExchange(ContestInstance&) {
+    return IamITA() ? QStringLiteral("Province") : QStringLiteral("001");
+}
+
 QString CARIDx::SentExch(Contact& contact) { return IamITA() ? contact.Sect() : Zeros(contact.SentNR(), 4); }
 
 QString CARIDx::RcvdExch(Contact& contact) {

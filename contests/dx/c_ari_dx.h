@@ -15,7 +15,7 @@ public:
     int CabrilloFormat() override { return 99; }
     QString ScoreSqlString() override { return QStringLiteral("(m1 + m2) * TotalPoints as TotalScore"); }
     QString ScoreSummaryMultNames() override { return QStringLiteral("DXC,Pro"); }
-    QString DefaultContestExchange(ContestInstance&) override { return QStringLiteral("001"); }
+    QString DefaultContestExchange(ContestInstance&) override;
     QString GenericPrintString(Contact&) override { return QString(); }
     QString FrameText(Contact& contact) override;
     QString SentExch(Contact& contact) override;

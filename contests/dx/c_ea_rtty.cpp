@@ -38,6 +38,11 @@ bool CEARtty::IsQsoNumbersByBand() {
     return category == QStringLiteral("MULTI-TWO") || category == QStringLiteral("MULTI-MULTI");
 }
 
+// A Spanish station sends its province, which only the operator knows: the new log asks for it.
+QString CEARtty::DefaultContestExchange(ContestInstance&) {
+    return IsMeSpanish() ? QStringLiteral("Province") : QStringLiteral("001");
+}
+
 QString CEARtty::SentExch(Contact& contact) {
     return IsMeSpanish() ? Api().ContestSentExch() : Zeros(contact.SentNR(), 4);
 }

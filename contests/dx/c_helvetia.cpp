@@ -42,6 +42,12 @@ void CHelvetia::SetRcvdExch(const QString& text, Contact& contact) { contact.Set
 
 void CHelvetia::Exchange1Changed(Contact& contact, QLineEdit*) { contact.SetSect(contact.Exchange1()); }
 
+// A Swiss station sends its canton after the number; the canton is the sent exchange's last two
+// letters, so a bare "001" would send canton "01".
+QString CHelvetia::DefaultContestExchange(ContestInstance&) {
+    return IsMeSwiss() ? QStringLiteral("001 Canton") : QStringLiteral("001");
+}
+
 QString CHelvetia::SentExch(Contact& contact) {
     if (IsMeSwiss()) return Zeros(contact.SentNR(), 4) + QLatin1Char(' ') + OwnCanton();
     return Zeros(contact.SentNR(), 3);

@@ -12,7 +12,7 @@ public:
     int MinimumOffTime() override { return 60; }
     int CabrilloFormat() override { return 99; }
     QString SectionADIFName() override { return QStringLiteral("COMMENT"); }
-    QString DefaultContestExchange(ContestInstance&) override { return QStringLiteral("001"); }
+    QString DefaultContestExchange(ContestInstance&) override;
     QString ScoreSqlString() override { return QStringLiteral("(m1 + m2) * TotalPoints as TotalScore"); }
     QString ScoreSummaryMultNames() override { return QStringLiteral("DXC,Can"); }
     QString FrameText(Contact&) override {

@@ -11,7 +11,8 @@ public:
     int Nummults() override { return 2; }
     int CabrilloFormat() override { return 99; }
     QString SectionADIFName() override { return QStringLiteral("COMMENT"); }
-    QString DefaultContestExchange(ContestInstance&) override { return QStringLiteral("001"); }
+    // The operator's age is the exchange, which only the operator knows.
+    QString DefaultContestExchange(ContestInstance&) override { return QStringLiteral("age"); }
     QString FrameText(Contact&) override { return QStringLiteral("Snt     Rcv   RcvAge"); }
     QString ScoreSqlString() override { return QStringLiteral("(m1+m2) * TotalPoints as TotalScore"); }
     QString ScoreSummaryMultNames() override { return QStringLiteral("DXC,Are"); }

@@ -46,7 +46,8 @@ QString CJIDX::ScoreSqlString() {
 QString CJIDX::ScoreSummaryMultNames() { return IsMeJA() ? QStringLiteral("DXC, Zn") : QStringLiteral("Pfx"); }
 
 QString CJIDX::DefaultContestExchange(ContestInstance&) {
-    return IsMeJA() ? QStringLiteral("Prefecture") : QStringLiteral("001");
+    // A station outside Japan sends its CQ zone, which the Japanese side checks as one.
+    return IsMeJA() ? QStringLiteral("Prefecture") : Api().MyZone();
 }
 
 QString CJIDX::GenericPrintStringHeader() {

@@ -19,7 +19,10 @@ void CLZDX::RegisterContests(ContestPlugInAPI& api) {
 
 bool CLZDX::IsLZ(const ContactFields& contact) { return contact.CountryPrefix() == QLatin1String("LZ"); }
 
-QString CLZDX::DefaultContestExchange(ContestInstance&) { return QString::number(Api().IARUZone()); }
+// A Bulgarian station sends its district, which only the operator knows, instead of its zone.
+QString CLZDX::DefaultContestExchange(ContestInstance&) {
+    return Api().MyCountryPrefix() == QLatin1String("LZ") ? QStringLiteral("District") : QString::number(Api().IARUZone());
+}
 
 // A district code is no number and passes the zone format unchanged.
 QString CLZDX::SentExch(Contact&) { return ZerosText(Api().ContestSentExch(), 2); }

@@ -13,7 +13,13 @@ namespace {
 // The four-character square of a grid as typed or spotted.
 QString ArrlVhfSquare(const QString& grid) { return grid.left(4); }
 
-bool ArrlVhfIsLetterAt(const QString& grid, int i) { return TovoLoggerCommon::IsLetter(grid.mid(i, 1)); }
+// A locator's letters run A-R in its field and A-X in its subsquare: "ZZ99" is no place on
+// earth, and counting it would make a multiplier of a typing error.
+bool ArrlVhfIsLetterAt(const QString& grid, int i, char16_t last) {
+    if (!TovoLoggerCommon::IsLetter(grid.mid(i, 1))) return false;
+    const char16_t c = grid[i].toUpper().unicode();
+    return c >= u'A' && c <= last;
+}
 
 bool ArrlVhfIsDigitAt(const QString& grid, int i) { return IsNumber(grid.mid(i, 1)); }
 
@@ -75,12 +81,12 @@ QString CARRLVHF::QsoErrorString(Contact& contact) {
     const QString grid = contact.GridSquare();
     if (grid.size() != 4 && grid.size() != 6) return QStringLiteral("4 or 6 digit grid required!");
     QString message;
-    if (!ArrlVhfIsLetterAt(grid, 0) || !ArrlVhfIsLetterAt(grid, 1))
+    if (!ArrlVhfIsLetterAt(grid, 0, u'R') || !ArrlVhfIsLetterAt(grid, 1, u'R'))
         message = QStringLiteral("1st 2 chars of grid must be alpha");
     if (!ArrlVhfIsDigitAt(grid, 2) || !ArrlVhfIsDigitAt(grid, 3))
         message = QStringLiteral("2nd 2 chars of grid must be numeric");
     if (grid.size() == 4) return message;
-    if (!ArrlVhfIsLetterAt(grid, 4) || !ArrlVhfIsLetterAt(grid, 5))
+    if (!ArrlVhfIsLetterAt(grid, 4, u'X') || !ArrlVhfIsLetterAt(grid, 5, u'X'))
         message = QStringLiteral("last 2 chars of grid must be alpha");
     return message;
 }

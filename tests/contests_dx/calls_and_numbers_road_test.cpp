@@ -42,25 +42,25 @@ qso 14025 | CW | LA1AB/D   | RcvNrText=9  | - | - |
 row CountryPrefix=LA WPXPrefix=LA1
 qso 14025 | CW | S/LA1AC   | RcvNrText=10 | - | - |
 row CountryPrefix=LA WPXPrefix=LA1
-# an area digit leaves the prefix as it is
+# an area digit is the call area the station signs from: it replaces the prefix's digit
 qso 14025 | CW | LA1AB/1   | RcvNrText=11 | - | - |
 row CountryPrefix=LA WPXPrefix=LA1
 qso 14025 | CW | LA1AB/2   | RcvNrText=12 | - | - |
-row CountryPrefix=LA WPXPrefix=LA1
+row CountryPrefix=LA WPXPrefix=LA2
 qso 14025 | CW | LA1AB/3   | RcvNrText=13 | - | - |
-row CountryPrefix=LA WPXPrefix=LA1
+row CountryPrefix=LA WPXPrefix=LA3
 qso 14025 | CW | LA1AB/4   | RcvNrText=14 | - | - |
-row CountryPrefix=LA WPXPrefix=LA1
+row CountryPrefix=LA WPXPrefix=LA4
 qso 14025 | CW | LA1AB/5   | RcvNrText=15 | - | - |
-row CountryPrefix=LA WPXPrefix=LA1
+row CountryPrefix=LA WPXPrefix=LA5
 qso 14025 | CW | LA1AB/6   | RcvNrText=16 | - | - |
-row CountryPrefix=LA WPXPrefix=LA1
+row CountryPrefix=LA WPXPrefix=LA6
 qso 14025 | CW | LA1AB/7   | RcvNrText=17 | - | - |
-row CountryPrefix=LA WPXPrefix=LA1
+row CountryPrefix=LA WPXPrefix=LA7
 qso 14025 | CW | LA1AB/8   | RcvNrText=18 | - | - |
-row CountryPrefix=LA WPXPrefix=LA1
+row CountryPrefix=LA WPXPrefix=LA8
 qso 14025 | CW | LA1AB/9   | RcvNrText=19 | - | - |
-row CountryPrefix=LA WPXPrefix=LA1
+row CountryPrefix=LA WPXPrefix=LA9
 # a letter that is a country's whole prefix, and longer prefix forms
 qso 14025 | CW | LA1AB/F   | RcvNrText=20 | - | - |
 row CountryPrefix=F WPXPrefix=F0

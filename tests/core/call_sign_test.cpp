@@ -92,10 +92,20 @@ TEST(CallSign, PrefixSuffixAndAreaDigit) {
 TEST(CallSign, WPXPrefix) {
     ExpectAll(WPXPrefix, {
         {"QA1BC", "QA1"},     {"QA12BC", "QA12"},    {"QAB", "QA0"},        {"QA", "QA0"},
-        {"QA1BC/VE3", "VE3"}, {"VE3/QA1BC", "VE3"},  {"QA1BC/3", "QA1"},    {"Q", ""},
+        {"QA1BC/VE3", "VE3"}, {"VE3/QA1BC", "VE3"},  {"QA1BC/3", "QA3"},    {"Q", ""},
         {"", ""},             {"qa1bc", "QA1"},      {"QA1BC/P", "QA1"},    {"3D2AB", "3D2"},
         {"QAB/P", "QA0"},     {"QA1BC/12", "QA1"},   {"K1AB", "K1"},        {"/Q", ""},
         {"QA1BC/C", "QA1"},   {"QA1BC/F", "F0"},     {"F/QA1BC", "F0"},     {"C/QA1BC", "QA1"},
+    });
+}
+
+// A one-digit portable designator is the area the station signs from: it takes the place of
+// the prefix's own area digit, wherever that digit stands; a two-part call keeps its prefix part.
+TEST(CallSign, WPXPrefixTakesTheAreaOfAOneDigitDesignator) {
+    ExpectAll(WPXPrefix, {
+        {"K1ABC/8", "K8"},     {"LA1AB/9", "LA9"},    {"KH6AB/7", "KH7"},    {"QAB/3", "QA3"},
+        {"S51AB/3", "S53"},    {"9A1AB/2", "9A2"},    {"QA1BC/8/P", "QA8"},
+        {"DL/QA1BC/8", "DL0"}, {"k1abc/8", "K8"},
     });
 }
 
