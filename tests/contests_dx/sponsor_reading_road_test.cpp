@@ -33,8 +33,9 @@ cabline DL1AA         599 1.5K
 }
 
 // Outside Japan the contest's exchange is the own CQ zone: the new log proposes it and the
-// Cabrillo lines carry it, not a serial number.
-TEST_F(SponsorReadingRoadTest, JidxFromOutsideJapanSendsTheCqZone) {
+// Cabrillo lines carry it, not a serial number. A home station whose exchange only its operator
+// knows is offered a word to replace.
+TEST_F(SponsorReadingRoadTest, NewLogsProposeTheOwnStationsExchange) {
     TestSupport::RoadTableRunner road(home.path());
     road.Run(R"(
 clock 2026-04-11 07:00:00
@@ -46,6 +47,19 @@ cabline DL1ABC        599 14  JA1ABC        599 10
 
 me W6ABC cq=3 itu=6 section=SCV state=CA
 contest JIDXSSB proposed=3
+
+# home stations that send a district, province, canton or age are asked for it, never
+# offered a serial number or their zone in its place
+me LZ1ABC cq=20 itu=28 section=DX state=-
+contest LZDX proposed=District
+me HB9ABC cq=14 itu=28 section=DX state=-
+contest HELVETIA proposed=001_Canton
+me I1ABC cq=15 itu=28 section=DX state=-
+contest ARIDX proposed=Province
+me EA1ABC cq=14 itu=37 section=DX state=-
+contest EARTTY proposed=Province
+me JA1ABC cq=25 itu=45 section=DX state=-
+contest JARTSWWRTY proposed=age
 )");
     EXPECT_TRUE(road.Stop());
 }
