@@ -206,7 +206,7 @@ TEST_F(NationalRoadTest, AriDxFromItalyAndFromGermany) {
     road.Run(R"(
 me I2ABC cq=15 itu=28 section=DX state=-
 offered ARIDX
-contest ARIDX proposed=001 sent=MI
+contest ARIDX proposed=Province sent=MI
 # from Italy: only stations abroad, 1 on the own continent, 3 elsewhere; countries once per band
 qso 14025 | CW | DL1AA | RcvNrText=5 | 1 | 100 |
 qso 14025 | CW | W1AA  | RcvNrText=6 | 3 | 100 |
