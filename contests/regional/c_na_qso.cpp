@@ -60,7 +60,8 @@ QString CNaQso::MultSqlString(ContactFields& contact) {
     if (sect.isEmpty()) return kExit;
     const QString prefix = contact.CountryPrefix();
     if (!NaQsoSendsState(prefix)) return kExit;
-    return RegionEquals(QStringLiteral("Sect"), sect, contact) + QLatin1Char(' ');
+    const QString condition = RegionEquals(QStringLiteral("Sect"), sect, contact);
+    return condition == kExit ? kExit : condition + QLatin1Char(' ');
 }
 
 QString CNaQso::MultSqlString2(ContactFields& contact) {

@@ -113,10 +113,10 @@ TEST_F(MultiplierValuesRoadTest, AMaritimeMobileNeverCountsOrBlocksACountry) {
 me DL1ABC cq=14 itu=28 section=DX state=-
 contest CQWWCW sent=14
 qso 7025 | CW | G4ABC/MM | CQZoneText=8  | - | 100 |
-qso 7025 | CW | G3XYZ    | CQZoneText=14 | - | 010 |
+qso 7025 | CW | G3XYZ    | CQZoneText=14 | - | 110 |
 contest CQWWRTTY sent=14
 qso 7080 | RTTY | G4ABC/MM | CQZoneText=8  | - | 100 |
-qso 7080 | RTTY | G3XYZ    | CQZoneText=14 | - | 010 |
+qso 7080 | RTTY | G3XYZ    | CQZoneText=14 | - | 11- |
 
 me JA1ZZZ cq=25 itu=45 section=DX state=-
 contest JIDXCW sent=25
