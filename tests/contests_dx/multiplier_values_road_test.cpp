@@ -88,6 +88,26 @@ qso 14025 | CW | VE7ABC | SectionText=BC | 3 | 100 |
 contest CQWWRTTY sent=14
 qso 14080 | RTTY | K2ABC  | CQZoneText=5 SectionText=BC | - | --0 |
 qso 14080 | RTTY | VE7ABC | CQZoneText=3 SectionText=BC | - | --1 |
+contest ARRLRTTY sent=001
+qso 14080 | RTTY | K2ABC  | Exchange1Text=BC | - | 0-- |
+qso 14080 | RTTY | VE7ABC | Exchange1Text=BC | - | 1-- |
+contest TARARTTY sent=001
+qso 14080 | RTTY | K2ABC  | Exchange1Text=BC | - | 0-- |
+qso 14080 | RTTY | VE7ABC | Exchange1Text=BC | - | 1-- |
+contest CQ160CW sent=14
+qso 1830 | CW | K2ABC  | Exchange1Text=BC | - | 0-- |
+qso 1830 | CW | VE7ABC | Exchange1Text=BC | - | 1-- |
+contest ARRL10M sent=001
+qso 28025 | CW | K2ABC  | Exchange1Text=BC | - | 0-- |
+qso 28025 | CW | VE7ABC | Exchange1Text=BC | - | 1-- |
+
+me W1AW cq=5 itu=8 section=CT state=CT
+contest LOTWCW sent=CT
+qso 14025 | CW | K2ABC  | Exchange1Text=BC | - | 0-- |
+qso 14025 | CW | VE7ABC | Exchange1Text=BC | - | 1-- |
+contest ARCI PowerCategory=QRP sent=CT_5W
+qso 14025 | CW | K2ABC  | Exchange1Text=BC PowerText=5W | - | -0- |
+qso 14025 | CW | VE7ABC | Exchange1Text=BC PowerText=5W | - | -1- |
 )");
     EXPECT_TRUE(road.Stop());
 }
@@ -117,6 +137,39 @@ qso 7025 | CW | G3XYZ    | CQZoneText=14 | - | 110 |
 contest CQWWRTTY sent=14
 qso 7080 | RTTY | G4ABC/MM | CQZoneText=8  | - | 100 |
 qso 7080 | RTTY | G3XYZ    | CQZoneText=14 | - | 11- |
+
+contest CQWWSSB sent=14
+qso 7150 | LSB | G4ABC/MM | CQZoneText=8  | - | 100 |
+qso 7150 | LSB | G3XYZ    | CQZoneText=14 | - | 110 |
+contest GACW sent=14
+qso 7025 | CW | G4ABC/MM | CQZoneText=8  | - | 100 |
+qso 7025 | CW | G3XYZ    | CQZoneText=14 | - | 110 |
+contest WWIH sent=14
+qso 7025 | CW | G4ABC/MM | CQZoneText=8  | - | 0-- |
+qso 7025 | CW | G3XYZ    | CQZoneText=14 | - | 1-- |
+contest JTDX sent=14
+qso 7025 | CW | G4ABC/MM | Exchange1Text=8  | - | 0-- |
+qso 7025 | CW | G3XYZ    | Exchange1Text=14 | - | 1-- |
+contest RUSSIANDX sent=001
+qso 7025 | CW | G4ABC/MM | Exchange1Text=1 | - | 0-- |
+qso 7025 | CW | G3XYZ    | Exchange1Text=2 | - | 1-- |
+contest DRUZHBA sent=001
+qso 7150 | LSB | G4ABC/MM | Exchange1Text=1 | - | 0-- |
+qso 7150 | LSB | G3XYZ    | Exchange1Text=2 | - | 1-- |
+contest CQSASSB sent=001
+qso 14200 | USB | PY1ABC/MM | RcvNrText=1 | - | 0-- |
+qso 14200 | USB | PY2XYZ    | RcvNrText=2 | - | 1-- |
+contest SYLRA sent=88
+qso 14050 | CW | G4ABC/MM | Exchange1Text=73 | - | 0-- |
+qso 14050 | CW | G3XYZ    | Exchange1Text=73 | - | 1-- |
+
+me W1AW cq=5 itu=8 section=CT state=CT
+contest CQ160CW sent=CT
+qso 1830 | CW | G4ABC/MM | Exchange1Text=14 | - | -0- |
+qso 1830 | CW | G3XYZ    | Exchange1Text=14 | - | -1- |
+contest ARRL160 sent=CT
+qso 1830 | CW | G4ABC/MM | Exchange1Text=R1 | - | 0-- |
+qso 1830 | CW | G3XYZ    |                  | - | 1-- |
 
 me JA1ZZZ cq=25 itu=45 section=DX state=-
 contest JIDXCW sent=25
