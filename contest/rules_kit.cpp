@@ -12,7 +12,9 @@
 #include "core/globals.h"
 #include "contest/log_items.h"
 #include "core/band_plan.h"
+#include "core/call_checks.h"
 #include "core/call_sign.h"
+#include "core/region_tables.h"
 #include "core/date_utils.h"
 #include "core/errors.h"
 #include "core/number_utils.h"
@@ -121,6 +123,48 @@ QString StartsWith(const QString& column, const QString& value) {
     pattern += QLatin1Char('%');
     return column + QStringLiteral(" like ") + DBInterface::SqlText(pattern) + QStringLiteral(" escape '\\'");
 }
+
+QString LandCountryEquals(const ContactFields& station) {
+    if (TovoLoggerCommon::IsMobileOffLand(station.CallSign())) return kExit;
+    return Equals(QStringLiteral("CountryPrefix"), station.CountryPrefix()) + QStringLiteral(" and ") +
+           QLatin1String(TovoLoggerCommon::kMobileOffLandFunction) + QStringLiteral("(Call) = 0");
+}
+
+QString RegionCountry(const QString& region) {
+    // The provinces, territories and RAC sections as the lists' keys and their older spellings.
+    static const QStringList kCanadian = {
+        QStringLiteral("AB"),  QStringLiteral("BC"),  QStringLiteral("MB"),  QStringLiteral("NB"),  QStringLiteral("NL"),
+        QStringLiteral("NF"),  QStringLiteral("NFL"), QStringLiteral("LB"),  QStringLiteral("NS"),  QStringLiteral("NT"),
+        QStringLiteral("NWT"), QStringLiteral("NU"),  QStringLiteral("ON"),  QStringLiteral("PE"),  QStringLiteral("PEI"),
+        QStringLiteral("QC"),  QStringLiteral("PQ"),  QStringLiteral("SK"),  QStringLiteral("YT"),  QStringLiteral("YK"),
+        QStringLiteral("MR"),  QStringLiteral("MAR"), QStringLiteral("TER"), QStringLiteral("GTA"), QStringLiteral("GH"),
+        QStringLiteral("ONE"), QStringLiteral("ONN"), QStringLiteral("ONS")};
+    const QString key = region.trimmed().toUpper();
+    if (key.isEmpty()) return QString();
+    if (kCanadian.contains(key)) return kCanada;
+    if (key == QLatin1String("DC") || TovoLoggerCommon::IsUSState(key) || TovoLoggerCommon::IsUSSection(key))
+        return kUSA;
+    return QString();
+}
+
+QString RegionEquals(const QString& column, const QString& region, const ContactFields& station) {
+    const QString prefix = station.CountryPrefix();
+    const bool us = prefix == kUSA || prefix == QLatin1String("KL") || prefix == QLatin1String("KH6");
+    const bool canada = prefix == kCanada;
+    const QString country = RegionCountry(region);
+    if ((country == kUSA && !us) || (country == kCanada && !canada)) {
+        // A station outside both countries may send a value that happens to spell one of theirs
+        // (a Mexican state): it counts for its own country.
+        if (us || canada) return kExit;
+        return Equals(column, region) + QStringLiteral(" and ") + Equals(QStringLiteral("CountryPrefix"), prefix);
+    }
+    if (us)
+        return Equals(column, region) +
+               QStringLiteral(" and (CountryPrefix = 'K' or CountryPrefix = 'KL' or CountryPrefix = 'KH6')");
+    return Equals(column, region) + QStringLiteral(" and ") + Equals(QStringLiteral("CountryPrefix"), prefix);
+}
+
+QString NumberForm(const QString& text, int digits) { return IsDigits(text) ? ZerosText(text, digits) : text; }
 
 QString Equals(const QString& column, int value) {
     char digits[16];

@@ -132,6 +132,21 @@ inline const QString kExit = QStringLiteral("EXIT");
 QString Equals(const QString& column, const QString& value);
 // "Column = n".
 QString Equals(const QString& column, int value);
+// The country multiplier of a station on land: "CountryPrefix = 'G'", and only rows of
+// stations on land stand for it. A maritime or aeronautical mobile station is in no country:
+// "EXIT".
+QString LandCountryEquals(const ContactFields& station);
+// The multiplier of a state, province or section the station sent, counted for the country
+// whose list holds it: "Sect = 'BC' and CountryPrefix = 'VE'", the USA with Alaska and Hawaii
+// as one country. A US state sent by a Canadian station, or a province by a US one, counts
+// nothing ("EXIT"); a value of no US or Canadian list counts for the station's own country.
+QString RegionEquals(const QString& column, const QString& region, const ContactFields& station);
+// The country whose list holds the state, province or section: kUSA, kCanada, or "" for a
+// value of neither.
+QString RegionCountry(const QString& region);
+// One form of a typed number where a multiplier compares texts: its value with at least
+// `digits` digits ("008" and "8" both "08"); any text that is not all digits stays as typed.
+QString NumberForm(const QString& text, int digits);
 // "Column like 'value%' escape '\'": the rows whose column begins with the value. A typed or
 // spotted value's own "%" and "_" match only themselves, never any character.
 QString StartsWith(const QString& column, const QString& value);

@@ -42,6 +42,10 @@ CallCheckServices& CallChecks() {
     return services;
 }
 
+bool IsMobileOffLand(const QString& call) {
+    return call.endsWith(QLatin1String("/MM")) || call.endsWith(QLatin1String("/AM"));
+}
+
 bool IsCallCharacters(const QString& text) {
     for (QChar c : text)
         if (!IsCallCharacter(c)) return false;

@@ -27,6 +27,13 @@ struct CallCheckServices {
 // The services in use; fill or replace members at start-up.
 CallCheckServices& CallChecks();
 
+// A maritime ("/MM") or aeronautical ("/AM") mobile call: a station in no country, whatever
+// its call's prefix says.
+bool IsMobileOffLand(const QString& call);
+// The log database's function of the same test, 1 or 0: a multiplier condition adds
+// "MobileOffLand(Call) = 0" so that such rows never stand for a country worked.
+inline constexpr char kMobileOffLandFunction[] = "MobileOffLand";
+
 // Only "/", digits and upper-case letters, and a plausible short form.
 bool IsCallCharacters(const QString& text);
 

@@ -122,6 +122,9 @@ void ContactFromFields(EntryWindow& w, Contact& c) {
     if (visible(w.GridSquareText)) c.SetGridSquare(w.GridSquareText->text());
     if (visible(w.PowerText)) c.SetPower(w.PowerText->text());
     if (visible(w.CommentText)) c.SetComment(w.CommentText->text());
+    // The zones the window fills in while their boxes stay empty (the info line shows them): a
+    // contact entered straight from the call box logs them, not the empty boxes.
+    w.SetDefaultZones();
     // As after every change of a box: stamped from the radio, which also scores it.
     if (!quickEdit && gStation)
         if (gStation->RadioFor(w.RadioNr())) c.UpdateContactInfoOn(w.RadioNr());

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/call_checks.h"
 #include "core/day_number.h"
 #include "core/errors.h"
 #include "core/vb_compat.h"
@@ -108,6 +109,11 @@ void Mid(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 void Len(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
     sqlite3_result_int64(ctx, TextOf(argv[0]).size());
+}
+
+void MobileOffLand(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
+    sqlite3_result_int(ctx, TovoLoggerCommon::IsMobileOffLand(TextOf(argv[0])) ? 1 : 0);
 }
 
 void UCase(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -225,6 +231,7 @@ void RegisterJetFunctions(sqlite3* db) {
         {"mid", 2, Mid},
         {"mid", 3, Mid},
         {"len", 1, Len},
+        {TovoLoggerCommon::kMobileOffLandFunction, 1, MobileOffLand},
         {"ucase", 1, UCase},
         {"lcase", 1, LCase},
         {"isnull", 1, IsNull},

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/call_checks.h"
 #include "core/table_sort.h"
 #include "core/text_utils.h"
 #include "logdb/database.h"
@@ -176,6 +177,13 @@ WalkedRows::WalkedRows(Database& db, const Recordset& rows, const QString& where
                     it->contains(QLatin1String("DOUB"))));
     }
     m_tsColumn = m_columnOf.value(QStringLiteral("ts"), -1);
+    // The call's mobile-off-land flag as one more column, numeric, after the rows' own.
+    m_callColumn = m_columnOf.value(QStringLiteral("call"), -1);
+    if (m_callColumn >= 0) {
+        m_offLandColumn = int(names.size());
+        m_affinity << Affinity::Numeric;
+        m_real << false;
+    }
     // Rows are deferred only where writing them later changes nothing but the time: no
     // trigger sees the order of the writes, and the changes that may fail are written at
     // once. A walk inside another writes at once too (the outer one watches the connection).
@@ -665,6 +673,13 @@ const QString& WalkedRows::TimeText(int row) const {
 bool WalkedRows::RowKey(const Index& index, int row, QString* key) const {
     key->resize(0);
     for (int column : index.columns) {
+        if (column == m_offLandColumn) {
+            const QVariant& call = Value(row, m_callColumn);
+            if (call.isNull()) return false;
+            AppendNumberKey(key, TovoLoggerCommon::IsMobileOffLand(call.toString()) ? 1 : 0);
+            key->append(QChar(0x1f));
+            continue;
+        }
         const QVariant& v = Value(row, column);
         // NULL equals nothing.
         if (v.isNull()) return false;
@@ -753,6 +768,15 @@ WalkedRows::Plan WalkedRows::Compile(const QString& sql) {
     auto column = [&](int* c) {
         const Token& t = tokens[p];
         if (t.kind != Token::Word) return false;
+        // The flag of a maritime or aeronautical mobile call, as the database function gives it.
+        if (m_offLandColumn >= 0 && t.text.compare(QLatin1String(TovoLoggerCommon::kMobileOffLandFunction), Qt::CaseInsensitive) == 0) {
+            if (p + 3 >= tokens.size() || tokens[p + 1].kind != Token::Open || tokens[p + 3].kind != Token::Close ||
+                tokens[p + 2].kind != Token::Word || m_columnOf.value(tokens[p + 2].text.toLower(), -1) != m_callColumn)
+                return false;
+            *c = m_offLandColumn;
+            p += 4;
+            return true;
+        }
         const auto it = m_columnOf.constFind(t.text.toLower());
         if (it == m_columnOf.cend()) return false;
         *c = *it;

@@ -148,6 +148,8 @@ private:
     QVector<bool> m_real;  // columns of REAL affinity
     QHash<QString, int> m_columnOf;  // lower-case name
     int m_tsColumn = -1;
+    int m_callColumn = -1;
+    int m_offLandColumn = -1;  // not a column of the rows: whether the call is mobile off land
     int m_final = 0;
     quint64 m_step = 0;
     QHash<QString, std::shared_ptr<Index>> m_indexes;  // by column set

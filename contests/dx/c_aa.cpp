@@ -75,8 +75,8 @@ int CAA::ComputePoints(Contact& contact) {
 QString CAA::MultSqlString(ContactFields& contact) {
     if (!IsMeAsian())
         return AaIsAsian(contact) ? Equals(QStringLiteral("WPXPrefix"), contact.WPXPrefix()) : kExit;
-    if (IsMaritimeMobile(contact.CallSign()) || Api().IsSameCountry(contact)) return kExit;
-    return Equals(QStringLiteral("CountryPrefix"), contact.CountryPrefix());
+    if (Api().IsSameCountry(contact)) return kExit;
+    return LandCountryEquals(contact);
 }
 
 void CAA::SpacePressed(Contact& contact, bool, QLineEdit* exchangeField, QLineEdit*, QLineEdit*, QLineEdit*) {

@@ -135,7 +135,10 @@ QString CArrl10m::MultSqlString(ContactFields& contact) {
     } else {
         condition = Equals(QStringLiteral("CountryPrefix"), country);
     }
-    if (condition.isEmpty()) condition = Equals(QStringLiteral("Sect"), value);
+    if (condition.isEmpty())
+        condition = IsMaritimeMobile(contact.CallSign()) ? Equals(QStringLiteral("Sect"), value)
+                                                         : RegionEquals(QStringLiteral("Sect"), value, contact);
+    if (condition == kExit) return kExit;
     return condition + ModeClause(contact.Mode());
 }
 

@@ -125,7 +125,7 @@ QString CArrl160::MultSqlString(ContactFields& contact) {
         return Equals(QStringLiteral("Sect"), contact.Sect());
     }
     if (mobile || !IsMeARRL()) return kExit;
-    return Equals(QStringLiteral("CountryPrefix"), contact.CountryPrefix());
+    return LandCountryEquals(contact);
 }
 
 void CArrl160::LogInfo(LogItems& items) {

@@ -71,7 +71,7 @@ QString CArrlDx::QsoErrorString(Contact& contact) {
 QString CArrlDx::MultSqlString(ContactFields& contact) {
     if (IsHomeSide()) return IsUSVE(contact) ? kExit : Equals(QStringLiteral("CountryPrefix"), contact.CountryPrefix());
     if (!IsUSVE(contact) || contact.Sect().isEmpty()) return kExit;
-    return Equals(QStringLiteral("Sect"), contact.Sect());
+    return RegionEquals(QStringLiteral("Sect"), contact.Sect(), contact);
 }
 
 void CArrlDx::SpacePressed(Contact& contact, bool, QLineEdit*, QLineEdit* sectionField, QLineEdit*, QLineEdit*) {

@@ -83,7 +83,7 @@ QString CArrlRtty::QsoErrorString(Contact& contact) {
 
 QString CArrlRtty::MultSqlString(ContactFields& contact) {
     if (!ArrlRttyIsUSVE(contact)) return kExit;
-    return contact.Sect().isEmpty() ? QString() : Equals(QStringLiteral("Sect"), contact.Sect());
+    return contact.Sect().isEmpty() ? QString() : RegionEquals(QStringLiteral("Sect"), contact.Sect(), contact);
 }
 
 QString CArrlRtty::MultSqlString2(ContactFields& contact) {

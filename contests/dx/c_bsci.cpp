@@ -61,7 +61,7 @@ QString CBSCI::MultSqlString2(ContactFields& contact) {
 
 QString CBSCI::QsoErrorString(Contact& contact) {
     if (contact.Sect().isEmpty()) return QStringLiteral("Zone is missing.");
-    // A zone typed with one digit is stored with two, so it matches earlier entries.
+    // A zone is stored in the one form its multiplier compares, however it was typed.
     contact.SetSect(PaddedZone(contact.Sect()));
     if (IsZone(contact.Sect()) && VB::Val(contact.Sect()) == 0) return QStringLiteral("Invalid Zone");
     return QString();

@@ -45,8 +45,8 @@ int StateSpotRulesBase::ComputePoints(Contact& contact) {
 QString StateSpotRulesBase::SentExch(Contact&) { return Api().ContestSentExch(); }
 
 QString StateSpotRulesBase::MultSqlString2(ContactFields& object) {
-    if (IsMaritimeMobile(object.CallSign()) || IsUSVE(object)) return kExit;
-    return Equals(QStringLiteral("CountryPrefix"), object.CountryPrefix());
+    if (IsUSVE(object)) return kExit;
+    return LandCountryEquals(object);
 }
 
 // ---- CQ 160 m -----------------------------------------------------------------------------
@@ -141,7 +141,7 @@ QString CCQ160::MultSqlString(ContactFields& object) {
         if (value.isEmpty()) return kExit;
         object.SetExchange1(value);
     }
-    return value.isEmpty() ? kExit : Equals(QStringLiteral("Sect"), value);
+    return value.isEmpty() ? kExit : RegionEquals(QStringLiteral("Sect"), value, object);
 }
 
 void CCQ160::LogInfo(LogItems& items) {
@@ -226,11 +226,11 @@ QString CLotW::MultSqlString(ContactFields& object) {
             const QString key = DBInterface::ValidateInLookup(kStateSpotList, typed);
             object.SetSect(key.isEmpty() ? typed : key);
         }
-        return object.Sect().isEmpty() ? kExit : Equals(QStringLiteral("Sect"), object.Sect());
+        return object.Sect().isEmpty() ? kExit : RegionEquals(QStringLiteral("Sect"), object.Sect(), object);
     }
     const QString state = StateFromSpotComment(object);
     if (!state.isEmpty()) object.SetExchange1(state);
-    return object.Exchange1().isEmpty() ? kExit : Equals(QStringLiteral("Sect"), object.Exchange1());
+    return object.Exchange1().isEmpty() ? kExit : RegionEquals(QStringLiteral("Sect"), object.Exchange1(), object);
 }
 
 void CLotW::LogInfo(LogItems& items) {

@@ -35,8 +35,8 @@ int CCQSA::ComputePoints(Contact& contact) {
 }
 
 QString CCQSA::MultSqlString(ContactFields& contact) {
-    if (IsMaritimeMobile(contact.CallSign()) || !IsSA(contact)) return kExit;
-    return Equals(QStringLiteral("CountryPrefix"), contact.CountryPrefix());
+    if (!IsSA(contact)) return kExit;
+    return LandCountryEquals(contact);
 }
 
 QString CCQSA::MultSqlString2(ContactFields& contact) {

@@ -133,8 +133,7 @@ QString CCqWw::MultSqlString(ContactFields& contact) {
 }
 
 QString CCqWw::MultSqlString2(ContactFields& contact) {
-    if (!IsRttyContest() && IsMaritimeMobile(contact.CallSign())) return kExit;
-    return Equals(QStringLiteral("CountryPrefix"), contact.CountryPrefix());
+    return LandCountryEquals(contact);
 }
 
 QString CCqWw::MultSqlString3(ContactFields& contact) {
@@ -142,7 +141,7 @@ QString CCqWw::MultSqlString3(ContactFields& contact) {
     const QString country = contact.CountryPrefix();
     if (country != QLatin1String("K") && country != QLatin1String("VE")) return kExit;
     if (contact.Sect().isEmpty()) contact.SetSect(ProvinceFromCall(contact, kCqWwRttyStates));
-    return Equals(QStringLiteral("sect"), contact.Sect());
+    return RegionEquals(QStringLiteral("sect"), contact.Sect(), contact);
 }
 
 void CCqWw::SpacePressed(Contact& contact, bool, QLineEdit*, QLineEdit* sectionField, QLineEdit* zoneField,

@@ -77,8 +77,8 @@ QString CDruzhba::QsoErrorString(Contact& contact) {
 
 QString CDruzhba::MultSqlString(ContactFields& contact) {
     static const QStringList notCountries = {"UA", "UA2", "UA9", "R1MV", "R1FJ", "UR", "UN", "EU"};
-    if (notCountries.contains(contact.CountryPrefix()) || IsMaritimeMobile(contact.CallSign())) return kExit;
-    return Equals(QStringLiteral("CountryPrefix"), contact.CountryPrefix());
+    if (notCountries.contains(contact.CountryPrefix())) return kExit;
+    return LandCountryEquals(contact);
 }
 
 QString CDruzhba::MultSqlString2(ContactFields& contact) {

@@ -69,9 +69,10 @@ QString CJIDX::QsoErrorString(Contact& contact) {
     const QString exchange = contact.Exchange1();
     if (!IsNumber(exchange)) return QStringLiteral("Only Numbers allowed!");
     if (ja) {
-        if (Api().ValidateViaLookup(QStringLiteral("0150"), exchange).isEmpty())
-            return QStringLiteral("Missing/Invalid Prefecture");
-        contact.SetSect(exchange);
+        // A prefecture is kept as its list writes it ("3" and "03" are one), so it counts once.
+        const QString prefecture = Api().ValidateViaLookup(QStringLiteral("0150"), NumberForm(exchange, 2));
+        if (prefecture.isEmpty()) return QStringLiteral("Missing/Invalid Prefecture");
+        contact.SetSect(prefecture);
         return QString();
     }
     const int zone = WholeVal(exchange);
@@ -89,8 +90,7 @@ int CJIDX::ComputePoints(Contact& contact) {
 
 QString CJIDX::MultSqlString(ContactFields& contact) {
     if (IsMeJA())
-        return IsMaritimeMobile(contact.CallSign()) ? kExit
-                                                    : Equals(QStringLiteral("CountryPrefix"), contact.CountryPrefix());
+        return LandCountryEquals(contact);
     if (contact.Sect().isEmpty()) return kExit;
     return QLatin1Char('(') + Equals(QStringLiteral("Sect"), contact.Sect()) + QLatin1Char(')');
 }

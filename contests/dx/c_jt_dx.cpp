@@ -74,7 +74,7 @@ int CJTDx::ComputePoints(Contact& contact) {
 }
 
 QString CJTDx::MultSqlString(ContactFields& contact) {
-    return IsMaritimeMobile(contact.CallSign()) ? kExit : Equals(QStringLiteral("CountryPrefix"), contact.CountryPrefix());
+    return LandCountryEquals(contact);
 }
 
 QString CJTDx::MultSqlString2(ContactFields& contact) {

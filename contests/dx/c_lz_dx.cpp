@@ -54,7 +54,7 @@ QString CLZDX::QsoErrorString(Contact& contact) {
         return QString();
     }
     if (contact.Sect().isEmpty()) return QStringLiteral("Section");
-    // A zone typed with one digit is stored with two, so it matches earlier entries.
+    // A zone is stored in the one form its multiplier compares, however it was typed.
     contact.SetSect(PaddedZone(contact.Sect()));
     return QString();
 }

@@ -88,7 +88,7 @@ void CNALVOCUP::SpacePressed(Contact& contact, bool, QLineEdit*, QLineEdit* sect
 
 QString CNALVOCUP::QsoErrorString(Contact& contact) {
     if (contact.Sect().isEmpty()) return QStringLiteral("ITU zone is missing");
-    // A zone typed with one digit is stored with two, so it matches earlier entries.
+    // A zone is stored in the one form its multiplier compares, however it was typed.
     contact.SetSect(PaddedZone(contact.Sect()));
     return QString();
 }

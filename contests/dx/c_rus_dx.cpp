@@ -172,8 +172,8 @@ int CRusDx::ComputePoints(Contact& contact) {
 }
 
 QString CRusDx::MultSqlString(ContactFields& contact) {
-    if (IsKpc() || IsMaritimeMobile(contact.CallSign())) return kExit;
-    return Equals(QStringLiteral("CountryPrefix"), contact.CountryPrefix());
+    if (IsKpc()) return kExit;
+    return LandCountryEquals(contact);
 }
 
 QString CRusDx::MultSqlString2(ContactFields& contact) {

@@ -72,7 +72,7 @@ QString CTaraRtty::QsoErrorString(Contact& contact) {
 
 QString CTaraRtty::MultSqlString(ContactFields& contact) {
     if (TaraRttyIsUSVE(contact))
-        return contact.Sect().isEmpty() ? QString() : Equals(QStringLiteral("Sect"), contact.Sect());
+        return contact.Sect().isEmpty() ? QString() : RegionEquals(QStringLiteral("Sect"), contact.Sect(), contact);
     return Equals(QStringLiteral("CountryPrefix"), contact.CountryPrefix());
 }
 

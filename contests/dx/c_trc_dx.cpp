@@ -61,7 +61,7 @@ void CTRCDX::SpacePressed(Contact& contact, bool, QLineEdit*, QLineEdit* section
 QString CTRCDX::QsoErrorString(Contact& contact) {
     if (TovoLoggerCommon::WavelengthFromFreq(contact.Freq()) == 160) return QStringLiteral("No contest on this band!");
     if (contact.Sect().isEmpty()) return QStringLiteral("Invalid Zone");
-    // A zone typed with one digit is stored with two, so it matches earlier entries.
+    // A zone is stored in the one form its multiplier compares, however it was typed.
     contact.SetSect(PaddedZone(contact.Sect()));
     const QString sect = contact.Sect();
     if (IsZone(sect)) return VB::Val(sect) == 0 ? QStringLiteral("Invalid Zone") : QString();

@@ -39,8 +39,7 @@ int CWWIH::ComputePoints(Contact& contact) {
 }
 
 QString CWWIH::MultSqlString(ContactFields& contact) {
-    if (IsMaritimeMobile(contact.CallSign())) return kExit;
-    return Equals(QStringLiteral("CountryPrefix"), contact.CountryPrefix());
+    return LandCountryEquals(contact);
 }
 
 // A spot keeps the zone it carries; a logged contact without one takes its country's.

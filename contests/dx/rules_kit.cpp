@@ -52,6 +52,7 @@ QString CqZoneFromCall(ContactFields& contact) {
 }
 
 QString PaddedZone(const QString& zone) {
+    if (IsDigits(zone)) return NumberForm(zone, 2);
     if (zone.size() == 1 && VB::Val(zone) < 10) return QLatin1Char('0') + zone;
     return zone;
 }
@@ -62,7 +63,8 @@ bool IsZone(const QString& sect) { return IsNumber(sect); }
 
 QString ZoneOrIdentifierError(Contact& contact, int identifierLength) {
     if (contact.Sect().isEmpty()) return QStringLiteral("Section");
-    // A zone typed with one digit is stored with two, so it matches earlier entries.
+    // A zone is stored in the one form its multiplier compares ("8", "08" and "008" all "08"),
+    // so that it matches earlier entries however it was typed.
     contact.SetSect(PaddedZone(contact.Sect()));
     const QString sect = contact.Sect();
     if (IsZone(sect)) return VB::Val(sect) == 0 ? QStringLiteral("Invalid Zone") : QString();

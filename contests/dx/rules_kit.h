@@ -39,8 +39,10 @@ QString CqZoneFromCall(ContactFields& contact);
 
 // ---- exchange pieces ----------------------------------------------------------------------
 
-// A zone as two digits ("8" -> "08", 5 -> "05"). A text of one character whose value is below
-// 10 gets the "0" (a single letter too, its value being 0); longer texts stay as they are.
+// A zone as two digits ("8", "008" -> "08", 5 -> "05"): a number typed with any count of
+// leading zeros takes the one form the zone multipliers compare. Any other text of one
+// character gets a "0" in front (a single letter too, its value being 0); longer texts stay as
+// they are.
 QString PaddedZone(const QString& zone);
 QString PaddedZone(int zone);
 // A received Sect that is a zone (a number) rather than an identifier (a society, a letter code).

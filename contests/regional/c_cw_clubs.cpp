@@ -320,7 +320,7 @@ QString CArci::MultSqlString(ContactFields& contact) {
 
 QString CArci::MultSqlString2(ContactFields& contact) {
     if (contact.Sect().isEmpty() || !ArciSendsState(contact)) return kExit;
-    return Equals(QStringLiteral("Sect"), contact.Sect());
+    return RegionEquals(QStringLiteral("Sect"), contact.Sect(), contact);
 }
 
 void CArci::SpacePressed(Contact& contact, bool isDupe, QLineEdit* exchangeField, QLineEdit*, QLineEdit*, QLineEdit*) {

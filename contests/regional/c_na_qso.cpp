@@ -59,11 +59,9 @@ QString CNaQso::MultSqlString(ContactFields& contact) {
     const QString sect = contact.Sect();
     if (sect.isEmpty()) return kExit;
     const QString prefix = contact.CountryPrefix();
-    if (prefix == kUSA || prefix == kCanada || prefix == QLatin1String("KL"))
-        return Equals(QStringLiteral("Sect"), sect) + QLatin1Char(' ');
-    if (prefix == QLatin1String("KH6"))
-        return Equals(QStringLiteral("Sect"), sect) + QStringLiteral(" and CountryPrefix <> 'HI'");
-    return kExit;
+    if (!NaQsoSendsState(prefix)) return kExit;
+    const QString condition = RegionEquals(QStringLiteral("Sect"), sect, contact);
+    return condition == kExit ? kExit : condition + QLatin1Char(' ');
 }
 
 QString CNaQso::MultSqlString2(ContactFields& contact) {

@@ -107,8 +107,10 @@ QString CNASprint::MultSqlString(ContactFields& contact) {
     }
     auto* worked = dynamic_cast<Contact*>(&contact);
     const bool valid = !worked || QsoErrorString(*worked).isEmpty();
-    if (contact.Sect().size() >= 2 && valid) return Equals(QStringLiteral("Sect"), contact.Sect());
-    return kExit;
+    if (contact.Sect().size() < 2 || !valid) return kExit;
+    // A station in the USA or Canada that gives "DX" as its location names no section.
+    if (contact.Sect() == QLatin1String("DX")) return kExit;
+    return RegionEquals(QStringLiteral("Sect"), contact.Sect(), contact);
 }
 
 void CNASprint::SpacePressed(Contact& contact, bool, QLineEdit*, QLineEdit* sectionField, QLineEdit*, QLineEdit*) {

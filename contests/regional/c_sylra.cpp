@@ -27,8 +27,7 @@ int CSYLRA::ComputePoints(Contact& contact) {
 }
 
 QString CSYLRA::MultSqlString(ContactFields& object) {
-    if (IsMaritimeMobile(object.CallSign())) return kExit;
-    return Equals(QStringLiteral("CountryPrefix"), object.CountryPrefix());
+    return LandCountryEquals(object);
 }
 
 QString CSYLRA::SentExch(Contact&) { return ZerosText(Api().ContestSentExch(), 2); }

@@ -78,11 +78,11 @@ qso 00:04 | 14080 | RTTY | DL1XX   | ZN=14     | 3 | 110 |
 qso 00:05 | 14080 | RTTY | I1AA    | ZN=15 Sect=XX | |  | Missing/Invalid Section
 # an unknown state empties the box, and its zone with it
 qso 00:06 | 14080 | RTTY | K2ZZ    | Sect=ZZ   |   |     | Missing/Invalid Zone
-# maritime mobile in the zone of the sent exchange
-qso 00:07 | 14080 | RTTY | I2AB/MM | ZN=5      | 1 | 010 |
+# maritime mobile in the zone of the sent exchange: in no country, so no country multiplier
+qso 00:07 | 14080 | RTTY | I2AB/MM | ZN=5      | 1 | 000 |
 qso 00:08 | 14080 | RTTY | ZS6AA   | ZN=38     | 3 | 110 |
 cab 05 MA / 38 DX
-total points=11 m1=5 m2=5 m3=3 score=143
+total points=11 m1=5 m2=4 m3=3 score=132
 )");
 }
 

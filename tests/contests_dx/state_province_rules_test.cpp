@@ -92,12 +92,19 @@ TEST_F(StateProvinceRulesTest, TheArrlTenMetreMultiplierOfACallsCountry) {
         const char* mode;
         const char* condition;
     } cases[] = {
-        // Hawaii and Alaska without a section count as HI and AK; Canada by its call area
-        {"KH6AA", "KH6", "", "CW", "Sect = 'HI' and Mode = 'CW'"},
-        {"KL7AA", "KL", "", "LSB", "Sect = 'AK' and (Mode = 'USB' or Mode = 'LSB')"},
-        {"VA3AA", "VE", "", "CW", "Sect = 'ON' and Mode = 'CW'"},
+        // Hawaii and Alaska without a section count as HI and AK; Canada by its call area; a
+        // state or province only for its own country (the USA with Alaska and Hawaii)
+        {"KH6AA", "KH6", "", "CW",
+         "Sect = 'HI' and (CountryPrefix = 'K' or CountryPrefix = 'KL' or CountryPrefix = 'KH6') and Mode = 'CW'"},
+        {"KL7AA", "KL", "", "LSB",
+         "Sect = 'AK' and (CountryPrefix = 'K' or CountryPrefix = 'KL' or CountryPrefix = 'KH6') and (Mode = 'USB' or "
+         "Mode = 'LSB')"},
+        {"VA3AA", "VE", "", "CW", "Sect = 'ON' and CountryPrefix = 'VE' and Mode = 'CW'"},
         {"K1AA", "K", "", "CW", "EXIT"},
-        {"K1AA", "K", "MA", "USB", "Sect = 'MA' and (Mode = 'USB' or Mode = 'LSB')"},
+        {"K1AA", "K", "MA", "USB",
+         "Sect = 'MA' and (CountryPrefix = 'K' or CountryPrefix = 'KL' or CountryPrefix = 'KH6') and (Mode = 'USB' or "
+         "Mode = 'LSB')"},
+        {"K1AA", "K", "ON", "CW", "EXIT"},
         {"DL1AA", "DL", "", "CW", "CountryPrefix = 'DL' and Mode = 'CW'"},
         {"DL1AA/MM", "DL", "R1", "CW", "Sect = 'R1' and Mode = 'CW'"},
         {"DL1AA/MM", "DL", "", "CW", "EXIT"},

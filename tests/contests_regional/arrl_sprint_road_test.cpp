@@ -200,12 +200,12 @@ row Sect=DL
 qso 7025  | CW | G3AA  | RcvNrText=4 NameText=TOM SectionText=DL  |   |     | Invalid country prefix as section
 qso 7025  | CW | KH6AA | RcvNrText=6 NameText=KAI                 | 1 | 000 |
 row Sect=KH6
-# DX from a US station passes the section test
-qso 7025  | CW | K5AA  | RcvNrText=8 NameText=SAM SectionText=DX  | 1 | 100 |
+# DX from a US station passes the section test, but names no section to count
+qso 7025  | CW | K5AA  | RcvNrText=8 NameText=SAM SectionText=DX  | 1 | 000 |
 qso 14025 | CW | K1AA  | RcvNrText=9 NameText=BOB SectionText=MA  | 1 | 000 |
 qso 14025 | CW | K1AA  | RcvNrText=9 NameText=BOB SectionText=MA  | 0 | D   |
-total points=7 m1=3
-cabrillo score=21 qsos=8
+total points=7 m1=2
+cabrillo score=14 qsos=8
 cabhead CONTEST: NA-SPRINT-CW
 cabline W1AW          1 TABLES     CT  K1AA          5 BOB        MA  0
 

@@ -134,7 +134,7 @@ TEST_F(NordicBalticRulesTest, SylraScoresTheExchangeAndCountsNoMaritimeMobile) {
     auto mm = Worked(QStringLiteral("DL2AA/MM"), 14050);
     EXPECT_EQ(Rules().MultSqlString(*mm), QStringLiteral("EXIT"));
     auto yl = Worked(QStringLiteral("YL2AA"), 14050);
-    EXPECT_EQ(Rules().MultSqlString(*yl), QStringLiteral("CountryPrefix = 'YL'"));
+    EXPECT_EQ(Rules().MultSqlString(*yl), QStringLiteral("CountryPrefix = 'YL' and MobileOffLand(Call) = 0"));
     EXPECT_EQ(Rules().SentExch(*yl), QStringLiteral("88"));
     SetMe(QStringLiteral("DL1ABC sent=YL"));
     yl->SetExchange1(QStringLiteral("88"));

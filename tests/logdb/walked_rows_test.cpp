@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 
+#include "logdb/dupe_mult_queries.h"
 #include "logdb/recordset.h"
 #include "logdb/walked_rows.h"
 #include "tests/logdb/logdb_fixture.h"
@@ -76,6 +77,30 @@ TEST_F(WalkedRowsTest, StoredValuesAreTheDatabasesOwn) {
     const qint64 before = db->TotalChanges();
     walk.Store(0, {});
     EXPECT_EQ(db->TotalChanges(), before);
+}
+
+// A country multiplier leaves out the rows of maritime and aeronautical mobile calls: the walk
+// answers that from its own rows, as the database does.
+TEST_F(WalkedRowsTest, MobileCallsAreLeftOutAsTheDatabaseLeavesThemOut) {
+    AddContact("2026-03-07 10:02:00", "DL2BBB/MM", 14, 1);
+    AddContact("2026-03-07 10:03:00", "DL3CCC/AM", 7, 1);
+    AddContact("2026-03-07 10:04:00", "DL4DDD", 7, 1);
+    rows = db->OpenRecordset("select * from ZUZOR where ContestNR = 1 order by TS");
+    WalkedRows walk(*db, rows, " ContestNR = 1 ");
+    walk.Current(4);
+    const QDateTime before(QDate(2026, 3, 7), QTime(10, 4), Qt::UTC);
+    for (const char* band : {"14", "7", "21"}) {
+        for (const char* mobile : {"0", "1"}) {
+            DBInterface::LogQuery q{QStringLiteral("select ts from ZUZOR where band = %1 and MobileOffLand(Call) = %2 "
+                                                   "and ContestNR = 1 and TS < ?")
+                                        .arg(QLatin1String(band), QLatin1String(mobile)),
+                                    {before}};
+            const auto fromWalk = walk.CountRows(*db, q, 3);
+            ASSERT_TRUE(fromWalk.has_value()) << band << " " << mobile;
+            EXPECT_EQ(*fromWalk, Count(QStringLiteral("select count(*) from (") + q.sql + QLatin1Char(')'), q.params))
+                << band << " " << mobile;
+        }
+    }
 }
 
 // Rows read without their identity cannot be written back: a row would land on whichever

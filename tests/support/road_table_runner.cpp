@@ -656,8 +656,15 @@ bool RoadTableRunner::Qso(const QStringList& columns) {
         const bool dupe = row[5] == QLatin1String("D");
         // "-": not checked here (rules the table leaves to other tables).
         if (points.value(i) != QLatin1String("-")) EXPECT_EQ(row[1], points.value(i)) << "points, row " << i + 1;
-        if (flags.value(i) != QLatin1String("-"))
-            EXPECT_EQ(dupe ? QStringLiteral("D") : row[2] + row[3] + row[4], flags.value(i)) << "flags, row " << i + 1;
+        if (flags.value(i) != QLatin1String("-")) {
+            // A "-" among the flags leaves that one unchecked ("1-0").
+            QString found = dupe ? QStringLiteral("D") : row[2] + row[3] + row[4];
+            const QString expected = flags.value(i);
+            if (found.size() == expected.size())
+                for (int f = 0; f < found.size(); ++f)
+                    if (expected[f] == QLatin1Char('-')) found[f] = QLatin1Char('-');
+            EXPECT_EQ(found, expected) << "flags, row " << i + 1;
+        }
     }
     return ready && allBoxes;
 }

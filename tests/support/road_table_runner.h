@@ -40,7 +40,7 @@
 //       the frequency in kHz and the mode (typed into the call field where they change), the
 //       call, the boxes typed after the space bar (box name=value; the space bar's own
 //       pre-fill stays where no value is given), the expected points and multiplier flags
-//       m1 m2 m3 ("D" for a dupe), and the expected refusal: its text must show in the status
+//       m1 m2 m3 ("D" for a dupe; "-" for a flag left unchecked), and the expected refusal: its text must show in the status
 //       line, the contact is not logged and the operator clears the boxes and the call. A
 //       refusal with a "box" line before it is entered once more, as an operator who insists:
 //       the box's answer decides, and with points given the contact must then be logged.
