@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 
 #include "contest/contest.h"
 #include "contest/score.h"
@@ -149,6 +150,20 @@ void ScoreSummary::ShowScore() {
         text += table->CW_SSB_Percentage();
     Scorelbl->setText(text);
     setWindowTitle(caption);
+    FitToText();
+}
+
+// A log on many bands, or with more rows of its own, makes the text longer than the window
+// first was: the window grows until the last line (the score) shows, as far as the screen allows.
+void ScoreSummary::FitToText() {
+    QSize need = Scorelbl->sizeHint() + QSize(Margin(), Margin());
+    if (const QScreen* s = screen()) {
+        const QRect room = s->availableGeometry();
+        const QSize frame = frameGeometry().size() - size();
+        need = need.boundedTo(room.size() - frame);
+    }
+    const QSize grown = size().expandedTo(need);
+    if (grown != size()) resize(grown);
 }
 
 void ScoreSummary::resizeEvent(QResizeEvent* event) {

@@ -52,6 +52,7 @@ private:
     void Form_Unload();
     void Form_Resize();
     void ShowScore();
+    void FitToText();
     void Subscribe();
 
     QPointer<Station> stn;
