@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollBar>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPalette>
@@ -206,7 +207,20 @@ AvailableMultsAndQs::AvailableMultsAndQs(QWidget* parent)
     connect(UpdateTimer, &QTimer::timeout, this, &AvailableMultsAndQs::UpdateTimer_Timer);
 
     m_colours.fill(ButtonFace());
-    resize(Px(kAvailableWindowDesignWidth), Px(kAvailableWindowDesignHeight));
+    // Each column as wide as its heading and a long value of its kind, and the window's first
+    // width shows them all (a stored size still wins).
+    const QStringList typical = {QStringLiteral("DL0ABC/MM"), QStringLiteral("144300.0 \u00B1"),
+                                 QStringLiteral("359\u00B0\u00A4 #"), QStringLiteral("RTTY"),
+                                 QStringLiteral("12-31 235959"), QString(), QStringLiteral("99 dB"),
+                                 QStringLiteral("Yes - 99"), QStringLiteral("DL0ABC-#")};
+    int listWidth = 2 * MultList->frameWidth() + MultList->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < int(typical.size()) && c < MultList->columnCount(); ++c) {
+        if (MultList->header()->isSectionHidden(c)) continue;
+        const int value = MultList->fontMetrics().horizontalAdvance(typical.at(c)) + 16;
+        MultList->setColumnWidth(c, std::max(value, MultList->header()->sectionSizeHint(c)));
+        listWidth += MultList->columnWidth(c);
+    }
+    resize(std::max(Px(kAvailableWindowDesignWidth), listWidth), Px(kAvailableWindowDesignHeight));
     setMinimumWidth(Px(kAvailableWindowMinWidth));
     Form_Load();
 }

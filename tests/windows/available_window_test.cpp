@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QLabel>
+#include <QTest>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QTimer>
 #include <optional>
@@ -133,6 +136,21 @@ protected:
     std::unique_ptr<PacketSpotManager> store;
     AvailableMultsAndQs* window = nullptr;
 };
+
+// On its first opening the list shows every column heading whole, side by side in its view.
+TEST_F(AvailableWindowTest, EveryListHeadingShowsWholeOnTheFirstOpening) {
+    Window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
+    QTreeWidget* list = Window().MultList;
+    int right = 0;
+    for (int c = 0; c < list->columnCount(); ++c) {
+        if (list->header()->isSectionHidden(c)) continue;
+        SCOPED_TRACE(list->headerItem()->text(c).toStdString());
+        EXPECT_GE(list->columnWidth(c), list->header()->sectionSizeHint(c));
+        right = std::max(right, list->header()->sectionViewportPosition(c) + list->columnWidth(c));
+    }
+    EXPECT_LE(right, list->viewport()->width());
+}
 
 TEST_F(AvailableWindowTest, NineTicksCountEveryBandRow) {
     FillStore();
