@@ -207,20 +207,22 @@ AvailableMultsAndQs::AvailableMultsAndQs(QWidget* parent)
     connect(UpdateTimer, &QTimer::timeout, this, &AvailableMultsAndQs::UpdateTimer_Timer);
 
     m_colours.fill(ButtonFace());
-    // Each column as wide as its heading and a long value of its kind, and the window's first
-    // width shows them all (a stored size still wins).
-    const QStringList typical = {QStringLiteral("DL0ABC/MM"), QStringLiteral("144300.0 \u00B1"),
-                                 QStringLiteral("359\u00B0\u00A4 #"), QStringLiteral("RTTY"),
-                                 QStringLiteral("12-31 235959"), QString(), QStringLiteral("99 dB"),
-                                 QStringLiteral("Yes - 99"), QStringLiteral("DL0ABC-#")};
+    // Each column as wide as its heading and a common value of its kind, and the window's first
+    // width shows as many of them as fit beside an entry window on a small screen (a stored
+    // size still wins; the list scrolls to the rest).
+    const QStringList typical = {QStringLiteral("DL0ABC/P"), QStringLiteral("14025.0"), QStringLiteral("359\u00B0 #"),
+                                 QStringLiteral("RTTY"), QStringLiteral("12-31 235959"), QString(),
+                                 QStringLiteral("99 dB"), QStringLiteral("Yes - 9"), QStringLiteral("DL0ABC-#")};
     int listWidth = 2 * MultList->frameWidth() + MultList->verticalScrollBar()->sizeHint().width();
     for (int c = 0; c < int(typical.size()) && c < MultList->columnCount(); ++c) {
         if (MultList->header()->isSectionHidden(c)) continue;
-        const int value = MultList->fontMetrics().horizontalAdvance(typical.at(c)) + 16;
+        const int value = MultList->fontMetrics().horizontalAdvance(typical.at(c)) + 12;
         MultList->setColumnWidth(c, std::max(value, MultList->header()->sectionSizeHint(c)));
         listWidth += MultList->columnWidth(c);
     }
-    resize(std::max(Px(kAvailableWindowDesignWidth), listWidth), Px(kAvailableWindowDesignHeight));
+    constexpr int kWidestFirstWidth = 480;
+    resize(std::clamp(listWidth, Px(kAvailableWindowDesignWidth), std::max(Px(kAvailableWindowDesignWidth), kWidestFirstWidth)),
+           Px(kAvailableWindowDesignHeight));
     setMinimumWidth(Px(kAvailableWindowMinWidth));
     Form_Load();
 }

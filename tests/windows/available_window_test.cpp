@@ -137,19 +137,19 @@ protected:
     AvailableMultsAndQs* window = nullptr;
 };
 
-// On its first opening the list shows every column heading whole, side by side in its view.
-TEST_F(AvailableWindowTest, EveryListHeadingShowsWholeOnTheFirstOpening) {
+// On its first opening every column of the list is as wide as its heading, and the first five
+// (call, frequency, bearing, mode, time) stand whole in its view; the list scrolls to the rest.
+TEST_F(AvailableWindowTest, ListHeadingsShowWholeOnTheFirstOpening) {
     Window().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
     QTreeWidget* list = Window().MultList;
-    int right = 0;
     for (int c = 0; c < list->columnCount(); ++c) {
         if (list->header()->isSectionHidden(c)) continue;
         SCOPED_TRACE(list->headerItem()->text(c).toStdString());
         EXPECT_GE(list->columnWidth(c), list->header()->sectionSizeHint(c));
-        right = std::max(right, list->header()->sectionViewportPosition(c) + list->columnWidth(c));
+        if (c <= AvailableWindow::kColTS)
+            EXPECT_LE(list->header()->sectionViewportPosition(c) + list->columnWidth(c), list->viewport()->width());
     }
-    EXPECT_LE(right, list->viewport()->width());
 }
 
 TEST_F(AvailableWindowTest, NineTicksCountEveryBandRow) {
