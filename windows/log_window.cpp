@@ -522,15 +522,17 @@ int Log::CellWidth(const QString& text) const {
 // in a column of signal reports, a band in GHz. The rows in view (or the last ones, where the
 // grid stands, before it is shown) are measured; a column only grows, so it does not jump as
 // the operator scrolls, and one whose width the operator set keeps it.
-void Log::FitColumnsToValues() {
+void Log::FitColumnsToValues(int onlyRow) {
     constexpr int kMostRowsMeasured = 60;
     const int rows = Data_Log->RowCount();
     if (rows == 0 || m_fitsValues.isEmpty()) return;
-    int first = grd_log->isVisible() ? grd_log->rowAt(0) : -1;
-    int last = first < 0 ? -1 : grd_log->rowAt(grd_log->viewport()->height() - 1);
+    int first = onlyRow >= 0 ? onlyRow : grd_log->isVisible() ? grd_log->rowAt(0) : -1;
+    int last = onlyRow >= 0 ? onlyRow : first < 0 ? -1 : grd_log->rowAt(grd_log->viewport()->height() - 1);
     if (first < 0) first = std::max(0, rows - kMostRowsMeasured);
     if (last < 0 || last >= rows) last = rows - 1;
     last = std::min(last, first + kMostRowsMeasured - 1);
+    const QFontMetrics metrics(grd_log->font());
+    const int margin = CellWidth(QString());
     const bool wasLayingOut = m_layingOut;
     m_layingOut = true;
     for (int c = 0; c < m_fitsValues.size() && c < Data_Log->ColumnCount(); ++c) {
@@ -538,7 +540,7 @@ void Log::FitColumnsToValues() {
         int widest = grd_log->columnWidth(c);
         const int before = widest;
         for (int r = first; r <= last; ++r)
-            widest = std::max(widest, CellWidth(Data_Log->index(r, c).data().toString()));
+            widest = std::max(widest, metrics.horizontalAdvance(Data_Log->index(r, c).data().toString()) + margin);
         if (widest == before) continue;
         grd_log->setColumnWidth(c, widest);
         grd_Dupes->setColumnWidth(c, widest);
@@ -692,7 +694,7 @@ void Log::stn_ContactLogged(const std::shared_ptr<Contact>& contact) {
         if (row < 0) return;
         if (followLast) SetCurrentRow(Data_Log->RowCount() - 1);
         EnableRowItems(true);
-        FitColumnsToValues();
+        FitColumnsToValues(row);
     });
 }
 

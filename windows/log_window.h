@@ -178,8 +178,9 @@ private:
     int ShowingWidth(int column) const;
     // Pixels that show one value of the log grid whole.
     int CellWidth(const QString& text) const;
-    // Widens the columns whose width the operator has not set to the values in view.
-    void FitColumnsToValues();
+    // Widens the columns whose width the operator has not set to the values in view (or to
+    // those of one row, a contact just logged).
+    void FitColumnsToValues(int onlyRow = -1);
     void ComputeSplitRatio();
     void ApplyDateFormat();
     void ApplyEmptyQuery();
