@@ -244,6 +244,7 @@ TEST_F(StationToolsWalk, TheSendCwWindowSaysWhatItDoesAndShowsItsExit) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(cw));
     EXPECT_EQ(cw->windowTitle(), "Send CW");
     EXPECT_TRUE(cw->rect().contains(cw->ExitBtn->geometry())) << cw->ExitBtn->x() << "," << cw->ExitBtn->y();
+    ASSERT_NE(cw->lblHint, nullptr);
     EXPECT_TRUE(cw->lblHint->isVisible());
     EXPECT_TRUE(cw->lblHint->text().contains("sent as CW"));
     EXPECT_TRUE(cw->rect().contains(cw->lblHint->geometry()));
