@@ -7,9 +7,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRect>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "config/globals.h"
@@ -36,7 +39,12 @@ const QString kNone = QStringLiteral("None");
 const QString kPttTip = QStringLiteral("Turn on PTT via command to the radio (if supported by the radio).");
 const QString kPullDownTip = QStringLiteral("Use the pull-down menu for the selections.");
 
+// The place a control is designed at (twips), kept for FitToTexts.
+const char* const kDesignedPlace = "designedPlace";
+constexpr int kDesignedWidth = 5205, kDesignedHeight = 5160;
+
 void Place(QWidget* w, int left, int top, int width, int height) {
+    w->setProperty(kDesignedPlace, QRect(left, top, width, height));
     w->setGeometry(left / kTwips, top / kTwips, width / kTwips, height / kTwips);
 }
 
@@ -99,7 +107,7 @@ ConfigurerDialog::ConfigurerDialog(QWidget* parent) : QDialog(parent) {
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     // Room below the framing rows for the device box.
-    setFixedSize(5205 / kTwips, 5160 / kTwips);
+    setFixedSize(kDesignedWidth / kTwips, kDesignedHeight / kTwips);
 
     SpeedLabel = Label(this, "SpeedLabel", QStringLiteral("Speed"));
     ParityLabel = Label(this, "ParityLabel", QStringLiteral("Parity"));
@@ -285,7 +293,42 @@ void ConfigurerDialog::Form_Load() {
             Place(box, 2020, top, 3150, 240);
             top += 250;
         }
+        FitToTexts();
     });
+}
+
+// The design's places assume the narrow system font of its day; here a caption, a list's
+// longest entry or the model note may need more. The whole design grows by one factor across
+// and one down, so that nothing is cut and the controls keep their order and gaps; the note
+// takes the lines it has, and OK and Cancel stand below it.
+void ConfigurerDialog::FitToTexts() {
+    double across = 1, down = 1;
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QRect designed = w->property(kDesignedPlace).toRect();
+        if (designed.isEmpty()) continue;
+        const auto* list = qobject_cast<QComboBox*>(w);
+        // A device name is as long as the system makes it; its box scrolls.
+        const bool showsText = qobject_cast<QLabel*>(w) || qobject_cast<QCheckBox*>(w) ||
+                               qobject_cast<QPushButton*>(w) || (list && !list->isEditable());
+        const QSize need = w->sizeHint();
+        if (showsText) across = std::max(across, need.width() * double(kTwips) / designed.width());
+        if (w != Label1) down = std::max(down, need.height() * double(kTwips) / designed.height());
+    }
+    const auto scaled = [&](const QRect& r) {
+        return QRect(int(r.left() * across / kTwips), int(r.top() * down / kTwips),
+                     int(std::ceil(r.width() * across / kTwips)), int(std::ceil(r.height() * down / kTwips)));
+    };
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QRect designed = w->property(kDesignedPlace).toRect();
+        if (!designed.isEmpty()) w->setGeometry(scaled(designed));
+    }
+    const int width = int(std::ceil(kDesignedWidth * across / kTwips));
+    Label1->resize(width, std::max(Label1->height(), Label1->sizeHint().height()));
+    const int gap = 6;
+    const int buttonsTop = std::max(cmdOk->y(), Label1->geometry().bottom() + gap);
+    for (QPushButton* b : {cmdOk, cmdCancel}) b->move(b->x(), buttonsTop);
+    const int height = std::max(int(std::ceil(kDesignedHeight * down / kTwips)), buttonsTop + cmdOk->height() + gap);
+    setFixedSize(width, height);
 }
 
 bool ConfigurerDialog::IsParallelPort() const { return port && port->PortNumber() > 7; }
@@ -345,6 +388,7 @@ void ConfigurerDialog::Initialize() {
     UpdateControls();
     setWindowTitle(PortName());
     Label1->setText(AdviceText(port->RadioType(), IsParallelPort()));
+    FitToTexts();
 }
 
 void ConfigurerDialog::UpdateControls() {

@@ -95,6 +95,8 @@ protected:
 private:
     void Form_Load();
     void UpdateControls();
+    // Spreads the designed places until every caption, box text and the model note shows whole.
+    void FitToTexts();
     QString PortName() const;
     bool IsParallelPort() const;
 

@@ -89,11 +89,6 @@ std::function<QList<SubBandRow>(const QString&)>& RowsSource() {
     return source;
 }
 
-std::function<void(const QString&, const QString&, const QString&, const QString&)>& Editor() {
-    static std::function<void(const QString&, const QString&, const QString&, const QString&)> editor;
-    return editor;
-}
-
 // Fills the tables once before the first query, so that the plan works before start-up
 // has loaded the user's lists.
 struct DefaultsLoader {
@@ -239,11 +234,6 @@ void SetSubBandRowsSource(std::function<QList<SubBandRow>(const QString&)> sourc
     RowsSource() = std::move(source);
 }
 
-void SetSubBandEditor(
-    std::function<void(const QString&, const QString&, const QString&, const QString&)> editor) {
-    Editor() = std::move(editor);
-}
-
 void DefaultCWSubBands() {
     for (int i = 0; i <= kBandCount; ++i) Table(SubBandTable::CW)[i] = kDefaultCW[i];
 }
@@ -280,19 +270,6 @@ double SubBandEdge(SubBandTable table, int bandIndex, bool high) {
     if (bandIndex < 0 || bandIndex > kBandCount) return 0;
     const Edges& e = Table(table)[bandIndex];
     return high ? e.high : e.low;
-}
-
-static void ChangeSubBands(const QString& caption, const QString& type) {
-    if (Editor()) Editor()(caption, type, QStringLiteral("Low (kHz)"), QStringLiteral("High (kHz)"));
-    LoadBandLists();
-}
-
-void ChangeCWSubBands() { ChangeSubBands(QStringLiteral("Change CW Sub Bands"), QStringLiteral("CWBANDS")); }
-
-void ChangeSSBSubBands() { ChangeSubBands(QStringLiteral("Change SSB Sub Bands"), QStringLiteral("SSBBANDS")); }
-
-void ChangeDigitalSubBands() {
-    ChangeSubBands(QStringLiteral("Change Digital Sub Bands"), QStringLiteral("DIGIBANDS"));
 }
 
 bool IsInCWSubBand(double kHz) { return IsInTable(SubBandTable::CW, kHz); }

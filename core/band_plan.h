@@ -57,12 +57,6 @@ struct SubBandRow {
 // registers its reader here; without one there are no user rows.
 void SetSubBandRowsSource(std::function<QList<SubBandRow>(const QString& lookupType)> source);
 
-// The lookup-list editor, opened modally by the Change... commands with a caption, the
-// Lookup type and the two column labels.
-void SetSubBandEditor(std::function<void(const QString& caption, const QString& lookupType,
-                                         const QString& abbreviationLabel, const QString& keyLabel)>
-                          editor);
-
 // Rebuilds the three tables: defaults, then the user's rows over them.
 void LoadBandLists();
 void DefaultCWSubBands();
@@ -73,11 +67,6 @@ void LoadSubBands(const QString& lookupType, SubBandTable table);
 
 // The edges of a table by band index 1-26 (0 for none).
 double SubBandEdge(SubBandTable table, int bandIndex, bool high);
-
-// Edit the user's lists, then reload the tables.
-void ChangeCWSubBands();
-void ChangeSSBSubBands();
-void ChangeDigitalSubBands();
 
 bool IsInCWSubBand(double kHz);
 bool IsInSSBSubBand(double kHz);

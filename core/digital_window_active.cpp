@@ -18,4 +18,11 @@ bool IsDigitalWindowActive() {
     return (gDigitalMode1 != 0 && IsDigitalWindowLoaded(1)) || (gDigitalMode2 != 0 && IsDigitalWindowLoaded(2));
 }
 
+QString DigitalInterfaceNotConfigured(int windowNr) {
+    return (windowNr == 2 ? QStringLiteral("Second Digital Interface needs to be configured")
+                          : QStringLiteral("Digital Interface needs to be configured")) +
+           QStringLiteral(":\r\nchoose its TU Type under Config > Configure Ports, Mode Control, Audio, Other > "
+                          "Digital Modes.");
+}
+
 }  // namespace TovoLoggerCommon

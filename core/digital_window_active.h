@@ -19,4 +19,8 @@ bool IsDigitalWindowLoaded(int windowNr = 0);
 // not 0, or window 2 with gDigitalMode2 not 0.
 bool IsDigitalWindowActive();
 
+// What the operator is told when digital window 1 or 2 is asked for before its interface has a
+// type: which interface, and where its type is chosen.
+QString DigitalInterfaceNotConfigured(int windowNr);
+
 }  // namespace TovoLoggerCommon

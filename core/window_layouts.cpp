@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "core/digital_window_active.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
 #include "platform/min_max.h"
@@ -90,7 +91,7 @@ void RestoreDigitalWindows(const QString& s) {
                 TraceSkipped(QStringLiteral("DigitalInterface"));
             }
         } else {
-            MsgBox(QStringLiteral("Digital Interface needs to be configured"), vbOKOnly);
+            MsgBox(TovoLoggerCommon::DigitalInterfaceNotConfigured(1), vbOKOnly);
         }
     } else {
         CloseIfLoaded(QStringLiteral("DigitalInterface"));

@@ -351,13 +351,13 @@ void WindowDigitalInterface(EntryWindow& w, int) {
     const QString none = QStringLiteral("None");
     if (w.RadioNr() == 2) {
         if (!gSO2R && !(gSO2V && CommonWithVemb::GetSetting(QStringLiteral("Digital 2 Type"), none) != none)) {
-            MsgBox(QStringLiteral("Second Digital Interface needs to be configured"), vbOKOnly, QString(), &w);
+            MsgBox(TovoLoggerCommon::DigitalInterfaceNotConfigured(2), vbOKOnly, QString(), &w);
             return;
         }
         if (!WindowRegistry::Show(QStringLiteral("DigitalIo2"))) EntryMenus::Skip(w, QStringLiteral("DigitalIo2"));
     } else {
         if (CommonWithVemb::GetSetting(QStringLiteral("Digital 1 Type"), none) == none) {
-            MsgBox(QStringLiteral("Digital Interface needs to be configured"), vbOKOnly, QString(), &w);
+            MsgBox(TovoLoggerCommon::DigitalInterfaceNotConfigured(1), vbOKOnly, QString(), &w);
             return;
         }
         if (!WindowRegistry::Show(QStringLiteral("DigitalInterface"))) EntryMenus::Skip(w, QStringLiteral("DigitalInterface"));

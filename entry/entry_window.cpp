@@ -286,6 +286,9 @@ void EntryWindow::CreateControls() {
     CWUpDown1->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     Place(CWUpDown1, 480, 1680, 255, 285);
     ConnectCWSpeedControls();
+    for (QWidget* w : std::initializer_list<QWidget*>{CWSpeed, CWUpDown1})
+        w->setToolTip(QStringLiteral("CW speed in words per minute (Page Up / Page Down change it)"));
+    CWSpeed->setAccessibleName(QStringLiteral("CW speed (wpm)"));
 
     RunLabel = label(QStringLiteral("Ru"), 50, 770, 270, 200);
     RunLabel->setFont(QFont(QStringLiteral("Small Fonts"), 6));
@@ -299,6 +302,12 @@ void EntryWindow::CreateControls() {
     SetForeColor(Reddot, Qt::red);
     lbl_Dupe = label(QStringLiteral("Dupe!"), 4450, 280, 900, 330);
     lbl_Split = label(QStringLiteral("Split"), 4665, 285, 900, 330);
+    CWSpeedLabel = label(QStringLiteral("wpm"), 740, 1680, 340, 285);
+    CWSpeedLabel->setObjectName(QStringLiteral("CWSpeedLabel"));
+    CWSpeedLabel->setToolTip(CWSpeed->toolTip());
+    // The Run / S&P mark is read on the green dot: it stands in front of the dots.
+    RunLabel->raise();
+    RepeatMode->raise();
     lbl_Dupe->setObjectName(QStringLiteral("lbl_Dupe"));
     lbl_Split->setObjectName(QStringLiteral("lbl_Split"));
     for (QLabel* l : {lbl_Dupe, lbl_Split}) {
@@ -733,8 +742,11 @@ void EntryWindow::ApplyEntryFont(EntryWindow* window) {
 
 void EntryWindow::LayoutEntryControls() {
     const int scaleWidth = WidthOf(client);
-    SetLeft(lbl_Dupe, scaleWidth - 950);
-    SetLeft(lbl_Split, scaleWidth - 950);
+    // "Dupe!" and "Split" end inside the window, however wide their bold font draws them.
+    for (QLabel* mark : {lbl_Dupe, lbl_Split}) {
+        SetWidth(mark, std::max(900, mark->sizeHint().width() * kTwipsPerPixel));
+        SetLeft(mark, std::min(scaleWidth - 950, scaleWidth - WidthOf(mark) - 50));
+    }
     // The text height of the call font, but never below what a text box of that font needs,
     // so the typed call is never clipped.
     const int textHeight = QFontMetrics(CallSign->font()).height() * kTwipsPerPixel - 100;
@@ -755,6 +767,14 @@ void EntryWindow::LayoutEntryControls() {
     SetTop(RunBox, Top(btn_stop) + HeightOf(btn_stop));
     SetTop(CWSpeed, Top(RunBox) + HeightOf(RunBox));
     SetTop(CWUpDown1, Top(CWSpeed));
+    SetTop(CWSpeedLabel, Top(CWSpeed));
+    // The caption takes the room up to the first function key; its font shrinks to fit there.
+    SetWidth(CWSpeedLabel, std::max(1, Left(sendBtn[8]) - Left(CWSpeedLabel) - 15));
+    QFont captionFont = CWSpeedLabel->font();
+    while (captionFont.pointSizeF() > 5 &&
+           QFontMetrics(captionFont).horizontalAdvance(CWSpeedLabel->text()) > CWSpeedLabel->width())
+        captionFont.setPointSizeF(captionFont.pointSizeF() - 0.5);
+    CWSpeedLabel->setFont(captionFont);
     for (int i = 0; i < 12; ++i) {
         const int row = i / 4;
         SetTop(sendBtn[i], Top(btn_stop) + row * HeightOf(sendBtn[0]));
@@ -803,6 +823,7 @@ void EntryWindow::LayoutEntryControls() {
     const bool isCW = radio && radio->Mode() == QStringLiteral("CW");
     CWSpeed->setVisible(!RunBox->isHidden() && isCW);
     CWUpDown1->setVisible(!CWSpeed->isHidden());
+    CWSpeedLabel->setVisible(!CWSpeed->isHidden());
     SetTop(QTCinfo, bearingTop - 255);
     const auto contest = stn ? stn->CurrentContest() : nullptr;
     QTCinfo->setVisible(contest && contest->name().contains(QStringLiteral("WAE")));

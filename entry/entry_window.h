@@ -349,6 +349,8 @@ public:
     QCheckBox* RunBox = nullptr;
     QLineEdit* CWSpeed = nullptr;
     QSpinBox* CWUpDown1 = nullptr;
+    // "wpm" after the CW speed box: what its number is.
+    QLabel* CWSpeedLabel = nullptr;
     QLabel *RunLabel = nullptr, *RepeatMode = nullptr, *Greendot = nullptr, *Reddot = nullptr, *lbl_Dupe = nullptr,
            *lbl_Split = nullptr, *FuncKeyDesc = nullptr, *BearingInfo = nullptr, *SuspectPrefix = nullptr,
            *UserInfo = nullptr, *QTCinfo = nullptr, *lbl_QTC = nullptr, *Prompt = nullptr;

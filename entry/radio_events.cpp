@@ -136,6 +136,7 @@ void EntryWindow::RadioInterrupt() {
         const bool cw = r->Mode().startsWith(QLatin1String("CW")) && Top(BearingInfo) > Top(CWSpeed) + HeightOf(CWSpeed);
         CWSpeed->setVisible(cw);
         CWUpDown1->setVisible(cw);
+        CWSpeedLabel->setVisible(cw);
 
         if (std::abs(tx - LastTXFreq) > 2) LastChangedRadioFreq = LastTXFreq;
         if (tx != LastTXFreq) ShowEsmHint();
@@ -229,6 +230,7 @@ void EntryWindow::ActiveRadio_ModeChange() {
         const bool cw = r->Mode().startsWith(QLatin1String("CW")) && Top(BearingInfo) > Top(CWSpeed) + HeightOf(CWSpeed);
         CWSpeed->setVisible(cw);
         CWUpDown1->setVisible(cw);
+        CWSpeedLabel->setVisible(cw);
         const QString mode = gMode ? gMode->ContactMode(m_radioNr, r->TXFreq()) : r->Mode();
         if (mode != m_lastContactMode) {
             m_lastContactMode = mode;

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -62,6 +63,10 @@ CWWindow::CWWindow(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowTitle
     ExitBtn->setDefault(true);
     ExitBtn->setFocusPolicy(Qt::NoFocus);
     connect(ExitBtn, &QPushButton::clicked, this, &CWWindow::ExitBtn_Click);
+    // A key typed here goes out on the air at once: the window says so before the first one.
+    lblHint = new QLabel(QStringLiteral("Each key typed here is sent as CW at once. Enter, Esc or Ctrl+K ends."), this);
+    lblHint->setObjectName(QStringLiteral("lblHint"));
+    setMinimumSize(lblHint->sizeHint().width() + ExitBtn->sizeHint().width() + 16, 3 * ExitBtn->sizeHint().height());
     // Never started: its tick would run the key handling with character 0.
     CWTimer = new QTimer(this);
     CWTimer->setInterval(2);
@@ -323,9 +328,15 @@ void CWWindow::closeEvent(QCloseEvent* event) {
 
 void CWWindow::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    CWText->setGeometry(rect());
-    // Outside the visible area; it still answers Enter and Esc.
-    ExitBtn->move(-ExitBtn->width() - 10, 0);
+    // The text box over the window but for a row at the foot: the hint, and Exit in reach of
+    // the mouse.
+    const int margin = 4;
+    const QSize exit = ExitBtn->sizeHint();
+    const int row = std::max(exit.height(), lblHint->sizeHint().height());
+    const int top = std::max(0, height() - row - margin);
+    CWText->setGeometry(0, 0, width(), std::max(0, top - margin));
+    ExitBtn->setGeometry(std::max(0, width() - exit.width() - margin), top, exit.width(), row);
+    lblHint->setGeometry(margin, top, std::max(0, ExitBtn->x() - 2 * margin), row);
 }
 
 bool CWWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -10,6 +10,7 @@
 #include <functional>
 
 class EntryWindow;
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
@@ -37,6 +38,8 @@ public:
 
     QPlainTextEdit* CWText = nullptr;
     QPushButton* ExitBtn = nullptr;
+    // Beside Exit: what the box does with each key typed into it.
+    QLabel* lblHint = nullptr;
     QTimer* CWTimer = nullptr;
 
     void Form_Load();

@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include "core/ansi_text.h"
+#include "core/band_plan.h"
 #include "core/dialog_helpers.h"
 #include "core/error_handler.h"
 #include "core/errors.h"
@@ -541,6 +542,23 @@ void ShowEditLookupTable(const QString& caption, const QString& typ, const QStri
     dialog.FileButtons = fileButtons;
     dialog.exec();
     gSuspendRadioTimeout = true;
+}
+
+namespace {
+
+void ChangeSubBands(const QString& caption, const QString& type) {
+    ShowEditLookupTable(caption, type, QStringLiteral("Low (kHz)"), QStringLiteral("High (kHz)"), QString());
+    LoadBandLists();
+}
+
+}  // namespace
+
+void ChangeCWSubBands() { ChangeSubBands(QStringLiteral("Change CW Sub Bands"), QStringLiteral("CWBANDS")); }
+
+void ChangeSSBSubBands() { ChangeSubBands(QStringLiteral("Change SSB Sub Bands"), QStringLiteral("SSBBANDS")); }
+
+void ChangeDigitalSubBands() {
+    ChangeSubBands(QStringLiteral("Change Digital Sub Bands"), QStringLiteral("DIGIBANDS"));
 }
 
 }  // namespace TovoLoggerCommon

@@ -159,4 +159,10 @@ void ShowEditLookupTable(const QString& caption, const QString& typ, const QStri
                          const QString& keyLabel, const QString& subType, bool fileButtons = false,
                          QWidget* parent = nullptr);
 
+// The operator's edges of the CW, SSB or digital sub-bands in the lookup-table editor; the
+// band plan reads them again when it closes.
+void ChangeCWSubBands();
+void ChangeSSBSubBands();
+void ChangeDigitalSubBands();
+
 }  // namespace TovoLoggerCommon

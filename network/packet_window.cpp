@@ -533,10 +533,12 @@ QString PacketWindow::Expand(const QString& text) const {
 
 void PacketWindow::LoadButtons() {
     try {
+        // A button without a command is not shown: a blank button would say nothing of itself.
         for (QPushButton* b : btn) {
             b->setText(QString());
             b->setProperty("Key", QString());
             b->setToolTip(QString());
+            b->hide();
         }
         if (!DBInterface::gLogDatabase) return;
         DBInterface::Recordset rs = DBInterface::gLogDatabase->OpenRecordset(
@@ -546,6 +548,7 @@ void PacketWindow::LoadButtons() {
             btn[i]->setProperty("Key", key);
             btn[i]->setText(Expand(rs.Field(0).toString()));
             btn[i]->setToolTip(QStringLiteral("Send ") + key);
+            btn[i]->show();
         }
     } catch (const std::exception&) {
         // A list that cannot be read leaves the buttons empty.

@@ -48,6 +48,10 @@ constexpr double kDotSize = 60;
 
 int Px(double twips) { return static_cast<int>(std::lround(twips / RotorForm::kTwips)); }
 
+// A preset the operator has not set: the ten spread evenly round the compass from north, so
+// that each button turns somewhere else and says where.
+QString DefaultPresetHeading(int index) { return QString::number(index * 36); }
+
 }  // namespace
 
 // The window's surface: paints the compass and passes the mouse on in twips.
@@ -136,7 +140,7 @@ void RotorForm::BuildWindow() {
     connect(StopBtn, &QPushButton::clicked, this, &RotorForm::StopBtn_Click);
 
     for (int i = 0; i < 10; ++i) {
-        auto* b = new QPushButton("180", m_panel);
+        auto* b = new QPushButton(DefaultPresetHeading(i), m_panel);
         b->setGeometry(Px(120 + (i % 5) * 750), Px(i < 5 ? 720 : 1080), Px(720), Px(340));
         connect(b, &QPushButton::clicked, this, [this, i] { Preset_Click(i); });
         b->installEventFilter(this);
@@ -223,7 +227,7 @@ void RotorForm::Form_Load() {
         Mnu_FileAlwaysOnTop->setChecked(onTop);
         setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
         for (int i = 0; i < 10; ++i)
-            Preset[static_cast<size_t>(i)]->setText(ReadIni("Buttons", QString("Button %1").arg(i), "180"));
+            Preset[static_cast<size_t>(i)]->setText(ReadIni("Buttons", QString("Button %1").arg(i), DefaultPresetHeading(i)));
         for (size_t i = 0; i < m_comm.size(); ++i)
             if (!m_comm[i]) m_comm[i] = CreateSerialPort();
         LoadSettings();

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollBar>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPalette>
@@ -206,7 +207,22 @@ AvailableMultsAndQs::AvailableMultsAndQs(QWidget* parent)
     connect(UpdateTimer, &QTimer::timeout, this, &AvailableMultsAndQs::UpdateTimer_Timer);
 
     m_colours.fill(ButtonFace());
-    resize(Px(kAvailableWindowDesignWidth), Px(kAvailableWindowDesignHeight));
+    // Each column as wide as its heading and a common value of its kind, and the window's first
+    // width shows as many of them as fit beside an entry window on a small screen (a stored
+    // size still wins; the list scrolls to the rest).
+    const QStringList typical = {QStringLiteral("DL0ABC/P"), QStringLiteral("14025.0"), QStringLiteral("359\u00B0 #"),
+                                 QStringLiteral("RTTY"), QStringLiteral("12-31 235959"), QString(),
+                                 QStringLiteral("99 dB"), QStringLiteral("Yes - 9"), QStringLiteral("DL0ABC-#")};
+    int listWidth = 2 * MultList->frameWidth() + MultList->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < int(typical.size()) && c < MultList->columnCount(); ++c) {
+        if (MultList->header()->isSectionHidden(c)) continue;
+        const int value = MultList->fontMetrics().horizontalAdvance(typical.at(c)) + 12;
+        MultList->setColumnWidth(c, std::max(value, MultList->header()->sectionSizeHint(c)));
+        listWidth += MultList->columnWidth(c);
+    }
+    constexpr int kWidestFirstWidth = 480;
+    resize(std::clamp(listWidth, Px(kAvailableWindowDesignWidth), std::max(Px(kAvailableWindowDesignWidth), kWidestFirstWidth)),
+           Px(kAvailableWindowDesignHeight));
     setMinimumWidth(Px(kAvailableWindowMinWidth));
     Form_Load();
 }

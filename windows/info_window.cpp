@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -101,6 +102,29 @@ QLabel* Caption(QWidget* parent, const QString& text, const char* name = nullptr
     return label;
 }
 
+// A message line that says what it will show while it has nothing to show: an empty line
+// would only be a blank band over the rates.
+class InfoLine : public QLabel {
+public:
+    InfoLine(const QString& placeholder, QWidget* parent) : QLabel(parent) {
+        setProperty("placeholderText", placeholder);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QLabel::paintEvent(event);
+        const QString placeholder = property("placeholderText").toString();
+        if (!text().isEmpty() || placeholder.isEmpty()) return;
+        QPainter painter(this);
+        // Grey that still reads (7:1 on the window's background), set apart by its slant.
+        painter.setPen(QColor(0x59, 0x59, 0x59));
+        QFont slanted = font();
+        slanted.setItalic(true);
+        painter.setFont(slanted);
+        painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter, placeholder);
+    }
+};
+
 // A Windows colour value 0x00BBGGRR.
 QColor FromWindowsColour(quint32 value) { return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF)); }
 
@@ -129,8 +153,10 @@ InfoWindow::~InfoWindow() {
 }
 
 void InfoWindow::BuildControls() {
+    const char* const placeholders[5] = {"Spot at the radio's frequency", "Country and bearing of the call",
+                                         "Sunrise and sunset there", "Propagation (WWV / WCY)", ""};
     for (int i = 0; i < 5; ++i) {
-        Label1[size_t(i)] = Caption(this, QString(), nullptr);
+        Label1[size_t(i)] = new InfoLine(QString::fromLatin1(placeholders[i]), this);
         Label1[size_t(i)]->setObjectName(QStringLiteral("Label1_%1").arg(i));
         Label1[size_t(i)]->setTextFormat(Qt::PlainText);
     }
@@ -153,10 +179,13 @@ void InfoWindow::BuildControls() {
     QWidget* labels[] = {last10Lbl, last100Lbl, HourLbl, ClockHourLbl};
     QLineEdit* boxes[] = {Last10, Last100, OneHour, ClockHour};
     for (int i = 0; i < 4; ++i) {
-        // A caption may use the gap after its box, so that "Last 100" shows whole.
-        labels[i]->setGeometry(InfoWindowPx(100 + i * (boxW + gap)), InfoWindowPx(labelTop),
-                               std::max(InfoWindowPx(boxW + gap), labels[i]->sizeHint().width()), InfoWindowPx(200));
         boxes[i]->setGeometry(InfoWindowPx(100 + i * (boxW + gap)), InfoWindowPx(boxTop), InfoWindowPx(boxW), InfoWindowPx(boxH));
+        // Each caption centred over its box, sharing the gaps on both sides: "Last 100" shows
+        // whole without running into the hour's caption next to it.
+        auto* caption = static_cast<QLabel*>(labels[i]);
+        caption->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+        const int width = std::max(InfoWindowPx(boxW), caption->fontMetrics().horizontalAdvance(QStringLiteral("Last 100")) + 2);
+        caption->setGeometry(boxes[i]->geometry().center().x() - width / 2 + 1, InfoWindowPx(labelTop), width, InfoWindowPx(200));
     }
     InfoRateGraph->setGeometry(InfoWindowPx(100), InfoWindowPx(boxTop + boxH + 60), InfoWindowPx(4 * boxW + 3 * gap), InfoWindowPx(kRatesHeight - boxTop - boxH - 140));
     lblRate->move(InfoWindowPx(40), InfoWindowPx(20));

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 #include <algorithm>
@@ -248,8 +249,12 @@ void Log::CreateControls() {
     connect(grd_log->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex&, const QModelIndex&) { grd_log_RowColChange(); });
     connect(grd_log->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
-        if (!m_layingOut) grd_log_ColResize(column, Twips(width));
+        if (m_layingOut) return;
+        // A width the operator set is his: it no longer follows the values.
+        if (column < m_fitsValues.size()) m_fitsValues[column] = false;
+        grd_log_ColResize(column, Twips(width));
     });
+    connect(grd_log->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { FitColumnsToValues(); });
     connect(grd_Dupes->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex&, const QModelIndex&) { grd_Dupes_RowColChange(); });
     connect(grd_Dupes, &QTableView::doubleClicked, this, [this](const QModelIndex&) {
@@ -331,6 +336,7 @@ void Log::RefreshLogTable() {
             SetCurrentRow(Data_Log->RowCount() - 1);
             EnableRowItems(true);
         }
+        FitColumnsToValues();
         TovoLoggerCommon::LoadQSONrsFromLog(true);
         if (gStation) emit gStation->LogTableRefreshed();
     });
@@ -504,9 +510,42 @@ int Log::ShowingWidth(int column) const {
                                                                                     : QStringLiteral("599");
             break;
     }
+    return std::max(CellWidth(typical), grd_log->horizontalHeader()->sectionSizeHint(column));
+}
+
+int Log::CellWidth(const QString& text) const {
     const int margin = 2 * grd_log->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grd_log) + 8;
-    const int value = QFontMetrics(grd_log->font()).horizontalAdvance(typical) + margin;
-    return std::max(value, grd_log->horizontalHeader()->sectionSizeHint(column));
+    return QFontMetrics(grd_log->font()).horizontalAdvance(text) + margin;
+}
+
+// A typical value does not tell every log's widest: a frequency of 144300.00 kHz, a QTC's time
+// in a column of signal reports, a band in GHz. The rows in view (or the last ones, where the
+// grid stands, before it is shown) are measured; a column only grows, so it does not jump as
+// the operator scrolls, and one whose width the operator set keeps it.
+void Log::FitColumnsToValues(int onlyRow) {
+    constexpr int kMostRowsMeasured = 60;
+    const int rows = Data_Log->RowCount();
+    if (rows == 0 || m_fitsValues.isEmpty()) return;
+    int first = onlyRow >= 0 ? onlyRow : grd_log->isVisible() ? grd_log->rowAt(0) : -1;
+    int last = onlyRow >= 0 ? onlyRow : first < 0 ? -1 : grd_log->rowAt(grd_log->viewport()->height() - 1);
+    if (first < 0) first = std::max(0, rows - kMostRowsMeasured);
+    if (last < 0 || last >= rows) last = rows - 1;
+    last = std::min(last, first + kMostRowsMeasured - 1);
+    const QFontMetrics metrics(grd_log->font());
+    const int margin = CellWidth(QString());
+    const bool wasLayingOut = m_layingOut;
+    m_layingOut = true;
+    for (int c = 0; c < m_fitsValues.size() && c < Data_Log->ColumnCount(); ++c) {
+        if (!m_fitsValues[c] || grd_log->isColumnHidden(c)) continue;
+        int widest = grd_log->columnWidth(c);
+        const int before = widest;
+        for (int r = first; r <= last; ++r)
+            widest = std::max(widest, metrics.horizontalAdvance(Data_Log->index(r, c).data().toString()) + margin);
+        if (widest == before) continue;
+        grd_log->setColumnWidth(c, widest);
+        grd_Dupes->setColumnWidth(c, widest);
+    }
+    m_layingOut = wasLayingOut;
 }
 
 void Log::SetColWidth(int columnIndex, int width, QTableView* grid) {
@@ -547,9 +586,11 @@ void Log::stn_ContestChanged(const std::shared_ptr<Contest>& contest, bool flag)
         auto* model = grid == grd_Dupes ? Data_Dupes : Data_Log;
         for (int c = 3; c < model->ColumnCount(); ++c) SetColWidth(c, 0, grid);
     }
+    m_fitsValues = QVector<bool>(items.Count(), false);
     for (int i = 0; i < items.Count(); ++i) {
         const QString name = items.Item(i).ItemNameText();
         const QString stored = CommonWithVemb::ReadIni(kSection, QStringLiteral("ColWidth ") + name, QString());
+        m_fitsValues[i] = stored.isEmpty();
         for (QTableView* grid : {grd_log, grd_Dupes}) {
             if (i >= 3) SetCol(grid, i, name, ColumnCaption(name));
             grid->setColumnHidden(i, false);  // a hidden heading has no width of its own
@@ -564,6 +605,7 @@ void Log::stn_ContestChanged(const std::shared_ptr<Contest>& contest, bool flag)
     ApplyDateFormat();
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
     if (Data_Log->RowCount() > 0) SetCurrentRow(Data_Log->RowCount() - 1);
+    FitColumnsToValues();
     grd_log->show();
     grd_Dupes->show();
     if (gToolWindowServices) gToolWindowServices->UpdateContactCounts();
@@ -589,6 +631,7 @@ void Log::SetShowDate(bool on) {
     mnu_ToolsShowDate->setChecked(on);
     CommonWithVemb::SaveSetting(QStringLiteral("Log Show Date"), on);
     ApplyDateFormat();
+    FitColumnsToValues();
 }
 
 bool Log::ShowMode() const { return mnu_ToolsShowMode->isChecked(); }
@@ -651,6 +694,7 @@ void Log::stn_ContactLogged(const std::shared_ptr<Contact>& contact) {
         if (row < 0) return;
         if (followLast) SetCurrentRow(Data_Log->RowCount() - 1);
         EnableRowItems(true);
+        FitColumnsToValues(row);
     });
 }
 
@@ -860,6 +904,7 @@ void Log::Form_Resize() {
         lbl_SizingBar->setGeometry(0, grd_log->y() + logHeight, width, lbl_SizingBar->height());
         const int top = lbl_SizingBar->y() + lbl_SizingBar->height();
         grd_Dupes->setGeometry(0, top, width, std::max(0, height - top));
+        FitColumnsToValues();
     });
 }
 

@@ -176,6 +176,11 @@ private:
     void SetColWidth(int columnIndex, int width, QTableView* grid);
     // Pixels that show a column's heading and a typical value of its kind.
     int ShowingWidth(int column) const;
+    // Pixels that show one value of the log grid whole.
+    int CellWidth(const QString& text) const;
+    // Widens the columns whose width the operator has not set to the values in view (or to
+    // those of one row, a contact just logged).
+    void FitColumnsToValues(int onlyRow = -1);
     void ComputeSplitRatio();
     void ApplyDateFormat();
     void ApplyEmptyQuery();
@@ -222,6 +227,8 @@ private:
     bool m_dupesGridPressed = false;
     bool m_showDate = true;
     bool m_layingOut = false;
+    // Per column: its width follows the values shown (no width the operator set).
+    QVector<bool> m_fitsValues;
     bool m_inRowChange = false;
     bool m_draggingSplitter = false;
     bool m_unloaded = false;

@@ -119,6 +119,28 @@ int BandColumn(double band, int columns) {
     return SixColumn(band);
 }
 
+QString CellLegend(int bandColumns, int modeColumns, bool vhf) {
+    // The bands in the order BandColumn gives them their columns.
+    QStringList bands;
+    switch (bandColumns) {
+    case 6: bands = {"1.8", "3.5", "7", "14", "21", "28"}; break;
+    case 8: bands = {"1.8", "3.5", "7", "14", "21", "28", "50", "144"}; break;
+    case 9:
+        bands = vhf ? QStringList{"50", "70", "144", "222", "432", "902", "1296", "2304", "3400"}
+                    : QStringList{"1.8", "3.5", "7", "10", "14", "18", "21", "24", "28"};
+        break;
+    default: break;
+    }
+    QStringList modes;
+    if (modeColumns == 2) modes = {"CW/Digital", "Phone"};
+    if (modeColumns == 3) modes = {"CW", "Phone", "Digital"};
+    if (bands.isEmpty() && modes.isEmpty()) return {};
+    QString legend = QStringLiteral("Boxes: ");
+    if (!bands.isEmpty()) legend += bands.join(QLatin1Char(' ')) + QStringLiteral(" MHz");
+    if (!modes.isEmpty()) legend += (bands.isEmpty() ? QString() : QStringLiteral(", each ")) + modes.join(QStringLiteral(" | "));
+    return legend;
+}
+
 int ModeColumn(const QString& mode, int modeColumns) {
     const bool phone = mode == QLatin1String("USB") || mode == QLatin1String("LSB");
     if (modeColumns == 2) return phone ? 1 : 0;

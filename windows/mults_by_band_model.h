@@ -39,6 +39,9 @@ int ModeColumns(const QString& modeChoice, int isMultPer, bool multiMode, const 
 int BandColumn(double band, int columns);
 // The column of a mode among `modeColumns` mode columns.
 int ModeColumn(const QString& mode, int modeColumns);
+// What the cells of a label stand for, left to right ("Boxes: 1.8 3.5 7 14 21 28 MHz"); the
+// nine columns hold the VHF bands when vhf is set. Empty for a single cell.
+QString CellLegend(int bandColumns, int modeColumns, bool vhf);
 inline int CellNumber(int label, int bandColumn, int modeColumn, int bandColumns, int modeColumns) {
     return (label * bandColumns + bandColumn) * modeColumns + modeColumn;
 }

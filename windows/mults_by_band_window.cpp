@@ -69,6 +69,11 @@ void MultsGrid::SetHeadingHeight(int twips) {
     update();
 }
 
+void MultsGrid::SetLegend(const QString& legend) {
+    m_legend = legend;
+    update();
+}
+
 QPoint MultsGrid::ToTwips(const QPoint& pixels) const {
     return QPoint(pixels.x() * kTwips + m_offset, pixels.y() * kTwips - m_headingHeight);
 }
@@ -84,8 +89,17 @@ void MultsGrid::paintEvent(QPaintEvent*) {
     font.setPointSize(9);
     p.setFont(font);
     const QColor background = palette().color(QPalette::Window);
+    // The legend stands still over the scrolled labels; the group headings take the strip's rest.
+    const int legendHeight = m_legend.isEmpty() ? 0 : kLegendHeight;
+    if (legendHeight > 0) {
+        p.setPen(Qt::black);
+        p.drawText(QRect(MultsByBandWindowPx(Picture::kLeft), 0, std::max(0, width() - MultsByBandWindowPx(Picture::kLeft)),
+                         MultsByBandWindowPx(legendHeight)),
+                   Qt::AlignLeft | Qt::AlignVCenter, m_legend);
+    }
+    const int groupHeight = m_headingHeight - legendHeight;
     for (const Heading& h : picture.Headings()) {
-        const QRect r = ToPixels(QRect(h.right - 1200, -m_headingHeight, 1200, m_headingHeight));
+        const QRect r = ToPixels(QRect(h.right - 1200, -groupHeight, 1200, groupHeight));
         p.setPen(Qt::black);
         p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, h.caption);
     }
@@ -620,7 +634,14 @@ void MultsByBand::LayoutControls() {
     TabStrip1->setVisible(m_view == View::Country);
     int frameTop = 0;
     if (m_view == View::Country) frameTop = tabHeight;
-    const int headingHeight = m_view == View::Section ? kHeadingHeight - 50 : 0;
+    const Contest* contest = CurrentContest();
+    const bool vhf = BandCombo->currentText() == QLatin1String("VHF") ||
+                     (BandCombo->currentText() == QLatin1String("Auto") && contest && contest->MultiplierBands() == 1003);
+    const bool cells = !(m_view == View::Other && GridFieldShown());
+    Frame1->SetLegend(cells ? MultsByBandModel::CellLegend(BandColumns(), ModeColumns(), vhf) : QString());
+    // The legend's line, and under it the group headings of the section view.
+    const int headingHeight = (m_view == View::Section ? kHeadingHeight - 50 : 0) +
+                              (Frame1->Legend().isEmpty() ? 0 : MultsGrid::kLegendHeight);
     const int bottom = HScroll1->isVisible() ? scrollTop - 50 : scrollTop + kScrollHeight;
     const int frameHeight = std::max(200, bottom - frameTop);
     Frame1->setGeometry(MultsByBandWindowPx(70), MultsByBandWindowPx(frameTop), MultsByBandWindowPx(std::max(0, innerW - 140)), MultsByBandWindowPx(frameHeight));

@@ -169,6 +169,11 @@ public:
     // The height of the heading strip above the labels (twips; 0 without headings).
     void SetHeadingHeight(int twips);
     int HeadingHeight() const { return m_headingHeight; }
+    // The line over the cells that says which band (and mode) each cell of a label is; it
+    // takes the top of the heading strip.
+    void SetLegend(const QString& legend);
+    const QString& Legend() const { return m_legend; }
+    static constexpr int kLegendHeight = 240;  // twips
     // The frame point (twips) of a widget point.
     QPoint ToTwips(const QPoint& pixels) const;
     // The widget rectangle (pixels) of a frame rectangle (twips).
@@ -182,6 +187,7 @@ private:
     MultsByBand* m_owner;
     int m_offset = 0;
     int m_headingHeight = 0;
+    QString m_legend;
 };
 
 namespace MultsByBandWindow {

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 
 #include "contest/contest.h"
 #include "contest/score.h"
@@ -149,6 +150,29 @@ void ScoreSummary::ShowScore() {
         text += table->CW_SSB_Percentage();
     Scorelbl->setText(text);
     setWindowTitle(caption);
+    FitToText();
+}
+
+// A log on many bands, or with more rows of its own, makes the text longer than the window
+// first was: the window grows until the last line (the score) shows, as far as the screen allows.
+void ScoreSummary::FitToText() {
+    // The font has a fixed pitch: the text needs more room only when it has more lines or a
+    // longer one than the window was last fitted to.
+    const QString text = Scorelbl->text();
+    const int lines = int(text.count(QLatin1Char('\n'))) + 1;
+    int longest = 0;
+    for (const QStringView line : QStringView(text).split(QLatin1Char('\n'))) longest = std::max(longest, int(line.size()));
+    if (lines <= m_fittedLines && longest <= m_fittedLongest) return;
+    m_fittedLines = std::max(lines, m_fittedLines);
+    m_fittedLongest = std::max(longest, m_fittedLongest);
+    QSize need = Scorelbl->sizeHint() + QSize(Margin(), Margin());
+    if (const QScreen* s = screen()) {
+        const QRect room = s->availableGeometry();
+        const QSize frame = frameGeometry().size() - size();
+        need = need.boundedTo(room.size() - frame);
+    }
+    const QSize grown = size().expandedTo(need);
+    if (grown != size()) resize(grown);
 }
 
 void ScoreSummary::resizeEvent(QResizeEvent* event) {

@@ -52,10 +52,14 @@ private:
     void Form_Unload();
     void Form_Resize();
     void ShowScore();
+    void FitToText();
     void Subscribe();
 
     QPointer<Station> stn;
     bool m_unloaded = false;
+    // The text's extent the window was last fitted to: lines, and characters of the longest.
+    int m_fittedLines = 0;
+    int m_fittedLongest = 0;
 };
 
 namespace ScoreSummaryWindow {

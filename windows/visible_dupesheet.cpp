@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -224,17 +225,28 @@ VisibleDupesheet::VisibleDupesheet(QWidget* parent) : QWidget(parent, Qt::Tool |
     mnu_Help->setObjectName(QStringLiteral("mnu_Help"));
     layout->setMenuBar(MenuBar);
 
-    auto* row = new QHBoxLayout;
-    row->setSpacing(1);
-    // Left to right the digits 1 ... 9, then 0.
+    auto* row = new QGridLayout;
+    row->setHorizontalSpacing(1);
+    row->setVerticalSpacing(0);
+    // Left to right the digits 1 ... 9, then 0, each column headed by its digit.
     for (int position = 0; position < 10; ++position) {
         const int digit = (position + 1) % 10;
+        auto* heading = new QLabel(QString::number(digit), this);
+        heading->setObjectName(QStringLiteral("lblCallarea(%1)").arg(digit));
+        heading->setAlignment(Qt::AlignCenter);
+        QFont bold = heading->font();
+        bold.setBold(true);
+        heading->setFont(bold);
+        lblCallarea[digit] = heading;
+        row->addWidget(heading, 0, position);
         auto* box = new DupesheetColumn(this);
         box->setObjectName(QStringLiteral("Callarea(%1)").arg(digit));
         box->viewport()->installEventFilter(this);
         Callarea[digit] = box;
-        row->addWidget(box, 1);
+        row->addWidget(box, 1, position);
+        row->setColumnStretch(position, 1);
     }
+    row->setRowStretch(1, 1);
     layout->addLayout(row, 1);
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setSizeGripEnabled(false);

@@ -104,6 +104,8 @@ public:
     QString DupesheetSql(QVariantList& params) const;
 
     std::array<DupesheetColumn*, 10> Callarea{};
+    // The call-area digit over each column.
+    std::array<QLabel*, 10> lblCallarea{};
     QStatusBar* StatusBar1 = nullptr;
     QTimer* VisbleDupesheetTimer = nullptr;
     QMenuBar* MenuBar = nullptr;

@@ -96,6 +96,29 @@ TEST_F(PortDialogTest, WhatEachKindOfPortShows) {
     EXPECT_EQ(r.Label9->text(), "  Radio Nr");
 }
 
+// Every caption, list entry and note line shows whole inside the dialog, and the model note
+// ends above OK and Cancel, whatever the port and its radio.
+TEST_F(PortDialogTest, EveryTextShowsWholeAndTheNoteStandsAboveOk) {
+    TovoPort ports[] = {RadioPort(0, 225), RadioPort(1, 320), OtherPort(2), OtherPort(9)};
+    for (TovoPort& port : ports) {
+        ConfigurerDialog& d = Open(port);
+        SCOPED_TRACE(d.windowTitle().toStdString() + " " + std::to_string(port.RadioType()));
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        for (QWidget* w : d.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (w->isHidden()) continue;
+            EXPECT_TRUE(d.rect().contains(w->geometry())) << w->objectName().toStdString();
+            const auto* list = qobject_cast<QComboBox*>(w);
+            if (!qobject_cast<QLabel*>(w) && !qobject_cast<QCheckBox*>(w) && !(list && !list->isEditable())) continue;
+            EXPECT_GE(w->width(), w->sizeHint().width()) << w->objectName().toStdString();
+            EXPECT_GE(w->height(), w == d.Label1 ? w->sizeHint().height() : 0) << w->objectName().toStdString();
+        }
+        EXPECT_LT(d.Label1->geometry().bottom(), d.cmdOk->y());
+        EXPECT_LT(d.Label1->geometry().bottom(), d.cmdCancel->y());
+        d.hide();
+    }
+}
+
 TEST_F(PortDialogTest, RadioNumberAndDigitalWindowByStationMode) {
     gConfigSO2R = false;
     gSO1V = true;

@@ -109,6 +109,22 @@ TEST_F(ScoreSummaryWindowTest, LoggedContactIsShownFromTheKeptTableDeletionsRebu
     }
 }
 
+// A log on every band: the window grows until the score, its last line, shows whole.
+TEST_F(ScoreSummaryWindowTest, TheWholeTextShowsDownToTheScore) {
+    QList<QByteArray> stamps;
+    for (const double band : {1.8, 3.5, 7.0, 14.0, 21.0, 28.0, 50.0, 144.0})
+        for (const char* mode : {"CW", "SSB"}) {
+            stamps << QStringLiteral("2026-12-05 10:%1:00").arg(stamps.size(), 2, 10, QLatin1Char('0')).toLatin1();
+            Insert({stamps.last().constData(), band, mode, 3, 1, 0, 0, QStringLiteral("")});
+        }
+    ScoreSummary* w = Open();
+    ASSERT_TRUE(w->Scorelbl->text().endsWith("Score: " + gScore->ScoreString()));
+    const QSize text = w->Scorelbl->sizeHint();
+    EXPECT_GE(w->Scorelbl->height(), text.height());
+    EXPECT_GE(w->Scorelbl->width(), text.width());
+    EXPECT_TRUE(w->rect().contains(w->Scorelbl->geometry()));
+}
+
 TEST_F(ScoreSummaryWindowTest, SharesOfCwAndPhoneInTheTwoTeamContests) {
     Insert({"2026-12-05 10:00:00", 14, "CW", 3, 1, 0, 0, QStringLiteral("")});
     Insert({"2026-12-05 10:01:00", 14, "CW", 3, 1, 0, 0, QStringLiteral("")});

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
@@ -158,6 +159,26 @@ TEST_F(VisibleDupesheetTest, ColumnsHoldTheCallsOfTheRadiosBand) {
     emit station->ContactLogged(std::make_shared<Contact>());
     EXPECT_EQ(Shown(sheet), (QStringList{"G3XYZ", "OH2BH"}));
     EXPECT_EQ(Shown(sheet), Sqlite3("Band = 7"));
+}
+
+// Each column is headed by its call-area digit, whole and right above it.
+TEST_F(VisibleDupesheetTest, EachColumnIsHeadedByItsDigit) {
+    Add("K1AB", 14, "CW");
+    VisibleDupesheet* sheet = Sheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    for (int digit = 0; digit < 10; ++digit) {
+        SCOPED_TRACE(digit);
+        const QLabel* heading = sheet->lblCallarea[digit];
+        ASSERT_NE(heading, nullptr);
+        EXPECT_TRUE(heading->isVisible());
+        EXPECT_EQ(heading->text(), QString::number(digit));
+        const QRect column = sheet->Callarea[digit]->geometry();
+        const QRect over = heading->geometry();
+        EXPECT_LE(over.bottom(), column.top());
+        EXPECT_TRUE(column.left() <= over.center().x() && over.center().x() <= column.right());
+        EXPECT_GE(over.height(), heading->sizeHint().height());
+    }
 }
 
 TEST_F(VisibleDupesheetTest, TopBandPhoneGroupingSessionAndRover) {

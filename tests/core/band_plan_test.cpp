@@ -99,7 +99,6 @@ protected:
     void TearDown() override {
         SetContestModeSettings(nullptr);
         SetSubBandRowsSource(nullptr);
-        SetSubBandEditor(nullptr);
         LoadBandLists();
     }
     void UseRows(QHash<QString, QList<SubBandRow>> rows) {
@@ -240,23 +239,6 @@ TEST_F(BandPlanTest, DigitalSubBandsOnTheMainBands) {
     digital.append(SubBandRow{"28070", "28120"});
     UseRows({{"DIGIBANDS", digital}});
     EXPECT_FALSE(IsDigitalSubBandMissing());
-}
-
-TEST_F(BandPlanTest, ChangeCommandsOpenTheEditorThenReload) {
-    QStringList opened;
-    QHash<QString, QList<SubBandRow>> rows;
-    SetSubBandRowsSource([&rows](const QString& type) { return rows.value(type); });
-    SetSubBandEditor([&](const QString& caption, const QString& type, const QString& low, const QString& high) {
-        opened << caption + "|" + type + "|" + low + "|" + high;
-        rows[type] = {{"14070", "14099"}};
-    });
-    ChangeDigitalSubBands();
-    EXPECT_EQ(ModeFromFreq(14080), "RTTY");
-    ChangeCWSubBands();
-    ChangeSSBSubBands();
-    EXPECT_EQ(opened, QStringList({"Change Digital Sub Bands|DIGIBANDS|Low (kHz)|High (kHz)",
-                                   "Change CW Sub Bands|CWBANDS|Low (kHz)|High (kHz)",
-                                   "Change SSB Sub Bands|SSBBANDS|Low (kHz)|High (kHz)"}));
 }
 
 }  // namespace

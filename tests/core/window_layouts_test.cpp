@@ -175,7 +175,8 @@ TEST_F(WindowLayoutsTest, RestoreOpensClosesAndPlacesTheRadioAndDigitalWindows) 
         {"SO1V", true, "Soundcard", {"digital 1", "buttons", "buttons", "load DigitalIo2", "bandmap 1"}, false, false, ""},
         // An interface that is not configured is named and nothing of it is placed.
         {"digital None", false, "None", {"buttons", "load DigitalIo2", "bandmap 2", "bandmap 1", "entry 2"}, true, true,
-         "Digital Interface needs to be configured"},
+         "Digital Interface needs to be configured:\r\nchoose its TU Type under Config > Configure Ports, Mode Control, "
+         "Audio, Other > Digital Modes."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

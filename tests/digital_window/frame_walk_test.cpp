@@ -51,7 +51,10 @@ TEST_F(DigitalFrameWalk, WithoutAPortTypeTheMenuSaysTheInterfaceNeedsToBeConfigu
     ASSERT_FALSE(HasFailure());
     Menu(program, QStringLiteral("mnu_Window"), QStringLiteral("mnu_WindowDigitalInterface1"));
     ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) {
-        return ProgramDriver::ModalText(s).endsWith(QLatin1String("Digital Interface needs to be configured"));
+        // It also says where the interface is set up.
+        const QString text = ProgramDriver::ModalText(s);
+        return text.contains(QLatin1String("Digital Interface needs to be configured")) &&
+               text.contains(QLatin1String("Configure Ports")) && text.endsWith(QLatin1String("> Digital Modes."));
     })) << ProgramDriver::ModalText(program.LastState()).toStdString();
     program.Key(QStringLiteral("Return"));
     EXPECT_TRUE(program.WaitFor(EndToEnd::IsEntryWindowReady));
@@ -127,7 +130,9 @@ TEST_F(DigitalFrameWalk, WithoutSO2RRadioTwoIsToldTheSecondInterfaceNeedsToBeCon
     ASSERT_TRUE(EntryWindowInFront(program, 2));
     Menu(program, QStringLiteral("mnu_Window"), QStringLiteral("mnu_WindowDigitalInterface1"));
     EXPECT_TRUE(program.WaitFor([](const QJsonObject& s) {
-        return ProgramDriver::ModalText(s).endsWith(QLatin1String("Second Digital Interface needs to be configured"));
+        const QString text = ProgramDriver::ModalText(s);
+        return text.contains(QLatin1String("Second Digital Interface needs to be configured")) &&
+               text.endsWith(QLatin1String("> Digital Modes."));
     })) << ProgramDriver::ModalText(program.LastState()).toStdString();
     program.Key(QStringLiteral("Return"));
     EXPECT_FALSE(Shown(program, QStringLiteral("DigitalIo2")));

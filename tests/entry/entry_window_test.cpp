@@ -134,6 +134,33 @@ TEST_F(EntryWindowTest, StartUpRunsItsStepsInOrderAndShowsTheCurrentContestsFiel
     if (qEnvironmentVariableIsSet("TOVO_ENTRY_SCREENSHOT")) w->grab().save(qEnvironmentVariable("TOVO_ENTRY_SCREENSHOT"));
 }
 
+// The marks and small controls say what they are: "Dupe!" and "Split" whole inside the window,
+// the Run / S&P mark in front of the dot it is read on, the CW speed box named by its caption
+// and its tip.
+TEST_F(EntryWindowTest, MarksAndSmallControlsSayWhatTheyAre) {
+    EntryWindow* w = Start();
+    ASSERT_NE(w, nullptr);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    w->lbl_Dupe->show();
+    w->lbl_Split->show();
+    w->LayoutEntryControls();
+    QWidget* client = w->lbl_Dupe->parentWidget();
+    for (QLabel* mark : {w->lbl_Dupe, w->lbl_Split}) {
+        SCOPED_TRACE(mark->text().toStdString());
+        EXPECT_GE(mark->width(), mark->sizeHint().width());
+        EXPECT_TRUE(client->rect().contains(mark->geometry()));
+    }
+    ASSERT_TRUE(w->RunLabel->isVisible());
+    EXPECT_EQ(client->childAt(w->RunLabel->geometry().center()), w->RunLabel);
+    EXPECT_FALSE(w->CWSpeed->toolTip().isEmpty());
+    ASSERT_NE(w->CWSpeedLabel, nullptr);
+    EXPECT_EQ(w->CWSpeedLabel->text(), "wpm");
+    EXPECT_LE(w->CWSpeedLabel->fontMetrics().horizontalAdvance("wpm"), w->CWSpeedLabel->width());
+    EXPECT_LE(w->CWSpeedLabel->geometry().right(), w->sendBtn[8]->x());
+    EXPECT_LE(w->CWUpDown1->geometry().right(), w->CWSpeedLabel->x());
+}
+
 TEST_F(EntryWindowTest, ThePlaceholderOwnCallOpensTheStationDialogUnlessItsFileIsThere) {
     int dialogs = 0;
     gEntryWindowHooks.ChangeStation = [&](EntryWindow&) { ++dialogs; };

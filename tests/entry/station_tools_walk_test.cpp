@@ -5,12 +5,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 
 #include "config/configuration_targets.h"
 #include "config/configurer.h"
+#include "core/band_plan.h"
 #include "core/settings_store.h"
 #include "core/startup_settings.h"
 #include "entry/entry_keys.h"
@@ -230,6 +234,53 @@ TEST_F(StationToolsWalk, TheSectionEditorOpensOnItsList) {
     });
     w->MenuItem("mnu_ToolsChangeSection")->trigger();
     EXPECT_EQ(caption, "Change ARRL Section Abbreviations");
+}
+
+// Ctrl+K: the Send CW window says what a key typed into it does, and its Exit is in sight.
+TEST_F(StationToolsWalk, TheSendCwWindowSaysWhatItDoesAndShowsItsExit) {
+    w->mnu_WindowCWKey_Click();
+    CWWindow* cw = CWWindow::Instance();
+    ASSERT_NE(cw, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(cw));
+    EXPECT_EQ(cw->windowTitle(), "Send CW");
+    EXPECT_TRUE(cw->rect().contains(cw->ExitBtn->geometry())) << cw->ExitBtn->x() << "," << cw->ExitBtn->y();
+    ASSERT_NE(cw->lblHint, nullptr);
+    EXPECT_TRUE(cw->lblHint->isVisible());
+    EXPECT_TRUE(cw->lblHint->text().contains("sent as CW"));
+    EXPECT_TRUE(cw->rect().contains(cw->lblHint->geometry()));
+    EXPECT_GE(cw->lblHint->width(), cw->lblHint->sizeHint().width());
+    EXPECT_FALSE(cw->CWText->geometry().intersects(cw->ExitBtn->geometry()));
+    QTest::mouseClick(cw->ExitBtn, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !CWWindow::IsLoaded(); }, 2000));
+}
+
+// Config > Change Band Plan: each item opens the editor on its own list, and the band plan
+// takes up what the operator wrote there as soon as it closes.
+TEST_F(StationToolsWalk, TheBandPlanItemsEditTheirSubBands) {
+    const struct {
+        int index;
+        const char* caption;
+        const char* type;
+    } items[] = {{0, "Change CW Sub Bands", "CWBANDS"},
+                 {1, "Change SSB Sub Bands", "SSBBANDS"},
+                 {2, "Change Digital Sub Bands", "DIGIBANDS"}};
+    for (const auto& item : items) {
+        SCOPED_TRACE(item.caption);
+        QString opened;
+        auto* waiting = TestSupport::OnModalDialog<QDialog>([&](QDialog* d) {
+            const auto* editor = qobject_cast<EditLookupTable*>(d);
+            opened = editor ? d->windowTitle() + "|" + editor->Typ : QString("another dialog");
+            if (item.index == 2)
+                db->ExecuteStrict("insert into Lookup (Type, Abbreviation, Key) values ('DIGIBANDS', '14075', '14095')");
+            d->reject();
+        });
+        w->MenuItem("mnu_ChangeSubBands", item.index)->trigger();
+        EXPECT_EQ(opened, QString(item.caption) + "|" + item.type);
+        if (opened.isEmpty()) delete waiting;
+    }
+    EXPECT_TRUE(TovoLoggerCommon::IsInDigitalSubBand(14080));
+    db->ExecuteStrict("delete from Lookup where Type = 'DIGIBANDS'");
+    TovoLoggerCommon::LoadBandLists();
 }
 
 TEST_F(StationToolsWalk, ConfigureWithTheSecondWindowNeverShownUnloadsWhatBelongsToRadio2) {

@@ -91,6 +91,34 @@ TEST_F(LogWindowLayout, StoredWidthsHaveAFloorAndOnlyTheContestsColumnsAreStored
     EXPECT_EQ(Ini(QStringLiteral("ColWidth Operator")), QStringLiteral("<none>"));
 }
 
+// Columns show their values whole: a VHF frequency, a name longer than the typical value, a
+// wider one in view after a requery; a width the operator set stays his.
+TEST_F(LogWindowLayout, ColumnsWidenToTheValuesTheyShow) {
+    db->Execute(QStringLiteral("insert into ZUZOR (TS, Call, Freq, Band, ContestNR, Name, Points) values "
+                               "('2026-03-07 10:00:00', 'OK1KHL', 144300, 144, 1, 'BARTHOLOMEW', 412)"));
+    Platform::IniFile(gIniFilePath).Write(QStringLiteral("Log"), QStringLiteral("ColWidth Points"), QStringLiteral("300"));
+    Open();
+    const auto whole = [&](int column) {
+        for (const QString& text : ColumnTexts(window->grd_log, column))
+            if (window->grd_log->columnWidth(column) <= window->grd_log->fontMetrics().horizontalAdvance(text)) return false;
+        return true;
+    };
+    ASSERT_EQ(Cell(window->grd_log, 0, 2), QStringLiteral("144300.00"));
+    EXPECT_TRUE(whole(2));
+    EXPECT_TRUE(whole(5));
+    EXPECT_EQ(window->grd_log->columnWidth(6), SharedCode::TwipsToPixels(300));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->resize(1000, 400);
+    db->Execute(QStringLiteral("insert into ZUZOR (TS, Call, Freq, Band, ContestNR, Name, Points) values "
+                               "('2026-03-07 10:01:00', 'S51A', 10368100, 10000, 1, 'MAXIMILIANUS-AUGUSTUS', 1)"));
+    window->RefreshLogTable();
+    EXPECT_TRUE(whole(2));
+    EXPECT_TRUE(whole(5));
+    for (int c = 0; c < 8; ++c) EXPECT_EQ(window->grd_Dupes->columnWidth(c), window->grd_log->columnWidth(c)) << c;
+    EXPECT_EQ(Ini(QStringLiteral("ColWidth Name")), QStringLiteral("<none>"));
+}
+
 TEST_F(LogWindowLayout, ShowDateSwitchesTheTimeColumn) {
     Row(QStringLiteral("2026-03-07 10:00:00"), QStringLiteral("K1ABC"));
     Open();

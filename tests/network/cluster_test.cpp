@@ -223,6 +223,25 @@ TEST_F(ClusterTest, WaitCommandsFollowATimerAndTheWindowKeepsWorking) {
     EXPECT_EQ(node.received, QByteArray("SH/DX\r\nSH/WWV\r\n"));
 }
 
+// The button row shows the list's commands and no blank buttons after them; a command added to
+// the list gets its button.
+TEST_F(ClusterTest, OnlyButtonsWithACommandShow) {
+    PacketWindow* p = OpenOnNode();
+    ASSERT_NE(p, nullptr);
+    const int listed = db->Scalar("select count(*) from Lookup where Type = 'PACKET'").toInt();
+    ASSERT_GT(listed, 0);
+    ASSERT_LT(listed, 12);
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(p->btn[i]->isHidden(), i >= listed) << i;
+        if (!p->btn[i]->isHidden()) EXPECT_FALSE(p->btn[i]->text().isEmpty()) << i;
+    }
+    db->Execute("insert into Lookup (Type, Abbreviation, Key) values ('PACKET', 'SH/QSL', 'SH/QSL')");
+    p->LoadButtons();
+    EXPECT_FALSE(p->btn[listed]->isHidden());
+    EXPECT_EQ(p->btn[listed]->text(), "SH/QSL");
+    EXPECT_TRUE(p->btn[listed + 1]->isHidden());
+}
+
 TEST_F(ClusterTest, ABurstOfDxLinesLowersTheCapAndAPauseRestoresIt) {
     PacketWindow* p = OpenOnNode();
     ASSERT_NE(p, nullptr);

@@ -73,9 +73,19 @@ TEST_F(WindowTest, PresetsTurnByClickAndFunctionKey) {
     EXPECT_EQ(ReadPort(1, 5), "M045\r");
     QTest::keyClick(form->Azimuth, Qt::Key_F5, Qt::ShiftModifier);
     EXPECT_TRUE(ReadPort(1, 5, 50).isEmpty());
-    QTest::keyClick(form->Azimuth, Qt::Key_F1);
+    QTest::keyClick(form->Azimuth, Qt::Key_F6);
     EXPECT_EQ(ReadPort(1, 5), "M180\r");
     EXPECT_EQ(form->Azimuth->text(), "180");
+}
+
+// A preset the operator never set turns somewhere of its own: the ten are spread round the
+// compass, and one he set keeps its heading.
+TEST_F(WindowTest, UnsetPresetsSpreadRoundTheCompass) {
+    QStringList headings;
+    for (const QPushButton* b : form->Preset) headings << b->text();
+    EXPECT_EQ(headings, (QStringList{"0", "36", "72", "108", "45", "180", "216", "252", "288", "324"}));
+    QTest::keyClick(form->Azimuth, Qt::Key_F2);
+    EXPECT_EQ(ReadPort(1, 5), "M036\r");
 }
 
 TEST_F(WindowTest, PresetsAreSetFromTheirMenu) {

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QLabel>
+#include <QTest>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QTimer>
 #include <optional>
@@ -133,6 +136,21 @@ protected:
     std::unique_ptr<PacketSpotManager> store;
     AvailableMultsAndQs* window = nullptr;
 };
+
+// On its first opening every column of the list is as wide as its heading, and the first five
+// (call, frequency, bearing, mode, time) stand whole in its view; the list scrolls to the rest.
+TEST_F(AvailableWindowTest, ListHeadingsShowWholeOnTheFirstOpening) {
+    Window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
+    QTreeWidget* list = Window().MultList;
+    for (int c = 0; c < list->columnCount(); ++c) {
+        if (list->header()->isSectionHidden(c)) continue;
+        SCOPED_TRACE(list->headerItem()->text(c).toStdString());
+        EXPECT_GE(list->columnWidth(c), list->header()->sectionSizeHint(c));
+        if (c <= AvailableWindow::kColTS)
+            EXPECT_LE(list->header()->sectionViewportPosition(c) + list->columnWidth(c), list->viewport()->width());
+    }
+}
 
 TEST_F(AvailableWindowTest, NineTicksCountEveryBandRow) {
     FillStore();

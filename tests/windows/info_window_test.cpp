@@ -9,7 +9,10 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QImage>
 #include <QLineEdit>
+#include <QStyle>
+#include <QTest>
 #include <QTextEdit>
 #include <QSet>
 #include <QTemporaryDir>
@@ -109,6 +112,40 @@ TEST_F(InfoWindowTest, LastTenRateFollowsBreaksAndTheOneMinuteFloor) {
     EXPECT_EQ(Window().HourLbl->text(), "12:29");
     EXPECT_EQ(Window().ClockHourLbl->text(), "13:00");
     EXPECT_EQ(Window().EditGoals->text(), "Goal = 100");
+}
+
+// Before anything arrives each message line says what it will show, and the rate captions
+// stand over their own boxes without running into each other.
+TEST_F(InfoWindowTest, EmptyLinesSayWhatTheyShowAndRateCaptionsKeepApart) {
+    Window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
+    Window().UpdateRates();
+    for (int i = 0; i < 4; ++i) {
+        QLabel* line = Window().Label1[size_t(i)];
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(line->isVisible());
+        ASSERT_TRUE(line->text().isEmpty());
+        EXPECT_FALSE(line->property("placeholderText").toString().isEmpty());
+        const QImage picture = line->grab().toImage();
+        bool drawn = false;
+        for (int y = 0; y < picture.height() && !drawn; ++y)
+            for (int x = 0; x < picture.width() && !drawn; ++x) drawn = qGray(picture.pixel(x, y)) < 128;
+        EXPECT_TRUE(drawn);
+    }
+    // The captions' texts, left to right, each over its box and clear of the next.
+    QList<QRect> texts;
+    for (const QString& name : {QStringLiteral("Last 10"), QStringLiteral("Last 100")})
+        for (QLabel* l : Window().RatesFrame->findChildren<QLabel*>())
+            if (l->text() == name) texts << QStyle::alignedRect(Qt::LeftToRight, l->alignment(),
+                                                                l->fontMetrics().size(0, l->text()), l->geometry());
+    for (QLabel* l : {Window().HourLbl, Window().ClockHourLbl})
+        texts << QStyle::alignedRect(Qt::LeftToRight, l->alignment(), l->fontMetrics().size(0, l->text()), l->geometry());
+    ASSERT_EQ(texts.size(), 4);
+    const QLineEdit* boxes[] = {Window().Last10, Window().Last100, Window().OneHour, Window().ClockHour};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_LE(std::abs(texts[i].center().x() - boxes[i]->geometry().center().x()), 2) << i;
+        if (i > 0) EXPECT_LT(texts[i - 1].right(), texts[i].left()) << i;
+    }
 }
 
 TEST_F(InfoWindowTest, ClockHourIsComparedWithTheGoalSoFar) {

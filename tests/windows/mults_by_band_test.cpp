@@ -319,6 +319,35 @@ TEST_F(MultsByBandTest, CountryViewListsTheContinentWithItsWorkedBands) {
     EXPECT_EQ(w.windowTitle(), "Multipliers - EU - 2 of 2");
 }
 
+// Over the labels a line says which band (and mode) each cell stands for, and the labels
+// start under it.
+TEST_F(MultsByBandTest, ALegendNamesTheCellsBands) {
+    Row("DL1AA", 14, "CW", "DL");
+    MultsByBand& w = Window(View::Country, 2);
+    w.resize(600, 300);
+    Draw();
+    ASSERT_EQ(CellsPerLabel(), 6);
+    EXPECT_EQ(w.Frame1->Legend(), "Boxes: 1.8 3.5 7 14 21 28 MHz");
+    EXPECT_GE(w.Frame1->HeadingHeight(), MultsGrid::kLegendHeight);
+    const QRect first = w.Frame1->ToPixels(w.Picture().Labels().first().place);
+    EXPECT_GE(first.top(), SharedCode::TwipsToPixels(MultsGrid::kLegendHeight));
+    // The painted legend: dark text in the strip over the labels.
+    const QImage picture = w.Frame1->grab().toImage();
+    bool dark = false;
+    for (int y = 0; y < first.top() && !dark; ++y)
+        for (int x = 0; x < picture.width() && !dark; ++x) dark = qGray(picture.pixel(x, y)) < 96;
+    EXPECT_TRUE(dark);
+
+    for (const auto& [bands, legend] : std::vector<std::pair<int, QString>>{
+             {1001, "Boxes: 1.8 3.5 7 10 14 18 21 24 28 MHz"},
+             {1003, "Boxes: 50 70 144 222 432 902 1296 2304 3400 MHz"},
+             {1002, "Boxes: 1.8 3.5 7 14 21 28 50 144 MHz"}}) {
+        mbb->bands = bands;
+        Draw();
+        EXPECT_EQ(w.Frame1->Legend(), legend) << bands;
+    }
+}
+
 TEST_F(MultsByBandTest, CountryViewLeavesOutNorthAmericaInTheTenMetreContest) {
     Row("K1AA", 28, "CW", "K");
     Window(View::Country, 6);  // All
