@@ -226,8 +226,27 @@ void PlaceAnew(QWidget* form, const QSize& size, const QPoint& wanted) {
             if (const auto at = NearestPlace(area, inner + frame, wanted, test)) return placeAt(*at, inner);
     const auto clearOfBars = [&](const QRect& r) { return IsClear(r, around.menuBars); };
     if (const auto at = NearestPlace(area, size + frame, wanted, clearOfBars)) return placeAt(*at, size);
+    // No place at that size is clear of them: the window is shortened, as far as it can be, to
+    // the tallest room just below a menu bar or at the top of the screen that covers the fewest
+    // of them.
     const QSize outer = size + frame;
     const int x = std::clamp(wanted.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width()));
+    QList<int> tops{area.top()};
+    for (const QRect& bar : around.menuBars) tops << bar.bottom() + 1;
+    std::optional<QRect> best;
+    qsizetype bestCovered = 0;
+    for (const int top : tops) {
+        const int height = std::min(size.height(), area.bottom() + 1 - top - frame.height());
+        if (height < std::max(form->minimumHeight(), 1)) continue;
+        const QRect r(QPoint(x, top), QSize(size.width(), height) + frame);
+        const auto covered = std::count_if(around.menuBars.begin(), around.menuBars.end(),
+                                           [&](const QRect& bar) { return r.intersects(bar); });
+        if (!best || covered < bestCovered || (covered == bestCovered && height > best->height())) {
+            best = QRect(QPoint(x, top), QSize(size.width(), height));
+            bestCovered = covered;
+        }
+    }
+    if (best) return placeAt(best->topLeft(), best->size());
     const int y = std::clamp(wanted.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()));
     placeAt(QPoint(x, y), size);
 }

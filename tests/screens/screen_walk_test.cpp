@@ -443,6 +443,12 @@ TEST_F(ScreenWalk, EveryWindowAndDialogStandsWell) {
         ASSERT_TRUE(other.Start()) << companion << ": " << other.Error().toStdString();
         ASSERT_TRUE(other.WaitFor([&](const QJsonObject&) { return !other.Windows().isEmpty(); })) << companion;
         Look(other, QString::fromLatin1(companion));
+        // A box it opens at its start (the rules editor's file choice) is declined: its window shows.
+        if (!ProgramDriver::ModalClass(other.State()).isEmpty()) {
+            other.Key(QStringLiteral("Escape"));
+            other.WaitFor([](const QJsonObject& s) { return ProgramDriver::ModalClass(s).isEmpty(); }, 5000);
+            Look(other, QString::fromLatin1(companion));
+        }
         // The logger beside it keeps its call and exchange boxes in sight.
         for (const auto& mine : other.Windows())
             for (const auto& loggers : program.Windows())
@@ -451,12 +457,6 @@ TEST_F(ScreenWalk, EveryWindowAndDialogStandsWell) {
                         << companion << " " << Text(RectOf(mine.toObject().value(QStringLiteral("frame")))).toStdString()
                         << " over the boxes of " << NameOf(loggers.toObject()).toStdString() << " at "
                         << Text(RectOf(area)).toStdString();
-        // A box it opens at its start (the rules editor's file choice) is declined: its window shows.
-        if (!ProgramDriver::ModalClass(other.State()).isEmpty()) {
-            other.Key(QStringLiteral("Escape"));
-            other.WaitFor([](const QJsonObject& s) { return ProgramDriver::ModalClass(s).isEmpty(); }, 5000);
-            Look(other, QString::fromLatin1(companion));
-        }
     }
 }
 
