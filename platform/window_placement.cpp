@@ -227,20 +227,23 @@ void PlaceAnew(QWidget* form, const QSize& size, const QPoint& wanted) {
     const auto clearOfBars = [&](const QRect& r) { return IsClear(r, around.menuBars); };
     if (const auto at = NearestPlace(area, size + frame, wanted, clearOfBars)) return placeAt(*at, size);
     // No place at that size is clear of them: the window is shortened, as far as it can be, to
-    // the tallest room just below a menu bar or at the top of the screen that covers the fewest
-    // of them.
+    // the tallest room just below a menu bar, a kept-clear control or at the top of the screen
+    // that covers the fewest menu bars, then the fewest kept-clear controls.
     const QSize outer = size + frame;
     const int x = std::clamp(wanted.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width()));
     QList<int> tops{area.top()};
-    for (const QRect& bar : around.menuBars) tops << bar.bottom() + 1;
+    for (const QList<QRect>* below : {&around.menuBars, &around.keptClear})
+        for (const QRect& r : *below) tops << r.bottom() + 1;
+    const auto count = [](const QList<QRect>& rects, const QRect& r) {
+        return std::count_if(rects.begin(), rects.end(), [&](const QRect& o) { return r.intersects(o); });
+    };
     std::optional<QRect> best;
-    qsizetype bestCovered = 0;
+    std::pair<qsizetype, qsizetype> bestCovered;
     for (const int top : tops) {
         const int height = std::min(size.height(), area.bottom() + 1 - top - frame.height());
         if (height < std::max(form->minimumHeight(), 1)) continue;
         const QRect r(QPoint(x, top), QSize(size.width(), height) + frame);
-        const auto covered = std::count_if(around.menuBars.begin(), around.menuBars.end(),
-                                           [&](const QRect& bar) { return r.intersects(bar); });
+        const std::pair covered{count(around.menuBars, r), count(around.keptClear, r)};
         if (!best || covered < bestCovered || (covered == bestCovered && height > best->height())) {
             best = QRect(QPoint(x, top), QSize(size.width(), height));
             bestCovered = covered;
