@@ -495,6 +495,25 @@ TEST_P(ContestScreens, WindowsOpenedTogetherLeaveTheBoxesFreeAndTheirTextsReadab
     ASSERT_FALSE(HasFatalFailure());
     PrintPlaces(Look(program, QStringLiteral("a dupe typed"), {}, true),
                 QStringLiteral("on %1x%2").arg(GetParam().width()).arg(GetParam().height()));
+
+    // The band map shows the station just worked as worked, in a grey that can be read on
+    // its white, and never as new: also once the log is rescored.
+    const auto workedLabel = [&] {
+        for (const auto& v : program.Text(QStringLiteral("GraphicalBandMap#1")).value(QStringLiteral("SpotLabels")).toArray())
+            if (v.toString().startsWith(QLatin1String("K1ABC"))) return v.toString();
+        return QString();
+    };
+    for (const char* step : {"logged", "rescored"}) {
+        if (QLatin1String(step) == QLatin1String("rescored")) {
+            ASSERT_TRUE(program.MoveClock(QStringLiteral("+30")));
+            Menu(program, QStringLiteral("mnu_Tools#1"), QStringLiteral("mnu_ToolsRescoreContest"));
+            ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return ProgramDriver::InputsDone(s); }));
+        }
+        ASSERT_TRUE(program.WaitFor([&](const QJsonObject&) { return !workedLabel().isEmpty(); })) << step;
+        const QStringList label = workedLabel().split(QLatin1Char('|'));
+        EXPECT_FALSE(label[0].contains(QLatin1String("NEW"))) << step << ": " << label[0].toStdString();
+        EXPECT_GE(TextContrast::Ratio(QColor(label.value(1)), Qt::white), TextContrast::kMark) << step << ": " << label.value(1).toStdString();
+    }
 }
 
 // A VHF log on two bands and a WAE log with QTCs sent, their windows open together on a laptop.
