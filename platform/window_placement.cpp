@@ -122,19 +122,30 @@ bool IsClear(const QRect& r, const QList<QRect>& others) {
 bool IsOnACorner(const QPoint& p, const QList<QPoint>& corners) { return corners.contains(p); }
 
 // The place nearest to the one wanted, for a frame of that outer size, that meets the test.
+// With windows to weigh, the place that covers the least of them comes first: a window that
+// must cover others spreads over what is least used rather than piling onto its neighbours.
 template <typename Test>
-std::optional<QPoint> NearestPlace(const QRect& area, const QSize& outer, const QPoint& wanted, Test clear) {
+std::optional<QPoint> NearestPlace(const QRect& area, const QSize& outer, const QPoint& wanted, Test clear,
+                                   const QList<QRect>& weighed = {}) {
     constexpr int kStep = 8;
     std::optional<QPoint> best;
-    qint64 bestDistance = 0;
+    qint64 bestCovered = 0, bestDistance = 0;
     for (int y = area.top(); y + outer.height() <= area.bottom() + 1; y += kStep)
         for (int x = area.left(); x + outer.width() <= area.right() + 1; x += kStep) {
             // Sideways before downwards: windows line up along the top of the screen.
             const qint64 dx = x - wanted.x(), dy = y - wanted.y();
             const qint64 distance = dx * dx + 4 * dy * dy;
-            if (best && distance >= bestDistance) continue;
-            if (!clear(QRect(QPoint(x, y), outer))) continue;
+            if (best && bestCovered == 0 && distance >= bestDistance) continue;
+            const QRect r(QPoint(x, y), outer);
+            if (!clear(r)) continue;
+            qint64 covered = 0;
+            for (const QRect& w : weighed) {
+                const QRect both = r.intersected(w);
+                covered += qint64(both.width()) * both.height();
+            }
+            if (best && (covered > bestCovered || (covered == bestCovered && distance >= bestDistance))) continue;
             best = QPoint(x, y);
+            bestCovered = covered;
             bestDistance = distance;
         }
     return best;
@@ -223,7 +234,7 @@ void PlaceAnew(QWidget* form, const QSize& size, const QPoint& wanted) {
     if (const auto at = NearestPlace(area, size + frame, wanted, coversNothing)) return placeAt(*at, size);
     for (const auto& test : {std::function<bool(const QRect&)>(coversToolWindowsOnly), std::function<bool(const QRect&)>(coversNoControl)})
         for (const QSize& inner : sizes)
-            if (const auto at = NearestPlace(area, inner + frame, wanted, test)) return placeAt(*at, inner);
+            if (const auto at = NearestPlace(area, inner + frame, wanted, test, around.windows)) return placeAt(*at, inner);
     const auto clearOfBars = [&](const QRect& r) { return IsClear(r, around.menuBars); };
     if (const auto at = NearestPlace(area, size + frame, wanted, clearOfBars)) return placeAt(*at, size);
     // No place at that size is clear of them: the window is shortened, as far as it can be, to
