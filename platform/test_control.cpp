@@ -231,6 +231,17 @@ bool IsScrolledContent(QWidget* w, QWidget* window) {
 // fills its face, else the window's.
 QColor FaceBehind(QWidget* w, QPalette::ColorRole role) {
     if (w->autoFillBackground() || w->isWindow()) return w->palette().color(role);
+    // A text drawn on a round mark (a radio's dot) stands on the mark's colour: a mark is a
+    // sibling below it, shown as one filled circle.
+    if (QWidget* parent = w->parentWidget()) {
+        const QPoint centre = w->geometry().center();
+        for (QObject* o : parent->children()) {
+            if (o == w) break;
+            auto* mark = qobject_cast<QLabel*>(o);
+            if (mark && mark->isVisible() && mark->text() == QStringLiteral("\u25CF") && mark->geometry().contains(centre))
+                return mark->palette().color(mark->foregroundRole());
+        }
+    }
     for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
         if (p->autoFillBackground() || p->isWindow()) return p->palette().color(p->backgroundRole());
     return w->palette().color(role);
