@@ -449,6 +449,7 @@ TEST_F(ScreenWalk, EveryWindowAndDialogStandsWell) {
             other.WaitFor([](const QJsonObject& s) { return ProgramDriver::ModalClass(s).isEmpty(); }, 5000);
             Look(other, QString::fromLatin1(companion));
         }
+        PrintPlaces(other.Windows(), QStringLiteral("of ") + QString::fromLatin1(companion));
         // The logger beside it keeps its call and exchange boxes in sight.
         for (const auto& mine : other.Windows())
             for (const auto& loggers : program.Windows())
