@@ -550,7 +550,9 @@ void InitializeSteps() {
     gColorBlue = QColor(0, 0, 255);
     gColorRed = QColor(255, 0, 0);
     gColorGreen = QColor(16, 192, 16);
-    gColorGrayText = palette.color(QPalette::Disabled, QPalette::Text);
+    // Dupe grey, yet dark enough to be read on the white of a box and on a window's face
+    // (4.5:1 and more), unlike the style's disabled text.
+    gColorGrayText = QColor(102, 102, 102);
     gColorWindowText = palette.color(QPalette::Active, QPalette::WindowText);
     gColorBlack = QColor(0, 0, 0);
     gBackColorCyan = QColor(96, 255, 255);

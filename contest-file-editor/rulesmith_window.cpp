@@ -19,6 +19,7 @@
 #include "platform/data_folder.h"
 #include "platform/file_dialog.h"
 #include "platform/msg_box.h"
+#include "platform/window_placement.h"
 
 namespace {
 
@@ -85,7 +86,14 @@ Rulesmith::Rulesmith(const QString& commandLine, QWidget* parent) : QWidget(pare
     m_ini.SetSection(kCaption);
     resize(kDesignWidth / kPx, kDesignHeight / kPx);
     if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+    const QString oldDefault = m_ini.Default();
+    m_ini.SetDefault(QString());
+    m_ini.SetKey(QStringLiteral("Left"));
+    const bool placed = !m_ini.Value().trimmed().isEmpty();
+    m_ini.SetDefault(oldDefault);
     m_ini.LoadFormPosition(this, kDesignWidth, kDesignHeight);
+    // Without a place of its own it opens clear of the logger's call and exchange boxes.
+    if (!placed) Platform::PlaceAnew(this, size(), pos());
 
     Inform("WARNING: any changes will be saved immediately. Use Save File As... button to create new file for a "
            "new contest.");

@@ -4,7 +4,6 @@
 #include <QColor>
 #include <QFont>
 #include <QGuiApplication>
-#include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include "core/window_registry.h"
 #include "platform/file_dialog.h"
 #include "platform/ini_file.h"
+#include "platform/window_placement.h"
 
 namespace SharedCode {
 
@@ -65,25 +65,9 @@ bool IsSized(const QString& fileSuffix, const QString& section) {
     return IsStored(fileSuffix, section, "Width") || IsStored(fileSuffix, section, "Height");
 }
 
-// The windows a window placed anew keeps clear of: the other visible windows.
-bool IsOtherWindow(QWidget* form, QWidget* w) {
-    if (w == form || !w->isVisible() || w->isMinimized()) return false;
-    const Qt::WindowType type = w->windowType();
-    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen && type != Qt::Desktop;
-}
-
-// What the window system adds around a window (title bar, borders), as a shown window has it.
-QSize FrameExtra(QWidget* form) {
-    if (form->isVisible()) return form->frameGeometry().size() - form->size();
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (IsOtherWindow(form, w)) return w->frameGeometry().size() - w->size();
-    return {};
-}
-
-QRect AvailableArea(QWidget* form) {
-    QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
-}
+using Platform::AvailableArea;
+using Platform::FrameExtra;
+using Platform::IsOtherWindow;
 
 // The size a window without a stored size opens at: what its content asks for, never below
 // its smallest usable size, and no larger than the screen where the content allows.
@@ -93,93 +77,16 @@ QSize ShowingSize(QWidget* form) {
     return form->size().expandedTo(form->sizeHint()).boundedTo(room).expandedTo(least).boundedTo(form->maximumSize());
 }
 
-struct Surroundings {
-    QList<QRect> windows, menuBars;
-};
-
-Surroundings SurroundingsOf(QWidget* form) {
-    Surroundings around;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (!IsOtherWindow(form, w)) continue;
-        around.windows << w->frameGeometry();
-        for (QMenuBar* bar : w->findChildren<QMenuBar*>())
-            if (bar->isVisibleTo(w) && bar->window() == w)
-                around.menuBars << QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size());
-    }
-    return around;
-}
-
-bool IsClear(const QRect& r, const QList<QRect>& others) {
-    return std::none_of(others.begin(), others.end(), [&](const QRect& o) { return r.intersects(o); });
-}
-
-// A window placed anew goes wholly onto the screen, as near to where it would go as there is a
-// place that covers no other window, else one that covers no other window's menu bar.
-void PlaceOnFreeSpot(QWidget* form, const QSize& size, QPoint wanted) {
-    const QRect area = AvailableArea(form);
-    const QSize outer = size + FrameExtra(form);
-    const Surroundings around = SurroundingsOf(form);
-    constexpr int kStep = 8;
-    for (const QList<QRect>* avoided : {&around.windows, &around.menuBars}) {
-        std::optional<QPoint> best;
-        qint64 bestDistance = 0;
-        for (int y = area.top(); y + outer.height() <= area.bottom() + 1; y += kStep)
-            for (int x = area.left(); x + outer.width() <= area.right() + 1; x += kStep) {
-                if (!IsClear(QRect(QPoint(x, y), outer), *avoided)) continue;
-                // Sideways before downwards: windows line up along the top of the screen.
-                const qint64 dx = x - wanted.x(), dy = y - wanted.y();
-                const qint64 distance = dx * dx + 4 * dy * dy;
-                if (!best || distance < bestDistance) {
-                    best = QPoint(x, y);
-                    bestDistance = distance;
-                }
-            }
-        if (best) {
-            form->move(*best);
-            return;
-        }
-    }
-    const int x = std::clamp(wanted.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width()));
-    const int y = std::clamp(wanted.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()));
-    form->move(x, y);
-}
-
-void PlaceOnFreeSpot(QWidget* form, const QSize& size) { PlaceOnFreeSpot(form, size, AvailableArea(form).topLeft()); }
+void PlaceOnFreeSpot(QWidget* form, const QSize& size) { Platform::PlaceAnew(form, size, AvailableArea(form).topLeft()); }
 
 }  // namespace
 
-void PlaceNear(QWidget* form, const QSize& size, const QPoint& wanted) {
-    PlaceOnFreeSpot(form, size, wanted);
-    const QSize frame = FrameExtra(form);
-    const QList<QRect> bars = SurroundingsOf(form).menuBars;
-    if (IsClear(QRect(form->pos(), form->size() + frame), bars)) return;
-    // No place at that size is clear of them: the window is shortened, as far as it can be,
-    // to the tallest room just below a menu bar or at the top of the screen that covers the
-    // fewest of them.
-    const QRect area = AvailableArea(form);
-    QList<int> tops{area.top()};
-    for (const QRect& bar : bars) tops << bar.bottom() + 1;
-    std::optional<QRect> best;
-    qsizetype bestCovered = 0;
-    for (const int top : tops) {
-        const int height = std::min(form->height(), area.bottom() + 1 - top - frame.height());
-        if (height < std::max(form->minimumHeight(), 1)) continue;
-        const QRect r(QPoint(form->x(), top), QSize(form->width(), height) + frame);
-        const auto covered = std::count_if(bars.begin(), bars.end(), [&](const QRect& bar) { return r.intersects(bar); });
-        if (!best || covered < bestCovered || (covered == bestCovered && height > best->height())) {
-            best = QRect(QPoint(form->x(), top), QSize(form->width(), height));
-            bestCovered = covered;
-        }
-    }
-    if (!best) return;
-    form->resize(best->size());
-    form->move(best->topLeft());
-}
+void PlaceNear(QWidget* form, const QSize& size, const QPoint& wanted) { Platform::PlaceAnew(form, size, wanted); }
 
 namespace {
 
 // Windows that no stored layout places (dialogs, boxes) open where the toolkit puts them,
-// unless that is partly off the screen or over another window's menu bar.
+// unless that stands badly (Platform::StandsBadly).
 class FirstShowPlacement : public QObject {
 public:
     using QObject::QObject;
@@ -196,11 +103,11 @@ protected:
     }
 
 private:
+    // A box the operator must answer first may stand over the call box; any other window
+    // keeps clear of it.
     static void KeepInView(QWidget* w) {
         if (!w->isVisible()) return;
-        const QRect frame(w->pos(), w->size() + FrameExtra(w));
-        if (!AvailableArea(w).contains(frame) || !IsClear(frame, SurroundingsOf(w).menuBars))
-            PlaceOnFreeSpot(w, w->size(), w->pos());
+        if (Platform::StandsBadly(w, !w->isModal())) Platform::PlaceAnew(w, w->size(), w->pos());
     }
 };
 

@@ -40,10 +40,12 @@ bool IsFormLoadedForRadio(const QString& name, const QString& radioNrText);
 QWidget* FindLoadedForm(const QString& name, const QString& radioNrText);
 
 // From now on a window that no stored layout places, and that would open partly off the
-// screen or over another window's menu bar, opens at the nearest place clear of both.
+// screen, over another window's menu bar, over an entry window's call box or exchange boxes
+// (a box to be answered first excepted) or exactly on another window, opens at the nearest
+// place clear of them.
 void InstallWindowPlacement();
 // The window at that size goes wholly onto the screen, at the place nearest to the one wanted
-// that covers no other window, else no other window's menu bar.
+// that covers no other window, else none of the controls kept clear (Platform::PlaceAnew).
 void PlaceNear(QWidget* form, const QSize& size, const QPoint& wanted);
 
 // The smallest left and top of the available screen areas, in twips.

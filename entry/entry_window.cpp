@@ -56,6 +56,7 @@
 #include "platform/msg_box.h"
 #include "platform/msg_box_async.h"
 #include "platform/test_ports.h"
+#include "platform/window_placement.h"
 #include "radio/cw/shared_block.h"
 #include "radio/frequency_manager.h"
 #include "radio/globals.h"
@@ -245,6 +246,9 @@ void EntryWindow::CreateControls() {
         field->hide();
         m_fields.insert(name, field);
     }
+    // What the operator types into all contest long: no window opened anew covers it.
+    Platform::KeepClear(CallFrame);
+    Platform::KeepClear(ZUZORFrame);
     SNTText = m_fields["SNTText"];
     RCVText = m_fields["RCVText"];
     SntNrText = m_fields["SntNrText"];

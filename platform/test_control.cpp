@@ -8,7 +8,15 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTableView>
+#include <QTreeView>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QCursor>
 #include <QDialog>
 #include <QHash>
@@ -35,7 +43,10 @@
 #include <atomic>
 #include <deque>
 #include <QElapsedTimer>
+#include <limits>
 #include <vector>
+
+#include "platform/window_placement.h"
 
 namespace Platform {
 namespace {
@@ -216,6 +227,188 @@ bool IsScrolledContent(QWidget* w, QWidget* window) {
     return false;
 }
 
+// The colour behind a control: its own filled face, else that of the nearest parent that
+// fills its face, else the window's.
+QColor FaceBehind(QWidget* w, QPalette::ColorRole role) {
+    if (w->autoFillBackground() || w->isWindow()) return w->palette().color(role);
+    // A text drawn on a round mark (a radio's dot) stands on the mark's colour: a mark is a
+    // sibling below it, shown as one filled circle.
+    if (QWidget* parent = w->parentWidget()) {
+        const QPoint centre = w->geometry().center();
+        for (QObject* o : parent->children()) {
+            if (o == w) break;
+            auto* mark = qobject_cast<QLabel*>(o);
+            if (mark && mark->isVisible() && mark->text() == QStringLiteral("\u25CF") && mark->geometry().contains(centre))
+                return mark->palette().color(mark->foregroundRole());
+        }
+    }
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (p->autoFillBackground() || p->isWindow()) return p->palette().color(p->backgroundRole());
+    return w->palette().color(role);
+}
+
+// How wide a line of text is drawn: its advance less the empty sides of its first and last
+// letter (a round mark's advance is wider than the mark).
+int InkWidth(const QFontMetrics& metrics, const QString& line) {
+    if (line.isEmpty()) return 0;
+    return metrics.horizontalAdvance(line) - std::max(0, metrics.leftBearing(line.front())) -
+           std::max(0, metrics.rightBearing(line.back()));
+}
+
+// A table's columns as texts: per column its heading and the widest value of the rows in
+// sight against the column's width, and the faintest colour of those values on their face.
+QList<QJsonObject> Columns(QAbstractItemView* view, QWidget* window) {
+    QList<QJsonObject> columns;
+    QHeaderView* header = nullptr;
+    if (auto* t = qobject_cast<QTableView*>(view)) header = t->horizontalHeader();
+    if (auto* tree = qobject_cast<QTreeView*>(view)) header = tree->header();
+    QAbstractItemModel* model = view->model();
+    if (!header || !model) return columns;
+    const QRect inSight = view->viewport()->rect();
+    const QColor base = view->palette().color(QPalette::Base);
+    const QColor plain = view->palette().color(QPalette::Text);
+    // The room the style leaves around a value and a heading (and its sort arrow).
+    const int cellMargin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    const int headingMargin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    auto* table = qobject_cast<QTableView*>(view);
+    const bool gridLine = table && table->showGrid();
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (header->isSectionHidden(c) || header->sectionSize(c) <= 0) continue;
+        const int width = header->sectionSize(c);
+        const QString heading = model->headerData(c, Qt::Horizontal).toString();
+        const QString name = QString::fromLatin1(view->metaObject()->className()) + QLatin1Char(':') + view->objectName() +
+                             QStringLiteral(" column %1").arg(c);
+        const QRect place(view->mapTo(window, QPoint(header->sectionViewportPosition(c), 0)), QSize(width, view->height()));
+        if (header->isVisible() && !heading.isEmpty())
+            columns << QJsonObject{{QStringLiteral("control"), name + QStringLiteral(" heading")},
+                                   {QStringLiteral("text"), heading},
+                                   {QStringLiteral("rect"), RectArray(place)},
+                                   {QStringLiteral("needed"), header->fontMetrics().horizontalAdvance(heading)},
+                                   {QStringLiteral("room"), width - headingMargin -
+                                                                (header->isSortIndicatorShown() && header->sortIndicatorSection() == c
+                                                                     ? header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header)
+                                                                     : 0)},
+                                   {QStringLiteral("color"), header->palette().color(QPalette::ButtonText).name()},
+                                   {QStringLiteral("face"), header->palette().color(QPalette::Button).name()},
+                                   {QStringLiteral("typed"), false}};
+        QString widest;
+        int needed = 0;
+        double faintest = 100;
+        QColor fore = plain, face = base;
+        for (int r = 0; r < std::min(model->rowCount(), 500); ++r) {
+            const QModelIndex index = model->index(r, c);
+            if (!view->visualRect(index).intersects(inSight)) continue;
+            const QString text = index.data(Qt::DisplayRole).toString();
+            if (text.isEmpty()) continue;
+            const QVariant font = index.data(Qt::FontRole);
+            const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : view->font());
+            // A value too wide is cut short by the advance of its letters ("12…").
+            if (const int n = metrics.horizontalAdvance(text); n > needed) {
+                needed = n;
+                widest = text;
+            }
+            const QVariant f = index.data(Qt::ForegroundRole), b = index.data(Qt::BackgroundRole);
+            const QColor cf = f.isValid() ? f.value<QBrush>().color() : plain;
+            const QColor cb = b.isValid() ? b.value<QBrush>().color() : base;
+            const double lf = 0.2126 * cf.redF() + 0.7152 * cf.greenF() + 0.0722 * cf.blueF();
+            const double lb = 0.2126 * cb.redF() + 0.7152 * cb.greenF() + 0.0722 * cb.blueF();
+            // Roughly the faintest pair; the test works out the true ratio.
+            if (const double d = std::abs(lf - lb); d < faintest) {
+                faintest = d;
+                fore = cf;
+                face = cb;
+            }
+        }
+        if (widest.isEmpty()) continue;
+        columns << QJsonObject{{QStringLiteral("control"), name},
+                               {QStringLiteral("text"), widest},
+                               {QStringLiteral("rect"), RectArray(place)},
+                               {QStringLiteral("needed"), needed},
+                               {QStringLiteral("room"), width - cellMargin - (gridLine ? 1 : 0)},
+                               {QStringLiteral("color"), fore.name()},
+                               {QStringLiteral("face"), face.name()},
+                               {QStringLiteral("typed"), false}};
+    }
+    return columns;
+}
+
+// Each text a window shows in a control: where, how wide it is drawn against the room the
+// control gives it, and in which colour on which face. "typed" marks the boxes the operator
+// types into. Texts inside a scrolled area, and controls switched off, are left out.
+QJsonArray Texts(QWidget* window) {
+    QJsonArray texts;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() != window || !w->isVisible() || !w->isEnabled() || IsScrolledContent(w, window)) continue;
+        QString text;
+        int room = 0;
+        QColor fore, face;
+        bool typed = false;
+        const QFontMetrics metrics = w->fontMetrics();
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            if (label->textFormat() == Qt::RichText || Qt::mightBeRichText(label->text())) continue;
+            text = label->text();
+            const int inner = label->contentsRect().width() - 2 * label->margin() - std::max(label->indent(), 0);
+            // A wrapped text fits while its lines fit the height.
+            if (label->wordWrap())
+                room = label->heightForWidth(label->width()) <= label->height() ? std::numeric_limits<int>::max() : 0;
+            else
+                room = inner;
+            fore = label->palette().color(label->foregroundRole());
+            face = FaceBehind(label, label->backgroundRole());
+        } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+            text = button->text();
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width() -
+                   (button->icon().isNull() ? 0 : button->iconSize().width() + 4);
+            fore = button->palette().color(QPalette::ButtonText);
+            face = button->palette().color(QPalette::Button);
+        } else if (auto* check = qobject_cast<QAbstractButton*>(w); check && (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))) {
+            text = check->text();
+            QStyleOptionButton option;
+            option.initFrom(check);
+            option.text = check->text();
+            const auto element = qobject_cast<QCheckBox*>(w) ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents;
+            room = check->style()->subElementRect(element, &option, check).width();
+            fore = check->palette().color(QPalette::WindowText);
+            face = FaceBehind(check, QPalette::Window);
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            if (edit->text().isEmpty() || edit->echoMode() != QLineEdit::Normal) continue;
+            text = edit->text();
+            room = std::numeric_limits<int>::max();  // a box scrolls its text
+            fore = edit->palette().color(QPalette::Text);
+            face = edit->palette().color(QPalette::Base);
+            typed = !edit->isReadOnly();
+        } else if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+            for (const QJsonObject& column : Columns(view, window)) texts.append(column);
+            continue;
+        } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+            if (group->title().isEmpty()) continue;
+            text = group->title();
+            room = group->width() - 16;
+            fore = group->palette().color(QPalette::WindowText);
+            face = FaceBehind(group, QPalette::Window);
+        } else {
+            continue;
+        }
+        text.remove(QLatin1Char('&'));
+        if (text.trimmed().isEmpty()) continue;
+        int needed = 0;
+        for (const QString& line : text.split(QLatin1Char('\n'))) needed = std::max(needed, InkWidth(metrics, line));
+        texts.append(QJsonObject{{QStringLiteral("control"), QString::fromLatin1(w->metaObject()->className()) +
+                                                                  QLatin1Char(':') + w->objectName()},
+                                 {QStringLiteral("text"), text},
+                                 {QStringLiteral("rect"), RectArray(QRect(w->mapTo(window, QPoint(0, 0)), w->size()))},
+                                 {QStringLiteral("needed"), needed},
+                                 {QStringLiteral("room"), room == std::numeric_limits<int>::max() ? -1 : room},
+                                 {QStringLiteral("color"), fore.name()},
+                                 {QStringLiteral("face"), face.name()},
+                                 {QStringLiteral("typed"), typed}});
+    }
+    return texts;
+}
+
 // What a test checks of how a window stands on the screen: its frame, its smallest usable
 // size, its screen, its menu bar, the controls its edge cuts (partly inside, partly out; a
 // control parked wholly outside is hidden on purpose), and where each exchange caption stands
@@ -265,6 +458,10 @@ QJsonObject Layout(QWidget* window) {
                                     {QStringLiteral("boxes"), boxes}});
     }
     o.insert(QStringLiteral("captions"), captions);
+    QJsonArray keptClear;
+    for (const QRect& r : KeptClearOf(window)) keptClear.append(RectArray(r));
+    o.insert(QStringLiteral("keepClear"), keptClear);
+    o.insert(QStringLiteral("texts"), Texts(window));
     return o;
 }
 

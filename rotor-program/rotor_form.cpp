@@ -25,6 +25,7 @@
 
 #include "platform/data_folder.h"
 #include "platform/msg_box.h"
+#include "platform/window_placement.h"
 #include "rotor-program/about_rotor.h"
 #include "rotor-program/pro_c_config.h"
 #include "rotor-program/rotor.h"
@@ -222,6 +223,7 @@ void RotorForm::Form_Load() {
         gIniFilePath = QDir(Platform::DataFolder()).filePath("TovoRotor.ini");
         // The shipped settings go in place at the first run only.
         QFile::rename(gIniFilePath + ".init", gIniFilePath);
+        const bool placed = !ReadIni(objectName(), "Top").trimmed().isEmpty() || !ReadIni(objectName(), "Left").trimmed().isEmpty();
         RestoreWindowPosition(this, QString());
         const bool onTop = ReadIni("RotorForm", "AlwaysOnTop").toUpper() == "TRUE";
         Mnu_FileAlwaysOnTop->setChecked(onTop);
@@ -242,6 +244,8 @@ void RotorForm::Form_Load() {
         // A fixed single border: the window keeps the size of its controls.
         adjustSize();
         setFixedSize(sizeHint());
+        // At its first run it opens clear of the logger's call and exchange boxes.
+        if (!placed) Platform::PlaceAnew(this, size(), Platform::AvailableArea(this).topLeft());
         m_loaded = true;
         RotorTimer->start();
     });

@@ -20,6 +20,7 @@
 
 #include "platform/data_folder.h"
 #include "platform/msg_box.h"
+#include "platform/window_placement.h"
 #include "score-reporter/common.h"
 #include "score-reporter/score_posting.h"
 #include "score-reporter/tovo_udp_monitor_setup_form.h"
@@ -151,8 +152,12 @@ void TovoScoresForm::Load(const QString& commandLine) {
     const QStringList entries = ips.split(' ', Qt::SkipEmptyParts);
     m_settings.ListeningIP = entries.value(0);
 
+    const bool placed = !Common::ReadIni(kWindowSection, "Left", QString()).trimmed().isEmpty() ||
+                        !Common::ReadIni(kWindowSection, "Top", QString()).trimmed().isEmpty();
     Common::RestoreWindowPosition(this, kWindowSection);
     Common::RestoreWindowSize(this, kWindowSection);
+    // At its first run it opens clear of the logger's call and exchange boxes.
+    if (!placed) Platform::PlaceAnew(this, size(), Platform::AvailableArea(this).topLeft());
     Common::RestoreWindowState(this, kWindowSection);
 
     for (const QString& entry : entries) {

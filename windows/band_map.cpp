@@ -412,6 +412,11 @@ void GraphicalBandMap::DrawSpots(double low, double high) {
     TovoLoggerCommon::CheckEscapeWhileSending();
     m_picture.labels = SpotLabels(spots, low, high, m_picture.lineX, m_picture.lineTop, m_scale, InnerWidth(),
                                   LabelContextNow());
+    // What the labels say and in which colour, for whoever reads the window from outside.
+    QStringList shown;
+    shown.reserve(m_picture.labels.size());
+    for (const SpotLabel& l : m_picture.labels) shown << l.text + QLatin1Char('|') + ColourValue(l.colour).name();
+    setProperty("SpotLabels", shown);
 }
 
 const QImage& GraphicalBandMap::ArrowImage() const { return RxArrowImage(); }

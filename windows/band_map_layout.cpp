@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/band_plan.h"
+#include "core/globals.h"
 #include "core/vb_compat.h"
 #include "logdb/packet_spot.h"
 #include "windows/available_list.h"
@@ -76,7 +77,7 @@ QColor ColourValue(Colour colour) {
     case Colour::Outside:
     case Colour::Mult: return QColor(255, 0, 0);
     case Colour::DoubleMult: return QColor(16, 192, 16);
-    case Colour::Grey: return QGuiApplication::palette().color(QPalette::Disabled, QPalette::WindowText);
+    case Colour::Grey: return gColorGrayText;
     case Colour::WindowText: return QGuiApplication::palette().color(QPalette::Active, QPalette::WindowText);
     }
     return QColor(0, 0, 0);
@@ -199,7 +200,9 @@ QString SpotLabelText(const PacketSpot& spot, Colour colour, const LabelContext&
         if (grid.size() > 3 && spot.Freq() > 30000) text += QStringLiteral(" ") + grid;
     }
     const qint64 ageMinutes = std::abs(spot.Timestamp().secsTo(c.now)) / 60;
-    if (spot.Timestamp().isValid() && ageMinutes <= 2 && !text.startsWith(QLatin1String("CQ-")))
+    // A station already worked is never news, however fresh its spot (the one made by logging
+    // it above all).
+    if (spot.Timestamp().isValid() && ageMinutes <= 2 && !text.startsWith(QLatin1String("CQ-")) && !spot.IsDupe())
         text += QStringLiteral(" NEW");
     const QString spotter = spot.spotter();
     if (spotter.contains(QLatin1Char('#')))

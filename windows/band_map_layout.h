@@ -77,7 +77,7 @@ enum class Colour {
     Mult,        // red: one multiplier flag
     DoubleMult,  // green: two or more
     Plain,       // blue: workable, no multiplier
-    Grey,        // the system's grey text: not to be worked
+    Grey,        // the grey text of a dupe or a station not to be worked
     WindowText,  // the system's window text
     CQ,          // black: the CQ-Frequency pseudo spot
 };

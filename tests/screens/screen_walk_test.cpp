@@ -1,9 +1,12 @@
 // What an operator sees first, in the real program on a fresh data folder: every window and
 // dialog the menus reach is pictured into a folder the walk prints, and measured: wholly on the
 // screen, not below its smallest usable size, no control cut by its edge, not over another
-// window's menu bar, no exchange caption over a box it does not name. The exchange captions of
+// window's menu bar, no exchange caption over a box it does not name, nothing over an entry
+// window's call box or exchange boxes, no two windows on one place. The exchange captions of
 // contests with several boxes, the Log window's first opening and a warning that must reach the
-// status line are walked on their own.
+// status line are walked on their own. A contest's windows opened together, at three screen
+// sizes, are walked with a filled log and a dupe typed: there every text must also fit its
+// control and stand out from its background.
 
 #include <gtest/gtest.h>
 
@@ -16,10 +19,13 @@
 #include <QRect>
 #include <QSet>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <iostream>
 
 #include "tests/support/program_walk.h"
+#include "tests/support/road_table_runner.h"
+#include "tests/support/text_contrast.h"
 
 namespace {
 
@@ -71,6 +77,20 @@ QStringList Faults(const QJsonObject& w, const QJsonArray& all, bool inFront) {
         const QRect bar = RectOf(other.value(QStringLiteral("menuBar")));
         if (!bar.isEmpty() && frame.intersects(bar)) faults << QStringLiteral("over the menu bar of ") + NameOf(other);
     }
+    // A box to be answered first may stand over the call box; no other window does, nor on
+    // another window's place. Two entry windows are the operator's own layout.
+    const bool isEntry = NameOf(w).startsWith(QLatin1String("EntryWindow"));
+    for (const auto& v : all) {
+        const QJsonObject other = v.toObject();
+        if (NameOf(other) == NameOf(w)) continue;
+        const bool otherIsEntry = NameOf(other).startsWith(QLatin1String("EntryWindow"));
+        if (!w.value(QStringLiteral("modal")).toBool() && !(isEntry && otherIsEntry))
+            for (const auto& area : other.value(QStringLiteral("keepClear")).toArray())
+                if (frame.intersects(RectOf(area)))
+                    faults << QStringLiteral("over the call or exchange boxes of ") + NameOf(other) + QStringLiteral(" at ") + Text(frame);
+        if (RectOf(other.value(QStringLiteral("frame"))).topLeft() == frame.topLeft() && NameOf(w) < NameOf(other))
+            faults << QStringLiteral("on the same place as ") + NameOf(other) + QStringLiteral(": ") + Text(frame);
+    }
     for (const auto& v : w.value(QStringLiteral("captions")).toArray()) {
         const QJsonObject caption = v.toObject();
         const QJsonArray over = caption.value(QStringLiteral("over")).toArray();
@@ -79,6 +99,26 @@ QStringList Faults(const QJsonObject& w, const QJsonArray& all, bool inFront) {
             faults << QStringLiteral("caption \"%1\" of %2 stands over %3")
                           .arg(caption.value(QStringLiteral("text")).toString(), named,
                                over.toVariantList().isEmpty() ? QStringLiteral("no box") : over.toVariantList().last().toString());
+    }
+    return faults;
+}
+
+// Texts cut by their control, and texts too faint on their background: typed text at 4.5:1,
+// every other text at 3:1.
+QStringList TextFaults(const QJsonObject& w) {
+    QStringList faults;
+    for (const auto& v : w.value(QStringLiteral("texts")).toArray()) {
+        const QJsonObject t = v.toObject();
+        const QString what = QStringLiteral("%1 \"%2\"").arg(t.value(QStringLiteral("control")).toString(),
+                                                             t.value(QStringLiteral("text")).toString().left(40));
+        const int room = t.value(QStringLiteral("room")).toInt();
+        if (room >= 0 && t.value(QStringLiteral("needed")).toInt() > room)
+            faults << QStringLiteral("text cut: %1 needs %2 px, has %3").arg(what).arg(t.value(QStringLiteral("needed")).toInt()).arg(room);
+        const QColor fore(t.value(QStringLiteral("color")).toString()), face(t.value(QStringLiteral("face")).toString());
+        const double least = t.value(QStringLiteral("typed")).toBool() ? TextContrast::kTyped : TextContrast::kMark;
+        const double ratio = TextContrast::Ratio(fore, face);
+        if (ratio < least)
+            faults << QStringLiteral("text too faint: %1 %2 on %3 (%4:1)").arg(what, fore.name(), face.name()).arg(ratio, 0, 'f', 1);
     }
     return faults;
 }
@@ -95,13 +135,19 @@ protected:
     }
     // The program runs on a screen of a common laptop's size, not the window system's bare
     // default of 800 x 600.
-    void OnLaptopScreen(ProgramDriver& program) {
+    void OnLaptopScreen(ProgramDriver& program) { OnScreen(program, QSize(1366, 768)); }
+    void OnScreen(ProgramDriver& program, const QSize& size) {
+        program.SetEnvironment(QStringLiteral("QT_QPA_PLATFORM"), ScreenPlatform(size));
+    }
+    // The window system's setting for a screen of that size.
+    QString ScreenPlatform(const QSize& size) {
         QFile config(home.filePath(QStringLiteral("screen.json")));
-        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-        config.write(R"({"screens": [{"name": "Laptop", "x": 0, "y": 0, "width": 1366, "height": 768,
-                         "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        EXPECT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write(QStringLiteral(R"({"screens": [{"name": "Screen", "x": 0, "y": 0, "width": %1, "height": %2,
+                         "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                         .arg(size.width()).arg(size.height()).toUtf8());
         config.close();
-        program.SetEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config.fileName());
+        return QStringLiteral("offscreen:configfile=") + config.fileName();
     }
 
     void TearDown() override {
@@ -109,7 +155,7 @@ protected:
     }
 
     // Every window now shown: pictured at first sight, measured each time.
-    QJsonArray Look(ProgramDriver& program, const QString& step, const QSet<QString>& behind = {}) {
+    QJsonArray Look(ProgramDriver& program, const QString& step, const QSet<QString>& behind = {}, bool texts = false) {
         program.WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("pending")).toInt() == 0; }, 5000);
         const QJsonArray windows = program.Windows();
         for (const auto& v : windows) {
@@ -124,7 +170,9 @@ protected:
                 EXPECT_TRUE(program.Grab(name, file)) << name.toStdString();
                 pictured << QStringLiteral("%1  %2 \"%3\" (%4)").arg(QFileInfo(file).fileName(), name, title, step);
             }
-            for (const QString& fault : Faults(w, windows, !behind.contains(name))) {
+            QStringList faults = Faults(w, windows, !behind.contains(name));
+            if (texts) faults << TextFaults(w);
+            for (const QString& fault : faults) {
                 if (reported.contains(name + fault)) continue;
                 reported.insert(name + fault);
                 ADD_FAILURE() << step.toStdString() << ": " << name.toStdString() << " \"" << title.toStdString()
@@ -196,6 +244,44 @@ protected:
             }, 5000);
         }
         ADD_FAILURE() << step.toStdString() << ": windows stay open";
+    }
+
+    // The contest's windows opened one after another from the Window menu, in the order an
+    // operator opens them as the contest begins, and kept open.
+    void OpenTogether(ProgramDriver& program) {
+        const QStringList items = {"mnu_WindowBandmap", "mnu_WindowAvailableMultsAndQs", "mnu_WindowCheck",
+                                   "mnu_WindowInfo",    "mnu_WindowLog",                 "mnu_ViewMultsByBand",
+                                   "mnu_WindowPacket",  "mnu_ViewScoreSummary",          "mnu_VisibleDupesheet"};
+        for (const QString& item : items) {
+            const QSet<QString> before = Shown(program);
+            Menu(program, QStringLiteral("mnu_Window#1"), item);
+            EXPECT_TRUE(program.WaitFor([&](const QJsonObject&) { return Shown(program) != before; }, 8000)) << item.toStdString();
+            Look(program, item, before);
+            // A key pressed in a tool window goes on to the entry window (most take the keyboard
+            // back with it); the next command comes from the entry window's menu bar anyway.
+            program.Key(QStringLiteral("Shift"));
+            ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) {
+                return ProgramDriver::ModalClass(s).isEmpty() && s.value(QStringLiteral("popup")).toObject().isEmpty() &&
+                       s.value(QStringLiteral("pending")).toInt() == 0;
+            }, 5000)) << item.toStdString() << ": " << ProgramDriver::ModalClass(program.LastState()).toStdString();
+        }
+    }
+
+    // Where each window stands and which others it meets, for the note on the pictures.
+    static void PrintPlaces(const QJsonArray& all, const QString& where) {
+        QStringList places;
+        for (const auto& v : all) {
+            const QJsonObject w = v.toObject();
+            const QRect frame = RectOf(w.value(QStringLiteral("frame")));
+            QStringList meets;
+            for (const auto& o : all)
+                if (NameOf(o.toObject()) != NameOf(w) && frame.intersects(RectOf(o.toObject().value(QStringLiteral("frame")))))
+                    meets << NameOf(o.toObject());
+            places << QStringLiteral("%1 at %2, meets %3")
+                          .arg(NameOf(w), Text(frame), meets.isEmpty() ? QStringLiteral("none") : meets.join(QStringLiteral(", ")));
+        }
+        places.sort();
+        std::cout << "Windows " << where.toStdString() << ":\n  " << places.join(QStringLiteral("\n  ")).toStdString() << std::endl;
     }
 
     // A contact typed and logged: the call, its exchange into the box that takes it, Enter.
@@ -363,7 +449,136 @@ TEST_F(ScreenWalk, EveryWindowAndDialogStandsWell) {
             other.WaitFor([](const QJsonObject& s) { return ProgramDriver::ModalClass(s).isEmpty(); }, 5000);
             Look(other, QString::fromLatin1(companion));
         }
+        PrintPlaces(other.Windows(), QStringLiteral("of ") + QString::fromLatin1(companion));
+        // The logger beside it keeps its call and exchange boxes in sight.
+        for (const auto& mine : other.Windows())
+            for (const auto& loggers : program.Windows())
+                for (const auto& area : loggers.toObject().value(QStringLiteral("keepClear")).toArray())
+                    EXPECT_FALSE(RectOf(mine.toObject().value(QStringLiteral("frame"))).intersects(RectOf(area)))
+                        << companion << " " << Text(RectOf(mine.toObject().value(QStringLiteral("frame")))).toStdString()
+                        << " over the boxes of " << NameOf(loggers.toObject()).toStdString() << " at "
+                        << Text(RectOf(area)).toStdString();
     }
 }
+
+// A contest as an operator runs it: contacts on several bands, the contest's windows opened one
+// after another and kept open, a dupe typed. At each screen size every window opens clear of
+// the entry windows' call and exchange boxes and of each other's places, and every text fits
+// its control and can be read. Where each window opened is printed for the pictures.
+class ContestScreens : public ScreenWalk, public ::testing::WithParamInterface<QSize> {};
+
+TEST_P(ContestScreens, WindowsOpenedTogetherLeaveTheBoxesFreeAndTheirTextsReadable) {
+    ProgramDriver program(home.path());
+    OnScreen(program, GetParam());
+    program.SetEnvironment(QStringLiteral("TOVO_TEST_CLOCK"), QStringLiteral("2026-11-28 12:00:00"));
+    StartAndFillStation(program);
+    NewLog(program, QStringLiteral("CQWWCW"));
+    ASSERT_TRUE(EndToEnd::IsEntryWindowReady(program.State()));
+    const struct {
+        const char* kHz;
+        const char* call;
+        const char* zone;
+    } contacts[] = {{"14025", "K1ABC", "5"}, {"7025", "DL1AAA", "14"}, {"21025", "JA1ABC", "25"}, {"3525", "K1ABC", "5"}};
+    for (const auto& c : contacts) {
+        EnterCommand(program, QString::fromLatin1(c.kHz));
+        LogContact(program, QString::fromLatin1(c.call), QStringLiteral("CQZoneText"), QString::fromLatin1(c.zone));
+    }
+    ASSERT_FALSE(HasFailure());
+    // The station last worked, typed again on its band a little later: it stays in the call
+    // box meanwhile.
+    ASSERT_TRUE(program.MoveClock(QStringLiteral("+10")));
+    program.Click(QStringLiteral("CallSign"));
+    program.Type(QStringLiteral("K1ABC"));
+    ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return ProgramDriver::FocusText(s) == QLatin1String("K1ABC"); }));
+    ASSERT_TRUE(Shows(program, QStringLiteral("lbl_Dupe"), QStringLiteral("Dupe!")))
+        << Sqlite(QStringLiteral("SELECT Call, Band FROM ZUZOR")).toStdString();
+    OpenTogether(program);
+    ASSERT_FALSE(HasFatalFailure());
+    PrintPlaces(Look(program, QStringLiteral("a dupe typed"), {}, true),
+                QStringLiteral("on %1x%2").arg(GetParam().width()).arg(GetParam().height()));
+
+    // The band map shows the station just worked as worked, in a grey that can be read on
+    // its white, and never as new: also once the log is rescored.
+    const auto workedLabel = [&] {
+        for (const auto& v : program.Text(QStringLiteral("GraphicalBandMap#1")).value(QStringLiteral("SpotLabels")).toArray())
+            if (v.toString().startsWith(QLatin1String("K1ABC"))) return v.toString();
+        return QString();
+    };
+    for (const char* step : {"logged", "rescored"}) {
+        if (QLatin1String(step) == QLatin1String("rescored")) {
+            ASSERT_TRUE(program.MoveClock(QStringLiteral("+30")));
+            Menu(program, QStringLiteral("mnu_Tools#1"), QStringLiteral("mnu_ToolsRescoreContest"));
+            ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return ProgramDriver::InputsDone(s); }));
+        }
+        ASSERT_TRUE(program.WaitFor([&](const QJsonObject&) { return !workedLabel().isEmpty(); })) << step;
+        const QStringList label = workedLabel().split(QLatin1Char('|'));
+        EXPECT_FALSE(label[0].contains(QLatin1String("NEW"))) << step << ": " << label[0].toStdString();
+        EXPECT_GE(TextContrast::Ratio(QColor(label.value(1)), Qt::white), TextContrast::kMark) << step << ": " << label.value(1).toStdString();
+    }
+}
+
+// A VHF log on two bands and a WAE log with QTCs sent, their windows open together on a laptop.
+TEST_F(ScreenWalk, VhfAndWaeLogsShowTheirWindowsWell) {
+    // Each log on a folder of its own, from a first start with its station dialog.
+    QTemporaryDir vhfHome, waeHome;
+    TestSupport::RoadTableRunner vhf(vhfHome.path()), wae(waeHome.path());
+    for (TestSupport::RoadTableRunner* road : {&vhf, &wae})
+        road->SetEnvironment(QStringLiteral("QT_QPA_PLATFORM"), ScreenPlatform(QSize(1366, 768)));
+    vhf.Run(QStringLiteral(R"(
+clock 2026-06-06 14:00:00
+me DL1ABC cq=14 itu=28 grid=JN58TD
+contest VHFREG1
+qso 144300 | USB | DL2AA | RcvNrText=1 GridSquareText=JN49AA | 281 | 000 |
+qso 144300 | USB | DL3CC | RcvNrText=2 GridSquareText=JN58TD | 1 | 000 |
+qso 432200 | USB | DL2AA | RcvNrText=3 GridSquareText=JN49AA | - | - |
+)"));
+    ASSERT_FALSE(HasFailure());
+    // Twelve contacts from outside Europe, then five QTCs sent to the last station.
+    wae.Run(QStringLiteral(R"(
+clock 2026-08-08 12:00:00
+me W1ABC cq=5 itu=8 section=CT state=CT
+contest WAECW
+qso 14025 | CW | DL1ABC | RcvNrText=1  | - | - |
+qso 14025 | CW | DL2ABC | RcvNrText=2  | - | - |
+qso 14025 | CW | F5ABC  | RcvNrText=3  | - | - |
+qso 14025 | CW | G4ABC  | RcvNrText=4  | - | - |
+qso 14025 | CW | I2ABC  | RcvNrText=5  | - | - |
+qso 14025 | CW | OH2ABC | RcvNrText=6  | - | - |
+qso 14025 | CW | SM5ABC | RcvNrText=7  | - | - |
+qso 14025 | CW | UA3ABC | RcvNrText=8  | - | - |
+qso 14025 | CW | ON4ABC | RcvNrText=9  | - | - |
+qso 14025 | CW | PA3ABC | RcvNrText=10 | - | - |
+qso 7025  | CW | DL1ABC | RcvNrText=11 | - | - |
+qso 14025 | CW | DL9ABC | RcvNrText=12 | - | - |
+answer 5
+key Ctrl+Z
+field CallSign DL9ABC
+key Return
+wait 10s
+key Return
+wait 10s
+key Return
+wait 10s
+key Return
+wait 10s
+key Return
+wait 10s
+key Ctrl+Z
+)"));
+    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(wae.Sql(QStringLiteral("select count(*) from ZUZOR where Exchange1 = 'SQTC'")), QStringLiteral("5"));
+
+    OpenTogether(vhf.Program());
+    ASSERT_FALSE(HasFatalFailure());
+    PrintPlaces(Look(vhf.Program(), QStringLiteral("VHFREG1"), {}, true), QStringLiteral("of a VHF log"));
+    OpenTogether(wae.Program());
+    ASSERT_FALSE(HasFatalFailure());
+    PrintPlaces(Look(wae.Program(), QStringLiteral("WAECW with QTCs"), {}, true), QStringLiteral("of a WAE log"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ContestScreens, ::testing::Values(QSize(1024, 768), QSize(1366, 768), QSize(1920, 1080)),
+                         [](const ::testing::TestParamInfo<QSize>& info) {
+                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                         });
 
 }  // namespace

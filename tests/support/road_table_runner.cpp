@@ -280,6 +280,7 @@ bool RoadTableRunner::Launch() {
                        QStringLiteral("http://127.0.0.1:1/postscore.aspx"));
     }
     m_program->SetQuickPolls(true);
+    for (auto it = m_environment.cbegin(); it != m_environment.cend(); ++it) m_program->SetEnvironment(it.key(), it.value());
     // The clock the runner moves on: the table's instant, or the present one.
     const QString start = !m_clock.isEmpty() ? m_clock
                                              : QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));

@@ -134,6 +134,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QHash>
 #include <QJsonObject>
 #include <QMap>
 #include <QTemporaryDir>
@@ -178,6 +179,11 @@ public:
 
     // sqlite3 on the data folder's log database: the output, rows by lines, columns by "|".
     QString Sql(const QString& sql) const;
+
+    // An environment variable given to the program at each start (a screen of its own size).
+    void SetEnvironment(const QString& name, const QString& value) { m_environment.insert(name, value); }
+    // The running program, for a walk that goes on where a table left it.
+    EndToEnd::ProgramDriver& Program() { return *m_program; }
 
 private:
     bool Me(const QString& spec);
@@ -246,6 +252,7 @@ private:
     std::unique_ptr<QSqlDatabase> m_log;
     QString m_logConnection;
     std::unique_ptr<EndToEnd::ProgramDriver> m_program;
+    QHash<QString, QString> m_environment;
     QString m_kHz;
     QString m_mode;
     int m_logBase = 0;  // the highest row before the current log

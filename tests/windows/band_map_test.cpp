@@ -39,6 +39,7 @@
 #include "radio/radio_interface.h"
 #include "tests/core/qstring_print.h"
 #include "tests/logdb/contact_log_fixture.h"
+#include "tests/support/text_contrast.h"
 #include "windows/available_services.h"
 #include "windows/band_map.h"
 
@@ -160,9 +161,31 @@ TEST(BandMapLayoutRules, SpotLabelTexts) {
         s.SetTimestamp(c.now.addSecs(-60 * k.ageMinutes));
         EXPECT_EQ(SpotLabelText(s, k.colour, c), QString::fromUtf8(k.text)) << k.call << " " << k.ageMinutes;
     }
+    // A station just logged is shown as worked, not as new: grey, or the plain text of a WAE
+    // station still able to take QTCs.
+    for (const Colour colour : {Colour::Grey, Colour::WindowText}) {
+        PacketSpot worked;
+        worked.SetCallSign(QStringLiteral("OH2AA"));
+        worked.SetFreq(14010);
+        worked.SetCountryPrefix(QStringLiteral("OH"));
+        worked.Setspotter(c.myCall);
+        worked.SetBearing(47.2);
+        worked.SetSunRise(12);
+        worked.SetSunSet(18);
+        worked.SetTimestamp(c.now);
+        worked.SetIsDupe(true);
+        EXPECT_EQ(SpotLabelText(worked, colour, c), QString::fromUtf8("OH2AA 47°")) << int(colour);
+    }
     // Close spots stack; their lines still end at their own frequencies.
     EXPECT_EQ(SpotLabelOffset(10, 50, 990, -1), 500 - kLabelHeight / 2);
     EXPECT_EQ(SpotLabelOffset(10.1, 50, 990, 990 + 500 + kLabelHeight / 2), 500 + kLabelHeight / 2);
+}
+
+// Grey still means worked, in a shade that can be read on the white beside the scale.
+TEST(BandMapLayoutRules, WorkedSpotsAreReadable) {
+    EXPECT_GE(TextContrast::Ratio(ColourValue(Colour::Grey), Qt::white), TextContrast::kMark)
+        << ColourValue(Colour::Grey).name().toStdString();
+    EXPECT_NE(ColourValue(Colour::Grey), ColourValue(Colour::WindowText));
 }
 
 TEST(BandMapLayoutRules, ActionRules) {

@@ -1,0 +1,276 @@
+#include "platform/window_placement.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QPointer>
+#include <QSaveFile>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+#include "platform/data_folder.h"
+
+namespace Platform {
+
+namespace {
+
+// The kept-clear areas of a running logger, one "left top width height" line each, in screen
+// pixels; absent while it shows none.
+QString KeptClearFile() { return QDir(DataFolder()).filePath(QStringLiteral("windows_kept_clear.txt")); }
+
+QList<QPointer<QWidget>>& KeptClearControls() {
+    static QList<QPointer<QWidget>> controls;
+    return controls;
+}
+
+QRect ScreenRectOf(QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+
+// The kept-clear controls shown, and the frames of the windows holding them.
+struct KeptClear {
+    QList<QRect> controls, keepers;
+};
+
+KeptClear OwnKeptClear(QWidget* except) {
+    KeptClear kept;
+    for (const QPointer<QWidget>& control : KeptClearControls()) {
+        if (!control || !control->isVisible() || control->window() == except) continue;
+        QWidget* window = control->window();
+        if (window->isMinimized()) continue;
+        kept.controls << ScreenRectOf(control);
+        if (!kept.keepers.contains(window->frameGeometry())) kept.keepers << window->frameGeometry();
+    }
+    return kept;
+}
+
+// The file's lines: "clear" or "window", then left, top, width and height.
+KeptClear PublishedKeptClear() {
+    KeptClear kept;
+    QFile file(KeptClearFile());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return kept;
+    while (!file.atEnd()) {
+        const QList<QByteArray> n = file.readLine().simplified().split(' ');
+        if (n.size() != 5) continue;
+        const QRect r(n[1].toInt(), n[2].toInt(), n[3].toInt(), n[4].toInt());
+        (n[0] == "window" ? kept.keepers : kept.controls) << r;
+    }
+    return kept;
+}
+
+void Publish() {
+    const KeptClear kept = OwnKeptClear(nullptr);
+    if (kept.controls.isEmpty()) {
+        QFile::remove(KeptClearFile());
+        return;
+    }
+    QSaveFile file(KeptClearFile());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return;
+    const auto write = [&](const char* kind, const QRect& r) {
+        file.write(QStringLiteral("%1 %2 %3 %4 %5\n").arg(QLatin1String(kind)).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toLatin1());
+    };
+    for (const QRect& r : kept.controls) write("clear", r);
+    for (const QRect& r : kept.keepers) write("window", r);
+    file.commit();
+}
+
+// Writes the areas anew once the windows holding them have shown, moved, changed size or
+// closed: a burst of such events writes once.
+class KeptClearWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::Show:
+            case QEvent::Hide:
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::WindowStateChange:
+                if (!m_due) {
+                    m_due = true;
+                    QTimer::singleShot(0, this, [this] {
+                        m_due = false;
+                        Publish();
+                    });
+                }
+                break;
+            default: break;
+        }
+        return false;
+    }
+
+private:
+    bool m_due = false;
+};
+
+KeptClearWatch* Watch() {
+    static KeptClearWatch* watch = new KeptClearWatch(qApp);
+    return watch;
+}
+
+bool IsClear(const QRect& r, const QList<QRect>& others) {
+    return std::none_of(others.begin(), others.end(), [&](const QRect& o) { return r.intersects(o); });
+}
+
+bool IsOnACorner(const QPoint& p, const QList<QPoint>& corners) { return corners.contains(p); }
+
+// The place nearest to the one wanted, for a frame of that outer size, that meets the test.
+// With windows to weigh, the place that covers the least of them comes first: a window that
+// must cover others spreads over what is least used rather than piling onto its neighbours.
+template <typename Test>
+std::optional<QPoint> NearestPlace(const QRect& area, const QSize& outer, const QPoint& wanted, Test clear,
+                                   const QList<QRect>& weighed = {}) {
+    constexpr int kStep = 8;
+    std::optional<QPoint> best;
+    qint64 bestCovered = 0, bestDistance = 0;
+    for (int y = area.top(); y + outer.height() <= area.bottom() + 1; y += kStep)
+        for (int x = area.left(); x + outer.width() <= area.right() + 1; x += kStep) {
+            // Sideways before downwards: windows line up along the top of the screen.
+            const qint64 dx = x - wanted.x(), dy = y - wanted.y();
+            const qint64 distance = dx * dx + 4 * dy * dy;
+            if (best && bestCovered == 0 && distance >= bestDistance) continue;
+            const QRect r(QPoint(x, y), outer);
+            if (!clear(r)) continue;
+            qint64 covered = 0;
+            for (const QRect& w : weighed) {
+                const QRect both = r.intersected(w);
+                covered += qint64(both.width()) * both.height();
+            }
+            if (best && (covered > bestCovered || (covered == bestCovered && distance >= bestDistance))) continue;
+            best = QPoint(x, y);
+            bestCovered = covered;
+            bestDistance = distance;
+        }
+    return best;
+}
+
+}  // namespace
+
+void KeepClear(QWidget* control) {
+    if (!control) return;
+    KeptClearControls().removeAll(nullptr);
+    if (!KeptClearControls().contains(control)) KeptClearControls() << control;
+    if (qApp) control->window()->installEventFilter(Watch());
+}
+
+QList<QRect> KeptClearOf(QWidget* window) {
+    QList<QRect> areas;
+    for (const QPointer<QWidget>& control : KeptClearControls())
+        if (control && control->isVisible() && control->window() == window) areas << ScreenRectOf(control);
+    return areas;
+}
+
+bool IsOtherWindow(QWidget* form, QWidget* w) {
+    if (w == form || !w->isVisible() || w->isMinimized()) return false;
+    const Qt::WindowType type = w->windowType();
+    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen && type != Qt::Desktop;
+}
+
+QSize FrameExtra(QWidget* form) {
+    if (form->isVisible()) return form->frameGeometry().size() - form->size();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (IsOtherWindow(form, w)) return w->frameGeometry().size() - w->size();
+    return {};
+}
+
+QRect AvailableArea(QWidget* form) {
+    QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+}
+
+Surroundings SurroundingsOf(QWidget* form) {
+    Surroundings around;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!IsOtherWindow(form, w)) continue;
+        around.windows << w->frameGeometry();
+        around.corners << w->frameGeometry().topLeft();
+        for (QMenuBar* bar : w->findChildren<QMenuBar*>())
+            if (bar->isVisibleTo(w) && bar->window() == w) around.menuBars << ScreenRectOf(bar);
+    }
+    KeptClear kept = OwnKeptClear(form);
+    // A program without areas of its own keeps clear of those the logger beside it shows.
+    if (KeptClearControls().isEmpty()) kept = PublishedKeptClear();
+    around.keptClear = kept.controls;
+    around.keepersOfClear = kept.keepers;
+    return around;
+}
+
+void PlaceAnew(QWidget* form, const QSize& size, const QPoint& wanted) {
+    const QRect area = AvailableArea(form);
+    const QSize frame = FrameExtra(form);
+    const Surroundings around = SurroundingsOf(form);
+    const QList<QRect> covered = around.windows + around.keepersOfClear;
+    const QList<QRect> keepers = around.menuBars + around.keepersOfClear;
+    const QList<QRect> controls = around.menuBars + around.keptClear;
+    const auto coversNothing = [&](const QRect& r) { return IsClear(r, covered); };
+    const auto coversToolWindowsOnly = [&](const QRect& r) {
+        return IsClear(r, keepers) && !IsOnACorner(r.topLeft(), around.corners);
+    };
+    const auto coversNoControl = [&](const QRect& r) {
+        return IsClear(r, controls) && !IsOnACorner(r.topLeft(), around.corners);
+    };
+    const auto placeAt = [&](const QPoint& at, const QSize& inner) {
+        if (inner != size) form->resize(inner);
+        form->move(at);
+    };
+    // Smaller, where it must be: shorter first (tables and lists scroll), then narrower too,
+    // in steps down to its smallest usable size. A window that places its controls itself
+    // tells no such size: it keeps its own.
+    const QSize hint = form->minimumSizeHint();
+    const QSize least = (hint.isValid() ? hint : size).expandedTo(form->minimumSize()).boundedTo(size);
+    QList<QSize> sizes{size};
+    constexpr int kSteps = 8;
+    for (int k = 1; k <= kSteps; ++k)
+        sizes << QSize(size.width(), size.height() - (size.height() - least.height()) * k / kSteps);
+    for (int k = 1; k <= kSteps; ++k)
+        sizes << QSize(size.width() - (size.width() - least.width()) * k / kSteps, least.height());
+    if (const auto at = NearestPlace(area, size + frame, wanted, coversNothing)) return placeAt(*at, size);
+    for (const auto& test : {std::function<bool(const QRect&)>(coversToolWindowsOnly), std::function<bool(const QRect&)>(coversNoControl)})
+        for (const QSize& inner : sizes)
+            if (const auto at = NearestPlace(area, inner + frame, wanted, test, around.windows)) return placeAt(*at, inner);
+    const auto clearOfBars = [&](const QRect& r) { return IsClear(r, around.menuBars); };
+    if (const auto at = NearestPlace(area, size + frame, wanted, clearOfBars)) return placeAt(*at, size);
+    // No place at that size is clear of them: the window is shortened, as far as it can be, to
+    // the tallest room just below a menu bar, a kept-clear control or at the top of the screen
+    // that covers the fewest menu bars, then the fewest kept-clear controls.
+    const QSize outer = size + frame;
+    const int x = std::clamp(wanted.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width()));
+    QList<int> tops{area.top()};
+    for (const QList<QRect>* below : {&around.menuBars, &around.keptClear})
+        for (const QRect& r : *below) tops << r.bottom() + 1;
+    const auto count = [](const QList<QRect>& rects, const QRect& r) {
+        return std::count_if(rects.begin(), rects.end(), [&](const QRect& o) { return r.intersects(o); });
+    };
+    std::optional<QRect> best;
+    std::pair<qsizetype, qsizetype> bestCovered;
+    for (const int top : tops) {
+        const int height = std::min(size.height(), area.bottom() + 1 - top - frame.height());
+        if (height < std::max(form->minimumHeight(), 1)) continue;
+        const QRect r(QPoint(x, top), QSize(size.width(), height) + frame);
+        const std::pair covered{count(around.menuBars, r), count(around.keptClear, r)};
+        if (!best || covered < bestCovered || (covered == bestCovered && height > best->height())) {
+            best = QRect(QPoint(x, top), QSize(size.width(), height));
+            bestCovered = covered;
+        }
+    }
+    if (best) return placeAt(best->topLeft(), best->size());
+    const int y = std::clamp(wanted.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()));
+    placeAt(QPoint(x, y), size);
+}
+
+bool StandsBadly(QWidget* form, bool keepClearOfControls) {
+    const QRect frame(form->pos(), form->size() + FrameExtra(form));
+    if (!AvailableArea(form).contains(frame)) return true;
+    const Surroundings around = SurroundingsOf(form);
+    if (!IsClear(frame, around.menuBars)) return true;
+    return keepClearOfControls && (!IsClear(frame, around.keptClear) || IsOnACorner(frame.topLeft(), around.corners));
+}
+
+}  // namespace Platform
