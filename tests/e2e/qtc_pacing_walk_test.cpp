@@ -109,17 +109,46 @@ field CallSign DL9ABC
         EXPECT_TRUE(settled());
         program.Release(QStringLiteral("Return"));
     };
-    const auto idle = [&] { return block.Until([&] { return !block.Sending(); }, 60000); };
+    // The line reporting that call has been keyed to its end, and nothing waits to follow it.
+    const auto ended = [&](const char* call) {
+        return block.Until([&] { return !block.Sending() && CW::GetSentText().contains(QLatin1String(call)); }, 60000);
+    };
     // Early: while the header and the lines before are still keyed.
     enter(tap);
     enter(tap);
     enter(hold);
     enter(tap);
     // After each line's CW has ended.
-    for (const std::function<void()>& keys : std::initializer_list<std::function<void()>>{hold, tap, tap}) {
-        EXPECT_TRUE(idle());
-        enter(keys);
-    }
+    // After each line's CW has ended (the lines go out in the order of the contacts).
+    EXPECT_TRUE(ended("G4ABC"));
+    enter(hold);
+    EXPECT_TRUE(ended("I2ABC"));
+    enter(tap);
+    EXPECT_TRUE(ended("OH2ABC"));
+    enter(tap);
+    // 40 m typed while the last line is still keyed: the operator is told, the radio stays
+    // where it is; once the line has ended the same command goes through.
+    const auto qsy = [&] {
+        program.Click(QStringLiteral("CallSign"));
+        program.Key(QStringLiteral("End"));
+        for (int i = 0; i < 6; ++i) program.Key(QStringLiteral("Backspace"));
+        program.Type(QStringLiteral("7025"));
+        EXPECT_TRUE(program.WaitFor([&](const QJsonObject& s) { return ProgramDriver::FocusText(s) == QLatin1String("7025"); }))
+            << ProgramDriver::FocusName(program.LastState()).toStdString() << " " << ProgramDriver::FocusText(program.LastState()).toStdString();
+        program.Key(QStringLiteral("Return"));
+        EXPECT_TRUE(settled());
+    };
+    const auto status = [&] { return program.Text(QStringLiteral("StatusPanel1")).value(QStringLiteral("text")).toString(); };
+    const auto caption = [&] { return program.State().value(QStringLiteral("active")).toObject().value(QStringLiteral("title")).toString(); };
+    ASSERT_TRUE(block.Sending());
+    qsy();
+    EXPECT_EQ(status(), QStringLiteral("Can't QSY while sending"));
+    EXPECT_TRUE(caption().startsWith(QLatin1String("14025.00"))) << caption().toStdString();
+    EXPECT_TRUE(ended("SM5ABC"));
+    qsy();
+    EXPECT_TRUE(program.WaitFor([&](const QJsonObject&) { return caption().startsWith(QLatin1String("7025.00")); }))
+        << caption().toStdString() << " / " << status().toStdString();
+
     std::cout << "[ measured ] rows per Enter: " << QStringList([&] { QStringList l; for (int n : perEnter) l << QString::number(n); return l; }()).join(",").toStdString() << std::endl;
     EXPECT_EQ(perEnter, (QList<int>{1, 1, 1, 1, 1, 1, 1})) << road.Sql("select RCV from ZUZOR where Exchange1 = 'SQTC'").toStdString();
 
