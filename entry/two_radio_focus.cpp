@@ -228,8 +228,10 @@ void EntryWindow::SetDotColors(bool greenDot) {
     if (!greenDot) return;
     Greendot->show();
     SetLabelColor(RunLabel, Qt::white);
+    // The window without the focus loses it, this one too: a window that repaints its dots
+    // while the keys go to the other one shows no green dot.
     EntryWindow* other = focus == 1 ? second : (gTwoWindow ? TwoRadioFocusWindow(gEntryWindow1) : nullptr);
-    if (other && other != this) {
+    if (other) {
         other->Greendot->hide();
         SetLabelColor(other->RunLabel, Qt::black);
     }
