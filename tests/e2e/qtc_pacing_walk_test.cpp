@@ -1,20 +1,18 @@
 // A station outside Europe sends its QTCs in the WAE contest as an operator paces them: a
 // line-keyed CW port lent to the keying program keys every line at 20 WPM, and the operator
-// steps through a group of seven with Enter: tapped (press and release together) and held,
-// before the previous line's CW has ended and after it, and while the keying program keeps
-// the logger waiting. Each Enter sends and logs exactly one line. After the count box the
-// keys go to the QTC time box, and a frequency typed while the lines still go out is not
-// dropped in silence.
+// steps through a group of seven with Enter: tapped (press and release together, as a quick
+// tap or a press and release that both wait while the program is busy come from the window
+// system) and held, before the previous line's CW has ended and after it. Each Enter sends and
+// logs exactly one line. After the count box the keys go to the QTC time box, and a frequency
+// typed while the lines still go out is not dropped in silence.
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QThread>
-#include <csignal>
 #include <functional>
 #include <iostream>
 
@@ -118,7 +116,6 @@ field CallSign DL9ABC
     enter(tap);
     enter(hold);
     enter(tap);
-    // After each line's CW has ended.
     // After each line's CW has ended (the lines go out in the order of the contacts).
     EXPECT_TRUE(ended("G4ABC"));
     enter(hold);
@@ -126,6 +123,11 @@ field CallSign DL9ABC
     enter(tap);
     EXPECT_TRUE(ended("OH2ABC"));
     enter(tap);
+    QStringList measured;
+    for (int rows : perEnter) measured << QString::number(rows);
+    std::cout << "[ measured ] rows per Enter: " << measured.join(QLatin1Char(',')).toStdString() << std::endl;
+    EXPECT_EQ(perEnter, (QList<int>{1, 1, 1, 1, 1, 1, 1})) << road.Sql("select RCV from ZUZOR where Exchange1 = 'SQTC'").toStdString();
+
     // 40 m typed while the last line is still keyed: the operator is told, the radio stays
     // where it is; once the line has ended the same command goes through.
     const auto qsy = [&] {
@@ -133,8 +135,7 @@ field CallSign DL9ABC
         program.Key(QStringLiteral("End"));
         for (int i = 0; i < 6; ++i) program.Key(QStringLiteral("Backspace"));
         program.Type(QStringLiteral("7025"));
-        EXPECT_TRUE(program.WaitFor([&](const QJsonObject& s) { return ProgramDriver::FocusText(s) == QLatin1String("7025"); }))
-            << ProgramDriver::FocusName(program.LastState()).toStdString() << " " << ProgramDriver::FocusText(program.LastState()).toStdString();
+        EXPECT_TRUE(program.WaitFor([](const QJsonObject& s) { return ProgramDriver::FocusText(s) == QLatin1String("7025"); }));
         program.Key(QStringLiteral("Return"));
         EXPECT_TRUE(settled());
     };
@@ -148,9 +149,6 @@ field CallSign DL9ABC
     qsy();
     EXPECT_TRUE(program.WaitFor([&](const QJsonObject&) { return caption().startsWith(QLatin1String("7025.00")); }))
         << caption().toStdString() << " / " << status().toStdString();
-
-    std::cout << "[ measured ] rows per Enter: " << QStringList([&] { QStringList l; for (int n : perEnter) l << QString::number(n); return l; }()).join(",").toStdString() << std::endl;
-    EXPECT_EQ(perEnter, (QList<int>{1, 1, 1, 1, 1, 1, 1})) << road.Sql("select RCV from ZUZOR where Exchange1 = 'SQTC'").toStdString();
 
     ASSERT_TRUE(road.Stop());
 }
