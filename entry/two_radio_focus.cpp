@@ -228,8 +228,8 @@ void EntryWindow::SetDotColors(bool greenDot) {
     if (!greenDot) return;
     Greendot->show();
     SetLabelColor(RunLabel, Qt::white);
-    // The window without the focus loses it, this one too: a window that repaints its dots
-    // while the keys go to the other one shows no green dot.
+    // The green dot leaves the window without the focus even when that is this one: a window
+    // repainting its dots while the keys go to the other one must not light a second dot.
     EntryWindow* other = focus == 1 ? second : (gTwoWindow ? TwoRadioFocusWindow(gEntryWindow1) : nullptr);
     if (other) {
         other->Greendot->hide();
