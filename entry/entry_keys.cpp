@@ -152,6 +152,14 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
         widget->isAncestorOf(m_last.widget))
         return false;
     m_last = {event, int(type), widget};
+    // A handler that lets events run (while CW is keyed) may see other keys meanwhile, the
+    // release of this very key among them: this event is still the last one on its way up,
+    // or its next parent would handle it again.
+    struct KeepLast {
+        Last& last;
+        const Last kept;
+        ~KeepLast() { last = kept; }
+    } keepLast{m_last, m_last};
     // Plain Tab and Shift+Tab move between the fields as the window's tab order says.
     if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
         !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))

@@ -581,6 +581,8 @@ void EntryWindow::Form_Load() {
                 SetDotColors(false);
                 if (auto* second = dynamic_cast<EntryWindow*>(gEntryWindow2); second && second != this)
                     second->SetDotColors(false);
+                // The green dot too: only the window that takes the keys shows it.
+                if (EntryWindow* keys = TovoLoggerCommon::FocusEntryWindow()) keys->SetDotColors(true);
             }
             gIsStartupComplete = true;
             // What the contest files of the data folder could not say as written.

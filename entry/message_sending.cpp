@@ -300,7 +300,12 @@ void SendSteps17On(SendRun run) {
         if (!w.RunBox->isChecked()) w.RunBox->setChecked(true);
         if (gDuelingCQs) {
             EntryWindow* other = MessageSendingWindowOf(w.RadioNr() == 2 ? 1 : 2);
-            if (other && other != &w && !other->RunBox->isChecked()) other->RunBox->setChecked(true);
+            // As a click on it: the other radio's frequency becomes its CQ frequency, so the
+            // next report of that radio keeps it running (and its hand-over armed).
+            if (other && other != &w && !other->RunBox->isChecked()) {
+                other->RunBox->setChecked(true);
+                other->RunBox_Click();
+            }
             const QDateTime now = CW::UtcNow();
             if (other && other != &w && gLastLoggedTime.isValid() && gLastLoggedTime.secsTo(now) <= 15 &&
                 !gIsLoggedSwapDone) {

@@ -189,6 +189,8 @@ void EntryWindow::SetUpForQTCsOrNot(Contact& contact) {
         // The fields of the new state.
         stn_ContestChanged(QtcTrafficCurrentContest(), false);
         if (gQTCState == kQSO && gQuickEditRadioNr != m_radioNr) mnu_EditWipe_Click();
+        // The new layout hid the time box for a moment: the focus would stay where it fell.
+        if (gQTCState != kQSO && SNTText->isEnabled() && SNTText->isVisible()) SNTText->setFocus();
         if (gQTCState == kRQTC && MiscText->isVisible()) MiscText->setFocus();
     }
     PreviousQTCState = gQTCState;

@@ -228,8 +228,10 @@ void EntryWindow::SetDotColors(bool greenDot) {
     if (!greenDot) return;
     Greendot->show();
     SetLabelColor(RunLabel, Qt::white);
+    // The green dot leaves the window without the focus even when that is this one: a window
+    // repainting its dots while the keys go to the other one must not light a second dot.
     EntryWindow* other = focus == 1 ? second : (gTwoWindow ? TwoRadioFocusWindow(gEntryWindow1) : nullptr);
-    if (other && other != this) {
+    if (other) {
         other->Greendot->hide();
         SetLabelColor(other->RunLabel, Qt::black);
     }

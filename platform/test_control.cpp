@@ -26,6 +26,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -535,6 +536,7 @@ private:
             } else if (command == QLatin1String("key") || command == QLatin1String("type") ||
                        command == QLatin1String("click") || command == QLatin1String("rclick") ||
                        command == QLatin1String("press") || command == QLatin1String("release") ||
+                       command == QLatin1String("tap") ||
                        command == QLatin1String("clickat") || command == QLatin1String("close")) {
                 m_queue.push_back({command, argument});
                 QTimer::singleShot(0, this, [this] { RunNext(); });
@@ -584,6 +586,18 @@ private:
             if (sequence.isEmpty()) return;
             const QKeyCombination k = sequence[0];
             Press(k.key(), k.keyboardModifiers());
+        } else if (command == QLatin1String("tap")) {
+            // A key pressed and let go at once, as the window system hands it over: the release
+            // already waits in the queue while the press is handled, so a handler that lets
+            // events run meets it there.
+            const QKeySequence sequence = QKeySequence::fromString(argument, QKeySequence::PortableText);
+            QWidget* window = KeyboardWindow();
+            if (sequence.isEmpty() || !window || !window->windowHandle()) return;
+            const QKeyCombination k = sequence[0];
+            const QString text = QTest::keyToAscii(k.key()) ? QString(QChar(QTest::keyToAscii(k.key()))) : QString();
+            QCoreApplication::postEvent(window->windowHandle(),
+                                        new QKeyEvent(QEvent::KeyRelease, k.key(), k.keyboardModifiers(), text));
+            QTest::keyPress(window->windowHandle(), k.key(), k.keyboardModifiers());
         } else if (command == QLatin1String("press") || command == QLatin1String("release")) {
             const auto [key, modifiers] = HeldKey(argument);
             QWidget* window = KeyboardWindow();

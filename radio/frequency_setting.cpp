@@ -76,7 +76,11 @@ void RadioInterface::SetFrequencyBody(FrequencyRequest r) {
     // A band change under the CW being keyed would move the signal mid-message. Both sides
     // are logged frequencies: a dial frequency behind a transverter is on another band than
     // the radio's logged frequency every time.
-    if (BandFromFreq(r.requested) != BandFromFreq(Frequency()) && IsActive() && IsKeyingCW()) return;
+    // The operator hears of it: the contacts that follow would be logged on the band left.
+    if (BandFromFreq(r.requested) != BandFromFreq(Frequency()) && IsActive() && IsKeyingCW()) {
+        TovoLoggerCommon::StatusBarMessage(QStringLiteral("Can't QSY while sending"), true, true, RadioNr());
+        return;
+    }
 
     if (m_interfaceType != 0) {
         if (IsIcom()) {

@@ -87,6 +87,7 @@ void ProgramDriver::Click(const QString& name) { Ask(QStringLiteral("click ") + 
 void ProgramDriver::RightClick(const QString& name) { Ask(QStringLiteral("rclick ") + name); }
 void ProgramDriver::Press(const QString& sequence) { Ask(QStringLiteral("press ") + sequence); }
 void ProgramDriver::Release(const QString& sequence) { Ask(QStringLiteral("release ") + sequence); }
+void ProgramDriver::Tap(const QString& sequence) { Ask(QStringLiteral("tap ") + sequence); }
 void ProgramDriver::ClickAt(const QString& name, int x, int y) {
     Ask(QStringLiteral("clickat %1 %2 %3").arg(name).arg(x).arg(y));
 }

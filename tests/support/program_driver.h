@@ -44,6 +44,9 @@ public:
     // A key held down ("Shift") and let go.
     void Press(const QString& sequence);
     void Release(const QString& sequence);
+    // A key pressed and let go at once, the release already waiting while the press is handled
+    // (as a quick tap comes from the window system).
+    void Tap(const QString& sequence);
     // A left click at a pixel of the widget.
     void ClickAt(const QString& objectName, int x, int y);
 

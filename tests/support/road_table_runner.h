@@ -177,6 +177,9 @@ public:
     // Ends the program as File > Exit does; true when it ended cleanly.
     bool Stop();
 
+    // The started program, for a walk that goes on by hand where the table ends.
+    EndToEnd::ProgramDriver& Program() { return *m_program; }
+
     // sqlite3 on the data folder's log database: the output, rows by lines, columns by "|".
     QString Sql(const QString& sql) const;
 
