@@ -185,8 +185,6 @@ public:
 
     // An environment variable given to the program at each start (a screen of its own size).
     void SetEnvironment(const QString& name, const QString& value) { m_environment.insert(name, value); }
-    // The running program, for a walk that goes on where a table left it.
-    EndToEnd::ProgramDriver& Program() { return *m_program; }
 
 private:
     bool Me(const QString& spec);
