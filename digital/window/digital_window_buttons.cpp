@@ -17,6 +17,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 #include "core/error_handler.h"
@@ -135,9 +136,25 @@ void DigitalWindow::LoadMacros(const QString& setName) {
         if (kind < 0) return;
         const bool tnc = kind == TovoLoggerCommon::kRTTY2Buttons;
         QList<TovoLoggerCommon::MacroRow> rows = TovoLoggerCommon::MacroRows(kind);
-        if (rows.isEmpty()) {
+        // A set of nothing but the blank rows an earlier start made for it holds nothing of the
+        // operator's: it is made anew like an empty one.
+        const bool blank = std::all_of(rows.cbegin(), rows.cend(), [](const TovoLoggerCommon::MacroRow& row) {
+            static const QStringList tail{QStringLiteral("TX"), QStringLiteral("RX"), QStringLiteral("ESC")};
+            return row.message == QLatin1String("*") && (row.caption.trimmed().isEmpty() || tail.contains(row.caption));
+        });
+        if (blank) {
+            rows.clear();
+            // A new set starts with the digital messages of the entry window's function keys, in
+            // their order (Run keys, then S&P keys), so each button shows what it sends.
+            QList<TovoLoggerCommon::MacroRow> keys;
+            for (const auto& row : TovoLoggerCommon::MacroRows(TovoLoggerCommon::kDigitalButtons))
+                if (!ButtonsIsComment(row)) keys << row;
             const int count = tnc ? 27 : 24;
             for (int i = 0; i < count; ++i) {
+                if (i < 24 && i < keys.size()) {
+                    rows << keys[i];
+                    continue;
+                }
                 const QString caption = i == 24 ? QStringLiteral("TX") : i == 25 ? QStringLiteral("RX")
                                                               : i == 26         ? QStringLiteral("ESC")
                                                                                 : QStringLiteral(" ");
