@@ -282,8 +282,10 @@ TEST_F(DigitalSetupDialogTest, EscapeAndCancelKeepNothingAndEnginesThatCannotRun
             EXPECT_TRUE(IniHas("RXWindowaddtoGrab"));
             if (QLatin1String(way) == QLatin1String("Escape"))
                 QTest::keyClick(d->CheckFor("RXWindowaddtoGrab"), Qt::Key_Escape);
+            else if (QPushButton* cancel = d->findChild<QPushButton*>(QStringLiteral("cmdCancel")))
+                cancel->click();
             else
-                d->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+                ADD_FAILURE() << "no Cancel button";
             EXPECT_FALSE(d->isVisible());
             if (d->isVisible()) d->reject();
         });

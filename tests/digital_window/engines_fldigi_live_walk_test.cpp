@@ -341,12 +341,18 @@ TEST_F(EnginesFldigiLiveWalk, WithoutASoundServerFldigiStartsAndTheOperatorIsTol
     ASSERT_FALSE(entry.isEmpty());
     EXPECT_NE(waterfall.topLeft(), QPoint(50, 50));
     EXPECT_FALSE(waterfall.intersects(entry)) << "over the entry window";
-    EXPECT_FALSE(waterfall.intersects(digital)) << "over the digital window";
+    // The digital window may fill the screen's height; no window's menu bar is covered either way.
+    for (const QJsonValue& v : logger.Windows()) {
+        const QJsonArray bar = v.toObject().value(QStringLiteral("menuBar")).toArray();
+        if (bar.size() == 4)
+            EXPECT_FALSE(waterfall.intersects(QRect(bar[0].toInt(), bar[1].toInt(), bar[2].toInt(), bar[3].toInt())))
+                << v.toObject().value(QStringLiteral("name")).toString().toStdString();
+    }
     ASSERT_TRUE(logger.Signal(SIGTERM, 30000));
-    // fldigi kept that place itself when it ended.
+    // fldigi kept that place itself when it ended (give or take its own rounding).
     EXPECT_TRUE(EndToEnd::Eventually([&] { return FldigiWalkProcess(configDir) == 0; }, 20000));
-    EXPECT_EQ(QPoint(FldigiWalkPref(configDir, QStringLiteral("main_x")), FldigiWalkPref(configDir, QStringLiteral("main_y"))),
-              waterfall.topLeft());
+    const QPoint kept(FldigiWalkPref(configDir, QStringLiteral("main_x")), FldigiWalkPref(configDir, QStringLiteral("main_y")));
+    EXPECT_LE((kept - waterfall.topLeft()).manhattanLength(), 4) << kept.x() << "," << kept.y();
 }
 
 // The radio's mode and fldigi's modem agree after every start: the operator picks BPSK31 in
@@ -373,7 +379,9 @@ TEST_F(EnginesFldigiLiveWalk, TheRadiosModeAndFldigisModemAgreeAfterEveryStart) 
                 const QStringList captions = EndToEnd::WindowCaptions(s, QStringLiteral("DigitalWindow")).filter(QStringLiteral("DI1 Fldigi - "));
                 caption = captions.value(0);
                 shown = EndToEnd::WindowCaptions(s, QStringLiteral("EntryWindow")).value(0);
-                return caption.endsWith(QStringLiteral("Fldigi - ") + modem) &&
+                // On the upper sideband the signal is above the dial: the caption adds fldigi's carrier.
+                const double captionKHz = caption.section(QLatin1Char(' '), 0, 0).toDouble();
+                return caption.endsWith(QStringLiteral("Fldigi - ") + modem) && captionKHz > 14070.0 &&
                        shown.split(QLatin1Char(' '), Qt::SkipEmptyParts).contains(mode) &&
                        FldigiWalkCall(port, QStringLiteral("modem.get_name")) == modem;
             },
