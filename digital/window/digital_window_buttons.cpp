@@ -52,6 +52,8 @@ const QColor kButtonsGreen(0, 0xC0, 0);
 const QColor kButtonsRed(0xFF, 0, 0);
 const QColor kButtonsDotOff(0xC0, 0, 0);
 constexpr int kButtonsLastIndex = 26;
+// The message buttons' own least width (pixels), as the window makes them.
+constexpr int kButtonsLeastWidth = 20;
 
 int ButtonsKindOf(const QString& setName, int windowNr) {
     if (setName == QLatin1String("SoundcardPSK")) return TovoLoggerCommon::kPSKButtons;
@@ -181,6 +183,17 @@ void DigitalWindow::LoadMacros(const QString& setName) {
             Macro[size_t(i)]->setText(MacroCaption[size_t(i)]);
             Macro[size_t(i)]->setToolTip(empty ? QStringLiteral("Empty") : message);
         }
+        // Every caption fits its button, as the window's other buttons do: the rows, and with them
+        // the window's smallest size, are never narrower than their captions.
+        bool changed = false;
+        for (int i = 0; i < 24; ++i) {
+            QPushButton* b = Macro[size_t(i)];
+            const int least = std::max(kButtonsLeastWidth, b->fontMetrics().horizontalAdvance(b->text()) + 10);
+            if (b->minimumWidth() == least) continue;
+            b->setMinimumWidth(least);
+            changed = true;
+        }
+        if (changed) ApplyMinimumSize();
         if (m_twin.n == 1)
             for (size_t i = 0; i < gDigitalMacroText.size(); ++i) gDigitalMacroText[i] = MacroMessage[i];
         gFollowOnText.clear();

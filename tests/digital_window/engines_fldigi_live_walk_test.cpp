@@ -81,15 +81,6 @@ QString FldigiWalkCall(quint16 port, const QString& method, const QString& text 
 
 class EnginesFldigiLiveWalk : public EndToEnd::ProgramWalk {
 protected:
-    // The program runs on a screen of a common laptop's size, not the bare default of 800 x 600.
-    void OnLaptopScreen(ProgramDriver& program) {
-        QFile config(home.filePath(QStringLiteral("screen.json")));
-        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-        config.write(R"({"screens": [{"name": "Laptop", "x": 0, "y": 0, "width": 1366, "height": 768,
-                         "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-        config.close();
-        program.SetEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config.fileName());
-    }
     // The frame of the shown window of that name.
     static QRect FrameOf(ProgramDriver& program, const QString& name) {
         for (const QJsonValue& v : program.Windows()) {

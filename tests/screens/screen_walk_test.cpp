@@ -93,16 +93,6 @@ protected:
         QDir().mkpath(folder);
         std::cout << "Pictures of the windows: " << folder.toStdString() << std::endl;
     }
-    // The program runs on a screen of a common laptop's size, not the window system's bare
-    // default of 800 x 600.
-    void OnLaptopScreen(ProgramDriver& program) {
-        QFile config(home.filePath(QStringLiteral("screen.json")));
-        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-        config.write(R"({"screens": [{"name": "Laptop", "x": 0, "y": 0, "width": 1366, "height": 768,
-                         "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-        config.close();
-        program.SetEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config.fileName());
-    }
 
     void TearDown() override {
         std::cout << "Pictured:\n  " << pictured.join(QStringLiteral("\n  ")).toStdString() << std::endl;

@@ -198,10 +198,24 @@ void ProgramWalk::SetSetting(const QString& section, const QString& key, const Q
 void ProgramWalk::UseFldigi(ProgramDriver& program, const QString& path, quint16 xmlRpcPort) {
     SetSetting(QStringLiteral("Radio"), QStringLiteral("Digital 1 Type"), QStringLiteral("Soundcard"));
     SetSetting(QStringLiteral("Radio"), QStringLiteral("Fldigi1Path"), path);
+    if (!m_soundServer) {
+        m_soundServer = std::make_unique<QLocalServer>();
+        m_soundServer->listen(home.filePath(QStringLiteral("sound.sock")));
+    }
+    program.SetEnvironment(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + m_soundServer->fullServerName());
     program.SetEnvironment(QStringLiteral("TOVO_TEST_PORTS"), QStringLiteral("13010:%1,12040:%2,7362:%3,7366:%3")
                                                                   .arg(program.Port(13010))
                                                                   .arg(program.Port(12040))
                                                                   .arg(xmlRpcPort));
+}
+
+void ProgramWalk::OnLaptopScreen(ProgramDriver& program) {
+    QFile config(home.filePath(QStringLiteral("screen.json")));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write(R"({"screens": [{"name": "Laptop", "x": 0, "y": 0, "width": 1366, "height": 768,
+                     "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    config.close();
+    program.SetEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config.fileName());
 }
 
 QString ProgramWalk::Setting(const QString& section, const QString& key, const QString& missing) const {
