@@ -421,7 +421,7 @@ QPushButton* DigitalInterfaceSetup::MakeSaveButton(int index, QWidget* page) {
 void DigitalInterfaceSetup::BuildGeneralTab(QWidget* page) {
     auto* grid = new QGridLayout(page);
     auto* loose = new QVBoxLayout;
-    grid->addLayout(loose, 0, 0, 3, 1);
+    grid->addLayout(loose, 0, 0, 2, 1);
     for (const DsetupCheck& c : kDsetupChecks) {
         auto* box = new QCheckBox(QString::fromUtf8(c.caption), page);
         m_checks[QString::fromLatin1(c.key)] = box;
@@ -507,7 +507,9 @@ void DigitalInterfaceSetup::BuildGeneralTab(QWidget* page) {
         sfcGrid->addWidget(offset, i, 2);
     }
     sfcGrid->setRowStretch(3, 1);
-    grid->addWidget(sfc, 2, 1);
+    // Beneath the check boxes, so that the callsign group can take two columns and the page
+    // keeps within a 1024-pixel screen.
+    grid->addWidget(sfc, 2, 0);
 
     auto* onTop = new QGroupBox(QStringLiteral("On Top Settings"), page);
     auto* onTopLayout = new QVBoxLayout(onTop);
@@ -559,7 +561,7 @@ void DigitalInterfaceSetup::BuildGeneralTab(QWidget* page) {
         validityLayout->addWidget(chkHighlight[i]);
         connect(chkHighlight[i], &QCheckBox::clicked, this, [this, i] { Highlight_Click(i); });
     }
-    grid->addWidget(validity, 2, 2);
+    grid->addWidget(validity, 2, 1, 1, 2);
 
     auto* align = new QGroupBox(QStringLiteral("Alignment Frequency"), page);
     auto* alignGrid = new QGridLayout(align);
@@ -582,8 +584,10 @@ void DigitalInterfaceSetup::BuildGeneralTab(QWidget* page) {
         QStringLiteral("Add 85 to place Mark Freq on desired frequency. Ex. On 2000 enter 2085"));
     m_boxes["DigitalMMVARIAlignFreqOther"]->setToolTip(
         QStringLiteral("This indicates Center Freq of All Other MMVARI Modes"));
-    alignGrid->addWidget(new QLabel(QStringLiteral("MMTTY,FLDIGI = Mark Freq    MMVARI = Center Freq"), align), 3, 0, 1,
-                         4);
+    // The note wraps rather than widening the page past a 1024-pixel screen.
+    auto* alignNote = new QLabel(QStringLiteral("MMTTY,FLDIGI = Mark Freq    MMVARI = Center Freq"), align);
+    alignNote->setWordWrap(true);
+    alignGrid->addWidget(alignNote, 3, 0, 1, 4);
     grid->addWidget(align, 3, 1);
 
     auto* colors = new QGroupBox(QStringLiteral("Digital Interface Window Colors"), page);

@@ -7,6 +7,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QFontInfo>
@@ -17,6 +19,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
@@ -554,6 +557,38 @@ TEST_F(DigitalSetupDialogTest, MacroListOrderAndInsert) {
     d.Macrotext->setPlainText("CQ ");
     d.Combo1_DblClick("{MYCALL}");
     EXPECT_EQ(d.Macrotext->toPlainText(), "CQ {MYCALL}");
+}
+
+}  // namespace
+
+namespace {
+
+// On a small screen every page of the dialog keeps its Save and the Cancel in sight, within the
+// screen; a picture of each page is kept under artefacts/ for a person to look at.
+TEST_F(DigitalSetupDialogTest, OnASmallScreenEveryPageKeepsSaveAndCancelInSight) {
+    DigitalInterfaceSetup d;
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    const QRect screen = d.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(d.frameGeometry())) << d.frameGeometry().width() << "x" << d.frameGeometry().height();
+    auto* cancel = d.findChild<QPushButton*>(QStringLiteral("cmdCancel"));
+    ASSERT_NE(cancel, nullptr);
+    const QString artefacts = QCoreApplication::applicationDirPath() + QStringLiteral("/../artefacts");
+    QDir().mkpath(artefacts);
+    for (int page = 0; page < d.Tabs->count(); ++page) {
+        if (!d.Tabs->isTabVisible(page)) continue;
+        SCOPED_TRACE(d.Tabs->tabText(page).toStdString());
+        d.Tabs->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        QList<QPushButton*> wanted{cancel};
+        for (QPushButton* b : d.Tabs->currentWidget()->findChildren<QPushButton*>())
+            if (b->objectName().startsWith(QLatin1String("cmdSave"))) wanted << b;
+        for (QPushButton* b : wanted) {
+            ASSERT_TRUE(b->isVisible()) << b->objectName().toStdString();
+            EXPECT_TRUE(d.rect().contains(QRect(b->mapTo(&d, QPoint(0, 0)), b->size()))) << b->objectName().toStdString();
+        }
+        d.grab().save(QStringLiteral("%1/digital_setup_page%2_%3x%4.png").arg(artefacts).arg(page).arg(screen.width()).arg(screen.height()));
+    }
 }
 
 }  // namespace
