@@ -94,12 +94,14 @@ public:
     // else fldigi on the search path; empty when there is none.
     static QString ProgramFor(int windowNr);
     // Writes fldigi_def.xml into the folder when it lacks one, so that fldigi skips its first-run
-    // wizard (it would never open its port), and gives fldigi the desktop's sound server
-    // (PulseAudio, or PipeWire's PulseAudio side) unless the file already names a sound system:
-    // what the operator or fldigi put there stays. False when the folder cannot be made or written.
+    // wizard (it would never open its port), and gives fldigi the sound this machine has: the
+    // desktop's sound server (PulseAudio, or PipeWire's PulseAudio side) where it answers, else
+    // the sound card, else none. A sound system already named stays (the operator's or fldigi's
+    // choice), unless it is a sound server that does not answer: fldigi would stop at a box of its
+    // own and never answer. False when the folder cannot be made or written.
     static bool PrepareConfigDir(const QString& dir);
     // What keeps the fldigi of this settings folder from hearing and sending, in the operator's
-    // words; empty when its sound system looks usable.
+    // words and short enough for the status line; empty when its sound system looks usable.
     static QString SoundProblem(const QString& dir);
     // fldigi keeps its window's place in fldigi.prefs of its settings folder. A folder without
     // one (no file, no place, or fldigi's own first 50,50) gets the place given; a place fldigi
