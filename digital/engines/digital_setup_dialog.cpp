@@ -32,6 +32,9 @@
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "digital/engines/digital_setup_globals.h"
+#include "digital/engines/fldigi_engine.h"
+#include "digital/engines/mmtty_control.h"
+#include "digital/engines/mmvari_control.h"
 #include "logdb/database.h"
 #include "logdb/globals.h"
 #include "logdb/message_files.h"
@@ -40,7 +43,7 @@
 #include "station/station.h"
 
 using CommonWithVemb::GetSetting;
-using CommonWithVemb::SaveSetting;
+using DigitalSetup::KeptSaveSetting;
 
 namespace {
 
@@ -281,6 +284,24 @@ QStringList MacroList() {
     return list;
 }
 
+bool EngineRunsHere(int n, const QString& engine) {
+    if (engine == QLatin1String("MMVARI")) return gMmvariEngines && gMmvariEngines->IsAvailable();
+    if (engine == QLatin1String("MMTTY"))
+        return gMmttyEngines && gMmttyEngines->IsAvailable() &&
+               GetSetting(n == 2 ? QStringLiteral("MMTTY2 Path") : QStringLiteral("MMTTY1 Path"), QStringLiteral("Not Set")) !=
+                   QLatin1String("Not Set");
+    if (engine.compare(QLatin1String("Fldigi"), Qt::CaseInsensitive) == 0) return !FldigiEngine::ProgramFor(n).isEmpty();
+    if (engine == QLatin1String("Other") || engine == QLatin1String("Dxp38"))
+        return GetSetting(QStringLiteral("Digital %1 Type").arg(n == 2 ? 2 : 1), QStringLiteral("None")) == engine;
+    return false;
+}
+
+void KeptSaveSetting(const QString& key, const QVariant& value) {
+    if (DigitalInterfaceSetup* open = DigitalInterfaceSetup::Open(); open && !open->Journal().contains(key))
+        open->Journal().insert(key, CommonWithVemb::GetSetting(key, QString()));
+    CommonWithVemb::SaveSetting(key, value);
+}
+
 namespace {
 // Shows the dialog modally; the dialog sets gDigitalSetupCancelled unless saved.
 bool DsetupShowModal(QWidget* parent) {
@@ -326,6 +347,7 @@ bool OpenForTnc(DigitalSetupHost& host, int windowNr, QWidget* parent) {
 // ====================================================================== the dialog
 
 DigitalInterfaceSetup::DigitalInterfaceSetup(QWidget* parent) : QDialog(parent) {
+    s_open = this;
     setObjectName(QStringLiteral("DigitalInterfaceSetup"));
     setWindowTitle(QStringLiteral("Digital Setup"));
     setMinimumSize(659, 446);
@@ -370,6 +392,12 @@ DigitalInterfaceSetup::DigitalInterfaceSetup(QWidget* parent) : QDialog(parent) 
             save->setParent(tabLayouts[i]->parentWidget());
             tabLayouts[i]->addWidget(save, 0, Qt::AlignRight);
         }
+    // The way out that keeps nothing; Escape does the same.
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addWidget(cancel, 0, Qt::AlignRight);
     Form_Load();
     // As large as the pages want, as far as the screen allows.
     QSize want = minimumSize();
@@ -378,7 +406,9 @@ DigitalInterfaceSetup::DigitalInterfaceSetup(QWidget* parent) : QDialog(parent) 
     resize(want);
 }
 
-DigitalInterfaceSetup::~DigitalInterfaceSetup() = default;
+DigitalInterfaceSetup::~DigitalInterfaceSetup() {
+    if (s_open == this) s_open = nullptr;
+}
 
 QPushButton* DigitalInterfaceSetup::MakeSaveButton(int index, QWidget* page) {
     auto* button = new QPushButton(QStringLiteral("Save Configuration"), page);
@@ -391,7 +421,7 @@ QPushButton* DigitalInterfaceSetup::MakeSaveButton(int index, QWidget* page) {
 void DigitalInterfaceSetup::BuildGeneralTab(QWidget* page) {
     auto* grid = new QGridLayout(page);
     auto* loose = new QVBoxLayout;
-    grid->addLayout(loose, 0, 0, 3, 1);
+    grid->addLayout(loose, 0, 0, 2, 1);
     for (const DsetupCheck& c : kDsetupChecks) {
         auto* box = new QCheckBox(QString::fromUtf8(c.caption), page);
         m_checks[QString::fromLatin1(c.key)] = box;
@@ -399,7 +429,7 @@ void DigitalInterfaceSetup::BuildGeneralTab(QWidget* page) {
         if (c.written != DsetupWritten::Save)
             connect(box, &QCheckBox::clicked, this, [this, key](bool on) {
                 CommonWithVemb::Guard(this, "chkSetting_Click", [&] {
-                    SaveSetting(key, on);
+                    KeptSaveSetting(key, on);
                     if (key == QLatin1String("RXWindowaddtoGrab")) gRXWindowAddToGrab = on;
                     if (key == QLatin1String("ClearGrabWindowonQSYALWAYS")) Qsy_Click(true);
                     if (key == QLatin1String("ClearGrabWindowonQSY")) Qsy_Click(false);
@@ -433,16 +463,30 @@ void DigitalInterfaceSetup::BuildGeneralTab(QWidget* page) {
     auto addOptions = [this](QWidget* frame, QVBoxLayout* l, const QString& key, const auto& options) {
         for (const auto& [text, value] : options) {
             auto* option = new QRadioButton(QString::fromLatin1(text), frame);
+            // An engine neither window can run here is shown, so the operator knows of it, but
+            // cannot be chosen: the windows would pass it over without a word.
+            const QString engine = QString::fromLatin1(value);
+            if (!DigitalSetup::EngineRunsHere(1, engine) && !DigitalSetup::EngineRunsHere(2, engine)) {
+                option->setEnabled(false);
+                option->setToolTip(QStringLiteral("Cannot run on this station"));
+                ++m_enginesNotHere;
+            }
             l->addWidget(option);
             m_options[key][QString::fromLatin1(value)] = option;
             const QString stored = QString::fromLatin1(value);
             connect(option, &QRadioButton::clicked, this, [this, key, stored] {
-                CommonWithVemb::Guard(this, "optInterface_Click", [&] { SaveSetting(key, stored); });
+                CommonWithVemb::Guard(this, "optInterface_Click", [&] { KeptSaveSetting(key, stored); });
             });
         }
     };
     addOptions(psk, pskLayout, QStringLiteral("PreferredPSKInterface"), pskOptions);
     addOptions(rtty, rttyLayout, QStringLiteral("PreferredRTTYInterface"), rttyOptions);
+    if (m_enginesNotHere > 0) {
+        auto* note = new QLabel(QStringLiteral("Greyed engines cannot run on this station."), rtty);
+        note->setObjectName(QStringLiteral("lblEnginesNotHere"));
+        note->setWordWrap(true);
+        rttyLayout->addWidget(note);
+    }
     grid->addWidget(psk, 0, 1);
     grid->addWidget(rtty, 1, 1);
 
@@ -463,7 +507,9 @@ void DigitalInterfaceSetup::BuildGeneralTab(QWidget* page) {
         sfcGrid->addWidget(offset, i, 2);
     }
     sfcGrid->setRowStretch(3, 1);
-    grid->addWidget(sfc, 2, 1);
+    // Beneath the check boxes, so that the callsign group can take two columns and the page
+    // keeps within a 1024-pixel screen.
+    grid->addWidget(sfc, 2, 0);
 
     auto* onTop = new QGroupBox(QStringLiteral("On Top Settings"), page);
     auto* onTopLayout = new QVBoxLayout(onTop);
@@ -515,7 +561,7 @@ void DigitalInterfaceSetup::BuildGeneralTab(QWidget* page) {
         validityLayout->addWidget(chkHighlight[i]);
         connect(chkHighlight[i], &QCheckBox::clicked, this, [this, i] { Highlight_Click(i); });
     }
-    grid->addWidget(validity, 2, 2);
+    grid->addWidget(validity, 2, 1, 1, 2);
 
     auto* align = new QGroupBox(QStringLiteral("Alignment Frequency"), page);
     auto* alignGrid = new QGridLayout(align);
@@ -538,8 +584,10 @@ void DigitalInterfaceSetup::BuildGeneralTab(QWidget* page) {
         QStringLiteral("Add 85 to place Mark Freq on desired frequency. Ex. On 2000 enter 2085"));
     m_boxes["DigitalMMVARIAlignFreqOther"]->setToolTip(
         QStringLiteral("This indicates Center Freq of All Other MMVARI Modes"));
-    alignGrid->addWidget(new QLabel(QStringLiteral("MMTTY,FLDIGI = Mark Freq    MMVARI = Center Freq"), align), 3, 0, 1,
-                         4);
+    // The note wraps rather than widening the page past a 1024-pixel screen.
+    auto* alignNote = new QLabel(QStringLiteral("MMTTY,FLDIGI = Mark Freq    MMVARI = Center Freq"), align);
+    alignNote->setWordWrap(true);
+    alignGrid->addWidget(alignNote, 3, 0, 1, 4);
     grid->addWidget(align, 3, 1);
 
     auto* colors = new QGroupBox(QStringLiteral("Digital Interface Window Colors"), page);
@@ -669,7 +717,7 @@ void DigitalInterfaceSetup::BuildWaeTab(QWidget* page) {
         actionLayout->addWidget(option);
         m_options["WAERequestAction"][QString::number(i)] = option;
         connect(option, &QRadioButton::clicked, this, [this, i] {
-            CommonWithVemb::Guard(this, "optRequestAction_Click", [&] { SaveSetting("WAERequestAction", i); });
+            CommonWithVemb::Guard(this, "optRequestAction_Click", [&] { KeptSaveSetting("WAERequestAction", i); });
         });
     }
     grid->addWidget(action, row++, 0, 1, 2);
@@ -690,7 +738,7 @@ void DigitalInterfaceSetup::BuildDxp38Tab(QWidget* page) {
         grid->addWidget(list, row++, 1);
         const QString key = QString::fromLatin1(l.key);
         connect(list, &QComboBox::activated, this, [this, key](int index) {
-            CommonWithVemb::Guard(this, "cboDxp38_Click", [&] { SaveSetting(key, index); });
+            CommonWithVemb::Guard(this, "cboDxp38_Click", [&] { KeptSaveSetting(key, index); });
         });
     }
     grid->addWidget(new QLabel(QStringLiteral("Tuning Ind. Center"), page), row, 0);
@@ -700,7 +748,7 @@ void DigitalInterfaceSetup::BuildDxp38Tab(QWidget* page) {
     grid->addWidget(center, row++, 1);
     connect(center, &QComboBox::activated, this, [this, center](int) {
         CommonWithVemb::Guard(this, "cboTuningIndCenter_Click",
-                              [&] { SaveSetting("DXP38TuningIndCenter", center->currentText()); });
+                              [&] { KeptSaveSetting("DXP38TuningIndCenter", center->currentText()); });
     });
 
     auto* tones = new QGroupBox(QStringLiteral("Tone Freqs"), page);
@@ -719,7 +767,7 @@ void DigitalInterfaceSetup::BuildDxp38Tab(QWidget* page) {
     });
     connect(m_boxes["DXP38Shift"], &QLineEdit::textEdited, this, [this](const QString& text) {
         CommonWithVemb::Guard(this, "txtShift_Change", [&] {
-            SaveSetting("DXP38Shift", text);
+            KeptSaveSetting("DXP38Shift", text);
             Dxp38Frequencies_Change();
         });
     });
@@ -731,7 +779,7 @@ void DigitalInterfaceSetup::BuildDxp38Tab(QWidget* page) {
     tonesGrid->addWidget(reverse, 3, 1);
     for (int i = 0; i < 2; ++i)
         connect(i == 0 ? normal : reverse, &QRadioButton::clicked, this, [this, i] {
-            CommonWithVemb::Guard(this, "optTones_Click", [&] { SaveSetting("DXP38NorInvTones", i); });
+            CommonWithVemb::Guard(this, "optTones_Click", [&] { KeptSaveSetting("DXP38NorInvTones", i); });
         });
     grid->addWidget(tones, 0, 2, 4, 1);
 
@@ -749,7 +797,7 @@ void DigitalInterfaceSetup::BuildDxp38Tab(QWidget* page) {
         grid->addWidget(new QLabel(QString::fromLatin1(limitedNotes[i]), page), row++, 2);
         connect(box, &QLineEdit::textEdited, this, [this, key, box](const QString& text) {
             CommonWithVemb::Guard(this, "txtDxp38Limit_Change", [&] {
-                if (box->hasAcceptableInput()) SaveSetting(key, QString::number(text.toInt()));
+                if (box->hasAcceptableInput()) KeptSaveSetting(key, QString::number(text.toInt()));
             });
         });
     }
@@ -806,7 +854,7 @@ void DigitalInterfaceSetup::LoadSettings() {
         if (size == QLatin1String(kDsetupWindowSizes[i])) sizeIndex = i;
     m_windowSizeHeld = QString::fromLatin1(kDsetupWindowSizes[sizeIndex]);
     for (int i = 0; i < 4; ++i) chkWindowSize[i]->setChecked(i == sizeIndex);
-    if (size != m_windowSizeHeld) SaveSetting("MMTTY Window Size", m_windowSizeHeld);
+    if (size != m_windowSizeHeld) KeptSaveSetting("MMTTY Window Size", m_windowSizeHeld);
 
     const bool useMaster = DsetupIsTrue(GetSetting("UseMasterDTAFile", false));
     chooseOption("UseMasterDTAFile", DsetupBool(useMaster));
@@ -873,17 +921,15 @@ void DigitalInterfaceSetup::Form_Activate() {
                                gDigitalPortType[2] == QLatin1String("Dxp38"));
 }
 
-void DigitalInterfaceSetup::keyPressEvent(QKeyEvent* event) {
-    // Escape in a text box must not throw away what the operator set up.
-    if (event->key() == Qt::Key_Escape) {
-        event->ignore();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 void DigitalInterfaceSetup::done(int result) {
-    if (result != QDialog::Accepted) gDigitalSetupCancelled = true;
+    if (result != QDialog::Accepted) {
+        gDigitalSetupCancelled = true;
+        for (auto it = m_journal.cbegin(); it != m_journal.cend(); ++it) CommonWithVemb::SaveSetting(it.key(), it.value());
+        // The program's copies of two of them follow.
+        gMMTTYSendHamDefault = DsetupIsTrue(GetSetting("MMTTYSendHamDefault", false));
+        gRXWindowAddToGrab = DsetupIsTrue(GetSetting("RXWindowaddtoGrab", true));
+    }
+    m_journal.clear();
     QDialog::done(result);
 }
 
@@ -902,7 +948,7 @@ void DigitalInterfaceSetup::WindowSize_Click(int index) {
                 if (i != index) chkWindowSize[i]->setChecked(false);
             m_windowSizeHeld = QString::fromLatin1(kDsetupWindowSizes[index]);
         }
-        SaveSetting("MMTTY Window Size", m_windowSizeHeld);
+        KeptSaveSetting("MMTTY Window Size", m_windowSizeHeld);
     });
 }
 
@@ -912,7 +958,7 @@ void DigitalInterfaceSetup::Highlight_Click(int index) {
     CommonWithVemb::Guard(this, "chkHighlight_Click", [&] {
         if (!chkHighlight[index]->isChecked()) return;
         chkHighlight[1 - index]->setChecked(false);
-        SaveSetting("DigitalTextHighlighting", index == 0 ? "Foreground" : "Background");
+        KeptSaveSetting("DigitalTextHighlighting", index == 0 ? "Foreground" : "Background");
     });
 }
 
@@ -921,7 +967,7 @@ void DigitalInterfaceSetup::UseMasterDta_Click(bool useMaster) {
         OptionFor("UseMasterDTAFile", DsetupBool(!useMaster))->setChecked(false);
         m_colorButtons[kMasterDtaHighlightColorKey]->setEnabled(useMaster);
         lblHighlightColor->setEnabled(useMaster);
-        SaveSetting("UseMasterDTAFile", useMaster);
+        KeptSaveSetting("UseMasterDTAFile", useMaster);
     });
 }
 
@@ -939,7 +985,7 @@ void DigitalInterfaceSetup::ColorButton_Click(const QString& key) {
         const QColor start = DigitalSetup::ColorFromValue(m_colors[key]);
         const QColor chosen = Platform::ShowColorDialog(start, this).value_or(start);
         SetColorButton(key, DigitalSetup::ValueFromColor(chosen));
-        if (key == QLatin1String(kMasterDtaHighlightColorKey)) SaveSetting(key, m_colors[key]);
+        if (key == QLatin1String(kMasterDtaHighlightColorKey)) KeptSaveSetting(key, m_colors[key]);
     });
 }
 
@@ -951,9 +997,9 @@ void DigitalInterfaceSetup::SetFont_Click() {
         const QFont chosen = Platform::ShowFontDialog(given, this).value_or(given);
         txtFontName->setText(chosen.family());
         txtFontSize->setText(QString::number(chosen.pointSize()));
-        SaveSetting("Digiwindowfontsize", chosen.pointSize());
-        SaveSetting("Digiwindowfont", chosen.family());
-        SaveSetting("Digiwindowfontbold", chosen.bold());
+        KeptSaveSetting("Digiwindowfontsize", chosen.pointSize());
+        KeptSaveSetting("Digiwindowfont", chosen.family());
+        KeptSaveSetting("Digiwindowfontbold", chosen.bold());
     });
 }
 
@@ -966,8 +1012,8 @@ void DigitalInterfaceSetup::Dxp38Frequencies_Change() {
         return;
     }
     space->setText(QString::number(spaceFreq));
-    SaveSetting("DXP38MarkFreq", mark);
-    SaveSetting("DXP38SpaceFreq", spaceFreq);
+    KeptSaveSetting("DXP38MarkFreq", mark);
+    KeptSaveSetting("DXP38SpaceFreq", spaceFreq);
 }
 
 // ---------------------------------------------------------------------- Save
@@ -975,23 +1021,23 @@ void DigitalInterfaceSetup::Dxp38Frequencies_Change() {
 void DigitalInterfaceSetup::cmdSave_Click() {
     CommonWithVemb::Guard(this, "cmdSave_Click", [&] {
         for (const DsetupCheck& c : kDsetupChecks)
-            if (c.written != DsetupWritten::AtOnce) SaveSetting(c.key, m_checks[c.key]->isChecked());
-        SaveSetting("PSKUseShortSquelchTail", m_squelchTail);
-        SaveSetting("DisplayCaptionFreq", m_checks["DisplayCaptionFreq"]->isChecked() ? "Radio" : "Exact");
+            if (c.written != DsetupWritten::AtOnce) KeptSaveSetting(c.key, m_checks[c.key]->isChecked());
+        KeptSaveSetting("PSKUseShortSquelchTail", m_squelchTail);
+        KeptSaveSetting("DisplayCaptionFreq", m_checks["DisplayCaptionFreq"]->isChecked() ? "Radio" : "Exact");
         for (int i = 1; i <= 2; ++i) {
             QLineEdit* box = m_boxes[QStringLiteral("DigitalSFCFrequency%1").arg(i)];
             box->setText(DigitalSetup::EncodeShiftOffset(box->text()));
-            SaveSetting(QStringLiteral("DigitalSFCFrequency%1").arg(i), box->text());
+            KeptSaveSetting(QStringLiteral("DigitalSFCFrequency%1").arg(i), box->text());
         }
-        SaveSetting("UseMasterDTAFile", OptionFor("UseMasterDTAFile", "True")->isChecked());
-        for (const DsetupBox& b : kDsetupSaveBoxes) SaveSetting(b.key, m_boxes[b.key]->text());
+        KeptSaveSetting("UseMasterDTAFile", OptionFor("UseMasterDTAFile", "True")->isChecked());
+        for (const DsetupBox& b : kDsetupSaveBoxes) KeptSaveSetting(b.key, m_boxes[b.key]->text());
         for (const DsetupColor& c : kDsetupColors)
-            if (!c.atOnce) SaveSetting(c.key, m_colors[c.key]);
-        SaveSetting("Digiwindowfont", txtFontName->text());
-        SaveSetting("Digiwindowfontsize", txtFontSize->text());
-        SaveSetting("NumberofMacros", m_numberOfMacros);
-        SaveSetting("MMTTY Window Size", WindowSizeValue());
-        SaveSetting("MMTTY On Top", m_checks["MMTTY On Top"]->isChecked());
+            if (!c.atOnce) KeptSaveSetting(c.key, m_colors[c.key]);
+        KeptSaveSetting("Digiwindowfont", txtFontName->text());
+        KeptSaveSetting("Digiwindowfontsize", txtFontSize->text());
+        KeptSaveSetting("NumberofMacros", m_numberOfMacros);
+        KeptSaveSetting("MMTTY Window Size", WindowSizeValue());
+        KeptSaveSetting("MMTTY On Top", m_checks["MMTTY On Top"]->isChecked());
         gDigitalSetupAtMessages = false;
         if (m_isWae) SaveQTCTexts();
         SaveMmvariSettings();
@@ -1001,8 +1047,8 @@ void DigitalInterfaceSetup::cmdSave_Click() {
 }
 
 void DigitalInterfaceSetup::SaveQTCTexts() {
-    for (const DsetupWaeText& t : kDsetupWaeTexts) SaveSetting(t.key, m_boxes[t.key]->text());
-    SaveSetting("WAEQTCtoSend", m_lists["WAEQTCtoSend"]->currentText());
+    for (const DsetupWaeText& t : kDsetupWaeTexts) KeptSaveSetting(t.key, m_boxes[t.key]->text());
+    KeptSaveSetting("WAEQTCtoSend", m_lists["WAEQTCtoSend"]->currentText());
 }
 
 // ---------------------------------------------------------------------- Message Setup

@@ -6,6 +6,8 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QMap>
+#include <QVariant>
 #include <QFont>
 #include <QString>
 #include <QStringList>
@@ -78,6 +80,15 @@ const MacroSet* MacroSetByEntry(const QString& entry);
 const MacroSet* MacroSetByName(const QString& setName);
 // Every macro the message editor offers, in its order.
 QStringList MacroList();
+
+// The engine can run for digital window n on this station: MMVARI and MMTTY only where their
+// engines exist (and MMTTY's path is set), fldigi where its program is found, the TNC ("Other")
+// and the DXP-38 ("Dxp38") where the window's digital port is of that type.
+bool EngineRunsHere(int n, const QString& engine);
+
+// The dialog's own way of storing a setting: while a dialog is open, the value the setting had
+// before the dialog first wrote it is kept, so that Cancel can put it back.
+void KeptSaveSetting(const QString& key, const QVariant& value);
 }  // namespace DigitalSetup
 
 // The level strip of the MMVARI tab: 255 units wide, signal level 0 at the left; six bars mark
@@ -114,8 +125,13 @@ class DigitalInterfaceSetup : public QDialog {
 public:
     explicit DigitalInterfaceSetup(QWidget* parent = nullptr);
     ~DigitalInterfaceSetup() override;
-    // Closing without Save marks the dialog cancelled for its opener.
+    // Closing without Save (Cancel, Escape, the window's close) marks the dialog cancelled for
+    // its opener and puts back every setting the dialog wrote.
     void done(int result) override;
+    // The settings the dialog wrote while open, with what each held before.
+    QMap<QString, QString>& Journal() { return m_journal; }
+    // The dialog now open; none when there is none.
+    static DigitalInterfaceSetup* Open() { return s_open; }
 
     // Message Setup: the editor's own operations.
     void LoadButtonSet(const QString& entry);
@@ -223,7 +239,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void BuildGeneralTab(QWidget* page);
@@ -276,4 +291,7 @@ private:
     QString m_mmvariCWID;
     int m_inputDeviceCount = 0;
     int m_outputDeviceCount = 0;
+    QMap<QString, QString> m_journal;
+    static inline DigitalInterfaceSetup* s_open = nullptr;
+    int m_enginesNotHere = 0;
 };

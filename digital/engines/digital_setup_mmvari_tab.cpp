@@ -35,7 +35,7 @@
 namespace {
 
 using CommonWithVemb::GetSetting;
-using CommonWithVemb::SaveSetting;
+using DigitalSetup::KeptSaveSetting;
 
 constexpr int kMmvariTabDefaultLevels[6] = {10, 60, 134, 192, 220, 240};
 // The palette boxes whose colours the six bars of the level strip take.
@@ -116,7 +116,7 @@ void MmvariLevelStrip::Move(double x, bool left) {
 }
 
 void MmvariLevelStrip::Release() {
-    SaveSetting(QStringLiteral("PSKWaterLevelSettings"), LevelText());
+    KeptSaveSetting(QStringLiteral("PSKWaterLevelSettings"), LevelText());
     m_picked = 0;
 }
 
@@ -307,7 +307,7 @@ void DigitalInterfaceSetup::BuildMmvariTab(QWidget* page) {
             QSignalBlocker block(sldDigitalOutput);
             sldDigitalOutput->setValue(int(VB::Val(text)));
         }
-        SaveSetting(QStringLiteral("PSKDigitalOutput"), text);
+        KeptSaveSetting(QStringLiteral("PSKDigitalOutput"), text);
     });
 
     g = frame(QStringLiteral("MFSK"), 1, 2);
@@ -316,9 +316,9 @@ void DigitalInterfaceSetup::BuildMmvariTab(QWidget* page) {
     g->layout()->addWidget(chkMFSKCenter);
     g->layout()->addWidget(chkMFSKMetric);
     connect(chkMFSKCenter, &QCheckBox::clicked, this,
-            [](bool on) { SaveSetting(QStringLiteral("PSKMFSKHandelCenter"), on); });
+            [](bool on) { KeptSaveSetting(QStringLiteral("PSKMFSKHandelCenter"), on); });
     connect(chkMFSKMetric, &QCheckBox::clicked, this,
-            [](bool on) { SaveSetting(QStringLiteral("PSKMFSKMetricSquelch"), on); });
+            [](bool on) { KeptSaveSetting(QStringLiteral("PSKMFSKMetricSquelch"), on); });
 
     g = frame(QStringLiteral("CW ID"), 2, 0);
     chkCWID = new QCheckBox(QStringLiteral("Enable"), g);
@@ -341,7 +341,7 @@ void DigitalInterfaceSetup::BuildMmvariTab(QWidget* page) {
     chkTNCPTT = new QCheckBox(QStringLiteral("Use TNC PTT Software for control "), engine);
     shared->addWidget(chkTNCPTT, 3, 0, 1, 3);
     connect(chkTNCPTT, &QCheckBox::clicked, this,
-            [](bool on) { SaveSetting(QStringLiteral("PSKTNCSoftwareControl"), on); });
+            [](bool on) { KeptSaveSetting(QStringLiteral("PSKTNCSoftwareControl"), on); });
 }
 
 void DigitalInterfaceSetup::BuildClockTab(QWidget* page) {
@@ -494,12 +494,12 @@ void DigitalInterfaceSetup::DIInput_Click(int w) {
     const bool stereo = DIInputList[w]->currentText().contains(QLatin1String("(S"));
     InputChannel[w][1]->setEnabled(stereo);
     InputChannel[w][2]->setEnabled(stereo);
-    SaveSetting(MmvariTabKey("PSKSoundCardNum", w), SoundCardText(w));
+    KeptSaveSetting(MmvariTabKey("PSKSoundCardNum", w), SoundCardText(w));
 }
 
 void DigitalInterfaceSetup::DIOutput_Click(int w) {
     if (m_loading) return;
-    SaveSetting(MmvariTabKey("PSKSoundCardNum", w), SoundCardText(w));
+    KeptSaveSetting(MmvariTabKey("PSKSoundCardNum", w), SoundCardText(w));
 }
 
 // ====================================================================== clocks
@@ -568,7 +568,7 @@ void DigitalInterfaceSetup::Default_Click() {
     const QStringList values = QString::fromLatin1(kMmvariTabDefaultPalette).split(QLatin1Char(','));
     for (int i = 0; i < 18; ++i) {
         m_mmvariColours[i] = values.at(i).trimmed().toLongLong();
-        SaveSetting(QStringLiteral("PSKWaterfallColor%1").arg(i), m_mmvariColours[i]);
+        KeptSaveSetting(QStringLiteral("PSKWaterfallColor%1").arg(i), m_mmvariColours[i]);
         MmvariTabPaintBox(ColorBox[i], m_mmvariColours[i]);
     }
     for (int bar = 1; bar <= 6; ++bar) {
@@ -578,7 +578,7 @@ void DigitalInterfaceSetup::Default_Click() {
 }
 
 void DigitalInterfaceSetup::SaveColors() {
-    for (int i = 0; i < 18; ++i) SaveSetting(QStringLiteral("PSKWaterfallColor%1").arg(i), m_mmvariColours[i]);
+    for (int i = 0; i < 18; ++i) KeptSaveSetting(QStringLiteral("PSKWaterfallColor%1").arg(i), m_mmvariColours[i]);
 }
 
 // ====================================================================== graphical clock adjustment
@@ -616,7 +616,7 @@ void DigitalInterfaceSetup::Command3_Click() {
     }
     if (m_clockWindow == 1 || m_clockWindow == 2) {
         const int w = m_clockWindow - 1;
-        SaveSetting(MmvariTabKey("PSKRXClockFq", w), MmvariTabClockText(clock));
+        KeptSaveSetting(MmvariTabKey("PSKRXClockFq", w), MmvariTabClockText(clock));
         list3[w]->setCurrentText(MmvariTabClockText(clock));
         m_rxClockBase[w] = MmvariTabRound(clock);
     }
@@ -632,21 +632,21 @@ void DigitalInterfaceSetup::SaveMmvariSettings() {
     SaveColors();
     for (int w = 0; w < 2; ++w) {
         for (int c = 0; c < 3; ++c)
-            if (InputChannel[w][c]->isChecked()) SaveSetting(MmvariTabKey("PSKwSoundCH", w), c);
-        SaveSetting(MmvariTabKey("PSKRXClockFq", w), list3[w]->currentText());
-        SaveSetting(MmvariTabKey("PSKRXClockSlVal", w), VScroll1[w]->value());
-        SaveSetting(MmvariTabKey("PSKTXClockFq", w), list4[w]->currentText());
-        SaveSetting(MmvariTabKey("PSKTXClockSlVal", w), VScroll3[w]->value());
-        SaveSetting(MmvariTabKey("PSKRXFifo", w), RXFifoList[w]->currentText());
-        SaveSetting(MmvariTabKey("PSKTXFifo", w), TXFifoList[w]->currentText());
+            if (InputChannel[w][c]->isChecked()) KeptSaveSetting(MmvariTabKey("PSKwSoundCH", w), c);
+        KeptSaveSetting(MmvariTabKey("PSKRXClockFq", w), list3[w]->currentText());
+        KeptSaveSetting(MmvariTabKey("PSKRXClockSlVal", w), VScroll1[w]->value());
+        KeptSaveSetting(MmvariTabKey("PSKTXClockFq", w), list4[w]->currentText());
+        KeptSaveSetting(MmvariTabKey("PSKTXClockSlVal", w), VScroll3[w]->value());
+        KeptSaveSetting(MmvariTabKey("PSKRXFifo", w), RXFifoList[w]->currentText());
+        KeptSaveSetting(MmvariTabKey("PSKTXFifo", w), TXFifoList[w]->currentText());
     }
-    SaveSetting(QStringLiteral("PSKNumberofChannels"), m_channelCountHeld);
-    SaveSetting(QStringLiteral("PSKAFCSearch"), m_afcSearchHeld);
-    SaveSetting(QStringLiteral("PSKAFCLevel"), txtSenseLevel->text());
-    SaveSetting(QStringLiteral("PSKSquelchlevel"), sldSquelch->value());
-    SaveSetting(QStringLiteral("PSKSHPFStatus"), chkHPF->isChecked() ? 1 : 0);
-    SaveSetting(QStringLiteral("PSKDigitalOutput"), sldDigitalOutput->value());
-    SaveSetting(QStringLiteral("PSKCWIDString"), chkCWID->isChecked() ? txtCWID->text() : QString());
-    SaveSetting(QStringLiteral("PSKSpectrumLowerFrq"), txtSpectrumLower->text());
-    SaveSetting(QStringLiteral("PSKSpectrumUpperFrq"), txtSpectrumUpper->text());
+    KeptSaveSetting(QStringLiteral("PSKNumberofChannels"), m_channelCountHeld);
+    KeptSaveSetting(QStringLiteral("PSKAFCSearch"), m_afcSearchHeld);
+    KeptSaveSetting(QStringLiteral("PSKAFCLevel"), txtSenseLevel->text());
+    KeptSaveSetting(QStringLiteral("PSKSquelchlevel"), sldSquelch->value());
+    KeptSaveSetting(QStringLiteral("PSKSHPFStatus"), chkHPF->isChecked() ? 1 : 0);
+    KeptSaveSetting(QStringLiteral("PSKDigitalOutput"), sldDigitalOutput->value());
+    KeptSaveSetting(QStringLiteral("PSKCWIDString"), chkCWID->isChecked() ? txtCWID->text() : QString());
+    KeptSaveSetting(QStringLiteral("PSKSpectrumLowerFrq"), txtSpectrumLower->text());
+    KeptSaveSetting(QStringLiteral("PSKSpectrumUpperFrq"), txtSpectrumUpper->text());
 }

@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "core/globals.h"
 #include "core/settings_store.h"
@@ -127,6 +129,7 @@ QString FldigiEngine::ProgramFor(int windowNr) {
 namespace {
 
 // fldigi's sound systems as fldigi_def.xml numbers them.
+constexpr int kFldigiSoundPortAudio = 1;
 constexpr int kFldigiSoundPulse = 2;
 constexpr int kFldigiSoundFile = 3;
 
@@ -163,6 +166,20 @@ bool FldigiPulseServerAnswers(const QString& server) {
     return up;
 }
 
+// A sound card the kernel offers (ALSA), which fldigi's PortAudio side opens.
+bool FldigiMachineHasSoundCard() {
+    return !QDir(QStringLiteral("/dev/snd")).entryList({QStringLiteral("pcmC*")}, QDir::System | QDir::Files).isEmpty();
+}
+
+// The sound system this machine can give fldigi now: the desktop's sound server where it
+// answers, else the sound card directly, else none. fldigi told to use a server that is not
+// there stops at a box of its own and never answers the program.
+int FldigiMachineSoundSystem() {
+    if (FldigiPulseServerAnswers(FldigiDefaultPulseServer())) return kFldigiSoundPulse;
+    if (FldigiMachineHasSoundCard()) return kFldigiSoundPortAudio;
+    return kFldigiSoundFile;
+}
+
 }  // namespace
 
 bool FldigiEngine::PrepareConfigDir(const QString& dir) {
@@ -173,13 +190,26 @@ bool FldigiEngine::PrepareConfigDir(const QString& dir) {
         QFile in(path);
         if (!in.open(QIODevice::ReadOnly)) return false;
         defs = in.readAll();
-        // A sound system already chosen (by the operator or by fldigi itself) is kept, and so is
-        // every other setting fldigi saved.
-        if (defs.contains("<AUDIOIO>")) return true;
     }
-    const QByteArray sound = "<AUDIOIO>" + QByteArray::number(kFldigiSoundPulse) + "</AUDIOIO>";
+    bool numbered = false;
+    const int chosen = FldigiDefsElement(defs, "AUDIOIO").toInt(&numbered);
+    if (numbered) {
+        // A sound system already chosen (by the operator or by fldigi itself) is kept, and so is
+        // every other setting fldigi saved; only a sound server that is not there gives way, as
+        // fldigi would hang on it.
+        if (chosen != kFldigiSoundPulse) return true;
+        QString server = FldigiDefsElement(defs, "PULSESERVER");
+        if (server.isEmpty()) server = FldigiDefaultPulseServer();
+        if (FldigiPulseServerAnswers(server)) return true;
+    }
+    const int system = FldigiMachineSoundSystem();
+    if (numbered && system == chosen) return true;
+    const QByteArray sound = "<AUDIOIO>" + QByteArray::number(system) + "</AUDIOIO>";
+    static const QRegularExpression element(QStringLiteral("<AUDIOIO>[^<]*</AUDIOIO>"));
     const qsizetype end = defs.lastIndexOf("</FLDIGI_DEFS>");
-    if (end < 0)
+    if (numbered)
+        defs = QString::fromUtf8(defs).replace(element, QString::fromLatin1(sound)).toUtf8();
+    else if (end < 0)
         defs = "<FLDIGI_DEFS><CHECK_FOR_UPDATES>0</CHECK_FOR_UPDATES>" + sound + "</FLDIGI_DEFS>\n";
     else
         defs.insert(end, sound);
@@ -194,18 +224,70 @@ QString FldigiEngine::SoundProblem(const QString& dir) {
     const QByteArray defs = in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
     bool numbered = false;
     const int system = FldigiDefsElement(defs, "AUDIOIO").toInt(&numbered);
-    const QString where = QStringLiteral(" Set its sound card in ") + FldigiDefsPath(dir) + QLatin1Char('.');
-    if (!numbered || system == kFldigiSoundFile)
-        return QStringLiteral("Fldigi has no sound card: it will hear and send nothing.") + where;
+    // Short enough to be read whole on the status line of an entry window of its first size.
+    if (!numbered || system == kFldigiSoundFile || (system == kFldigiSoundPortAudio && !FldigiMachineHasSoundCard()))
+        return QStringLiteral("Fldigi has no sound: no sound card or server here");
     if (system == kFldigiSoundPulse) {
         QString server = FldigiDefsElement(defs, "PULSESERVER");
         if (server.isEmpty()) server = FldigiDefaultPulseServer();
-        if (!FldigiPulseServerAnswers(server))
-            return QStringLiteral("Fldigi finds no sound server (PulseAudio or PipeWire) at %1: it will hear and send nothing.")
-                       .arg(server) +
-                   where;
+        if (!FldigiPulseServerAnswers(server)) return QStringLiteral("Fldigi has no sound: its sound server does not answer");
     }
     return {};
+}
+
+namespace {
+
+QString FldigiPrefsPath(const QString& dir) { return QDir(dir).absoluteFilePath(QStringLiteral("fldigi.prefs")); }
+
+// The number after "name:" on its own line of fldigi.prefs; none when absent.
+std::optional<int> FldigiPrefsNumber(const QString& prefs, const char* name) {
+    const QRegularExpression line(QStringLiteral("(?m)^%1:\\s*(-?\\d+)\\s*$").arg(QLatin1String(name)));
+    const auto m = line.match(prefs);
+    if (!m.hasMatch()) return std::nullopt;
+    return m.captured(1).toInt();
+}
+
+// fldigi's place for its window before it was ever moved.
+constexpr int kFldigiFirstPlace = 50;
+
+}  // namespace
+
+QSize FldigiEngine::WindowSize(const QString& dir) {
+    QFile in(FldigiPrefsPath(dir));
+    const QString prefs = in.open(QIODevice::ReadOnly) ? QString::fromUtf8(in.readAll()) : QString();
+    // Waterfall only, fldigi's window is 167 pixels high at any width.
+    return QSize(FldigiPrefsNumber(prefs, "main_w").value_or(800), 167);
+}
+
+bool FldigiEngine::PlaceWindow(const QString& dir, const QPoint& topLeft) {
+    const QString path = FldigiPrefsPath(dir);
+    QString prefs;
+    if (QFileInfo::exists(path)) {
+        QFile in(path);
+        if (!in.open(QIODevice::ReadOnly)) return false;
+        prefs = QString::fromUtf8(in.readAll());
+    }
+    const auto x = FldigiPrefsNumber(prefs, "main_x"), y = FldigiPrefsNumber(prefs, "main_y");
+    if (x && y && (*x != kFldigiFirstPlace || *y != kFldigiFirstPlace)) return true;
+    // fldigi reads the place only from a file that has its version and channel lines; on its
+    // first start it writes everything else itself.
+    if (prefs.isEmpty())
+        prefs = QStringLiteral("; FLTK preferences file format 1.0\n; vendor: w1hkj.com\n; application: fldigi\n\n[.]\n\n");
+    if (!prefs.endsWith(QLatin1Char('\n'))) prefs += QLatin1Char('\n');
+    for (const auto& [name, value] : {std::pair{"version", QString()}, std::pair{"dual_channels", QStringLiteral("YES")},
+                                      std::pair{"main_x", QString::number(topLeft.x())},
+                                      std::pair{"main_y", QString::number(topLeft.y())}}) {
+        const QRegularExpression line(QStringLiteral("(?m)^%1:.*$").arg(QLatin1String(name)));
+        const bool placeLine = QLatin1String(name).startsWith(QLatin1String("main_"));
+        if (!line.match(prefs).hasMatch())
+            prefs += QLatin1String(name) + QLatin1Char(':') + value + QLatin1Char('\n');
+        else if (placeLine)
+            prefs.replace(line, QLatin1String(name) + QLatin1Char(':') + value);
+    }
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) return false;
+    out.write(prefs.toUtf8());
+    return out.commit();
 }
 
 QString FldigiEngine::LastModeKey() const {
@@ -228,6 +310,7 @@ void FldigiEngine::LoadFldigi() {
     m_client->Initialize(PortFor(m_windowNr));
     m_lastRigFrequencyText = QStringLiteral("0");
     m_lastSidebandMode.clear();
+    m_lastModemName.clear();
     m_fldigiTrxState = QStringLiteral("receive");
     m_pollFailing = false;
     m_trxPollFailed = false;
@@ -247,8 +330,10 @@ void FldigiEngine::LoadFldigi() {
         StartFailed(QStringLiteral("Fldigi's settings folder cannot be written: ") + dir);
         return;
     }
-    const QString sound = SoundProblem(dir);
-    if (!sound.isEmpty()) Report(sound);
+    if (m_host)
+        if (const std::optional<QPoint> place = m_host->FldigiWindowPlace(WindowSize(dir))) PlaceWindow(dir, *place);
+    m_soundProblem = SoundProblem(dir);
+    if (!m_soundProblem.isEmpty()) Report(m_soundProblem);
     // Whatever already answers on the port is not ours: talking to it, or ending it at close,
     // would meddle with another program. It is asked without waiting, as it may never answer.
     Ask(&FldigiEngine::PortChecked);
@@ -542,7 +627,14 @@ void FldigiEngine::FldigiUpdateFreq() {
 
 void FldigiEngine::GetFldigiMode() {
     if (!m_client || !m_host) return;
-    const QString adif = clsFldigiXMLRPC::ConvertFldigiModeToADIF(m_client->sGetModemName());
+    const QString modem = m_client->sGetModemName();
+    // The modem is kept as the last one as soon as it changes, not only at a tidy end: a fldigi
+    // that was killed or crashed comes back in the modem it ran.
+    if (!modem.isEmpty() && modem != m_lastModemName) {
+        m_lastModemName = modem;
+        if (CommonWithVemb::GetSetting(LastModeKey(), QStringLiteral("RTTY")) != modem) CommonWithVemb::SaveSetting(LastModeKey(), modem);
+    }
+    const QString adif = clsFldigiXMLRPC::ConvertFldigiModeToADIF(modem);
     for (const FldigiModeRow& row : kFldigiModes) {
         if (adif != QLatin1String(row.adif)) continue;
         if (m_windowNr == 2)

@@ -14,11 +14,14 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QProcess>
+#include <QSize>
 #include <QString>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 #include "digital/engines/fldigi_xmlrpc.h"
 
@@ -67,6 +70,12 @@ public:
     virtual void FldigiLost() = 0;
     // A message for the operator's status line (a poll that failed, fldigi not answering).
     virtual void FldigiStatusMessage(const QString& text) = 0;
+    // Where fldigi's window of that size (without the window manager's frame) opens when it has
+    // no place of its own yet: its top-left on the screen; none leaves it to fldigi.
+    virtual std::optional<QPoint> FldigiWindowPlace(const QSize& size) {
+        (void)size;
+        return std::nullopt;
+    }
 };
 
 class FldigiEngine : public QObject {
@@ -85,13 +94,21 @@ public:
     // else fldigi on the search path; empty when there is none.
     static QString ProgramFor(int windowNr);
     // Writes fldigi_def.xml into the folder when it lacks one, so that fldigi skips its first-run
-    // wizard (it would never open its port), and gives fldigi the desktop's sound server
-    // (PulseAudio, or PipeWire's PulseAudio side) unless the file already names a sound system:
-    // what the operator or fldigi put there stays. False when the folder cannot be made or written.
+    // wizard (it would never open its port), and gives fldigi the sound this machine has: the
+    // desktop's sound server (PulseAudio, or PipeWire's PulseAudio side) where it answers, else
+    // the sound card, else none. A sound system already named stays (the operator's or fldigi's
+    // choice), unless it is a sound server that does not answer: fldigi would stop at a box of its
+    // own and never answer. False when the folder cannot be made or written.
     static bool PrepareConfigDir(const QString& dir);
     // What keeps the fldigi of this settings folder from hearing and sending, in the operator's
-    // words; empty when its sound system looks usable.
+    // words and short enough for the status line; empty when its sound system looks usable.
     static QString SoundProblem(const QString& dir);
+    // fldigi keeps its window's place in fldigi.prefs of its settings folder. A folder without
+    // one (no file, no place, or fldigi's own first 50,50) gets the place given; a place fldigi
+    // or the operator chose stays. False when the file cannot be written.
+    static bool PlaceWindow(const QString& dir, const QPoint& topLeft);
+    // The size of fldigi's window as the logger starts it (waterfall only).
+    static QSize WindowSize(const QString& dir);
 
     // Starts fldigi; returns at once. Ready when fldigi answers "fldigi.name": then the version is
     // asked (window 1), the last modem chosen, the mode read, rig control taken, the polls run and
@@ -121,6 +138,9 @@ public:
         m_client->Initialize(port);
     }
     bool FldigiLoaded() const { return m_fldigiLoaded; }
+    // What keeps the fldigi of the last start from hearing and sending (SoundProblem); empty
+    // when its sound looked usable.
+    QString SoundProblemText() const { return m_soundProblem; }
     bool IsStarting() const { return m_starting; }
     QString FldigiTrxState() const { return m_fldigiTrxState; }
     bool IsFldigiLockOn() const { return m_isFldigiLockOn; }
@@ -197,6 +217,9 @@ private:
     bool m_isFldigiRevOn = false;
     QString m_lastRigFrequencyText = QStringLiteral("0");
     QString m_lastSidebandMode;
+    // The modem name the last mode reading gave.
+    QString m_lastModemName;
+    QString m_soundProblem;
     // One message per spell of failures: set when a poll failed, cleared by the next good one.
     bool m_pollFailing = false;
     // The last transmit-state poll got no answer.

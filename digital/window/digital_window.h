@@ -257,9 +257,8 @@ public:
     bool IsSwitchingEngine() const;
     // The Interface menu's entries by the engines set up for the window.
     void SetInterfaceMenu();
-    // Whether engine ("MMVARI", "MMTTY", "Fldigi", "Other", "Dxp38") can run for window n here:
-    // MMVARI where its engine exists, MMTTY where its engine exists and its path is set, fldigi
-    // where its program is found, a TNC or DXP-38 where the window's digital port is of that type.
+    // Whether engine ("MMVARI", "MMTTY", "Fldigi", "Other", "Dxp38") can run for window n here
+    // (DigitalSetup::EngineRunsHere).
     static bool EngineRunsHere(int n, const QString& engine);
     // The engine a window starts when its stored one cannot run here: the first of fldigi,
     // MMVARI and MMTTY that can ("" when none can).

@@ -17,6 +17,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 #include "core/error_handler.h"
@@ -51,6 +52,8 @@ const QColor kButtonsGreen(0, 0xC0, 0);
 const QColor kButtonsRed(0xFF, 0, 0);
 const QColor kButtonsDotOff(0xC0, 0, 0);
 constexpr int kButtonsLastIndex = 26;
+// The message buttons' own least width (pixels), as the window makes them.
+constexpr int kButtonsLeastWidth = 20;
 
 int ButtonsKindOf(const QString& setName, int windowNr) {
     if (setName == QLatin1String("SoundcardPSK")) return TovoLoggerCommon::kPSKButtons;
@@ -135,9 +138,25 @@ void DigitalWindow::LoadMacros(const QString& setName) {
         if (kind < 0) return;
         const bool tnc = kind == TovoLoggerCommon::kRTTY2Buttons;
         QList<TovoLoggerCommon::MacroRow> rows = TovoLoggerCommon::MacroRows(kind);
-        if (rows.isEmpty()) {
+        // A set of nothing but the blank rows an earlier start made for it holds nothing of the
+        // operator's: it is made anew like an empty one.
+        const bool blank = std::all_of(rows.cbegin(), rows.cend(), [](const TovoLoggerCommon::MacroRow& row) {
+            static const QStringList tail{QStringLiteral("TX"), QStringLiteral("RX"), QStringLiteral("ESC")};
+            return row.message == QLatin1String("*") && (row.caption.trimmed().isEmpty() || tail.contains(row.caption));
+        });
+        if (blank) {
+            rows.clear();
+            // A new set starts with the digital messages of the entry window's function keys, in
+            // their order (Run keys, then S&P keys), so each button shows what it sends.
+            QList<TovoLoggerCommon::MacroRow> keys;
+            for (const auto& row : TovoLoggerCommon::MacroRows(TovoLoggerCommon::kDigitalButtons))
+                if (!ButtonsIsComment(row)) keys << row;
             const int count = tnc ? 27 : 24;
             for (int i = 0; i < count; ++i) {
+                if (i < 24 && i < keys.size()) {
+                    rows << keys[i];
+                    continue;
+                }
                 const QString caption = i == 24 ? QStringLiteral("TX") : i == 25 ? QStringLiteral("RX")
                                                               : i == 26         ? QStringLiteral("ESC")
                                                                                 : QStringLiteral(" ");
@@ -164,6 +183,17 @@ void DigitalWindow::LoadMacros(const QString& setName) {
             Macro[size_t(i)]->setText(MacroCaption[size_t(i)]);
             Macro[size_t(i)]->setToolTip(empty ? QStringLiteral("Empty") : message);
         }
+        // Every caption fits its button, as the window's other buttons do: the rows, and with them
+        // the window's smallest size, are never narrower than their captions.
+        bool changed = false;
+        for (int i = 0; i < 24; ++i) {
+            QPushButton* b = Macro[size_t(i)];
+            const int least = std::max(kButtonsLeastWidth, b->fontMetrics().horizontalAdvance(b->text()) + 10);
+            if (b->minimumWidth() == least) continue;
+            b->setMinimumWidth(least);
+            changed = true;
+        }
+        if (changed) ApplyMinimumSize();
         if (m_twin.n == 1)
             for (size_t i = 0; i < gDigitalMacroText.size(); ++i) gDigitalMacroText[i] = MacroMessage[i];
         gFollowOnText.clear();

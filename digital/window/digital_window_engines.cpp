@@ -113,8 +113,11 @@ void DigitalWindow::InitRTTYInterface() {
         ShowEngineInStatus(InterfaceType);
         if (InterfaceType == QLatin1String("Fldigi") && Fldigi)
             connect(Fldigi, &FldigiEngine::Started, this, [this, engine = QPointer<FldigiEngine>(Fldigi)](bool ok) {
-                if (ok && engine && engine == Fldigi)
-                    TovoLoggerCommon::StatusBarMessage(QStringLiteral("Fldigi: running"), false, false, m_twin.n);
+                if (!ok || !engine || engine != Fldigi) return;
+                // A fldigi without sound is running but deaf: the operator reads that, not "running".
+                const QString sound = engine->SoundProblemText();
+                TovoLoggerCommon::StatusBarMessage(sound.isEmpty() ? QStringLiteral("Fldigi: running") : sound, !sound.isEmpty(),
+                                                   false, m_twin.n);
             });
         ShowTxMark(m_txOwner);
         // The message buttons of the engine's set.

@@ -36,12 +36,15 @@ public:
     void FldigiStopped() override;
     void FldigiLost() override;
     void FldigiStatusMessage(const QString& text) override;
+    std::optional<QPoint> FldigiWindowPlace(const QSize& size) override;
 
 private:
     DigitalWindow& m_window;
     FldigiEngine* m_engine = nullptr;
     bool m_released = false;
     QString m_displayCaptionFreq;
+    // The digital mode number fldigi's modem last gave; 0 until its first reading after a start.
+    int m_modemMode = 0;
 };
 
 // MMTTY's host: the window's answers to the MMTTY adapter.

@@ -6,9 +6,11 @@
 #include <QTimer>
 
 #include "core/globals.h"
+#include "core/mode.h"
 #include "core/settings_store.h"
 #include "core/station_services.h"
 #include "core/status_trace.h"
+#include "core/window_persistence.h"
 #include "digital/engines/fldigi_engine.h"
 #include "digital/engines/fldigi_xmlrpc.h"
 #include "digital/engines/mmtty_globals.h"
@@ -89,8 +91,15 @@ void DigitalWindow::FldigiJoin::FldigiCaption(const QString& caption, double cap
 }
 
 void DigitalWindow::FldigiJoin::FldigiModeChanged(int digitalMode, bool revEnabled) {
-    (void)digitalMode;
-    if (!m_released) m_window.FldigiRevCtrl->setEnabled(revEnabled);
+    if (m_released) return;
+    m_window.FldigiRevCtrl->setEnabled(revEnabled);
+    if (digitalMode == m_modemMode) return;
+    m_modemMode = digitalMode;
+    // The window chose its RTTY side before fldigi answered; the modem fldigi actually runs (its
+    // own last one, or one the operator picked in fldigi) decides the radio's mode, or the rig
+    // would sit in RTTY while fldigi sends PSK.
+    const auto radio = m_window.DIRadio();
+    if (radio && gMode) radio->SetMode(gMode->RadioMode(radio->RadioNr(), -1), false, true);
 }
 
 void DigitalWindow::FldigiJoin::FldigiTransmitStarted() {
@@ -203,11 +212,24 @@ void DigitalWindow::FldigiJoin::FldigiLost() {
 }
 
 QString DigitalWindow::FldigiJoin::FldigiEndedText() {
-    return QStringLiteral("Fldigi has ended. Choose Interface > Fldigi to start it again.");
+    return QStringLiteral("Fldigi has ended: Interface > Fldigi starts it again");
 }
 
 void DigitalWindow::FldigiJoin::FldigiStatusMessage(const QString& text) {
     if (!m_released) TovoLoggerCommon::StatusBarMessage(text, false, false, m_window.WindowNr());
+}
+
+std::optional<QPoint> DigitalWindow::FldigiJoin::FldigiWindowPlace(const QSize& size) {
+    if (m_released) return std::nullopt;
+    // fldigi's waterfall opens below the digital window where there is room, and, wherever it
+    // goes, covers none of the program's windows, as a window of the program's own would.
+    const QRect window = m_window.frameGeometry();
+    const QPoint client = m_window.geometry().topLeft() - window.topLeft();
+    QWidget standIn;
+    standIn.resize(size);
+    SharedCode::PlaceNear(&standIn, size, m_window.isVisible() ? QPoint(window.left(), window.bottom() + 1) : QPoint(0, 0));
+    // fldigi's place is that of its inside; the window manager puts its frame around it.
+    return standIn.pos() + client;
 }
 
 // ================================================================ the window's operations
@@ -230,8 +252,7 @@ bool DigitalWindow::FldigiCanSend() {
     if (Fldigi && Fldigi->Client() && !Fldigi->IsStarting()) return true;
     TovoLoggerCommon::StatusBarMessage(Fldigi && Fldigi->IsStarting()
                                            ? QStringLiteral("Fldigi is still starting: nothing was sent.")
-                                           : QStringLiteral("Fldigi is not running: nothing was sent. Choose Interface > Fldigi "
-                                                            "to start it."),
+                                           : QStringLiteral("Nothing sent: fldigi is not running (Interface > Fldigi)"),
                                        true, false, WindowNr());
     return false;
 }

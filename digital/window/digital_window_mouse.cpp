@@ -29,6 +29,7 @@
 #include "core/settings_store.h"
 #include "core/startup_settings.h"
 #include "core/station_services.h"
+#include "core/widget_colors.h"
 #include "digital/engines/dxp38_tnc.h"
 #include "digital/engines/rx_word_click.h"
 #include "digital/window/digital_processing.h"
@@ -359,7 +360,9 @@ void DigitalWindow::rtfRX_MouseMove(int index, int shift, const QPoint& point) {
             letfigs->setText(modeNr == 1 ? LettersFigsSwap(Txt) : QStringLiteral("NOT USED"));
             MouseOver->setText(Txt);
             QPalette p = MouseOver->palette();
-            p.setColor(QPalette::WindowText, valid ? joins.CallStatusColor(Txt, two ? 2 : 1) : m_rxTextColour);
+            p.setColor(QPalette::WindowText, valid ? ReadableOn(joins.CallStatusColor(Txt, two ? 2 : 1), m_rxBackColour,
+                                                                RxBox::kCallContrast)
+                                                   : m_rxTextColour);
             MouseOver->setPalette(p);
         }
 

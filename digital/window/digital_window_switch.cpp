@@ -24,6 +24,7 @@
 #include "core/startup_settings.h"
 #include "core/station_services.h"
 #include "core/status_trace.h"
+#include "digital/engines/digital_setup_dialog.h"
 #include "digital/engines/fldigi_engine.h"
 #include "digital/engines/fldigi_xmlrpc.h"
 #include "digital/engines/mmtty_adapter.h"
@@ -364,17 +365,7 @@ void DigitalWindow::SetInterfaceMenu() {
     if (!one) show(2, false);
 }
 
-bool DigitalWindow::EngineRunsHere(int n, const QString& engine) {
-    if (engine == QLatin1String("MMVARI")) return gMmvariEngines && gMmvariEngines->IsAvailable();
-    if (engine == QLatin1String("MMTTY"))
-        return gMmttyEngines && gMmttyEngines->IsAvailable() &&
-               CommonWithVemb::GetSetting(n == 2 ? QStringLiteral("MMTTY2 Path") : QStringLiteral("MMTTY1 Path"),
-                                          QStringLiteral("Not Set")) != QLatin1String("Not Set");
-    if (engine.compare(QLatin1String("Fldigi"), Qt::CaseInsensitive) == 0) return !FldigiEngine::ProgramFor(n).isEmpty();
-    if (engine == QLatin1String("Other") || engine == QLatin1String("Dxp38"))
-        return CommonWithVemb::GetSetting(TwinOf(n).typeKey, QStringLiteral("None")) == engine;
-    return false;
-}
+bool DigitalWindow::EngineRunsHere(int n, const QString& engine) { return DigitalSetup::EngineRunsHere(n, engine); }
 
 QString DigitalWindow::EngineThatRuns(int n) {
     for (const char* engine : {"Fldigi", "MMVARI", "MMTTY"})

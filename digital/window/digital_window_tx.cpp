@@ -338,8 +338,15 @@ void DigitalWindow::XmitMsgFldigi(QString& text, const QString& caption, int ind
         gLastSentKey = 0;
     }
     AfcAtCQPoint(text, index, true);
-    auto rest = [this, index, queued = text]() mutable {
-        const bool rx = queued.contains(QLatin1String("{RX}"), Qt::CaseInsensitive);
+    // A message without {TX} (one from a message file written before it was needed) adds its text
+    // to what fldigi is sending. In receive that text would wait in fldigi and go out ahead of
+    // the next message keyed; it is keyed now instead and fldigi returns to receive after it.
+    const bool keyed = text.contains(QLatin1String("{TX}"), Qt::CaseInsensitive);
+    const bool sending = m_isWindowTransmitting || m_isFldigiTransmitting ||
+                         (Fldigi && Fldigi->FldigiTrxState() == QLatin1String("transmit"));
+    const bool keyForIt = !keyed && !sending && !text.trimmed().isEmpty();
+    auto rest = [this, index, keyForIt, queued = text]() mutable {
+        const bool rx = keyForIt || queued.contains(QLatin1String("{RX}"), Qt::CaseInsensitive);
         TxTakeMacro(queued, QStringLiteral("{TX}"));
         TxTakeMacro(queued, QStringLiteral("{RX}"));
         const QString tuText = queued;
@@ -349,7 +356,7 @@ void DigitalWindow::XmitMsgFldigi(QString& text, const QString& caption, int ind
         if (rx) XmitOff();
         AfcAtTUPoint(tuText, index, true);
     };
-    if (text.contains(QLatin1String("{TX}"), Qt::CaseInsensitive))
+    if (keyed || keyForIt)
         XmitOnThen(caption, rest);
     else
         rest();

@@ -10,6 +10,8 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include "core/widget_colors.h"
+
 RxBox::RxBox(int index, int maxLength, QWidget* parent) : QTextEdit(parent), m_index(index), m_maxLength(maxLength) {
     setReadOnly(true);
     setAcceptRichText(true);
@@ -41,7 +43,8 @@ void RxBox::SetSelectionColour(int start, int length, const QColor& colour, bool
     if (background)
         format.setBackground(colour);
     else
-        format.setForeground(colour);
+        // A call's status colour in a shade that reads on the pane, whatever its background.
+        format.setForeground(ReadableOn(colour, palette().color(QPalette::Base), kCallContrast));
     cursor.mergeCharFormat(format);
 }
 

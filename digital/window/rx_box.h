@@ -31,7 +31,10 @@ public:
     int TailFind(const QString& text, int tailLength) const;
     // Colours the characters [start, start + length) (fore colour, or back colour when
     // background is set); the rest keeps its colours.
+    // A fore colour is given in the shade of its hue that has at least kCallContrast against the
+    // box's background, so a call's status reads on any pane.
     void SetSelectionColour(int start, int length, const QColor& colour, bool background = false);
+    static constexpr double kCallContrast = 3.0;
     // The position of the character at a point of the viewport, and the character itself;
     // -1 and a null character when the point is past the text.
     int CharacterIndexAt(const QPoint& viewportPoint) const;

@@ -7,15 +7,19 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QFontInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
@@ -26,6 +30,7 @@
 #include "core/settings_store.h"
 #include "digital/engines/digital_setup_dialog.h"
 #include "digital/engines/digital_setup_globals.h"
+#include "digital/engines/mmvari_control.h"
 #include "logdb/message_files.h"
 #include "logdb/settings_table.h"
 #include "platform/file_dialog.h"
@@ -48,6 +53,12 @@ public:
     }
     void RestartDigitalWindows() override { calls << QStringLiteral("RestartDigitalWindows"); }
     void ReinitialiseDxp38(int windowNr) override { calls << QStringLiteral("ReinitialiseDxp38 %1").arg(windowNr); }
+};
+
+// A station where MMVARI's modems exist.
+class AvailableModems : public MmvariEngines {
+public:
+    std::unique_ptr<MmvariModem> CreateMmvariModem(int) override { return nullptr; }
 };
 
 class DigitalSetupDialogTest : public LogDbTest::LogDatabaseTest {
@@ -201,44 +212,43 @@ TEST_F(DigitalSetupDialogTest, AtOnceAndSaveKeys) {
                                 "FindCallsinGarbage", "DisplayCaptionFreq", "DigitalMMTTYAlignFreq",
                                 "DigitalFLDIGIAlignFreqOther", "DigiRXBackcolor", "NumberofMacros"};
 
+    // The engines offered can run: MMVARI's modems and the DXP-38 on window 1's digital port.
+    AvailableModems modems;
+    MmvariEngines* const installed = gMmvariEngines;
+    gMmvariEngines = &modems;
+    CommonWithVemb::SaveSetting("Digital 1 Type", "Dxp38");
+
+    // Closed without Save: what was written at once while it was open is put back.
     TestSupport::OnModalDialog<DigitalInterfaceSetup>([&](DigitalInterfaceSetup* d) {
         changeAll(d);
+        for (const QString& key : atOnce) EXPECT_TRUE(IniHas(key)) << key.toStdString();
+        for (const QString& key : bySave) EXPECT_FALSE(IniHas(key)) << key.toStdString();
+        EXPECT_EQ(Ini("PreferredRTTYInterface"), "Dxp38");
+        EXPECT_EQ(Ini("DigitalTextHighlighting"), "Background");
+        EXPECT_EQ(Ini("MMTTY Window Size"), "Small");
+        EXPECT_EQ(Ini("MasterDtaHighlightColor"), QString::number(0x332211));
+        EXPECT_EQ(gRXWindowAddToGrab, false);
+        EXPECT_EQ(gMMTTYSendHamDefault, true) << "the check updates the copy at once";
         d->close();
     });
     EXPECT_FALSE(DigitalSetup::OpenFromSettingsMenu(host, 2));
     EXPECT_FALSE(host.calls.contains("RestartDigitalWindows"));
     EXPECT_FALSE(gDigitalSetupCancelled) << "the opener clears it";
-    for (const QString& key : atOnce) EXPECT_TRUE(IniHas(key)) << key.toStdString();
-    for (const QString& key : bySave) EXPECT_FALSE(IniHas(key)) << key.toStdString();
-    EXPECT_EQ(Ini("PreferredRTTYInterface"), "Dxp38");
-    EXPECT_EQ(Ini("DigitalTextHighlighting"), "Background");
-    EXPECT_EQ(Ini("MMTTY Window Size"), "Small");
-    EXPECT_EQ(Ini("MasterDtaHighlightColor"), QString::number(0x332211));
-    EXPECT_EQ(gRXWindowAddToGrab, false);
-    EXPECT_EQ(gMMTTYSendHamDefault, true) << "the check updates the copy at once";
+    for (const QString& key : atOnce + bySave) EXPECT_FALSE(IniHas(key)) << key.toStdString();
+    EXPECT_EQ(gRXWindowAddToGrab, true);
+    EXPECT_EQ(gMMTTYSendHamDefault, false);
 
-    // The values stored at once show again; now change the rest and save.
+    // Everything changed again and saved: it is all kept.
     TestSupport::OnModalDialog<DigitalInterfaceSetup>([&](DigitalInterfaceSetup* d) {
-        EXPECT_TRUE(d->OptionFor("PreferredRTTYInterface", "Dxp38")->isChecked());
-        EXPECT_FALSE(d->CheckFor("ClearGrabWindowonQSY")->isEnabled());
-        EXPECT_TRUE(d->chkWindowSize[3]->isChecked());
-        EXPECT_FALSE(d->chkWindowSize[0]->isChecked());
-        EXPECT_TRUE(d->ColorButtonFor("MasterDtaHighlightColor")->isEnabled());
-        for (const char* key : {"ClearGrabOnCQ", "DigitalStripLinefeeds", "DigitalGrabnoDupes", "DigitalSendSpaceonGrab",
-                                "DigitalSendSpaceonCallClick", "MMTTYSendHamDefault", "MMTTYTurnAFCoffWithSP",
-                                "SendAltOwithAltG", "DigitalSFCEnabled1", "FindCallsinGarbage", "DisplayCaptionFreq"})
-            d->CheckFor(key)->click();
-        EXPECT_FALSE(d->CheckFor("MMTTY On Top")->isChecked());
-        d->BoxFor("DigitalMMTTYAlignFreq")->setText("2210");
-        d->BoxFor("DigitalFLDIGIAlignFreqOther")->setText("1000");
-        Platform::FileDialogRecorder::QueueColor(QColor(0x01, 0x02, 0x03));
-        d->ColorButtonFor("DigiRXBackcolor")->click();
-        d->Combo2->setCurrentText("16");
-        d->Combo2_Click("16");
+        EXPECT_TRUE(d->CheckFor("ClearGrabWindowonQSY")->isEnabled());
+        EXPECT_FALSE(d->chkWindowSize[3]->isChecked());
+        changeAll(d);
         d->cmdSave[2]->click();
     });
     EXPECT_TRUE(DigitalSetup::OpenFromSettingsMenu(host, 2));
     for (const QString& key : bySave) EXPECT_TRUE(IniHas(key)) << key.toStdString();
+    for (const QString& key : atOnce) EXPECT_TRUE(IniHas(key)) << key.toStdString();
+    EXPECT_EQ(Ini("PreferredRTTYInterface"), "Dxp38");
     EXPECT_EQ(Ini("DisplayCaptionFreq"), "Radio");
     EXPECT_EQ(Ini("MMTTY On Top"), "False");
     EXPECT_EQ(Ini("DigitalMMTTYAlignFreq"), "2210");
@@ -248,6 +258,47 @@ TEST_F(DigitalSetupDialogTest, AtOnceAndSaveKeys) {
     // The last colour dialog started at the button's loaded colour.
     ASSERT_FALSE(Platform::FileDialogRecorder::ColorRequests().empty());
     EXPECT_EQ(Platform::FileDialogRecorder::ColorRequests().back(), DigitalSetup::ColorFromValue(16309914));
+    gMmvariEngines = installed;
+}
+
+// Escape and Cancel leave the dialog keeping nothing it wrote; the engines that cannot run on
+// this station are shown greyed, and choosing one is not possible.
+TEST_F(DigitalSetupDialogTest, EscapeAndCancelKeepNothingAndEnginesThatCannotRunAreGreyed) {
+    MmvariEngines* const installed = gMmvariEngines;
+    gMmvariEngines = nullptr;  // no MMVARI here, no MMTTY path, no TNC or DXP-38 port
+    for (const char* way : {"Escape", "Cancel"}) {
+        SCOPED_TRACE(way);
+        TestSupport::OnModalDialog<DigitalInterfaceSetup>([&](DigitalInterfaceSetup* d) {
+            for (const char* engine : {"MMTTY", "MMVARI", "Other", "Dxp38"}) {
+                QRadioButton* option = d->OptionFor("PreferredRTTYInterface", engine);
+                ASSERT_TRUE(option);
+                EXPECT_FALSE(option->isEnabled()) << engine;
+                option->click();
+            }
+            EXPECT_FALSE(d->OptionFor("PreferredPSKInterface", "MMVARI")->isEnabled());
+            EXPECT_FALSE(IniHas("PreferredRTTYInterface")) << "a greyed engine cannot be chosen";
+            EXPECT_EQ(d->OptionFor("PreferredRTTYInterface", "FLDIGI")->isEnabled(),
+                      !QStandardPaths::findExecutable(QStringLiteral("fldigi")).isEmpty());
+            EXPECT_TRUE(d->findChild<QLabel*>(QStringLiteral("lblEnginesNotHere")));
+            d->CheckFor("RXWindowaddtoGrab")->click();
+            d->chkHighlight[1]->click();
+            EXPECT_TRUE(IniHas("RXWindowaddtoGrab"));
+            if (QLatin1String(way) == QLatin1String("Escape"))
+                QTest::keyClick(d->CheckFor("RXWindowaddtoGrab"), Qt::Key_Escape);
+            else if (QPushButton* cancel = d->findChild<QPushButton*>(QStringLiteral("cmdCancel")))
+                cancel->click();
+            else
+                ADD_FAILURE() << "no Cancel button";
+            EXPECT_FALSE(d->isVisible());
+            if (d->isVisible()) d->reject();
+        });
+        EXPECT_FALSE(DigitalSetup::OpenFromSettingsMenu(host, 1));
+        EXPECT_FALSE(IniHas("RXWindowaddtoGrab"));
+        EXPECT_FALSE(IniHas("DigitalTextHighlighting"));
+        EXPECT_TRUE(gRXWindowAddToGrab);
+        EXPECT_FALSE(host.calls.contains("RestartDigitalWindows"));
+    }
+    gMmvariEngines = installed;
 }
 
 TEST_F(DigitalSetupDialogTest, SetFontWritesAtOnceAndCancelKeepsTheGivenFont) {
@@ -506,6 +557,38 @@ TEST_F(DigitalSetupDialogTest, MacroListOrderAndInsert) {
     d.Macrotext->setPlainText("CQ ");
     d.Combo1_DblClick("{MYCALL}");
     EXPECT_EQ(d.Macrotext->toPlainText(), "CQ {MYCALL}");
+}
+
+}  // namespace
+
+namespace {
+
+// On a small screen every page of the dialog keeps its Save and the Cancel in sight, within the
+// screen; a picture of each page is kept under artefacts/ for a person to look at.
+TEST_F(DigitalSetupDialogTest, OnASmallScreenEveryPageKeepsSaveAndCancelInSight) {
+    DigitalInterfaceSetup d;
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    const QRect screen = d.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(d.frameGeometry())) << d.frameGeometry().width() << "x" << d.frameGeometry().height();
+    auto* cancel = d.findChild<QPushButton*>(QStringLiteral("cmdCancel"));
+    ASSERT_NE(cancel, nullptr);
+    const QString artefacts = QCoreApplication::applicationDirPath() + QStringLiteral("/../artefacts");
+    QDir().mkpath(artefacts);
+    for (int page = 0; page < d.Tabs->count(); ++page) {
+        if (!d.Tabs->isTabVisible(page)) continue;
+        SCOPED_TRACE(d.Tabs->tabText(page).toStdString());
+        d.Tabs->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        QList<QPushButton*> wanted{cancel};
+        for (QPushButton* b : d.Tabs->currentWidget()->findChildren<QPushButton*>())
+            if (b->objectName().startsWith(QLatin1String("cmdSave"))) wanted << b;
+        for (QPushButton* b : wanted) {
+            ASSERT_TRUE(b->isVisible()) << b->objectName().toStdString();
+            EXPECT_TRUE(d.rect().contains(QRect(b->mapTo(&d, QPoint(0, 0)), b->size()))) << b->objectName().toStdString();
+        }
+        d.grab().save(QStringLiteral("%1/digital_setup_page%2_%3x%4.png").arg(artefacts).arg(page).arg(screen.width()).arg(screen.height()));
+    }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "tests/core/qstring_print.h"
 #include "tests/core/settings_fixture.h"
 #include "tests/support/event_loop_gaps.h"
+#include "tests/support/fldigi_peer.h"
 
 #include <csignal>
 #include <sys/types.h>
@@ -173,6 +174,10 @@ protected:
 
 TEST_F(FldigiEngineTest, StartsOurFldigiWithItsOwnFolderAndPortThenStoresTheModemAndEndsIt) {
     CommonWithVemb::SaveSetting(QStringLiteral("Fldigi1LastUsedMode"), QStringLiteral("BPSK31"));
+    // The desktop's sound server answers.
+    QLocalServer sound;
+    ASSERT_TRUE(sound.listen(DataFile(QStringLiteral("pulse.sock"))));
+    TestSupport::ScopedEnv pulse("PULSE_SERVER", "unix:" + DataFile(QStringLiteral("pulse.sock")).toUtf8());
     ASSERT_TRUE(Start(1));
     const QString dir = DataFile(QStringLiteral("fldigi1"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(dir + "/args.txt"); }, 5000));
@@ -230,7 +235,7 @@ TEST_F(FldigiEngineTest, StartsOurFldigiWithItsOwnFolderAndPortThenStoresTheMode
 }
 
 TEST_F(FldigiEngineTest, WindowTwoHasItsOwnPortTitleFolderAndPaceAndKeepsAFolderItFinds) {
-    WriteDataFile(QStringLiteral("fldigi2/fldigi_def.xml"), "<FLDIGI_DEFS><AUDIOIO>2</AUDIOIO></FLDIGI_DEFS>");
+    WriteDataFile(QStringLiteral("fldigi2/fldigi_def.xml"), "<FLDIGI_DEFS><AUDIOIO>1</AUDIOIO></FLDIGI_DEFS>");
     ASSERT_TRUE(Start(2));
     const QString dir = DataFile(QStringLiteral("fldigi2"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(dir + "/args.txt"); }, 5000));
@@ -241,7 +246,7 @@ TEST_F(FldigiEngineTest, WindowTwoHasItsOwnPortTitleFolderAndPaceAndKeepsAFolder
     EXPECT_EQ(list.value(6), QStringLiteral("Fldigi Engine 2"));
     QFile defs(dir + "/fldigi_def.xml");
     ASSERT_TRUE(defs.open(QIODevice::ReadOnly));
-    EXPECT_EQ(defs.readAll(), QByteArray("<FLDIGI_DEFS><AUDIOIO>2</AUDIOIO></FLDIGI_DEFS>"));
+    EXPECT_EQ(defs.readAll(), QByteArray("<FLDIGI_DEFS><AUDIOIO>1</AUDIOIO></FLDIGI_DEFS>"));
     // Window 2 does not ask the version; its status poll runs every 600 ms, its transmit poll 500.
     EXPECT_EQ(server.Count(QStringLiteral("fldigi.version")), 0);
     EXPECT_EQ(engine->StatusInterval(), 600);
@@ -502,72 +507,94 @@ TEST_F(FldigiEngineTest, AFldigiThatEndsByItselfIsReportedAtOnce) {
     EXPECT_TRUE(Platform::MsgBoxRecorder::Texts().isEmpty());
 }
 
-// fldigi's settings folder gets the desktop's sound server unless it names a sound system; what
-// is there otherwise stays.
-TEST_F(FldigiEngineTest, TheSettingsFolderGetsTheDesktopsSoundUnlessItChoseOne) {
+// fldigi's settings folder gets the sound this machine has: the desktop's sound server where it
+// answers, else the sound card, else none (fldigi told to use a server that is not there stops at
+// a box of its own and never answers). A choice already made stays, unless it is a server that is
+// not there.
+TEST_F(FldigiEngineTest, TheSettingsFolderGetsTheSoundThisMachineHasAndKeepsAChoiceThatWorks) {
+    QLocalServer sound;
+    const QByteArray live = DataFile(QStringLiteral("pulse.sock")).toUtf8();
+    ASSERT_TRUE(sound.listen(QString::fromUtf8(live)));
+    const QByteArray missing = DataFile(QStringLiteral("no-pulse.sock")).toUtf8();
+    const bool card = !QDir(QStringLiteral("/dev/snd")).entryList({QStringLiteral("pcmC*")}, QDir::System | QDir::Files).isEmpty();
+    const QByteArray withoutServer = card ? "<AUDIOIO>1</AUDIOIO>" : "<AUDIOIO>3</AUDIOIO>";
     struct Case {
         const char* name;
-        const char* before;  // nullptr: no file
-        const char* after;
+        QByteArray before;  // empty: no file
+        bool serverAnswers;
+        QByteArray after;
     };
     const Case cases[] = {
-        {"new folder", nullptr, "<FLDIGI_DEFS><CHECK_FOR_UPDATES>0</CHECK_FOR_UPDATES><AUDIOIO>2</AUDIOIO></FLDIGI_DEFS>\n"},
-        {"left by an earlier start", "<FLDIGI_DEFS><CHECK_FOR_UPDATES>0</CHECK_FOR_UPDATES></FLDIGI_DEFS>\n",
+        {"new folder, sound server", {}, true, "<FLDIGI_DEFS><CHECK_FOR_UPDATES>0</CHECK_FOR_UPDATES><AUDIOIO>2</AUDIOIO></FLDIGI_DEFS>\n"},
+        {"new folder, no sound server", {}, false,
+         "<FLDIGI_DEFS><CHECK_FOR_UPDATES>0</CHECK_FOR_UPDATES>" + withoutServer + "</FLDIGI_DEFS>\n"},
+        {"left by an earlier start", "<FLDIGI_DEFS><CHECK_FOR_UPDATES>0</CHECK_FOR_UPDATES></FLDIGI_DEFS>\n", true,
          "<FLDIGI_DEFS><CHECK_FOR_UPDATES>0</CHECK_FOR_UPDATES><AUDIOIO>2</AUDIOIO></FLDIGI_DEFS>\n"},
-        {"operator chose PortAudio", "<FLDIGI_DEFS><AUDIOIO>1</AUDIOIO><PORTINDEVICE>hw:1</PORTINDEVICE></FLDIGI_DEFS>",
+        {"server gone", "<FLDIGI_DEFS>\n<AUDIOIO>2</AUDIOIO>\n<MYCALL>K1XYZ</MYCALL>\n</FLDIGI_DEFS>", false,
+         "<FLDIGI_DEFS>\n" + withoutServer + "\n<MYCALL>K1XYZ</MYCALL>\n</FLDIGI_DEFS>"},
+        {"own server answers", "<FLDIGI_DEFS><AUDIOIO>2</AUDIOIO><PULSESERVER>unix:" + live + "</PULSESERVER></FLDIGI_DEFS>", false,
+         "<FLDIGI_DEFS><AUDIOIO>2</AUDIOIO><PULSESERVER>unix:" + live + "</PULSESERVER></FLDIGI_DEFS>"},
+        {"operator chose PortAudio", "<FLDIGI_DEFS><AUDIOIO>1</AUDIOIO><PORTINDEVICE>hw:1</PORTINDEVICE></FLDIGI_DEFS>", true,
          "<FLDIGI_DEFS><AUDIOIO>1</AUDIOIO><PORTINDEVICE>hw:1</PORTINDEVICE></FLDIGI_DEFS>"},
-        {"operator chose none", "<FLDIGI_DEFS>\n<AUDIOIO>3</AUDIOIO>\n<MYCALL>K1XYZ</MYCALL>\n</FLDIGI_DEFS>",
+        {"operator chose none", "<FLDIGI_DEFS>\n<AUDIOIO>3</AUDIOIO>\n<MYCALL>K1XYZ</MYCALL>\n</FLDIGI_DEFS>", true,
          "<FLDIGI_DEFS>\n<AUDIOIO>3</AUDIOIO>\n<MYCALL>K1XYZ</MYCALL>\n</FLDIGI_DEFS>"},
     };
+    TestSupport::ScopedEnv runtime("XDG_RUNTIME_DIR", DataFile(QStringLiteral("run")).toUtf8());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        TestSupport::ScopedEnv pulse("PULSE_SERVER", "unix:" + (c.serverAnswers ? live : missing));
         const QString dir = DataFile(QStringLiteral("sound/") + QString::fromLatin1(c.name));
-        if (c.before) WriteDataFile(QStringLiteral("sound/%1/fldigi_def.xml").arg(QLatin1String(c.name)), c.before);
+        if (!c.before.isEmpty()) WriteDataFile(QStringLiteral("sound/%1/fldigi_def.xml").arg(QLatin1String(c.name)), c.before);
         ASSERT_TRUE(FldigiEngine::PrepareConfigDir(dir));
         QFile defs(dir + QStringLiteral("/fldigi_def.xml"));
         ASSERT_TRUE(defs.open(QIODevice::ReadOnly));
-        EXPECT_EQ(defs.readAll(), QByteArray(c.after));
+        EXPECT_EQ(defs.readAll(), c.after);
     }
 }
 
-// The operator reads why fldigi will hear nothing: no sound system, or a sound server that is
-// not there.
+// The operator reads why fldigi will hear nothing: no sound system, a sound card the machine does
+// not have, or a sound server that is not there.
 TEST_F(FldigiEngineTest, TheOperatorIsToldWhenFldigiHasNoSound) {
     QLocalServer sound;
     const QString socket = DataFile(QStringLiteral("pulse.sock"));
     ASSERT_TRUE(sound.listen(socket));
     const QByteArray missing = DataFile(QStringLiteral("no-pulse.sock")).toUtf8();
+    const bool card = !QDir(QStringLiteral("/dev/snd")).entryList({QStringLiteral("pcmC*")}, QDir::System | QDir::Files).isEmpty();
+    const char* const none = "Fldigi has no sound: no sound card or server here";
+    const char* const gone = "Fldigi has no sound: its sound server does not answer";
     struct Case {
         QByteArray defs;
         QByteArray pulseEnv;
-        const char* told;  // the start of the text, nullptr for none
+        const char* told;  // nullptr for none
     };
     const Case cases[] = {
-        {"<FLDIGI_DEFS><AUDIOIO>3</AUDIOIO></FLDIGI_DEFS>", {}, "Fldigi has no sound card: it will hear and send nothing."},
-        {"<FLDIGI_DEFS></FLDIGI_DEFS>", {}, "Fldigi has no sound card"},
-        {"<FLDIGI_DEFS><AUDIOIO>2</AUDIOIO><PULSESERVER>unix:" + missing + "</PULSESERVER></FLDIGI_DEFS>", {},
-         "Fldigi finds no sound server (PulseAudio or PipeWire) at unix:"},
+        {"<FLDIGI_DEFS><AUDIOIO>3</AUDIOIO></FLDIGI_DEFS>", {}, none},
+        {"<FLDIGI_DEFS></FLDIGI_DEFS>", {}, none},
+        {"<FLDIGI_DEFS><AUDIOIO>2</AUDIOIO><PULSESERVER>unix:" + missing + "</PULSESERVER></FLDIGI_DEFS>", {}, gone},
         {"<FLDIGI_DEFS><AUDIOIO>2</AUDIOIO><PULSESERVER>unix:" + socket.toUtf8() + "</PULSESERVER></FLDIGI_DEFS>", {}, nullptr},
         {"<FLDIGI_DEFS><AUDIOIO>2</AUDIOIO></FLDIGI_DEFS>", "unix:" + socket.toUtf8(), nullptr},
-        {"<FLDIGI_DEFS><AUDIOIO>2</AUDIOIO></FLDIGI_DEFS>", "unix:" + missing, "Fldigi finds no sound server"},
+        {"<FLDIGI_DEFS><AUDIOIO>2</AUDIOIO></FLDIGI_DEFS>", "unix:" + missing, gone},
         {"<FLDIGI_DEFS><AUDIOIO>2</AUDIOIO></FLDIGI_DEFS>", "tcp:studio.local", nullptr},
-        {"<FLDIGI_DEFS><AUDIOIO>1</AUDIOIO></FLDIGI_DEFS>", {}, nullptr},
+        {"<FLDIGI_DEFS><AUDIOIO>1</AUDIOIO></FLDIGI_DEFS>", {}, card ? nullptr : none},
     };
-    const QByteArray oldPulse = qgetenv("PULSE_SERVER");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.defs.toStdString() + " / " + c.pulseEnv.toStdString());
-        qputenv("PULSE_SERVER", c.pulseEnv.isEmpty() ? QByteArray("unix:" + missing) : c.pulseEnv);
+        TestSupport::ScopedEnv pulse("PULSE_SERVER", c.pulseEnv.isEmpty() ? QByteArray("unix:" + missing) : c.pulseEnv);
         WriteDataFile(QStringLiteral("snd/fldigi_def.xml"), c.defs);
-        const QString told = FldigiEngine::SoundProblem(DataFile(QStringLiteral("snd")));
-        if (c.told) {
-            EXPECT_TRUE(told.startsWith(QString::fromLatin1(c.told))) << told.toStdString();
-            EXPECT_TRUE(told.endsWith(QStringLiteral(" Set its sound card in ") + DataFile(QStringLiteral("snd/fldigi_def.xml")) + '.'))
-                << told.toStdString();
-        } else {
-            EXPECT_EQ(told, QString());
-        }
+        EXPECT_EQ(FldigiEngine::SoundProblem(DataFile(QStringLiteral("snd"))), c.told ? QString::fromLatin1(c.told) : QString());
     }
-    qputenv("PULSE_SERVER", oldPulse);
+}
+
+}  // namespace
+
+namespace {
+
+// A test run leaves the machine's own fldigi ports alone: an operator's fldigi, or another run's,
+// may answer there.
+TEST(FldigiEngineTestPorts, ATestRunTalksToNoFldigiOnTheFixedPorts) {
+    EXPECT_NE(FldigiEngine::PortFor(1), 7362);
+    EXPECT_NE(FldigiEngine::PortFor(2), 7366);
+    EXPECT_NE(FldigiEngine::PortFor(1), FldigiEngine::PortFor(2));
 }
 
 }  // namespace

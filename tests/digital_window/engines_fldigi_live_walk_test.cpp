@@ -17,8 +17,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <csignal>
+#include <iostream>
 
 #include "tests/support/fldigi_peer.h"
 #include "tests/support/program_walk.h"
@@ -47,8 +50,47 @@ qint64 FldigiWalkProcess(const QString& configDir) {
     return 0;
 }
 
+// A number fldigi keeps in its fldigi.prefs; -1 when absent.
+int FldigiWalkPref(const QString& configDir, const QString& name) {
+    QFile prefs(QDir(configDir).absoluteFilePath(QStringLiteral("fldigi.prefs")));
+    if (!prefs.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : prefs.readAll().split('\n'))
+        if (line.startsWith(name.toUtf8() + ':')) return line.mid(name.size() + 1).trimmed().toInt();
+    return -1;
+}
+
+// One XML-RPC call to a fldigi on loopback; the answer's value text ("" when none came).
+QString FldigiWalkCall(quint16 port, const QString& method, const QString& text = QString()) {
+    QTcpSocket s;
+    s.connectToHost(QHostAddress(QHostAddress::LocalHost), port);
+    if (!s.waitForConnected(2000)) return {};
+    const QByteArray params = text.isNull() ? QByteArray()
+                                            : "<param><value><string>" + text.toHtmlEscaped().toUtf8() + "</string></value></param>";
+    const QByteArray body = "<?xml version=\"1.0\"?><methodCall><methodName>" + method.toUtf8() + "</methodName><params>" +
+                            params + "</params></methodCall>";
+    s.write("POST /RPC2 HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/xml\r\nContent-Length: " +
+            QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    QByteArray answer;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 2000 && !answer.contains("</methodResponse>"))
+        if (s.waitForReadyRead(200)) answer += s.readAll();
+    static const QRegularExpression value(QStringLiteral("<value>\\s*(?:<(?:string|i4|int|double)>)?([^<]*)"));
+    return value.match(QString::fromUtf8(answer)).captured(1);
+}
+
 class EnginesFldigiLiveWalk : public EndToEnd::ProgramWalk {
 protected:
+    // The frame of the shown window of that name.
+    static QRect FrameOf(ProgramDriver& program, const QString& name) {
+        for (const QJsonValue& v : program.Windows()) {
+            const QJsonObject w = v.toObject();
+            if (w.value(QStringLiteral("name")).toString() != name) continue;
+            const QJsonArray r = w.value(QStringLiteral("frame")).toArray();
+            return QRect(r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt());
+        }
+        return {};
+    }
     void OpenDigitalWindow(ProgramDriver& logger) {
         Menu(logger, QStringLiteral("mnu_Window"), QStringLiteral("mnu_WindowDigitalInterface1"));
         ASSERT_TRUE(logger.WaitFor([&](const QJsonObject&) {
@@ -104,8 +146,8 @@ TEST_F(EnginesFldigiLiveWalk, TheStationIsHeardAnsweredAndLoggedAndFldigiGoneIsT
     ChooseFldigi(logger);
     ASSERT_FALSE(HasFatalFailure());
     const QString configDir = QDir(home.path()).absoluteFilePath(QStringLiteral("fldigi1"));
-    EXPECT_FALSE(TextOf(logger, QStringLiteral("StatusPanel1#1")).contains(QLatin1String("sound")))
-        << TextOf(logger, QStringLiteral("StatusPanel1#1")).toStdString();
+    // With the desktop's sound server (a null sink here) fldigi has its sound: the status says it runs.
+    EXPECT_EQ(TextOf(logger, QStringLiteral("StatusPanel1#1")), QStringLiteral("Fldigi: running"));
 
     // The station calls CQ (after a few letters for the decoder to settle) and the logger's
     // fldigi hears it; Grab takes the call.
@@ -160,7 +202,7 @@ TEST_F(EnginesFldigiLiveWalk, TheStationIsHeardAnsweredAndLoggedAndFldigiGoneIsT
     logger.Type(QStringLiteral("K2DEF"));
     logger.Key(QStringLiteral("F2"));
     EXPECT_TRUE(EndToEnd::Eventually([&] {
-        return TextOf(logger, QStringLiteral("StatusPanel1#1")).startsWith(QLatin1String("Fldigi is not running: nothing was sent"));
+        return TextOf(logger, QStringLiteral("StatusPanel1#1")).startsWith(QLatin1String("Nothing sent: fldigi is not running"));
     })) << TextOf(logger, QStringLiteral("StatusPanel1#1")).toStdString();
 
     // Interface > Fldigi starts it again, and it hears the station again.
@@ -240,6 +282,137 @@ TEST_F(EnginesFldigiLiveWalk, APortThatNeverAnswersKeepsTheCallFieldAnswering) {
     const QString field = TextOf(logger, QStringLiteral("CallSign#1"));
     EXPECT_TRUE(field == shows || field == (shows.isEmpty() ? QStringLiteral("A") : QString())) << field.toStdString();
     ASSERT_TRUE(logger.Signal(SIGTERM, 30000));
+}
+
+// A desktop without a sound server: the logger gives a new fldigi no sound system it would hang
+// on, so fldigi answers at once and the operator reads that it runs without sound. Its waterfall
+// opens where it covers none of the program's windows.
+TEST_F(EnginesFldigiLiveWalk, WithoutASoundServerFldigiStartsAndTheOperatorIsToldItHasNoSound) {
+    TestSupport::FldigiPeer peer;  // the display only: the logger is given no sound server
+    if (!peer.SkipReason().isEmpty()) GTEST_SKIP() << peer.SkipReason().toStdString();
+    ASSERT_TRUE(peer.Error().isEmpty()) << peer.Error().toStdString();
+    SetSetting("Radio", "Digital 1 Type", "Soundcard");
+    ProgramDriver logger(home.path());
+    OnLaptopScreen(logger);
+    const quint16 port = TestSupport::FldigiPeer::FreePort();
+    logger.SetEnvironment(QStringLiteral("TOVO_TEST_PORTS"), QStringLiteral("13010:%1,12040:%2,7362:%3,7366:%4")
+                                                                  .arg(logger.Port(13010))
+                                                                  .arg(logger.Port(12040))
+                                                                  .arg(port)
+                                                                  .arg(TestSupport::FldigiPeer::FreePort()));
+    logger.SetEnvironment(QStringLiteral("DISPLAY"), peer.Display());
+    const QString runtime = home.filePath(QStringLiteral("run"));
+    QDir().mkpath(runtime);
+    logger.SetEnvironment(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    logger.SetEnvironment(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + runtime + QStringLiteral("/pulse/native"));
+    StartAndFillStation(logger);
+    ASSERT_FALSE(HasFailure());
+    OpenDigitalWindow(logger);
+    ASSERT_FALSE(HasFailure());
+    QElapsedTimer started;
+    started.start();
+    Menu(logger, QStringLiteral("mnumode"), QStringLiteral("mnumodedisplay2"));
+    ASSERT_TRUE(logger.WaitFor([](const QJsonObject& s) { return FldigiWalkCaption(s, QStringLiteral("DI1 Fldigi - ")); }, 25000))
+        << TextOf(logger, QStringLiteral("StatusPanel1#1")).toStdString() << " / "
+        << ProgramDriver::ModalText(logger.LastState()).toStdString();
+    std::cout << "[ measured ] fldigi answered and polled " << started.elapsed() << " ms after Interface > Fldigi, without sound\n";
+    const QString status = TextOf(logger, QStringLiteral("StatusPanel1#1"));
+    EXPECT_EQ(status, QStringLiteral("Fldigi has no sound: no sound card or server here"));
+    EXPECT_EQ(FldigiWalkCall(port, QStringLiteral("fldigi.name")), QStringLiteral("fldigi"));
+
+    // fldigi's waterfall: placed in its settings, clear of the entry and digital windows.
+    const QString configDir = home.filePath(QStringLiteral("fldigi1"));
+    const QRect waterfall(FldigiWalkPref(configDir, QStringLiteral("main_x")), FldigiWalkPref(configDir, QStringLiteral("main_y")),
+                          800, 167);
+    const QRect entry = FrameOf(logger, QStringLiteral("EntryWindow"));
+    const QRect digital = FrameOf(logger, QStringLiteral("DigitalInterface"));
+    std::cout << "[ measured ] fldigi's waterfall at " << waterfall.x() << "," << waterfall.y() << "; entry window "
+              << entry.x() << "," << entry.y() << " " << entry.width() << "x" << entry.height() << "; digital window "
+              << digital.x() << "," << digital.y() << " " << digital.width() << "x" << digital.height() << "\n";
+    ASSERT_FALSE(entry.isEmpty());
+    EXPECT_NE(waterfall.topLeft(), QPoint(50, 50));
+    EXPECT_FALSE(waterfall.intersects(entry)) << "over the entry window";
+    // The digital window may fill the screen's height; no window's menu bar is covered either way.
+    for (const QJsonValue& v : logger.Windows()) {
+        const QJsonArray bar = v.toObject().value(QStringLiteral("menuBar")).toArray();
+        if (bar.size() == 4)
+            EXPECT_FALSE(waterfall.intersects(QRect(bar[0].toInt(), bar[1].toInt(), bar[2].toInt(), bar[3].toInt())))
+                << v.toObject().value(QStringLiteral("name")).toString().toStdString();
+    }
+    ASSERT_TRUE(logger.Signal(SIGTERM, 30000));
+    // fldigi kept that place itself when it ended (give or take its own rounding).
+    EXPECT_TRUE(EndToEnd::Eventually([&] { return FldigiWalkProcess(configDir) == 0; }, 20000));
+    const QPoint kept(FldigiWalkPref(configDir, QStringLiteral("main_x")), FldigiWalkPref(configDir, QStringLiteral("main_y")));
+    EXPECT_LE((kept - waterfall.topLeft()).manhattanLength(), 4) << kept.x() << "," << kept.y();
+}
+
+// The radio's mode and fldigi's modem agree after every start: the operator picks BPSK31 in
+// fldigi, fldigi is killed and started again from the menu, and the logger is closed and started
+// again with the digital window open.
+TEST_F(EnginesFldigiLiveWalk, TheRadiosModeAndFldigisModemAgreeAfterEveryStart) {
+    TestSupport::FldigiPeer peer;
+    if (!peer.SkipReason().isEmpty()) GTEST_SKIP() << peer.SkipReason().toStdString();
+    ASSERT_TRUE(peer.Error().isEmpty()) << peer.Error().toStdString();
+    SetSetting("Radio", "Digital 1 Type", "Soundcard");
+    const quint16 port = TestSupport::FldigiPeer::FreePort();
+    const QString ports = QStringLiteral("7362:%1,7366:%2").arg(port).arg(TestSupport::FldigiPeer::FreePort());
+    const QString configDir = home.filePath(QStringLiteral("fldigi1"));
+    auto start = [&](ProgramDriver& logger) {
+        logger.SetEnvironment(QStringLiteral("TOVO_TEST_PORTS"), QStringLiteral("13010:%1,12040:%2,").arg(logger.Port(13010)).arg(logger.Port(12040)) + ports);
+        logger.SetEnvironment(QStringLiteral("DISPLAY"), peer.Display());
+        logger.SetEnvironment(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + peer.PulseSocket());
+    };
+    // The entry window's mode and the digital window's caption, once both name the modem.
+    auto agree = [&](ProgramDriver& logger, const QString& modem, const QString& mode) {
+        QString caption, shown;
+        const bool ok = logger.WaitFor(
+            [&](const QJsonObject& s) {
+                const QStringList captions = EndToEnd::WindowCaptions(s, QStringLiteral("DigitalWindow")).filter(QStringLiteral("DI1 Fldigi - "));
+                caption = captions.value(0);
+                shown = EndToEnd::WindowCaptions(s, QStringLiteral("EntryWindow")).value(0);
+                // On the upper sideband the signal is above the dial: the caption adds fldigi's carrier.
+                const double captionKHz = caption.section(QLatin1Char(' '), 0, 0).toDouble();
+                return caption.endsWith(QStringLiteral("Fldigi - ") + modem) && captionKHz > 14070.0 &&
+                       shown.split(QLatin1Char(' '), Qt::SkipEmptyParts).contains(mode) &&
+                       FldigiWalkCall(port, QStringLiteral("modem.get_name")) == modem;
+            },
+            60000);
+        std::cout << "[ measured ] caption \"" << caption.toStdString() << "\", entry window \"" << shown.toStdString() << "\""
+                  << ", fldigi's modem " << FldigiWalkCall(port, QStringLiteral("modem.get_name")).toStdString() << "\n";
+        return ok;
+    };
+    {
+        ProgramDriver logger(home.path());
+        start(logger);
+        StartAndFillStation(logger);
+        ASSERT_FALSE(HasFailure());
+        EnterCommand(logger, QStringLiteral("14070"));
+        OpenDigitalWindow(logger);
+        ASSERT_FALSE(HasFailure());
+        ChooseFldigi(logger);
+        ASSERT_FALSE(HasFatalFailure());
+        // The operator picks BPSK31 in fldigi.
+        FldigiWalkCall(port, QStringLiteral("modem.set_by_name"), QStringLiteral("BPSK31"));
+        EXPECT_TRUE(agree(logger, QStringLiteral("BPSK31"), QStringLiteral("USB")));
+        // fldigi is killed and started again from the menu.
+        const qint64 pid = FldigiWalkProcess(configDir);
+        ASSERT_GT(pid, 0);
+        ::kill(pid_t(pid), SIGKILL);
+        ASSERT_TRUE(logger.WaitFor([](const QJsonObject& s) { return FldigiWalkCaption(s, QStringLiteral("Fldigi has ended")); }));
+        Menu(logger, QStringLiteral("mnumode"), QStringLiteral("mnumodedisplay2"));
+        EXPECT_TRUE(agree(logger, QStringLiteral("BPSK31"), QStringLiteral("USB")));
+        // Killed again, and the logger itself goes.
+        ::kill(pid_t(FldigiWalkProcess(configDir)), SIGKILL);
+        ASSERT_TRUE(logger.WaitFor([](const QJsonObject& s) { return FldigiWalkCaption(s, QStringLiteral("Fldigi has ended")); }));
+        ASSERT_TRUE(logger.Signal(SIGTERM, 30000));
+    }
+    // The logger starts again with the digital window open: fldigi comes up with it.
+    ProgramDriver logger(home.path());
+    start(logger);
+    ASSERT_TRUE(logger.Start()) << logger.Error().toStdString();
+    EXPECT_TRUE(agree(logger, QStringLiteral("BPSK31"), QStringLiteral("USB")));
+    ASSERT_TRUE(logger.Signal(SIGTERM, 30000));
+    EXPECT_TRUE(EndToEnd::Eventually([&] { return FldigiWalkProcess(configDir) == 0; }, 20000));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -20,6 +21,7 @@
 #include "digital/engines/fldigi_engine.h"
 #include "digital/window/digital_window_engines.h"
 #include "digital/window/rx_box.h"
+#include "entry/entry_window.h"
 #include "contest/contest.h"
 #include "logdb/contact.h"
 #include "logdb/database.h"
@@ -48,6 +50,7 @@ struct EnginesFldigiState {
     QString trx = QStringLiteral("rx");
     QByteArray rxData;
     QString pidFile;  // the stand-in program's pid; it answers only while that file is there
+    bool keepsModem = false;  // the modem asked for is not taken (fldigi still settling in its own)
 };
 
 QByteArray EnginesFldigiReply(EnginesFldigiState& s, const RecordedCall& call) {
@@ -57,7 +60,7 @@ QByteArray EnginesFldigiReply(EnginesFldigiState& s, const RecordedCall& call) {
         return QFile::exists(s.pidFile) ? FakeServer::Untyped(QStringLiteral("fldigi")) : FakeServer::Http("", 503);
     if (m == QLatin1String("fldigi.version")) return FakeServer::Untyped(QStringLiteral("4.1.23"));
     if (m == QLatin1String("modem.set_by_name")) {
-        s.modem = call.params.value(0).text;
+        if (!s.keepsModem) s.modem = call.params.value(0).text;
         return FakeServer::Untyped(s.modem);
     }
     if (m == QLatin1String("modem.get_name")) return FakeServer::Untyped(s.modem);
@@ -587,6 +590,112 @@ TEST_F(EnginesFldigiWindowTest, TheLoggedModeIsTheModemFldigiRuns) {
         ASSERT_TRUE(gLastLoggedContact[1]);
         EXPECT_TRUE(gLastLoggedContact[1]->CabrilloString(false).startsWith(QString::fromLatin1(c.cabrillo)))
             << gLastLoggedContact[1]->CabrilloString(false).toStdString();
+    }
+}
+
+// The radio's mode follows the modem fldigi actually runs after every start: one fldigi keeps
+// although another was asked for, and one the operator picked in fldigi before fldigi was
+// killed, which is also the modem it comes back in.
+TEST_F(EnginesFldigiWindowTest, TheRadiosModeFollowsTheModemFldigiRunsAfterEachStart) {
+    StartWithFldigi();
+    CommonWithVemb::SaveSetting(QStringLiteral("Fldigi1LastUsedMode"), QStringLiteral("RTTY"));
+    {
+        std::lock_guard<std::mutex> lock(fake.mutex);
+        fake.modem = QStringLiteral("BPSK31");
+        fake.keepsModem = true;
+    }
+    DigitalWindow* w = Open(1);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->FldigiLoaded == 1; }, 10000));
+    const auto radio = gStation->leftradio();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return radio->Mode() == QLatin1String("USB"); }, 5000)) << radio->Mode().toStdString();
+    EXPECT_EQ(gDigitalMode1, 2);
+    // The caption's frequency is the radio's plus the carrier on the upper sideband.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->windowTitle().startsWith(QLatin1String("14071.15  DI1 Fldigi - BPSK31")); }, 5000))
+        << w->windowTitle().toStdString();
+
+    // The operator picks BPSK63 in fldigi, which is then killed and started again from the menu.
+    {
+        std::lock_guard<std::mutex> lock(fake.mutex);
+        fake.keepsModem = false;
+        fake.modem = QStringLiteral("BPSK63");
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gDigitalMode1 == 3; }, 5000));
+    const qint64 pid = w->Fldigi->ProcessId();
+    ::kill(pid_t(pid), SIGKILL);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->Fldigi == nullptr; }, 5000));
+    QFile::remove(fake.pidFile);  // the killed one answers no more
+    {
+        std::lock_guard<std::mutex> lock(fake.mutex);
+        fake.modem = QStringLiteral("BPSK31");  // a new fldigi comes up in its own first modem
+    }
+    w->PSKRTTYSwap(2, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->FldigiLoaded == 1; }, 15000));
+    {
+        std::lock_guard<std::mutex> lock(fake.mutex);
+        EXPECT_EQ(fake.modem, QStringLiteral("BPSK63"));
+    }
+    EXPECT_EQ(gDigitalMode1, 3);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return radio->Mode() == QLatin1String("USB"); }, 5000)) << radio->Mode().toStdString();
+}
+
+// A message without {TX} (from a message file older than the macro) pressed in receive is keyed
+// and returns to receive, rather than waiting in fldigi to go out ahead of the next message; in
+// a transmission it only adds its text.
+TEST_F(EnginesFldigiWindowTest, AMessageWithoutTxIsKeyedInReceiveAndOnlyAddedInATransmission) {
+    StartWithFldigi();
+    DigitalWindow* w = OpenFldigi();
+    ASSERT_NE(w, nullptr);
+    server.ClearCalls();
+    QString message = QStringLiteral("K1ABC 599 14 ");
+    w->XmitMsg(message, QString(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Called(QStringLiteral("text.add_tx"), QStringLiteral(" ^R")); }, 5000))
+        << server.Methods().join(',').toStdString();
+    const QStringList methods = server.Methods();
+    const qsizetype tx = methods.indexOf(QStringLiteral("main.tx"));
+    EXPECT_GE(tx, 0) << methods.join(',').toStdString();
+    EXPECT_TRUE(Called(QStringLiteral("text.add_tx"), QStringLiteral("K1ABC 599 14 ")));
+    EXPECT_TRUE(gDigitalTransmitting);
+
+    // Within a transmission the text joins it, and nothing is keyed again.
+    {
+        std::lock_guard<std::mutex> lock(fake.mutex);
+        fake.trx = QStringLiteral("tx");
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->Fldigi->FldigiTrxState() == QLatin1String("transmit"); }, 5000));
+    server.ClearCalls();
+    QString more = QStringLiteral("TU ");
+    w->XmitMsg(more, QString(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Called(QStringLiteral("text.add_tx"), QStringLiteral("TU ")); }, 5000));
+    EXPECT_FALSE(Called(QStringLiteral("main.tx")));
+    EXPECT_FALSE(Called(QStringLiteral("text.add_tx"), QStringLiteral(" ^R")));
+}
+
+// Everything the operator reads about fldigi on the status line of an entry window of its first
+// size is there whole: what to do is never cut off.
+TEST_F(EnginesFldigiWindowTest, WhatTheOperatorReadsAboutFldigiFitsTheStatusLineWhole) {
+    Start();
+    DigitalWindow* w = Open(1);
+    ASSERT_NE(w, nullptr);
+    auto* entry = dynamic_cast<EntryWindow*>(gStation->EntryWindowFor(1));
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(entry));
+    QLabel* panel = entry->StatusPanels[0];
+    QStringList texts;
+    w->FldigiCanSend();  // no fldigi
+    texts << panel->text() << DigitalWindow::FldigiJoin::FldigiEndedText();
+    WriteDataFile(QStringLiteral("none/fldigi_def.xml"), "<FLDIGI_DEFS><AUDIOIO>3</AUDIOIO></FLDIGI_DEFS>");
+    texts << FldigiEngine::SoundProblem(DataFile(QStringLiteral("none")));
+    WriteDataFile(QStringLiteral("gone/fldigi_def.xml"),
+                  "<FLDIGI_DEFS><AUDIOIO>2</AUDIOIO><PULSESERVER>unix:/nowhere/pulse/native</PULSESERVER></FLDIGI_DEFS>");
+    texts << FldigiEngine::SoundProblem(DataFile(QStringLiteral("gone")));
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        ASSERT_FALSE(text.isEmpty());
+        entry->SetStatusBarText(text, QString());
+        QCoreApplication::processEvents();
+        EXPECT_LE(panel->fontMetrics().horizontalAdvance(text), panel->contentsRect().width())
+            << "the panel is " << panel->contentsRect().width() << " px wide in a window " << entry->width() << " px wide";
     }
 }
 

@@ -153,13 +153,13 @@ TEST_F(EnginesMmvariTest, ASwapButtonExchangesTheTextsOfTheWindowsBoxesWithTheir
     ASSERT_EQ(gPSKChannelCount, 3);
     modem->Raise22(0, QStringLiteral("MAIN TEXT"));
     modem->Raise22(2, QStringLiteral("SECOND K1ABC"));
-    const QColor green(0, 0xC0, 0);
-    w->rtfRX[2]->SetSelectionColour(7, 5, green);
     const auto colourAt = [](RxBox* box, int at) {
         QTextCursor c(box->document());
         c.setPosition(at + 1);
         return c.charFormat().foreground().color();
     };
+    w->rtfRX[2]->SetSelectionColour(7, 5, QColor(0, 0xC0, 0));
+    const QColor green = colourAt(w->rtfRX[2], 8);  // the shade that reads on the box
     w->PSKEngine->Swap_Click(1);
     EXPECT_EQ(w->rtfRX[0]->toPlainText(), "SECOND K1ABC");
     EXPECT_EQ(w->rtfRX[2]->toPlainText(), "MAIN TEXT");

@@ -219,7 +219,7 @@ TEST_F(DigitalMenusTest, ARttyWindowRestartsTheOtherWindowFirstAndClosingTheDial
     });
     one->mnusettings->trigger();
     QCoreApplication::processEvents();
-    EXPECT_EQ(DigitalWindows::Loaded(1), one) << "a closed dialog restarts nothing";
+    EXPECT_EQ(DigitalWindows::Loaded(1), one) << "a closed dialog restarts nothing and keeps nothing";
     EXPECT_FALSE(gDigitalSetupCancelled);
     auto crudini = [&](const char* key) {
         QProcess p;
@@ -227,7 +227,7 @@ TEST_F(DigitalMenusTest, ARttyWindowRestartsTheOtherWindowFirstAndClosingTheDial
         EXPECT_TRUE(p.waitForFinished(30000));
         return p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()).trimmed() : QStringLiteral("<none>");
     };
-    EXPECT_EQ(crudini("RXWindowaddtoGrab"), "False");
+    EXPECT_EQ(crudini("RXWindowaddtoGrab"), "<none>");
     EXPECT_EQ(crudini("DigitalSFCFrequency1"), "<none>");
 }
 

@@ -18,6 +18,7 @@
 
 #include "core/globals.h"
 #include "core/settings_store.h"
+#include "core/widget_colors.h"
 #include "digital/window/digital_logger_if.h"
 #include "digital/window/digital_window.h"
 #include "digital/window/rx_box.h"
@@ -35,6 +36,11 @@ namespace RxWalkTest {
 using FrameTest::DigitalFrameTest;
 
 // The colour of the last occurrence of word in the box.
+// A call's status colour as the box shows it: the shade of it that reads on the box.
+inline QColor RxWalkShown(RxBox* box, const QColor& status) {
+    return ReadableOn(status, box->palette().color(QPalette::Base), RxBox::kCallContrast);
+}
+
 inline QColor RxWalkColourOf(RxBox* box, const QString& word) {
     const int p = int(box->toPlainText().lastIndexOf(word));
     if (p < 0) return {};
@@ -87,7 +93,7 @@ TEST_F(RxWalkTest, AReceivedCallIsColouredOfferedGrabbedAndLogThenGrabTakesTheNe
     RxBox* box = w->rtfRX[4];
     Receive(w, QStringLiteral("CQ CQ DE K1ABC K1ABC K"));
     EXPECT_TRUE(box->toPlainText().endsWith(QStringLiteral("CQ CQ DE K1ABC K1ABC K")));
-    EXPECT_EQ(RxWalkColourOf(box, QStringLiteral("K1ABC")), QColor(255, 0, 0)) << "a new prefix: one multiplier";
+    EXPECT_EQ(RxWalkColourOf(box, QStringLiteral("K1ABC")), RxWalkShown(box, QColor(255, 0, 0))) << "a new prefix: one multiplier";
     ASSERT_EQ(w->Calltext->count(), 1);
     EXPECT_EQ(w->Calltext->item(0)->text(), QStringLiteral("K1ABC"));
     EXPECT_EQ(w->Calltext->currentRow(), 0);
@@ -112,7 +118,7 @@ TEST_F(RxWalkTest, AReceivedCallIsColouredOfferedGrabbedAndLogThenGrabTakesTheNe
     // call has its own colour and is never offered.
     now = now.addSecs(20);  // the station calls again a little later
     Receive(w, QStringLiteral(" K1ABC "));
-    EXPECT_EQ(RxWalkColourOf(box, QStringLiteral("K1ABC")), gColorGrayText);
+    EXPECT_EQ(RxWalkColourOf(box, QStringLiteral("K1ABC")), RxWalkShown(box, gColorGrayText));
     ASSERT_GE(w->Calltext->count(), 1);
     EXPECT_EQ(w->Calltext->item(0)->text(), QStringLiteral("K1ABC")) << "dupes are offered unless the option says no";
     CommonWithVemb::SaveSetting(QStringLiteral("DigitalGrabnoDupes"), QStringLiteral("True"));
@@ -120,7 +126,7 @@ TEST_F(RxWalkTest, AReceivedCallIsColouredOfferedGrabbedAndLogThenGrabTakesTheNe
     Receive(w, QStringLiteral(" K1ABC "));
     EXPECT_EQ(w->Calltext->count(), 0);
     Receive(w, QStringLiteral("DE DL1XYZ "));
-    EXPECT_EQ(RxWalkColourOf(box, QStringLiteral("DL1XYZ")), QColor(0x80, 0x40, 0x00)) << "the shipped own-call colour";
+    EXPECT_EQ(RxWalkColourOf(box, QStringLiteral("DL1XYZ")), RxWalkShown(box, QColor(0x80, 0x40, 0x00))) << "the shipped own-call colour";
     for (int i = 0; i < w->Calltext->count(); ++i) EXPECT_NE(w->Calltext->item(i)->text(), QStringLiteral("DL1XYZ"));
 }
 

@@ -17,6 +17,9 @@
 #include "entry/digital_entry_targets.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
+#include "core/widget_colors.h"
+#include "digital/engines/digital_setup_dialog.h"
+#include "digital/engines/digital_setup_globals.h"
 #include "digital/window/digital_logger_if.h"
 #include "digital/window/digital_processing.h"
 #include "digital/window/digital_window.h"
@@ -214,6 +217,35 @@ TEST_F(RxWindowTest, GrabFillsTheEntryWindowAndInRunModeStacksCalls) {
     EXPECT_EQ(w->Calltext->currentRow(), 0);
     w->mnuCallTextClear_Click();
     EXPECT_EQ(w->Calltext->count(), 0);
+}
+
+// Every call-status colour reads on the pane it is shown on (at least 3:1) and keeps its hue, so
+// that red, green, blue, grey and the operator's own colours still tell what they told.
+TEST(RxBoxColours, EveryCallStatusColourReadsOnThePaneAndKeepsItsHue) {
+    const QColor statuses[] = {gColorRed, gColorGreen, gColorBlue, gColorGrayText,
+                               DigitalSetup::ColorFromValue(65535),  // calls not in Master.dta
+                               DigitalSetup::ColorFromValue(kDigiMyCallColourDefault)};
+    const QColor panes[] = {DigitalSetup::ColorFromValue(kDigiRXBackColourDefault), QColor(Qt::white), QColor(Qt::black)};
+    for (const QColor& pane : panes) {
+        RxBox box(4, 1000);
+        box.SetBackColour(pane);
+        box.setPlainText(QStringLiteral("K1ABC"));
+        QList<QColor> shown;
+        for (const QColor& status : statuses) {
+            SCOPED_TRACE(status.name().toStdString() + " on " + pane.name().toStdString());
+            box.SetSelectionColour(0, 5, status);
+            QTextCursor c(box.document());
+            c.setPosition(1);
+            const QColor colour = c.charFormat().foreground().color();
+            EXPECT_GE(ContrastRatio(colour, pane), RxBox::kCallContrast) << colour.name().toStdString();
+            if (status.hsvHue() >= 0) EXPECT_NEAR(colour.hsvHue(), status.hsvHue(), 3) << colour.name().toStdString();
+            if (ContrastRatio(status, pane) >= RxBox::kCallContrast) EXPECT_EQ(colour, status) << "readable as it is";
+            shown << colour;
+        }
+        // Still told apart from one another.
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            for (qsizetype j = i + 1; j < shown.size(); ++j) EXPECT_NE(shown[i], shown[j]) << i << " " << j;
+    }
 }
 
 }  // namespace RxWindowTest

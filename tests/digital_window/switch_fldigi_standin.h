@@ -4,11 +4,15 @@
 // notes its process id in its settings folder and waits, and a stand-in XML-RPC server that
 // answers as fldigi only while that program runs (or not at all while it is told to be
 // silent), keeps the modem it is given and ends the program when fldigi is told to terminate.
+// The desktop has a sound server meanwhile (something answers on its socket), so the fldigi the
+// window starts is given sound.
 
 #include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QLocalServer>
+#include <QTemporaryDir>
 #include <QString>
 #include <csignal>
 #include <mutex>
@@ -24,8 +28,14 @@ public:
         m_oldPorts = qgetenv("TOVO_TEST_PORTS");
         qputenv("TOVO_TEST_PORTS", QStringLiteral("7362:%1,7366:%1").arg(server.Port()).toUtf8());
         server.SetReply([this](const FldigiTest::RecordedCall& call) { return Reply(call); });
+        m_oldPulse = qgetenv("PULSE_SERVER");
+        if (m_soundFolder.isValid() && m_sound.listen(m_soundFolder.filePath(QStringLiteral("sound.sock"))))
+            qputenv("PULSE_SERVER", "unix:" + m_sound.fullServerName().toUtf8());
     }
-    ~FldigiStandIn() { qputenv("TOVO_TEST_PORTS", m_oldPorts); }
+    ~FldigiStandIn() {
+        qputenv("TOVO_TEST_PORTS", m_oldPorts);
+        qputenv("PULSE_SERVER", m_oldPulse);
+    }
 
     // The program's text (written by the test where it likes) and the file its pid goes to.
     static QByteArray Program() { return "#!/bin/sh\necho $$ > pid.txt\nexec sleep 120\n"; }
@@ -100,6 +110,9 @@ private:
     QString m_modem = QStringLiteral("RTTY");
     bool m_silent = false;
     QByteArray m_oldPorts;
+    QByteArray m_oldPulse;
+    QTemporaryDir m_soundFolder;
+    QLocalServer m_sound;
 };
 
 }  // namespace SwitchTest

@@ -33,8 +33,10 @@ QString TxButtonsSqlite(const QString& sql) {
     return out + QString::fromUtf8(p.readAllStandardError()).trimmed();
 }
 
-// An empty TNC set is made with 27 rows, "TX", "RX" and "ESC" at 24-26, each message "*".
-TEST_F(TxWindowTest, AnEmptyTncSetIsMadeWith27Rows) {
+// An empty set starts with the entry window's digital messages, captions and all, so each button
+// shows what it sends; a TNC set ends in its "TX", "RX" and "ESC" rows (message "*"). A set of
+// nothing but the blank rows an earlier start made is made anew the same way.
+TEST_F(TxWindowTest, AnEmptySetShowsTheEntryWindowsDigitalMessagesAndATncSetHas27Rows) {
     QProcess version;
     version.start(QStringLiteral("sqlite3"), {QStringLiteral("-version")});
     if (!version.waitForFinished(15000) || version.exitCode() != 0)
@@ -42,20 +44,37 @@ TEST_F(TxWindowTest, AnEmptyTncSetIsMadeWith27Rows) {
     Start();
     DigitalWindow* w = Open(1);
     ASSERT_TRUE(TovoLoggerCommon::MacroRows(TovoLoggerCommon::kRTTY2Buttons).isEmpty());
+    QList<TovoLoggerCommon::MacroRow> keys;
+    for (const auto& row : TovoLoggerCommon::MacroRows(TovoLoggerCommon::kDigitalButtons))
+        if (!row.caption.startsWith(QLatin1Char('#'))) keys << row;
+    ASSERT_GE(keys.size(), 24);
     w->LoadMacros(QStringLiteral("Other"));
     const QStringList rows =
         TxButtonsSqlite(QStringLiteral("select abbreviation, key from Lookup where Type = 'RTTY2BTN' order by AutoNR"))
             .split(QLatin1Char('\n'));
     ASSERT_EQ(rows.size(), 27) << rows.join(" / ").toStdString();
     for (int i = 0; i < 27; ++i) {
-        const QString caption = i == 24 ? "TX" : i == 25 ? "RX" : i == 26 ? "ESC" : " ";
-        EXPECT_EQ(rows[i], caption + "|*") << i;
+        SCOPED_TRACE(i);
+        if (i < 24) {
+            EXPECT_EQ(rows[i], keys[i].caption + "|" + keys[i].message);
+            EXPECT_EQ(w->Macro[size_t(i)]->text(), keys[i].caption);
+            EXPECT_EQ(w->MacroMessage[size_t(i)], keys[i].message);
+            continue;
+        }
+        EXPECT_EQ(rows[i], QString(i == 24 ? "TX" : i == 25 ? "RX" : "ESC") + "|*");
         EXPECT_EQ(w->MacroMessage[size_t(i)], "*");
-        EXPECT_EQ(w->Macro[size_t(i)]->toolTip(), "*");
     }
-    // A sound-card set gets 24.
+    EXPECT_EQ(w->Macro[0]->text(), "CQ");
+    EXPECT_EQ(w->Macro[1]->text(), "Exch");
+    EXPECT_EQ(w->Macro[2]->text(), "TU");
+
+    // A sound-card set left blank by an earlier start gets its 24 messages too.
+    TovoLoggerCommon::ReplaceMacroRows(TovoLoggerCommon::kRTTY1Buttons,
+                                       QList<TovoLoggerCommon::MacroRow>(24, {QStringLiteral(" "), QStringLiteral("*")}));
     w->LoadMacros(QStringLiteral("SoundcardRTTY"));
     EXPECT_EQ(TxButtonsSqlite(QStringLiteral("select count(*) from Lookup where Type = 'RTTY1BTN'")), "24");
+    for (int i = 0; i < 24; ++i) EXPECT_EQ(w->Macro[size_t(i)]->text(), keys[i].caption) << i;
+    EXPECT_EQ(w->Macro[0]->accessibleName().isEmpty() ? w->Macro[0]->text() : w->Macro[0]->accessibleName(), "CQ");
 }
 
 // Comment rows take no button; a 26-row TNC set gains its ESC row; rows past 26 are not shown;

@@ -1,8 +1,8 @@
 // Message buttons in the running program: digital window 1's port is a TNC on a pseudo-terminal.
 // The operator opens the window from the Window menu and, with the buttons a fresh data folder
-// makes (every message "*"), clicks TX, a message button and RX: the TNC receives row 24, the
-// message, then row 25, in that order; back in the entry window, F1 sends its digital message to
-// the same TNC.
+// makes (the shipped digital messages; rows 24 and 25 "*"), clicks TX, a message button and RX:
+// the TNC receives row 24, the message, then row 25, in that order; back in the entry window, F1
+// sends its digital message to the same TNC.
 
 #include <gtest/gtest.h>
 
@@ -48,19 +48,21 @@ TEST_F(TxButtonWalk, TxAMessageButtonAndRxGoToTheTncInOrder) {
     EnterCommand(program, QStringLiteral("RTTY"));
     tnc.Read(1 << 16, 300);  // whatever the TNC's start wrote
 
-    // The placeholders go out as they stand: row 24 "*", the message "*", row 25 "*".
+    // Row 24 "*"; the first button, the shipped CQ, keyed between its own TX and RX rows; row 25
+    // "*".
     program.Click(QStringLiteral("Macro24"));
     program.Click(QStringLiteral("Macro0"));
     program.Click(QStringLiteral("Macro25"));
     QByteArray got;
-    EXPECT_EQ(TxWalkReceived(tnc, got, 3), "***");
+    const QByteArray cq = "**\r\nCQ TEST DL1ABC DL1ABC TEST **";
+    EXPECT_EQ(TxWalkReceived(tnc, got, int(cq.size())), cq);
     // RX gives the keyboard back to the entry window; its F1 (the shipped S&P key, the own call
     // twice between {TX} and {RX}) goes to the TNC between the TX and RX rows.
     ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) {
         return ProgramDriver::ActiveClass(s) == QLatin1String("EntryWindow");
     })) << ProgramDriver::ActiveClass(program.LastState()).toStdString();
     program.Key(QStringLiteral("F1"));
-    EXPECT_EQ(TxWalkReceived(tnc, got, 21), "****\r\nDL1ABC DL1ABC *");
+    EXPECT_EQ(TxWalkReceived(tnc, got, int(cq.size()) + 18), cq + "*\r\nDL1ABC DL1ABC *");
     EXPECT_TRUE(ProgramDriver::ModalClass(program.State()).isEmpty()) << ProgramDriver::ModalText(program.LastState()).toStdString();
     ASSERT_TRUE(program.Signal(SIGTERM, 30000));
 }

@@ -133,22 +133,6 @@ protected:
         QDir().mkpath(folder);
         std::cout << "Pictures of the windows: " << folder.toStdString() << std::endl;
     }
-    // The program runs on a screen of a common laptop's size, not the window system's bare
-    // default of 800 x 600.
-    void OnLaptopScreen(ProgramDriver& program) { OnScreen(program, QSize(1366, 768)); }
-    void OnScreen(ProgramDriver& program, const QSize& size) {
-        program.SetEnvironment(QStringLiteral("QT_QPA_PLATFORM"), ScreenPlatform(size));
-    }
-    // The window system's setting for a screen of that size.
-    QString ScreenPlatform(const QSize& size) {
-        QFile config(home.filePath(QStringLiteral("screen.json")));
-        EXPECT_TRUE(config.open(QIODevice::WriteOnly));
-        config.write(QStringLiteral(R"({"screens": [{"name": "Screen", "x": 0, "y": 0, "width": %1, "height": %2,
-                         "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
-                         .arg(size.width()).arg(size.height()).toUtf8());
-        config.close();
-        return QStringLiteral("offscreen:configfile=") + config.fileName();
-    }
 
     void TearDown() override {
         std::cout << "Pictured:\n  " << pictured.join(QStringLiteral("\n  ")).toStdString() << std::endl;

@@ -198,10 +198,33 @@ void ProgramWalk::SetSetting(const QString& section, const QString& key, const Q
 void ProgramWalk::UseFldigi(ProgramDriver& program, const QString& path, quint16 xmlRpcPort) {
     SetSetting(QStringLiteral("Radio"), QStringLiteral("Digital 1 Type"), QStringLiteral("Soundcard"));
     SetSetting(QStringLiteral("Radio"), QStringLiteral("Fldigi1Path"), path);
+    if (!m_soundServer) {
+        m_soundServer = std::make_unique<QLocalServer>();
+        m_soundServer->listen(home.filePath(QStringLiteral("sound.sock")));
+    }
+    program.SetEnvironment(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + m_soundServer->fullServerName());
     program.SetEnvironment(QStringLiteral("TOVO_TEST_PORTS"), QStringLiteral("13010:%1,12040:%2,7362:%3,7366:%3")
                                                                   .arg(program.Port(13010))
                                                                   .arg(program.Port(12040))
                                                                   .arg(xmlRpcPort));
+}
+
+void ProgramWalk::OnLaptopScreen(ProgramDriver& program) { OnScreen(program, QSize(1366, 768)); }
+
+void ProgramWalk::OnScreen(ProgramDriver& program, const QSize& size) {
+    program.SetEnvironment(QStringLiteral("QT_QPA_PLATFORM"), ScreenPlatform(size));
+}
+
+QString ProgramWalk::ScreenPlatform(const QSize& size) {
+    QFile config(home.filePath(QStringLiteral("screen.json")));
+    EXPECT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write(QStringLiteral(R"({"screens": [{"name": "Screen", "x": 0, "y": 0, "width": %1, "height": %2,
+                     "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                     .arg(size.width())
+                     .arg(size.height())
+                     .toUtf8());
+    config.close();
+    return QStringLiteral("offscreen:configfile=") + config.fileName();
 }
 
 QString ProgramWalk::Setting(const QString& section, const QString& key, const QString& missing) const {

@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <QJsonObject>
+#include <QLocalServer>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
+#include <memory>
 
 #include "tests/support/program_driver.h"
 
@@ -58,8 +61,15 @@ protected:
     // with that number and name.
     void BindRadio(int radioNr, int type, const QString& name, const QString& device, int speed = 9600);
     // Digital port 1 is the station's sound card and fldigi the program at path, its XML-RPC
-    // server the one at xmlRpcPort on this machine; the program's own ports stay its own.
+    // server the one at xmlRpcPort on this machine; the program's own ports stay its own. The
+    // desktop has a sound server (something answers on its socket), so fldigi is given sound.
     void UseFldigi(ProgramDriver& program, const QString& path, quint16 xmlRpcPort);
+    // The program runs on a screen of a common laptop's size (1366 x 768), not the window
+    // system's bare default of 800 x 600.
+    void OnLaptopScreen(ProgramDriver& program);
+    void OnScreen(ProgramDriver& program, const QSize& size);
+    // The window system's setting for a screen of that size.
+    QString ScreenPlatform(const QSize& size);
     // A setting in the program's settings file.
     void SetSetting(const QString& section, const QString& key, const QString& value);
     QString Setting(const QString& section, const QString& key, const QString& missing = QString()) const;
@@ -74,6 +84,9 @@ protected:
     int KeyingRecordSpeed() const;
 
     QTemporaryDir home;
+
+private:
+    std::unique_ptr<QLocalServer> m_soundServer;
 };
 
 }  // namespace EndToEnd

@@ -3,8 +3,31 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <algorithm>
+#include <QStringList>
+#include <QTcpServer>
 
 #include "platform/msg_box.h"
+
+namespace {
+
+// fldigi's fixed XML-RPC ports (digital windows 1 and 2) move to free ports of this run unless a
+// test names its own: an operator's fldigi, or another test run's, may hold the fixed ones.
+void MoveFldigiPorts() {
+    QStringList pairs = qEnvironmentVariable("TOVO_TEST_PORTS").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    QTcpServer held[2];
+    const quint16 fixed[2] = {7362, 7366};
+    for (int i = 0; i < 2; ++i) {
+        const QString prefix = QStringLiteral("%1:").arg(fixed[i]);
+        if (std::any_of(pairs.cbegin(), pairs.cend(), [&](const QString& p) { return p.trimmed().startsWith(prefix); }))
+            continue;
+        // Both held at once, so the two differ; given back before the tests run.
+        if (held[i].listen(QHostAddress::LocalHost, 0)) pairs << prefix + QString::number(held[i].serverPort());
+    }
+    qputenv("TOVO_TEST_PORTS", pairs.join(QLatin1Char(',')).toUtf8());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -12,6 +35,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName("Tovo Logger");
     Platform::MsgBoxRecorder::SetRecording(true);
+    MoveFldigiPorts();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
