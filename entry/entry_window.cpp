@@ -298,8 +298,9 @@ void EntryWindow::CreateControls() {
     RunLabel->setFont(QFont(QStringLiteral("Small Fonts"), 6));
     SetForeColor(RunLabel, Qt::white);
     RepeatMode = label(QStringLiteral("R"), 325, 770, 200, 200);
-    Greendot = label(QStringLiteral("\u25CF"), 20, 680, 255, 300);
-    Reddot = label(QStringLiteral("\u25CF"), 240, 680, 255, 300);
+    // Each dot's box is as wide as its large glyph, about the centre the two dots always had.
+    Greendot = label(QStringLiteral("\u25CF"), 0, 680, 300, 300);
+    Reddot = label(QStringLiteral("\u25CF"), 220, 680, 300, 300);
     Greendot->setObjectName(QStringLiteral("Greendot"));
     Reddot->setObjectName(QStringLiteral("Reddot"));
     SetForeColor(Greendot, QColor(0, 160, 0));

@@ -131,6 +131,8 @@ TEST_F(FrequencySettingTest, TheActiveRadioChangesNoBandWhileCWIsSent) {
     CW::gTuneOn = true;
     left->SetFrequency(7025, false, false, false, true);
     EXPECT_DOUBLE_EQ(left->VFOAFrequency(), 14025) << "a band change of the active radio waits";
+    EXPECT_EQ(window.text, "Can't QSY while sending") << "and the operator hears why";
+    window.text.clear();
     left->SetFrequency(14030, false, false, false, true);
     EXPECT_DOUBLE_EQ(left->VFOAFrequency(), 14030) << "within the band it follows";
     right->SetRadioInterfaceType(0);
