@@ -46,7 +46,7 @@ QWidget* FindLoadedForm(const QString& name, const QString& radioNrText);
 void InstallWindowPlacement();
 // The window at that size goes wholly onto the screen, at the place nearest to the one wanted
 // that covers no other window, else none of the controls kept clear (Platform::PlaceAnew).
-void PlaceNear(QWidget* form, const QSize& size, const QPoint& wanted);
+void PlaceNear(QWidget* form, const QSize& size, const QPoint& wanted, const QList<QWidget*>& windowsToCome = {});
 
 // The smallest left and top of the available screen areas, in twips.
 int MonitorMinLeft();

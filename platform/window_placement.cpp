@@ -185,15 +185,26 @@ QRect AvailableArea(QWidget* form) {
     return screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
 }
 
+namespace {
+
+// A window not shown yet has no frame and no laid-out menu bar: its menu bar is taken as the
+// strip along its top that the bar will need.
+void AddWindow(Surroundings& around, QWidget* w) {
+    around.windows << w->frameGeometry();
+    around.corners << w->frameGeometry().topLeft();
+    for (QMenuBar* bar : w->findChildren<QMenuBar*>()) {
+        if (!bar->isVisibleTo(w) || bar->window() != w) continue;
+        around.menuBars << (w->isVisible() ? ScreenRectOf(bar)
+                                           : QRect(w->geometry().topLeft(), QSize(w->width(), bar->sizeHint().height())));
+    }
+}
+
+}  // namespace
+
 Surroundings SurroundingsOf(QWidget* form) {
     Surroundings around;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (!IsOtherWindow(form, w)) continue;
-        around.windows << w->frameGeometry();
-        around.corners << w->frameGeometry().topLeft();
-        for (QMenuBar* bar : w->findChildren<QMenuBar*>())
-            if (bar->isVisibleTo(w) && bar->window() == w) around.menuBars << ScreenRectOf(bar);
-    }
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (IsOtherWindow(form, w)) AddWindow(around, w);
     KeptClear kept = OwnKeptClear(form);
     // A program without areas of its own keeps clear of those the logger beside it shows.
     if (KeptClearControls().isEmpty()) kept = PublishedKeptClear();
@@ -202,10 +213,12 @@ Surroundings SurroundingsOf(QWidget* form) {
     return around;
 }
 
-void PlaceAnew(QWidget* form, const QSize& size, const QPoint& wanted) {
+void PlaceAnew(QWidget* form, const QSize& size, const QPoint& wanted, const QList<QWidget*>& windowsToCome) {
     const QRect area = AvailableArea(form);
     const QSize frame = FrameExtra(form);
-    const Surroundings around = SurroundingsOf(form);
+    Surroundings around = SurroundingsOf(form);
+    for (QWidget* w : windowsToCome)
+        if (w && w != form && !w->isVisible()) AddWindow(around, w);
     const QList<QRect> covered = around.windows + around.keepersOfClear;
     const QList<QRect> keepers = around.menuBars + around.keepersOfClear;
     const QList<QRect> controls = around.menuBars + around.keptClear;

@@ -223,11 +223,14 @@ std::optional<QPoint> DigitalWindow::FldigiJoin::FldigiWindowPlace(const QSize& 
     if (m_released) return std::nullopt;
     // fldigi's waterfall opens below the digital window where there is room, and, wherever it
     // goes, covers none of the program's windows, as a window of the program's own would.
+    // fldigi may start before the window shows (a start with the window open): the window takes
+    // its place first, and the waterfall keeps clear of it as of a window shown.
+    if (!m_window.isVisible()) m_window.PlaceBesideEntryWindow();
     const QRect window = m_window.frameGeometry();
     const QPoint client = m_window.geometry().topLeft() - window.topLeft();
     QWidget standIn;
     standIn.resize(size);
-    SharedCode::PlaceNear(&standIn, size, m_window.isVisible() ? QPoint(window.left(), window.bottom() + 1) : QPoint(0, 0));
+    SharedCode::PlaceNear(&standIn, size, QPoint(window.left(), window.bottom() + 1), {&m_window});
     // fldigi's place is that of its inside; the window manager puts its frame around it.
     return standIn.pos() + client;
 }
