@@ -130,37 +130,20 @@ QString LandCountryEquals(const ContactFields& station) {
            QLatin1String(TovoLoggerCommon::kMobileOffLandFunction) + QStringLiteral("(Call) = 0");
 }
 
-QString RegionCountry(const QString& region) {
-    // The provinces, territories and RAC sections as the lists' keys and their older spellings.
-    static const QStringList kCanadian = {
-        QStringLiteral("AB"),  QStringLiteral("BC"),  QStringLiteral("MB"),  QStringLiteral("NB"),  QStringLiteral("NL"),
-        QStringLiteral("NF"),  QStringLiteral("NFL"), QStringLiteral("LB"),  QStringLiteral("NS"),  QStringLiteral("NT"),
-        QStringLiteral("NWT"), QStringLiteral("NU"),  QStringLiteral("ON"),  QStringLiteral("PE"),  QStringLiteral("PEI"),
-        QStringLiteral("QC"),  QStringLiteral("PQ"),  QStringLiteral("SK"),  QStringLiteral("YT"),  QStringLiteral("YK"),
-        QStringLiteral("MR"),  QStringLiteral("MAR"), QStringLiteral("TER"), QStringLiteral("GTA"), QStringLiteral("GH"),
-        QStringLiteral("ONE"), QStringLiteral("ONN"), QStringLiteral("ONS")};
-    const QString key = region.trimmed().toUpper();
-    if (key.isEmpty()) return QString();
-    if (kCanadian.contains(key)) return kCanada;
-    if (key == QLatin1String("DC") || TovoLoggerCommon::IsUSState(key) || TovoLoggerCommon::IsUSSection(key))
-        return kUSA;
-    return QString();
-}
-
 QString RegionEquals(const QString& column, const QString& region, const ContactFields& station) {
     const QString prefix = station.CountryPrefix();
     const bool us = prefix == kUSA || prefix == QLatin1String("KL") || prefix == QLatin1String("KH6");
     const bool canada = prefix == kCanada;
-    const QString country = RegionCountry(region);
-    if ((country == kUSA && !us) || (country == kCanada && !canada)) {
-        // A station outside both countries may send a value that happens to spell one of theirs
-        // (a Mexican state): it counts for its own country.
-        if (us || canada) return kExit;
-        return Equals(column, region) + QStringLiteral(" and ") + Equals(QStringLiteral("CountryPrefix"), prefix);
-    }
+    const bool american = TovoLoggerCommon::IsUSRegion(region);
+    const bool canadian = TovoLoggerCommon::IsCanadianRegion(region);
+    // A value of the other country's list only counts nothing; one on both lists (NFL is
+    // Northern Florida and Newfoundland) is the sender's own.
+    if ((us && canadian && !american) || (canada && american && !canadian)) return kExit;
     if (us)
         return Equals(column, region) +
                QStringLiteral(" and (CountryPrefix = 'K' or CountryPrefix = 'KL' or CountryPrefix = 'KH6')");
+    // Any other station counts for its own country, whatever list its value also spells (a
+    // Mexican state).
     return Equals(column, region) + QStringLiteral(" and ") + Equals(QStringLiteral("CountryPrefix"), prefix);
 }
 

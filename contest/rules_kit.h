@@ -141,9 +141,6 @@ QString LandCountryEquals(const ContactFields& station);
 // as one country. A US state sent by a Canadian station, or a province by a US one, counts
 // nothing ("EXIT"); a value of no US or Canadian list counts for the station's own country.
 QString RegionEquals(const QString& column, const QString& region, const ContactFields& station);
-// The country whose list holds the state, province or section: kUSA, kCanada, or "" for a
-// value of neither.
-QString RegionCountry(const QString& region);
 // One form of a typed number where a multiplier compares texts: its value with at least
 // `digits` digits ("008" and "8" both "08"); any text that is not all digits stays as typed.
 QString NumberForm(const QString& text, int digits);

@@ -36,6 +36,11 @@ const QSet<QString>& SingleSectionStates() {
     return set;
 }
 
+const QSet<QString>& CanadianRegions() {
+    static const QSet<QString> set = SetOf("AB BC MB NB NL NF NFL LB NS NT NWT NU ON PE PEI QC PQ SK YT YK MR MAR TER GTA GH ONE ONN ONS");
+    return set;
+}
+
 const QSet<QString>& USStates() {
     static const QSet<QString> set = SingleSectionStates() + SetOf("MA NY PA WA FL NJ TX CA");
     return set;
@@ -90,6 +95,12 @@ const QSet<QString>& CommonwealthPrefixes() {
 bool IsUSState(const QString& text) { return USStates().contains(text.trimmed().toUpper()); }
 
 bool IsUSSection(const QString& text) { return USSections().contains(text.trimmed().toUpper()); }
+
+bool IsUSRegion(const QString& text) {
+    return text.trimmed().compare(QLatin1String("DC"), Qt::CaseInsensitive) == 0 || IsUSState(text) || IsUSSection(text);
+}
+
+bool IsCanadianRegion(const QString& text) { return CanadianRegions().contains(text.trimmed().toUpper()); }
 
 bool IsSingleSectionState(const QString& text) {
     return SingleSectionStates().contains(text.trimmed().toUpper());

@@ -11,6 +11,13 @@ bool IsUSState(const QString& text);
 // One of the 71 ARRL sections of the USA (PAC included). Trimmed and upper-cased first.
 bool IsUSSection(const QString& text);
 
+// A state (DC included) or an ARRL section of the USA. Trimmed and upper-cased first.
+bool IsUSRegion(const QString& text);
+
+// A Canadian province, territory or RAC section, in the lists' keys and their older spellings.
+// Trimmed and upper-cased first.
+bool IsCanadianRegion(const QString& text);
+
 // One of the 42 states that are one section each. Trimmed and upper-cased first.
 bool IsSingleSectionState(const QString& text);
 

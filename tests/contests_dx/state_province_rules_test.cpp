@@ -105,6 +105,10 @@ TEST_F(StateProvinceRulesTest, TheArrlTenMetreMultiplierOfACallsCountry) {
          "Sect = 'MA' and (CountryPrefix = 'K' or CountryPrefix = 'KL' or CountryPrefix = 'KH6') and (Mode = 'USB' or "
          "Mode = 'LSB')"},
         {"K1AA", "K", "ON", "CW", "EXIT"},
+        // NFL spells a Florida section and Newfoundland: the sender's own
+        {"K4AA", "K", "NFL", "CW",
+         "Sect = 'NFL' and (CountryPrefix = 'K' or CountryPrefix = 'KL' or CountryPrefix = 'KH6') and Mode = 'CW'"},
+        {"VO1AA", "VE", "NFL", "CW", "Sect = 'NFL' and CountryPrefix = 'VE' and Mode = 'CW'"},
         {"DL1AA", "DL", "", "CW", "CountryPrefix = 'DL' and Mode = 'CW'"},
         {"DL1AA/MM", "DL", "R1", "CW", "Sect = 'R1' and Mode = 'CW'"},
         {"DL1AA/MM", "DL", "", "CW", "EXIT"},
