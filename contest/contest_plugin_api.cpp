@@ -119,6 +119,10 @@ QString ContestPlugInAPI::StrPad(const QString& text, int width) {
     return text.leftJustified(width, QLatin1Char(' '), true) + QLatin1Char(' ');
 }
 
+QString ContestPlugInAPI::CallPad(const QString& call, int width) {
+    return call.leftJustified(width, QLatin1Char(' ')) + QLatin1Char(' ');
+}
+
 QString ContestPlugInAPI::StrPadRightJustify(const QString& text, int width) {
     if (width <= 0) return QString();
     return (QString(width, QLatin1Char(' ')) + text).right(width);

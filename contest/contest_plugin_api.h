@@ -61,6 +61,10 @@ public:
     QString GridErrorString(const QString& grid, int length);
     // The text cut or blank-padded to width, then one blank.
     static QString StrPad(const QString& text, int width);
+    // A call blank-padded to width, then one blank. A longer call is written whole and moves
+    // the rest of the line right: a cut call names another station, and the sponsor finds
+    // no such contact in either log.
+    static QString CallPad(const QString& call, int width);
     // The text right-aligned in width characters (its last width characters when longer).
     static QString StrPadRightJustify(const QString& text, int width);
     std::shared_ptr<Contact> FocusContact();

@@ -599,7 +599,7 @@ bool CUserChoice::IsQsoNumbersByBand() {
 
 QString CUserChoice::CabrilloString(Contact& c) {
     ContestPlugInAPI& api = Api();
-    QString line = ContestPlugInAPI::StrPad(api.MyCall(), 13);
+    QString line = ContestPlugInAPI::CallPad(api.MyCall(), 13);
     const QString sent = api.ContestSentExch();
     for (const UserDefContest::Field& f : UserDefContest::Pairs(UdcSettings.CabrilloString)) {
         const int width = std::max(f.width, 0);
@@ -625,7 +625,8 @@ QString CUserChoice::CabrilloString(Contact& c) {
             value = SentExchangeWord(sent, n[12].digitValue() - 1);
         else
             continue;
-        line += ContestPlugInAPI::StrPad(value, width);
+        line += n == QLatin1String("CallSign") ? ContestPlugInAPI::CallPad(value, width)
+                                               : ContestPlugInAPI::StrPad(value, width);
     }
     if (api.IsMultiMulti()) line += VB::NumberText(c.ContactNetworkedCompNr());
     else if (api.IsMultiTwo()) line += QString::number(c.Run1Run2());

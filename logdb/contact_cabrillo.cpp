@@ -3,12 +3,14 @@
 //
 // The Cabrillo layouts are rows of fixed-width columns laid side by side: a value stands at
 // the left of its column, padded with blanks and cut when longer. Sponsors' robots read the
-// lines by whitespace, so every column keeps its separating blank.
+// lines by whitespace, so every column keeps its separating blank. A call is never cut: a
+// longer one is written whole and moves the rest of the line right.
 
 #include <QHash>
 
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
+#include "contest/contest_plugin_api.h"
 #include "core/band_plan.h"
 #include "core/globals.h"
 #include "core/error_handler.h"
@@ -39,6 +41,9 @@ QString MyCall() { return gStation ? gStation->MyCall() : QString(); }
 
 // A value in a column of that width: left-placed, padded with blanks, cut when longer.
 QString Col(const QString& value, int width) { return value.left(width).leftJustified(width, QLatin1Char(' ')); }
+
+// A call in a column of that width whose last place is the separating blank.
+QString CallCol(const QString& call, int width) { return ContestPlugInAPI::CallPad(call, width - 1); }
 
 // A number right-aligned in `digits` columns, then a blank. A longer number is written
 // whole: the line grows rather than losing digits of a serial number.
@@ -216,7 +221,7 @@ QString Contact::CabrilloString1(bool CheckForNonIntfcRadio) {
         QString transmitter = QStringLiteral(" ");
         if (const ContestInstance* log = CurrentLog(); log && (log->IsMultiOne() || log->IsMultiTwo()))
             transmitter = QString::number(Run1Run2() - 1).left(1);
-        return head + Col(MyCall(), 14) + sntCol + sentCol + Col(CallSign(), 14) + rcvCol + rcvdCol + transmitter;
+        return head + CallCol(MyCall(), 14) + sntCol + sentCol + CallCol(CallSign(), 14) + rcvCol + rcvdCol + transmitter;
     });
 }
 
@@ -233,8 +238,8 @@ QString Contact::CabrilloString2(int fmt, bool CheckForNonIntfcRadio) {
 
         const int radio = static_cast<int>(RadioNr());
         const QString transmitter = QString::number(radio > 0 ? radio - 1 : 0).left(1);
-        return HeadBC(*this, CheckForNonIntfcRadio, ModeWordB(Mode())) + Col(MyCall(), 11) +
-               RightNumberCol(SentNR(), 4) + sentWide + sentNarrow + Col(CallSign(), 11) + RightNumberCol(NR(), 4) +
+        return HeadBC(*this, CheckForNonIntfcRadio, ModeWordB(Mode())) + CallCol(MyCall(), 11) +
+               RightNumberCol(SentNR(), 4) + sentWide + sentNarrow + CallCol(CallSign(), 11) + RightNumberCol(NR(), 4) +
                rcvdWide + rcvdNarrow + transmitter;
     });
 }
@@ -262,8 +267,8 @@ QString Contact::CabrilloString4(int fmt, bool CheckForNonIntfcRadio) {
                    QLatin1Char(' ') + Sect() + QStringLiteral("   ");
             break;
         }
-        return HeadBC(*this, CheckForNonIntfcRadio, ModeWordC(Mode())) + Col(MyCall(), 11) + Col(sent, 14) +
-               Col(CallSign(), 11) + Col(rcvd, 19);
+        return HeadBC(*this, CheckForNonIntfcRadio, ModeWordC(Mode())) + CallCol(MyCall(), 11) + Col(sent, 14) +
+               CallCol(CallSign(), 11) + Col(rcvd, 19);
     });
 }
 

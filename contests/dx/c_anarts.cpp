@@ -133,10 +133,10 @@ void CAnarts::EntryWindowInfo(LogItems& items) {
 QString CAnarts::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();
     const bool anarts = !IsDRCGWWRTTY();
-    QString line = api.StrPad(api.MyCall(), 12) + api.StrPad(contact.SNT(), 3) + ZerosText(api.ContestSentExch(), 2) +
+    QString line = api.CallPad(api.MyCall(), 12) + api.StrPad(contact.SNT(), 3) + ZerosText(api.ContestSentExch(), 2) +
                    QLatin1Char(' ');
     if (anarts) line += api.StrPad(ZerosText(contact.MiscText(), 4), 4);
-    line += api.StrPad(contact.CallSign(), 12) + api.StrPad(contact.RCV(), 3) + Zeros(contact.ZN(), 2);
+    line += api.CallPad(contact.CallSign(), 12) + api.StrPad(contact.RCV(), 3) + Zeros(contact.ZN(), 2);
     if (anarts) line += QLatin1Char(' ') + api.StrPad(ZerosText(contact.Exchange1(), 4), 5);
     return line;
 }

@@ -118,8 +118,8 @@ QString CARIDx::CabrilloString(Contact& contact) {
     const bool italian = IamITA();
     const QString sent = italian ? VB::Trim(TovoLoggerCommon::TextFromLast(Api().ContestSentExch(), QStringLiteral(" ")))
                                  : Zeros(contact.SentNR(), 3);
-    QString line = ContestPlugInAPI::StrPad(Api().MyCall(), 13) + ContestPlugInAPI::StrPad(contact.SNT(), 4) +
-                   ContestPlugInAPI::StrPad(sent, 4) + ContestPlugInAPI::StrPad(contact.CallSign(), 13) +
+    QString line = ContestPlugInAPI::CallPad(Api().MyCall(), 13) + ContestPlugInAPI::StrPad(contact.SNT(), 4) +
+                   ContestPlugInAPI::StrPad(sent, 4) + ContestPlugInAPI::CallPad(contact.CallSign(), 13) +
                    ContestPlugInAPI::StrPad(contact.RCV(), 3);
     line += italian ? ContestPlugInAPI::StrPad(Zeros(contact.NR(), 3), 4) : RightIn(ZerosText(contact.Sect(), 3), 4);
     const QString category = Api().OperatorCategory();

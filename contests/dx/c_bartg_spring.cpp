@@ -90,8 +90,8 @@ void CBARTGSpring::EntryWindowInfo(LogItems& items) {
 QString CBARTGSpring::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();
     const QChar blank = QLatin1Char(' ');
-    QString line = api.StrPad(api.MyCall(), 10) + api.StrPad(contact.SNT(), 3) + api.StrPad(Zeros(contact.SentNR(), 4), 4) +
-                   ZerosText(contact.MiscText(), 4) + blank + api.StrPad(contact.CallSign(), 10) +
+    QString line = api.CallPad(api.MyCall(), 10) + api.StrPad(contact.SNT(), 3) + api.StrPad(Zeros(contact.SentNR(), 4), 4) +
+                   ZerosText(contact.MiscText(), 4) + blank + api.CallPad(contact.CallSign(), 10) +
                    api.StrPad(contact.RCV(), 3) + api.StrPad(Zeros(contact.NR(), 4), 4) +
                    ZerosText(contact.Exchange1(), 4) + blank;
     const QString category = api.OperatorCategory();

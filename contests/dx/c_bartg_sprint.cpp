@@ -107,7 +107,7 @@ QString CBARTGSprint::CabrilloString(Contact& contact) {
     const QString blank = QStringLiteral(" ");
     QString line;
     if (name == kBartgSprintKey) {
-        line = api.StrPad(api.MyCall(), 10) + blank + Zeros(contact.SentNR(), 4) + blank + api.StrPad(contact.CallSign(), 10) +
+        line = api.CallPad(api.MyCall(), 10) + blank + Zeros(contact.SentNR(), 4) + blank + api.CallPad(contact.CallSign(), 10) +
                blank + api.StrPad(Zeros(contact.NR(), 4), 4) + blank;
     } else if (name == kBartgSprintDmc) {
         line = api.MyCall() + blank + api.StrPad(contact.SNT(), 3) + Zeros(contact.SentNR(), 4) + blank + contact.CallSign() +

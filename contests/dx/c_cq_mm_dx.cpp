@@ -75,8 +75,8 @@ QString CCQMMDX::MultSqlString2(ContactFields& contact) {
 
 QString CCQMMDX::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();
-    QString line = api.StrPad(api.MyCall(), 13) + api.StrPad(contact.SNT(), 3) +
-                   api.StrPad(api.ContestSentExch().toUpper().trimmed(), 6) + api.StrPad(contact.CallSign(), 13) +
+    QString line = api.CallPad(api.MyCall(), 13) + api.StrPad(contact.SNT(), 3) +
+                   api.StrPad(api.ContestSentExch().toUpper().trimmed(), 6) + api.CallPad(contact.CallSign(), 13) +
                    api.StrPad(contact.RCV(), 3) + api.StrPad(contact.Sect(), 6);
     if (api.IsSingleOp()) return line + QLatin1Char('0');
     return line + TransmitterText(api, contact, TransmitterTail::Run1Run2Minus1).mid(1);

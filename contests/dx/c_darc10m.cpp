@@ -142,9 +142,9 @@ void CDARC10M::EntryWindowInfo(LogItems& items) {
 
 QString CDARC10M::CabrilloString(Contact& contact) {
     using P = ContestPlugInAPI;
-    QString line = P::StrPad(Api().MyCall(), 13) + P::StrPad(contact.SNT(), 3) + P::StrPad(Zeros(contact.SentNR(), 3), 4);
+    QString line = P::CallPad(Api().MyCall(), 13) + P::StrPad(contact.SNT(), 3) + P::StrPad(Zeros(contact.SentNR(), 3), 4);
     if (!IsDigital()) line += P::StrPad(SentExchangeAsStored(), 6);
-    line += P::StrPad(contact.CallSign(), 13) + P::StrPad(contact.RCV(), 3) + P::StrPad(Zeros(contact.NR(), 3), 4);
+    line += P::CallPad(contact.CallSign(), 13) + P::StrPad(contact.RCV(), 3) + P::StrPad(Zeros(contact.NR(), 3), 4);
     if (!IsDigital()) line += P::StrPad(contact.Sect(), 6);
     return line + DarcContests::CabrilloTransmitter(Api(), contact);
 }

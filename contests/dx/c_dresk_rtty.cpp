@@ -162,8 +162,8 @@ void CDreskRTTY::EntryWindowInfo(LogItems& items) {
 
 QString CDreskRTTY::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();
-    return api.StrPad(api.MyCall(), 13) + api.StrPad(contact.SNT(), 4) + api.StrPad(Zeros(contact.SentNR(), 4), 4) +
-           api.StrPad(ZerosText(api.MyZone(), 2), 2) + api.StrPad(contact.CallSign(), 13) + api.StrPad(contact.RCV(), 4) +
+    return api.CallPad(api.MyCall(), 13) + api.StrPad(contact.SNT(), 4) + api.StrPad(Zeros(contact.SentNR(), 4), 4) +
+           api.StrPad(ZerosText(api.MyZone(), 2), 2) + api.CallPad(contact.CallSign(), 13) + api.StrPad(contact.RCV(), 4) +
            api.StrPad(Zeros(contact.NR(), 4), 4) + Zeros(contact.ZN(), 2) + QStringLiteral("  ") +
            Zeros(contact.Points(), 3);
 }

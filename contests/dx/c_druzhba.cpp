@@ -109,8 +109,8 @@ QString CDruzhba::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();
     const bool meRussian = IsMeRussianStation();
     const QString sent = meRussian ? api.ContestSentExch().toUpper().trimmed() : Zeros(contact.SentNR(), 3);
-    return api.StrPad(api.MyCall(), 13) + api.StrPad(contact.SNT(), 3) + api.StrPad(sent, meRussian ? 6 : 5) +
-           QLatin1Char(' ') + api.StrPad(contact.CallSign(), 13) + api.StrPad(ZerosText(contact.Exchange1(), 3), 5);
+    return api.CallPad(api.MyCall(), 13) + api.StrPad(contact.SNT(), 3) + api.StrPad(sent, meRussian ? 6 : 5) +
+           QLatin1Char(' ') + api.CallPad(contact.CallSign(), 13) + api.StrPad(ZerosText(contact.Exchange1(), 3), 5);
 }
 
 void CDruzhba::LogInfo(LogItems& items) {

@@ -371,24 +371,24 @@ QString CDx::ScoreSummaryMultNames() {
 QString CDx::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = *LoggerAPI();
     auto pad = [&](const QString& text, int width) { return api.StrPad(text, width); };
-    QString line = pad(api.MyCall(), 13);
+    QString line = ContestPlugInAPI::CallPad(api.MyCall(), 13);
     switch (CurrentFamily()) {
         case Family::DX:
-            line += pad(contact.SNT(), 4) + pad(contact.CallSign(), 13) + pad(contact.RCV(), 4) + pad(contact.name(), 10) +
+            line += pad(contact.SNT(), 4) + ContestPlugInAPI::CallPad(contact.CallSign(), 13) + pad(contact.RCV(), 4) + pad(contact.name(), 10) +
                     pad(contact.Comment(), 40);
             break;
         case Family::DXPedition:
-            line += pad(contact.SNT(), 4) + pad(contact.CallSign(), 13) + pad(contact.RCV(), 4);
+            line += pad(contact.SNT(), 4) + ContestPlugInAPI::CallPad(contact.CallSign(), 13) + pad(contact.RCV(), 4);
             break;
         case Family::Satellite:
-            line += pad(contact.CallSign(), 13) + pad(contact.GridSquare(), 7) + pad(contact.Exchange1(), 7);
+            line += ContestPlugInAPI::CallPad(contact.CallSign(), 13) + pad(contact.GridSquare(), 7) + pad(contact.Exchange1(), 7);
             break;
         case Family::DXSerial:
-            line += pad(contact.SNT(), 4) + pad(Number3(contact.SentNR()), 4) + pad(contact.CallSign(), 13) +
+            line += pad(contact.SNT(), 4) + pad(Number3(contact.SentNR()), 4) + ContestPlugInAPI::CallPad(contact.CallSign(), 13) +
                     pad(contact.RCV(), 4) + pad(Number3(contact.NR()), 4) + pad(contact.Comment(), 40);
             break;
         case Family::VHFDX:
-            line += pad(contact.SNT(), 4) + pad(contact.CallSign(), 13) + pad(contact.RCV(), 4) +
+            line += pad(contact.SNT(), 4) + ContestPlugInAPI::CallPad(contact.CallSign(), 13) + pad(contact.RCV(), 4) +
                     pad(contact.GridSquare(), 7) + pad(contact.Comment(), 40);
             break;
         case Family::VHFSerial: {
@@ -396,13 +396,13 @@ QString CDx::CabrilloString(Contact& contact) {
             // The own locator when the log's sent exchange ends in one.
             const QString last = TovoLoggerCommon::TextFromLast(api.ContestSentExch());
             if (last != QLatin1String("001") && last != QLatin1String("#")) line += last + QStringLiteral("  ");
-            line += pad(contact.CallSign(), 13) + pad(contact.RCV(), 4) + pad(Number3(contact.NR()), 4) +
+            line += ContestPlugInAPI::CallPad(contact.CallSign(), 13) + pad(contact.RCV(), 4) + pad(Number3(contact.NR()), 4) +
                     pad(contact.GridSquare(), 7);
             break;
         }
         case Family::AFS:
         case Family::Club: {
-            line += pad(contact.SNT(), 3) + pad(Number3(contact.SentNR()), 4) + pad(contact.CallSign(), 13) +
+            line += pad(contact.SNT(), 3) + pad(Number3(contact.SentNR()), 4) + ContestPlugInAPI::CallPad(contact.CallSign(), 13) +
                     pad(contact.RCV(), 3) + pad(Number3(contact.NR()), 4);
             if (CurrentFamily() != Family::Club) break;
             const QString kind = contact.Exchange1();
@@ -415,7 +415,7 @@ QString CDx::CabrilloString(Contact& contact) {
             break;
         }
         case Family::MiniTest:
-            line += pad(contact.SNT(), 4) + pad(Number3(contact.SentNR()), 4) + pad(contact.CallSign(), 13) +
+            line += pad(contact.SNT(), 4) + pad(Number3(contact.SentNR()), 4) + ContestPlugInAPI::CallPad(contact.CallSign(), 13) +
                     pad(contact.RCV(), 4) + pad(Number3(contact.NR()), 4);
             break;
         case Family::None:

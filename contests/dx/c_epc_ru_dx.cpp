@@ -131,9 +131,9 @@ QString CEPCRUDX::CabrilloString(Contact& contact) {
     const QString first = TovoLoggerCommon::TextBefore(sentExchange, QStringLiteral(" "));
     const QString number = first.size() == 3 ? Zeros(contact.SentNR(), 3) : ZerosText(first, 4);
     const QString received = contact.Exchange1().isEmpty() ? Zeros(contact.NR(), 3) : contact.Exchange1();
-    return api.StrPad(api.MyCall(), 13) + api.StrPad(number, 5) +
+    return api.CallPad(api.MyCall(), 13) + api.StrPad(number, 5) +
            TovoLoggerCommon::TextFromLast(sentExchange, QStringLiteral(" ")).toUpper().trimmed() + QLatin1Char(' ') +
-           api.StrPad(contact.CallSign(), 13) + RightIn(received, 5) + QLatin1Char(' ') + contact.GridSquare();
+           api.CallPad(contact.CallSign(), 13) + RightIn(received, 5) + QLatin1Char(' ') + contact.GridSquare();
 }
 
 void CEPCRUDX::LogInfo(LogItems& items) {

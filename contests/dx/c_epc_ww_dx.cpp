@@ -52,6 +52,6 @@ void CEPCWWDX::EntryWindowInfo(LogItems& items) {
 
 QString CEPCWWDX::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();
-    return api.StrPad(api.MyCall(), 13) + api.StrPad(contact.SNT(), 3) + api.StrPad(Zeros(contact.SentNR(), 3), 4) +
-           api.StrPad(contact.CallSign(), 13) + api.StrPad(contact.RCV(), 3) + QString::number(contact.NR());
+    return api.CallPad(api.MyCall(), 13) + api.StrPad(contact.SNT(), 3) + api.StrPad(Zeros(contact.SentNR(), 3), 4) +
+           api.CallPad(contact.CallSign(), 13) + api.StrPad(contact.RCV(), 3) + QString::number(contact.NR());
 }

@@ -72,8 +72,8 @@ QString CHBC::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();
     const QString own = OwnLastWord();
     const QString sent = IsNumber(own) ? Zeros(contact.SentNR(), 4) : own;
-    return api.StrPad(api.MyCall(), 13) + api.StrPad(contact.SNT(), 3) + api.StrPad(sent, 7) + QLatin1Char(' ') +
-           api.StrPad(contact.CallSign(), 13) + api.StrPad(contact.RCV(), 3) +
+    return api.CallPad(api.MyCall(), 13) + api.StrPad(contact.SNT(), 3) + api.StrPad(sent, 7) + QLatin1Char(' ') +
+           api.CallPad(contact.CallSign(), 13) + api.StrPad(contact.RCV(), 3) +
            api.StrPad(contact.Sect().leftJustified(8, QLatin1Char(' '), true), 9);
 }
 

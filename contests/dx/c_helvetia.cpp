@@ -113,9 +113,9 @@ void CHelvetia::EntryWindowInfo(LogItems& items) {
 QString CHelvetia::CabrilloString(Contact& contact) {
     using P = ContestPlugInAPI;
     const QString blank = QStringLiteral(" ");
-    QString line = P::StrPad(Api().MyCall(), 13) + blank + P::StrPad(contact.SNT(), 3) + blank;
+    QString line = P::CallPad(Api().MyCall(), 13) + blank + P::StrPad(contact.SNT(), 3) + blank;
     line += Zeros(contact.SentNR(), 4) + blank + (IsMeSwiss() ? OwnCanton() : kHelvetiaNoCanton) + blank;
-    line += P::StrPad(contact.CallSign(), 13) + blank + P::StrPad(contact.RCV(), 3) + blank;
+    line += P::CallPad(contact.CallSign(), 13) + blank + P::StrPad(contact.RCV(), 3) + blank;
     line += Zeros(contact.NR(), 4) + blank;
     return line + (HelvetiaCountryOf(contact) == kHelvetiaSwiss ? contact.Sect() : kHelvetiaNoCanton);
 }

@@ -94,12 +94,12 @@ void CIOTA::EntryWindowInfo(LogItems& items) {
 }
 
 QString CIOTA::CabrilloString(Contact& contact) {
-    QString line = ContestPlugInAPI::StrPad(Api().MyCall(), 13) + ContestPlugInAPI::StrPad(contact.SNT(), 3);
+    QString line = ContestPlugInAPI::CallPad(Api().MyCall(), 13) + ContestPlugInAPI::StrPad(contact.SNT(), 3);
     line += Zeros(contact.SentNR(), 4) + QLatin1Char(' ');
     const QString own = IotaOwnReference(Api());
     line += own.size() == 5 ? own.left(2) + QLatin1Char('-') + ContestPlugInAPI::StrPad(own.right(3), 3)
                             : QStringLiteral("------ ");
-    line += ContestPlugInAPI::StrPad(contact.CallSign(), 13) + ContestPlugInAPI::StrPad(contact.RCV(), 3);
+    line += ContestPlugInAPI::CallPad(contact.CallSign(), 13) + ContestPlugInAPI::StrPad(contact.RCV(), 3);
     line += Zeros(contact.NR(), 4) + QLatin1Char(' ');
     const QString received = QString(contact.Sect()).remove(QLatin1Char('-'));
     line += received.size() < 3 ? QStringLiteral("------")

@@ -125,8 +125,8 @@ void CJIDX::EntryWindowInfo(LogItems& items) {
 
 QString CJIDX::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();
-    QString line = api.StrPad(api.MyCall(), 13) + api.StrPad(contact.SNT(), 3) +
-                   api.StrPad(api.ContestSentExch().toUpper().trimmed(), 3) + api.StrPad(contact.CallSign(), 13) +
+    QString line = api.CallPad(api.MyCall(), 13) + api.StrPad(contact.SNT(), 3) +
+                   api.StrPad(api.ContestSentExch().toUpper().trimmed(), 3) + api.CallPad(contact.CallSign(), 13) +
                    api.StrPad(contact.RCV(), 3) + api.StrPad(contact.Exchange1(), 3);
     const QString category = api.OperatorCategory();
     if (category == QStringLiteral("MULTI-MULTI"))

@@ -95,8 +95,8 @@ void CJTDx::EntryWindowInfo(LogItems& items) {
 QString CJTDx::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();
     const QString sent = TovoLoggerCommon::TextFromLast(api.ContestSentExch(), QStringLiteral(" ")).toUpper().trimmed();
-    QString line = api.StrPad(api.MyCall(), 13) + api.StrPad(contact.SNT(), 3) + api.StrPad(sent, 5) +
-                   QLatin1Char(' ') + api.StrPad(contact.CallSign(), 13) + api.StrPad(contact.RCV(), 3) +
+    QString line = api.CallPad(api.MyCall(), 13) + api.StrPad(contact.SNT(), 3) + api.StrPad(sent, 5) +
+                   QLatin1Char(' ') + api.CallPad(contact.CallSign(), 13) + api.StrPad(contact.RCV(), 3) +
                    api.StrPad(ZerosText(contact.Exchange1(), 2), 5);
     const QString category = api.OperatorCategory();
     if (category == QStringLiteral("MULTI-MULTI"))

@@ -178,8 +178,8 @@ QString CPacc::CabrilloString(Contact& contact) {
     const QString sent = IsMePA() ? VB::Trim(TovoLoggerCommon::TextFromLast(Api().ContestSentExch(), QStringLiteral(" ")))
                                   : Zeros(contact.SentNR(), 3);
     const QString received = PaccIsPA(contact) ? VB::Trim(ZerosText(contact.Sect(), 3)) : Zeros(contact.NR(), 3);
-    QString line = ContestPlugInAPI::StrPad(Api().MyCall(), 13) + ContestPlugInAPI::StrPad(contact.SNT(), 3) +
-                   ContestPlugInAPI::StrPad(sent, 6) + ContestPlugInAPI::StrPad(contact.CallSign(), 13) +
+    QString line = ContestPlugInAPI::CallPad(Api().MyCall(), 13) + ContestPlugInAPI::StrPad(contact.SNT(), 3) +
+                   ContestPlugInAPI::StrPad(sent, 6) + ContestPlugInAPI::CallPad(contact.CallSign(), 13) +
                    ContestPlugInAPI::StrPad(contact.RCV(), 3) + ContestPlugInAPI::StrPad(received, 4);
     return line + TransmitterText(Api(), contact, TransmitterTail::NetworkedNr).trimmed();
 }

@@ -105,8 +105,8 @@ void CPortugal::LogInfo(LogItems& items) {
 
 QString CPortugal::CabrilloString(Contact& contact) {
     const QString sent = IsMeCT() ? VB::Trim(Api().ContestSentExch().toUpper()) : Zeros(contact.SentNR(), 3);
-    return ContestPlugInAPI::StrPad(Api().MyCall(), 13) + ContestPlugInAPI::StrPad(contact.SNT(), 3) +
-           ContestPlugInAPI::StrPad(sent, 5) + ContestPlugInAPI::StrPad(contact.CallSign(), 13) +
+    return ContestPlugInAPI::CallPad(Api().MyCall(), 13) + ContestPlugInAPI::StrPad(contact.SNT(), 3) +
+           ContestPlugInAPI::StrPad(sent, 5) + ContestPlugInAPI::CallPad(contact.CallSign(), 13) +
            ContestPlugInAPI::StrPad(contact.RCV(), 3) + ContestPlugInAPI::StrPad(ZerosText(contact.Exchange1(), 3), 5);
 }
 

@@ -105,11 +105,11 @@ void CRSGB160::EntryWindowInfo(LogItems& items) {
 }
 
 QString CRSGB160::CabrilloString(Contact& contact) {
-    QString line = ContestPlugInAPI::StrPad(Api().MyCall(), 13) + ContestPlugInAPI::StrPad(contact.SNT(), 3) +
+    QString line = ContestPlugInAPI::CallPad(Api().MyCall(), 13) + ContestPlugInAPI::StrPad(contact.SNT(), 3) +
                    ContestPlugInAPI::StrPad(Zeros(contact.SentNR(), 3), 4);
     // A station abroad sends no district: its line has no field for one.
     if (IsOwnStationUK(Api())) line += ContestPlugInAPI::StrPad(Rsgb160OwnDistrict(Api()), 6);
-    line += ContestPlugInAPI::StrPad(contact.CallSign(), 13) + ContestPlugInAPI::StrPad(contact.RCV(), 3) +
+    line += ContestPlugInAPI::CallPad(contact.CallSign(), 13) + ContestPlugInAPI::StrPad(contact.RCV(), 3) +
             ContestPlugInAPI::StrPad(Zeros(contact.NR(), 3), 4) + ContestPlugInAPI::StrPad(contact.Sect(), 5);
     const QString category = Api().OperatorCategory();
     if (category == QLatin1String("MULTI-MULTI"))

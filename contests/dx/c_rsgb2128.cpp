@@ -134,7 +134,7 @@ void CRSGB2128::EntryWindowInfo(LogItems& items) {
 
 QString CRSGB2128::CabrilloString(Contact& contact) {
     const bool meUK = IsOwnStationUK(Api());
-    QString line = ContestPlugInAPI::StrPad(Api().MyCall(), 13) + ContestPlugInAPI::StrPad(contact.SNT(), 3) +
+    QString line = ContestPlugInAPI::CallPad(Api().MyCall(), 13) + ContestPlugInAPI::StrPad(contact.SNT(), 3) +
                    ContestPlugInAPI::StrPad(Zeros(contact.SentNR(), 3), 4);
     if (meUK) {
         const QString district = Rsgb2128OwnDistrict(Api());
@@ -142,7 +142,7 @@ QString CRSGB2128::CabrilloString(Contact& contact) {
     } else {
         line += QStringLiteral("--     ");
     }
-    line += ContestPlugInAPI::StrPad(contact.CallSign(), 13) + ContestPlugInAPI::StrPad(contact.RCV(), 3) +
+    line += ContestPlugInAPI::CallPad(contact.CallSign(), 13) + ContestPlugInAPI::StrPad(contact.RCV(), 3) +
             ContestPlugInAPI::StrPad(Zeros(contact.NR(), 3), 4);
     line += IsUKStation(contact) ? ContestPlugInAPI::StrPad(VB::Trim(ZerosText(contact.Sect(), 3)), 4) : QStringLiteral("--");
     const QString category = Api().OperatorCategory();

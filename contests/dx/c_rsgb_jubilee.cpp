@@ -295,11 +295,11 @@ QString CRSGBJubilee::GenericPrintStringHeader() {
 }
 
 QString CRSGBJubilee::CabrilloString(Contact& contact) {
-    QString line = ContestPlugInAPI::StrPad(Api().MyCall(), 13);
+    QString line = ContestPlugInAPI::CallPad(Api().MyCall(), 13);
     line += ContestPlugInAPI::StrPad(contact.SNT(), 3);
     line += ContestPlugInAPI::StrPad(Zeros(contact.SentNR(), 3), 4);
     line += ContestPlugInAPI::StrPad(OwnStationSendsHQ() ? kJubileeHQ : QStringLiteral("--"), 6);
-    line += ContestPlugInAPI::StrPad(contact.CallSign(), 13);
+    line += ContestPlugInAPI::CallPad(contact.CallSign(), 13);
     line += ContestPlugInAPI::StrPad(contact.RCV(), 3);
     line += ContestPlugInAPI::StrPad(Zeros(contact.NR(), 3), 4);
     line += ContestPlugInAPI::StrPad(contact.Sect() == kJubileeHQ ? kJubileeHQ : QStringLiteral("--"), 2);

@@ -245,8 +245,8 @@ QString CRusDx::CabrilloString(Contact& contact) {
         sent = QStringLiteral("KP");
     else
         sent = Zeros(contact.SentNR(), 3);
-    QString line = api.StrPad(api.MyCall(), 13) + api.StrPad(contact.SNT(), 3) + api.StrPad(sent, 5) + QLatin1Char(' ') +
-                   api.StrPad(contact.CallSign(), 13) + api.StrPad(contact.RCV(), 3) +
+    QString line = api.CallPad(api.MyCall(), 13) + api.StrPad(contact.SNT(), 3) + api.StrPad(sent, 5) + QLatin1Char(' ') +
+                   api.CallPad(contact.CallSign(), 13) + api.StrPad(contact.RCV(), 3) +
                    api.StrPad(ZerosText(contact.Exchange1(), IsRttyContest() ? 2 : 3), 5);
     if (api.IsMultiMulti())
         line += VB::NumberText(contact.ContactNetworkedCompNr());

@@ -86,8 +86,8 @@ QString CSartgNYRTY::ReceivedName(const Contact& contact) { return SartgNyNameOn
 
 QString CSartgNYRTY::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();
-    return api.StrPad(api.MyCall(), 13) + api.StrPad(contact.SNT(), 3) + Zeros(contact.SentNR(), 4) + QLatin1Char(' ') +
-           api.StrPad(SentName(), 11) + api.StrPad(contact.CallSign(), 13) + api.StrPad(contact.RCV(), 5) +
+    return api.CallPad(api.MyCall(), 13) + api.StrPad(contact.SNT(), 3) + Zeros(contact.SentNR(), 4) + QLatin1Char(' ') +
+           api.StrPad(SentName(), 11) + api.CallPad(contact.CallSign(), 13) + api.StrPad(contact.RCV(), 5) +
            Zeros(contact.NR(), 4) + QLatin1Char(' ') + api.StrPad(ReceivedName(contact).trimmed(), 11) +
            TransmitterText(api, contact, TransmitterTail::NetworkedNr).mid(1);
 }

@@ -112,13 +112,13 @@ void CUbaDx::LogInfo(LogItems& items) {
 }
 
 QString CUbaDx::CabrilloString(Contact& contact) {
-    QString line = ContestPlugInAPI::StrPad(Api().MyCall(), 13) + ContestPlugInAPI::StrPad(contact.SNT(), 3) +
+    QString line = ContestPlugInAPI::CallPad(Api().MyCall(), 13) + ContestPlugInAPI::StrPad(contact.SNT(), 3) +
                    ContestPlugInAPI::StrPad(Zeros(contact.SentNR(), 4), 4);
     if (IsMeON()) {
         const QString own = VB::Trim(TovoLoggerCommon::TextFromLast(Api().ContestSentExch(), QStringLiteral(" ")));
         line += ContestPlugInAPI::StrPad(own.size() == 2 ? own : QStringLiteral("??"), 2);
     }
-    line += ContestPlugInAPI::StrPad(contact.CallSign(), 13) + ContestPlugInAPI::StrPad(contact.RCV(), 3) +
+    line += ContestPlugInAPI::CallPad(contact.CallSign(), 13) + ContestPlugInAPI::StrPad(contact.RCV(), 3) +
             ContestPlugInAPI::StrPad(Zeros(contact.NR(), 4), 4);
     line += ContestPlugInAPI::StrPad(IsON(contact) ? contact.Sect() : QString(), 2);
     return line;

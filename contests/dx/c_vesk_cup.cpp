@@ -220,8 +220,8 @@ void CVESKCUP::SpacePressed(Contact& contact, bool, QLineEdit* exchangeField, QL
 
 QString CVESKCUP::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();
-    return api.StrPad(api.MyCall(), 13) + api.StrPad(contact.SNT(), 3) + api.StrPad(api.ContestSentExch(), 4) +
-           QStringLiteral("  ") + api.StrPad(contact.CallSign(), 13) + api.StrPad(contact.RCV(), 3) +
+    return api.CallPad(api.MyCall(), 13) + api.StrPad(contact.SNT(), 3) + api.StrPad(api.ContestSentExch(), 4) +
+           QStringLiteral("  ") + api.CallPad(contact.CallSign(), 13) + api.StrPad(contact.RCV(), 3) +
            api.StrPad(contact.Exchange1(), 4);
 }
 

@@ -151,19 +151,19 @@ QString CWAE::CabrilloString(Contact& contact) {
     const QString own = Api().MyCall();
     const QString kind = contact.Exchange1();
     if (kind == kWaeQso) {
-        QString line = P::StrPad(own, 13) + P::StrPad(contact.SNT(), 3) + Zeros(contact.SentNR(), 4) +
+        QString line = P::CallPad(own, 13) + P::StrPad(contact.SNT(), 3) + Zeros(contact.SentNR(), 4) +
                        QStringLiteral("   ");
         // A last word of five characters in the sent exchange goes to the sponsor split after its second.
         const QString last = TovoLoggerCommon::TextFromLast(Api().ContestSentExch(), QStringLiteral(" "));
         if (last.size() == 5) line += last.left(2) + QLatin1Char('-') + P::StrPad(last.right(3), 3);
-        line += P::StrPad(contact.CallSign(), 13) + P::StrPad(contact.RCV(), 3) + Zeros(contact.NR(), 4) +
+        line += P::CallPad(contact.CallSign(), 13) + P::StrPad(contact.RCV(), 3) + Zeros(contact.NR(), 4) +
                 QLatin1Char(' ');
         return line + DarcContests::CabrilloTransmitter(Api(), contact);
     }
-    const QString reported = P::StrPad(contact.SNT(), 4) + P::StrPad(contact.RCV(), 13) + Zeros(contact.SentNR(), 4);
+    const QString reported = P::StrPad(contact.SNT(), 4) + P::CallPad(contact.RCV(), 13) + Zeros(contact.SentNR(), 4);
     if (kind == kWaeReceivedQtc)
-        return P::StrPad(own, 13) + P::StrPad(contact.MiscText(), 10) + P::StrPad(contact.CallSign(), 13) + reported;
+        return P::CallPad(own, 13) + P::StrPad(contact.MiscText(), 10) + P::CallPad(contact.CallSign(), 13) + reported;
     if (kind == kWaeSentQtc)
-        return P::StrPad(contact.CallSign(), 13) + P::StrPad(contact.MiscText(), 10) + P::StrPad(own, 13) + reported;
+        return P::CallPad(contact.CallSign(), 13) + P::StrPad(contact.MiscText(), 10) + P::CallPad(own, 13) + reported;
     return QString();
 }

@@ -110,9 +110,9 @@ void CWAG::EntryWindowInfo(LogItems& items) {
 
 QString CWAG::CabrilloString(Contact& contact) {
     using P = ContestPlugInAPI;
-    QString line = P::StrPad(Api().MyCall(), 13) + P::StrPad(contact.SNT(), 3);
+    QString line = P::CallPad(Api().MyCall(), 13) + P::StrPad(contact.SNT(), 3);
     line += IsSendingDOK() ? P::StrPad(Api().ContestSentExch(), 4) : P::StrPad(Zeros(contact.SentNR(), 3), 4);
-    line += P::StrPad(contact.CallSign(), 13) + P::StrPad(contact.RCV(), 3) + P::StrPad(contact.Exchange1(), 6);
+    line += P::CallPad(contact.CallSign(), 13) + P::StrPad(contact.RCV(), 3) + P::StrPad(contact.Exchange1(), 6);
     return line + DarcContests::CabrilloTransmitter(Api(), contact);
 }
 

@@ -110,9 +110,9 @@ void CWWPMC::EntryWindowInfo(LogItems& items) {
 QString CWWPMC::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();
     const QString received = IsCQZoneNumber(contact.Sect()) ? Zeros(WholeVal(contact.Sect()), 3) : contact.Sect();
-    QString line = api.StrPad(api.MyCall(), 13) + api.StrPad(contact.SNT(), 3) +
+    QString line = api.CallPad(api.MyCall(), 13) + api.StrPad(contact.SNT(), 3) +
                    TovoLoggerCommon::TextFromLast(api.ContestSentExch(), QStringLiteral(" ")) + QLatin1Char(' ') +
-                   api.StrPad(contact.CallSign(), 13) + api.StrPad(contact.RCV(), 3) + received;
+                   api.CallPad(contact.CallSign(), 13) + api.StrPad(contact.RCV(), 3) + received;
     const QString category = api.OperatorCategory();
     if (category == QLatin1String("MULTI-MULTI"))
         line += QLatin1Char(' ') + QString::number(contact.ContactNetworkedCompNr());

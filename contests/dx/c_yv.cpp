@@ -57,8 +57,8 @@ void CYV::EntryWindowInfo(LogItems& items) {
 
 QString CYV::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();
-    QString line = api.StrPad(api.MyCall(), 13) + api.StrPad(contact.SNT(), 3) +
-                   api.StrPad(Zeros(contact.SentNR(), 3), 6) + api.StrPad(contact.CallSign(), 13) +
+    QString line = api.CallPad(api.MyCall(), 13) + api.StrPad(contact.SNT(), 3) +
+                   api.StrPad(Zeros(contact.SentNR(), 3), 6) + api.CallPad(contact.CallSign(), 13) +
                    api.StrPad(contact.RCV(), 3) + api.StrPad(Zeros(contact.NR(), 3), 4);
     const QString category = api.OperatorCategory();
     if (category == QStringLiteral("MULTI-MULTI"))

@@ -158,8 +158,8 @@ QString PrintedSerial(int nr) {
 QString ZoneExchangeCabrilloLine(ContestPlugInAPI& api, Contact& contact) {
     QString sent = TovoLoggerCommon::TextFromLast(api.ContestSentExch(), QStringLiteral(" "));
     sent = IsNumber(sent) ? ZerosText(sent, 2) : sent.trimmed().toUpper();
-    return api.StrPad(api.MyCall(), 13) + api.StrPad(contact.SNT(), 3) + api.StrPad(sent, 5) + QLatin1Char(' ') +
-           api.StrPad(contact.CallSign(), 13) + api.StrPad(contact.RCV(), 3) +
+    return api.CallPad(api.MyCall(), 13) + api.StrPad(contact.SNT(), 3) + api.StrPad(sent, 5) + QLatin1Char(' ') +
+           api.CallPad(contact.CallSign(), 13) + api.StrPad(contact.RCV(), 3) +
            api.StrPad(contact.Sect().leftJustified(8, QLatin1Char(' '), true), 9);
 }
 

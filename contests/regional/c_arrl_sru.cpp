@@ -145,9 +145,9 @@ void cArrlSru::SpacePressed(Contact& contact, bool, QLineEdit* exchangeField, QL
 QString cArrlSru::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();
     const QString sent = api.ContestSentExch();
-    QString text = ContestPlugInAPI::StrPad(api.MyCall(), 13) + ContestPlugInAPI::StrPad(contact.SNT(), 3) +
+    QString text = ContestPlugInAPI::CallPad(api.MyCall(), 13) + ContestPlugInAPI::StrPad(contact.SNT(), 3) +
                    ContestPlugInAPI::StrPad(ExchangeFirstWord(sent), 1) + ContestPlugInAPI::StrPad(ExchangeLastWord(sent), 4) +
-                   ContestPlugInAPI::StrPad(contact.CallSign(), 13) + ContestPlugInAPI::StrPad(RcvdExch(contact), 9);
+                   ContestPlugInAPI::CallPad(contact.CallSign(), 13) + ContestPlugInAPI::StrPad(RcvdExch(contact), 9);
     if (text.isEmpty()) return text;
     if (api.IsMultiMulti())
         text += VB::NumberText(contact.ContactNetworkedCompNr());

@@ -100,8 +100,8 @@ QString CARRLVHF::RcvdExch(Contact& contact) { return contact.GridSquare(); }
 QString CARRLVHF::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();
     const QString ownGrid = api.IsRoverMode() ? contact.RoverLocation() : ExchangeLastWord(ArrlVhfSquare(api.ContestSentExch()));
-    return ContestPlugInAPI::StrPad(api.MyCall(), 17) + ContestPlugInAPI::StrPad(ownGrid, 6) +
-           ContestPlugInAPI::StrPad(contact.CallSign(), 17) + ContestPlugInAPI::StrPad(contact.GridSquare(), 4);
+    return ContestPlugInAPI::CallPad(api.MyCall(), 17) + ContestPlugInAPI::StrPad(ownGrid, 6) +
+           ContestPlugInAPI::CallPad(contact.CallSign(), 17) + ContestPlugInAPI::StrPad(contact.GridSquare(), 4);
 }
 
 void CARRLVHF::EntryWindowInfo(LogItems& items) {

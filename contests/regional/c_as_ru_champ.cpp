@@ -78,9 +78,9 @@ QString CAsRuChamp::QsoErrorString(Contact& contact) {
 
 QString CAsRuChamp::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();
-    return ContestPlugInAPI::StrPad(api.MyCall(), 13) +
+    return ContestPlugInAPI::CallPad(api.MyCall(), 13) +
            ContestPlugInAPI::StrPad(TovoLoggerCommon::TextBefore(api.ContestSentExch(), QStringLiteral(" ")), 3) +
-           ContestPlugInAPI::StrPad(Zeros(contact.SentNR(), 3), 6) + ContestPlugInAPI::StrPad(contact.CallSign(), 13) +
+           ContestPlugInAPI::StrPad(Zeros(contact.SentNR(), 3), 6) + ContestPlugInAPI::CallPad(contact.CallSign(), 13) +
            ContestPlugInAPI::StrPad(contact.Exchange1(), 4) + ContestPlugInAPI::StrPad(Zeros(contact.NR(), 3), 6);
 }
 

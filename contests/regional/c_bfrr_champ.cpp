@@ -93,8 +93,8 @@ void CBFRRChamp::SpacePressed(Contact& contact, bool, QLineEdit* exchangeField, 
 
 QString CBFRRChamp::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();
-    return ContestPlugInAPI::StrPad(api.MyCall(), 13) + ContestPlugInAPI::StrPad(Zeros(contact.SentNR(), 3), 4) +
-           ContestPlugInAPI::StrPad(SentRegion(), 6) + ContestPlugInAPI::StrPad(contact.CallSign(), 13) +
+    return ContestPlugInAPI::CallPad(api.MyCall(), 13) + ContestPlugInAPI::StrPad(Zeros(contact.SentNR(), 3), 4) +
+           ContestPlugInAPI::StrPad(SentRegion(), 6) + ContestPlugInAPI::CallPad(contact.CallSign(), 13) +
            ContestPlugInAPI::StrPad(Zeros(contact.NR(), 3), 4) + ContestPlugInAPI::StrPad(contact.Exchange1(), 4);
 }
 

@@ -103,7 +103,7 @@ void CCLARA::LogInfo(LogItems& items) {
 }
 
 QString CCLARA::CabrilloString(Contact& contact) {
-    return ContestPlugInAPI::StrPad(Api().MyCall(), 13) + RightIn(contact.SNT().left(3), 5) + QLatin1Char(' ') +
+    return ContestPlugInAPI::CallPad(Api().MyCall(), 13) + RightIn(contact.SNT().left(3), 5) + QLatin1Char(' ') +
            LeftIn(contact.MiscText().left(15), 16) + QLatin1Char(' ') + LeftIn(contact.CallSign(), 15) +
            RightIn(contact.RCV().left(3), 5) + QLatin1Char(' ') + LeftIn(contact.name().left(10), 10) + QLatin1Char(' ') +
            LeftIn(contact.Sect().left(7), 7) + RightIn(QString::number(contact.Points()), 2);

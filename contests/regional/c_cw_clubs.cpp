@@ -144,14 +144,14 @@ void CCWOPS::SpacePressed(Contact& contact, bool, QLineEdit* exchangeField, QLin
 QString CCWOPS::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();
     const QString sent = api.ContestSentExch();
-    QString text = CwClubsPad(api.MyCall(), 15);
+    QString text = ContestPlugInAPI::CallPad(api.MyCall(), 15);
     if (IsCWOPSOPEN()) {
         text += CwClubsPad(QString::number(contact.SentNR()), 5) + CwClubsPad(ExchangeLastWord(sent), 10);
     } else {
         if (IsFOCBWQP()) text += CwClubsPad(contact.SNT(), 3);
         text += CwClubsPad(ExchangeFirstWord(sent), 12) + CwClubsPad(CwClubsSecondWord(sent), 5);
     }
-    text += CwClubsPad(contact.CallSign(), 15) + CwClubsPad(RcvdExch(contact), 20);
+    text += ContestPlugInAPI::CallPad(contact.CallSign(), 15) + CwClubsPad(RcvdExch(contact), 20);
     return text + CwClubsTransmitter(api, contact);
 }
 
@@ -167,11 +167,11 @@ QString CCWOPS::GenericPrintString(Contact& contact) {
     const bool open = IsCWOPSOPEN(), rst = IsFOCBWQP();
     QString line = CwClubsPad(ts.toString(QStringLiteral("yyyyMMdd")), 8) + CwClubsPad(ts.toString(QStringLiteral("HHmm")), 4) +
                    RightIn(VB::FormatFixed(contact.Freq(), 1), 8) + RightIn(contact.Mode(), 4) + QStringLiteral("   ") +
-                   CwClubsPad(api.MyCall(), 15);
+                   ContestPlugInAPI::CallPad(api.MyCall(), 15);
     line += rst ? CwClubsPad(contact.SNT(), 4) : QStringLiteral("     ");
     line += open ? CwClubsPad(QString::number(contact.SentNR()), 5) : CwClubsPad(ExchangeFirstWord(sent), 12);
     line += CwClubsPad(CwClubsSecondWord(sent), open ? 12 : 5);
-    line += CwClubsPad(contact.CallSign(), 15);
+    line += ContestPlugInAPI::CallPad(contact.CallSign(), 15);
     line += rst ? CwClubsPad(contact.RCV(), 4) : QStringLiteral("     ");
     if (open) line += CwClubsPad(QString::number(contact.NR()), 6);
     line += CwClubsPad(contact.name(), 12);
@@ -355,8 +355,8 @@ void CArci::LogInfo(LogItems& items) {
 
 QString CArci::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();
-    return CwClubsPad(api.MyCall(), 13) + CwClubsPad(contact.SNT(), 4) + CwClubsPad(api.ContestSentExch(), 8) +
-           CwClubsPad(contact.CallSign(), 13) + CwClubsPad(contact.RCV(), 4) + CwClubsPad(contact.Exchange1(), 4) +
+    return ContestPlugInAPI::CallPad(api.MyCall(), 13) + CwClubsPad(contact.SNT(), 4) + CwClubsPad(api.ContestSentExch(), 8) +
+           ContestPlugInAPI::CallPad(contact.CallSign(), 13) + CwClubsPad(contact.RCV(), 4) + CwClubsPad(contact.Exchange1(), 4) +
            CwClubsPad(contact.Power(), 6);
 }
 
@@ -422,8 +422,8 @@ QString CQCWAQSO::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();
     const QString sent = api.ContestSentExch();
     // The whole sent exchange: year, name and state, however long the name is.
-    QString text = CwClubsPad(api.MyCall(), 15) + CwClubsPad(sent, std::max(6, int(sent.size()))) +
-                   CwClubsPad(contact.CallSign(), 15) + CwClubsPad(contact.MiscText(), 4) + CwClubsPad(contact.name(), 15) +
+    QString text = ContestPlugInAPI::CallPad(api.MyCall(), 15) + CwClubsPad(sent, std::max(6, int(sent.size()))) +
+                   ContestPlugInAPI::CallPad(contact.CallSign(), 15) + CwClubsPad(contact.MiscText(), 4) + CwClubsPad(contact.name(), 15) +
                    CwClubsPad(contact.Exchange1(), 5);
     return text + CwClubsTransmitter(api, contact);
 }

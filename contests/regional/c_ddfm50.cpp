@@ -80,8 +80,8 @@ void CDDFM50::LogInfo(LogItems& items) {
 
 QString CDDFM50::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();
-    return api.StrPad(api.MyCall(), 13) + QLatin1Char(' ') + api.StrPad(contact.SNT(), 3) + QLatin1Char(' ') +
+    return api.CallPad(api.MyCall(), 13) + QLatin1Char(' ') + api.StrPad(contact.SNT(), 3) + QLatin1Char(' ') +
            Ddfm50Number(contact.SentNR()) + QLatin1Char(' ') + api.ContestSentExch().right(4) + QLatin1Char(' ') +
-           api.StrPad(contact.CallSign(), 13) + QLatin1Char(' ') + api.StrPad(contact.RCV(), 3) + QLatin1Char(' ') +
+           api.CallPad(contact.CallSign(), 13) + QLatin1Char(' ') + api.StrPad(contact.RCV(), 3) + QLatin1Char(' ') +
            Ddfm50Number(contact.NR()) + QLatin1Char(' ') + contact.GridSquare() + QLatin1Char(' ') + contact.Sect();
 }

@@ -59,12 +59,12 @@ QString CEPCPSK63::CabrilloMemberNumber(const QString& sent) {
 
 QString CEPCPSK63::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();
-    QString line = ContestPlugInAPI::StrPad(api.MyCall(), 13) + ContestPlugInAPI::StrPad(contact.SNT(), 3);
+    QString line = ContestPlugInAPI::CallPad(api.MyCall(), 13) + ContestPlugInAPI::StrPad(contact.SNT(), 3);
     if (SendsSerials())
         line += ContestPlugInAPI::StrPad(Zeros(contact.SentNR(), 3), 7) + QLatin1Char(' ');
     else
         line += ContestPlugInAPI::StrPad(CabrilloMemberNumber(api.ContestSentExch()), 8);
-    return line + ContestPlugInAPI::StrPad(contact.CallSign(), 13) + ContestPlugInAPI::StrPad(contact.RCV(), 3) +
+    return line + ContestPlugInAPI::CallPad(contact.CallSign(), 13) + ContestPlugInAPI::StrPad(contact.RCV(), 3) +
            contact.Exchange1() + QLatin1Char(' ');
 }
 

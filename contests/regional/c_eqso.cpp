@@ -127,9 +127,9 @@ void CEQSO::LogInfo(LogItems& items) {
 
 QString CEQSO::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();
-    QString text = ContestPlugInAPI::StrPad(api.MyCall(), 15) + ContestPlugInAPI::StrPad(contact.SNT(), 3);
+    QString text = ContestPlugInAPI::CallPad(api.MyCall(), 15) + ContestPlugInAPI::StrPad(contact.SNT(), 3);
     if (api.IsRoverMode()) text += ContestPlugInAPI::StrPad(contact.RoverLocation(), 6);
-    text += ContestPlugInAPI::StrPad(api.ContestSentExch(), 6) + ContestPlugInAPI::StrPad(contact.CallSign(), 15) +
+    text += ContestPlugInAPI::StrPad(api.ContestSentExch(), 6) + ContestPlugInAPI::CallPad(contact.CallSign(), 15) +
             ContestPlugInAPI::StrPad(contact.RCV(), 3) + ContestPlugInAPI::StrPad(contact.Exchange1(), 6) +
             ContestPlugInAPI::StrPad(contact.MiscText(), 8);
     if (api.IsMultiMulti())

@@ -46,7 +46,7 @@ QString CEUSprint::CabrilloString(Contact& contact) {
     return LeftIn(api.MyCall(), 10) + QLatin1Char(' ') +
            ContestPlugInAPI::StrPad(Zeros(contact.SentNR(), 4) + QLatin1Char(' '), 5) +
            ContestPlugInAPI::StrPad(TovoLoggerCommon::TextFromLast(api.ContestSentExch().trimmed()), 14) +
-           ContestPlugInAPI::StrPad(contact.CallSign(), 10) +
+           ContestPlugInAPI::CallPad(contact.CallSign(), 10) +
            ContestPlugInAPI::StrPad(Zeros(contact.NR(), 4) + QLatin1Char(' '), 5) +
            ContestPlugInAPI::StrPad(contact.name(), 14);
 }

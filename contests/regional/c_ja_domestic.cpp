@@ -77,9 +77,9 @@ void CJADOMESTIC::LogInfo(LogItems& items) {
 
 QString CJADOMESTIC::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();
-    QString text = ContestPlugInAPI::StrPad(api.MyCall(), 13) + ContestPlugInAPI::StrPad(contact.SNT(), 3) +
+    QString text = ContestPlugInAPI::CallPad(api.MyCall(), 13) + ContestPlugInAPI::StrPad(contact.SNT(), 3) +
                    ContestPlugInAPI::StrPad(api.ContestSentExch().trimmed().toUpper(), 8) +
-                   ContestPlugInAPI::StrPad(contact.CallSign(), 13) + ContestPlugInAPI::StrPad(contact.RCV(), 3) +
+                   ContestPlugInAPI::CallPad(contact.CallSign(), 13) + ContestPlugInAPI::StrPad(contact.RCV(), 3) +
                    ContestPlugInAPI::StrPad(contact.Exchange1(), 8);
     if (api.IsMultiMulti())
         text += VB::NumberText(contact.ContactNetworkedCompNr());

@@ -113,9 +113,9 @@ QString CAGCW::GenericPrintStringHeader() {
 
 QString CAGCW::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();
-    QString text = MemberClubsPad(api.MyCall(), 15) + MemberClubsPad(contact.SNT(), 3) +
+    QString text = ContestPlugInAPI::CallPad(api.MyCall(), 15) + MemberClubsPad(contact.SNT(), 3) +
                    MemberClubsPad(QString::number(contact.SentNR()), 4) +
-                   MemberClubsPad(ExchangeLastWord(api.ContestSentExch()), 4) + MemberClubsPad(contact.CallSign(), 15) +
+                   MemberClubsPad(ExchangeLastWord(api.ContestSentExch()), 4) + ContestPlugInAPI::CallPad(contact.CallSign(), 15) +
                    MemberClubsPad(contact.RCV(), 3) + MemberClubsPad(QString::number(contact.NR()), 10);
     // A non-member's line ends after the serial number.
     if (IsNumber(contact.Exchange1())) text += MemberClubsPad(contact.Exchange1(), 4);
@@ -195,8 +195,8 @@ QString DigNumber(const QString& sect) { return Zeros(IsNumber(sect) ? WholeVal(
 
 QString CDIG::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();
-    QString text = MemberClubsPad(api.MyCall(), 13) + MemberClubsPad(ExchangeFirstWord(api.ContestSentExch()), 6) +
-                   MemberClubsPad(Zeros(contact.SentNR(), 3), 4) + MemberClubsPad(contact.CallSign(), 13) +
+    QString text = ContestPlugInAPI::CallPad(api.MyCall(), 13) + MemberClubsPad(ExchangeFirstWord(api.ContestSentExch()), 6) +
+                   MemberClubsPad(Zeros(contact.SentNR(), 3), 4) + ContestPlugInAPI::CallPad(contact.CallSign(), 13) +
                    MemberClubsPad(contact.RCV(), 3) + MemberClubsPad(DigNumber(contact.Sect()), 4);
     return text + MemberClubsTransmitter(api, contact);
 }
@@ -321,10 +321,10 @@ void CXMAS::LogInfo(LogItems& items) {
 
 QString CXMAS::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();
-    QString text = MemberClubsPad(api.MyCall(), 13) + MemberClubsPad(contact.SNT(), 3);
+    QString text = ContestPlugInAPI::CallPad(api.MyCall(), 13) + MemberClubsPad(contact.SNT(), 3);
     // A serial-number sender writes its serial where a DOK sender writes the DOK.
     text += IsSendingDOK() ? MemberClubsPad(api.ContestSentExch(), 4) : MemberClubsPad(Zeros(contact.SentNR(), 3), 4);
-    text += MemberClubsPad(contact.CallSign(), 13) + MemberClubsPad(contact.RCV(), 3) + MemberClubsPad(contact.Sect(), 6);
+    text += ContestPlugInAPI::CallPad(contact.CallSign(), 13) + MemberClubsPad(contact.RCV(), 3) + MemberClubsPad(contact.Sect(), 6);
     return text + MemberClubsTransmitter(api, contact);
 }
 
@@ -419,8 +419,8 @@ QString CCWJFMM::GenericPrintStringHeader() {
 
 QString CCWJFMM::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();
-    QString text = MemberClubsPad(api.MyCall(), 13) + MemberClubsPad(contact.SNT(), 3) +
-                   MemberClubsPad(api.ContestSentExch().trimmed().toUpper(), 7) + MemberClubsPad(contact.CallSign(), 12) +
+    QString text = ContestPlugInAPI::CallPad(api.MyCall(), 13) + MemberClubsPad(contact.SNT(), 3) +
+                   MemberClubsPad(api.ContestSentExch().trimmed().toUpper(), 7) + ContestPlugInAPI::CallPad(contact.CallSign(), 12) +
                    MemberClubsPad(contact.RCV(), 3) + MemberClubsPad(contact.Sect(), 8);
     return text + MemberClubsTransmitter(api, contact);
 }

@@ -1,6 +1,7 @@
 #include "contests/regional/c_na_qso.h"
 
 #include <QLineEdit>
+#include <algorithm>
 
 #include "contest/contest_plugin_api.h"
 #include "core/call_sign.h"
@@ -33,7 +34,18 @@ constexpr NaQsoColumn kNaQsoCall{62, 15};
 constexpr NaQsoColumn kNaQsoName{78, 10};
 constexpr NaQsoColumn kNaQsoLocation{89, 3};
 
-QString NaQsoField(const QString& line, NaQsoColumn column) { return line.mid(column.first - 1, column.width); }
+constexpr NaQsoColumn kNaQsoOwnCall{31, 15};
+
+// A call longer than its column is written whole and moves the columns after it right: by how
+// much the call standing at that column overflows it.
+int NaQsoOverflow(const QString& line, NaQsoColumn call, int shift) {
+    const QString word = line.mid(call.first - 1 + shift).section(QLatin1Char(' '), 0, 0);
+    return std::max(0, int(word.size()) - call.width);
+}
+
+QString NaQsoField(const QString& line, NaQsoColumn column, int shift) {
+    return line.mid(column.first - 1 + shift, column.width);
+}
 
 }  // namespace
 
@@ -109,22 +121,25 @@ QString CNaQso::SentExch(Contact&) { return Api().ContestSentExch(); }
 
 QString CNaQso::RcvdExch(Contact& contact) { return contact.name() + QLatin1Char(' ') + contact.Sect(); }
 
-QString CNaQso::SetSentExch(const QString& text) { return NaQsoField(text, kNaQsoSent); }
+QString CNaQso::SetSentExch(const QString& text) {
+    return NaQsoField(text, kNaQsoSent, NaQsoOverflow(text, kNaQsoOwnCall, 0));
+}
 
 void CNaQso::SetRcvdExch(const QString& text, Contact& contact) {
-    // The call takes all 15 columns the line gives it, so a long call comes back whole.
-    contact.SetCallSign(NaQsoField(text, kNaQsoCall).trimmed());
-    contact.Setname(NaQsoField(text, kNaQsoName).trimmed());
-    contact.SetSect(NaQsoField(text, kNaQsoLocation).trimmed());
+    const int afterOwn = NaQsoOverflow(text, kNaQsoOwnCall, 0);
+    const int afterCall = afterOwn + NaQsoOverflow(text, kNaQsoCall, afterOwn);
+    contact.SetCallSign(NaQsoField(text, {kNaQsoCall.first, kNaQsoCall.width + afterCall - afterOwn}, afterOwn).trimmed());
+    contact.Setname(NaQsoField(text, kNaQsoName, afterCall).trimmed());
+    contact.SetSect(NaQsoField(text, kNaQsoLocation, afterCall).trimmed());
 }
 
 QString CNaQso::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();
     const QString sent = api.ContestSentExch();
-    QString text = ContestPlugInAPI::StrPad(api.MyCall(), 15) +
+    QString text = ContestPlugInAPI::CallPad(api.MyCall(), 15) +
                    ContestPlugInAPI::StrPad(TovoLoggerCommon::TextBefore(sent, QStringLiteral(" ")), 10) +
                    ContestPlugInAPI::StrPad(TovoLoggerCommon::TextFromLast(sent, QStringLiteral(" ")), 3) +
-                   ContestPlugInAPI::StrPad(contact.CallSign(), kNaQsoCall.width) +
+                   ContestPlugInAPI::CallPad(contact.CallSign(), kNaQsoCall.width) +
                    ContestPlugInAPI::StrPad(contact.name(), kNaQsoName.width) +
                    ContestPlugInAPI::StrPad(contact.Sect(), kNaQsoLocation.width);
     const QString category = api.OperatorCategory();

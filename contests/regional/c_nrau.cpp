@@ -144,14 +144,14 @@ void CNRAU::LogInfo(LogItems& items) {
 
 QString CNRAU::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();
-    QString line = api.StrPad(api.MyCall(), 13) + api.StrPad(contact.SNT(), 3);
+    QString line = api.CallPad(api.MyCall(), 13) + api.StrPad(contact.SNT(), 3);
     if (IsNRAU10MOrVHF()) {
-        line += api.StrPad(api.ContestSentExch(), 7) + api.StrPad(contact.CallSign(), 13) + api.StrPad(contact.RCV(), 3) +
+        line += api.StrPad(api.ContestSentExch(), 7) + api.CallPad(contact.CallSign(), 13) + api.StrPad(contact.RCV(), 3) +
                 api.StrPad(contact.GridSquare(), 7);
     } else {
         line += api.StrPad(Zeros(contact.SentNR(), 3), 4) +
                 api.StrPad(TovoLoggerCommon::TextFromLast(api.ContestSentExch(), QStringLiteral(" ")), 4) +
-                api.StrPad(contact.CallSign(), 13) + api.StrPad(contact.RCV(), 3) + api.StrPad(Zeros(contact.NR(), 3), 4) +
+                api.CallPad(contact.CallSign(), 13) + api.StrPad(contact.RCV(), 3) + api.StrPad(Zeros(contact.NR(), 3), 4) +
                 api.StrPad(contact.Sect(), 6);
     }
     // The transmitter follows the last field's blank directly.

@@ -165,11 +165,11 @@ QString CNRRL::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();
     auto pad = [](const QString& text, int width) { return ContestPlugInAPI::StrPad(text, width); };
     if (IsNRRLFYLKE()) {
-        return pad(api.MyCall(), 13) + pad(contact.SNT(), 3) + pad(contact.Exchange1(), 4) + pad(contact.CallSign(), 13) +
+        return ContestPlugInAPI::CallPad(api.MyCall(), 13) + pad(contact.SNT(), 3) + pad(contact.Exchange1(), 4) + ContestPlugInAPI::CallPad(contact.CallSign(), 13) +
                pad(contact.RCV(), 3) + pad(contact.MiscText(), 4);
     }
-    return pad(api.MyCall(), 13) + pad(contact.SNT(), 3) + pad(api.MyGridSquare().left(4), 5) +
-           pad(Zeros(contact.SentNR(), 3), 6) + pad(contact.CallSign(), 13) + pad(contact.RCV(), 3) +
+    return ContestPlugInAPI::CallPad(api.MyCall(), 13) + pad(contact.SNT(), 3) + pad(api.MyGridSquare().left(4), 5) +
+           pad(Zeros(contact.SentNR(), 3), 6) + ContestPlugInAPI::CallPad(contact.CallSign(), 13) + pad(contact.RCV(), 3) +
            pad(contact.GridSquare(), 7) + pad(Zeros(contact.NR(), 3), 4);
 }
 

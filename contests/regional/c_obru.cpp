@@ -111,8 +111,8 @@ void COBRU::LogInfo(LogItems& items) {
 
 QString COBRU::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();
-    QString line = ContestPlugInAPI::StrPad(api.MyCall(), 13) + ContestPlugInAPI::StrPad(Zeros(contact.SentNR(), 3), 5) +
-                   ContestPlugInAPI::StrPad(SentCoordinates(), 8) + ContestPlugInAPI::StrPad(contact.CallSign(), 13) +
+    QString line = ContestPlugInAPI::CallPad(api.MyCall(), 13) + ContestPlugInAPI::StrPad(Zeros(contact.SentNR(), 3), 5) +
+                   ContestPlugInAPI::StrPad(SentCoordinates(), 8) + ContestPlugInAPI::CallPad(contact.CallSign(), 13) +
                    ContestPlugInAPI::StrPad(Zeros(contact.NR(), 3), 5) + ContestPlugInAPI::StrPad(contact.Exchange1(), 8);
     // The transmitter follows the last field's blank directly.
     const QString category = api.OperatorCategory();

@@ -91,8 +91,8 @@ QString CRCC::CabrilloString(Contact& contact) {
     const QString sent = TovoLoggerCommon::TextFromLast(api.ContestSentExch(), QStringLiteral(" "));
     const QString sentField = IsNumber(sent) ? ContestPlugInAPI::StrPad(Zeros(WholeVal(sent), 2), 5)
                                              : ContestPlugInAPI::StrPad(sent.toUpper().trimmed(), 7);
-    return ContestPlugInAPI::StrPad(api.MyCall(), 13) + ContestPlugInAPI::StrPad(contact.SNT(), 3) + sentField +
-           QLatin1Char(' ') + ContestPlugInAPI::StrPad(contact.CallSign(), 13) + ContestPlugInAPI::StrPad(contact.RCV(), 3) +
+    return ContestPlugInAPI::CallPad(api.MyCall(), 13) + ContestPlugInAPI::StrPad(contact.SNT(), 3) + sentField +
+           QLatin1Char(' ') + ContestPlugInAPI::CallPad(contact.CallSign(), 13) + ContestPlugInAPI::StrPad(contact.RCV(), 3) +
            ContestPlugInAPI::StrPad(contact.Sect(), 8);
 }
 

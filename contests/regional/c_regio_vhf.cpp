@@ -89,8 +89,8 @@ void CREGIOVHF::LogInfo(LogItems& items) {
 
 QString CREGIOVHF::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();
-    QString line = api.StrPad(api.MyCall(), 13) + QLatin1Char(' ') + api.StrPad(contact.SNT(), 3) + QLatin1Char(' ') +
-                   RegioVhfNumber(contact.SentNR()) + QLatin1Char(' ') + api.StrPad(contact.CallSign(), 13) +
+    QString line = api.CallPad(api.MyCall(), 13) + QLatin1Char(' ') + api.StrPad(contact.SNT(), 3) + QLatin1Char(' ') +
+                   RegioVhfNumber(contact.SentNR()) + QLatin1Char(' ') + api.CallPad(contact.CallSign(), 13) +
                    QLatin1Char(' ') + api.StrPad(contact.RCV(), 3) + QLatin1Char(' ') + RegioVhfNumber(contact.NR()) +
                    QLatin1Char(' ') + contact.GridSquare() + QLatin1Char(' ') + contact.Sect();
     const QString category = api.OperatorCategory();

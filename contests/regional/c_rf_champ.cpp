@@ -154,9 +154,9 @@ QString CRFChamp::RcvdExch(Contact& contact) { return contact.Sect() + Zeros(con
 QString CRFChamp::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();
     const QString exchange = contact.Exchange1();
-    QString line = ContestPlugInAPI::StrPad(api.MyCall(), 13) +
+    QString line = ContestPlugInAPI::CallPad(api.MyCall(), 13) +
                    ContestPlugInAPI::StrPad(QString::number(RFZoneForObl(MyOblast())), 3) +
-                   ContestPlugInAPI::StrPad(Zeros(contact.SentNR(), 3), 6) + ContestPlugInAPI::StrPad(contact.CallSign(), 13) +
+                   ContestPlugInAPI::StrPad(Zeros(contact.SentNR(), 3), 6) + ContestPlugInAPI::CallPad(contact.CallSign(), 13) +
                    ContestPlugInAPI::StrPad(exchange.left(1), 3);
     if (exchange.size() == 4) line += ContestPlugInAPI::StrPad(exchange.right(3), 6);
     else if (exchange.size() == 5) line += ContestPlugInAPI::StrPad(exchange.right(4), 6);

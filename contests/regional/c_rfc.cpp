@@ -112,8 +112,8 @@ QString CRFC::QsoErrorString(Contact& contact) {
 
 QString CRFC::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();
-    return ContestPlugInAPI::StrPad(api.MyCall(), 13) + RfcSerial(contact.SentNR()) + QStringLiteral("  ") +
-           api.MyGridSquare().left(4) + QLatin1Char(' ') + ContestPlugInAPI::StrPad(contact.CallSign(), 14) +
+    return ContestPlugInAPI::CallPad(api.MyCall(), 13) + RfcSerial(contact.SentNR()) + QStringLiteral("  ") +
+           api.MyGridSquare().left(4) + QLatin1Char(' ') + ContestPlugInAPI::CallPad(contact.CallSign(), 14) +
            RfcSerial(contact.NR()) + QStringLiteral("  ") + contact.GridSquare().left(4);
 }
 

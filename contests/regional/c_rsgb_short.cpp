@@ -76,8 +76,8 @@ QDateTime CRSGB80MCC::EndOfContest(const QDateTime& date) { return StartOfContes
 
 QString CRSGB80MCC::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();
-    QString line = api.StrPad(api.MyCall(), 13) + api.StrPad(contact.SNT(), 3) + api.StrPad(Zeros(contact.SentNR(), 3), 6) +
-                   api.StrPad(contact.CallSign(), 13) + api.StrPad(contact.RCV(), 3) +
+    QString line = api.CallPad(api.MyCall(), 13) + api.StrPad(contact.SNT(), 3) + api.StrPad(Zeros(contact.SentNR(), 3), 6) +
+                   api.CallPad(contact.CallSign(), 13) + api.StrPad(contact.RCV(), 3) +
                    api.StrPad(Zeros(contact.NR(), 3), 4);
     return line + Transmitter(contact);
 }
@@ -143,8 +143,8 @@ QString CRSGBLP::SentPower() { return TovoLoggerCommon::TextFromLast(Api().Conte
 
 QString CRSGBLP::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();
-    QString line = api.StrPad(api.MyCall(), 13) + api.StrPad(contact.SNT(), 3) + api.StrPad(Zeros(contact.SentNR(), 3), 4) +
-                   api.StrPad(SentPower(), 6) + api.StrPad(contact.CallSign(), 13) + api.StrPad(contact.RCV(), 3) +
+    QString line = api.CallPad(api.MyCall(), 13) + api.StrPad(contact.SNT(), 3) + api.StrPad(Zeros(contact.SentNR(), 3), 4) +
+                   api.StrPad(SentPower(), 6) + api.CallPad(contact.CallSign(), 13) + api.StrPad(contact.RCV(), 3) +
                    api.StrPad(Zeros(contact.NR(), 3), 4) + api.StrPad(contact.Power(), 4);
     return line + Transmitter(contact);
 }
@@ -284,16 +284,16 @@ bool CROPOCO::SweepSpotStore(std::int64_t nowTick) {
 
 QString CROPOCO::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();
-    QString line = api.StrPad(api.MyCall(), 13);
+    QString line = api.CallPad(api.MyCall(), 13);
     if (IsROPOCO()) {
-        line += api.StrPad(contact.SNT(), 3) + api.StrPad(contact.Exchange1(), 11) + api.StrPad(contact.CallSign(), 13) +
+        line += api.StrPad(contact.SNT(), 3) + api.StrPad(contact.Exchange1(), 11) + api.CallPad(contact.CallSign(), 13) +
                 api.StrPad(contact.RCV(), 3) + api.StrPad(contact.Comment(), 11);
     } else {
         // A serial past 999 is written whole: cut to three characters it would name another
         // contact in the submitted log.
         const QString received = contact.MiscText();
         line += Zeros(contact.SentNR(), 3) + QLatin1Char(' ') + api.StrPad(contact.Exchange1(), 9) +
-                api.StrPad(contact.CallSign(), 13) + received.left(3) + QLatin1Char(' ') +
+                api.CallPad(contact.CallSign(), 13) + received.left(3) + QLatin1Char(' ') +
                 received.mid(3, 8).leftJustified(8, QLatin1Char(' ')) + QLatin1Char(' ');
     }
     return line + Transmitter(contact);

@@ -33,8 +33,8 @@ QString CTaraGrid::RcvdExch(Contact& contact) { return contact.GridSquare(); }
 
 QString CTaraGrid::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();
-    return ContestPlugInAPI::StrPad(api.MyCall(), 13) + ContestPlugInAPI::StrPad(api.ContestSentExch(), 14) +
-           ContestPlugInAPI::StrPad(contact.CallSign(), 13) +
+    return ContestPlugInAPI::CallPad(api.MyCall(), 13) + ContestPlugInAPI::StrPad(api.ContestSentExch(), 14) +
+           ContestPlugInAPI::CallPad(contact.CallSign(), 13) +
            ContestPlugInAPI::StrPad(contact.name() + QLatin1Char(' ') + contact.GridSquare(), 14);
 }
 

@@ -119,8 +119,8 @@ QString CUA2QP::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();
     const QString sent = IsMeUA2() ? ContestPlugInAPI::StrPad(api.ContestSentExch(), 4)
                                    : ContestPlugInAPI::StrPad(Zeros(contact.SentNR(), 3), 3);
-    return ContestPlugInAPI::StrPad(api.MyCall(), 13) + ContestPlugInAPI::StrPad(contact.SNT(), 3) + sent +
-           ContestPlugInAPI::StrPad(QStringLiteral("  "), 2) + ContestPlugInAPI::StrPad(contact.CallSign(), 13) +
+    return ContestPlugInAPI::CallPad(api.MyCall(), 13) + ContestPlugInAPI::StrPad(contact.SNT(), 3) + sent +
+           ContestPlugInAPI::StrPad(QStringLiteral("  "), 2) + ContestPlugInAPI::CallPad(contact.CallSign(), 13) +
            ContestPlugInAPI::StrPad(contact.RCV(), 3) + ContestPlugInAPI::StrPad(contact.Exchange1(), 4);
 }
 

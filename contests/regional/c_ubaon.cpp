@@ -130,10 +130,10 @@ QString CUBAON::OwnSection() {
 
 QString CUBAON::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();
-    QString line = ContestPlugInAPI::StrPad(api.MyCall(), 13) + ContestPlugInAPI::StrPad(contact.SNT(), 4) +
+    QString line = ContestPlugInAPI::CallPad(api.MyCall(), 13) + ContestPlugInAPI::StrPad(contact.SNT(), 4) +
                    UbaCabrilloSerial(contact.SentNR()) +
                    ContestPlugInAPI::StrPad(IsMeON() ? OwnSection() : QString(), 4) +
-                   ContestPlugInAPI::StrPad(contact.CallSign(), 13) + ContestPlugInAPI::StrPad(contact.RCV(), 3);
+                   ContestPlugInAPI::CallPad(contact.CallSign(), 13) + ContestPlugInAPI::StrPad(contact.RCV(), 3);
     if (!IsUBAWINTER()) line += UbaCabrilloSerial(contact.NR());
     if (IsON(contact))
         line += QLatin1Char(' ') + ContestPlugInAPI::StrPad(contact.Sect(), 4);

@@ -157,8 +157,8 @@ void CUkrChamp::LogInfo(LogItems& items) {
 
 QString CUkrChamp::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();
-    return ContestPlugInAPI::StrPad(api.MyCall(), 13) + ContestPlugInAPI::StrPad(SentDistrict(), 6) +
-           ContestPlugInAPI::StrPad(Zeros(contact.SentNR(), 3), 4) + ContestPlugInAPI::StrPad(contact.CallSign(), 13) +
+    return ContestPlugInAPI::CallPad(api.MyCall(), 13) + ContestPlugInAPI::StrPad(SentDistrict(), 6) +
+           ContestPlugInAPI::StrPad(Zeros(contact.SentNR(), 3), 4) + ContestPlugInAPI::CallPad(contact.CallSign(), 13) +
            ContestPlugInAPI::StrPad(contact.Exchange1(), 4) + ContestPlugInAPI::StrPad(Zeros(contact.NR(), 3), 4);
 }
 

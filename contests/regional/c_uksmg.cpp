@@ -85,8 +85,8 @@ QString CUKSMG::CabrilloString(Contact& contact) {
     // The sponsor reads the locator and the member number: a sent exchange of another shape
     // gets the non-member's 0.
     if (sent.split(QLatin1Char(' ')).size() != 3) sent += QStringLiteral(" 0");
-    return api.StrPad(api.MyCall(), 13) + QLatin1Char(' ') + api.StrPad(contact.SNT(), 3) + QLatin1Char(' ') +
-           api.StrPad(Zeros(contact.SentNR(), 4), 4) + api.StrPad(sent.trimmed(), 11) + api.StrPad(contact.CallSign(), 13) +
+    return api.CallPad(api.MyCall(), 13) + QLatin1Char(' ') + api.StrPad(contact.SNT(), 3) + QLatin1Char(' ') +
+           api.StrPad(Zeros(contact.SentNR(), 4), 4) + api.StrPad(sent.trimmed(), 11) + api.CallPad(contact.CallSign(), 13) +
            QLatin1Char(' ') + api.StrPad(contact.RCV(), 3) + QLatin1Char(' ') + api.StrPad(Zeros(contact.NR(), 4), 4) +
            contact.GridSquare() + QLatin1Char(' ') + (contact.Comment().isEmpty() ? QStringLiteral("0") : contact.Comment());
 }

@@ -365,6 +365,10 @@ TEST_F(UdcRulesTest, CabrilloAndPrintedLinesFollowTheirLayouts) {
     q->SetRun1Run2(2);
     EXPECT_EQ(rules.CabrilloString(*q), cabrillo + "2");
     log->SetOperatorCategory("SINGLE-OP");
+    // A call longer than its column is written whole and moves the rest right.
+    q->SetCallSign("VK9X/DL1ABC/QRP");
+    EXPECT_EQ(rules.CabrilloString(*q), "DL1ABC        599  005  VK9X/DL1ABC/QRP 599  012  hi" + QString(39, ' '));
+    q->SetCallSign("K1AA");
 
     UdcSettings.CabrilloString = "SentExchPart2, 4, Space, 2, Exchange1, 3, Bogus, 5";
     q->SetExchange1("NH");

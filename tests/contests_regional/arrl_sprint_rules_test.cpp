@@ -247,13 +247,23 @@ TEST_F(ArrlSprintRulesTest, AQsoPartyLineReadsBackAsItWasWritten) {
     // The score window's query and the claimed score agree: both multipliers count.
     EXPECT_EQ(naqp.ComputeScore(7, 4, 1, 0), 35);
     EXPECT_EQ(naqp.ScoreSqlString(), "(m1 + m2) * TotalPoints as TotalScore");
-    // A sixteen-character call is cut to fifteen: the columns after it stay in place.
-    auto longCall = Worked(QStringLiteral("VE3ABCDEFGHIJKLM"));
-    longCall->Setname(QStringLiteral("ANN"));
-    longCall->SetSect(QStringLiteral("ON"));
-    const QString line = QStringLiteral("QSO:  7025 CW 2026-01-10 1830 ") + naqp.CabrilloString(*longCall);
-    EXPECT_EQ(line.mid(77, 3), "ANN");
-    EXPECT_EQ(line.mid(88, 2), "ON");
+    // A call longer than its column is written whole and moves the columns after it right;
+    // the line still reads back as written.
+    for (const char* own : {"W1AW", "VP2V/DL1XYZ/QRP/MM"}) {
+        SCOPED_TRACE(own);
+        SetMe(QString::fromLatin1(own) + QStringLiteral(" state=CT sent=Tables_CT"));
+        auto longCall = Worked(QStringLiteral("VE3ABCDEFGHIJKLM"));
+        longCall->Setname(QStringLiteral("ANN"));
+        longCall->SetSect(QStringLiteral("ON"));
+        const QString line = QStringLiteral("QSO:  7025 CW 2026-01-10 1830 ") + naqp.CabrilloString(*longCall);
+        EXPECT_TRUE(line.contains(QStringLiteral(" VE3ABCDEFGHIJKLM ANN"))) << line.toStdString();
+        EXPECT_EQ(naqp.SetSentExch(line), "Tables     CT ");
+        Contact back;
+        naqp.SetRcvdExch(line, back);
+        EXPECT_EQ(back.CallSign(), "VE3ABCDEFGHIJKLM");
+        EXPECT_EQ(back.name(), "ANN");
+        EXPECT_EQ(back.Sect(), "ON");
+    }
 }
 
 TEST_F(ArrlSprintRulesTest, TheSchoolRoundupPeriodAndClasses) {
