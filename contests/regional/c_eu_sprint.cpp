@@ -41,9 +41,7 @@ QString CEUSprint::RcvdExch(Contact& contact) { return Zeros(contact.NR(), 4) + 
 
 QString CEUSprint::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();
-    // The own call is written whole, however long: a cut call would send the log under
-    // another station's name.
-    return LeftIn(api.MyCall(), 10) + QLatin1Char(' ') +
+    return ContestPlugInAPI::CallPad(api.MyCall(), 10) +
            ContestPlugInAPI::StrPad(Zeros(contact.SentNR(), 4) + QLatin1Char(' '), 5) +
            ContestPlugInAPI::StrPad(TovoLoggerCommon::TextFromLast(api.ContestSentExch().trimmed()), 14) +
            ContestPlugInAPI::CallPad(contact.CallSign(), 10) +

@@ -70,4 +70,40 @@ cabhead CONTEST: KVP
     EXPECT_TRUE(road.Stop());
 }
 
+// A portable station works portable stations: the Cabrillo file names both whole, in the
+// Sprint's own layout and in the common layouts of other contests, the longest call the call
+// box takes too; a call longer than its column moves the rest of the line right.
+TEST_F(EuropeanRoadTest, LongPortableCallsStandWholeInTheCabrilloLines) {
+    TestSupport::RoadTableRunner road(home.path());
+    road.Run(R"(
+clock 2026-10-10 15:00:00
+me HB9/DL1XYZ/P cq=14 itu=28
+contest EUSCW sent=###_FRED
+qso 14030 | CW | HB0/DL1ABC/P    | RcvNrText=1 NameText=BOB  | 1 | 000 |
+qso 14030 | CW | VK9X/DL1ABC/QRP | RcvNrText=2 NameText=ANN  | 1 | 000 |
+qso 14030 | CW | F1AA            | RcvNrText=3 NameText=JEAN | 1 | 000 |
+cabrillo qsos=3
+cabline HB9/DL1XYZ/P 0001  FRED           HB0/DL1ABC/P 0001  BOB
+cabline HB9/DL1XYZ/P 0002  FRED           VK9X/DL1ABC/QRP 0002  ANN
+cabline HB9/DL1XYZ/P 0003  FRED           F1AA       0003  JEAN
+
+clock 2026-11-28 14:00:00
+contest CQWWCW sent=14
+qso 14025 | CW | VK9X/DL1ABC/QRP | CQZoneText=29 | - | - |
+qso 14025 | CW | F1AA            | CQZoneText=14 | - | - |
+cabrillo qsos=2
+cabline HB9/DL1XYZ/P  599 14     VK9X/DL1ABC/QRP 599 29
+cabline HB9/DL1XYZ/P  599 14     F1AA          599 14
+
+clock 2026-11-07 21:30:00
+me W1AW cq=5 itu=8 section=CT state=CT
+contest SSCW sent=A_98_CT
+qso 7025 | CW | KP4/W1ABCD/QRP | SSExchange=1U_00_PR | - | - |
+box inconsistent with Operator Category | Yes
+cabrillo qsos=1
+cabline W1AW       0001 A 98 CT  KP4/W1ABCD/QRP 0001 U 00 PR
+)");
+    EXPECT_TRUE(road.Stop());
+}
+
 }  // namespace
