@@ -23,6 +23,16 @@ bool ArrlVhfIsLetterAt(const QString& grid, int i, char16_t last) {
 
 bool ArrlVhfIsDigitAt(const QString& grid, int i) { return IsNumber(grid.mid(i, 1)); }
 
+// What is wrong with the letter pair at i ("" when both are letters from A to last): a pair
+// of letters past the last says how far the letters run, since "must be alpha" of ZZ would
+// leave the operator puzzling over two letters.
+QString ArrlVhfLetterPairError(const QString& grid, int i, char16_t last, const QString& which) {
+    if (ArrlVhfIsLetterAt(grid, i, last) && ArrlVhfIsLetterAt(grid, i + 1, last)) return QString();
+    if (TovoLoggerCommon::IsLetter(grid.mid(i, 1)) && TovoLoggerCommon::IsLetter(grid.mid(i + 1, 1)))
+        return which + QStringLiteral(" 2 chars of grid must be letters A to ") + QChar(last);
+    return which + QStringLiteral(" 2 chars of grid must be alpha");
+}
+
 }  // namespace
 
 void CARRLVHF::RegisterContests(ContestPlugInAPI& api) {
@@ -80,15 +90,12 @@ QString CARRLVHF::DupeSqlString(ContactFields& object) {
 QString CARRLVHF::QsoErrorString(Contact& contact) {
     const QString grid = contact.GridSquare();
     if (grid.size() != 4 && grid.size() != 6) return QStringLiteral("4 or 6 digit grid required!");
-    QString message;
-    if (!ArrlVhfIsLetterAt(grid, 0, u'R') || !ArrlVhfIsLetterAt(grid, 1, u'R'))
-        message = QStringLiteral("1st 2 chars of grid must be alpha");
+    QString message = ArrlVhfLetterPairError(grid, 0, u'R', QStringLiteral("1st"));
     if (!ArrlVhfIsDigitAt(grid, 2) || !ArrlVhfIsDigitAt(grid, 3))
         message = QStringLiteral("2nd 2 chars of grid must be numeric");
     if (grid.size() == 4) return message;
-    if (!ArrlVhfIsLetterAt(grid, 4, u'X') || !ArrlVhfIsLetterAt(grid, 5, u'X'))
-        message = QStringLiteral("last 2 chars of grid must be alpha");
-    return message;
+    const QString subsquare = ArrlVhfLetterPairError(grid, 4, u'X', QStringLiteral("last"));
+    return subsquare.isEmpty() ? message : subsquare;
 }
 
 QString CARRLVHF::DefaultContestExchange(ContestInstance&) { return ArrlVhfSquare(Api().MyGridSquare()); }

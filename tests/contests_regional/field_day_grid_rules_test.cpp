@@ -170,6 +170,17 @@ TEST_F(FieldDayGridRulesTest, VhfGridChecksReportTheLastFailingTest) {
         {"FN31P", "4 or 6 digit grid required!"},
         {"", "4 or 6 digit grid required!"},
         {"1N31", "1st 2 chars of grid must be alpha"},
+        {"F/31", "1st 2 chars of grid must be alpha"},
+        // letters past the field letters A to R
+        {"ZZ99", "1st 2 chars of grid must be letters A to R"},
+        {"SA10", "1st 2 chars of grid must be letters A to R"},
+        {"RR99", ""},
+        {"S131", "1st 2 chars of grid must be alpha"},
+        // subsquare letters run A to X
+        {"FN42AY", "last 2 chars of grid must be letters A to X"},
+        {"FN42ZA", "last 2 chars of grid must be letters A to X"},
+        {"FN42XX", ""},
+        {"FN42Y1", "last 2 chars of grid must be alpha"},
         {"FNA1", "2nd 2 chars of grid must be numeric"},
         // the last failing test wins
         {"1NA1", "2nd 2 chars of grid must be numeric"},

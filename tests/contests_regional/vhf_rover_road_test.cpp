@@ -18,9 +18,9 @@ clock 2026-01-17 19:30:00
 me K1ABC cq=5 itu=8 section=CT state=CT grid=FN31
 contest ARRLVHFJAN proposed=FN31
 # no locator has a field letter past R, nor a subsquare letter past X
-qso 50125 | USB | K1AA | GridSquareText=ZZ99   |   |     | 1st 2 chars of grid must be alpha
-qso 50125 | USB | K1AA | GridSquareText=SA10   |   |     | 1st 2 chars of grid must be alpha
-qso 50125 | USB | K1AA | GridSquareText=FN42AY |   |     | last 2 chars of grid must be alpha
+qso 50125 | USB | K1AA | GridSquareText=ZZ99   |   |     | 1st 2 chars of grid must be letters A to R
+qso 50125 | USB | K1AA | GridSquareText=SA10   |   |     | 1st 2 chars of grid must be letters A to R
+qso 50125 | USB | K1AA | GridSquareText=FN42AY |   |     | last 2 chars of grid must be letters A to X
 qso 50125 | USB | K1AA | GridSquareText=RR99   | 1 | 100 |
 qso 50125 | USB | K1AB | GridSquareText=FN42XX | 1 | 100 |
 # a rover's /R: a station of the United States, not of Russia
