@@ -19,10 +19,33 @@ bool RfChampIsRussianPrefix(const QString& prefix) {
     return prefix == QLatin1String("UA") || prefix == QLatin1String("UA2") || prefix == QLatin1String("UA9");
 }
 
-// The oblast of a call by its first digit and the character after it. A call holding "/" has
-// one only when it is portable ("/P", "/M", "/A") without a second "/" before those letters:
-// an area digit, /MM or /QRP after the slash leaves it without an oblast.
+// The call-area digit a call signs from when it is not its home one: the single digit after a
+// final "/" (RA3ABC/1, UA9ABC/3); "" for any other call.
+QString RfChampSignedDistrict(const QString& call) {
+    const qsizetype n = call.size();
+    if (n >= 4 && call.at(n - 2) == QLatin1Char('/') && call.at(n - 1).isDigit()) return call.right(1);
+    return QString();
+}
+
+// The oblasts the "OBLAST" list gives a call area: its digit with each letter after it.
+QStringList RfChampDistrictOblasts(const QString& district) {
+    QStringList oblasts;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const QString oblast = RussianOblasts::OblastFromList(district + QLatin1Char(letter));
+        if (!oblast.isEmpty() && !oblasts.contains(oblast)) oblasts << oblast;
+    }
+    return oblasts;
+}
+
+// The oblast of a call by its first digit and the character after it. A call signing another
+// call area ("/1") has the oblast of that area when the area holds only one (/2 Kaliningrad).
+// Any other call holding "/" has one only when it is portable ("/P", "/M", "/A") without a
+// second "/" before those letters: /MM or /QRP after the slash leaves it without an oblast.
 QString RfChampOblastOfCall(const QString& call, bool portable) {
+    if (const QString district = RfChampSignedDistrict(call); !district.isEmpty()) {
+        const QStringList oblasts = RfChampDistrictOblasts(district);
+        return oblasts.size() == 1 ? oblasts.first() : QString();
+    }
     if (call.contains(QLatin1Char('/'))) {
         if (!portable) return QString();
         if (call.size() >= 4 && call.at(call.size() - 4) == QLatin1Char('/')) return QString();
@@ -77,9 +100,32 @@ int CRFChamp::ZonePairPoints(int ownZone, int workedZone) {
 }
 
 QString CRFChamp::MyOblast() const {
-    const QString call = gStation ? gStation->MyCall() : QString();
+    const QString call = MyCallSign();
     if (call.size() <= 2) return QString();
     return RfChampOblastOfCall(call, IsMePortable1());
+}
+
+int CRFChamp::ZoneOfCall(const QString& call, bool portable, const QString& sentExchange) {
+    if (call.size() < 3) return 0;
+    const QString district = RfChampSignedDistrict(call);
+    if (district.isEmpty()) return RFZoneForObl(RfChampOblastOfCall(call, portable));
+    QList<int> zones;
+    for (const QString& oblast : RfChampDistrictOblasts(district))
+        if (const int zone = RFZoneForObl(oblast); zone != 0 && !zones.contains(zone)) zones << zone;
+    if (zones.size() == 1) return zones.first();
+    // An area of several zones (9, 0): the zone the station sends, when it lies in the area.
+    const int sent = !sentExchange.isEmpty() && sentExchange.at(0).isDigit() ? sentExchange.at(0).digitValue() : 0;
+    return zones.contains(sent) ? sent : 0;
+}
+
+QString CRFChamp::MyCallSign() const { return gStation ? gStation->MyCall() : QString(); }
+
+int CRFChamp::MyZone() { return ZoneOfCall(MyCallSign(), IsMePortable1(), Api().ContestSentExch()); }
+
+QString CRFChamp::DefaultContestExchange(ContestInstance&) {
+    // A station whose call does not tell its zone replaces the word with the zone it sends.
+    const int zone = ZoneOfCall(MyCallSign(), IsMePortable1(), QString());
+    return zone != 0 ? QString::number(zone) : QStringLiteral("Zone");
 }
 
 QString CRFChamp::OblastFor(ContactFields& contact) const {
@@ -98,7 +144,8 @@ void CRFChamp::Exchange1Changed(Contact& contact, QLineEdit* exchangeField) {
 
 void CRFChamp::SpacePressed(Contact& contact, bool, QLineEdit* exchangeField, QLineEdit*, QLineEdit*, QLineEdit*) {
     if (contact.CallSign().size() < 3) return;
-    const int zone = RFZoneForObl(OblastFor(contact));
+    OblastFor(contact);
+    const int zone = ZoneOfCall(contact.CallSign(), IsPortable1(contact), QString());
     if (zone == 0) return;
     FillIfEmpty(exchangeField, QString::number(zone));
     if (contact.MiscText().isEmpty()) contact.SetMiscText(QString::number(zone));
@@ -115,19 +162,21 @@ QString CRFChamp::MultSqlString(ContactFields& contact) {
 QString CRFChamp::MultSqlString2(ContactFields& contact) {
     if (contact.CallSign().size() < 3) return kExit;
     // The call's own look-up: going through OblastFor would empty the Sect of a portable call
-    // that the oblast test has just written, and the contact would score nothing.
-    const QString oblast = RfChampOblastOfCall(contact.CallSign(), IsPortable1(contact));
-    if (oblast.isEmpty()) return kExit;
-    contact.SetMiscText(QString::number(RFZoneForObl(oblast)));
-    if (!RfChampIsRussianPrefix(contact.CountryPrefix())) return kExit;
+    // that the oblast test has just written, and the contact would score nothing. Only a zone
+    // the call bears out is kept: a zone typed for a station that has none would count as
+    // worked and take the next station's bonus.
+    const int zone = ZoneOfCall(contact.CallSign(), IsPortable1(contact), contact.Exchange1());
+    contact.SetMiscText(zone != 0 ? QString::number(zone) : QString());
+    if (zone == 0 || !RfChampIsRussianPrefix(contact.CountryPrefix())) return kExit;
     return InSession(Equals(QStringLiteral("MiscText"), contact.MiscText()), contact);
 }
 
 int CRFChamp::ComputePoints(Contact& contact) {
-    if (contact.CallSign().size() < 3 || contact.Sect().isEmpty()) return 0;
+    // A station signing another call area has no oblast but scores by its zone.
+    if (contact.CallSign().size() < 3 || !IsWorkable(contact)) return 0;
     int points = 0;
     if (!contact.MiscText().isEmpty() && !contact.Exchange1().isEmpty())
-        points = ZonePairPoints(RFZoneForObl(MyOblast()), WholeVal(contact.MiscText()));
+        points = ZonePairPoints(MyZone(), WholeVal(contact.MiscText()));
     if (contact.IsMult()) points += 50;
     if (contact.IsMultZN()) points += 50;
     return points;
@@ -155,7 +204,7 @@ QString CRFChamp::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();
     const QString exchange = contact.Exchange1();
     QString line = ContestPlugInAPI::CallPad(api.MyCall(), 13) +
-                   ContestPlugInAPI::StrPad(QString::number(RFZoneForObl(MyOblast())), 3) +
+                   ContestPlugInAPI::StrPad(QString::number(MyZone()), 3) +
                    ContestPlugInAPI::StrPad(Zeros(contact.SentNR(), 3), 6) + ContestPlugInAPI::CallPad(contact.CallSign(), 13) +
                    ContestPlugInAPI::StrPad(exchange.left(1), 3);
     if (exchange.size() == 4) line += ContestPlugInAPI::StrPad(exchange.right(3), 6);

@@ -29,7 +29,8 @@ public:
                       QLineEdit* zoneField, QLineEdit* gridField) override;
     int CabrilloFormat() override { return 99; }
     QString CabrilloString(Contact& contact) override;
-    QString DefaultContestExchange(ContestInstance&) override { return QStringLiteral("3"); }
+    // The own zone; a placeholder when the own call does not tell it.
+    QString DefaultContestExchange(ContestInstance&) override;
     bool IsWorkable(ContactFields& contact) override;
     QDateTime StartOfContest(const QDateTime& date) override { return RulesKit::WeekendStart(date); }
     QDateTime EndOfContest(const QDateTime& date) override { return StartOfContest(date).addDays(2); }
@@ -47,12 +48,21 @@ public:
     // The worked station's oblast. Empties the contact's Sect and writes the oblast there for a
     // call without "/"; a portable call's oblast is returned with Sect left empty.
     QString OblastFor(ContactFields& contact) const;
+    // The zone a call signs from: its oblast's, or for a call signing another call area
+    // ("/1") that area's; an area of several zones takes the zone of the sent exchange (its
+    // first digit) when the area holds it. 0 when nothing tells the zone.
+    static int ZoneOfCall(const QString& call, bool portable, const QString& sentExchange);
+    // The own zone: by the own call, else by the log's sent exchange.
+    int MyZone();
     // The zone of Russia (1-7) of an oblast code; 0 for any other text.
     static int RFZoneForObl(const QString& oblast);
     // The points of a contact between the two zones; 0 when either is outside 1-7.
     static int ZonePairPoints(int ownZone, int workedZone);
     bool IsPortable1(ContactFields& contact) const;
     bool IsMePortable1() const;
+
+private:
+    QString MyCallSign() const;
 
 protected:
     void RegisterContests(ContestPlugInAPI& api) override;

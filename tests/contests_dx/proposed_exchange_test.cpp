@@ -166,8 +166,8 @@ REFSSB     | 001               | 001             | 001
 REGIOVHF   | 001               | 001             | 001
 RFCCW      | 001~JO62          | 001~FN31        | 001~PM95
 RFCDIGI    | 001~JO62          | 001~FN31        | 001~PM95
-RFCHAMPCW  | 3                 | 3               | 3
-RFCHAMPSSB | 3                 | 3               | 3
+RFCHAMPCW  | Zone              | Zone            | Zone
+RFCHAMPSSB | Zone              | Zone            | Zone
 RFCSSB     | 001~JO62          | 001~FN31        | 001~PM95
 ROPOCO     | -                 | -               | -
 RRCW       | JOHN~99~DX        | JOHN~99~CT      | JOHN~99~DX

@@ -55,9 +55,10 @@ cabhead CONTEST: RF-Champ-CW
 cabline UA9AA         3   001    UA0IA         7   001
 cabline UA9AA         3   005    UA3AB         2   1234
 
-# from Germany: the own call's digit pair 1A is read as oblast SP, zone 1 (1-2 is 12, 1-3 13)
+# from Germany: the own call's digit pair 1A is read as oblast SP, zone 1 (1-2 is 12, 1-3 13),
+# and that zone is offered as the sent exchange
 me DL1ABC cq=14 itu=28
-contest RFCHAMPSSB proposed=3
+contest RFCHAMPSSB proposed=1
 qso 14200 | USB | UA3AB | Exchange1Text=2001 | 112 | 110 |
 qso 14200 | USB | UA9AB | Exchange1Text=3001 | 113 | 110 |
 total points=225 m1=2 m2=2 m3=0
@@ -112,6 +113,55 @@ total points=53 m1=0 m2=0 m3=0
 cabrillo score=53 qsos=7
 cabhead CONTEST: AS-CHAMP
 cabline UA9AA         68  001    UA9AB         58   001
+)");
+    EXPECT_TRUE(road.Stop());
+}
+
+// A station signing another call area (RA3ABC/1, UA9ABC/3) is in that area's zone; the own
+// station's zone is offered as the sent exchange, and a zone typed for a station whose call
+// cannot bear it out is worth nothing and takes no zone from the stations after it.
+TEST_F(RussianChampionshipsRoadTest, ChampionshipZonesOfStationsSigningAnotherArea) {
+    TestSupport::RoadTableRunner road(home.path());
+    road.Run(R"(
+clock 2026-07-11 17:30:00
+# Moscow: 3A is oblast MA, zone 2
+me UA3AA cq=16 itu=29
+contest RFCHAMPCW proposed=2
+# area 1 is zone 1 (2-1 is 12), a zone new on the band; the area has no single oblast
+qso 14025 | CW | RA3ABC/1 | Exchange1Text=1001 | 62 | 010 |
+row Sect= MiscText=1
+# area 3 is zone 2 (2-2 is 11)
+qso 14025 | CW | UA9ABC/3 | Exchange1Text=2002 | 61 | 010 |
+row MiscText=2
+# area 9 holds zones 3 and 4: the zone sent decides (2-4 is 13)
+qso 14025 | CW | RA3ABD/9 | Exchange1Text=4003 | 63 | 010 |
+row MiscText=4
+# zone 5 is none of area 9's: nothing is scored, nothing is stored as worked
+qso 14025 | CW | RA3ABE/9 | Exchange1Text=5004 | 0 | 000 |
+row MiscText=
+# so the first station of zone 5 still brings it (2-5 is 15, oblast TM new)
+qso 14025 | CW | UA0BA | Exchange1Text=5005 | 115 | 110 |
+# area 2 is Kaliningrad alone: its oblast and zone 1, worked already (2-1 is 12)
+qso 14025 | CW | RA3ABF/2 | Exchange1Text=1006 | 62 | 100 |
+row Sect=KA MiscText=1
+total points=363 m1=2 m2=4 m3=0
+cabrillo score=363 qsos=6
+cabline UA3AA         2   001    RA3ABC/1      1   001
+
+# the own station signing area 3 from an Asian home call is in zone 2
+me UA9AA/3 cq=16 itu=29
+contest RFCHAMPCW proposed=2
+qso 14025 | CW | UA1AA | Exchange1Text=1001 | 112 | 110 |
+cabrillo score=112 qsos=1
+cabline UA9AA/3       2   001    UA1AA         1   001
+
+# area 0 holds four zones: nothing to offer but a word the operator replaces
+me UA3AA/0 cq=18 itu=32
+contest RFCHAMPCW proposed=Zone sent=6
+# the zone sent (6) is area 0's: 6-1 is 20
+qso 14025 | CW | UA1AA | Exchange1Text=1001 | 120 | 110 |
+cabrillo score=120 qsos=1
+cabline UA3AA/0       6   001    UA1AA         1   001
 )");
     EXPECT_TRUE(road.Stop());
 }

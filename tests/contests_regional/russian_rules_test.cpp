@@ -54,12 +54,13 @@ TEST_F(RussianRulesTest, ChampionshipOblastsZonesAndExchangeChecks) {
     EXPECT_EQ(CRFChamp::ZonePairPoints(3, 7), 21);
     EXPECT_EQ(CRFChamp::ZonePairPoints(7, 1), 25);
     EXPECT_EQ(CRFChamp::ZonePairPoints(8, 1), 0);
-    // The oblast of a call: a slashed call only when portable; Sect written only without "/".
+    // The oblast of a call: a slashed call only when portable or signing an area of one oblast
+    // (here area 0 has three); Sect written only without "/".
     const struct {
         const char* call;
         const char* oblast;
         const char* sect;
-    } calls[] = {{"UA0IA", "MG", "MG"}, {"UA3AA/P", "MA", ""},  {"UA3AA/M", "MA", ""}, {"UA3AA/3", "", ""},
+    } calls[] = {{"UA0IA", "MG", "MG"}, {"UA3AA/P", "MA", ""},  {"UA3AA/M", "MA", ""}, {"UA3AA/0", "", ""},
                  {"UA3AA/MM", "", ""},  {"UA3AA/QRP", "", ""},  {"R/A/P", "", ""},     {"UA", "", ""},
                  {"ABCDEF", "", ""}};
     for (const auto& k : calls) {
