@@ -126,6 +126,11 @@ void EntryWindow::ConnectEntryFields() {
     CallSign->installEventFilter(filter);
     CallFrame->installEventFilter(filter);
     connect(CallSign, &QLineEdit::textChanged, this, [this] { CallSign_Change(); });
+    // Any change the operator makes to an exchange box makes the exchange his own, also one
+    // that types no character (Backspace in the zone box, Delete, cut, paste): a box he
+    // emptied is logged empty and checked as such, never filled again from a default.
+    for (QLineEdit* box : ExchangeBoxes())
+        connect(box, &QLineEdit::textEdited, this, [this] { ExchangeTyped = true; });
     for (QLineEdit* box : m_fields) {
         box->installEventFilter(filter);
         // An error must not leave through the signal; it is reported under the box's name.
@@ -134,6 +139,10 @@ void EntryWindow::ConnectEntryFields() {
                                   [&] { ExchangeField_Change(box); });
         });
     }
+}
+
+std::array<QLineEdit*, 8> EntryWindow::ExchangeBoxes() const {
+    return {CQZoneText, GridSquareText, Exchange1Text, SectionText, NameText, MiscText, PowerText, SSExchange};
 }
 
 // ================================================================ colours
@@ -311,8 +320,7 @@ void EntryWindow::CallSign_Change() {
 
         // The exchange that Space filled in from the call history goes with the call.
         if (!quickEdit && !ExchangeTyped && IsOn(QStringLiteral("ClearPopulatedExch"), "False")) {
-            for (QLineEdit* box : {CQZoneText, GridSquareText, Exchange1Text, SectionText, NameText, MiscText,
-                                   PowerText, SSExchange})
+            for (QLineEdit* box : ExchangeBoxes())
                 if (!box->isHidden()) box->clear();
         }
         if (call.isEmpty() && gEntryFieldHooks.RefreshEsmHint) gEntryFieldHooks.RefreshEsmHint(*this);

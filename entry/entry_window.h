@@ -183,6 +183,9 @@ public:
     void stn_NeededMults() {}
     // Connects the change and focus handlers of the call field and the boxes (at creation).
     void ConnectEntryFields();
+    // The boxes of the received exchange that the window may fill in itself (from the call
+    // history, a spot, the call's zones) while ExchangeTyped is clear.
+    std::array<QLineEdit*, 8> ExchangeBoxes() const;
     bool SettingProspectiveCall = false;
     bool ExchangeTyped = false;
     bool IsWiping = false;

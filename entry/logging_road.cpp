@@ -302,7 +302,10 @@ void EntryWindow::LogContact2(bool force, bool resetRx, const QString& roverQTH,
         stage = 12;
         if (!followOn && gQuickEditRadioNr != m_radioNr) contact->SetTimestamp(CW::UtcNow());
         stage = 13;
-        if (contact->ZN() == 0) contact->SetZN(contact->Country().DefaultCQZone(*contact));
+        // A zone box the operator emptied stays empty where the rules accept that: the zone
+        // of the call's country is logged only for an exchange he has not touched.
+        if (contact->ZN() == 0 && (CQZoneText->isHidden() || !ExchangeTyped))
+            contact->SetZN(contact->Country().DefaultCQZone(*contact));
         stage = 14;
         IsExchangeAlreadySent = false;
         IsTUAlreadySent = false;

@@ -590,11 +590,8 @@ bool RoadTableRunner::Qso(const QStringList& columns) {
     if (!MoveClock(ClockBeforeEnter())) return false;
     m_program->Key(QStringLiteral("Return"));
     if (!refusal.isEmpty()) {
-        const bool shown = WaitAnswering([&](const QJsonObject&) {
-            // A refusal may end in a blank, which the table's column cannot hold.
-            return m_program->Text(status).value(QStringLiteral("text")).toString().trimmed() == refusal;
-        }, 5000);
-        EXPECT_TRUE(shown) << "status line: " << m_program->Text(status).value(QStringLiteral("text")).toString().toStdString();
+        // A refusal may end in a blank, which the table's column cannot hold: Status trims.
+        Status(refusal);
         EXPECT_EQ(LastRow(), before) << "a refused contact was logged";
         bool logged = false;
         if (!m_boxes.empty() || again) {
@@ -1102,6 +1099,8 @@ void RoadTableRunner::Run(const QString& table) {
             goOn = OpenToolWindow(rest.trimmed());
         } else if (word == QLatin1String("focus")) {
             goOn = FocusIn(rest.trimmed());
+        } else if (word == QLatin1String("status")) {
+            goOn = Status(rest.trimmed());
         } else if (word == QLatin1String("score")) {
             goOn = Score(rest.trimmed());
         } else if (word == QLatin1String("proposes")) {
@@ -1118,7 +1117,7 @@ void RoadTableRunner::Run(const QString& table) {
         }
         if (!goOn) return;
         // Announced boxes belong to the next line that presses keys.
-        static const QStringList kQuiet = {"box", "answer", "rows", "clock", "wait", "field", "total", "row",
+        static const QStringList kQuiet = {"box", "answer", "rows", "clock", "wait", "field", "status", "total", "row",
                                            "cabhead", "cabline", "printline", "cabnote", "cabqtc"};
         if (!kQuiet.contains(word) && !NoBoxesLeft("the line")) return;
     }
@@ -1285,6 +1284,15 @@ bool RoadTableRunner::CloseWindow(const QString& name) {
 }
 
 // The box that has the keyboard focus.
+bool RoadTableRunner::Status(const QString& expected) {
+    const QString panel = QStringLiteral("StatusPanel1");
+    const bool shown = WaitAnswering([&](const QJsonObject&) {
+        return m_program->Text(panel).value(QStringLiteral("text")).toString().trimmed() == expected;
+    }, 5000);
+    EXPECT_TRUE(shown) << "status line: " << m_program->Text(panel).value(QStringLiteral("text")).toString().toStdString();
+    return true;
+}
+
 bool RoadTableRunner::FocusIn(const QString& qualifiedName) {
     // "#n": in the window of radio n.
     const QString name = qualifiedName.section(QLatin1Char('#'), 0, 0);

@@ -111,6 +111,8 @@
 //   focus RcvNrText
 //       the entry-window box of that name has the keyboard focus (after "type" and "key" lines);
 //       "focus CallSign#2": in the window of radio 2, the one the window system holds active.
+//   status Missing/Invalid Zone
+//       the status line of the entry window shows that text (after "type" and "key" lines).
 //   property EntryWindow#2 KeyboardTaken 0
 //       the widget of that name has that property (nothing after the name: none set).
 //   close SuperCheckPartial
@@ -301,6 +303,7 @@ private:
     bool Property(const QString& spec);
     bool CloseWindow(const QString& name);
     bool FocusIn(const QString& name);
+    bool Status(const QString& expected);
 };
 
 }  // namespace TestSupport
