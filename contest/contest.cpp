@@ -7,6 +7,7 @@
 #include "core/error_handler.h"
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/number_utils.h"
 #include "core/radio_services.h"
 #include "station/station.h"
 #include "logdb/contact.h"
@@ -190,6 +191,8 @@ int Contest::ComputePoints(Contact& c) const {
     // in a development run too.
     CommonWithVemb::GuardAlways(QStringLiteral("EntryWindow"), "ComputePoints",
                                 [&] { points = Rules().ComputePoints(c); });
+    // The rules still see the contact (they set fields it stores); its band decides first.
+    if (!BandNotCounted(c.Freq()).isEmpty()) return 0;
     return points;
 }
 
@@ -305,6 +308,57 @@ bool Contest::IsOnMultiplierBand(int bandIndex, int multiplierBands) {
 
 bool Contest::IsMultiplierBand(double kHz) const {
     return IsOnMultiplierBand(TovoLoggerCommon::BandIndexFromFreq(kHz), MultiplierBands());
+}
+
+namespace {
+
+bool IsWarcBandIndex(int bandIndex) { return bandIndex == 5 || bandIndex == 7 || bandIndex == 9; }
+
+// The multiplier bands code names bands (one of the four sets or one band); the regional
+// contests' 0 names none.
+bool NamesMultiplierBands(int multiplierBands) {
+    return (multiplierBands >= 1000 && multiplierBands <= 1003) ||
+           (multiplierBands >= 1 && multiplierBands <= TovoLoggerCommon::kBandCount);
+}
+
+// A contact on that band counts nothing. Only the HF bands are judged by the multiplier
+// bands: contests coded for the six HF bands (Field Day, QSO parties) also take 6 m and up.
+bool IsBandNotCounted(int bandIndex, bool showsWarc, int multiplierBands) {
+    if (showsWarc || bandIndex <= 0) return false;
+    if (IsWarcBandIndex(bandIndex)) return true;
+    return bandIndex <= 10 && NamesMultiplierBands(multiplierBands) &&
+           !Contest::IsOnMultiplierBand(bandIndex, multiplierBands);
+}
+
+}  // namespace
+
+QString Contest::BandNotCounted(double kHz) const {
+    const int index = TovoLoggerCommon::BandIndexFromFreq(kHz);
+    if (index <= 0 || index > 10) return QString();
+    const bool showsWarc = IsShowWARCBands();
+    if (!IsBandNotCounted(index, showsWarc, showsWarc ? 0 : MultiplierBands())) return QString();
+    QString band = TovoLoggerCommon::BandNameFromFreq(kHz).toLower();
+    if (band.isEmpty()) band = QStringLiteral("60m");
+    return band + (IsWarcBandIndex(index) ? QStringLiteral(" WARC band") : QStringLiteral(" band")) +
+           QStringLiteral(" not in this contest: 0 points");
+}
+
+QString Contest::CountedBandsClause() const {
+    if (IsShowWARCBands()) return QString();
+    const int bands = MultiplierBands();
+    // Asked for each multiplier question of a rescore: the text is made once for a code.
+    thread_local int madeFor = -1;
+    thread_local QString made;
+    if (madeFor == bands) return made;
+    made = QStringLiteral(" and (band = 0");
+    for (int i = 1; i <= TovoLoggerCommon::kBandCount; ++i) {
+        if (IsBandNotCounted(i, false, bands)) continue;
+        made += QStringLiteral(" or band = ");
+        made += TovoLoggerCommon::DotDecimal(TovoLoggerCommon::BandValueOfIndex(i));
+    }
+    made += QLatin1Char(')');
+    madeFor = bands;
+    return made;
 }
 
 // ---------------------------------------------------------------- loading the current contest

@@ -183,6 +183,15 @@ public:
     static bool IsOnMultiplierBand(int bandIndex, int multiplierBands);
     // The frequency lies on one of the contest's multiplier bands.
     bool IsMultiplierBand(double kHz) const;
+    // Why a contact at that frequency counts nothing in this contest ("" when its band
+    // counts): a WARC band in a contest that does not show the WARC bands, or an HF band
+    // outside the contest's multiplier bands ("30m WARC band not in this contest: 0 points").
+    // Such a contact is still logged: it scores 0 and sets no multiplier. A contest that shows
+    // the WARC bands counts every band, and so does one whose multiplier bands name none.
+    QString BandNotCounted(double kHz) const;
+    // " and (band = 1.8 or band = 3.5 ...)": the rows of the bands this contest counts, for
+    // multiplier questions that look across bands; "" when it counts every band.
+    QString CountedBandsClause() const;
 
 private:
     IContest& Rules() const;

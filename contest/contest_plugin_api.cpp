@@ -2,6 +2,7 @@
 
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
+#include "core/call_checks.h"
 #include "core/call_sign.h"
 #include "core/errors.h"
 #include "core/globals.h"
@@ -59,7 +60,8 @@ QString ContestPlugInAPI::ValidateViaLookup(const QString& type, const QString& 
 }
 
 bool ContestPlugInAPI::IsSameCountry(ContactFields& contact) {
-    return contact.CountryPrefix() == MyCountryPrefix();
+    // A station at sea or in the air is in no country, the own one neither.
+    return !TovoLoggerCommon::IsMobileOffLand(contact.CallSign()) && contact.CountryPrefix() == MyCountryPrefix();
 }
 
 bool ContestPlugInAPI::IsSameContinent(ContactFields& contact) {

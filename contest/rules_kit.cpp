@@ -124,6 +124,10 @@ QString StartsWith(const QString& column, const QString& value) {
     return column + QStringLiteral(" like ") + DBInterface::SqlText(pattern) + QStringLiteral(" escape '\\'");
 }
 
+QString LandCountryPrefix(const ContactFields& station) {
+    return TovoLoggerCommon::IsMobileOffLand(station.CallSign()) ? QString() : station.CountryPrefix();
+}
+
 QString LandCountryEquals(const ContactFields& station) {
     if (TovoLoggerCommon::IsMobileOffLand(station.CallSign())) return kExit;
     return Equals(QStringLiteral("CountryPrefix"), station.CountryPrefix()) + QStringLiteral(" and ") +

@@ -132,6 +132,10 @@ inline const QString kExit = QStringLiteral("EXIT");
 QString Equals(const QString& column, const QString& value);
 // "Column = n".
 QString Equals(const QString& column, int value);
+// The country of a station on land; "" for a maritime or aeronautical mobile station, which
+// is in no country, province or district whatever its call's prefix says. Every rule that
+// asks "is this a station of ..." (who may be worked, points, districts) asks this.
+QString LandCountryPrefix(const ContactFields& station);
 // The country multiplier of a station on land: "CountryPrefix = 'G'", and only rows of
 // stations on land stand for it. A maritime or aeronautical mobile station is in no country:
 // "EXIT".

@@ -204,6 +204,10 @@ double BandKHzFromFreq(double kHz) { return 1000 * BandFromFreq(kHz); }
 
 int BandIndexFromFreq(double kHz) { return IndexOfBandValue(BandFromFreq(kHz)); }
 
+double BandValueOfIndex(int bandIndex) {
+    return bandIndex >= 1 && bandIndex <= kBandCount ? kBands[bandIndex].value : 0;
+}
+
 QString BandNameFromFreq(double kHz) {
     const double b = BandFromFreq(kHz);
     if (const int i = IndexOfBandValue(b); i > 0) return QLatin1String(kBands[i].name);

@@ -24,6 +24,8 @@ double BandKHzFromFreq(double kHz);
 
 // Band index 1 (160 m) to 26 (241 GHz), 0 for a frequency on no band.
 int BandIndexFromFreq(double kHz);
+// The band value (MHz, as BandFromFreq gives it) of a band index 1 to kBandCount; 0 otherwise.
+double BandValueOfIndex(int bandIndex);
 
 // The ADIF band name in upper case ("160M" ... "1MM"), "Tot" for the band value 999999,
 // empty otherwise (60 m has no name).

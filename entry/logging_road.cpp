@@ -468,6 +468,11 @@ void EntryWindow::AfterContactLogged(const std::shared_ptr<Contact>& copy, bool 
         LastLoggedBand = band;
         BandChangeTime = CW::UtcNow();
     }
+    // Logged for the record, yet it counts nothing: the operator is told why.
+    if (const auto contest = stn->CurrentContest()) {
+        const QString notCounted = contest->BandNotCounted(copy->Freq());
+        if (!notCounted.isEmpty()) TovoLoggerCommon::StatusBarMessage(notCounted, true, false, m_radioNr);
+    }
 }
 
 // ================================================================ refusals

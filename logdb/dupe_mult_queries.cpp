@@ -221,6 +221,11 @@ bool IsNewMultiplier(ContactFields& o, int kind) {
         if (traced) TovoLoggerCommon::TraceEnd(QLatin1String(k.traceName), kTracePerformance);
         return false;
     }
+    // A contact on a band the contest does not count is logged, but stands for nothing.
+    if (!contest->BandNotCounted(o.Freq()).isEmpty()) {
+        if (traced) TovoLoggerCommon::TraceEnd(QLatin1String(k.traceName), kTracePerformance);
+        return false;
+    }
     const int per = contest->IsMultPer(kind);
     const QString f = kind == 1 ? contest->MultSqlString(o)
                                 : (kind == 2 ? contest->MultSqlString2(o) : contest->MultSqlString3(o));
@@ -260,6 +265,9 @@ bool IsNewMultiplier(ContactFields& o, int kind) {
         if (!in.band.isNull()) {
             q.sql += QLatin1String(" and band = ");
             q.sql += in.band;
+        } else {
+            // Across bands, a row logged on a band the contest does not count stands for nothing.
+            q.sql += contest->CountedBandsClause();
         }
         q.sql += in.mode;
 

@@ -24,7 +24,7 @@ QString C9ACW::QsoErrorString(Contact& contact) {
 int C9ACW::ComputePoints(Contact& contact) {
     const bool high = contact.Freq() >= 14000;
     const bool meIn9A = Api().MyCountryPrefix() == kCroatia;
-    if (!meIn9A && contact.CountryPrefix() == kCroatia) return high ? 6 : 10;
+    if (!meIn9A && RulesKit::LandCountryPrefix(contact) == kCroatia) return high ? 6 : 10;
     const bool sameContinent = Api().IsSameContinent(contact);
     if (!meIn9A) return sameContinent ? (high ? 1 : 2) : (high ? 3 : 6);
     return sameContinent ? (high ? 2 : 4) : (high ? 6 : 10);

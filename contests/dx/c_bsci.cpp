@@ -34,7 +34,7 @@ void CBSCI::UpdateContactInfoFromContact(Contact& contact, QLineEdit* exchangeFi
 }
 
 int CBSCI::ComputePoints(Contact& contact) {
-    if (IsBSCountry(contact.CountryPrefix())) return 10;
+    if (IsBSCountry(RulesKit::LandCountryPrefix(contact))) return 10;
     const QString sect = contact.Sect();
     if (IsZone(sect)) {
         if (WholeVal(sect) == Api().IARUZone()) return 1;

@@ -42,7 +42,7 @@ void CDARC10M::RegisterContests(ContestPlugInAPI& api) {
 int CDARC10M::ComputePoints(Contact& contact) {
     // The call-area key goes into the row with the points, for the multiplier checks of later
     // contacts to compare with, whether or not the space bar was pressed.
-    if (IsDigital() && Darc10mAreaCountry(contact.CountryPrefix())) contact.SetSect(Darc10mCallArea(contact));
+    if (IsDigital() && Darc10mAreaCountry(RulesKit::LandCountryPrefix(contact))) contact.SetSect(Darc10mCallArea(contact));
     return 1;
 }
 

@@ -59,7 +59,7 @@ void CDreskRTTY::SpacePressed(Contact& contact, bool, QLineEdit*, QLineEdit*, QL
 }
 
 bool CDreskRTTY::IsWorkable(ContactFields& contact) {
-    return IsDresk(contact) || contact.CountryPrefix() != Api().MyCountryPrefix();
+    return IsDresk(contact) || RulesKit::LandCountryPrefix(contact) != Api().MyCountryPrefix();
 }
 
 int CDreskRTTY::ComputePoints(Contact& contact) {
@@ -70,7 +70,7 @@ int CDreskRTTY::ComputePoints(Contact& contact) {
     if (doubledBand && !api.IsSameContinent(contact)) points *= 2;
     const bool dresk = IsDresk(contact);
     const QString area = dresk ? CallAreaFromLookup(contact, kDreskList) : QString();
-    if (dresk ? IsOwnCallArea(contact, area) : contact.CountryPrefix() == api.MyCountryPrefix()) points = 0;
+    if (dresk ? IsOwnCallArea(contact, area) : RulesKit::LandCountryPrefix(contact) == api.MyCountryPrefix()) points = 0;
     if (contact.CallSign().length() > 2) contact.SetSect(area);
     return points;
 }

@@ -106,7 +106,7 @@ int CEPCRUDX::ComputePoints(Contact& contact) {
     if (IsMeRussianStation() && IsRussianStation(contact))
         return knownContinents ? (continent == mine ? 1 : 2) * factor : 0;
     if (contact.Exchange1().size() == 4) return 4 * factor;
-    if (contact.CountryPrefix() == api.MyCountryPrefix()) return 1;
+    if (RulesKit::LandCountryPrefix(contact) == api.MyCountryPrefix()) return 1;
     return knownContinents ? (continent == mine ? 2 : 3) * factor : 0;
 }
 

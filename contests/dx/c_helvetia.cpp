@@ -36,7 +36,7 @@ bool CHelvetia::IsMeSwiss() { return Api().MyCountryPrefix() == kHelvetiaSwiss; 
 // The own canton: the last two characters of the log's sent exchange ("001 ZH").
 QString CHelvetia::OwnCanton() { return Api().ContestSentExch().right(2); }
 
-bool CHelvetia::IsWorkable(ContactFields& contact) { return IsMeSwiss() || contact.CountryPrefix() == kHelvetiaSwiss; }
+bool CHelvetia::IsWorkable(ContactFields& contact) { return IsMeSwiss() || RulesKit::LandCountryPrefix(contact) == kHelvetiaSwiss; }
 
 void CHelvetia::SetRcvdExch(const QString& text, Contact& contact) { contact.SetExchange1(text); }
 

@@ -30,7 +30,7 @@ void COKDXRTTY::SpacePressed(Contact& contact, bool, QLineEdit*, QLineEdit*, QLi
 int COKDXRTTY::ComputePoints(Contact& contact) {
     // The Czech count compares Sect with the country prefix, so a Czech contact keeps it there
     // for the contacts logged after it to find.
-    if (contact.CountryPrefix() == kOkDxRttyCzech) contact.SetSect(kOkDxRttyCzech);
+    if (RulesKit::LandCountryPrefix(contact) == kOkDxRttyCzech) contact.SetSect(kOkDxRttyCzech);
     const bool sameContinent = Api().IsSameContinent(contact);
     if (contact.Freq() < 14000.0) return sameContinent ? 3 : 6;
     return sameContinent ? 1 : 2;

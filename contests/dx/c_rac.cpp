@@ -49,7 +49,7 @@ QString CRAC::SentExch(Contact& contact) {
 
 int CRAC::ComputePoints(Contact& contact) {
     if (OfficialStations().contains(contact.CallSign().toUpper())) return 20;
-    return contact.CountryPrefix() == kCanada ? 10 : 2;
+    return RulesKit::LandCountryPrefix(contact) == kCanada ? 10 : 2;
 }
 
 QString CRAC::MultSqlString(ContactFields& contact) {

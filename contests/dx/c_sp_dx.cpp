@@ -16,10 +16,14 @@ namespace {
 const QString kSpDxPoland = QStringLiteral("SP");
 const QString kSpDxProvinces = QStringLiteral("BCDFGJKLMOPRSUWZ");
 
+// The station's country; a station at sea or in the air is in none (and in no province).
 QString SpDxCountryOf(const ContactFields& station) {
+    if (LandCountryPrefix(station).isEmpty()) return QString();
     const ::Country* country = station.CountryObject();
     return country ? country->CountryPrefix() : station.CountryPrefix();
 }
+
+bool SpDxIsPolish(const ContactFields& station) { return LandCountryPrefix(station) == kSpDxPoland; }
 
 QString SpDxContinentOf(const ContactFields& station) {
     const ::Country* country = station.CountryObject();
@@ -81,7 +85,7 @@ QString CSPDx::RcvdExch(Contact& contact) {
 
 bool CSPDx::IsWorkable(ContactFields& contact) {
     if (IsMeSP() || IsSPDXRtty()) return true;
-    return contact.CountryPrefix() == kSpDxPoland;
+    return SpDxIsPolish(contact);
 }
 
 int CSPDx::ComputePoints(Contact& contact) {
@@ -91,7 +95,7 @@ int CSPDx::ComputePoints(Contact& contact) {
     else if (IsMeSP())
         points = Api().IsSameCountry(contact) ? 0 : Api().IsSameContinent(contact) ? 1 : 3;
     else
-        points = contact.CountryPrefix() == kSpDxPoland ? 3 : 0;
+        points = SpDxIsPolish(contact) ? 3 : 0;
     contact.SetContinent(SpDxContinentOf(contact));
     return points;
 }
@@ -103,14 +107,17 @@ int CSPDx::IsMultPer(int multNr) {
 
 QString CSPDx::MultSqlString(ContactFields& contact) {
     if (!IsSPDXRtty() && !IsMeSP()) {
-        if (contact.Sect().isEmpty()) return kExit;
+        if (contact.Sect().isEmpty() || !SpDxIsPolish(contact)) return kExit;
         return Equals(QStringLiteral("Sect"), contact.Sect());
     }
-    return Equals(QStringLiteral("CountryPrefix"), contact.CountryPrefix());
+    // A Polish station works Poland for no points and no country: the countries it counts are
+    // the others.
+    if (!IsSPDXRtty() && contact.CountryPrefix() == kSpDxPoland) return kExit;
+    return LandCountryEquals(contact);
 }
 
 QString CSPDx::MultSqlString2(ContactFields& contact) {
-    if (contact.Sect().isEmpty() || contact.CountryPrefix() != kSpDxPoland) return kExit;
+    if (contact.Sect().isEmpty() || !SpDxIsPolish(contact)) return kExit;
     return Equals(QStringLiteral("Sect"), contact.Sect());
 }
 

@@ -102,7 +102,7 @@ int CUNDXC::ComputePoints(Contact& contact) {
     }
     if (un) return 10;
     if (!api.IsSameContinent(contact)) return 5;
-    return contact.CountryPrefix() == api.MyCountryPrefix() ? 2 : 3;
+    return RulesKit::LandCountryPrefix(contact) == api.MyCountryPrefix() ? 2 : 3;
 }
 
 QString CUNDXC::MultSqlString(ContactFields& contact) {

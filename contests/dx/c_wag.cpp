@@ -36,7 +36,7 @@ QString CWAG::DefaultContestExchange(ContestInstance&) {
 
 QString CWAG::ScoreSummaryMultNames() { return IsMeDL() ? QStringLiteral("DXC") : QStringLiteral("Dst"); }
 
-bool CWAG::IsWorkable(ContactFields& contact) { return IsMeDL() || contact.CountryPrefix() == kWagGermany; }
+bool CWAG::IsWorkable(ContactFields& contact) { return IsMeDL() || RulesKit::LandCountryPrefix(contact) == kWagGermany; }
 
 void CWAG::SetRcvdExch(const QString& text, Contact& contact) { contact.SetExchange1(text); }
 
@@ -47,7 +47,7 @@ QString CWAG::FrameText(Contact&) {
 
 int CWAG::ComputePoints(Contact& contact) {
     if (!IsMeDL()) return 3;
-    if (contact.CountryPrefix() == kWagGermany) return 1;
+    if (RulesKit::LandCountryPrefix(contact) == kWagGermany) return 1;
     return Api().IsSameContinent(contact) ? 3 : 5;
 }
 

@@ -8,6 +8,7 @@ namespace DxRules {
 
 bool IsOwnStationUK(ContestPlugInAPI& api) { return UKCountries().contains(api.MyCountryPrefix()); }
 
-bool IsUKStation(const ContactFields& station) { return UKCountries().contains(station.CountryPrefix()); }
+// A station at sea or in the air is in no country, the UK neither.
+bool IsUKStation(const ContactFields& station) { return UKCountries().contains(RulesKit::LandCountryPrefix(station)); }
 
 }  // namespace DxRules

@@ -27,7 +27,7 @@ int CAsRuChamp::TensOfDegrees(double degrees) {
     return std::fmod(down, 2.0) == 0 ? int(down) : int(down) + 1;
 }
 
-bool CAsRuChamp::IsWorkable(ContactFields& contact) { return contact.CountryPrefix() == QLatin1String("UA9"); }
+bool CAsRuChamp::IsWorkable(ContactFields& contact) { return RulesKit::LandCountryPrefix(contact) == QLatin1String("UA9"); }
 
 QString CAsRuChamp::DefaultContestExchange(ContestInstance&) {
     const double latitude = gStation ? gStation->Latitude() : 0;

@@ -40,7 +40,7 @@ int CEUHFC::ComputePoints(Contact& contact) {
 
 bool CEUHFC::IsWorkable(ContactFields& contact) {
     if (IsEUHFC()) return ContinentOf(contact) == kEuhfcEurope;
-    return contact.CountryPrefix() == kEuhfcSlovenia;
+    return RulesKit::LandCountryPrefix(contact) == kEuhfcSlovenia;
 }
 
 QString CEUHFC::MultSqlString(ContactFields& contact) {

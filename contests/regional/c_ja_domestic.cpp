@@ -30,7 +30,7 @@ void CJADOMESTIC::RegisterContests(ContestPlugInAPI& api) {
     RegisterRows(api, {{"JADOMESTIC", "JA DOMESTIC", "JA-DOMESTIC", "Both", 2, "Sect", "N/A", "N/A", 1, 1, "2.0"}});
 }
 
-bool CJADOMESTIC::IsWorkable(ContactFields& object) { return JaDomesticIsJapanese(object.CountryPrefix()); }
+bool CJADOMESTIC::IsWorkable(ContactFields& object) { return JaDomesticIsJapanese(RulesKit::LandCountryPrefix(object)); }
 
 QString CJADOMESTIC::MultSqlString(ContactFields& object) {
     if (object.Sect().isEmpty()) return kExit;

@@ -66,7 +66,7 @@ QString CNRAU::DefaultContestExchange(ContestInstance& log) {
 
 bool CNRAU::IsWorkable(ContactFields& object) {
     if (IsNRAU10MOrVHF()) return object.Freq() >= 28000;
-    return NRAUCountries().contains(object.CountryPrefix());
+    return NRAUCountries().contains(RulesKit::LandCountryPrefix(object));
 }
 
 int CNRAU::ComputePoints(Contact& contact) {

@@ -86,7 +86,7 @@ bool CNRRL::CheckCountryBigGrid(const QString& field, const QString& countryPref
     return VhfLocator::CheckCountryBigGrid(field, countryPrefix);
 }
 
-bool CNRRL::IsWorkable(ContactFields& contact) { return kNrrlCountries.contains(contact.CountryPrefix()); }
+bool CNRRL::IsWorkable(ContactFields& contact) { return kNrrlCountries.contains(RulesKit::LandCountryPrefix(contact)); }
 
 QString CNRRL::MultSqlString(ContactFields& contact) {
     if (IsNRRLFYLKE() && contact.CallSign().size() > 4) {
@@ -159,7 +159,9 @@ QString CNRRL::DefaultContestExchange(ContestInstance& log) {
 
 QString CNRRL::ScoreSummaryMultNames() { return IsNRRLVINTER() ? QStringLiteral("Grd") : QStringLiteral("Fyl"); }
 
-int CNRRL::MultiplierBands() { return IsNRRLVINTER() ? 1001 : 1003; }
+// Both contests run on the HF bands (the county contest on 80, 60 and 40 m): a contact there
+// counts, which 6 m and up would not let it.
+int CNRRL::MultiplierBands() { return 1001; }
 
 QString CNRRL::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();

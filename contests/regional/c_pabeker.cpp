@@ -28,7 +28,7 @@ bool CPABEKER::IsDutchContact(ContactFields& contact) {
 
 int CPABEKER::ComputePoints(Contact& contact) { return IsDutchContact(contact) ? 1 : 0; }
 
-bool CPABEKER::IsWorkable(ContactFields& contact) { return contact.CountryPrefix() == kPabekerDutch; }
+bool CPABEKER::IsWorkable(ContactFields& contact) { return RulesKit::LandCountryPrefix(contact) == kPabekerDutch; }
 
 QString CPABEKER::MultSqlString(ContactFields& contact) {
     if (contact.Sect().isEmpty()) return QString();

@@ -66,7 +66,7 @@ bool CRFChamp::IsPortable1(ContactFields& contact) const { return RulesKit::IsPo
 
 bool CRFChamp::IsMePortable1() const { return RussianOblasts::IsPortableCall(Api().MyCall()); }
 
-bool CRFChamp::IsWorkable(ContactFields& contact) { return RfChampIsRussianPrefix(contact.CountryPrefix()); }
+bool CRFChamp::IsWorkable(ContactFields& contact) { return RfChampIsRussianPrefix(RulesKit::LandCountryPrefix(contact)); }
 
 int CRFChamp::RFZoneForObl(const QString& oblast) {
     static const QMap<QString, int> zones = [] {

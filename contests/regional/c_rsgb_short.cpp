@@ -45,7 +45,10 @@ void CRSGB80MCC::RegisterContests(ContestPlugInAPI& api) {
 }
 
 bool CRSGB80MCC::IsMeUK() { return UKCountries().contains(Api().MyCountryPrefix()); }
-bool CRSGB80MCC::IsUK(const ContactFields& contact) { return UKCountries().contains(contact.CountryPrefix()); }
+bool CRSGB80MCC::IsUK(const ContactFields& contact) { return UKCountries().contains(LandCountryPrefix(contact)); }
+
+// A contact between two stations outside the UK, logged anyway, counts nothing.
+int CRSGB80MCC::ComputePoints(Contact& contact) { return IsMeUK() || IsUK(contact) ? 1 : 0; }
 
 bool CRSGB80MCC::IsWorkable(ContactFields& contact) { return IsMeUK() || IsUK(contact); }
 
@@ -168,7 +171,7 @@ void CROPOCO::RegisterContests(ContestPlugInAPI& api) {
 }
 
 bool CROPOCO::IsMeUK() { return UKCountries().contains(Api().MyCountryPrefix()); }
-bool CROPOCO::IsUK(const ContactFields& contact) { return UKCountries().contains(contact.CountryPrefix()); }
+bool CROPOCO::IsUK(const ContactFields& contact) { return UKCountries().contains(LandCountryPrefix(contact)); }
 
 namespace {
 // The call was logged within the minutes before the instant, on any band, counted by whole

@@ -42,7 +42,7 @@ protected:
 
 class CRSGB80MCC : public RsgbShortRulesBase {
 public:
-    int ComputePoints(Contact&) override { return 1; }
+    int ComputePoints(Contact& contact) override;
     QString DefaultContestExchange(ContestInstance&) override { return QStringLiteral("001"); }
     bool IsWorkable(ContactFields& contact) override;
     QString QsoErrorString(Contact& contact) override;

@@ -32,7 +32,8 @@ public:
     QString ScoreSqlString() override { return QStringLiteral("(TotalPoints * m1) as TotalScore"); }
     QString ScoreSummaryMultNames() override { return QStringLiteral("Grd"); }
     QString CabrilloString(Contact& contact) override;
-    int MultiplierBands() override { return 1003; }
+    // An HF contest: its contacts on 160-10 m count, which 6 m and up would not let them.
+    int MultiplierBands() override { return 1000; }
 
 protected:
     void RegisterContests(ContestPlugInAPI& api) override;

@@ -340,16 +340,16 @@ me SP5ABC cq=15 itu=28 section=DX state=-
 offered SPDX
 offered SPDXRTTY
 contest SPDX sent=B
-# home: nothing for Poland, 1 point in Europe, 3 elsewhere; countries per band, Poland too; a
+# home: nothing for Poland, 1 point in Europe, 3 elsewhere; countries per band, Poland not; a
 # Polish contact's province sets the second flag, which SP DX does not count
 qso 14025 | CW | DL1ABC | Exchange1Text=1 | 1 | 100 |
 qso 14025 | CW | W1ABC  | Exchange1Text=2 | 3 | 100 |
-qso 14025 | CW | SP6ABC | Exchange1Text=D | 0 | 110 |
+qso 14025 | CW | SP6ABC | Exchange1Text=D | 0 | 010 |
 qso 14025 | CW | F5ABC  | Exchange1Text=X |   |   | Missing/Invalid number!!
 qso 14025 | CW | SP7ABC | Exchange1Text=5 |   |   | Missing/Invalid Province
 qso 7025  | CW | DL1ABC | Exchange1Text=3 | 1 | 100 |
-total points=5 m1=4 m2=1
-cabrillo score=20 qsos=4
+total points=5 m1=3 m2=1
+cabrillo score=15 qsos=4
 cabhead CONTEST: SP-DX
 cabline SP5ABC        599    B   DL1ABC        599  001
 

@@ -133,8 +133,9 @@ TEST_F(WaeCentralEuropeRulesTest, PolishProvincesAreUpperCaseLettersOnly) {
     Run(R"(
 contest SPDX
 me SP5ABC sent=B
-# the province also sets the second flag, which SP DX does not count
-qso 00:01 | 14025 | CW | SP6ABC | Exchange1=D | 0 | 110 |
+# the province also sets the second flag, which SP DX does not count; Poland is no country
+# for a Polish station
+qso 00:01 | 14025 | CW | SP6ABC | Exchange1=D | 0 | 010 |
 qso 00:02 | 14025 | CW | SP7ABC | Exchange1=d |   |   | Missing/Invalid Province
 qso 00:03 | 14025 | CW | SP8ABC | Exchange1=A |   |   | Missing/Invalid Province
 )");

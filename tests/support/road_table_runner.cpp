@@ -1041,6 +1041,14 @@ void RoadTableRunner::Run(const QString& table) {
             goOn = Keys(word, rest);
         } else if (word == QLatin1String("field")) {
             goOn = Field(rest);
+        } else if (word == QLatin1String("status")) {
+            const QString text = rest.trimmed();
+            const QString panel = QStringLiteral("StatusPanel1");
+            const bool shown = m_program->WaitFor([&](const QJsonObject&) {
+                return m_program->Text(panel).value(QStringLiteral("text")).toString().trimmed() == text;
+            }, 5000);
+            EXPECT_TRUE(shown) << "status line: "
+                               << m_program->Text(panel).value(QStringLiteral("text")).toString().toStdString();
         } else if (word == QLatin1String("cabhead")) {
             const QString text = line.mid(8);
             bool found = false;

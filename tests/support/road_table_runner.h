@@ -61,6 +61,8 @@
 //       a key (as "Ctrl+N", "Return") and typed characters, sent to the window in front.
 //   field CQZoneText 05
 //       the entry-window box of that name shows that text (nothing after the name: empty).
+//   status 30m WARC band not in this contest: 0 points
+//       the first entry window's status line shows that text (after the contact logged).
 //   row Sect=CT NR=12 CK=72 Prec=A Name=SUE_ANN
 //       named columns of the last contact logged ("_" for a blank; nothing after "=": empty),
 //       read back through sqlite3 as the operator finds them in the log.
