@@ -105,10 +105,6 @@ TEST_F(StateProvinceRulesTest, TheArrlTenMetreMultiplierOfACallsCountry) {
          "Sect = 'MA' and (CountryPrefix = 'K' or CountryPrefix = 'KL' or CountryPrefix = 'KH6') and (Mode = 'USB' or "
          "Mode = 'LSB')"},
         {"K1AA", "K", "ON", "CW", "EXIT"},
-        // NFL spells a Florida section and Newfoundland: the sender's own
-        {"K4AA", "K", "NFL", "CW",
-         "Sect = 'NFL' and (CountryPrefix = 'K' or CountryPrefix = 'KL' or CountryPrefix = 'KH6') and Mode = 'CW'"},
-        {"VO1AA", "VE", "NFL", "CW", "Sect = 'NFL' and CountryPrefix = 'VE' and Mode = 'CW'"},
         {"DL1AA", "DL", "", "CW", "CountryPrefix = 'DL' and Mode = 'CW'"},
         {"DL1AA/MM", "DL", "R1", "CW", "Sect = 'R1' and Mode = 'CW'"},
         {"DL1AA/MM", "DL", "", "CW", "EXIT"},
@@ -126,6 +122,34 @@ TEST_F(StateProvinceRulesTest, TheArrlTenMetreMultiplierOfACallsCountry) {
         // Off 10 m the contact is logged but counts no multiplier.
         contact.SetFreq(21025);
         EXPECT_EQ(contest->contestobj()->MultSqlString(contact).toStdString(), "EXIT");
+    }
+
+    // What the operator types goes through the contest's own reading first. The contest counts
+    // states and provinces, and its list (these rows as the program's file has them) reads NFL
+    // as Newfoundland, never as a Florida section: a US station that sends it counts nothing.
+    AddLookup("50SDC14PX", "FL", "FL");
+    AddLookup("50SDC14PX", "NL", "NL");
+    AddLookup("50SDC14PX", "NFL", "NL");
+    const struct {
+        const char* call;
+        const char* typed;
+        const char* condition;
+    } typedCases[] = {
+        {"K4AA", "FL", "Sect = 'FL' and (CountryPrefix = 'K' or CountryPrefix = 'KL' or CountryPrefix = 'KH6') and Mode = 'CW'"},
+        {"VO1AA", "NFL", "Sect = 'NL' and CountryPrefix = 'VE' and Mode = 'CW'"},
+        {"VO1AA", "NL", "Sect = 'NL' and CountryPrefix = 'VE' and Mode = 'CW'"},
+        {"K4AA", "NFL", "EXIT"},
+    };
+    for (const auto& c : typedCases) {
+        SCOPED_TRACE(std::string(c.call) + " " + c.typed);
+        Contact contact;
+        contact.SetCallSign(QString::fromLatin1(c.call));
+        contact.SetWPXPrefix(QString::fromLatin1(c.call).left(3));
+        contact.SetMode(QStringLiteral("CW"));
+        contact.SetFreq(28025);
+        QLineEdit box(QString::fromLatin1(c.typed));
+        contest->contestobj()->Exchange1Changed(contact, &box);
+        EXPECT_EQ(contest->contestobj()->MultSqlString(contact).toStdString(), c.condition);
     }
 }
 
