@@ -28,6 +28,7 @@
 #include "core/error_handler.h"
 #include "core/file_utils.h"
 #include "core/globals.h"
+#include "core/widget_colors.h"
 #include "core/mode.h"
 #include "station/scheduler.h"
 #include "core/settings_store.h"
@@ -546,20 +547,7 @@ void InitializeSteps() {
     Step(QStringLiteral("Scheduler"));
     SetMarker(QStringLiteral("After New Scheduler"));
 
-    const QPalette palette = QApplication::palette();
-    gColorBlue = QColor(0, 0, 255);
-    gColorRed = QColor(255, 0, 0);
-    gColorGreen = QColor(16, 192, 16);
-    // Dupe grey, yet dark enough to be read on the white of a box and on a window's face
-    // (4.5:1 and more), unlike the style's disabled text.
-    gColorGrayText = QColor(102, 102, 102);
-    gColorWindowText = palette.color(QPalette::Active, QPalette::WindowText);
-    gColorBlack = QColor(0, 0, 0);
-    gBackColorCyan = QColor(96, 255, 255);
-    gBackColorLightBlue = QColor(134, 173, 247);
-    gBackColorPink = QColor(255, 176, 176);
-    gBackColorGreen = QColor(16, 192, 16);
-    gBackColorButtonFace = palette.color(QPalette::Active, QPalette::Button);
+    SetProgramColours(QApplication::palette());
 
     SetMarker(QStringLiteral("Before Antenna Mapper Setup"));
     o.antennaMap = std::make_unique<AntennaMap>();

@@ -5,10 +5,28 @@
 #include <cmath>
 #include <QWidget>
 
+#include "core/globals.h"
+
 void SetLabelColor(QWidget* widget, const QColor& color) {
     QPalette p = widget->palette();
     p.setColor(QPalette::WindowText, color);
     widget->setPalette(p);
+}
+
+void SetProgramColours(const QPalette& palette) {
+    gColorBlue = QColor(0, 0, 255);
+    gColorRed = QColor(255, 0, 0);
+    gColorGreen = QColor(16, 192, 16);
+    // Dupe grey, yet dark enough to be read on the white of a box and on a window's face
+    // (4.5:1 and more), unlike the style's disabled text.
+    gColorGrayText = QColor(102, 102, 102);
+    gColorWindowText = palette.color(QPalette::Active, QPalette::WindowText);
+    gColorBlack = QColor(0, 0, 0);
+    gBackColorCyan = QColor(96, 255, 255);
+    gBackColorLightBlue = QColor(134, 173, 247);
+    gBackColorPink = QColor(255, 176, 176);
+    gBackColorGreen = QColor(16, 192, 16);
+    gBackColorButtonFace = palette.color(QPalette::Active, QPalette::Button);
 }
 
 namespace {

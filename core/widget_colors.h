@@ -3,7 +3,13 @@
 
 #include <QColor>
 
+class QPalette;
 class QWidget;
+
+// The colours every window of the program takes from the program-wide values (the call's
+// multiplier colours, the dupe grey, the background marks), set once at the start; the window
+// text and button faces come from the palette given.
+void SetProgramColours(const QPalette& palette);
 
 // The text colour of a label, a check box or a frame's caption: the palette's WindowText.
 // Controls inside a frame take it too unless they have a colour of their own.

@@ -215,8 +215,10 @@ void EntryWindow::SectionText_LostFocus() {
 void EntryWindow::SetDefaultZones() {
     const auto contact = stn ? stn->CurrentContact(m_radioNr) : m_contact;
     if (!contact) return;
+    // The zone box asks for the CQ zone in every contest that shows it (its caption says so and
+    // the space bar fills that one in), also where the zone is no multiplier but gives the points.
     if (!CQZoneText->isHidden() && CQZoneText->text().isEmpty() && !ExchangeTyped)
-        contact->SetZN(contact->ZoneForCurrentContest());
+        contact->SetZN(contact->Country().DefaultCQZone(*contact));
     const auto contest = stn ? stn->CurrentContest() : nullptr;
     const QString name = contest ? contest->name() : QString();
     if ((name == QLatin1String("IARU") || name == QLatin1String("WRTC") || name == QLatin1String("RRTCT")) &&

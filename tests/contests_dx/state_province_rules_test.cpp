@@ -85,12 +85,18 @@ TEST_F(StateProvinceRulesTest, ASpotsCommentNamesItsStateUntilTheStateIsWorked) 
 TEST_F(StateProvinceRulesTest, TheArrlTenMetreMultiplierOfACallsCountry) {
     LoadContest(QStringLiteral("ARRL10M"));
     AddLookup("50SDC14PX", "VA3", "ON");
+    // The contest's list as the program's file has these rows: NFL is Newfoundland there.
+    AddLookup("50SDC14PX", "FL", "FL");
+    AddLookup("50SDC14PX", "NL", "NL");
+    AddLookup("50SDC14PX", "NFL", "NL");
     const struct {
         const char* call;
         const char* country;
         const char* sect;
         const char* mode;
         const char* condition;
+        // The exchange as typed, read by the contest itself, rather than a section set as is.
+        bool typed = false;
     } cases[] = {
         // Hawaii and Alaska without a section count as HI and AK; Canada by its call area; a
         // state or province only for its own country (the USA with Alaska and Hawaii)
@@ -105,21 +111,29 @@ TEST_F(StateProvinceRulesTest, TheArrlTenMetreMultiplierOfACallsCountry) {
          "Sect = 'MA' and (CountryPrefix = 'K' or CountryPrefix = 'KL' or CountryPrefix = 'KH6') and (Mode = 'USB' or "
          "Mode = 'LSB')"},
         {"K1AA", "K", "ON", "CW", "EXIT"},
-        // NFL spells a Florida section and Newfoundland: the sender's own
-        {"K4AA", "K", "NFL", "CW",
-         "Sect = 'NFL' and (CountryPrefix = 'K' or CountryPrefix = 'KL' or CountryPrefix = 'KH6') and Mode = 'CW'"},
-        {"VO1AA", "VE", "NFL", "CW", "Sect = 'NFL' and CountryPrefix = 'VE' and Mode = 'CW'"},
+        // The contest counts states and provinces: NFL, typed, is Newfoundland, never a
+        // Florida section, and a US station that sends it counts nothing
+        {"K4AA", "K", "FL", "CW",
+         "Sect = 'FL' and (CountryPrefix = 'K' or CountryPrefix = 'KL' or CountryPrefix = 'KH6') and Mode = 'CW'", true},
+        {"VO1AA", "VE", "NFL", "CW", "Sect = 'NL' and CountryPrefix = 'VE' and Mode = 'CW'", true},
+        {"VO1AA", "VE", "NL", "CW", "Sect = 'NL' and CountryPrefix = 'VE' and Mode = 'CW'", true},
+        {"K4AA", "K", "NFL", "CW", "EXIT", true},
         {"DL1AA", "DL", "", "CW", "CountryPrefix = 'DL' and Mode = 'CW'"},
         {"DL1AA/MM", "DL", "R1", "CW", "Sect = 'R1' and Mode = 'CW'"},
         {"DL1AA/MM", "DL", "", "CW", "EXIT"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.call);
+        SCOPED_TRACE(std::string(c.call) + " " + c.sect);
         Contact contact;
         contact.SetCallSign(QString::fromLatin1(c.call));
         ASSERT_EQ(contact.CountryPrefix(), QString::fromLatin1(c.country));
         contact.SetWPXPrefix(QString::fromLatin1(c.call).left(3));
-        contact.SetSect(QString::fromLatin1(c.sect));
+        if (c.typed) {
+            QLineEdit box(QString::fromLatin1(c.sect));
+            contest->contestobj()->Exchange1Changed(contact, &box);
+        } else {
+            contact.SetSect(QString::fromLatin1(c.sect));
+        }
         contact.SetMode(QString::fromLatin1(c.mode));
         contact.SetFreq(28025);
         EXPECT_EQ(contest->contestobj()->MultSqlString(contact).toStdString(), c.condition);

@@ -18,12 +18,14 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <cmath>
+#include <vector>
 
 #include "core/band_plan.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "logdb/settings_table.h"
 #include "core/startup_settings.h"
+#include "core/widget_colors.h"
 #include "core/window_persistence.h"
 #include "logdb/database.h"
 #include "logdb/globals.h"
@@ -181,11 +183,20 @@ TEST(BandMapLayoutRules, SpotLabelTexts) {
     EXPECT_EQ(SpotLabelOffset(10.1, 50, 990, 990 + 500 + kLabelHeight / 2), 500 + kLabelHeight / 2);
 }
 
-// Grey still means worked, in a shade that can be read on the white beside the scale.
+// Grey still means worked, in a shade that can be read on the white beside the scale: the
+// grey the program sets at its start, not the value the globals hold before it.
 TEST(BandMapLayoutRules, WorkedSpotsAreReadable) {
+    QColor* const colours[] = {&gColorBlue,     &gColorRed,           &gColorGreen,     &gColorGrayText,
+                               &gColorWindowText, &gColorBlack,       &gBackColorCyan,  &gBackColorLightBlue,
+                               &gBackColorPink, &gBackColorGreen,     &gBackColorButtonFace};
+    std::vector<QColor> kept;
+    for (const QColor* c : colours) kept.push_back(*c);
+    gColorGrayText = QColor(Qt::white);  // whatever the globals start with is not looked at
+    SetProgramColours(QGuiApplication::palette());
     EXPECT_GE(TextContrast::Ratio(ColourValue(Colour::Grey), Qt::white), TextContrast::kMark)
         << ColourValue(Colour::Grey).name().toStdString();
     EXPECT_NE(ColourValue(Colour::Grey), ColourValue(Colour::WindowText));
+    for (std::size_t i = 0; i < kept.size(); ++i) *colours[i] = kept[i];
 }
 
 TEST(BandMapLayoutRules, ActionRules) {
