@@ -57,7 +57,7 @@ QString CJARTSWW::CabrilloString(Contact& contact) {
     ContestPlugInAPI& api = Api();
     QString line = api.CallPad(api.MyCall(), 12) + api.StrPad(contact.SNT(), 3) +
                    ZerosText(api.ContestSentExch().trimmed(), 2) + QStringLiteral("     ") +
-                   api.CallPad(contact.CallSign() + QStringLiteral("  "), 12) + api.StrPad(contact.RCV(), 3) +
+                   api.CallPad(contact.CallSign(), 12) + api.StrPad(contact.RCV(), 3) +
                    ZerosText(contact.Exchange1(), 2) + QLatin1Char(' ');
     // A multi-two log writes the run as stored (1 or 2), not less one.
     const QString category = api.OperatorCategory();
