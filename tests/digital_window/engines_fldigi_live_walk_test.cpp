@@ -328,8 +328,12 @@ TEST_F(EnginesFldigiLiveWalk, WithoutASoundServerFldigiStartsAndTheOperatorIsTol
         << TextOf(logger, QStringLiteral("StatusPanel1#1")).toStdString() << " / "
         << ProgramDriver::ModalText(logger.LastState()).toStdString();
     std::cout << "[ measured ] fldigi answered and polled " << started.elapsed() << " ms after Interface > Fldigi, without sound\n";
+    // The server is withheld; a sound card the machine has is still fldigi's sound.
     const QString status = TextOf(logger, QStringLiteral("StatusPanel1#1"));
-    EXPECT_EQ(status, QStringLiteral("Fldigi has no sound: no sound card or server here"));
+    if (QDir(QStringLiteral("/dev/snd")).entryList({QStringLiteral("pcmC*")}, QDir::System | QDir::Files).isEmpty())
+        EXPECT_EQ(status, QStringLiteral("Fldigi has no sound: no sound card or server here"));
+    else
+        EXPECT_FALSE(status.startsWith(QLatin1String("Fldigi has no sound"))) << status.toStdString();
     EXPECT_EQ(FldigiWalkCall(port, QStringLiteral("fldigi.name")), QStringLiteral("fldigi"));
 
     // fldigi's waterfall: placed in its settings, clear of the entry and digital windows.
