@@ -135,6 +135,22 @@ constexpr int kFldigiSoundFile = 3;
 
 QString FldigiDefsPath(const QString& dir) { return QDir(dir).absoluteFilePath(QStringLiteral("fldigi_def.xml")); }
 
+// The sound system this program last chose for fldigi itself, for want of anything better: kept
+// beside fldigi's settings, which fldigi rewrites without elements it does not know.
+QString FldigiOwnSoundChoicePath(const QString& dir) { return QDir(dir).absoluteFilePath(QStringLiteral("tovo_sound_choice")); }
+
+int FldigiOwnSoundChoice(const QString& dir) {
+    QFile in(FldigiOwnSoundChoicePath(dir));
+    bool numbered = false;
+    const int system = in.open(QIODevice::ReadOnly) ? in.readAll().trimmed().toInt(&numbered) : -1;
+    return numbered ? system : -1;
+}
+
+bool FldigiNoteOwnSoundChoice(const QString& dir, int system) {
+    QSaveFile out(FldigiOwnSoundChoicePath(dir));
+    return out.open(QIODevice::WriteOnly) && out.write(QByteArray::number(system) + '\n') > 0 && out.commit();
+}
+
 // The text of one element of fldigi_def.xml; empty when absent.
 QString FldigiDefsElement(const QByteArray& defs, const char* name) {
     const QRegularExpression element(QStringLiteral("<%1>([^<]*)</%1>").arg(QLatin1String(name)));
@@ -193,16 +209,22 @@ bool FldigiEngine::PrepareConfigDir(const QString& dir) {
     }
     bool numbered = false;
     const int chosen = FldigiDefsElement(defs, "AUDIOIO").toInt(&numbered);
+    // What this program chose itself for want of a server or card is chosen again at each start,
+    // so that a server that answers again is used.
+    const bool ownChoice = numbered && FldigiOwnSoundChoice(dir) == chosen;
     if (numbered) {
         // A sound system already chosen (by the operator or by fldigi itself) is kept, and so is
         // every other setting fldigi saved; only a sound server that is not there gives way, as
         // fldigi would hang on it.
-        if (chosen != kFldigiSoundPulse) return true;
-        QString server = FldigiDefsElement(defs, "PULSESERVER");
-        if (server.isEmpty()) server = FldigiDefaultPulseServer();
-        if (FldigiPulseServerAnswers(server)) return true;
+        if (chosen != kFldigiSoundPulse && !ownChoice) return true;
+        if (chosen == kFldigiSoundPulse) {
+            QString server = FldigiDefsElement(defs, "PULSESERVER");
+            if (server.isEmpty()) server = FldigiDefaultPulseServer();
+            if (FldigiPulseServerAnswers(server)) return true;
+        }
     }
     const int system = FldigiMachineSoundSystem();
+    if (!FldigiNoteOwnSoundChoice(dir, system)) return false;
     if (numbered && system == chosen) return true;
     const QByteArray sound = "<AUDIOIO>" + QByteArray::number(system) + "</AUDIOIO>";
     static const QRegularExpression element(QStringLiteral("<AUDIOIO>[^<]*</AUDIOIO>"));

@@ -98,7 +98,9 @@ public:
     // desktop's sound server (PulseAudio, or PipeWire's PulseAudio side) where it answers, else
     // the sound card, else none. A sound system already named stays (the operator's or fldigi's
     // choice), unless it is a sound server that does not answer: fldigi would stop at a box of its
-    // own and never answer. False when the folder cannot be made or written.
+    // own and never answer. What this program chose itself is chosen again at each start, so
+    // "none" for want of a server gives way once the server answers. False when the folder cannot
+    // be made or written.
     static bool PrepareConfigDir(const QString& dir);
     // What keeps the fldigi of this settings folder from hearing and sending, in the operator's
     // words and short enough for the status line; empty when its sound system looks usable.

@@ -5,6 +5,7 @@
 
 #include "audio-control/wave_in.h"
 #include "tests/audio-control/audio_test_support.h"
+#include "tests/support/peer_skip.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ protected:
 };
 
 TEST_F(RecordingTest, RecordingForSomeSecondsWritesAWaveSoxAgreesWith) {
-    if (!SoxAvailable()) GTEST_SKIP() << "sox/soxi not installed (Debian package sox)";
+    if (!SoxAvailable()) TOVO_SKIP_WITHOUT_PEER() << "sox/soxi not installed (Debian package sox)";
     const struct {
         int channels, rate, bits;
         double seconds;

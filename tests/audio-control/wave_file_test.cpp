@@ -4,6 +4,7 @@
 #include <QtEndian>
 
 #include "tests/audio-control/audio_test_support.h"
+#include "tests/support/peer_skip.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ QByteArray Riff(const QByteArray& chunks) { return "RIFF" + Le32(uint32_t(4 + ch
 class WaveFileTest : public TestSupport::ProgramStateTest {};
 
 TEST_F(WaveFileTest, WritesTheCanonicalHeaderThatSoxReads) {
-    if (!SoxAvailable()) GTEST_SKIP() << "sox/soxi not installed (Debian package sox)";
+    if (!SoxAvailable()) TOVO_SKIP_WITHOUT_PEER() << "sox/soxi not installed (Debian package sox)";
     const struct {
         PcmFormat format;
         int frames;
@@ -77,7 +78,7 @@ TEST_F(WaveFileTest, WritesTheSizesOfThousandStereoFrames) {
 }
 
 TEST_F(WaveFileTest, ReadsWhatSoxWrites) {
-    if (!SoxAvailable()) GTEST_SKIP() << "sox/soxi not installed (Debian package sox)";
+    if (!SoxAvailable()) TOVO_SKIP_WITHOUT_PEER() << "sox/soxi not installed (Debian package sox)";
     const struct {
         int channels, rate, bits;
     } cases[] = {{1, 8000, 8}, {2, 8000, 16}, {1, 11025, 16}, {2, 22050, 8}, {1, 44100, 16}, {2, 48000, 16}};

@@ -34,6 +34,7 @@
 #include "tests/dialogs/dialog_fixture.h"
 #include "tests/support/hamlib_rig.h"
 #include "tests/support/pty_pair.h"
+#include "tests/support/peer_skip.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ protected:
     void SetUp() override {
         StartedProgramTest::SetUp();
         if (QStandardPaths::findExecutable("crudini").isEmpty())
-            GTEST_SKIP() << "crudini is not installed (scripts/install-deps installs it)";
+            TOVO_SKIP_WITHOUT_PEER() << "crudini is not installed (scripts/install-deps installs it)";
         PrepareCountries();
         window = Start();
         ASSERT_NE(window, nullptr);
@@ -162,7 +163,7 @@ TEST_F(ConfigWalkTest, AValueOnEachTabStoredAppliedAndShownAgain) {
 
 TEST_F(ConfigWalkTest, ARotorNameWithAnAngleBracketIsRefusedAndCancelKeepsTheGridsEdits) {
     const QString sqlite3 = QStandardPaths::findExecutable("sqlite3");
-    if (sqlite3.isEmpty()) GTEST_SKIP() << "sqlite3 is not installed";
+    if (sqlite3.isEmpty()) TOVO_SKIP_WITHOUT_PEER() << "sqlite3 is not installed";
     FromConfigMenu([](Configurer& d) {
         d.SSTab1->setCurrentIndex(Configurer::kAntennas);
         d.AntennaTable->setData(d.AntennaTable->index(0, 3), "Tower<1>");
@@ -180,9 +181,9 @@ TEST_F(ConfigWalkTest, ARotorNameWithAnAngleBracketIsRefusedAndCancelKeepsTheGri
 }
 
 TEST_F(ConfigWalkTest, ARadioPutOnCom3IsStoredAndTheStationTalksToIt) {
-    if (const QString why = TestSupport::HamlibRig::Unavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    if (const QString why = TestSupport::HamlibRig::Unavailable(); !why.isEmpty()) TOVO_SKIP_WITHOUT_PEER() << why.toStdString();
     const QString rigctlcom = QStandardPaths::findExecutable("rigctlcom");
-    if (rigctlcom.isEmpty()) GTEST_SKIP() << "hamlib's rigctlcom is not installed (package libhamlib-utils): skipped";
+    if (rigctlcom.isEmpty()) TOVO_SKIP_WITHOUT_PEER() << "hamlib's rigctlcom is not installed (package libhamlib-utils): skipped";
     // A TS-2000 as hamlib plays it on one end of a pseudo-terminal pair; COM3 gets the other.
     TestSupport::SocatPtyPair pair;
     ASSERT_TRUE(pair.IsOpen());

@@ -12,6 +12,7 @@
 #include "logdb/recordset.h"
 #include "radio/cw/cw_timing.h"
 #include "tests/contest/score_fixture.h"
+#include "tests/support/peer_skip.h"
 
 namespace {
 
@@ -202,7 +203,7 @@ TEST_F(LogCheckReportsTest, VaryingZonesComparesWithEveryLogOfTheContest) {
 
 TEST_F(LogCheckReportsTest, SuspectZonesAgainstTheCountryFile) {
     const QString file = QCoreApplication::applicationDirPath() + "/data/wl_cty.dat.init";
-    if (!QFileInfo::exists(file)) GTEST_SKIP() << "no shipped country file beside the tests: " << file.toStdString();
+    if (!QFileInfo::exists(file)) TOVO_SKIP_WITHOUT_PEER() << "no shipped country file beside the tests: " << file.toStdString();
     CountryFile::ImportInto(*db, file);
     auto add = [&](const char* ts, const char* call, const char* country, const char* wpx, int zone,
                    const char* sect = "") {

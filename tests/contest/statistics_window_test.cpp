@@ -22,6 +22,7 @@
 #include "platform/msg_box.h"
 #include "printing/text_printer.h"
 #include "tests/contest/score_fixture.h"
+#include "tests/support/peer_skip.h"
 
 namespace {
 
@@ -173,7 +174,7 @@ TEST_F(StatsGridTest, PrintToFileWritesZonesAndAsksBeforeOverwriting) {
 // before the first copy. A PDF file stands in for the printer and pdftotext reads it back.
 TEST_F(StatsGridTest, PrintPutsTheTitleAndEveryRowOnThePage) {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+        TOVO_SKIP_WITHOUT_PEER() << "pdftotext (poppler-utils) is not installed";
     AddLog();
     grid = new StatsGrid;
     Choose("Hour", "Mult1");

@@ -26,6 +26,7 @@
 #include "logdb/country_file.h"
 #include "tests/contests_dx/rules_harness.h"
 #include "tests/support/fake_log_window.h"
+#include "tests/support/peer_skip.h"
 
 namespace DxRulesTest {
 namespace {
@@ -43,7 +44,7 @@ std::shared_ptr<Contact> Call(const char* call) {
 // the program ships, spelled as that file spells them, or a deleted entity named as such.
 TEST(FixedPrefixesTest, EveryFixedPrefixIsAMasterPrefixOfTheInstalledCountryFile) {
     const QString path = QStringLiteral("/usr/share/hamradio-files/cty.dat");
-    if (!QFileInfo::exists(path)) GTEST_SKIP() << "no " << path.toStdString() << " (package hamradio-files)";
+    if (!QFileInfo::exists(path)) TOVO_SKIP_WITHOUT_PEER() << "no " << path.toStdString() << " (package hamradio-files)";
     CtyRowList rows;
     CountryFile::LoadCountryLines(CountryFile::ReadLines(path), rows);
     QSet<QString> masters;

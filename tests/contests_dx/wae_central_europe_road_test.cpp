@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "tests/support/road_table_runner.h"
+#include "tests/support/peer_skip.h"
 
 namespace {
 
@@ -194,7 +195,7 @@ cabline G4ABC         599 001  DL1ABC        599 B36
 // counts are the first letters of the DOKs typed, once each on the band.
 TEST_F(WaeCentralEuropeRoadTest, WagFromAbroadTypedFromTheDokFile) {
     QFile file(QStringLiteral("/usr/share/hamradio-files/WAG_call_history.txt"));
-    if (!file.open(QIODevice::ReadOnly)) GTEST_SKIP() << "hamradio-files' WAG_call_history.txt is not installed";
+    if (!file.open(QIODevice::ReadOnly)) TOVO_SKIP_WITHOUT_PEER() << "hamradio-files' WAG_call_history.txt is not installed";
     QStringList entries;
     for (const QByteArray& raw : file.readAll().split('\n')) {
         const QString line = QString::fromLatin1(raw).trimmed();

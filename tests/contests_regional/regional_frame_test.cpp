@@ -16,6 +16,7 @@
 #include "logdb/contact.h"
 #include "logdb/country.h"
 #include "logdb/country_file.h"
+#include "tests/support/peer_skip.h"
 
 namespace {
 
@@ -188,7 +189,7 @@ TEST(FieldDayTest, RegionOneIsEuropeAfricaAndTheZonesSeventeenToThirtyNine) {
 // program ships, or no station would ever match them.
 TEST(FieldDayTest, EveryRuledOwnCountryIsAMasterPrefixOfTheInstalledCountryFile) {
     const QString path = QStringLiteral("/usr/share/hamradio-files/cty.dat");
-    if (!QFileInfo::exists(path)) GTEST_SKIP() << "no " << path.toStdString() << " (package hamradio-files)";
+    if (!QFileInfo::exists(path)) TOVO_SKIP_WITHOUT_PEER() << "no " << path.toStdString() << " (package hamradio-files)";
     CtyRowList rows;
     CountryFile::LoadCountryLines(CountryFile::ReadLines(path), rows);
     QSet<QString> masters;

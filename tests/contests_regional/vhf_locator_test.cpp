@@ -16,6 +16,7 @@
 #include "logdb/country_file.h"
 #include "platform/msg_box.h"
 #include "tests/contests_dx/rules_harness.h"
+#include "tests/support/peer_skip.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ TEST_F(VhfLocatorTest, FieldsOfCountries) {
 // prefixes the kit names as deleted.
 TEST(VhfLocatorPrefixesTest, EveryPrefixIsAMasterPrefixOfTheInstalledCountryFile) {
     const QString path = QStringLiteral("/usr/share/hamradio-files/cty.dat");
-    if (!QFileInfo::exists(path)) GTEST_SKIP() << "no " << path.toStdString() << " (package hamradio-files)";
+    if (!QFileInfo::exists(path)) TOVO_SKIP_WITHOUT_PEER() << "no " << path.toStdString() << " (package hamradio-files)";
     CtyRowList rows;
     CountryFile::LoadCountryLines(CountryFile::ReadLines(path), rows);
     QSet<QString> masters;

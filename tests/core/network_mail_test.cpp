@@ -28,6 +28,7 @@
 #include "platform/msg_box.h"
 #include "tests/logdb/logdb_fixture.h"
 #include "tests/support/fake_entry_window.h"
+#include "tests/support/peer_skip.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ class WebTest : public ::testing::Test {
 protected:
     void SetUp() override {
         MsgBoxRecorder::Clear();
-        if (Python().isEmpty()) GTEST_SKIP() << "python3 is missing";
+        if (Python().isEmpty()) TOVO_SKIP_WITHOUT_PEER() << "python3 is missing";
         port = FreePort();
         QByteArray big(5000, '\0');
         for (int i = 0; i < big.size(); ++i) big[i] = char(i * 7 + 3);
@@ -299,11 +300,11 @@ protected:
 };
 
 TEST_F(MailTest, AReportReachesARealServerWhole) {
-    if (Python().isEmpty()) GTEST_SKIP() << "python3 is missing";
+    if (Python().isEmpty()) TOVO_SKIP_WITHOUT_PEER() << "python3 is missing";
     QProcess probe;
     probe.start(Python(), {QStringLiteral("-c"), QStringLiteral("import aiosmtpd")});
     if (!probe.waitForFinished(10000) || probe.exitCode() != 0)
-        GTEST_SKIP() << "aiosmtpd is missing (scripts/install-deps installs python3-aiosmtpd)";
+        TOVO_SKIP_WITHOUT_PEER() << "aiosmtpd is missing (scripts/install-deps installs python3-aiosmtpd)";
     const QString maildir = home.filePath(QStringLiteral("maildir"));
     const quint16 port = FreePort();
     Peer smtp;

@@ -18,6 +18,7 @@
 #include "platform/msg_box.h"
 #include "tests/core/qstring_print.h"
 #include "tests/core/settings_fixture.h"
+#include "tests/support/peer_skip.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ protected:
         return p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()).trimmed() : "<missing>";
     }
     static void SkipWithoutCrudini() {
-        if (QStandardPaths::findExecutable("crudini").isEmpty()) GTEST_SKIP() << "crudini is not installed";
+        if (QStandardPaths::findExecutable("crudini").isEmpty()) TOVO_SKIP_WITHOUT_PEER() << "crudini is not installed";
     }
 
     static void WriteLayout(const QString& suffix, const QString& section, const QString& key, const QString& value) {

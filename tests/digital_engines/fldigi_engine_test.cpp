@@ -552,6 +552,33 @@ TEST_F(FldigiEngineTest, TheSettingsFolderGetsTheSoundThisMachineHasAndKeepsACho
     }
 }
 
+// A start on a desktop whose sound server was down gave fldigi no sound; the next start, with the
+// server answering again, gives fldigi the server and the operator reads of no trouble. The
+// operator's own "none" (the table above) stays.
+TEST_F(FldigiEngineTest, NoSoundChosenForWantOfAServerGivesWayWhenTheServerAnswersAgain) {
+    QLocalServer sound;
+    const QByteArray live = DataFile(QStringLiteral("pulse.sock")).toUtf8();
+    ASSERT_TRUE(sound.listen(QString::fromUtf8(live)));
+    TestSupport::ScopedEnv runtime("XDG_RUNTIME_DIR", DataFile(QStringLiteral("run")).toUtf8());
+    const QString dir = DataFile(QStringLiteral("fldigi-down-then-up"));
+    const auto soundSystem = [&] {
+        QFile defs(dir + QStringLiteral("/fldigi_def.xml"));
+        return defs.open(QIODevice::ReadOnly) ? QString::fromUtf8(defs.readAll()).section(QStringLiteral("<AUDIOIO>"), 1).section(QLatin1Char('<'), 0, 0)
+                                              : QString();
+    };
+    {
+        TestSupport::ScopedEnv pulse("PULSE_SERVER", "unix:" + DataFile(QStringLiteral("no-pulse.sock")).toUtf8());
+        ASSERT_TRUE(FldigiEngine::PrepareConfigDir(dir));
+        EXPECT_NE(soundSystem(), QStringLiteral("2"));
+    }
+    for (int start = 0; start < 2; ++start) {
+        TestSupport::ScopedEnv pulse("PULSE_SERVER", "unix:" + live);
+        ASSERT_TRUE(FldigiEngine::PrepareConfigDir(dir));
+        EXPECT_EQ(soundSystem(), QStringLiteral("2")) << "start " << start;
+        EXPECT_EQ(FldigiEngine::SoundProblem(dir), QString()) << "start " << start;
+    }
+}
+
 // The operator reads why fldigi will hear nothing: no sound system, a sound card the machine does
 // not have, or a sound server that is not there.
 TEST_F(FldigiEngineTest, TheOperatorIsToldWhenFldigiHasNoSound) {

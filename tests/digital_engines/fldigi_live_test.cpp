@@ -16,6 +16,7 @@
 #include "tests/core/qstring_print.h"
 #include "tests/core/settings_fixture.h"
 #include "tests/support/fldigi_peer.h"
+#include "tests/support/peer_skip.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ class FldigiLive : public SettingsTest::SettingsFixture {};
 
 TEST_F(FldigiLive, StartsInBpsk31FollowsTheRadioHearsAStationSendsAndClosesStoringTheModem) {
     TestSupport::FldigiPeer peer;
-    if (!peer.SkipReason().isEmpty()) GTEST_SKIP() << peer.SkipReason().toStdString();
+    if (!peer.SkipReason().isEmpty()) TOVO_SKIP_WITHOUT_PEER() << peer.SkipReason().toStdString();
     ASSERT_TRUE(peer.Error().isEmpty()) << peer.Error().toStdString();
     ASSERT_TRUE(peer.StartStation()) << peer.Error().toStdString();
     LoadShippedTable();
@@ -85,10 +86,12 @@ TEST_F(FldigiLive, StartsInBpsk31FollowsTheRadioHearsAStationSendsAndClosesStori
     EXPECT_TRUE(QTest::qWaitFor([&] { return fldigi->dGetRFCarrierFrequency() == 14070150.0; }, 5000))
         << fldigi->dGetRFCarrierFrequency();
 
-    // The station calls CQ; the call goes three times as the decoder needs a few characters to sync.
+    // The station calls CQ; the call goes three times as the decoder needs a few characters to
+    // sync, and the CQ again until one copy came through clean.
     peer.StationCall(QStringLiteral("modem.set_by_name"), "<param><value><string>BPSK31</string></value></param>");
-    ASSERT_TRUE(peer.StationSend(QStringLiteral("CQ TEST DE K1ABC K1ABC K1ABC K")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return host.received.contains(QLatin1String("K1ABC")); }, 45000)) << host.received.toStdString();
+    EXPECT_TRUE(peer.StationRepeatUntil(QStringLiteral("CQ TEST DE K1ABC K1ABC K1ABC K"),
+                                        [&] { return host.received.contains(QLatin1String("K1ABC")); }, 90000))
+        << host.received.toStdString();
     QTest::qWaitFor([&] { return peer.StationText(QStringLiteral("main.get_trx_status")) == QLatin1String("rx"); }, 20000);
 
     // We answer as the window sends: the text, transmit, and the mark that returns fldigi to

@@ -55,16 +55,7 @@ protected:
             const QJsonObject s = program.LastState();
             const QString text = ProgramDriver::ModalText(s);
             if (ProgramDriver::ModalClass(s) == QLatin1String("QFileDialog")) {
-                program.Key(QStringLiteral("Ctrl+A"));
-                program.Type(path);
-                program.WaitFor([&](const QJsonObject& now) { return ProgramDriver::FocusText(now) == path; }, 5000);
-                for (int i = 0; i < 3; ++i) {
-                    program.Key(QStringLiteral("Return"));
-                    if (program.WaitFor(
-                            [](const QJsonObject& now) { return ProgramDriver::ModalClass(now) != QLatin1String("QFileDialog"); },
-                            1000))
-                        break;
-                }
+                EXPECT_TRUE(program.ChooseFile(path)) << program.Error().toStdString();
             } else if (text.contains(QStringLiteral("Export complete"))) {
                 program.Key(QStringLiteral("Escape"));
                 exported = true;

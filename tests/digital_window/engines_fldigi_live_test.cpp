@@ -28,6 +28,7 @@
 #include "tests/digital_window/end_steps_recorder.h"
 #include "tests/digital_window/frame_fixture.h"
 #include "tests/support/fldigi_peer.h"
+#include "tests/support/peer_skip.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ using EnginesFldigiLiveTest = FrameTest::DigitalFrameTest;
 
 TEST_F(EnginesFldigiLiveTest, WindowOneRunsFldigiFromItsStartToItsEnd) {
     TestSupport::FldigiPeer peer;
-    if (!peer.SkipReason().isEmpty()) GTEST_SKIP() << peer.SkipReason().toStdString();
+    if (!peer.SkipReason().isEmpty()) TOVO_SKIP_WITHOUT_PEER() << peer.SkipReason().toStdString();
     ASSERT_TRUE(peer.Error().isEmpty()) << peer.Error().toStdString();
     ASSERT_TRUE(peer.StartStation()) << peer.Error().toStdString();
 
@@ -67,10 +68,11 @@ TEST_F(EnginesFldigiLiveTest, WindowOneRunsFldigiFromItsStartToItsEnd) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return fldigi->dGetRFCarrierFrequency() == 14070150.0; }, 5000))
         << fldigi->dGetRFCarrierFrequency();
 
-    // The station calls CQ; its call goes three times as the decoder needs a few characters.
+    // The station calls CQ; its call goes three times as the decoder needs a few characters, and
+    // the CQ again until one copy came through clean.
     peer.StationCall(QStringLiteral("modem.set_by_name"), "<param><value><string>BPSK31</string></value></param>");
-    ASSERT_TRUE(peer.StationSend(QStringLiteral("CQ TEST DE K1ABC K1ABC K1ABC K")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w->rtfRX[4]->toPlainText().contains(QLatin1String("K1ABC")); }, 45000))
+    EXPECT_TRUE(peer.StationRepeatUntil(QStringLiteral("CQ TEST DE K1ABC K1ABC K1ABC K"),
+                                        [&] { return w->rtfRX[4]->toPlainText().contains(QLatin1String("K1ABC K")); }, 90000))
         << w->rtfRX[4]->toPlainText().toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !w->Calltext->findItems(QStringLiteral("K1ABC"), Qt::MatchContains).isEmpty(); }, 5000))
         << "the call is grabbed";

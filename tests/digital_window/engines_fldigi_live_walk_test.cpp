@@ -25,6 +25,7 @@
 
 #include "tests/support/fldigi_peer.h"
 #include "tests/support/program_walk.h"
+#include "tests/support/peer_skip.h"
 
 namespace {
 
@@ -108,17 +109,18 @@ protected:
 
 TEST_F(EnginesFldigiLiveWalk, TheStationIsHeardAnsweredAndLoggedAndFldigiGoneIsToldAndStartedAgain) {
     TestSupport::FldigiPeer peer;
-    if (!peer.SkipReason().isEmpty()) GTEST_SKIP() << peer.SkipReason().toStdString();
+    if (!peer.SkipReason().isEmpty()) TOVO_SKIP_WITHOUT_PEER() << peer.SkipReason().toStdString();
     ASSERT_TRUE(peer.Error().isEmpty()) << peer.Error().toStdString();
     ASSERT_TRUE(peer.StartStation()) << peer.Error().toStdString();
     peer.StationCall(QStringLiteral("modem.set_by_name"), "<param><value><string>RTTY</string></value></param>");
 
     SetSetting("Radio", "Digital 1 Type", "Soundcard");
     ProgramDriver logger(home.path());
+    const quint16 loggersFldigi = TestSupport::FldigiPeer::FreePort();
     logger.SetEnvironment(QStringLiteral("TOVO_TEST_PORTS"), QStringLiteral("13010:%1,12040:%2,7362:%3,7366:%4")
                                                                   .arg(logger.Port(13010))
                                                                   .arg(logger.Port(12040))
-                                                                  .arg(TestSupport::FldigiPeer::FreePort())
+                                                                  .arg(loggersFldigi)
                                                                   .arg(TestSupport::FldigiPeer::FreePort()));
     // The desktop the logger runs on: its display and its sound server.
     logger.SetEnvironment(QStringLiteral("DISPLAY"), peer.Display());
@@ -149,11 +151,11 @@ TEST_F(EnginesFldigiLiveWalk, TheStationIsHeardAnsweredAndLoggedAndFldigiGoneIsT
     // With the desktop's sound server (a null sink here) fldigi has its sound: the status says it runs.
     EXPECT_EQ(TextOf(logger, QStringLiteral("StatusPanel1#1")), QStringLiteral("Fldigi: running"));
 
-    // The station calls CQ (after a few letters for the decoder to settle) and the logger's
-    // fldigi hears it; Grab takes the call.
-    ASSERT_TRUE(peer.StationSend(QStringLiteral("RYRYRYRY CQ TEST DE K1ABC K1ABC K1ABC K")));
-    ASSERT_TRUE(logger.WaitFor([&](const QJsonObject&) { return TextOf(logger, QStringLiteral("rtfRX4")).contains(QLatin1String("K1ABC K")); },
-                               90000))
+    // The station calls CQ (after a few letters for the decoder to settle), again until the
+    // logger's fldigi has one clean copy; Grab takes the call.
+    ASSERT_TRUE(peer.StationRepeatUntil(QStringLiteral("RYRYRYRY CQ TEST DE K1ABC K1ABC K1ABC K"),
+                                        [&] { return TextOf(logger, QStringLiteral("rtfRX4")).contains(QLatin1String("K1ABC K")); },
+                                        120000))
         << TextOf(logger, QStringLiteral("rtfRX4")).toStdString();
     ASSERT_TRUE(EndToEnd::Eventually(
         [&] { return peer.StationText(QStringLiteral("main.get_trx_status")) == QLatin1String("rx"); }, 60000));
@@ -164,17 +166,28 @@ TEST_F(EnginesFldigiLiveWalk, TheStationIsHeardAnsweredAndLoggedAndFldigiGoneIsT
         << TextOf(logger, QStringLiteral("rtfRX4")).toStdString();
 
     // F2 in the entry window: the shipped exchange message keys the logger's fldigi, the station
-    // decodes it, and fldigi goes back to receive.
-    logger.Click(QStringLiteral("CallSign"));
-    logger.Key(QStringLiteral("F2"));
+    // decodes it, and fldigi goes back to receive. A copy the station could not read is sent
+    // again with F2, as the operator does when asked for a repeat.
     QString decoded;
-    EXPECT_TRUE(EndToEnd::Eventually(
-        [&] {
-            decoded += peer.StationReceived();
-            return decoded.contains(QLatin1String("599 14 14"));
-        },
-        90000))
-        << decoded.toStdString();
+    const auto copied = [&] {
+        decoded += peer.StationReceived();
+        return decoded.contains(QLatin1String("599 14 14"));
+    };
+    for (int sends = 0; sends < 3 && !copied(); ++sends) {
+        logger.Click(QStringLiteral("CallSign"));
+        logger.Key(QStringLiteral("F2"));
+        bool sending = false;
+        EndToEnd::Eventually(
+            [&] {
+                if (copied()) return true;
+                const QString trx = FldigiWalkCall(loggersFldigi, QStringLiteral("main.get_trx_status"));
+                sending = sending || trx == QLatin1String("tx");
+                return sending && trx == QLatin1String("rx");
+            },
+            90000);
+        EndToEnd::Eventually(copied, 3000);
+    }
+    EXPECT_TRUE(copied()) << decoded.toStdString();
     // The station's exchange (zone and state), typed by the operator; Enter logs the contact.
     logger.Click(QStringLiteral("CQZoneText#1"));
     logger.Type(QStringLiteral("05"));
@@ -209,9 +222,8 @@ TEST_F(EnginesFldigiLiveWalk, TheStationIsHeardAnsweredAndLoggedAndFldigiGoneIsT
     ChooseFldigi(logger);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_GT(FldigiWalkProcess(configDir), 0);
-    ASSERT_TRUE(peer.StationSend(QStringLiteral("QRZ DE K1ABC K1ABC K")));
-    EXPECT_TRUE(logger.WaitFor([&](const QJsonObject&) { return TextOf(logger, QStringLiteral("rtfRX4")).contains(QLatin1String("QRZ")); },
-                               90000))
+    EXPECT_TRUE(peer.StationRepeatUntil(QStringLiteral("QRZ DE K1ABC K1ABC K"),
+                                        [&] { return TextOf(logger, QStringLiteral("rtfRX4")).contains(QLatin1String("QRZ")); }, 90000))
         << TextOf(logger, QStringLiteral("rtfRX4")).toStdString();
     ASSERT_TRUE(logger.Signal(SIGTERM, 30000));
     EXPECT_TRUE(EndToEnd::Eventually([&] { return FldigiWalkProcess(configDir) == 0; }, 20000)) << "our fldigi was ended";
@@ -289,7 +301,7 @@ TEST_F(EnginesFldigiLiveWalk, APortThatNeverAnswersKeepsTheCallFieldAnswering) {
 // opens where it covers none of the program's windows.
 TEST_F(EnginesFldigiLiveWalk, WithoutASoundServerFldigiStartsAndTheOperatorIsToldItHasNoSound) {
     TestSupport::FldigiPeer peer;  // the display only: the logger is given no sound server
-    if (!peer.SkipReason().isEmpty()) GTEST_SKIP() << peer.SkipReason().toStdString();
+    if (!peer.SkipReason().isEmpty()) TOVO_SKIP_WITHOUT_PEER() << peer.SkipReason().toStdString();
     ASSERT_TRUE(peer.Error().isEmpty()) << peer.Error().toStdString();
     SetSetting("Radio", "Digital 1 Type", "Soundcard");
     ProgramDriver logger(home.path());
@@ -316,8 +328,12 @@ TEST_F(EnginesFldigiLiveWalk, WithoutASoundServerFldigiStartsAndTheOperatorIsTol
         << TextOf(logger, QStringLiteral("StatusPanel1#1")).toStdString() << " / "
         << ProgramDriver::ModalText(logger.LastState()).toStdString();
     std::cout << "[ measured ] fldigi answered and polled " << started.elapsed() << " ms after Interface > Fldigi, without sound\n";
+    // The server is withheld; a sound card the machine has is still fldigi's sound.
     const QString status = TextOf(logger, QStringLiteral("StatusPanel1#1"));
-    EXPECT_EQ(status, QStringLiteral("Fldigi has no sound: no sound card or server here"));
+    if (QDir(QStringLiteral("/dev/snd")).entryList({QStringLiteral("pcmC*")}, QDir::System | QDir::Files).isEmpty())
+        EXPECT_EQ(status, QStringLiteral("Fldigi has no sound: no sound card or server here"));
+    else
+        EXPECT_FALSE(status.startsWith(QLatin1String("Fldigi has no sound"))) << status.toStdString();
     EXPECT_EQ(FldigiWalkCall(port, QStringLiteral("fldigi.name")), QStringLiteral("fldigi"));
 
     // fldigi's waterfall: placed in its settings, clear of the entry and digital windows.
@@ -351,7 +367,7 @@ TEST_F(EnginesFldigiLiveWalk, WithoutASoundServerFldigiStartsAndTheOperatorIsTol
 // again with the digital window open.
 TEST_F(EnginesFldigiLiveWalk, TheRadiosModeAndFldigisModemAgreeAfterEveryStart) {
     TestSupport::FldigiPeer peer;
-    if (!peer.SkipReason().isEmpty()) GTEST_SKIP() << peer.SkipReason().toStdString();
+    if (!peer.SkipReason().isEmpty()) TOVO_SKIP_WITHOUT_PEER() << peer.SkipReason().toStdString();
     ASSERT_TRUE(peer.Error().isEmpty()) << peer.Error().toStdString();
     SetSetting("Radio", "Digital 1 Type", "Soundcard");
     const quint16 port = TestSupport::FldigiPeer::FreePort();

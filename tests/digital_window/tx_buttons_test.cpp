@@ -18,6 +18,7 @@
 #include "radio/radio_interface.h"
 #include "tests/digital_window/tx_fixture.h"
 #include "tests/support/modal_dialog.h"
+#include "tests/support/peer_skip.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST_F(TxWindowTest, AnEmptySetShowsTheEntryWindowsDigitalMessagesAndATncSetHas2
     QProcess version;
     version.start(QStringLiteral("sqlite3"), {QStringLiteral("-version")});
     if (!version.waitForFinished(15000) || version.exitCode() != 0)
-        GTEST_SKIP() << "the sqlite3 tool is missing (scripts/install-deps installs it)";
+        TOVO_SKIP_WITHOUT_PEER() << "the sqlite3 tool is missing (scripts/install-deps installs it)";
     Start();
     DigitalWindow* w = Open(1);
     ASSERT_TRUE(TovoLoggerCommon::MacroRows(TovoLoggerCommon::kRTTY2Buttons).isEmpty());

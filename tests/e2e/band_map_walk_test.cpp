@@ -15,6 +15,7 @@
 
 #include "tests/support/program_walk.h"
 #include "tests/support/ts2000_emulation.h"
+#include "tests/support/peer_skip.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ TEST_F(BandMapWalk, OpenedFromTheWindowMenuZoomedFromTheKeypadAndReopened) {
 }
 
 TEST_F(BandMapWalk, OneClickOnTheScaleTunesTheRadio) {
-    if (const QString why = TestSupport::Ts2000Emulation::Unavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    if (const QString why = TestSupport::Ts2000Emulation::Unavailable(); !why.isEmpty()) TOVO_SKIP_WITHOUT_PEER() << why.toStdString();
     TestSupport::Ts2000Emulation rig;
     ASSERT_TRUE(rig.Start(14025, "CW")) << rig.Error().toStdString();
     BindRadio(1, 130, "TS-2000", rig.RadioDevice());

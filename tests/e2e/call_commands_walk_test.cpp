@@ -17,17 +17,21 @@
 
 #include "tests/support/program_walk.h"
 #include "tests/support/ts2000_emulation.h"
+#include "tests/support/peer_skip.h"
 
 namespace {
 
 using EndToEnd::Eventually;
 using EndToEnd::ProgramDriver;
 
-// The cluster node on this computer: it takes one connection and keeps what it is sent.
+// The cluster node on this computer, on a port of its own (another run, or the operator's own
+// node, may hold the port the program's "Local node" names): it takes one connection and keeps
+// what it is sent.
 class ClusterNode {
 public:
-    ClusterNode() { server.listen(QHostAddress::LocalHost, kLocalNodePort); }
+    ClusterNode() { server.listen(QHostAddress::LocalHost, 0); }
     bool Listening() const { return server.isListening(); }
+    quint16 Port() const { return server.serverPort(); }
     bool Heard(const QByteArray& bytes) {
         return Eventually([&] {
             if (!peer && server.waitForNewConnection(100)) peer.reset(server.nextPendingConnection());
@@ -38,7 +42,6 @@ public:
     QByteArray received;
 
 private:
-    static constexpr quint16 kLocalNodePort = 7300;  // the program's "Local node"
     QTcpServer server;
     std::unique_ptr<QTcpSocket> peer;
 };
@@ -47,7 +50,7 @@ class CallCommandsWalk : public EndToEnd::ProgramWalk {
 protected:
     void SetUp() override {
         if (const QString why = TestSupport::Ts2000Emulation::Unavailable(); !why.isEmpty())
-            GTEST_SKIP() << why.toStdString();
+            TOVO_SKIP_WITHOUT_PEER() << why.toStdString();
         ProgramWalk::SetUp();
     }
     // The dummy's frequency in Hz, as rigctl reads it.
@@ -81,13 +84,17 @@ TEST_F(CallCommandsWalk, ClusterFrequencySplitOtherRadioAndModeCommands) {
     BindRadio(1, 130, "TS-2000", rig1.RadioDevice());
     BindRadio(2, 130, "TS-2000", rig2.RadioDevice());
     auto node = std::make_unique<ClusterNode>();
-    ASSERT_TRUE(node->Listening()) << "127.0.0.1:7300 is taken";
+    ASSERT_TRUE(node->Listening());
     SetSetting("Network", "Packet Tab", "1");  // the cluster window's Telnet tab
 
     ProgramDriver program(home.path());
     StartUntilReady(program);
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(CaptionShows(program, "21200.00 USB TS-2000")) << EndToEnd::ActiveCaption(program.LastState()).toStdString();
+    // The node list's "Local node" moved to this walk's node, as the operator edits the list.
+    EXPECT_EQ(Sqlite(QStringLiteral("update Lookup set Key = '127.0.0.1:%1' where Type = 'NODE' and Abbreviation = 'Local node'")
+                         .arg(node->Port())),
+              QString());
 
     // A cluster command with a call behind it reaches the node. The program's own "Local node"
     // entry names a node on this computer; the cluster window opens on its Telnet tab.
@@ -96,17 +103,20 @@ TEST_F(CallCommandsWalk, ClusterFrequencySplitOtherRadioAndModeCommands) {
         return EndToEnd::WindowCaptions(s, QStringLiteral("PacketWindow")).filter(QStringLiteral("Telnet Window")).size() == 1;
     })) << QJsonDocument(program.LastState()).toJson().toStdString();
     // Back to the entry window's call field from the command line (on the tab bar Ctrl+Tab would
-    // turn the tab). The window manager may hand the cluster window the front again: then once more.
+    // turn the tab). The window manager may hand the cluster window the front again: then once
+    // more, once the keys sent have been handled (sent again over keys still waiting, Ctrl+Tab
+    // would turn the tab twice on a slow machine).
     ASSERT_TRUE(Eventually([&] {
         if (ProgramDriver::ActiveClass(program.State()) == QLatin1String("PacketWindow")) {
             program.Click(QStringLiteral("PacketEntry"));
             program.Key(QStringLiteral("Ctrl+Tab"));
         }
         program.Key(QStringLiteral("Ctrl+Home"));
+        program.WaitFor(ProgramDriver::InputsDone, 30000);
         return program.WaitFor([](const QJsonObject& s) {
             return EndToEnd::IsEntryWindowReady(s) && ProgramDriver::FocusName(s) == QLatin1String("CallSign");
         }, 1000);
-    }, 15000)) << QJsonDocument(program.LastState()).toJson().toStdString();
+    }, 60000)) << QJsonDocument(program.LastState()).toJson().toStdString();
     // Space in the call field moves on to the exchange, so the blank comes in pasted: the
     // operator writes the command in the name box of this general log, cuts it and pastes it
     // into the call field.

@@ -17,6 +17,7 @@
 #include "tests/support/pty_pair.h"
 #include "tests/support/scripted_winkeyer.h"
 #include "tests/support/ts2000_emulation.h"
+#include "tests/support/peer_skip.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ protected:
 };
 
 TEST_F(CWSpeedTuneWalk, SpeedKeysTheKnobAndTuneFromUSB) {
-    if (const QString why = TestSupport::Ts2000Emulation::Unavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    if (const QString why = TestSupport::Ts2000Emulation::Unavailable(); !why.isEmpty()) TOVO_SKIP_WITHOUT_PEER() << why.toStdString();
     TestSupport::Ts2000Emulation rig;
     rig.RecordCommands();
     ASSERT_TRUE(rig.Start(14250, "USB")) << rig.Error().toStdString();

@@ -18,6 +18,7 @@
 #include "tests/support/program_walk.h"
 #include "tests/support/pty_pair.h"
 #include "tests/support/ts2000_emulation.h"
+#include "tests/support/peer_skip.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ class DuelingCqWalk : public EndToEnd::ProgramWalk {
 protected:
     void SetUp() override {
         if (const QString why = TestSupport::Ts2000Emulation::Unavailable(); !why.isEmpty())
-            GTEST_SKIP() << why.toStdString();
+            TOVO_SKIP_WITHOUT_PEER() << why.toStdString();
         ProgramWalk::SetUp();
         ASSERT_TRUE(keyingLine.IsOpen());
         ASSERT_TRUE(rig1.Start(14025, "CW")) << rig1.Error().toStdString();
@@ -69,8 +70,10 @@ protected:
 };
 
 TEST_F(DuelingCqWalk, TheDotsShowTheKeyboardAndTheTransmitterFromTheStart) {
-    // Each start, the first look: no key has been pressed yet.
-    for (int start = 0; start < 3; ++start) {
+    // Each start, the first look: no key has been pressed yet. A dot put by whichever window
+    // happened to show last once took eleven starts to show, so the walk starts that often.
+    constexpr int kStarts = 11;
+    for (int start = 0; start < kStarts; ++start) {
         ProgramDriver program(home.path());
         StartBoth(program);
         if (HasFatalFailure()) return;

@@ -220,17 +220,8 @@ protected:
         program.Click(item);
     }
 
-    // Types the path into the file dialog and takes it; a Return that only closes the path
-    // completer's list is followed by another.
     static void ChooseFile(ProgramDriver& program, const QString& path) {
-        program.Key(QStringLiteral("Ctrl+A"));
-        program.Type(path);
-        for (int i = 0; i < 3; ++i) {
-            program.Key(QStringLiteral("Return"));
-            if (program.WaitFor(
-                    [](const QJsonObject& s) { return ProgramDriver::ModalClass(s) != QLatin1String("QFileDialog"); }, 1000))
-                return;
-        }
+        EXPECT_TRUE(program.ChooseFile(path)) << program.Error().toStdString();
     }
 
     // Tools > Import country list, choosing the data folder's wl_cty.dat in the file dialog.

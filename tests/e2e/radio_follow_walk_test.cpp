@@ -11,6 +11,7 @@
 
 #include "tests/support/program_walk.h"
 #include "tests/support/ts2000_emulation.h"
+#include "tests/support/peer_skip.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ class RadioFollowWalk : public EndToEnd::ProgramWalk {
 protected:
     void SetUp() override {
         if (const QString why = TestSupport::Ts2000Emulation::Unavailable(); !why.isEmpty())
-            GTEST_SKIP() << why.toStdString();
+            TOVO_SKIP_WITHOUT_PEER() << why.toStdString();
         ProgramWalk::SetUp();
     }
     // The log's contacts as "Call|Freq|Band|Mode", from whichever table holds them.

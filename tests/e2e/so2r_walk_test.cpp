@@ -13,6 +13,7 @@
 
 #include "tests/support/program_walk.h"
 #include "tests/support/ts2000_emulation.h"
+#include "tests/support/peer_skip.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ TEST_F(So2rWalk, OptionsByKeyboardAndTheBeaconFromTheToolsMenu) {
 }
 
 TEST_F(So2rWalk, BothRigsAreFollowedAndABandMapClickMakesRadioTwoTransmit) {
-    if (const QString why = TestSupport::Ts2000Emulation::Unavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    if (const QString why = TestSupport::Ts2000Emulation::Unavailable(); !why.isEmpty()) TOVO_SKIP_WITHOUT_PEER() << why.toStdString();
     TestSupport::Ts2000Emulation rig1, rig2;
     ASSERT_TRUE(rig1.Start(14025, "CW")) << rig1.Error().toStdString();
     ASSERT_TRUE(rig2.Start(21025, "CW")) << rig2.Error().toStdString();
@@ -119,7 +120,7 @@ TEST_F(So2rWalk, BothRigsAreFollowedAndABandMapClickMakesRadioTwoTransmit) {
 }
 
 TEST_F(So2rWalk, TuneToBeaconPutsTheRigOnTheBeaconInCW) {
-    if (const QString why = TestSupport::Ts2000Emulation::Unavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    if (const QString why = TestSupport::Ts2000Emulation::Unavailable(); !why.isEmpty()) TOVO_SKIP_WITHOUT_PEER() << why.toStdString();
     TestSupport::Ts2000Emulation rig;
     rig.RecordCommands();
     ASSERT_TRUE(rig.Start(14250, "USB")) << rig.Error().toStdString();

@@ -15,6 +15,7 @@
 
 #include "tests/support/program_walk.h"
 #include "tests/support/ts2000_emulation.h"
+#include "tests/support/peer_skip.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ class SpotKeysWalk : public EndToEnd::ProgramWalk {
 protected:
     void SetUp() override {
         if (const QString why = TestSupport::Ts2000Emulation::Unavailable(); !why.isEmpty())
-            GTEST_SKIP() << why.toStdString();
+            TOVO_SKIP_WITHOUT_PEER() << why.toStdString();
         ProgramWalk::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(node.listen(QHostAddress::LocalHost, 0)) << node.errorString().toStdString();

@@ -21,6 +21,7 @@
 
 #include "tests/support/program_walk.h"
 #include "tests/support/ts2000_emulation.h"
+#include "tests/support/peer_skip.h"
 
 namespace {
 
@@ -165,7 +166,7 @@ TEST_F(TrustedFrequencyWalk, OneWindowContactsCarryItsFrequencyAndATypedOneSurvi
 // Ten frequencies typed as fast as the keys go, faster than the rig is polled: the rig and
 // the caption end on the last one and stay there.
 TEST_F(TrustedFrequencyWalk, TenFastFrequencyKeysEndWithTheRigAndTheCaptionOnTheLast) {
-    if (const QString why = TestSupport::Ts2000Emulation::Unavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    if (const QString why = TestSupport::Ts2000Emulation::Unavailable(); !why.isEmpty()) TOVO_SKIP_WITHOUT_PEER() << why.toStdString();
     TestSupport::Ts2000Emulation rig;
     rig.RecordCommands();
     ASSERT_TRUE(rig.Start(14025, "CW")) << rig.Error().toStdString();
@@ -202,7 +203,7 @@ TEST_F(TrustedFrequencyWalk, TenFastFrequencyKeysEndWithTheRigAndTheCaptionOnThe
 // TS-2000 on COM1 and OK. The status line names K1ABC, and no box comes that the operator did
 // not ask for.
 TEST_F(TrustedFrequencyWalk, AFirstStartAndAFirstTs2000ShowTheCallEnteredAndNoBoxUnasked) {
-    if (const QString why = TestSupport::Ts2000Emulation::Unavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    if (const QString why = TestSupport::Ts2000Emulation::Unavailable(); !why.isEmpty()) TOVO_SKIP_WITHOUT_PEER() << why.toStdString();
     TestSupport::Ts2000Emulation rig;
     ASSERT_TRUE(rig.Start(14025, "CW")) << rig.Error().toStdString();
     ASSERT_TRUE(QFile::remove(home.filePath("I am QQ0QQQ.txt")));

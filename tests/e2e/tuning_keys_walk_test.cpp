@@ -10,6 +10,7 @@
 
 #include "tests/support/program_walk.h"
 #include "tests/support/ts2000_emulation.h"
+#include "tests/support/peer_skip.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ class TuningKeysWalk : public EndToEnd::ProgramWalk {
 protected:
     void SetUp() override {
         if (const QString why = TestSupport::Ts2000Emulation::Unavailable(); !why.isEmpty())
-            GTEST_SKIP() << why.toStdString();
+            TOVO_SKIP_WITHOUT_PEER() << why.toStdString();
         ProgramWalk::SetUp();
     }
     // Radio 1 a TS-2000 emulation in CW on 14025 kHz; the program started on it with the caret

@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 
 #include "tests/support/program_walk.h"
+#include "tests/support/peer_skip.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ using VoiceKeyerWalk = EndToEnd::ProgramWalk;
 TEST_F(VoiceKeyerWalk, F1PlaysTheWaveFileItsMessageNames) {
     if (QStandardPaths::findExecutable(QStringLiteral("espeak-ng")).isEmpty() ||
         QStandardPaths::findExecutable(QStringLiteral("sox")).isEmpty())
-        GTEST_SKIP() << "espeak-ng or sox is not installed";
+        TOVO_SKIP_WITHOUT_PEER() << "espeak-ng or sox is not installed";
     // The Run key F1 names CQ.wav, the S&P one MyCall.wav: both are the same spoken CQ.
     const QString cq = home.filePath(QStringLiteral("CQ.wav"));
     ASSERT_EQ(QProcess::execute(QStringLiteral("espeak-ng"), {QStringLiteral("-w"), cq, QStringLiteral("CQ contest")}), 0);

@@ -21,6 +21,7 @@
 #include "windows/check_window.h"
 #include "core/station_services.h"
 #include "logdb/partial_call_layout.h"
+#include "tests/support/peer_skip.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ protected:
         if (HasFatalFailure()) return;
         const QString shipped = Platform::ShippedDataFolder() + "/master.dta.init";
         const QString list = "/usr/share/hamradio-files/MASTER.SCP";
-        if (!QFile::exists(shipped) || !QFile::exists(list)) GTEST_SKIP() << "hamradio-files missing: no partial-call file";
+        if (!QFile::exists(shipped) || !QFile::exists(list)) TOVO_SKIP_WITHOUT_PEER() << "hamradio-files missing: no partial-call file";
         QFile::remove(DataFile("master.dta"));
         ASSERT_TRUE(QFile::copy(shipped, DataFile("master.dta")));
         EntryWiring::Install();

@@ -34,6 +34,7 @@
 #include "platform/instance_lock.h"
 #include "platform/msg_box.h"
 #include "tests/support/program_state_fixture.h"
+#include "tests/support/peer_skip.h"
 
 using Platform::FileDialogRecorder;
 using Platform::MsgBoxRecorder;
@@ -45,7 +46,7 @@ bool HaveTool(const char* name) { return !QStandardPaths::findExecutable(name).i
 class DatabaseFilesWalk : public TestSupport::ProgramStateTest {
 protected:
     void SetUp() override {
-        if (!HaveTool("sqlite3") || !HaveTool("crudini")) GTEST_SKIP() << "sqlite3 or crudini is not installed";
+        if (!HaveTool("sqlite3") || !HaveTool("crudini")) TOVO_SKIP_WITHOUT_PEER() << "sqlite3 or crudini is not installed";
         ProgramStateTest::SetUp();
         MsgBoxRecorder::Clear();
         FileDialogRecorder::Clear();

@@ -23,6 +23,7 @@
 #include "platform/file_dialog.h"
 #include "platform/msg_box.h"
 #include "tests/support/program_state_fixture.h"
+#include "tests/support/peer_skip.h"
 
 using CommonWithVemb::GetSetting;
 using CommonWithVemb::SaveSetting;
@@ -113,7 +114,7 @@ protected:
 };
 
 TEST_F(LogDbCommandsTest, CopyingALogWhoseNumberIsTakenRenumbersItEverywhereFirst) {
-    if (QStandardPaths::findExecutable("sqlite3").isEmpty()) GTEST_SKIP() << "sqlite3 is not installed";
+    if (QStandardPaths::findExecutable("sqlite3").isEmpty()) TOVO_SKIP_WITHOUT_PEER() << "sqlite3 is not installed";
     const QString other = DataFile("other.db");
     SaveSetting("Recent Contest 1", "DX:2024-11-23:" + current + ":3");
     SaveSetting("Recent Contest 2", "DX:2024-11-23:" + other + ":3");  // another database's log 3
@@ -149,7 +150,7 @@ TEST_F(LogDbCommandsTest, CopyingALogWhoseNumberIsTakenRenumbersItEverywhereFirs
 }
 
 TEST_F(LogDbCommandsTest, ALogWithAFreeNumberKeepsItAndAFailedCopyChangesNothing) {
-    if (QStandardPaths::findExecutable("sqlite3").isEmpty()) GTEST_SKIP() << "sqlite3 is not installed";
+    if (QStandardPaths::findExecutable("sqlite3").isEmpty()) TOVO_SKIP_WITHOUT_PEER() << "sqlite3 is not installed";
     // Target logs end at 2: number 3 is free there, no renumbering.
     const QString free = MakeTarget("free.db", 2);
     EXPECT_EQ(LogDbCommands::CopyCurrentLogTo(free), 3);

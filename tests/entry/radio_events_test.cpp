@@ -25,6 +25,7 @@
 #include "tests/entry/started_program_fixture.h"
 #include "tests/support/pty_pair.h"
 #include "tests/support/ts2000_emulation.h"
+#include "tests/support/peer_skip.h"
 
 namespace {
 
@@ -230,7 +231,7 @@ class Ts2000WalkTest : public RadioEventsTest {
 protected:
     void SetUp() override {
         if (const QString why = TestSupport::Ts2000Emulation::Unavailable(); !why.isEmpty())
-            GTEST_SKIP() << why.toStdString();
+            TOVO_SKIP_WITHOUT_PEER() << why.toStdString();
         RadioEventsTest::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(rig.Start(14025, "CW")) << rig.Error().toStdString();

@@ -19,6 +19,7 @@
 #include "windows/log_window.h"
 #include "platform/data_folder.h"
 #include "tests/entry/logging_road_fixture.h"
+#include "tests/support/peer_skip.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ TEST_F(ReportWalkTest, EveryViewReportFromTheKeyboard) {
 // not listed, made-up calls logged once are, each with the logged call near it and its count.
 TEST_F(ReportWalkTest, UniqueCallsAgainstTheRealMasterFile) {
     const QString shipped = Platform::ShippedDataFolder() + "/master.dta.init";
-    if (!QFile::exists(shipped)) GTEST_SKIP() << "no partial-call file shipped (hamradio-files missing)";
+    if (!QFile::exists(shipped)) TOVO_SKIP_WITHOUT_PEER() << "no partial-call file shipped (hamradio-files missing)";
     QFile::remove(DataFile("master.dta"));
     ASSERT_TRUE(QFile::copy(shipped, DataFile("master.dta")));
     KeyInContact("k1zm", "1");

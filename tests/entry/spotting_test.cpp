@@ -20,6 +20,7 @@
 #include "tests/core/qstring_print.h"
 #include "tests/network/cluster_fixture.h"
 #include "tests/support/pty_pair.h"
+#include "tests/support/peer_skip.h"
 
 namespace {
 
@@ -163,7 +164,7 @@ namespace {
 // pseudo-terminal (type 0 answers "C" polls with "+0nnn").
 TEST_F(SpottingTest, TurnRotorTurnsTheRotorProgramsRotor) {
     const QString program = QCoreApplication::applicationDirPath() + "/tovorotor";
-    if (!QFile::exists(program)) GTEST_SKIP() << "tovorotor is not built";
+    if (!QFile::exists(program)) TOVO_SKIP_WITHOUT_PEER() << "tovorotor is not built";
     {
         QUdpSocket probe;
         if (!probe.bind(QHostAddress::Any, 12040, QUdpSocket::DontShareAddress))

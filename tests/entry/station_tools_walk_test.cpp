@@ -28,6 +28,7 @@
 #include "tests/entry/logging_road_fixture.h"
 #include "tests/support/modal_dialog.h"
 #include "windows/band_map.h"
+#include "tests/support/peer_skip.h"
 
 namespace {
 
@@ -153,7 +154,7 @@ TEST_F(StationToolsWalk, RescoreGivesBackTheScoresOfAScrambledLog) {
 
 TEST_F(StationToolsWalk, RescoreOfAScrambledLogGivesBackTheRowsLoggedContactByContact) {
     const QString sqlite3 = QStandardPaths::findExecutable("sqlite3");
-    if (sqlite3.isEmpty()) GTEST_SKIP() << "sqlite3 is not installed (scripts/install-deps installs it)";
+    if (sqlite3.isEmpty()) TOVO_SKIP_WITHOUT_PEER() << "sqlite3 is not installed (scripts/install-deps installs it)";
     // New countries and zones per band, repeats, a dupe, and states of K and VE.
     struct Contact {
         double kHz;

@@ -28,6 +28,7 @@
 #include "radio/tovo_port_manager.h"
 #include "timer-library/tovo_logger_timer.h"
 #include "tests/entry/logging_road_fixture.h"
+#include "tests/support/peer_skip.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ protected:
 };
 
 TEST_F(VoiceSendingTest, ACallWithAStrokePlaysTheLetterFilesInOrderAndEndsOnTheNextTick) {
-    if (!HaveTools()) GTEST_SKIP() << "espeak-ng or sox is not installed";
+    if (!HaveTools()) TOVO_SKIP_WITHOUT_PEER() << "espeak-ng or sox is not installed";
     const QString letters = gLettersFilePath;
     const QStringList files{Speak(DataFile(QStringLiteral("CQ.wav")), QStringLiteral("CQ contest")),
                             Speak(letters + QStringLiteral("K.wav"), QStringLiteral("kilo")),
@@ -139,7 +140,7 @@ TEST_F(VoiceSendingTest, ACallWithAStrokePlaysTheLetterFilesInOrderAndEndsOnTheN
 }
 
 TEST_F(VoiceSendingTest, StopStopsThePlayingMessageOnARadioWithoutCAT) {
-    if (!HaveTools()) GTEST_SKIP() << "espeak-ng is not installed";
+    if (!HaveTools()) TOVO_SKIP_WITHOUT_PEER() << "espeak-ng is not installed";
     Speak(DataFile(QStringLiteral("CQ.wav")), QStringLiteral("CQ contest"));
     backend->SetHoldOutput(true);
     w->SendInfo(2);
@@ -179,7 +180,7 @@ TEST_F(VoiceSendingTest, AMissingFirstFileOrAMissingCallPlaysNothing) {
 }
 
 TEST_F(VoiceSendingTest, AStartThatFailsWithError12IsRetriedOncePerWindow) {
-    if (!HaveTools()) GTEST_SKIP() << "espeak-ng is not installed";
+    if (!HaveTools()) TOVO_SKIP_WITHOUT_PEER() << "espeak-ng is not installed";
     Speak(DataFile(QStringLiteral("CQ.wav")), QStringLiteral("CQ"));
     backend->SetFailWrite(true);
     w->SendInfo(2);
@@ -250,10 +251,10 @@ namespace {
 // The same letter files through the real sound system into a PulseAudio null sink, recorded
 // from its monitor with parecord. Only where a PulseAudio server runs.
 TEST(VoiceThroughPulseAudio, TheLetterFilesReachANullSinkInOrder) {
-    if (!HaveTools() || QStandardPaths::findExecutable(QStringLiteral("parecord")).isEmpty() ||
-        !RunTool(QStringLiteral("pactl"), {QStringLiteral("info")}))
-        GTEST_SKIP() << "no PulseAudio server runs here (or espeak-ng, sox, parecord are missing): the null-sink "
-                        "recording is skipped";
+    if (!HaveTools() || QStandardPaths::findExecutable(QStringLiteral("parecord")).isEmpty())
+        TOVO_SKIP_WITHOUT_PEER() << "espeak-ng, sox or parecord is not installed";
+    if (!RunTool(QStringLiteral("pactl"), {QStringLiteral("info")}))
+        GTEST_SKIP() << "no PulseAudio server runs here: the null-sink recording is skipped";
     QTemporaryDir dir;
     const auto path = [&](const char* name) { return dir.filePath(QString::fromLatin1(name)); };
     QStringList files;

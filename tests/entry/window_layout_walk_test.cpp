@@ -33,6 +33,7 @@
 #include "windows/log_window.h"
 #include "platform/msg_box.h"
 #include "tests/support/program_state_fixture.h"
+#include "tests/support/peer_skip.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ protected:
 };
 
 TEST_F(WindowLayoutWalk, EachOperatorSavesAndRestoresHisOwnArrangement) {
-    if (QStandardPaths::findExecutable("crudini").isEmpty()) GTEST_SKIP() << "crudini is not installed";
+    if (QStandardPaths::findExecutable("crudini").isEmpty()) TOVO_SKIP_WITHOUT_PEER() << "crudini is not installed";
     const QSize entrySize = w->size();
     gOperator = "K1ABC";
     Arrange({30, 45, 600, 300}, {200, 400});

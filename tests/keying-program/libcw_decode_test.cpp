@@ -4,6 +4,7 @@
 #ifdef TOVO_HAVE_LIBCW
 #include <libcw.h>
 #include <sys/time.h>
+#include "tests/support/peer_skip.h"
 #endif
 
 namespace {
@@ -45,7 +46,7 @@ QString Decode(const std::vector<KeyingTest::RecordingLine::Edge>& edges, qint64
 
 TEST_F(KeyingFixture, UnixcwDecodesWhatWasKeyed) {
 #ifndef TOVO_HAVE_LIBCW
-    GTEST_SKIP() << "libcw-dev is not installed";
+    TOVO_SKIP_WITHOUT_PEER() << "libcw-dev is not installed";
 #else
     const QString message = "CQ TEST DE DL1ABC DL1ABC 5NN 073 TU QRZ?";
     ASSERT_EQ(message.size(), 40);

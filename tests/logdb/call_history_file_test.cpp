@@ -7,6 +7,7 @@
 #include "platform/file_dialog.h"
 #include "platform/msg_box.h"
 #include "tests/logdb/call_history_fixture.h"
+#include "tests/support/peer_skip.h"
 
 namespace {
 
@@ -265,7 +266,7 @@ TEST_F(CallHistoryFile, TheWriterWritesTheFixedHeaderAndOneLinePerRow) {
 TEST_F(CallHistoryFile, ARealCallHistoryFileReadsBackAfterExport) {
     QFile wag("/usr/share/hamradio-files/WAG_call_history.txt");
     if (!wag.open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "hamradio-files is not installed: /usr/share/hamradio-files/WAG_call_history.txt is missing";
+        TOVO_SKIP_WITHOUT_PEER() << "hamradio-files is not installed: /usr/share/hamradio-files/WAG_call_history.txt is missing";
     Import("!!Order!!,Call,Exch1\r\n" + wag.readAll());
     EXPECT_EQ(Count("select count(*) from CallHist"), 4066);
     EXPECT_EQ(Row("DA0A"), "DA0A|~|~||-1|||1900-01-01 00:00:00|N11|||File import data");

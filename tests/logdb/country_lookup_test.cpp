@@ -13,6 +13,7 @@
 #include "tests/logdb/logdb_fixture.h"
 #include "tests/support/lookup_rows.h"
 #include "tests/support/program_state_fixture.h"
+#include "tests/support/peer_skip.h"
 
 namespace {
 
@@ -409,7 +410,7 @@ class InstalledCountryFile : public LogDbTest::LogDatabaseTest {
 protected:
     void SetUp() override {
         LogDatabaseTest::SetUp();
-        if (!QFile::exists(QString::fromUtf8(kInstalledCountryFile))) GTEST_SKIP() << "hamradio-files is not installed";
+        if (!QFile::exists(QString::fromUtf8(kInstalledCountryFile))) TOVO_SKIP_WITHOUT_PEER() << "hamradio-files is not installed";
         CountryTables::Invalidate();
         CountryFile::ImportInto(*db, QString::fromUtf8(kInstalledCountryFile));
         countries = Count(QStringLiteral("select count(*) from CTYDAT"));

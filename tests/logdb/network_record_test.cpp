@@ -14,6 +14,7 @@
 #include "logdb/network_record.h"
 #include "network/globals.h"
 #include "tests/logdb/contact_log_fixture.h"
+#include "tests/support/peer_skip.h"
 
 namespace {
 
@@ -222,7 +223,7 @@ TEST_F(NetworkRecordTest, ContactInfoDocumentIsWellFormedAndComplete) {
     EXPECT_TRUE(ContactInfoDocument(*c, {}).contains(QStringLiteral("<rxfreq>1402537</rxfreq>")));
 
     const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
-    if (xmllint.isEmpty()) GTEST_SKIP() << "xmllint (libxml2-utils) is not installed";
+    if (xmllint.isEmpty()) TOVO_SKIP_WITHOUT_PEER() << "xmllint (libxml2-utils) is not installed";
     QTemporaryFile file;
     ASSERT_TRUE(file.open());
     file.write(doc.toUtf8());

@@ -18,6 +18,7 @@
 #include "logdb/shared_routines.h"
 #include "platform/msg_box.h"
 #include "tests/logdb/logdb_fixture.h"
+#include "tests/support/peer_skip.h"
 
 namespace {
 
@@ -409,7 +410,7 @@ class ShippedListsAgainstCountryFile : public ShippedSectionFiles {
 protected:
     void SetUp() override {
         ShippedSectionFiles::SetUp();
-        if (!QFile::exists(QString::fromUtf8(kCountryFile))) GTEST_SKIP() << "hamradio-files is not installed";
+        if (!QFile::exists(QString::fromUtf8(kCountryFile))) TOVO_SKIP_WITHOUT_PEER() << "hamradio-files is not installed";
         CountryTables::Invalidate();
         CountryFile::ImportInto(*db, QString::fromUtf8(kCountryFile));
         LoadAll();

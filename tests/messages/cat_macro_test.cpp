@@ -18,6 +18,7 @@
 #include "radio/tovo_port_manager.h"
 #include "tests/radio/radio_line_fixture.h"
 #include "tests/support/hamlib_rig.h"
+#include "tests/support/peer_skip.h"
 
 namespace {
 
@@ -137,8 +138,8 @@ TEST_F(CatMacroTest, AMacroTunesHamlibsDummyRadioThroughTheTS2000Emulation) {
     const QString rigctlcom = QStandardPaths::findExecutable("rigctlcom");
     const QString rigctl = TestSupport::HamlibRig::Rigctl();
     if (rigctld.isEmpty() || rigctlcom.isEmpty() || rigctl.isEmpty())
-        GTEST_SKIP() << "hamlib's rigctld, rigctlcom and rigctl are not installed (package libhamlib-utils): skipped";
-    if (TestSupport::SocatPtyPair::Socat().isEmpty()) GTEST_SKIP() << "socat is not installed: skipped";
+        TOVO_SKIP_WITHOUT_PEER() << "hamlib's rigctld, rigctlcom and rigctl are not installed (package libhamlib-utils): skipped";
+    if (TestSupport::SocatPtyPair::Socat().isEmpty()) TOVO_SKIP_WITHOUT_PEER() << "socat is not installed: skipped";
     QTcpServer probe;
     ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
     const QString port = QString::number(probe.serverPort());

@@ -16,6 +16,7 @@
 #include "network/tovo_interface.h"
 #include "tests/entry/logging_road_fixture.h"
 #include "tests/support/xml_lint.h"
+#include "tests/support/peer_skip.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ TEST_F(RadioInfoTest, SentOnChangeWhenForcedAndNeverForRadio2OfOneRadio) {
 
 TEST_F(RadioInfoTest, DatagramsAsAnOutsideListenerReceivesThem) {
     const QString socat = QStandardPaths::findExecutable("socat");
-    if (socat.isEmpty()) GTEST_SKIP() << "socat is not installed: skipped";
+    if (socat.isEmpty()) TOVO_SKIP_WITHOUT_PEER() << "socat is not installed: skipped";
     QUdpSocket probe;
     ASSERT_TRUE(probe.bind(QHostAddress::LocalHost, 0));
     const QString port = QString::number(probe.localPort());

@@ -12,6 +12,7 @@
 #include "radio/tovo_port.h"
 #include "tests/radio/radio_line_fixture.h"
 #include "tests/support/hamlib_rig.h"
+#include "tests/support/peer_skip.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ protected:
     void SetUp() override {
         RadioLineFixture::SetUp();
         const QString why = HamlibRig::Unavailable();
-        if (!why.isEmpty()) GTEST_SKIP() << why.toStdString();
+        if (!why.isEmpty()) TOVO_SKIP_WITHOUT_PEER() << why.toStdString();
     }
     // Radio 1 as the peer's model at its default address, with nothing queued.
     void Bind(const CivPeer& peer) {

@@ -9,6 +9,7 @@
 #include "radio/radio_codes.h"
 #include "tests/core/settings_fixture.h"
 #include "tests/support/hamlib_rig.h"
+#include "tests/support/peer_skip.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ protected:
         SettingsFixture::SetUp();
         LoadShippedTable();
         const QString why = HamlibRig::Unavailable();
-        if (!why.isEmpty()) GTEST_SKIP() << why.toStdString();
+        if (!why.isEmpty()) TOVO_SKIP_WITHOUT_PEER() << why.toStdString();
         gSO2R = true;
         gSO2V = gSO1V = false;
         gIsReverseCW[1] = false;

@@ -14,6 +14,7 @@
 #include "radio/tovo_port.h"
 #include "tests/radio/frequency_fixture.h"
 #include "tests/support/hamlib_rig.h"
+#include "tests/support/peer_skip.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ class HamlibTuningTest : public TestSupport::RecordedRadioFixture {
 protected:
     void SetUp() override {
         RecordedRadioFixture::SetUp();
-        if (const QString why = HamlibRig::Unavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+        if (const QString why = HamlibRig::Unavailable(); !why.isEmpty()) TOVO_SKIP_WITHOUT_PEER() << why.toStdString();
         gTransceiverTimeout[1] = gTransceiverTimeout[2] = 0;
     }
 };

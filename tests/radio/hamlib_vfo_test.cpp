@@ -17,6 +17,7 @@
 #include "tests/radio/frequency_fixture.h"
 #include "tests/radio/ts2000_line_fixture.h"
 #include "tests/support/hamlib_rig.h"
+#include "tests/support/peer_skip.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ protected:
     void SetUp() override {
         RecordedRadioFixture::SetUp();
         const QString why = HamlibRig::Unavailable();
-        if (!why.isEmpty()) GTEST_SKIP() << why.toStdString();
+        if (!why.isEmpty()) TOVO_SKIP_WITHOUT_PEER() << why.toStdString();
     }
     void TearDown() override {
         RadioCodes::IcomAddress[1] = 0;

@@ -24,6 +24,7 @@
 #include "radio/tovo_port_manager.h"
 #include "tests/support/program_state_fixture.h"
 #include "tests/support/wait_until.h"
+#include "tests/support/peer_skip.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ protected:
 
 TEST_F(KeylinkLinkTest, EveryMessageIsWellFormedAndReadsBack) {
     if (QStandardPaths::findExecutable("socat").isEmpty() || QStandardPaths::findExecutable("xmllint").isEmpty())
-        GTEST_SKIP() << "socat or xmllint is not installed (scripts/install-deps installs them)";
+        TOVO_SKIP_WITHOUT_PEER() << "socat or xmllint is not installed (scripts/install-deps installs them)";
     const QString caught = DataFile("caught.bin");
     QProcess socat;
     socat.start(QStringLiteral("socat"),

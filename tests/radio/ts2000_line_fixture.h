@@ -11,6 +11,7 @@
 #include "radio/tovo_port.h"
 #include "tests/radio/radio_line_fixture.h"
 #include "tests/support/ts2000_emulation.h"
+#include "tests/support/peer_skip.h"
 
 namespace TestSupport {
 
@@ -18,7 +19,7 @@ class Ts2000LineFixture : public RadioLineFixture {
 protected:
     void SetUp() override {
         RadioLineFixture::SetUp();
-        if (const QString why = Ts2000Emulation::Unavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+        if (const QString why = Ts2000Emulation::Unavailable(); !why.isEmpty()) TOVO_SKIP_WITHOUT_PEER() << why.toStdString();
         gTransceiverTimeout[1] = 0;
     }
     // Starts the emulation with the dummy on kHz in mode and opens radio 1's line to it.

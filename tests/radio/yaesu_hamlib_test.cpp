@@ -13,6 +13,7 @@
 #include "radio/radio_interface.h"
 #include "tests/radio/radio_line_fixture.h"
 #include "tests/support/hamlib_rig.h"
+#include "tests/support/peer_skip.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ class YaesuHamlibTest : public TestSupport::RadioLineFixture {
 protected:
     void SetUp() override {
         RadioLineFixture::SetUp();
-        if (const QString why = HamlibRig::Unavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+        if (const QString why = HamlibRig::Unavailable(); !why.isEmpty()) TOVO_SKIP_WITHOUT_PEER() << why.toStdString();
     }
     HamlibRig Rig(const YaesuHamlibModel& m) const {
         const bool text = IsYaesuText(m.ourType);

@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 
 #include "tests/rotor-program/rotor_test_support.h"
+#include "tests/support/peer_skip.h"
 
 using namespace RotorTest;
 
@@ -16,7 +17,7 @@ protected:
     void SetUp() override {
         RotorStateTest::SetUp();
         rotctl = QStandardPaths::findExecutable("rotctl");
-        if (rotctl.isEmpty()) GTEST_SKIP() << "hamlib's rotctl is not installed (package libhamlib-utils): skipped";
+        if (rotctl.isEmpty()) TOVO_SKIP_WITHOUT_PEER() << "hamlib's rotctl is not installed (package libhamlib-utils): skipped";
     }
 
     // The first `bytes` bytes rotctl sends for one command; `answer` is given to each

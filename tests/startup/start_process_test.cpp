@@ -22,6 +22,7 @@
 #include "platform/msg_box.h"
 #include "tests/support/program_process.h"
 #include "tests/support/program_state_fixture.h"
+#include "tests/support/peer_skip.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ protected:
 
 TEST_F(StartProcessTest, AFreshStartHoldsTheShippedCountryListAndOffersANewerFile) {
     const QString shipped = QCoreApplication::applicationDirPath() + "/data/wl_cty.dat.init";
-    if (!QFileInfo::exists(shipped)) GTEST_SKIP() << "no shipped country file (package hamradio-files)";
+    if (!QFileInfo::exists(shipped)) TOVO_SKIP_WITHOUT_PEER() << "no shipped country file (package hamradio-files)";
     const QString home = DataFile("fresh");
     QDir().mkpath(home);
     // The station dialog of the placeholder call stays closed, so the load runs to its end.

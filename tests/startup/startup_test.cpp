@@ -51,6 +51,7 @@
 #include "logdb/globals.h"
 #include "logdb/partial_call_file.h"
 #include "windows/hidden_main_window.h"
+#include "tests/support/peer_skip.h"
 
 using Platform::MsgBoxRecorder;
 
@@ -555,7 +556,7 @@ TEST_F(StartupTest, AKeyingProgramLeftByAnEarlierRunIsEnded) {
 
 TEST_F(StartupTest, ARunningRotorProgramIsClosed) {
     const QString program = QCoreApplication::applicationDirPath() + "/tovorotor";
-    if (!QFileInfo(program).isExecutable()) GTEST_SKIP() << "no rotor program in this build";
+    if (!QFileInfo(program).isExecutable()) TOVO_SKIP_WITHOUT_PEER() << "no rotor program in this build";
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("TOVO_LOGGER_HOME", DataDir());
     env.insert("QT_QPA_PLATFORM", "offscreen");

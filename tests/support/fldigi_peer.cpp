@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <QThread>
 
 namespace TestSupport {
@@ -213,6 +214,29 @@ bool FldigiPeer::StationSend(const QString& text) const {
     if (StationCall(QStringLiteral("text.add_tx"), "<param><value><string>" + escaped + "^r</string></value></param>").isEmpty())
         return false;
     return !StationCall(QStringLiteral("main.tx")).isEmpty();
+}
+
+bool FldigiPeer::StationRepeatUntil(const QString& text, const std::function<bool()>& heard, int timeoutMs) const {
+    QElapsedTimer t;
+    t.start();
+    const auto left = [&] { return int(qMax<qint64>(0, timeoutMs - t.elapsed())); };
+    while (left() > 0) {
+        if (!StationSend(text)) return false;
+        // Out once the station has been seen sending and is back in receive; the receiving side
+        // then has the copy, or its last letters, in a moment.
+        bool sending = false;
+        const bool done = QTest::qWaitFor(
+            [&] {
+                if (heard()) return true;
+                const QString trx = StationText(QStringLiteral("main.get_trx_status"));
+                sending = sending || trx == QLatin1String("tx");
+                return sending && trx == QLatin1String("rx");
+            },
+            left());
+        if (!done) return heard();
+        if (heard() || QTest::qWaitFor(heard, qMin(3000, left()))) return true;
+    }
+    return heard();
 }
 
 }  // namespace TestSupport

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QtGlobal>
+#include <functional>
 #include <memory>
 
 namespace TestSupport {
@@ -51,6 +52,10 @@ public:
     QString StationReceived() const;
     // Sends the text in the station's modem and returns to receive when it is sent.
     bool StationSend(const QString& text) const;
+    // As a station repeats a call nobody answered: sends the text, and again each time it has
+    // gone out, until heard() holds (the other side has one clean copy) or timeoutMs has passed.
+    // Audio between two programs on a busy machine may garble a copy; the next one may be clean.
+    bool StationRepeatUntil(const QString& text, const std::function<bool()>& heard, int timeoutMs) const;
 
     // A free TCP port on loopback, given back at once.
     static quint16 FreePort();

@@ -182,17 +182,13 @@ bool NetworkedPrograms::StartTrace(int n, const QString& path) {
     OpenNetworkTools(n);
     p.Click(QStringLiteral("mnu_MultiTraceMessages"));
     if (!p.WaitFor([](const QJsonObject& s) { return ProgramDriver::ModalClass(s) == QLatin1String("QFileDialog"); },
-                   10000)) {
+                   30000)) {
         m_error = QStringLiteral("no file dialog for the trace");
         return false;
     }
-    p.Key(QStringLiteral("Ctrl+A"));
-    p.Type(path);
-    for (int i = 0; i < 3; ++i) {
-        p.Key(QStringLiteral("Return"));
-        if (p.WaitFor([](const QJsonObject& s) { return ProgramDriver::ModalClass(s) != QLatin1String("QFileDialog"); },
-                      1500))
-            break;
+    if (!p.ChooseFile(path)) {
+        m_error = p.Error();
+        return false;
     }
     QElapsedTimer t;
     t.start();

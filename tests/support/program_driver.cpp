@@ -127,6 +127,36 @@ bool ProgramDriver::WaitFor(const std::function<bool(const QJsonObject&)>& test,
     return false;
 }
 
+bool ProgramDriver::ChooseFile(const QString& path, int ms) {
+    const auto inDialog = [](const QJsonObject& s) { return ModalClass(s) == QLatin1String("QFileDialog"); };
+    const auto settled = [](const QJsonObject& s) { return s.value(QStringLiteral("pending")).toInt() == 0; };
+    if (!WaitFor(
+            [&](const QJsonObject& s) {
+                return inDialog(s) && settled(s) && FocusName(s) == QLatin1String("fileNameEdit") &&
+                       s.value(QStringLiteral("windowActive")).toObject().value(QStringLiteral("class")).toString() ==
+                           QLatin1String("QFileDialog");
+            },
+            ms)) {
+        m_error = QStringLiteral("no file dialog ready for a name");
+        return false;
+    }
+    Key(QStringLiteral("Ctrl+A"));
+    Type(path);
+    if (!WaitFor([&](const QJsonObject& s) { return settled(s) && (!inDialog(s) || FocusText(s) == path); }, ms) ||
+        !inDialog(m_last)) {
+        m_error = QStringLiteral("the file dialog did not take the name: ") + FocusText(m_last);
+        return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        Key(QStringLiteral("Return"));
+        // The dialog closes as the key is handled.
+        if (!WaitFor(settled, ms)) break;
+        if (!inDialog(m_last)) return true;
+    }
+    m_error = QStringLiteral("the file dialog stayed open");
+    return false;
+}
+
 bool ProgramDriver::MoveClock(const QString& argument) { return Ask(QStringLiteral("clock ") + argument) == QLatin1String("ok"); }
 
 QString ProgramDriver::ModalClass(const QJsonObject& s) {

@@ -76,6 +76,12 @@ public:
     // a quick poll may otherwise see a box that the keys already sent are about to close.
     void SetQuickPolls(bool quick) { m_quickPolls = quick; }
 
+    // Types the path into the file dialog in front and takes it; true once the dialog has gone.
+    // The keys wait until the window system has made the dialog the active window: activated
+    // while its name was being typed, the dialog lost the keys that followed to the window
+    // behind it. A Return that only closes the path completer's list is followed by another.
+    bool ChooseFile(const QString& path, int ms = 30000);
+
     // Helpers on a state.
     static QString ModalClass(const QJsonObject& s);
     static QString ModalText(const QJsonObject& s);

@@ -226,15 +226,7 @@ void RoadTableRunner::FillBox(const QString& name, const QString& text) {
 }
 
 void RoadTableRunner::ChooseFile(const QString& path) {
-    m_program->Key(QStringLiteral("Ctrl+A"));
-    m_program->Type(path);
-    // Return while the path is still being typed would hit a half-typed name and its
-    // completion list: the dialog then stays and a second Return must follow.
-    m_program->WaitFor([&](const QJsonObject& s) { return NothingPending(s) && ProgramDriver::FocusText(s) == path; }, 5000);
-    for (int i = 0; i < 3; ++i) {
-        m_program->Key(QStringLiteral("Return"));
-        if (m_program->WaitFor([](const QJsonObject& s) { return !IsModal(s, "QFileDialog"); }, 1000)) return;
-    }
+    EXPECT_TRUE(m_program->ChooseFile(path)) << m_program->Error().toStdString();
 }
 
 // The entry window in front without a box, the caret in the call field.

@@ -4,10 +4,12 @@
 
 #include <QApplication>
 #include <algorithm>
+#include <cstdio>
 #include <QStringList>
 #include <QTcpServer>
 
 #include "platform/msg_box.h"
+#include "tests/support/peer_skip.h"
 
 namespace {
 
@@ -37,5 +39,11 @@ int main(int argc, char** argv) {
     Platform::MsgBoxRecorder::SetRecording(true);
     MoveFldigiPorts();
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    if (result == 0 && TestSupport::PeersMissing() > 0) {
+        std::printf("%d test(s) skipped: an outside program they need is missing (scripts/install-deps installs them)\n",
+                    TestSupport::PeersMissing());
+        return TestSupport::kPeerMissingExit;
+    }
+    return result;
 }

@@ -9,6 +9,7 @@
 #include "platform/data_folder.h"
 #include "tests/core/qstring_print.h"
 #include "tests/windows/partial_call_fixture.h"
+#include "tests/support/peer_skip.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ int PairOf(const QString& partial, bool useLastPair) {
 
 TEST_F(PartialCallFileTest, ShippedFileAnswersAsAScanOfTheCallList) {
     const QString shipped = Platform::ShippedDataFolder() + QStringLiteral("/master.dta.init");
-    if (!QFile::exists(kCallList)) GTEST_SKIP() << "package hamradio-files is not installed: no " << kCallList.toStdString();
+    if (!QFile::exists(kCallList)) TOVO_SKIP_WITHOUT_PEER() << "package hamradio-files is not installed: no " << kCallList.toStdString();
     ASSERT_TRUE(QFile::exists(shipped)) << "the build ships no " << shipped.toStdString();
     ASSERT_TRUE(QFile::copy(shipped, DataFile(QStringLiteral("master.dta"))));
 

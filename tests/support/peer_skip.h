@@ -1,0 +1,26 @@
+#pragma once
+// A test that needs an outside program (fldigi, hamlib's tools, sox, sqlite3 ...) or a package's
+// files skips where they are missing and says which. ctest then reports the suite skipped, not
+// passed: a suite whose tests passed but one of which skipped so ends with kPeerMissingExit.
+// A run that has installed every outside program (./test sets TOVO_TEST_PEERS_REQUIRED) fails
+// such a test instead, so that a peer that went missing cannot hide a fault.
+//
+//   if (sox.isEmpty()) TOVO_SKIP_WITHOUT_PEER() << "sox is not installed";
+
+#include <gtest/gtest.h>
+
+namespace TestSupport {
+
+// The exit status of a suite that passed with tests skipped for a missing outside program
+// (SKIP_RETURN_CODE of its ctest entries).
+constexpr int kPeerMissingExit = 77;
+
+// Counts a test that found an outside program missing; the result it ends with.
+::testing::TestPartResult::Type PeerMissing();
+// Tests of this run that found an outside program missing.
+int PeersMissing();
+
+}  // namespace TestSupport
+
+#define TOVO_SKIP_WITHOUT_PEER() \
+    return GTEST_MESSAGE_AT_(__FILE__, __LINE__, "an outside program is missing", ::TestSupport::PeerMissing())
