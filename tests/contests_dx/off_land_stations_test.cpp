@@ -46,9 +46,9 @@ TEST_F(OffLandStationsTest, AStationAtSeaIsOfNoCountryForWhoMayBeWorkedPointsAnd
         // WAG from abroad: German stations only.
         {"WAG", "G4ZZP", "DL1ABC", 1, -1, -1},
         {"WAG", "G4ZZP", "DL1ABC/MM", 0, -1, -1},
-        // RAC: a Canadian station 10 points, any other 2.
-        {"RAC", "DL1ABC", "VE3ABC", -1, 10, -1},
-        {"RAC", "DL1ABC", "VE3ABC/MM", -1, 2, -1},
+        // RAC: a Canadian station 10 points and its province, any other 2 and no province.
+        {"RAC", "DL1ABC", "VE3ABC", -1, 10, 1},
+        {"RAC", "DL1ABC", "VE3ABC/MM", -1, 2, 0},
         // Contests of one country's stations: a ship is none of them.
         {"HELVETIA", "DL1ABC", "HB9ABC", 1, -1, -1},
         {"HELVETIA", "DL1ABC", "HB9ABC/MM", 0, -1, -1},
