@@ -60,6 +60,9 @@ TEST_F(OffLandStationsTest, AStationAtSeaIsOfNoCountryForWhoMayBeWorkedPointsAnd
         {"RFCHAMPCW", "UA3ZZZ", "UA3ABC/MM", 0, -1, -1},
         {"NRAUCW", "SM5ZZZ", "SM5ABC", 1, -1, -1},
         {"NRAUCW", "SM5ZZZ", "SM5ABC/MM", 0, -1, -1},
+        // The call-area contests: a ship gives no call area, nor the country instead.
+        {"JARTSWWRTY", "DL1ABC", "W1ABC", -1, -1, 1},
+        {"JARTSWWRTY", "DL1ABC", "W1ABC/MM", -1, -1, 0},
         // CQ WPX on 80 m: the own country's station at sea counts as another country's.
         {"CQWPXCW", "DL1ABC", "DL2ABC/MM", -1, 2, -1},
     };
