@@ -60,6 +60,11 @@ TEST_F(OffLandStationsTest, AStationAtSeaIsOfNoCountryForWhoMayBeWorkedPointsAnd
         {"RFCHAMPCW", "UA3ZZZ", "UA3ABC/MM", 0, -1, -1},
         {"NRAUCW", "SM5ZZZ", "SM5ABC", 1, -1, -1},
         {"NRAUCW", "SM5ZZZ", "SM5ABC/MM", 0, -1, -1},
+        // Russian DX: a Russian station 10 points, the own country 2, the own continent 3; a
+        // plane over Russia or over the own country is neither.
+        {"RUSSIANDX", "DL1ABC", "UA3ABC", -1, 10, -1},
+        {"RUSSIANDX", "DL1ABC", "UA3ABC/AM", -1, 3, -1},
+        {"RUSSIANDX", "DL1ABC", "DL2ABC/AM", -1, 3, -1},
         // The call-area contests: a ship gives no call area, nor the country instead.
         {"JARTSWWRTY", "DL1ABC", "W1ABC", -1, -1, 1},
         {"JARTSWWRTY", "DL1ABC", "W1ABC/MM", -1, -1, 0},
