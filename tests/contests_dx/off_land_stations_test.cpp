@@ -65,6 +65,9 @@ TEST_F(OffLandStationsTest, AStationAtSeaIsOfNoCountryForWhoMayBeWorkedPointsAnd
         {"RUSSIANDX", "DL1ABC", "UA3ABC", -1, 10, -1},
         {"RUSSIANDX", "DL1ABC", "UA3ABC/AM", -1, 3, -1},
         {"RUSSIANDX", "DL1ABC", "DL2ABC/AM", -1, 3, -1},
+        // The Commonwealth contest: Commonwealth stations only.
+        {"RSGBBERU", "G4ZZP", "VE3ABC", 1, -1, -1},
+        {"RSGBBERU", "G4ZZP", "VE3ABC/MM", 0, -1, -1},
         // The call-area contests: a ship gives no call area, nor the country instead.
         {"JARTSWWRTY", "DL1ABC", "W1ABC", -1, -1, 1},
         {"JARTSWWRTY", "DL1ABC", "W1ABC/MM", -1, -1, 0},
