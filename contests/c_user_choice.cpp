@@ -254,16 +254,18 @@ bool CUserChoice::IsWorkable(ContactFields& contact) {
     UdcSettings.IsWorkable = UdcSettings.IsWorkable.toUpper();
     const QString rule = UdcSettings.IsWorkable;
     const QString continent = ContinentOf(contact);
+    // A station at sea or in the air is of no country the rule names.
+    const QString land = RulesKit::LandCountryPrefix(contact);
     if (rule == QLatin1String("ANY")) return true;
-    if (rule == QLatin1String("MYCOUNTRYONLY")) return prefix == Api().MyCountryPrefix();
+    if (rule == QLatin1String("MYCOUNTRYONLY")) return land == Api().MyCountryPrefix();
     if (rule == QLatin1String("MYCONTINENTONLY")) return continent == Api().MyContinent();
-    if (rule == QLatin1String("EXCEPTMYCOUNTRY")) return prefix != Api().MyCountryPrefix();
+    if (rule == QLatin1String("EXCEPTMYCOUNTRY")) return land != Api().MyCountryPrefix();
     static const QList<std::pair<QString, QString>> continents = {{"ASIAONLY", "AS"}, {"NAONLY", "NA"}, {"SAONLY", "SA"},
                                                                   {"EUONLY", "EU"},   {"AFONLY", "AF"}, {"OCONLY", "OC"}};
     for (const auto& [word, code] : continents)
         if (rule == word) return continent == code;
     const QStringList items = rule.split(QLatin1Char(','));
-    return std::any_of(items.begin(), items.end(), [&](const QString& item) { return item.trimmed() == prefix; });
+    return !land.isEmpty() && std::any_of(items.begin(), items.end(), [&](const QString& item) { return item.trimmed() == land; });
 }
 
 void CUserChoice::LogInfo(LogItems& items) {
@@ -316,7 +318,7 @@ int CUserChoice::ComputePoints(Contact& contact) {
             if (!IsPair(bonus, i)) continue;
             const QString word = bonus[i].trimmed();
             const QString upper = word.toUpper();
-            if (call == word || contact.CountryPrefix() == word || call.right(2) == upper ||
+            if (call == word || (!word.isEmpty() && RulesKit::LandCountryPrefix(contact) == word) || call.right(2) == upper ||
                 (upper == QLatin1String("/QRP") && call.endsWith(QLatin1String("/QRP"))))
                 return Number16(bonus[i + 1]);
         }
@@ -336,7 +338,7 @@ int CUserChoice::ComputePoints(Contact& contact) {
 std::optional<bool> CUserChoice::ContactWordApplies(const QString& w, Contact& c, bool distanceRule) {
     const QString mode = c.Mode();
     if (w == QLatin1String("MYCOUNTRY")) return Api().IsSameCountry(c);
-    if (w == c.CountryPrefix()) return true;
+    if (!w.isEmpty() && w == RulesKit::LandCountryPrefix(c)) return true;
     if (w == QLatin1String("SAMECONTINENT")) return Api().IsSameContinent(c);
     if (w == QLatin1String("OTHERCONTINENT")) return !Api().IsSameContinent(c);
     if (w == QLatin1String("SSB")) return mode.endsWith(QLatin1String("SB"));

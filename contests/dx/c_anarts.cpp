@@ -71,7 +71,7 @@ int CAnarts::ComputePoints(Contact& contact) {
 
 QString CAnarts::MultSqlString(ContactFields& contact) {
     if (IsBARTG(contact)) return kExit;
-    return Equals(QStringLiteral("CountryPrefix"), contact.CountryPrefix());
+    return LandCountryEquals(contact);
 }
 
 QString CAnarts::MultSqlString2(ContactFields& contact) {

@@ -51,7 +51,7 @@ int CBARTGSprint::ComputePoints(Contact& contact) {
 }
 
 QString CBARTGSprint::MultSqlString(ContactFields& contact) {
-    return Equals(QStringLiteral("CountryPrefix"), contact.CountryPrefix());
+    return LandCountryEquals(contact);
 }
 
 QString CBARTGSprint::MultSqlString2(ContactFields& contact) {

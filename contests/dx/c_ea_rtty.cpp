@@ -72,7 +72,7 @@ int CEARtty::ComputePoints(Contact& contact) {
 }
 
 QString CEARtty::MultSqlString(ContactFields& contact) {
-    return Equals(QStringLiteral("CountryPrefix"), contact.CountryPrefix());
+    return LandCountryEquals(contact);
 }
 
 QString CEARtty::MultSqlString2(ContactFields& contact) {

@@ -71,7 +71,7 @@ QString CHelvetia::MultSqlString(ContactFields& contact) {
 }
 
 QString CHelvetia::MultSqlString2(ContactFields& contact) {
-    if (contact.CountryPrefix() != kHelvetiaSwiss) return kExit;
+    if (RulesKit::LandCountryPrefix(contact) != kHelvetiaSwiss) return kExit;
     return Equals(QStringLiteral("Sect"), contact.Sect());
 }
 

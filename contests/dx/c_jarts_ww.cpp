@@ -29,7 +29,7 @@ int CJARTSWW::ComputePoints(Contact& contact) {
 }
 
 QString CJARTSWW::MultSqlString(ContactFields& contact) {
-    return IsBARTG(contact) ? kExit : Equals(QStringLiteral("CountryPrefix"), contact.CountryPrefix());
+    return IsBARTG(contact) ? kExit : LandCountryEquals(contact);
 }
 
 QString CJARTSWW::MultSqlString2(ContactFields& contact) {

@@ -41,7 +41,7 @@ QString COKDXRTTY::MultSqlString(ContactFields& contact) {
 }
 
 QString COKDXRTTY::MultSqlString2(ContactFields& contact) {
-    if (contact.CountryPrefix() != kOkDxRttyCzech) return kExit;
+    if (RulesKit::LandCountryPrefix(contact) != kOkDxRttyCzech) return kExit;
     contact.SetSect(kOkDxRttyCzech);
     return Equals(QStringLiteral("Sect"), kOkDxRttyCzech);
 }

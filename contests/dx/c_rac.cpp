@@ -53,7 +53,7 @@ int CRAC::ComputePoints(Contact& contact) {
 }
 
 QString CRAC::MultSqlString(ContactFields& contact) {
-    if (contact.CountryPrefix() != kCanada || contact.Sect().isEmpty()) return kExit;
+    if (RulesKit::LandCountryPrefix(contact) != kCanada || contact.Sect().isEmpty()) return kExit;
     return Equals(QStringLiteral("Sect"), contact.Sect()) + ModeClause(contact.Mode());
 }
 

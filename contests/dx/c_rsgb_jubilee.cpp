@@ -100,7 +100,9 @@ bool CRSGBJubilee::IsOwnStationCommonwealth() {
 }
 
 bool CRSGBJubilee::IsCommonwealthStation(const ContactFields& station) {
-    const QString country = station.CountryPrefix();
+    // A station at sea or in the air is in no country of the Commonwealth.
+    const QString country = LandCountryPrefix(station);
+    if (country.isEmpty()) return false;
     const QString wpx = station.WPXPrefix();
     if (JubileeSouthAtlantic().contains(country)) return wpx == QLatin1String("VP8");
     if (TovoLoggerCommon::IsCommonwealthCountry(country) || JubileeBritishIsles().contains(country)) return true;

@@ -157,11 +157,11 @@ int CRusDx::ComputePoints(Contact& contact) {
     if (IsMainContest()) {
         if (IsMaritimeMobile(contact.CallSign())) return 5;
         if (meRussian) {
-            if ((russian && ownContinent) || contact.CountryPrefix() == api.MyCountryPrefix()) return 2;
+            if ((russian && ownContinent) || LandCountryPrefix(contact) == api.MyCountryPrefix()) return 2;
             return ownContinent ? 3 : 5;
         }
         if (russian) return 10;
-        if (contact.CountryPrefix() == api.MyCountryPrefix()) return 2;
+        if (LandCountryPrefix(contact) == api.MyCountryPrefix()) return 2;
         return ownContinent ? 3 : 5;
     }
     if (!IsKpc()) return 0;

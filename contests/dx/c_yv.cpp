@@ -32,7 +32,7 @@ QString CYV::MultSqlString(ContactFields& contact) {
 }
 
 QString CYV::MultSqlString2(ContactFields& contact) {
-    if (contact.CountryPrefix() != kYvVenezuela) {
+    if (RulesKit::LandCountryPrefix(contact) != kYvVenezuela) {
         contact.SetSect(QString());
         return kExit;
     }

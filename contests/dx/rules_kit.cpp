@@ -21,7 +21,8 @@
 
 namespace DxRules {
 
-bool IsBARTG(ContactFields& contact) { return BARTGCountries().contains(contact.CountryPrefix()); }
+// A station at sea or in the air has no call area of these countries either.
+bool IsBARTG(ContactFields& contact) { return BARTGCountries().contains(RulesKit::LandCountryPrefix(contact)); }
 
 QString GetVeZoneFromCall(const QString& call) {
     const QString base = TovoLoggerCommon::CanadianPrefix(TovoLoggerCommon::WPXPrefix(call));

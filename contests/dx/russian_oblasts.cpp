@@ -47,6 +47,8 @@ bool IsRussian(const Rules& rules, const QString& countryPrefix, const QString& 
 }
 
 bool IsRussian(const Rules& rules, ContactFields& station) {
+    // A station at sea or in the air is in no oblast, whatever its call's prefix says.
+    if (RulesKit::LandCountryPrefix(station).isEmpty()) return false;
     return IsRussian(rules, station.CountryPrefix(), station.CallSign());
 }
 

@@ -278,7 +278,7 @@ QString CXMAS::MultSqlString(ContactFields& contact) { return Equals(QStringLite
 QString CXMAS::MultSqlString2(ContactFields& contact) {
     if (IsSpot(contact) || contact.Sect().isEmpty()) return QString();
     // Only German stations send a DOK.
-    if (contact.CountryPrefix() != QLatin1String("DL")) return kExit;
+    if (RulesKit::LandCountryPrefix(contact) != QLatin1String("DL")) return kExit;
     return Equals(QStringLiteral("Sect"), contact.Sect());
 }
 

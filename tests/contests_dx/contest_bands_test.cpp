@@ -9,7 +9,6 @@
 
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
-#include "contests/contest_factory.h"
 #include "core/band_plan.h"
 #include "logdb/contact.h"
 #include "logdb/dupe_mult_queries.h"
@@ -47,21 +46,14 @@ TEST_F(ContestBandsTest, EveryContestCountsNothingOnABandItDoesNotUse) {
     SetMe(QStringLiteral("G4ZZP cq=14 itu=27 state=- sent=001"));
     QStringList scored, unchanged;
     int notShowing = 0, showing = 0;
-    for (const SetupContests::FactoryKey& k : SetupContests::FactoryKeys()) {
-        if (!SetupContests::IsClassBuilt(QString::fromLatin1(k.className))) continue;
-        const QString name = QString::fromLatin1(k.key);
-        SCOPED_TRACE(name.toStdString());
-        log->SetSubType(name == QLatin1String("QSOPARTY") ? QStringLiteral("DE") : QString());
-        log->SetModeCategory(QString());
-        LoadContest(name);
-        if (::testing::Test::HasFatalFailure()) return;
+    LoadEachBuiltContest([&](const QString& name) {
         auto warc = Typed(QStringLiteral("SP5ABC"), 10115);
         const int rulesPoints = contest->contestobj()->ComputePoints(*warc);
         const int points = contest->ComputePoints(*warc);
         if (contest->IsShowWARCBands()) {
             ++showing;
             if (points != rulesPoints) unchanged << name;
-            continue;
+            return;
         }
         ++notShowing;
         if (points != 0 || AnyMultiplier(*warc)) scored << name + QStringLiteral(" (30m)");
@@ -71,7 +63,8 @@ TEST_F(ContestBandsTest, EveryContestCountsNothingOnABandItDoesNotUse) {
             auto off = Typed(QStringLiteral("SP5ABC"), 14025);
             if (contest->ComputePoints(*off) != 0 || AnyMultiplier(*off)) scored << name + QStringLiteral(" (20m)");
         }
-    }
+    });
+    if (::testing::Test::HasFatalFailure()) return;
     EXPECT_GE(notShowing, 100);
     EXPECT_GE(showing, 1);
     EXPECT_TRUE(scored.isEmpty()) << scored.size() << " contests count a band they do not use: "

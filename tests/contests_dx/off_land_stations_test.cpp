@@ -46,9 +46,9 @@ TEST_F(OffLandStationsTest, AStationAtSeaIsOfNoCountryForWhoMayBeWorkedPointsAnd
         // WAG from abroad: German stations only.
         {"WAG", "G4ZZP", "DL1ABC", 1, -1, -1},
         {"WAG", "G4ZZP", "DL1ABC/MM", 0, -1, -1},
-        // RAC: a Canadian station 10 points, any other 2.
-        {"RAC", "DL1ABC", "VE3ABC", -1, 10, -1},
-        {"RAC", "DL1ABC", "VE3ABC/MM", -1, 2, -1},
+        // RAC: a Canadian station 10 points and its province, any other 2 and no province.
+        {"RAC", "DL1ABC", "VE3ABC", -1, 10, 1},
+        {"RAC", "DL1ABC", "VE3ABC/MM", -1, 2, 0},
         // Contests of one country's stations: a ship is none of them.
         {"HELVETIA", "DL1ABC", "HB9ABC", 1, -1, -1},
         {"HELVETIA", "DL1ABC", "HB9ABC/MM", 0, -1, -1},
@@ -60,6 +60,17 @@ TEST_F(OffLandStationsTest, AStationAtSeaIsOfNoCountryForWhoMayBeWorkedPointsAnd
         {"RFCHAMPCW", "UA3ZZZ", "UA3ABC/MM", 0, -1, -1},
         {"NRAUCW", "SM5ZZZ", "SM5ABC", 1, -1, -1},
         {"NRAUCW", "SM5ZZZ", "SM5ABC/MM", 0, -1, -1},
+        // Russian DX: a Russian station 10 points, the own country 2, the own continent 3; a
+        // plane over Russia or over the own country is neither.
+        {"RUSSIANDX", "DL1ABC", "UA3ABC", -1, 10, -1},
+        {"RUSSIANDX", "DL1ABC", "UA3ABC/AM", -1, 3, -1},
+        {"RUSSIANDX", "DL1ABC", "DL2ABC/AM", -1, 3, -1},
+        // The Commonwealth contest: Commonwealth stations only.
+        {"RSGBBERU", "G4ZZP", "VE3ABC", 1, -1, -1},
+        {"RSGBBERU", "G4ZZP", "VE3ABC/MM", 0, -1, -1},
+        // The call-area contests: a ship gives no call area, nor the country instead.
+        {"JARTSWWRTY", "DL1ABC", "W1ABC", -1, -1, 1},
+        {"JARTSWWRTY", "DL1ABC", "W1ABC/MM", -1, -1, 0},
         // CQ WPX on 80 m: the own country's station at sea counts as another country's.
         {"CQWPXCW", "DL1ABC", "DL2ABC/MM", -1, 2, -1},
     };

@@ -88,6 +88,22 @@ void RulesHarness::LoadContest(const QString& name) {
     TovoLoggerCommon::SetContestModeSettings(contest.get());
 }
 
+int RulesHarness::LoadEachBuiltContest(const std::function<void(const QString& name)>& each) {
+    int loaded = 0;
+    for (const SetupContests::FactoryKey& k : SetupContests::FactoryKeys()) {
+        if (!SetupContests::IsClassBuilt(QString::fromLatin1(k.className))) continue;
+        const QString name = QString::fromLatin1(k.key);
+        SCOPED_TRACE(name.toStdString());
+        log->SetSubType(name == QLatin1String("QSOPARTY") ? QStringLiteral("DE") : QString());
+        log->SetModeCategory(QString());
+        LoadContest(name);
+        if (::testing::Test::HasFatalFailure()) return loaded;
+        ++loaded;
+        each(name);
+    }
+    return loaded;
+}
+
 void RulesHarness::SetMe(const QString& spec) {
     const QStringList tokens = spec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const auto o = Options(tokens);

@@ -20,6 +20,7 @@
 //   total points=3 m1=1 m2=1 m3=0 score=6   sums over the log, and ComputeScore of them
 
 #include <QString>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -44,6 +45,10 @@ protected:
 
     // Loads a contest by its registered name through the factory and table Contest.
     void LoadContest(const QString& name);
+    // Loads every contest of the factory's table whose class is built, in the table's order
+    // (a QSO party as Delaware's, the log's mode category the contest's), and hands each name
+    // to `each`; the number loaded. Stops at a contest that cannot be loaded.
+    int LoadEachBuiltContest(const std::function<void(const QString& name)>& each);
     // The look-ups' countries: the worldwide test file and these files of
     // tests/contests_regional/fixtures after it.
     static void UseCountryFixtures(std::initializer_list<const char*> regionalFiles);

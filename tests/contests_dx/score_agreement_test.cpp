@@ -48,17 +48,8 @@ protected:
 
 TEST_F(ScoreAgreementTest, EveryContestsScoreQueryGivesTheScoreItsWindowsShow) {
     QStringList disagreements;
-    int checked = 0;
-    for (const SetupContests::FactoryKey& k : SetupContests::FactoryKeys()) {
-        if (!SetupContests::IsClassBuilt(QString::fromLatin1(k.className))) continue;
-        const QString name = QString::fromLatin1(k.key);
-        SCOPED_TRACE(name.toStdString());
-        log->SetSubType(name == QLatin1String("QSOPARTY") ? QStringLiteral("DE") : QString());
-        log->SetModeCategory(QString());
-        LoadContest(name);
-        if (::testing::Test::HasFatalFailure()) return;
+    const int checked = LoadEachBuiltContest([&](const QString& name) {
         InsertLog();
-        ++checked;
         for (const char* power : {"HIGH", "LOW", "QRP"}) {
             log->SetPowerCategory(QString::fromLatin1(power));
             try {
@@ -78,7 +69,8 @@ TEST_F(ScoreAgreementTest, EveryContestsScoreQueryGivesTheScoreItsWindowsShow) {
                                      QString::fromUtf8(e.what());
             }
         }
-    }
+    });
+    if (::testing::Test::HasFatalFailure()) return;
     EXPECT_GE(checked, 100);
     EXPECT_TRUE(disagreements.isEmpty()) << disagreements.size() << " disagree:\n"
                                          << disagreements.join(QLatin1Char('\n')).toStdString();

@@ -149,13 +149,15 @@ TEST_F(RussianRulesTest, CupZonesStationsAndScore) {
     } zones[] = {{"UA1AA", 1}, {"R2FA", 1},  {"UA3AA", 2}, {"UA6AA", 2}, {"UA9AA", 3}, {"UA9HA", 4}, {"UA0AA", 4},
                  {"UA0BA", 5}, {"UA0CA", 6}, {"UA0IA", 7}, {"UA9BA", 3}, {"UA5AA", 0}, {"UA0GA", 0}, {"RAAA", 0}, {"UA9", 0}};
     for (const auto& k : zones) EXPECT_EQ(CRUCupRTTY::GetZoneFromCall(QString::fromLatin1(k.call)), k.zone) << k.call;
-    // Russian by country, by the Antarctic call or by its /ANT ending; the oblast follows.
+    // Russian by country, by the Antarctic call or by its /ANT ending; the oblast follows. A
+    // station at sea or in the air is in no country.
     const struct {
         const char* call;
         bool russian;
         const char* oblast;
-    } stations[] = {{"UA3AA", true, "MA"},  {"R1ANA", true, "AN"},   {"RI1ANZ/ANT", true, "AN"},
-                    {"UA3AA/P", true, "MA"}, {"UA3AA/MM", true, ""}, {"DL1AA", false, ""}};
+    } stations[] = {{"UA3AA", true, "MA"},  {"R1ANA", true, "AN"},    {"RI1ANZ/ANT", true, "AN"},
+                    {"UA3AA/P", true, "MA"}, {"UA3AA/MM", false, ""}, {"UA3AA/AM", false, ""},
+                    {"DL1AA", false, ""}};
     for (const auto& k : stations) {
         auto c = Worked(QString::fromLatin1(k.call), QStringLiteral("RTTY"), 14085);
         EXPECT_EQ(cup.IsRussianStation(*c), k.russian) << k.call;
