@@ -159,7 +159,7 @@ public:
                       QLineEdit* zoneField, QLineEdit* gridField) override;
     int CabrilloFormat() override { return 99; }
     // Year first licensed, first name, state.
-    QString DefaultContestExchange(ContestInstance&) override { return QStringLiteral("1970 JOHN CT"); }
+    QString DefaultContestExchange(ContestInstance&) override;
     bool IsWorkable(ContactFields&) override { return true; }
     QDateTime StartOfContest(const QDateTime& date) override { return RulesKit::WeekendStart(date, 0.75); }
     QDateTime EndOfContest(const QDateTime& date) override { return StartOfContest(date).addSecs(24 * 3600); }

@@ -37,9 +37,9 @@ ARCI       | -                 | -               | -
 ARIDX      | 001               | 001             | 001
 ARRL-SCR   | I                 | I~CT            | I
 ARRL10M    | 001               | CT              | 001
-ARRL160    | DL                | CT              | JA
-ARRLDXCW   | KW                | CT              | KW
-ARRLDXSSB  | KW                | CT              | KW
+ARRL160    | -                 | CT              | -
+ARRLDXCW   | Power             | CT              | Power
+ARRLDXSSB  | Power             | CT              | Power
 ARRLRTTY   | 001               | CT              | 001
 ARRLUHFAUG | JO62              | FN31            | PM95
 ARRLVHFJAN | JO62              | FN31            | PM95
@@ -50,8 +50,8 @@ BALTIC     | 001               | 001             | 001
 BAR75RTTYS | 001               | 001             | 001
 BARTGRTTYS | 001               | 001             | 001
 BARTGSRTTY | 001               | 001             | 001
-BFRRCHCW   | 001~CT            | 001~CT          | 001~CT
-BFRRCHSSB  | 001~CT            | 001~CT          | 001~CT
+BFRRCHCW   | 001~District      | 001~District    | 001~District
+BFRRCHSSB  | 001~District      | 001~District    | 001~District
 BREVANT    | JO62              | FN31            | PM95
 BSCI       | 28                | 8               | 45
 CISDXCW    | DXDA_Nr           | DXDA_Nr         | DXDA_Nr
@@ -156,8 +156,8 @@ PABEKERCW  | QSL~regio         | QSL~regio       | QSL~regio
 PABEKERSSB | QSL~regio         | QSL~regio       | QSL~regio
 PACC       | 001               | 001             | 001
 PORTUGAL   | 001               | 001             | 001
-QCWAQSO    | 1970~JOHN~CT      | 1970~JOHN~CT    | 1970~JOHN~CT
-QSOPARTY   | -                 | CT              | -
+QCWAQSO    | Year~JOHN~DL      | Year~JOHN~CT    | Year~JOHN~JA
+QSOPARTY   | DL                | CT              | JA
 RAC        | 001               | 001             | 001
 RCCCUP     | 28                | 8               | 45
 RDAC       | 001               | 001             | 001
@@ -222,11 +222,11 @@ UKDXSSB    | -                 | -               | -
 UKRAINDIGI | 001               | 001             | 001
 UKRAINDX   | 001               | 001             | 001
 UKRAINRTTY | 001               | 001             | 001
-UKRCHCW    | KV~001            | KV~001          | KV~001
-UKRCHRTTY  | KV~001            | KV~001          | KV~001
-UKRCHSSB   | KV~001            | KV~001          | KV~001
-UKRCUPLP   | KV~001            | KV~001          | KV~001
-UKRRTTYOPN | KV~001            | KV~001          | KV~001
+UKRCHCW    | DL~001            | CT~001          | JA~001
+UKRCHRTTY  | DL~001            | CT~001          | JA~001
+UKRCHSSB   | DL~001            | CT~001          | JA~001
+UKRCUPLP   | DL~001            | CT~001          | JA~001
+UKRRTTYOPN | DL~001            | CT~001          | JA~001
 UKSMG      | JO62              | FN31            | PM95
 UNDX       | 001               | 001             | 001
 VESKCUP    | JO62              | FN31            | PM95
@@ -322,7 +322,8 @@ TEST_F(ProposedExchangeTest, HomeStationsAreAskedForTheirRegion) {
     const Case cases[] = {
         {"EARTTY", "EA1ABC cq=14 itu=37", "Province"},   {"EAPSK", "EA8ABC cq=33 itu=36", "Province"},
         {"ARIDX", "I1ABC cq=15 itu=28", "Province"},     {"HELVETIA", "HB9ABC cq=14 itu=28", "001 Canton"},
-        {"JARTSWWRTY", "JA1ABC cq=25 itu=45", "age"},
+        {"JARTSWWRTY", "JA1ABC cq=25 itu=45", "age"},    {"UKRCHCW", "UR5EAA cq=16 itu=29", "Oblast 001"},
+        {"UKRRTTYOPN", "UR5EAA cq=16 itu=29", "Oblast 001"}, {"BFRRCHCW", "EW1AA cq=16 itu=29", "001 District"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Proposal(QString::fromLatin1(c.contest), QString::fromLatin1(c.me)).toStdString(), c.proposal)

@@ -78,7 +78,7 @@ score 420
 cabrillo score=420 qsos=6
 cabline W1AW          599  CT 5W    K1AA          599  MA   5W
 
-contest QCWAQSO proposed=1970_JOHN_CT sent=1965_ROBERT_CT
+contest QCWAQSO proposed=Year_TABLES_CT sent=1965_ROBERT_CT
 # 2 points on CW, 1 on phone; the location once in the contest
 qso 14025 | CW  | K1AA | MiscText=1960 NameText=BOB Exchange1Text=MA | 2 | 100 |
 qso 14250 | USB | K2AA | MiscText=1970 NameText=AL Exchange1Text=MA  | 1 | 000 |
