@@ -31,6 +31,8 @@ proposes ARRLDXCW SentExchange=Power
 proposes ARRLDXSSB SentExchange=Power
 proposes QCWAQSO SentExchange=Year_TABLES_DL
 proposes BFRRCHCW SentExchange=001_District
+proposes RSGBLP SentExchange=001_Power
+proposes OBRU SentExchange=001_LatNLonO
 # abroad the Ukrainian open championship takes the own country, the QSO parties "DX" or the
 # country prefix
 proposes UKRRTTYOPN SentExchange=DL_001
@@ -38,6 +40,17 @@ proposes QSOPARTY SectionCombo=NY SentExchange=DX
 proposes QSOPARTY SectionCombo=AZ SentExchange=001_DL
 proposes QSOPARTY SectionCombo=CO SentExchange=MYNAME_DL
 proposes QSOPARTY SectionCombo=MD SentExchange=STD_DL
+
+# the home sides: the own section or state, the same placeholders where only the operator
+# knows the value
+me W1AW cq=5 itu=8 section=CT state=CT
+proposes ARRL160 SentExchange=CT
+proposes ARRLDXCW SentExchange=CT
+proposes QCWAQSO SentExchange=Year_TABLES_CT
+proposes SSCW SentExchange=A_CK_CT
+proposes RRCW SentExchange=TABLES_CK_CT
+me UR5EAA cq=16 itu=29 section=DX state=-
+proposes UKRCHCW SentExchange=Oblast_001
 )");
     EXPECT_TRUE(road.Stop());
 }

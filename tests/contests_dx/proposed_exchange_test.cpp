@@ -147,7 +147,7 @@ NRAUVHF    | JO62              | FN31            | PM95
 NRRLFYLKE  | Fylke             | Fylke           | Fylke
 NRRLNFD    | 001               | 001             | 001
 NRRLVINTER | 001               | 001             | 001
-OBRU       | 001~12N34W        | 001~12N34W      | 001~12N34W
+OBRU       | 001~LatNLonO      | 001~LatNLonO    | 001~LatNLonO
 OCEANIACW  | 001               | 001             | 001
 OCEANIASSB | 001               | 001             | 001
 OKDXRTTY   | 14                | 5               | 25
@@ -170,9 +170,9 @@ RFCHAMPCW  | 3                 | 3               | 3
 RFCHAMPSSB | 3                 | 3               | 3
 RFCSSB     | 001~JO62          | 001~FN31        | 001~PM95
 ROPOCO     | -                 | -               | -
-RRCW       | JOHN~99~DX        | JOHN~99~CT      | JOHN~99~DX
-RRRTTY     | JOHN~99~DX        | JOHN~99~CT      | JOHN~99~DX
-RRSSB      | JOHN~99~DX        | JOHN~99~CT      | JOHN~99~DX
+RRCW       | JOHN~CK~DX        | JOHN~CK~CT      | JOHN~CK~DX
+RRRTTY     | JOHN~CK~DX        | JOHN~CK~CT      | JOHN~CK~DX
+RRSSB      | JOHN~CK~DX        | JOHN~CK~CT      | JOHN~CK~DX
 RRTC       | 28                | 8               | 45
 RRTCT      | AAA               | AAA             | AAA
 RSGB160CW  | 001               | 001             | 001
@@ -185,7 +185,7 @@ RSGBAFS-S  | 001               | 001             | 001
 RSGBBERU   | 001               | 001             | 001
 RSGBCLUB   | 001               | 001             | 001
 RSGBJUBILE | 001               | 001             | 001
-RSGBLP     | 001~10W           | 001~10W         | 001~10W
+RSGBLP     | 001~Power         | 001~Power       | 001~Power
 RUCUPRTTY  | 001               | 001             | 001
 RUSDXPSK   | 001               | 001             | 001
 RUSDXRTTY  | 14                | 5               | 25
@@ -203,8 +203,8 @@ SPRINTLADD | 001~JOHN          | 001~JOHN~CT     | 001~JOHN
 SPRINTNS   | 001~JOHN          | 001~JOHN~CT     | 001~JOHN
 SPRINTRTTY | 001~JOHN          | 001~JOHN~CT     | 001~JOHN
 SPRINTSSB  | 001~JOHN          | 001~JOHN~CT     | 001~JOHN
-SSCW       | A~98~DX           | A~98~CT         | A~98~DX
-SSSSB      | A~98~DX           | A~98~CT         | A~98~DX
+SSCW       | A~CK~DX           | A~CK~CT         | A~CK~DX
+SSSSB      | A~CK~DX           | A~CK~CT         | A~CK~DX
 SYLRA      | 73                | 73              | 73
 TARAGRID   | JO62              | FN31            | PM95
 TARAPSK    | -                 | -               | -

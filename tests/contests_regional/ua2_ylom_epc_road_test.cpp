@@ -126,7 +126,7 @@ cabline DL1ABC        DL     001  UR5OAA        KV   123
 # OBRU on Sunday morning: the difference of the coordinates in degrees plus 50, north of 66
 # plus 150, the station OBRU 300 more; bad coordinates are refused
 clock 2026-07-19 09:00:00
-contest OBRU proposed=001_12N34W
+contest OBRU proposed=001_LatNLonO sent=001_12N34W
 qso 14025 | CW | UA3AA | Exchange1Text=55N37O RcvNrText=1 | 164 | 000 |
 row Exchange1=55N37O NR=1 SentNR=1
 qso 14025 | CW | UA9AA | Exchange1Text=70N37O RcvNrText=2 | 279 | 000 |
