@@ -26,13 +26,16 @@ cabline DL1ABC        599 DL     K1AA          599 EMA
 # the log opened again as it stands
 opendb
 qso 1830 | CW | W1AB | Exchange1Text=EMA | 2 | 000 |
-# the own power, year first licensed and region are the operator's to give
+# the own power, year first licensed, region, coordinates and member number are the operator's
+# to give
 proposes ARRLDXCW SentExchange=Power
 proposes ARRLDXSSB SentExchange=Power
 proposes QCWAQSO SentExchange=Year_TABLES_DL
 proposes BFRRCHCW SentExchange=001_District
 proposes RSGBLP SentExchange=001_Power
 proposes OBRU SentExchange=001_LatNLonO
+proposes FOCCW SentExchange=MemberNr
+proposes DIGCW SentExchange=MemberNr
 # abroad the Ukrainian open championship takes the own country, the QSO parties "DX" or the
 # country prefix
 proposes UKRRTTYOPN SentExchange=DL_001

@@ -81,8 +81,8 @@ CWOPSOPEN  | 001~Name          | 001~Name        | 001~Name
 DARC10M    | -                 | -               | -
 DARC10MDIG | -                 | -               | -
 DDFM50     | 001~JO62          | 001~FN31        | 001~PM95
-DIGCW      | 1234              | 1234            | 1234
-DIGSSB     | 1234              | 1234            | 1234
+DIGCW      | MemberNr          | MemberNr        | MemberNr
+DIGSSB     | MemberNr          | MemberNr        | MemberNr
 DLDCRTTY   | 001               | 001             | 001
 DLDXRTTY   | 001               | 001             | 001
 DMCRTTY    | 001               | 001             | 001
@@ -106,7 +106,7 @@ EUSSSB     | OpName            | OpName          | OpName
 FD         | 1A~DX             | 1A~CT           | 1A~DX
 FDREG1     | 001               | 001             | 001
 FOCBWQP    | Name~Exch         | Name~Exch       | Name~Exch
-FOCCW      | 1234              | 1234            | 1234
+FOCCW      | MemberNr          | MemberNr        | MemberNr
 GACW       | 14                | 5               | 25
 HADX       | -                 | -               | -
 HBC        | 001~HB0000        | 001~HB0000      | 001~HB0000
