@@ -52,6 +52,7 @@ proposes ARRLDXCW SentExchange=CT
 proposes QCWAQSO SentExchange=Year_TABLES_CT
 proposes SSCW SentExchange=A_CK_CT
 proposes RRCW SentExchange=TABLES_CK_CT
+proposes FD SentExchange=Class_CT
 me UR5EAA cq=16 itu=29 section=DX state=-
 proposes UKRCHCW SentExchange=Oblast_001
 )");

@@ -103,7 +103,7 @@ EUHFC      | year(2)           | year(2)         | year(2)
 EUPSKDX    | your~EU~area~code | 001             | 001
 EUSCW      | OpName            | OpName          | OpName
 EUSSSB     | OpName            | OpName          | OpName
-FD         | 1A~DX             | 1A~CT           | 1A~DX
+FD         | Class~DX          | Class~CT        | Class~DX
 FDREG1     | 001               | 001             | 001
 FOCBWQP    | Name~Exch         | Name~Exch       | Name~Exch
 FOCCW      | MemberNr          | MemberNr        | MemberNr
