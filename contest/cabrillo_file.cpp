@@ -284,7 +284,10 @@ bool ConfirmCabrilloExport() {
     }
 
     const QString exchange = VB::Trim(log.SentExchange());
-    if (exchange.isEmpty() || (exchange == QLatin1String("?") && contest.name() != QLatin1String("DX"))) {
+    // Empty is the exchange of a side that sends a report only (a DX station in the ARRL 160 m
+    // contest): the contest then proposes nothing to this station.
+    const bool missing = exchange.isEmpty() && !contest.contestobj()->DefaultContestExchange(log).trimmed().isEmpty();
+    if (missing || (exchange == QLatin1String("?") && contest.name() != QLatin1String("DX"))) {
         MsgBox(QStringLiteral("Invalid Sent Exchange value: '") + exchange +
                    QStringLiteral("'.  Use File, Open Log in Database to correct."),
                vbCritical, kValidationTitle);

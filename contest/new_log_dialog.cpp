@@ -644,17 +644,17 @@ void LogTypeSelectionDialog::OkButton_Click() {
                     return;
                 }
         }
-        if (newLog && SentExchange->text().isEmpty() && !LogTypeCombo->currentText().startsWith(QLatin1String("DX"))) {
-            const auto contest = gStation ? gStation->CurrentContest() : nullptr;
-            const auto log = gStation ? gStation->CurrentContestInstance() : nullptr;
-            if (contest && log && !contest->contestobj()->DefaultContestExchange(*log).isEmpty()) {
-                refuse(QStringLiteral("Invalid SentExchange: ") + SentExchange->text(), SentExchange);
-                return;
-            }
+        // An empty sent exchange is refused where the chosen contest asks this station for one:
+        // where it sends a report only (a DX station in the ARRL 160 m contest) it is the log's.
+        if (newLog && SentExchange->text().isEmpty() && !LogTypeCombo->currentText().startsWith(QLatin1String("DX")) &&
+            !DefaultSentExchange(LogTypeCombo->currentText()).isEmpty()) {
+            refuse(QStringLiteral("Invalid SentExchange: ") + SentExchange->text(), SentExchange);
+            return;
         }
         gLogDialogAccepted = true;
         const QString gridName = GridContestName();
-        if (!newLog && SentExchange->text().isEmpty() && !gridName.startsWith(QLatin1String("DX"))) {
+        if (!newLog && SentExchange->text().isEmpty() && !gridName.startsWith(QLatin1String("DX")) &&
+            (gridName.isEmpty() || !DefaultSentExchange(gridName).isEmpty())) {
             refuse(QStringLiteral("Invalid SentExchange: "), SentExchange);
             return;
         }

@@ -53,7 +53,7 @@ void EntryWindow::CompleteCountyAbbreviation(QString& county, QString& statePref
         county = statePrefix + county;
 }
 
-void EntryWindow::LogInStateCounty(Contact& contact, const QString& county, const QString& ownLocation,
+bool EntryWindow::LogInStateCounty(Contact& contact, const QString& county, const QString& ownLocation,
                                    bool& loggedOne, bool resetRx, bool force) {
     const QString subType = SubType();
     const QString section = stn ? stn->ARRLSection() : QString();
@@ -70,14 +70,16 @@ void EntryWindow::LogInStateCounty(Contact& contact, const QString& county, cons
     const QString key = type.isEmpty() ? QString() : DBInterface::ValidateInLookup(type, county, QString());
     if (key.isEmpty()) {
         TovoLoggerCommon::RejectCountyExchange(county);
-        return;
+        return false;
     }
     contact.SetMiscText(county);
     contact.SetSect(key);
     contact.SetExchange1(key);
     contact.ComputePoints();
     LogContact2(force, resetRx, ownLocation, loggedOne);
-    if (!LogFailed) loggedOne = true;
+    if (LogFailed) return false;
+    loggedOne = true;
+    return true;
 }
 
 void EntryWindow::LogQsoPartyContact(bool force, bool resetRx) {
@@ -85,6 +87,10 @@ void EntryWindow::LogQsoPartyContact(bool force, bool resetRx) {
     const QString exchange = Exchange1Text->isHidden() ? QString() : Exchange1Text->text();
     const QString subType = SubType();
     Contact saved;
+    // The contact as the wipe after the last written row left it: a county refused after that
+    // row must not carry the split's note or exchange into the next contact.
+    Contact wiped;
+    bool restoredSinceWipe = false;
     bool loggedOne = false;
     bool stopped = false;
     QString statePrefix;
@@ -94,11 +100,16 @@ void EntryWindow::LogQsoPartyContact(bool force, bool resetRx) {
     auto takeOrRestore = [&] {
         if (loggedOne) {
             contact->CopyFrom(saved);
+            restoredSinceWipe = true;
             return;
         }
         if (!contact->Comment().contains(exchange))
             contact->SetComment(contact->Comment().isEmpty() ? exchange : exchange + QLatin1Char(' ') + contact->Comment());
         saved.CopyFrom(*contact);
+    };
+    auto noteWiped = [&] {
+        wiped.CopyFrom(*contact);
+        restoredSinceWipe = false;
     };
     // A refused contact ends the split: the operator corrects it and logs all of it again.
     // Once the operator has chosen to log the contest's error anyway, the other contacts of
@@ -113,10 +124,12 @@ void EntryWindow::LogQsoPartyContact(bool force, bool resetRx) {
                                                       : comment.left(60) + QLatin1Char(',') + ConfirmedError);
         }
         LogContact2(forced, resetRx, ownLocation, loggedOne);
-        if (LogFailed)
+        if (LogFailed) {
             stopped = true;
-        else
+        } else {
             loggedOne = true;
+            noteWiped();
+        }
     };
     auto countyStep = [&](QString county, const QString& ownLocation) {
         if (stopped) return;
@@ -126,9 +139,11 @@ void EntryWindow::LogQsoPartyContact(bool force, bool resetRx) {
         if (QStringList{"7QP", "NEWE", "IN", "IN7QPNE"}.contains(subType)) CompleteCountyAbbreviation(county, statePrefix);
         const QString key = DBInterface::ValidateInLookup(kQsoParty, county, subType);
         if (key.isEmpty()) {
-            LogInStateCounty(*contact, county, ownLocation, loggedOne, resetRx, force || !ConfirmedError.isEmpty());
+            if (LogInStateCounty(*contact, county, ownLocation, loggedOne, resetRx, force || !ConfirmedError.isEmpty()))
+                noteWiped();
             // A county nobody knows is only warned about; a refused contact ends the split.
-            if (LogFailed) stopped = true;
+            else if (LogFailed)
+                stopped = true;
             return;
         }
         contact->SetExchange1(county);
@@ -173,6 +188,7 @@ void EntryWindow::LogQsoPartyContact(bool force, bool resetRx) {
             if (split) {
                 for (const QString& part : exchange.split(QLatin1Char('/'))) {
                     contact->CopyFrom(saved);
+                    restoredSinceWipe = loggedOne;
                     countyStep(part, own);
                 }
             } else {
@@ -181,6 +197,7 @@ void EntryWindow::LogQsoPartyContact(bool force, bool resetRx) {
             }
         }
     }
+    if (loggedOne && restoredSinceWipe) contact->CopyFrom(wiped);
     // Nothing written at all counts as a refusal for the callers.
     if (!loggedOne) LogFailed = true;
 }

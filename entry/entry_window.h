@@ -670,7 +670,8 @@ public:
     void RemoveUnusedSerialNrFromQSONrs();
     void mnu_ToolsBumpNR_Click();
     void CompleteCountyAbbreviation(QString& county, QString& statePrefix);
-    void LogInStateCounty(Contact& contact, const QString& county, const QString& ownLocation, bool& loggedOne,
+    // True when it wrote the county's row.
+    bool LogInStateCounty(Contact& contact, const QString& county, const QString& ownLocation, bool& loggedOne,
                           bool resetRx, bool force);
     void stn_ContactLogged(const std::shared_ptr<Contact>& contact);
     void stn_LogTableRefreshed();

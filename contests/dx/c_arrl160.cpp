@@ -44,10 +44,16 @@ void CArrl160::RegisterContests(ContestPlugInAPI& api) {
 
 int CArrl160::MultiplierBands() { return TovoLoggerCommon::BandIndexFromFreq(1825); }
 
-QString CArrl160::SentExch(Contact&) { return Api().ContestSentExch(); }
+QString CArrl160::SentExch(Contact&) {
+    // A station outside the area sends its report only; its Cabrillo line names its country in
+    // the exchange column, as the line of a contact with such a station does.
+    const QString sent = Api().ContestSentExch();
+    return sent.trimmed().isEmpty() && !IsMeARRL() ? Api().MyCountryPrefix() : sent;
+}
 
 QString CArrl160::DefaultContestExchange(ContestInstance&) {
-    return Api().IsUSVE() ? Api().ARRLSection() : Api().MyCountryPrefix();
+    // A station outside the ARRL area sends its report only.
+    return IsMeARRL() ? Api().ARRLSection() : QString();
 }
 
 QDateTime CArrl160::StartOfContest(const QDateTime& date) { return WeekdayOnOrBefore(date, Qt::Friday, 22.0 / 24.0); }

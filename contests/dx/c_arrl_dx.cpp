@@ -37,7 +37,8 @@ void CArrlDx::RegisterContests(ContestPlugInAPI& api) {
 QString CArrlDx::ScoreSummaryMultNames() { return IsHomeSide() ? QStringLiteral("Cty") : QStringLiteral("Sec"); }
 
 QString CArrlDx::DefaultContestExchange(ContestInstance&) {
-    return IsHomeSide() ? Api().MyState() : QStringLiteral("KW");
+    // The power is the operator's to give: "KW" or a number would go out as one unnoticed.
+    return IsHomeSide() ? Api().MyState() : QStringLiteral("Power");
 }
 
 QString CArrlDx::SentExch(Contact&) { return Api().ContestSentExch(); }

@@ -212,7 +212,9 @@ QString CArrlRR::DefaultContestExchange(ContestInstance&) {
         where = api.MyState();
     else if (gStation && gStation->Country() == QLatin1String("XE"))
         where = api.MyCallArea();
-    return first + QStringLiteral(" 99 ") + where;
+    // The check (the year first licensed) is the operator's to give: a number would go out as
+    // the station's own unnoticed; "CK" makes no rookie until it is replaced.
+    return first + QStringLiteral(" CK ") + where;
 }
 
 void CArrlRR::EntryWindowInfo(LogItems& items) {

@@ -44,7 +44,9 @@ ScoreValue CArrlSs::ComputeScore(int points, int mult1, int mult2, int mult3) {
     return ScoreValue(points) * (ScoreValue(mult1) + ScoreValue(mult2) + ScoreValue(mult3));
 }
 
-QString CArrlSs::DefaultContestExchange(ContestInstance&) { return QStringLiteral("A 98 ") + Api().ARRLSection(); }
+// The check (the year first licensed) is the operator's to give: a number would go out as the
+// station's own unnoticed, "CK" is refused by the Cabrillo export until it is replaced.
+QString CArrlSs::DefaultContestExchange(ContestInstance&) { return QStringLiteral("A CK ") + Api().ARRLSection(); }
 
 bool CArrlSs::IsWorkable(ContactFields& contact) { return SweepstakesCountries().contains(contact.CountryPrefix()); }
 

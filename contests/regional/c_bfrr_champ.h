@@ -27,7 +27,9 @@ public:
     QString GenericPrintStringHeader() override {
         return QStringLiteral("Date     Time   Freq   Mode  MyCall        Exch       Call             Exch");
     }
-    QString DefaultContestExchange(ContestInstance&) override { return QStringLiteral("001 CT"); }
+    // The own region is the operator's to give: a region's code (Minsk city's "CT") would go out
+    // as the station's own unnoticed.
+    QString DefaultContestExchange(ContestInstance&) override { return QStringLiteral("001 District"); }
     bool IsWorkable(ContactFields& contact) override;
     QString ScoreSummaryMultNames() override { return QStringLiteral("Dis"); }
 

@@ -8,6 +8,7 @@
 #include "contest/contest_plugin_api.h"
 #include "core/globals.h"
 #include "core/startup_settings.h"
+#include "core/text_utils.h"
 #include "core/vb_compat.h"
 #include "logdb/call_history.h"
 #include "logdb/contact.h"
@@ -364,6 +365,16 @@ QString CArci::CabrilloString(Contact& contact) {
 
 void CQCWAQSO::RegisterContests(ContestPlugInAPI& api) {
     RegisterRows(api, {{"QCWAQSO", "QCWAQSO", "QCWAQSO", "BOTH", 3, "Sect", "N/A", "N/A", 1, 1, "3.0"}});
+}
+
+QString CQCWAQSO::DefaultContestExchange(ContestInstance&) {
+    // The year first licensed is the operator's to give, a number would go out unnoticed; the
+    // name from the station data; the state or province, or the country abroad.
+    ContestPlugInAPI& api = Api();
+    const QString name = gStation ? gStation->name() : QString();
+    const QString first = TovoLoggerCommon::TextBefore(name.trimmed(), QStringLiteral(" ")).trimmed().toUpper();
+    const QString where = api.IsUSVE() && !api.MyState().isEmpty() ? api.MyState() : api.MyCountryPrefix();
+    return QStringLiteral("Year ") + (first.isEmpty() ? QStringLiteral("Name") : first) + QLatin1Char(' ') + where;
 }
 
 QString CQCWAQSO::QsoErrorString(Contact& contact) {

@@ -73,7 +73,9 @@ public:
     void SpacePressed(Contact& contact, bool isDupe, QLineEdit* exchangeField, QLineEdit* sectionField,
                       QLineEdit* zoneField, QLineEdit* gridField) override;
     int CabrilloFormat() override { return 1; }
-    QString DefaultContestExchange(ContestInstance&) override { return QStringLiteral("1234"); }
+    // The own member number is the operator's to give: a number would go out as the station's
+    // own unnoticed.
+    QString DefaultContestExchange(ContestInstance&) override { return QStringLiteral("MemberNr"); }
     bool IsWorkable(ContactFields&) override { return true; }
     QDateTime StartOfContest(const QDateTime& date) override { return RulesKit::WeekendStart(date); }
     QDateTime EndOfContest(const QDateTime& date) override { return StartOfContest(date).addDays(2); }
@@ -159,7 +161,7 @@ public:
                       QLineEdit* zoneField, QLineEdit* gridField) override;
     int CabrilloFormat() override { return 99; }
     // Year first licensed, first name, state.
-    QString DefaultContestExchange(ContestInstance&) override { return QStringLiteral("1970 JOHN CT"); }
+    QString DefaultContestExchange(ContestInstance&) override;
     bool IsWorkable(ContactFields&) override { return true; }
     QDateTime StartOfContest(const QDateTime& date) override { return RulesKit::WeekendStart(date, 0.75); }
     QDateTime EndOfContest(const QDateTime& date) override { return StartOfContest(date).addSecs(24 * 3600); }

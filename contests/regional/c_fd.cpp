@@ -54,7 +54,9 @@ QString CFd::ScoreSqlString() { return QStringLiteral("TotalPoints * %1 as Total
 
 QString CFd::DigitalModeSqlString(ContactFields& contact) { return DigitalGroupClause(contact.Mode()); }
 
-QString CFd::DefaultContestExchange(ContestInstance&) { return QStringLiteral("1A ") + Api().ARRLSection(); }
+// The class (transmitters and category) is the operator's to give: "1A" would go out as the
+// station's own unnoticed.
+QString CFd::DefaultContestExchange(ContestInstance&) { return QStringLiteral("Class ") + Api().ARRLSection(); }
 
 QString CFd::SentExch(Contact&) {
     const QString sent = Api().ContestSentExch();

@@ -71,7 +71,9 @@ public:
     void SpacePressed(Contact& contact, bool isDupe, QLineEdit* exchangeField, QLineEdit* sectionField,
                       QLineEdit* zoneField, QLineEdit* gridField) override;
     int CabrilloFormat() override { return 99; }
-    QString DefaultContestExchange(ContestInstance&) override { return QStringLiteral("1234"); }
+    // The own member number is the operator's to give: a number would go out as the station's
+    // own unnoticed.
+    QString DefaultContestExchange(ContestInstance&) override { return QStringLiteral("MemberNr"); }
     bool IsWorkable(ContactFields&) override { return true; }
     QDateTime StartOfContest(const QDateTime& date) override { return RulesKit::WeekendStart(date); }
     QDateTime EndOfContest(const QDateTime& date) override { return StartOfContest(date).addDays(1); }

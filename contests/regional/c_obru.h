@@ -27,7 +27,9 @@ public:
     QString GenericPrintStringHeader() override {
         return QStringLiteral("Date     Time Band Mode  MyCall        Exchange       Call             Exchange        Pts");
     }
-    QString DefaultContestExchange(ContestInstance&) override { return QStringLiteral("001 12N34W"); }
+    // The own coordinates are the operator's to give: a pair in their form would go out as the
+    // station's own unnoticed; contacts are refused until they are replaced.
+    QString DefaultContestExchange(ContestInstance&) override { return QStringLiteral("001 LatNLonO"); }
     bool IsWorkable(ContactFields&) override { return true; }
     QDateTime StartOfContest(const QDateTime& date) override { return RulesKit::WeekdayOnOrBefore(date, Qt::Sunday); }
     QDateTime EndOfContest(const QDateTime& date) override { return StartOfContest(date).addSecs(12 * 3600); }

@@ -44,6 +44,19 @@ bool QsoPartyHasNr(const QString& party) {
 }
 bool QsoPartyHasName(const QString& party) { return QsoPartyIn(party, {"CO", "MD", "MN", "NM"}); }
 
+// What a station outside the US and Canada sends as its location: "DX" in most parties, its
+// country prefix in the others.
+QString QsoPartyDxExchange(const QString& party, const QString& prefix) {
+    if (QsoPartyIn(party, {"AL", "AR", "BC", "CA", "GA", "HI", "IA", "IN", "KS", "MAQP", "MARAC", "ME", "MI", "MN",
+                           "MO", "MT", "NEWE", "NC", "ND", "NH", "NJ", "NY", "OH", "PA", "SC", "WI", "7QP"}))
+        return QStringLiteral("DX");
+    return prefix;
+}
+
+// The sent county of a station inside the party's area, which only its operator knows: no
+// party's county list holds it, so a log that keeps it never sends a county it is not in.
+const QString kQsoPartyCountyPlaceholder = QStringLiteral("COUNTY");
+
 // The text after the call's last "/" ("" without one).
 QString QsoPartyCallSuffix(const QString& call) {
     const int slash = call.lastIndexOf(QLatin1Char('/'));
@@ -110,12 +123,22 @@ QString CQSOPartyNR::ScoreSummaryMultNames() {
 QString CQSOPartyNR::DefaultContestExchange(ContestInstance& log) {
     const QString party = log.SubType();
     const QString state = gStation ? gStation->MyState() : QString();
-    if (party == QLatin1String("MD")) return QStringLiteral("STD ") + state;
+    // Every Maine entry counts as an in-state one, but only a station in Maine has a county.
+    const bool sendsCounty = party == QLatin1String("ME") ? state == party
+                                                          : InState(party) && party != QLatin1String("IN7QPNE");
+    QString location;
+    if (sendsCounty)
+        location = kQsoPartyCountyPlaceholder;
+    else if (party == QLatin1String("PA"))
+        location = gStation ? gStation->ARRLSection() : QString();
+    else if (state.isEmpty())
+        location = QsoPartyDxExchange(party, MyCountryPrefix());
+    else
+        location = state;
+    if (party == QLatin1String("MD")) return QStringLiteral("STD ") + location;
     QString text = QsoPartyHasNr(party) ? QStringLiteral("001 ") : QString();
     if (QsoPartyHasName(party)) text += QStringLiteral("MYNAME ");
-    if (party == QLatin1String("PA"))
-        return text + (InState(party) ? QStringLiteral("NHA") : (gStation ? gStation->ARRLSection() : QString()));
-    return text + state;
+    return text + location;
 }
 
 QString CQSOPartyNR::SentExch(Contact& contact) {
@@ -208,6 +231,19 @@ bool CQSOPartyNR::HasUSVESection(ContactFields& object) {
 QString CQSOPartyNR::CountyKey(const QString& text) const {
     if (text.isEmpty()) return QString();
     return DBInterface::ValidateInLookup(kQsoPartyCounties, text, Party());
+}
+
+bool CQSOPartyNR::IsOutsidePartyCountry(ContactFields& contact) const {
+    const QString call = contact.CallSign();
+    // An entry outside the area works only the area's own stations; the rest count nothing there.
+    if (!InState(Party()) || call.isEmpty() || call.contains(QLatin1Char('/'))) return false;
+    const QString prefix = contact.CountryPrefix();
+    if (QsoPartyIn(Party(), {"BC", "MCC", "ON"})) return !QsoPartyIn(prefix, {"VE", "CY0", "CY9"});
+    return !QsoPartyIn(prefix, {"K", "KL", "KH6", "KP4", "KP2"});
+}
+
+QString CQSOPartyNR::CountyKeyOf(ContactFields& contact, const QString& text) const {
+    return IsOutsidePartyCountry(contact) ? QString() : CountyKey(text);
 }
 
 QString CQSOPartyNR::StateKey(const QString& text) const {
@@ -343,17 +379,12 @@ void CQSOPartyNR::SpacePressed(Contact& contact, bool, QLineEdit* exchangeField,
     if (!call.contains(QLatin1Char('/')) && !alaskaOrHawaii) {
         QString dx;
         if (party == QLatin1String("MARAC")) {
-            if (!contact.IsUS()) dx = QStringLiteral("DX");
+            if (!contact.IsUS()) dx = QsoPartyDxExchange(party, prefix);
         } else if (!contact.IsUSVE()) {
-            if (QsoPartyIn(party, {"AL", "AR", "BC", "CA", "GA", "HI", "IA", "IN", "KS", "MAQP", "ME", "MI", "MN", "MO",
-                                   "MT", "NEWE", "NC", "ND", "NH", "NJ", "NY", "OH", "SC", "WI", "7QP"}))
-                dx = QStringLiteral("DX");
-            else if (party == QLatin1String("MCC"))
-                dx = QsoPartyIn(prefix, {"CY0", "CY9"}) ? QString() : prefix;
-            else if (party == QLatin1String("PA"))
-                dx = QsoPartyIn(prefix, {"KP2", "KP4"}) ? QString() : QStringLiteral("DX");
-            else
-                dx = prefix;
+            // The Maritimes' islands and Pennsylvania's Caribbean sections are no DX there.
+            const bool ownArea = (party == QLatin1String("MCC") && QsoPartyIn(prefix, {"CY0", "CY9"})) ||
+                                 (party == QLatin1String("PA") && QsoPartyIn(prefix, {"KP2", "KP4"}));
+            if (!ownArea) dx = QsoPartyDxExchange(party, prefix);
         }
         if (!dx.isEmpty() && put(dx)) return;
     }
@@ -392,17 +423,18 @@ void CQSOPartyNR::Exchange1Changed(Contact& contact, QLineEdit* exchangeField) {
     contact.SetSect(QString());
     contact.SetMiscText(QString());
     // 2. A county of the party counts as the party's state.
-    QString key = CountyKey(first);
+    QString key = CountyKeyOf(contact, first);
     if (!key.isEmpty() && !QsoPartyIn(party, {"7QP", "IN7QPNE", "MAQP", "MARAC", "NEWE", "PA"})) contact.SetSect(party);
     // 3. The state of a station outside the area, worked from inside.
     if (key.isEmpty() && inState && party != QLatin1String("MARAC") &&
         !IsQsoMyState(Api().MyState(), first, prefix) &&
         (contact.IsUSVEKLKH6KP4KP2() || call.contains(QLatin1Char('/')))) {
-        if (party != QLatin1String("NJ") || first.length() == 2) {
+        if (party != QLatin1String("NJ") || first.length() == 2 || IsOutsidePartyCountry(contact)) {
             key = StateKey(first);
             contact.SetSect(key);
         } else {
-            // A longer New Jersey exchange is a county of another state, from the all-states list.
+            // A longer New Jersey exchange of a US station is a county of another state, from the
+            // all-states list.
             const QString county = DBInterface::ValidateInLookup(kQsoPartyCounties, first, QStringLiteral("MARAC"));
             if (!county.isEmpty()) {
                 key = county;
@@ -438,7 +470,7 @@ void CQSOPartyNR::Exchange1Changed(Contact& contact, QLineEdit* exchangeField) {
     // 5. The counties of the multi-state parties carry their state.
     if (!key.isEmpty() && inState && !boxHoldsDx()) {
         if (party == QLatin1String("MAQP") || party == QLatin1String("NEWE")) {
-            const QString county = CountyKey(key);
+            const QString county = CountyKeyOf(contact, key);
             if (!county.isEmpty()) {
                 contact.SetSect(county.right(2));
                 contact.SetMiscText(key);
@@ -446,7 +478,7 @@ void CQSOPartyNR::Exchange1Changed(Contact& contact, QLineEdit* exchangeField) {
                 return;
             }
         } else if (party == QLatin1String("7QP") || party == QLatin1String("MARAC")) {
-            const QString county = CountyKey(key);
+            const QString county = CountyKeyOf(contact, key);
             if (!county.isEmpty()) {
                 contact.SetSect(county.left(2));
                 contact.SetMiscText(key);

@@ -141,6 +141,12 @@ private:
     bool IsSpotTreatedAsContact() const { return false; }
     // The county key of a text in the party's county list ("" when it is none of its counties).
     QString CountyKey(const QString& text) const;
+    // Worked from inside the area, a station of another country than the party's (its call signs
+    // no mobile or portable location): what it sends is its state, province or country, never a
+    // county of the party (the lists share codes: Ontario County, NY, is "ONT").
+    bool IsOutsidePartyCountry(ContactFields& contact) const;
+    // CountyKey of what that station sent: "" for a station outside the party's country.
+    QString CountyKeyOf(ContactFields& contact, const QString& text) const;
     // The key of a state, province or prefix in the party's state list ("" when none).
     QString StateKey(const QString& text) const;
     // Calls signed "/M", "/R" or with a county suffix keep their home country.

@@ -108,7 +108,7 @@ int CQSOPartyNR::PartyPoints(Contact& contact) {
     in.ownCountry = MyCountryPrefix();
     in.contactCountry = contact.CountryPrefix();
     in.roverLog = api.IsRoverMode();
-    in.isCounty = [this](const QString& text) { return !CountyKey(text).isEmpty(); };
+    in.isCounty = [this, &contact](const QString& text) { return !CountyKeyOf(contact, text).isEmpty(); };
     const int points = QsoPartyTables::ContactPoints(in);
     if (party == QLatin1String("ME")) {
         m_meExchange = exchange;
@@ -195,7 +195,7 @@ QString CQSOPartyNR::MultSqlString(ContactFields& object) {
     if (contact && QsoErrorString(*contact).contains(QLatin1String("Exchange"))) return kExit;
     const bool inState = MyStateContest();
     const QString county = FirstCounty(object.Exchange1());
-    const QString key = CountyKey(county);
+    const QString key = CountyKeyOf(object, county);
     const QString prefix = object.CountryPrefix();
 
     // 2. Whether this entry has already counted what the contact would count: its own state
@@ -270,7 +270,7 @@ QString CQSOPartyNR::MultSqlString2(ContactFields& object) {
     if (!MyStateContest() || QsoPartyScoreIsDupe(object)) return kExit;
     const QString party = Party();
     const QString county = FirstCounty(object.Exchange1());
-    const QString key = CountyKey(county);
+    const QString key = CountyKeyOf(object, county);
     if (party == QLatin1String("MAQP")) {
         const QString misc = object.MiscText();
         if (misc.isEmpty()) return kExit;

@@ -69,7 +69,8 @@ private:
 class CRSGBLP : public RsgbShortRulesBase {
 public:
     int ComputePoints(Contact& contact) override;
-    QString DefaultContestExchange(ContestInstance&) override { return QStringLiteral("001 10W"); }
+    // The own power is the operator's to give: "10W" would go out as the station's unnoticed.
+    QString DefaultContestExchange(ContestInstance&) override { return QStringLiteral("001 Power"); }
     bool IsWorkable(ContactFields&) override { return true; }
     QString QsoErrorString(Contact& contact) override;
     QString FrameText(Contact&) override { return QStringLiteral("Snt     SentNr      Rcv     RcvNr   Power"); }

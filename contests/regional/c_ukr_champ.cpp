@@ -51,6 +51,16 @@ bool CUkrChamp::IsWorkable(ContactFields& contact) {
     return IsMeUkrainian() && IsUkrainian(contact);
 }
 
+QString CUkrChamp::DefaultContestExchange(ContestInstance&) {
+    // A Ukrainian station's oblast is its operator's to give: an oblast's code (Kyiv's "KV")
+    // would go out as the station's own unnoticed. A station abroad sends its state or province,
+    // or its country.
+    ContestPlugInAPI& api = Api();
+    if (IsMeUkrainian()) return QStringLiteral("Oblast 001");
+    const QString state = api.IsUSVE() ? api.MyState() : QString();
+    return (state.isEmpty() ? api.MyCountryPrefix() : state) + QStringLiteral(" 001");
+}
+
 QString CUkrChamp::SetSentExch(const QString& text) { return RussianOblasts::Column(text, RussianOblasts::kSentColumn, 6); }
 
 QString CUkrChamp::FrameText(Contact&) {

@@ -26,7 +26,7 @@ public:
     QString GenericPrintStringHeader() override {
         return QStringLiteral("Date     Time   Freq   Mode  MyCall          Exch     Call               Exch");
     }
-    QString DefaultContestExchange(ContestInstance&) override { return QStringLiteral("KV 001"); }
+    QString DefaultContestExchange(ContestInstance&) override;
     bool IsWorkable(ContactFields& contact) override;
     QString ScoreSummaryMultNames() override { return QStringLiteral("Obl"); }
 

@@ -39,7 +39,10 @@ class FormatRules : public ContestRulesBase {
 public:
     int format = 1;
     QString special;
+    // The sent exchange the contest proposes to the own station ("" for a report only).
+    QString proposal = QStringLiteral("001");
     int CabrilloFormat() override { return format; }
+    QString DefaultContestExchange(ContestInstance&) override { return proposal; }
     QString SpecialInstructions() override { return special; }
 };
 
@@ -431,6 +434,12 @@ TEST_F(CabrilloFileTest, SentExchangeMustBeSet) {
             EXPECT_EQ(MsgBoxRecorder::Boxes()[0].title, "Export Cabrillo Exchange Validation");
         }
     }
+    // A side that sends a report only is proposed nothing and keeps the empty exchange.
+    MsgBoxRecorder::Clear();
+    UseRules(QStringLiteral("TEST"), 1)->proposal.clear();
+    log->SetSentExchange(QString());
+    AnswerTheChecks();
+    EXPECT_TRUE(CabrilloFile::ConfirmCabrilloExport());
 }
 
 TEST_F(CabrilloFileTest, SweepstakesPrecedenceAgainstTheCategories) {

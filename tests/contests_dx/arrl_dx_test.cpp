@@ -29,7 +29,7 @@ total points=12 m1=3 m2=0 m3=0 score=36
               QStringLiteral("Sect"));
     EXPECT_TRUE(contest->IsShowMyCountryStations());
     EXPECT_EQ(contest->ScoreSummaryMultNames(), QStringLiteral("Sec"));
-    EXPECT_EQ(contest->contestobj()->DefaultContestExchange(*log), QStringLiteral("KW"));
+    EXPECT_EQ(contest->contestobj()->DefaultContestExchange(*log), QStringLiteral("Power"));
 }
 
 TEST_F(ArrlDxTest, FromTheUsaSide) {

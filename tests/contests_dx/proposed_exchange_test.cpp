@@ -37,9 +37,9 @@ ARCI       | -                 | -               | -
 ARIDX      | 001               | 001             | 001
 ARRL-SCR   | I                 | I~CT            | I
 ARRL10M    | 001               | CT              | 001
-ARRL160    | DL                | CT              | JA
-ARRLDXCW   | KW                | CT              | KW
-ARRLDXSSB  | KW                | CT              | KW
+ARRL160    | -                 | CT              | -
+ARRLDXCW   | Power             | CT              | Power
+ARRLDXSSB  | Power             | CT              | Power
 ARRLRTTY   | 001               | CT              | 001
 ARRLUHFAUG | JO62              | FN31            | PM95
 ARRLVHFJAN | JO62              | FN31            | PM95
@@ -50,8 +50,8 @@ BALTIC     | 001               | 001             | 001
 BAR75RTTYS | 001               | 001             | 001
 BARTGRTTYS | 001               | 001             | 001
 BARTGSRTTY | 001               | 001             | 001
-BFRRCHCW   | 001~CT            | 001~CT          | 001~CT
-BFRRCHSSB  | 001~CT            | 001~CT          | 001~CT
+BFRRCHCW   | 001~District      | 001~District    | 001~District
+BFRRCHSSB  | 001~District      | 001~District    | 001~District
 BREVANT    | JO62              | FN31            | PM95
 BSCI       | 28                | 8               | 45
 CISDXCW    | DXDA_Nr           | DXDA_Nr         | DXDA_Nr
@@ -81,8 +81,8 @@ CWOPSOPEN  | 001~Name          | 001~Name        | 001~Name
 DARC10M    | -                 | -               | -
 DARC10MDIG | -                 | -               | -
 DDFM50     | 001~JO62          | 001~FN31        | 001~PM95
-DIGCW      | 1234              | 1234            | 1234
-DIGSSB     | 1234              | 1234            | 1234
+DIGCW      | MemberNr          | MemberNr        | MemberNr
+DIGSSB     | MemberNr          | MemberNr        | MemberNr
 DLDCRTTY   | 001               | 001             | 001
 DLDXRTTY   | 001               | 001             | 001
 DMCRTTY    | 001               | 001             | 001
@@ -103,10 +103,10 @@ EUHFC      | year(2)           | year(2)         | year(2)
 EUPSKDX    | your~EU~area~code | 001             | 001
 EUSCW      | OpName            | OpName          | OpName
 EUSSSB     | OpName            | OpName          | OpName
-FD         | 1A~DX             | 1A~CT           | 1A~DX
+FD         | Class~DX          | Class~CT        | Class~DX
 FDREG1     | 001               | 001             | 001
 FOCBWQP    | Name~Exch         | Name~Exch       | Name~Exch
-FOCCW      | 1234              | 1234            | 1234
+FOCCW      | MemberNr          | MemberNr        | MemberNr
 GACW       | 14                | 5               | 25
 HADX       | -                 | -               | -
 HBC        | 001~HB0000        | 001~HB0000      | 001~HB0000
@@ -147,7 +147,7 @@ NRAUVHF    | JO62              | FN31            | PM95
 NRRLFYLKE  | Fylke             | Fylke           | Fylke
 NRRLNFD    | 001               | 001             | 001
 NRRLVINTER | 001               | 001             | 001
-OBRU       | 001~12N34W        | 001~12N34W      | 001~12N34W
+OBRU       | 001~LatNLonO      | 001~LatNLonO    | 001~LatNLonO
 OCEANIACW  | 001               | 001             | 001
 OCEANIASSB | 001               | 001             | 001
 OKDXRTTY   | 14                | 5               | 25
@@ -156,8 +156,8 @@ PABEKERCW  | QSL~regio         | QSL~regio       | QSL~regio
 PABEKERSSB | QSL~regio         | QSL~regio       | QSL~regio
 PACC       | 001               | 001             | 001
 PORTUGAL   | 001               | 001             | 001
-QCWAQSO    | 1970~JOHN~CT      | 1970~JOHN~CT    | 1970~JOHN~CT
-QSOPARTY   | -                 | CT              | -
+QCWAQSO    | Year~JOHN~DL      | Year~JOHN~CT    | Year~JOHN~JA
+QSOPARTY   | DL                | CT              | JA
 RAC        | 001               | 001             | 001
 RCCCUP     | 28                | 8               | 45
 RDAC       | 001               | 001             | 001
@@ -170,9 +170,9 @@ RFCHAMPCW  | Zone              | Zone            | Zone
 RFCHAMPSSB | Zone              | Zone            | Zone
 RFCSSB     | 001~JO62          | 001~FN31        | 001~PM95
 ROPOCO     | -                 | -               | -
-RRCW       | JOHN~99~DX        | JOHN~99~CT      | JOHN~99~DX
-RRRTTY     | JOHN~99~DX        | JOHN~99~CT      | JOHN~99~DX
-RRSSB      | JOHN~99~DX        | JOHN~99~CT      | JOHN~99~DX
+RRCW       | JOHN~CK~DX        | JOHN~CK~CT      | JOHN~CK~DX
+RRRTTY     | JOHN~CK~DX        | JOHN~CK~CT      | JOHN~CK~DX
+RRSSB      | JOHN~CK~DX        | JOHN~CK~CT      | JOHN~CK~DX
 RRTC       | 28                | 8               | 45
 RRTCT      | AAA               | AAA             | AAA
 RSGB160CW  | 001               | 001             | 001
@@ -185,7 +185,7 @@ RSGBAFS-S  | 001               | 001             | 001
 RSGBBERU   | 001               | 001             | 001
 RSGBCLUB   | 001               | 001             | 001
 RSGBJUBILE | 001               | 001             | 001
-RSGBLP     | 001~10W           | 001~10W         | 001~10W
+RSGBLP     | 001~Power         | 001~Power       | 001~Power
 RUCUPRTTY  | 001               | 001             | 001
 RUSDXPSK   | 001               | 001             | 001
 RUSDXRTTY  | 14                | 5               | 25
@@ -203,8 +203,8 @@ SPRINTLADD | 001~JOHN          | 001~JOHN~CT     | 001~JOHN
 SPRINTNS   | 001~JOHN          | 001~JOHN~CT     | 001~JOHN
 SPRINTRTTY | 001~JOHN          | 001~JOHN~CT     | 001~JOHN
 SPRINTSSB  | 001~JOHN          | 001~JOHN~CT     | 001~JOHN
-SSCW       | A~98~DX           | A~98~CT         | A~98~DX
-SSSSB      | A~98~DX           | A~98~CT         | A~98~DX
+SSCW       | A~CK~DX           | A~CK~CT         | A~CK~DX
+SSSSB      | A~CK~DX           | A~CK~CT         | A~CK~DX
 SYLRA      | 73                | 73              | 73
 TARAGRID   | JO62              | FN31            | PM95
 TARAPSK    | -                 | -               | -
@@ -222,11 +222,11 @@ UKDXSSB    | -                 | -               | -
 UKRAINDIGI | 001               | 001             | 001
 UKRAINDX   | 001               | 001             | 001
 UKRAINRTTY | 001               | 001             | 001
-UKRCHCW    | KV~001            | KV~001          | KV~001
-UKRCHRTTY  | KV~001            | KV~001          | KV~001
-UKRCHSSB   | KV~001            | KV~001          | KV~001
-UKRCUPLP   | KV~001            | KV~001          | KV~001
-UKRRTTYOPN | KV~001            | KV~001          | KV~001
+UKRCHCW    | DL~001            | CT~001          | JA~001
+UKRCHRTTY  | DL~001            | CT~001          | JA~001
+UKRCHSSB   | DL~001            | CT~001          | JA~001
+UKRCUPLP   | DL~001            | CT~001          | JA~001
+UKRRTTYOPN | DL~001            | CT~001          | JA~001
 UKSMG      | JO62              | FN31            | PM95
 UNDX       | 001               | 001             | 001
 VESKCUP    | JO62              | FN31            | PM95
@@ -322,7 +322,8 @@ TEST_F(ProposedExchangeTest, HomeStationsAreAskedForTheirRegion) {
     const Case cases[] = {
         {"EARTTY", "EA1ABC cq=14 itu=37", "Province"},   {"EAPSK", "EA8ABC cq=33 itu=36", "Province"},
         {"ARIDX", "I1ABC cq=15 itu=28", "Province"},     {"HELVETIA", "HB9ABC cq=14 itu=28", "001 Canton"},
-        {"JARTSWWRTY", "JA1ABC cq=25 itu=45", "age"},
+        {"JARTSWWRTY", "JA1ABC cq=25 itu=45", "age"},    {"UKRCHCW", "UR5EAA cq=16 itu=29", "Oblast 001"},
+        {"UKRRTTYOPN", "UR5EAA cq=16 itu=29", "Oblast 001"}, {"BFRRCHCW", "EW1AA cq=16 itu=29", "001 District"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Proposal(QString::fromLatin1(c.contest), QString::fromLatin1(c.me)).toStdString(), c.proposal)

@@ -277,7 +277,7 @@ TEST_F(RoadTablesTest, ArrlDxFromBothSides) {
     TestSupport::RoadTableRunner road(home.path());
     road.Run(R"(
 me DL1ABC cq=14 itu=28
-contest ARRLDXCW proposed=KW
+contest ARRLDXCW proposed=Power sent=KW
 # the DX side works the USA and Canada for 3 points; states and provinces count per band
 qso 14025 | CW | K1AA  | SectionText=MA | 3 | 100 |
 qso 14025 | CW | W1AB  | SectionText=MA | 3 | 000 |

@@ -39,7 +39,7 @@ cabline W1AW            JOE          CT    K1AA            BOB        MA
 print
 printline   3525.0  CW   W1AW                 JOE          CT    DL1AA                HANS         DL
 
-contest FOCCW proposed=1234
+contest FOCCW proposed=MemberNr sent=1234
 # a new country on a new continent 3 + 5, a new country 3, else 1
 qso 14025 | CW | DL1AA | Exchange1Text=100  | 8  | 110 |
 qso 14025 | CW | G3AA  | Exchange1Text=200  | 3  | 100 |
@@ -78,7 +78,7 @@ score 420
 cabrillo score=420 qsos=6
 cabline W1AW          599  CT 5W    K1AA          599  MA   5W
 
-contest QCWAQSO proposed=1970_JOHN_CT sent=1965_ROBERT_CT
+contest QCWAQSO proposed=Year_TABLES_CT sent=1965_ROBERT_CT
 # 2 points on CW, 1 on phone; the location once in the contest
 qso 14025 | CW  | K1AA | MiscText=1960 NameText=BOB Exchange1Text=MA | 2 | 100 |
 qso 14250 | USB | K2AA | MiscText=1970 NameText=AL Exchange1Text=MA  | 1 | 000 |
@@ -123,7 +123,7 @@ cabline DL1ABC          599 2    NM   DL2AA           599 6
 print
 printline    7025.0 CW    DL1ABC       599  001  NM      DL1AA           599  005    1234
 
-contest DIGCW proposed=1234
+contest DIGCW proposed=MemberNr sent=1234
 # 10 points for a member number, 1 without; member numbers once, countries per band
 qso 14025 | CW | G3AA  | SectionText=100 | 10 | 110 |
 # member 0 is a member, but no multiplier
@@ -139,7 +139,7 @@ cabline DL1ABC        1234   001  G3AA          599 100
 print
 printline   14025.0 CW    DL1ABC       599 1234    G3AA            599   100      100  G      10
 
-contest DIGSSB proposed=1234
+contest DIGSSB proposed=MemberNr sent=1234
 qso 14250 | USB | G3AA | SectionText=100 | 10 | 110 |
 total points=10 m1=1 m2=1
 

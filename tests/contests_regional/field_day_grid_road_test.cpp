@@ -47,7 +47,7 @@ cabline K1ABC             FN32   W1AW              FN42
 # Field Day from a 2A station of low power
 clock 2026-06-27 18:30:00
 me K1ABC cq=5 itu=8 section=CT state=CT grid=FN31
-contest FD proposed=1A_CT sent=2A_CT PowerCategory=LOW ModeCategory=MIXED
+contest FD proposed=Class_CT sent=2A_CT PowerCategory=LOW ModeCategory=MIXED
 # 2 points on CW and digital, 1 on phone; on a band phone, CW and the digital modes count apart
 qso 14025 | CW  | K1AA | Exchange1Text=3A SectionText=EMA | 2 | 000 |
 row Exchange1=3A Sect=EMA

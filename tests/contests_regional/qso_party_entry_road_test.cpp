@@ -40,10 +40,11 @@ qso 7040 | CW | K3PP | RcvNrText=9 Exchange1Text=ZZZ | | | Missing/Invalid Excha
 qso 7040 | CW | K3PP | RcvNrText=9 Exchange1Text=OH | | | Missing/Invalid Exchange
 qso 7040 | CW | K3PP | RcvNrText=9 | | | Missing/Invalid Exchange
 
-# from Pennsylvania: the sent location is "NHA"; states, provinces and DX count
+# from Pennsylvania: the operator puts the own county for the placeholder; states, provinces
+# and DX count
 me W3AA cq=5 itu=8 section=EPA state=PA
 box as an IN-STATE participant | OK
-contest QSOPARTY SectionCombo=PA proposed=001_NHA
+contest QSOPARTY SectionCombo=PA proposed=001_COUNTY sent=001_BUC
 # a Canadian call's province by its prefix; DX; the county's section from its long form
 qso 7040 | CW | VE2AA | RcvNrText=1 | - | - |
 row Exchange1=QC Sect=QC
@@ -67,6 +68,33 @@ row ContactType=N
     EXPECT_TRUE(road.Stop());
 }
 
+// New York from inside: the dialog asks for the own county; a county line's refused county
+// leaves nothing in the next contact; a Canadian's value is its province, never the county of
+// the same letters, which stays for the New Yorker who is there.
+TEST_F(QsoPartyEntryRoadTest, NewYorkFromInsideCountyLinesAndCanadians) {
+    TestSupport::RoadTableRunner road(home.path());
+    road.Run(R"(
+clock 2026-10-17 15:00:00
+me W2ABC cq=5 itu=8 section=ENY state=NY
+box as an IN-STATE participant | OK
+contest QSOPARTY SectionCombo=NY proposed=COUNTY sent=ALB
+box The county exchange 'XYZ' is not logged because it is incorrect! | OK
+qso 7040 | CW | N2XY | Exchange1Text=MON/XYZ | - | 110 |
+row Exchange1=MON Comment=MON/XYZ
+qso 7040 | CW | N2MOB/M | Exchange1Text=ALB | - | 100 |
+row Call=N2MOB/M Exchange1=ALB Comment=
+qso 7040 | CW | VE3DEF | Exchange1Text=ONT | | | Missing/Invalid Exchange
+qso 7040 | CW | VE3DEF | Exchange1Text=ON | - | 100 |
+row Exchange1=ON Sect=ON
+qso 7040 | CW | K2DEF | Exchange1Text=ONT | - | 100 |
+row Exchange1=ONT Sect=NY
+qso 7040 | CW | DL2ABC | Exchange1Text=ONT | | | Missing/Invalid Exchange
+qso 7040 | CW | DL2ABC | Exchange1Text=DX | - | - |
+row Exchange1=DX Sect=DX
+)");
+    EXPECT_TRUE(road.Stop());
+}
+
 TEST_F(QsoPartyEntryRoadTest, TheIndianaSevenAreaAndNewEnglandWeekend) {
     TestSupport::RoadTableRunner road(home.path());
     road.Run(R"(
@@ -75,7 +103,7 @@ me W9AA cq=4 itu=8 section=IN state=IN
 # an Indiana entry hears once that other parties' counties are mapped
 box as an IN-STATE participant | OK
 box Counties logged from the NEWE and 7QP QSO parties will be automatically mapped | OK
-contest QSOPARTY SectionCombo=IN proposed=IN
+contest QSOPARTY SectionCombo=IN proposed=COUNTY sent=MARI
 qso 7040 | CW | W9XX | Exchange1Text=MARI | - | - |
 row Exchange1=MARI Sect=IN MiscText=MARI
 qso 7040 | CW | DL2AA | | - | - |
@@ -142,7 +170,7 @@ proposes QSOPARTY SectionCombo=KS SentExchange=MA
 proposes QSOPARTY SectionCombo=KY SentExchange=MA
 proposes QSOPARTY SectionCombo=LA SentExchange=MA
 proposes QSOPARTY SectionCombo=MAQP SentExchange=001_MA
-proposes QSOPARTY SectionCombo=MARAC SentExchange=MA
+proposes QSOPARTY SectionCombo=MARAC SentExchange=COUNTY
 proposes QSOPARTY SectionCombo=MCC SentExchange=MA
 proposes QSOPARTY SectionCombo=MD SentExchange=STD_MA
 proposes QSOPARTY SectionCombo=ME SentExchange=MA
@@ -154,7 +182,7 @@ proposes QSOPARTY SectionCombo=MT SentExchange=MA
 proposes QSOPARTY SectionCombo=NC SentExchange=MA
 proposes QSOPARTY SectionCombo=ND SentExchange=MA
 proposes QSOPARTY SectionCombo=NE SentExchange=MA
-proposes QSOPARTY SectionCombo=NEWE SentExchange=MA
+proposes QSOPARTY SectionCombo=NEWE SentExchange=COUNTY
 proposes QSOPARTY SectionCombo=NH SentExchange=MA
 proposes QSOPARTY SectionCombo=NJ SentExchange=MA
 proposes QSOPARTY SectionCombo=NM SentExchange=MYNAME_MA

@@ -161,60 +161,60 @@ TEST_F(QsoPartyEntryRulesTest, EveryPartyHasItsLayoutListsAndSentExchange) {
         const char* sentInside;
         const char* sentOutside;
     } parties[] = {
-        {"AK", "AK", "AK", true, false, false, 1, false, "50SDC14P", "50SDC14P", "AK", ""},
-        {"AL", "AL", "AL", true, false, false, 1, false, "50S13P", "50S13P", "AL", ""},
-        {"AR", "AR", "AR", true, false, false, 1, true, "50S13P", "50S13P", "AR", ""},
-        {"AZ", "AZ", "AZ", false, true, false, 1, false, "50S13P", "50S13P", "001 AZ", "001 "},
-        {"BC", "BC", "BC", true, false, false, 2, true, "50S13RAC", "50S13RAC", "BC", ""},
-        {"CA", "SV", "CA", false, true, false, 1, false, "50S8P", "50S8P", "001 CA", "001 "},
-        {"CO", "CO", "CO", false, false, true, 2, true, "50SDC13P", "50SDC13P", "MYNAME CO", "MYNAME "},
-        {"CT", "CT", "CT", true, false, false, 1, false, "50S13P", "50S13P", "CT", ""},
-        {"DE", "DE", "DE", true, false, false, 1, false, "50S13P", "50S13P", "DE", ""},
-        {"FL", "NFL", "FL", true, false, false, 1, false, "50SDC13P", "50SDC13P", "FL", ""},
-        {"GA", "GA", "GA", true, false, false, 1, false, "50SDC13P", "50SDC13P", "GA", ""},
-        {"HI", "PAC", "HI", true, false, false, 2, true, "50SDC13P", "50SDC13P", "HI", ""},
-        {"IA", "IA", "IA", true, false, false, 2, true, "50S14P", "50S14P", "IA", ""},
-        {"ID", "ID", "ID", true, false, false, 1, false, "50S14P", "50S14P", "ID", ""},
-        {"IL", "IL", "IL", true, false, false, 2, true, "50SDC13P", "50SDC13P", "IL", ""},
-        {"IN", "IN", "IN", true, false, false, 1, true, "50SINInSt", "50S13P7QP", "IN", ""},
-        {"IN7QPNE", "IN", "IN", true, false, false, 1, true, "15S0P", "15S0P", "IN", ""},
-        {"KS", "KS", "KS", true, false, false, 1, false, "50S13P", "50S13P", "KS", ""},
-        {"KY", "KY", "KY", true, false, false, 2, true, "50S13P", "50S13P", "KY", ""},
-        {"LA", "LA", "LA", true, false, false, 1, true, "50S13PLA", "50S13PLA", "LA", ""},
-        {"MAQP", "EPA", "PA", false, true, false, 2, true, "50S13PCY0", "50S13PCY0", "001 PA", "001 "},
-        {"MARAC", "WPA", "PA", true, false, false, 1, true, "50S0P", "50S0P", "PA", ""},
-        {"MCC", "MAR", "NS", true, false, false, 1, true, "50S14P", "50S14P", "MAR", ""},
-        {"MD", "MDC", "MD", false, false, true, 1, true, "50S9P", "50S9P", "STD MD", "STD "},
-        {"MI", "MI", "MI", false, true, false, 1, true, "50S13P", "50S13P", "001 MI", "001 "},
-        {"MN", "MN", "MN", false, false, true, 1, true, "50SDC13P", "50SDC13P", "MYNAME MN", "MYNAME "},
-        {"MO", "MO", "MO", true, true, false, 1, true, "50S13MO", "50S13MO", "001 MO", "001 "},
-        {"MS", "MS", "MS", true, false, false, 1, true, "50S13P", "50S13P", "MS", ""},
-        {"MT", "MT", "MT", true, false, false, 2, true, "50S13P", "50S13P", "MT", ""},
-        {"NC", "NC", "NC", false, false, false, 1, true, "50SDC13P", "50SDC13P", "NC", ""},
-        {"ND", "ND", "ND", true, false, false, 1, true, "50SDC13P", "50SDC13P", "ND", ""},
-        {"NE", "NE", "NE", true, false, false, 1, true, "50S13P", "50S13P", "NE", ""},
-        {"NEWE", "WMA", "MA", true, false, false, 1, false, "50SNEInSt", "50S14PNEW", "MA", ""},
-        {"NH", "NH", "NH", true, false, false, 1, true, "50S9P", "50S9P", "NH", ""},
-        {"NJ", "SNJ", "NJ", true, false, false, 1, true, "50S13P", "50S13P", "NJ", ""},
-        {"NM", "NM", "NM", false, false, true, 2, true, "50S13P", "50S13P", "MYNAME NM", "MYNAME "},
-        {"NV", "NV", "NV", true, false, false, 1, false, "50SDC13P", "50SDC13P", "NV", ""},
-        {"NY", "NLI", "NY", true, false, false, 2, true, "50S9P", "50S9P", "NY", ""},
-        {"OH", "OH", "OH", false, true, false, 1, true, "50S11P", "50S11P", "001 OH", "001 "},
-        {"OK", "OK", "OK", true, false, false, 2, true, "50S13P", "50S13P", "OK", ""},
-        {"ON", "ONE", "ON", true, false, false, 1, true, "50SDC14P", "50SDC14P", "ON", ""},
-        {"OR", "OR", "OR", false, true, false, 1, false, "50SDC14P", "50SDC14P", "001 OR", "001 "},
-        {"PA", "EPA", "PA", false, true, false, 2, true, "71SEC13WB", "71SEC13WB", "001 NHA", "001 DX"},
-        {"SC", "SC", "SC", true, false, false, 2, false, "50SDC13P", "50SDC13P", "SC", ""},
-        {"SD", "SD", "SD", true, false, false, 2, true, "50S13P", "50S13P", "SD", ""},
-        {"TN", "TN", "TN", true, false, false, 1, true, "50S13P", "50S13P", "TN", ""},
-        {"TX", "STX", "TX", true, false, false, 1, true, "50S13P", "50S13P", "TX", ""},
-        {"VA", "VA", "VA", false, true, false, 1, true, "50SDC14P", "50SDC14P", "001 VA", "001 "},
-        {"VT", "VT", "VT", true, false, false, 2, true, "50S13P", "50S13P", "VT", ""},
-        {"WA", "WWA", "WA", true, false, false, 1, true, "50S8P", "50S8P", "WA", ""},
-        {"WI", "WI", "WI", false, false, false, 2, true, "50S13P", "50S13P", "WI", ""},
-        {"WV", "WV", "WV", true, false, false, 2, true, "50S13P", "50S13P", "WV", ""},
-        {"7QP", "EWA", "WA", true, false, false, 1, false, "50s7QInSt", "50S13P7QP", "WA", ""},
-        {"ZZ", "ZZ", "ZZ", true, false, false, 1, true, "50SDC14P", "50SDC14P", "ZZ", ""},
+        {"AK", "AK", "AK", true, false, false, 1, false, "50SDC14P", "50SDC14P", "COUNTY", "DL"},
+        {"AL", "AL", "AL", true, false, false, 1, false, "50S13P", "50S13P", "COUNTY", "DX"},
+        {"AR", "AR", "AR", true, false, false, 1, true, "50S13P", "50S13P", "COUNTY", "DX"},
+        {"AZ", "AZ", "AZ", false, true, false, 1, false, "50S13P", "50S13P", "001 COUNTY", "001 DL"},
+        {"BC", "BC", "BC", true, false, false, 2, true, "50S13RAC", "50S13RAC", "COUNTY", "DX"},
+        {"CA", "SV", "CA", false, true, false, 1, false, "50S8P", "50S8P", "001 COUNTY", "001 DX"},
+        {"CO", "CO", "CO", false, false, true, 2, true, "50SDC13P", "50SDC13P", "MYNAME COUNTY", "MYNAME DL"},
+        {"CT", "CT", "CT", true, false, false, 1, false, "50S13P", "50S13P", "COUNTY", "DL"},
+        {"DE", "DE", "DE", true, false, false, 1, false, "50S13P", "50S13P", "COUNTY", "DL"},
+        {"FL", "NFL", "FL", true, false, false, 1, false, "50SDC13P", "50SDC13P", "COUNTY", "DL"},
+        {"GA", "GA", "GA", true, false, false, 1, false, "50SDC13P", "50SDC13P", "COUNTY", "DX"},
+        {"HI", "PAC", "HI", true, false, false, 2, true, "50SDC13P", "50SDC13P", "COUNTY", "DX"},
+        {"IA", "IA", "IA", true, false, false, 2, true, "50S14P", "50S14P", "COUNTY", "DX"},
+        {"ID", "ID", "ID", true, false, false, 1, false, "50S14P", "50S14P", "COUNTY", "DL"},
+        {"IL", "IL", "IL", true, false, false, 2, true, "50SDC13P", "50SDC13P", "COUNTY", "DL"},
+        {"IN", "IN", "IN", true, false, false, 1, true, "50SINInSt", "50S13P7QP", "COUNTY", "DX"},
+        {"IN7QPNE", "IN", "IN", true, false, false, 1, true, "15S0P", "15S0P", "IN", "DL"},
+        {"KS", "KS", "KS", true, false, false, 1, false, "50S13P", "50S13P", "COUNTY", "DX"},
+        {"KY", "KY", "KY", true, false, false, 2, true, "50S13P", "50S13P", "COUNTY", "DL"},
+        {"LA", "LA", "LA", true, false, false, 1, true, "50S13PLA", "50S13PLA", "COUNTY", "DL"},
+        {"MAQP", "EPA", "PA", false, true, false, 2, true, "50S13PCY0", "50S13PCY0", "001 COUNTY", "001 DX"},
+        {"MARAC", "WPA", "PA", true, false, false, 1, true, "50S0P", "50S0P", "COUNTY", "DX"},
+        {"MCC", "MAR", "NS", true, false, false, 1, true, "50S14P", "50S14P", "COUNTY", "DL"},
+        {"MD", "MDC", "MD", false, false, true, 1, true, "50S9P", "50S9P", "STD COUNTY", "STD DL"},
+        {"MI", "MI", "MI", false, true, false, 1, true, "50S13P", "50S13P", "001 COUNTY", "001 DX"},
+        {"MN", "MN", "MN", false, false, true, 1, true, "50SDC13P", "50SDC13P", "MYNAME COUNTY", "MYNAME DX"},
+        {"MO", "MO", "MO", true, true, false, 1, true, "50S13MO", "50S13MO", "001 COUNTY", "001 DX"},
+        {"MS", "MS", "MS", true, false, false, 1, true, "50S13P", "50S13P", "COUNTY", "DL"},
+        {"MT", "MT", "MT", true, false, false, 2, true, "50S13P", "50S13P", "COUNTY", "DX"},
+        {"NC", "NC", "NC", false, false, false, 1, true, "50SDC13P", "50SDC13P", "COUNTY", "DX"},
+        {"ND", "ND", "ND", true, false, false, 1, true, "50SDC13P", "50SDC13P", "COUNTY", "DX"},
+        {"NE", "NE", "NE", true, false, false, 1, true, "50S13P", "50S13P", "COUNTY", "DL"},
+        {"NEWE", "WMA", "MA", true, false, false, 1, false, "50SNEInSt", "50S14PNEW", "COUNTY", "DX"},
+        {"NH", "NH", "NH", true, false, false, 1, true, "50S9P", "50S9P", "COUNTY", "DX"},
+        {"NJ", "SNJ", "NJ", true, false, false, 1, true, "50S13P", "50S13P", "COUNTY", "DX"},
+        {"NM", "NM", "NM", false, false, true, 2, true, "50S13P", "50S13P", "MYNAME COUNTY", "MYNAME DL"},
+        {"NV", "NV", "NV", true, false, false, 1, false, "50SDC13P", "50SDC13P", "COUNTY", "DL"},
+        {"NY", "NLI", "NY", true, false, false, 2, true, "50S9P", "50S9P", "COUNTY", "DX"},
+        {"OH", "OH", "OH", false, true, false, 1, true, "50S11P", "50S11P", "001 COUNTY", "001 DX"},
+        {"OK", "OK", "OK", true, false, false, 2, true, "50S13P", "50S13P", "COUNTY", "DL"},
+        {"ON", "ONE", "ON", true, false, false, 1, true, "50SDC14P", "50SDC14P", "COUNTY", "DL"},
+        {"OR", "OR", "OR", false, true, false, 1, false, "50SDC14P", "50SDC14P", "001 COUNTY", "001 DL"},
+        {"PA", "EPA", "PA", false, true, false, 2, true, "71SEC13WB", "71SEC13WB", "001 COUNTY", "001 DX"},
+        {"SC", "SC", "SC", true, false, false, 2, false, "50SDC13P", "50SDC13P", "COUNTY", "DX"},
+        {"SD", "SD", "SD", true, false, false, 2, true, "50S13P", "50S13P", "COUNTY", "DL"},
+        {"TN", "TN", "TN", true, false, false, 1, true, "50S13P", "50S13P", "COUNTY", "DL"},
+        {"TX", "STX", "TX", true, false, false, 1, true, "50S13P", "50S13P", "COUNTY", "DL"},
+        {"VA", "VA", "VA", false, true, false, 1, true, "50SDC14P", "50SDC14P", "001 COUNTY", "001 DL"},
+        {"VT", "VT", "VT", true, false, false, 2, true, "50S13P", "50S13P", "COUNTY", "DL"},
+        {"WA", "WWA", "WA", true, false, false, 1, true, "50S8P", "50S8P", "COUNTY", "DL"},
+        {"WI", "WI", "WI", false, false, false, 2, true, "50S13P", "50S13P", "COUNTY", "DX"},
+        {"WV", "WV", "WV", true, false, false, 2, true, "50S13P", "50S13P", "COUNTY", "DL"},
+        {"7QP", "EWA", "WA", true, false, false, 1, false, "50s7QInSt", "50S13P7QP", "COUNTY", "DX"},
+        {"ZZ", "ZZ", "ZZ", true, false, false, 1, true, "50SDC14P", "50SDC14P", "COUNTY", "DL"},
     };
     for (const auto& p : parties) {
         SCOPED_TRACE(p.party);
@@ -584,6 +584,63 @@ TEST_F(QsoPartyEntryRulesTest, TheTypedExchangeBecomesCountyStateOrDx) {
     c = Typed(pa, QStringLiteral("W3AA"), QStringLiteral("ZZZ"), box);
     c->SetNR(0);
     EXPECT_EQ(pa.QsoErrorString(*c), "Missing/Invalid Exchange");
+}
+
+// Worked from inside any party's area, a station of another country than the party's sends its
+// state, province or country: a county of the party with the same letters (New York's Ontario
+// County is "ONT") stays the party's own stations', and the foreign value is refused as a county.
+TEST_F(QsoPartyEntryRulesTest, AForeignStationsValueIsNeverACountyOfTheParty) {
+    gQsoPartyNoticeShown = true;
+    const struct {
+        const char* party;
+        const char* me;  // call, section and state of an entry inside
+        const char* section;
+        const char* state;
+        const char* home;  // a station of the party's country
+        const char* foreign;
+    } parties[] = {
+        {"AK", "W3AA", "AK", "AK", "K2DEF", "VE3DEF"},      {"AL", "W3AA", "AL", "AL", "K2DEF", "VE3DEF"},
+        {"AR", "W3AA", "AR", "AR", "K2DEF", "DL2ABC"},      {"AZ", "W3AA", "AZ", "AZ", "K2DEF", "VE3DEF"},
+        {"BC", "VE7BB", "BC", "BC", "VE7DEF", "K2DEF"},     {"CA", "W3AA", "SV", "CA", "K2DEF", "VE3DEF"},
+        {"CO", "W3AA", "CO", "CO", "K2DEF", "DL2ABC"},      {"CT", "W3AA", "CT", "CT", "K2DEF", "VE3DEF"},
+        {"DE", "W3AA", "DE", "DE", "K2DEF", "VE3DEF"},      {"FL", "W3AA", "NFL", "FL", "K2DEF", "VE3DEF"},
+        {"GA", "W3AA", "GA", "GA", "K2DEF", "DL2ABC"},      {"HI", "KH6BB", "PAC", "HI", "K2DEF", "VE3DEF"},
+        {"IA", "W3AA", "IA", "IA", "K2DEF", "VE3DEF"},      {"ID", "W3AA", "ID", "ID", "K2DEF", "VE3DEF"},
+        {"IL", "W3AA", "IL", "IL", "K2DEF", "DL2ABC"},      {"IN", "W3AA", "IN", "IN", "K2DEF", "VE3DEF"},
+        {"KS", "W3AA", "KS", "KS", "K2DEF", "VE3DEF"},      {"KY", "W3AA", "KY", "KY", "K2DEF", "DL2ABC"},
+        {"LA", "W3AA", "LA", "LA", "K2DEF", "VE3DEF"},      {"MAQP", "W3AA", "EPA", "PA", "K2DEF", "VE3DEF"},
+        {"MARAC", "W3AA", "WPA", "PA", "K2DEF", "VE3DEF"},  {"MCC", "VE1BB", "MAR", "NS", "VE1DEF", "K2DEF"},
+        {"MD", "W3AA", "MDC", "MD", "K2DEF", "VE3DEF"},     {"ME", "W1AA", "ME", "ME", "K2DEF", "VE3DEF"},
+        {"MI", "W3AA", "MI", "MI", "K2DEF", "DL2ABC"},      {"MN", "W3AA", "MN", "MN", "K2DEF", "VE3DEF"},
+        {"MO", "W3AA", "MO", "MO", "K2DEF", "VE3DEF"},      {"MS", "W3AA", "MS", "MS", "K2DEF", "VE3DEF"},
+        {"MT", "W3AA", "MT", "MT", "K2DEF", "VE3DEF"},      {"NC", "W3AA", "NC", "NC", "K2DEF", "DL2ABC"},
+        {"ND", "W3AA", "ND", "ND", "K2DEF", "VE3DEF"},      {"NE", "W3AA", "NE", "NE", "K2DEF", "VE3DEF"},
+        {"NEWE", "W3AA", "WMA", "MA", "K2DEF", "VE3DEF"},   {"NH", "W3AA", "NH", "NH", "K2DEF", "VE3DEF"},
+        {"NJ", "W3AA", "SNJ", "NJ", "K2DEF", "VE3DEF"},     {"NM", "W3AA", "NM", "NM", "K2DEF", "VE3DEF"},
+        {"NV", "W3AA", "NV", "NV", "K2DEF", "VE3DEF"},      {"NY", "W3AA", "NLI", "NY", "K2DEF", "VE3DEF"},
+        {"NY", "W3AA", "NLI", "NY", "K2DEF", "DL2ABC"},     {"OH", "W3AA", "OH", "OH", "K2DEF", "VE3DEF"},
+        {"OK", "W3AA", "OK", "OK", "K2DEF", "VE3DEF"},      {"ON", "VE3BB", "ONE", "ON", "VE3DEF", "K2DEF"},
+        {"ON", "VE3BB", "ONE", "ON", "VE3DEF", "DL2ABC"},   {"OR", "W3AA", "OR", "OR", "K2DEF", "VE3DEF"},
+        {"PA", "W3AA", "EPA", "PA", "K2DEF", "VE3DEF"},     {"SC", "W3AA", "SC", "SC", "K2DEF", "VE3DEF"},
+        {"SD", "W3AA", "SD", "SD", "K2DEF", "VE3DEF"},      {"TN", "W3AA", "TN", "TN", "K2DEF", "VE3DEF"},
+        {"TX", "W3AA", "STX", "TX", "K2DEF", "VE3DEF"},     {"VA", "W3AA", "VA", "VA", "K2DEF", "DL2ABC"},
+        {"VT", "W3AA", "VT", "VT", "K2DEF", "VE3DEF"},      {"WA", "W3AA", "WWA", "WA", "K2DEF", "VE3DEF"},
+        {"WI", "W3AA", "WI", "WI", "K2DEF", "VE3DEF"},      {"WV", "W3AA", "WV", "WV", "K2DEF", "VE3DEF"},
+        {"7QP", "W3AA", "EWA", "WA", "K2DEF", "VE3DEF"},
+    };
+    QLineEdit box;
+    for (const auto& p : parties) {
+        SCOPED_TRACE(std::string(p.party) + " " + p.foreign);
+        const QString party = QString::fromLatin1(p.party);
+        County(party, QStringLiteral("ONT"), QStringLiteral("ONT"));
+        auto& qp = Party(party);
+        Me(QString::fromLatin1(p.me), QString::fromLatin1(p.section), QString::fromLatin1(p.state));
+        ASSERT_TRUE(qp.MyStateContest());
+        EXPECT_NE(Typed(qp, QString::fromLatin1(p.home), QStringLiteral("ONT"), box)->Sect(), "ERR");
+        const auto foreign = Typed(qp, QString::fromLatin1(p.foreign), QStringLiteral("ONT"), box);
+        EXPECT_EQ(foreign->Sect(), "ERR");
+        EXPECT_EQ(qp.QsoErrorString(*foreign), "Missing/Invalid Exchange");
+    }
 }
 
 TEST_F(QsoPartyEntryRulesTest, MarylandTakesACategoryInTheNameBox) {

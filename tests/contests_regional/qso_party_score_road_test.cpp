@@ -156,9 +156,10 @@ TEST_F(QsoPartyScoreRoadTest, InStateParties) {
     road.Run(R"(
 clock 2026-10-03 16:30:00
 me W6AA cq=3 itu=6 section=SCV state=CA
-# California: its own state once, through the first county; other states F2 until then
+# California: its own state once, through the first county; other states F2 until then; the
+# operator puts the own county for the placeholder
 box as an IN-STATE participant | OK
-contest QSOPARTY SectionCombo=CA proposed=001_CA
+contest QSOPARTY SectionCombo=CA proposed=001_COUNTY sent=001_SCLA
 qso 14025 | CW | K8AA | RcvNrText=1 Exchange1Text=OH   | 3 | 100 |
 qso 14025 | CW | K6AA | RcvNrText=2 Exchange1Text=ALAM | 3 | 100 |
 qso 14025 | CW | K6BB | RcvNrText=3 Exchange1Text=SDIE | 3 | 000 |
@@ -167,14 +168,14 @@ qso 14025 | CW | K6AA | RcvNrText=5 Exchange1Text=ALAM | 0 | D   |
 qso 14025 | CW | K2AA | Exchange1Text=NY               |   |     | Missing/Invalid Serial Number
 total points=12 m1=2
 cabrillo score=24 qsos=5
-cabline W6AA          0001 CA    K8AA          0001 OH
-cabline W6AA          0002 CA    K6AA          0002 ALAM
+cabline W6AA          0001 SCLA  K8AA          0001 OH
+cabline W6AA          0002 SCLA  K6AA          0002 ALAM
 
 # The seventh call area: the first county of each state
 me W7AA cq=3 itu=6 section=OR state=OR
 box as an IN-STATE participant | OK
 box Counties logged from the IN and NEWE QSO parties | OK
-contest QSOPARTY SectionCombo=7QP
+contest QSOPARTY SectionCombo=7QP proposed=COUNTY sent=ORMUL
 qso 14025 | CW | W7BB  | Exchange1Text=ORBAK | 3 | 100 |
 row Sect=OR MiscText=ORBAK
 qso 14025 | CW | W7CC  | Exchange1Text=ORBEN | 3 | 000 |
@@ -183,12 +184,12 @@ qso 14025 | CW | DL1AA |                     | 3 | 100 |
 row Exchange1=DX
 total points=12 m1=3
 cabrillo score=36 qsos=4
-cabline W7AA          599 OR     W7BB          599 ORBAK
+cabline W7AA          599 ORMUL  W7BB          599 ORBAK
 
 # Pennsylvania: counties once, DX once, its two ARRL sections as the second multiplier
 me W3AA cq=5 itu=8 section=EPA state=PA
 box as an IN-STATE participant | OK
-contest QSOPARTY SectionCombo=PA proposed=001_NHA
+contest QSOPARTY SectionCombo=PA proposed=001_COUNTY sent=001_BUC
 qso 14025 | CW | W3BB  | RcvNrText=1 Exchange1Text=ADA | 2 | 110 |
 row Sect=EPA
 qso 14025 | CW | W3CC  | RcvNrText=2 Exchange1Text=ALL | 2 | 110 |
@@ -198,7 +199,7 @@ qso 14025 | CW | DL1AA | RcvNrText=4                   | 2 | 100 |
 total points=8 m1=4 m2=2
 # (4 + 2) x 8
 cabrillo score=48 qsos=4
-cabline W3AA          0001 NHA   W3BB          0001 ADA
+cabline W3AA          0001 BUC   W3BB          0001 ADA
 # a station on the line of Fulton (EPA) and Huntingdon (WPA): each contact carries the section
 # of its own county
 rows 2
@@ -207,7 +208,7 @@ row Exchange1=HUN Sect=WPA
 
 # The Mid-Atlantic party: DX countries apart from the states, the counties again
 box as an IN-STATE participant | OK
-contest QSOPARTY SectionCombo=MAQP
+contest QSOPARTY SectionCombo=MAQP proposed=001_COUNTY sent=001_BUCPA
 qso 14025 | CW | DL1AA  | RcvNrText=1                     | 2 | 100 |
 row Sect=DL Exchange1=DX
 qso 14025 | CW | W3BB   | RcvNrText=2 Exchange1Text=KENDE | 2 | 110 |
@@ -215,7 +216,7 @@ qso 14025 | CW | W3CC/M | RcvNrText=3 Exchange1Text=SUSDE | 3 | 010 |
 qso 14025 | CW | W1AA   | RcvNrText=4 Exchange1Text=CT    | 2 | 100 |
 total points=9 m1=3 m2=2
 cabrillo score=45 qsos=4
-cabline W3AA          0002 PA    W3BB          0002 KENDE
+cabline W3AA          0002 BUCPA W3BB          0002 KENDE
 
 # New Jersey: another state once, sent as a state or as one of its counties
 me W2AA cq=5 itu=8 section=SNJ state=NJ

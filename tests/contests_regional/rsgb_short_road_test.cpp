@@ -44,7 +44,7 @@ cabrillo score=1 qsos=1
 # the low-power contest: a Tuesday, 09:00 to 12:00
 clock 2026-03-03 09:05:00
 me G4ABC cq=14 itu=27
-contest RSGBLP proposed=001_10W
+contest RSGBLP proposed=001_Power sent=001_10W
 # up to 10 W: 15 from /P and /M, else 10; more, and QRO: 5
 qso 3550 | CW | G3AA/P | RcvNrText=1 PowerText=W5  | 15 | 000 |
 qso 3550 | CW | G3BB   | RcvNrText=2 PowerText=10W | 10 | 000 |

@@ -138,7 +138,7 @@ TEST_F(RsgbShortRulesTest, LowPowerPeriodAndLines) {
     EXPECT_EQ(Rules().CabrilloString(*c), QStringLiteral("G4ABC         599 008  10W    G3GG/M        579 006  1W5  "));
     EXPECT_EQ(Rules().GenericPrintString(*c),
               QStringLiteral("20260303 0911   3550.0 CW    G4ABC        599  008   10W  G3GG/M          579  006 1W5  15"));
-    EXPECT_EQ(Rules().DefaultContestExchange(*log), QStringLiteral("001 10W"));
+    EXPECT_EQ(Rules().DefaultContestExchange(*log), QStringLiteral("001 Power"));
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ cabline DL1ABC        599 EPC00007 DL2AA         599 EPC123
 # gives the oblast the call tells and moves on to the serial after two letters
 clock 2026-07-18 00:05:00
 me UR5EAA cq=16 itu=29
-contest UKRCHCW proposed=KV_001
+contest UKRCHCW proposed=Oblast_001 sent=KV_001
 type us5uaa
 key Space
 field Exchange1Text KO
@@ -107,7 +107,7 @@ printline CW    UR5EAA          KV  001  UT5UAA             KV  001
 # oblast typed with its serial in one box leaves the serial in the received-number box
 clock 2026-07-18 18:05:00
 me DL1ABC cq=14 itu=28
-contest UKRRTTYOPN proposed=KV_001 sent=DL_001
+contest UKRRTTYOPN proposed=DL_001
 type ur5oaa
 key Space
 type KV123
@@ -126,7 +126,7 @@ cabline DL1ABC        DL     001  UR5OAA        KV   123
 # OBRU on Sunday morning: the difference of the coordinates in degrees plus 50, north of 66
 # plus 150, the station OBRU 300 more; bad coordinates are refused
 clock 2026-07-19 09:00:00
-contest OBRU proposed=001_12N34W
+contest OBRU proposed=001_LatNLonO sent=001_12N34W
 qso 14025 | CW | UA3AA | Exchange1Text=55N37O RcvNrText=1 | 164 | 000 |
 row Exchange1=55N37O NR=1 SentNR=1
 qso 14025 | CW | UA9AA | Exchange1Text=70N37O RcvNrText=2 | 279 | 000 |
@@ -146,7 +146,7 @@ qso 14025 | CW | UA3AA | Exchange1Text=55N37O RcvNrText=1 |  |  | Invalid Sent C
 # session 4, else 2; the check window open or closed changes nothing
 clock 2026-07-26 04:05:00
 me EW1AA cq=16 itu=29
-contest BFRRCHCW proposed=001_CT
+contest BFRRCHCW proposed=001_District sent=001_CT
 qso 3550 | CW | EU1AA | Exchange1Text=MI RcvNrText=1 | 4 | 100 |
 row Sect=MI NR=1 SentNR=1 Exchange1=MI
 qso 3550 | CW | EW2BB | Exchange1Text=MI RcvNrText=2 | 2 | 000 |
