@@ -487,6 +487,7 @@ bool EntryWindow::ConfirmInvalidQSO(const QString& text, const QString& title, b
     gSuspendRadioTimeout = true;
     if (!ask) {
         MsgBox(text, vbCritical, title);
+        warn();
         return false;
     }
     const QString crlf = QStringLiteral("\r\n");
@@ -498,7 +499,8 @@ bool EntryWindow::ConfirmInvalidQSO(const QString& text, const QString& title, b
         QStringLiteral("Use View/Notes in the entry window to find these contacts in your log .") + crlf + crlf +
         QStringLiteral("Do you want to log this invalid QSO anyway?");
     if (MsgBox(question, vbYesNo | vbDefaultButton2, title) != vbYes) {
-        // Not now: the reason stays in sight, and the next Enter asks again.
+        // Not now: the reason stays in sight, and the next Enter asks again (as after the
+        // box that only tells).
         warn();
         return false;
     }
