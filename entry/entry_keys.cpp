@@ -545,6 +545,8 @@ void EntryWindow::HandleKey(int& KeyCode, int Shift, bool& HandleAll) {
         IsWindowsKeyDown = true;
         return;
     }
+    // A modifier held down is not yet a key the operator pressed.
+    if (KeyCode != VK::Shift && KeyCode != VK::Control && KeyCode != VK::Menu) OperatorActed();
     CommonWithVemb::Guard(QStringLiteral("EntryWindow"), "HandleKey", [&] {
         if (FirstStage(*this, KeyCode, Shift, HandleAll)) return;
         SecondStage(*this, KeyCode, Shift, HandleAll);

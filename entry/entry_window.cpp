@@ -236,6 +236,7 @@ void EntryWindow::CreateControls() {
     Place(CallSign, 45, 290, 1655, 390);
 
     ZUZORFrame = new QGroupBox(client);
+    ZUZORFrame->setObjectName(QStringLiteral("ZUZORFrame"));
     ZUZORFrame->setToolTip(QStringLiteral("No info yet..."));
     Place(ZUZORFrame, 1800, 50, 3555, 675);
     for (const QString& name : ExchangeFieldNames()) {
@@ -932,6 +933,8 @@ void EntryWindow::mouseMoveEvent(QMouseEvent* event) {
 // ================================================================ status line
 
 void EntryWindow::SetStatusBarText(const QString& text, const QString& picturePath) {
+    // A refusal stays readable until the operator acts on it.
+    if (!HeldRefusal.isEmpty() && text != HeldRefusal) return;
     // The picture is the red marker of an urgent message.
     StatusPanels[0]->setText(text);
     SetForeColor(StatusPanels[0], picturePath.isEmpty() ? QColor(Qt::black) : QColor(Qt::red));

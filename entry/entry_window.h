@@ -660,6 +660,15 @@ public:
     // The refusal dialogue: a first refusal only warns in the status line; true when the
     // operator chose to log the invalid contact anyway.
     bool ConfirmInvalidQSO(const QString& text, const QString& title, bool ask);
+    // The operator pressed a key in the window: a refusal the status line held is let go, and
+    // kept as the one the operator answered.
+    void OperatorActed();
+    // The refusal the status line holds until the operator acts: what the program would show
+    // there meanwhile (the serial number's sent exchange each second) waits ("" none).
+    QString HeldRefusal;
+    // The refusal the status line held as the operator last acted: an Enter then asks whether
+    // to log anyway, however soon the program wrote over it.
+    QString RefusalAtLastAct;
     void LogIt_Click();
     // The macros reach these through their window operations (macro_window_operations.cpp).
     void LogThenPop();

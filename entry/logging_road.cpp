@@ -481,14 +481,21 @@ bool EntryWindow::ConfirmInvalidQSO(const QString& text, const QString& title, b
     QString flat = text;
     flat.replace(QLatin1Char('\r'), QLatin1Char(' '));
     const QString shown = StatusPanels[0]->text();
-    if (shown != text && shown != flat) {
-        // This window's own line: the repeated attempt must find the warning where it looks.
+    // The warning stands until the operator's next key: this window's own line, where the
+    // repeated attempt must find it.
+    auto warn = [&] {
+        HeldRefusal.clear();
         TovoLoggerCommon::StatusBarMessage(flat, true, false, m_radioNr);
+        HeldRefusal = flat;
+    };
+    if (shown != text && shown != flat && RefusalAtLastAct != flat) {
+        warn();
         return false;
     }
     gSuspendRadioTimeout = true;
     if (!ask) {
         MsgBox(text, vbCritical, title);
+        warn();
         return false;
     }
     const QString crlf = QStringLiteral("\r\n");
@@ -499,7 +506,12 @@ bool EntryWindow::ConfirmInvalidQSO(const QString& text, const QString& title, b
                        "in the contact comment. ") +
         QStringLiteral("Use View/Notes in the entry window to find these contacts in your log .") + crlf + crlf +
         QStringLiteral("Do you want to log this invalid QSO anyway?");
-    if (MsgBox(question, vbYesNo | vbDefaultButton2, title) != vbYes) return false;
+    if (MsgBox(question, vbYesNo | vbDefaultButton2, title) != vbYes) {
+        // Not now: the reason stays in sight, and the next Enter asks again (as after the
+        // box that only tells).
+        warn();
+        return false;
+    }
     // The note goes on the contact being logged, which is this window's whatever window has
     // the focus.
     if (const auto contact = stn ? stn->ContactFor(m_radioNr) : nullptr) {
@@ -507,6 +519,11 @@ bool EntryWindow::ConfirmInvalidQSO(const QString& text, const QString& title, b
         contact->SetComment(comment.isEmpty() ? text : comment.left(60) + QLatin1Char(',') + text);
     }
     return true;
+}
+
+void EntryWindow::OperatorActed() {
+    RefusalAtLastAct = HeldRefusal;
+    HeldRefusal.clear();
 }
 
 // ================================================================ macro entry points

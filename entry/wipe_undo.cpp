@@ -88,6 +88,9 @@ void EntryWindow::ConnectWipeAndStack() {
 // ================================================================ the wipe
 
 void EntryWindow::mnu_EditWipe_Click() {
+    // The refused contact is gone, and with it what its refusal said.
+    HeldRefusal.clear();
+    RefusalAtLastAct.clear();
     IsWiping = true;
     struct EndWipe {
         EntryWindow* w;

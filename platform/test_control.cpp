@@ -155,6 +155,8 @@ QJsonObject Describe(QWidget* w) {
     o.insert(QStringLiteral("title"), w->window()->windowTitle());
     o.insert(QStringLiteral("text"), TextOf(w));
     o.insert(QStringLiteral("color"), w->palette().color(QPalette::WindowText).name());
+    // What a control says when the mouse rests on it (the time since the last contact).
+    if (!w->toolTip().isEmpty()) o.insert(QStringLiteral("toolTip"), w->toolTip());
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         o.insert(QStringLiteral("selected"), edit->selectedText());
         o.insert(QStringLiteral("cursor"), edit->cursorPosition());

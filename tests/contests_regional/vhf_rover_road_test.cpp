@@ -42,4 +42,24 @@ cabhead CALLSIGN: K1ZZR/R
     EXPECT_TRUE(road.Stop());
 }
 
+// The rover's own call outside a rover log: the first start's station dialog and Edit Station
+// Information take K1ZZR/R with its section as a station of the United States, not of Russia.
+TEST_F(VhfRoverRoadTest, TheRoversOwnCallAtTheFirstStartAndInAnHfLog) {
+    TestSupport::RoadTableRunner road(home.path());
+    road.Run(R"(
+clock 2026-11-28 12:00:00
+me K1ZZR/R cq=5 itu=8 section=EMA state=MA grid=FN42
+contest CQWWCW proposed=5
+# from North America, Germany is another continent: 3 points
+qso 14025 | CW | DL1AA | CQZoneText=14 | 3 | 110 |
+# Edit Station Information in the HF log: the home call, then the rover's call again
+me K1ZZR cq=5 itu=8 section=EMA state=MA grid=FN42
+me K1ZZR/R cq=5 itu=8 section=EMA state=MA grid=FN42
+qso 14025 | CW | DL1AB | CQZoneText=14 | 3 | 000 |
+cabrillo score=12 qsos=2
+cabhead CALLSIGN: K1ZZR/R
+)");
+    EXPECT_TRUE(road.Stop());
+}
+
 }  // namespace
