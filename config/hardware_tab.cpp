@@ -61,6 +61,10 @@ QWidget* Configurer::BuildHardwareTab() {
             DigitalPort[i]->setObjectName(QStringLiteral("Digital_%1").arg(i));
             Packet[i] = new QCheckBox(page);
             Packet[i]->setObjectName(QStringLiteral("Packet_%1").arg(i));
+            // A screen reader names each box by its port and its column's heading.
+            RadioCombo[i]->setAccessibleName(name + QStringLiteral(" radio"));
+            DigitalPort[i]->setAccessibleName(name + QStringLiteral(" digital"));
+            Packet[i]->setAccessibleName(name + QStringLiteral(" packet"));
             grid->addWidget(RadioCombo[i], row, 1);
             grid->addWidget(DigitalPort[i], row, 2);
             grid->addWidget(Packet[i], row, 3);
@@ -70,6 +74,7 @@ QWidget* Configurer::BuildHardwareTab() {
         }
         Other[i] = new QCheckBox(page);
         Other[i]->setObjectName(QStringLiteral("Other_%1").arg(i));
+        Other[i]->setAccessibleName(name + QStringLiteral(" CW/other"));
         Adv[i] = new QPushButton(QStringLiteral("Set"), page);
         Adv[i]->setObjectName(QStringLiteral("Adv_%1").arg(i));
         Adv[i]->setAutoDefault(false);

@@ -35,15 +35,25 @@ public:
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(MsgText);
         resize(640, 480);
-        SharedCode::RestoreWindowPosition(this);
-        SharedCode::RestoreWindowSize(this);
+        SharedCode::RestoreWindowPosition(this, kSection);
+        SharedCode::RestoreWindowSize(this, kSection);
     }
     QPlainTextEdit* MsgText;
 
+    // A report is read in lines: it never opens smaller than a dozen of them, and wide enough
+    // for the start of each.
+    QSize minimumSizeHint() const override {
+        const QFontMetrics metrics(MsgText->font());
+        return QSize(metrics.horizontalAdvance(QLatin1Char('0')) * 48, metrics.lineSpacing() * 12) + QSize(24, 24);
+    }
+
+    // The message editor shares the name: each keeps its own place and size.
+    static inline const QString kSection = QStringLiteral(" Report");
+
 protected:
     void closeEvent(QCloseEvent* event) override {
-        SharedCode::SaveWindowPosition(this);
-        SharedCode::SaveWindowSize(this);
+        SharedCode::SaveWindowPosition(this, kSection);
+        SharedCode::SaveWindowSize(this, kSection);
         QWidget::closeEvent(event);
     }
     // Esc closes the report and the operator is back at the entry window.

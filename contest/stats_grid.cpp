@@ -336,6 +336,14 @@ void StatsGrid::Form_Resize() {
                           std::max(0, lineTop - SharedCode::TwipsToPixels(100) - menuHeight));
 }
 
+QSize StatsGrid::minimumSizeHint() const {
+    // The row of choices as Form_Resize lays it out: two captions, two lists and the button.
+    int row = 8;
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w != menuBar && w != StatGrid && !w->isWindow()) row += w->sizeHint().width() + 8;
+    return QSize(row, menuBar->sizeHint().height() + 8 * StatGrid->verticalHeader()->defaultSectionSize() + 60);
+}
+
 StatsGrid* ShowStatsGrid() {
     auto* w = qobject_cast<StatsGrid*>(SharedCode::FindLoadedForm(QStringLiteral("StatsGrid"), QString()));
     if (!w) w = new StatsGrid;

@@ -22,6 +22,9 @@ public:
     explicit StatsGrid(QWidget* parent = nullptr);
     ~StatsGrid() override;
 
+    // Room for the choices' row and a few rows of the table: the window never opens smaller.
+    QSize minimumSizeHint() const override;
+
     static const QStringList& RowChoices();
     static const QStringList& ColumnChoices();
 

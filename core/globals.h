@@ -114,8 +114,12 @@ inline QString gCallbookPageUrl = QStringLiteral("https://www.qrz.com/db/");
 // The colour palette of the entry windows, band maps and multiplier windows, set at start-up
 // (three of them are the user's system colours).
 inline QColor gColorBlue{0, 0, 255};         // call text: no multiplier
-inline QColor gColorRed{255, 0, 0};          // call text: one multiplier
-inline QColor gColorGreen{16, 192, 16};      // call text: two or more multipliers
+// A typed call's colours for one and for two or more new multipliers: pure red and a light
+// green darkened to 4.5:1 and more on the white of the call box.
+inline const QColor kCallRed{224, 0, 0};
+inline const QColor kCallGreen{11, 131, 11};
+inline QColor gColorRed = kCallRed;      // call text: one multiplier
+inline QColor gColorGreen = kCallGreen;  // call text: two or more multipliers
 inline QColor gColorGrayText{128, 128, 128}; // call text: a dupe or not workable (disabled text)
 inline QColor gColorWindowText{0, 0, 0};     // window text
 inline QColor gColorBlack{0, 0, 0};

@@ -15,8 +15,10 @@ void SetLabelColor(QWidget* widget, const QColor& color) {
 
 void SetProgramColours(const QPalette& palette) {
     gColorBlue = QColor(0, 0, 255);
-    gColorRed = QColor(255, 0, 0);
-    gColorGreen = QColor(16, 192, 16);
+    // The new-multiplier reds and greens of a typed call, dark enough to be read on the white
+    // of a box (4.5:1 and more) in the hues that tell one multiplier from two.
+    gColorRed = kCallRed;
+    gColorGreen = kCallGreen;
     // Dupe grey, yet dark enough to be read on the white of a box and on a window's face
     // (4.5:1 and more), unlike the style's disabled text.
     gColorGrayText = QColor(102, 102, 102);

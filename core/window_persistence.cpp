@@ -97,14 +97,25 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(watched);
-        if (!w->isWindow() || w->property(kLayoutRestored).toBool() || !IsOtherWindow(nullptr, w)) return false;
-        KeepInView(w);
+        if (!w->isWindow() || !IsOtherWindow(nullptr, w)) return false;
+        Platform::SharePlace(w);
+        // A dialog the operator placed opens there, yet whole: a size stored from a smaller
+        // content (another report in the same window) is grown to what it holds now.
+        const auto keep = w->property(kLayoutRestored).toBool() ? &KeepWhole : &KeepInView;
+        keep(w);
         // A box may size itself to its text as it shows: looked at again once it has.
-        QTimer::singleShot(0, w, [w] { KeepInView(w); });
+        QTimer::singleShot(0, w, [w, keep] { keep(w); });
         return false;
     }
 
 private:
+    static void KeepWhole(QWidget* w) {
+        if (!w->isVisible() || !Platform::IsDialog(w)) return;
+        const QSize least = Platform::SmallestSize(w, w->size());
+        const QRect frame(w->pos(), least + FrameExtra(w));
+        if (least != w->size() || !AvailableArea(w).contains(frame)) Platform::PlaceAnew(w, least, w->pos());
+    }
+
     // A box the operator must answer first may stand over the call box; any other window
     // keeps clear of it.
     static void KeepInView(QWidget* w) {

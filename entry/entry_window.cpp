@@ -230,6 +230,7 @@ void EntryWindow::CreateControls() {
     CallFrame->setFont(QFont(QStringLiteral("MS Sans Serif"), 10, QFont::Bold));
     Place(CallFrame, 0, 0, 1775, 735);
     CallSign = new QLineEdit(CallFrame);
+    CallSign->setAccessibleName(QStringLiteral("Call"));
     CallSign->setObjectName(QStringLiteral("CallSign"));
     CallSign->setMaxLength(15);
     CallSign->setFont(fieldFont);
@@ -294,6 +295,7 @@ void EntryWindow::CreateControls() {
     for (QWidget* w : std::initializer_list<QWidget*>{CWSpeed, CWUpDown1})
         w->setToolTip(QStringLiteral("CW speed in words per minute (Page Up / Page Down change it)"));
     CWSpeed->setAccessibleName(QStringLiteral("CW speed (wpm)"));
+    CWUpDown1->setAccessibleName(QStringLiteral("CW speed up or down"));
 
     RunLabel = label(QStringLiteral("Ru"), 50, 770, 270, 200);
     RunLabel->setFont(QFont(QStringLiteral("Small Fonts"), 6));
@@ -304,6 +306,9 @@ void EntryWindow::CreateControls() {
     Reddot = label(QStringLiteral("\u25CF"), 220, 680, 300, 300);
     Greendot->setObjectName(QStringLiteral("Greendot"));
     Reddot->setObjectName(QStringLiteral("Reddot"));
+    // A screen reader says what a dot means, not its glyph.
+    Greendot->setAccessibleName(QStringLiteral("Keyboard goes to this radio"));
+    Reddot->setAccessibleName(QStringLiteral("Transmit radio"));
     SetForeColor(Greendot, QColor(0, 160, 0));
     SetForeColor(Reddot, Qt::red);
     lbl_Dupe = label(QStringLiteral("Dupe!"), 4450, 280, 900, 330);

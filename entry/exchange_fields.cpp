@@ -334,6 +334,8 @@ void EntryWindow::PlaceExchangeCaptions() {
     const QList<QPair<QLineEdit*, QString>> words = ExchangeCaptionWords(m_exchangeCaption);
     // One caption per box, over that box; the frame's own title only while no box shows.
     ZUZORFrame->setTitle(words.isEmpty() ? m_exchangeCaption : QString());
+    // A box without a word of its own is named by the frame's caption.
+    for (QLineEdit* box : m_fields) box->setAccessibleName(m_exchangeCaption.simplified());
     const QFont frameFont = ZUZORFrame->font();
     const int height = QFontMetrics(frameFont).height();
     for (qsizetype i = 0; i < words.size(); ++i) {
@@ -355,6 +357,7 @@ void EntryWindow::PlaceExchangeCaptions() {
         label->setText(word);
         label->setObjectName(QStringLiteral("Caption") + box->objectName());
         label->setProperty("captionFor", box->objectName());
+        box->setAccessibleName(word);
         label->setGeometry(box->x(), 0, box->width(), height);
         label->show();
     }

@@ -56,6 +56,7 @@ CWWindow::CWWindow(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowTitle
     setWindowTitle(QStringLiteral("Send CW"));
     setAttribute(Qt::WA_DeleteOnClose);
     CWText = new QPlainTextEdit(this);
+    CWText->setAccessibleName(QStringLiteral("Text to send in CW"));
     CWText->setObjectName(QStringLiteral("CWText"));
     CWText->installEventFilter(this);
     ExitBtn = new QPushButton(QStringLiteral("Exit"), this);

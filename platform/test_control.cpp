@@ -6,6 +6,9 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QStackedWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -412,6 +415,33 @@ QJsonArray Texts(QWidget* window) {
     return texts;
 }
 
+// What a screen reader says for each control an operator types into, ticks or reads as a
+// value (boxes, check boxes, option buttons, lists to pick from, and the radio's dots), also
+// on a dialog's pages not shown at the moment.
+QJsonArray Names(QWidget* window) {
+    QJsonArray names;
+    const auto shown = [window](QWidget* w) {
+        for (QWidget* a = w; a && a != window; a = a->parentWidget())
+            if (a->isHidden() && !qobject_cast<QStackedWidget*>(a->parentWidget())) return false;
+        return true;
+    };
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+                             qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w) || qobject_cast<QComboBox*>(w) ||
+                             qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w) ||
+                             w->objectName().endsWith(QLatin1String("dot"));
+        // A spin box's own line edit and a list's are named with it.
+        if (!control || w->window() != window || !shown(w) || qobject_cast<QAbstractSpinBox*>(w->parentWidget()) ||
+            qobject_cast<QComboBox*>(w->parentWidget()))
+            continue;
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+        names.append(QJsonObject{{QStringLiteral("control"), QString::fromLatin1(w->metaObject()->className()) +
+                                                                  QLatin1Char(':') + w->objectName()},
+                                 {QStringLiteral("name"), face ? face->text(QAccessible::Name) : QString()}});
+    }
+    return names;
+}
+
 // What a test checks of how a window stands on the screen: its frame, its smallest usable
 // size, its screen, its menu bar, the controls its edge cuts (partly inside, partly out; a
 // control parked wholly outside is hidden on purpose), and where each exchange caption stands
@@ -465,6 +495,10 @@ QJsonObject Layout(QWidget* window) {
     for (const QRect& r : KeptClearOf(window)) keptClear.append(RectArray(r));
     o.insert(QStringLiteral("keepClear"), keptClear);
     o.insert(QStringLiteral("texts"), Texts(window));
+    o.insert(QStringLiteral("names"), Names(window));
+    o.insert(QStringLiteral("dialog"), IsDialog(window));
+    const QSize hint = window->sizeHint().boundedTo(window->maximumSize());
+    o.insert(QStringLiteral("sizeHint"), QJsonArray{hint.width(), hint.height()});
     return o;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/window_placement.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -14,6 +15,8 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <tuple>
+#include <cstdlib>
 
 #include "platform/data_folder.h"
 
@@ -32,9 +35,10 @@ QList<QPointer<QWidget>>& KeptClearControls() {
 
 QRect ScreenRectOf(QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
 
-// The kept-clear controls shown, and the frames of the windows holding them.
+// The kept-clear controls shown, the frames of the windows holding them, and the frames of
+// the program's other windows.
 struct KeptClear {
-    QList<QRect> controls, keepers;
+    QList<QRect> controls, keepers, others;
 };
 
 KeptClear OwnKeptClear(QWidget* except) {
@@ -46,10 +50,13 @@ KeptClear OwnKeptClear(QWidget* except) {
         kept.controls << ScreenRectOf(control);
         if (!kept.keepers.contains(window->frameGeometry())) kept.keepers << window->frameGeometry();
     }
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != except && IsOtherWindow(nullptr, w) && !kept.keepers.contains(w->frameGeometry())) kept.others << w->frameGeometry();
     return kept;
 }
 
-// The file's lines: "clear" or "window", then left, top, width and height.
+// The file's lines: "clear", "window" (holding kept-clear controls) or "other" (any other
+// window of the logger), then left, top, width and height.
 KeptClear PublishedKeptClear() {
     KeptClear kept;
     QFile file(KeptClearFile());
@@ -58,12 +65,14 @@ KeptClear PublishedKeptClear() {
         const QList<QByteArray> n = file.readLine().simplified().split(' ');
         if (n.size() != 5) continue;
         const QRect r(n[1].toInt(), n[2].toInt(), n[3].toInt(), n[4].toInt());
-        (n[0] == "window" ? kept.keepers : kept.controls) << r;
+        (n[0] == "window" ? kept.keepers : n[0] == "other" ? kept.others : kept.controls) << r;
     }
     return kept;
 }
 
 void Publish() {
+    // A program that keeps nothing clear leaves the file to the one that does.
+    if (KeptClearControls().isEmpty()) return;
     const KeptClear kept = OwnKeptClear(nullptr);
     if (kept.controls.isEmpty()) {
         QFile::remove(KeptClearFile());
@@ -76,6 +85,7 @@ void Publish() {
     };
     for (const QRect& r : kept.controls) write("clear", r);
     for (const QRect& r : kept.keepers) write("window", r);
+    for (const QRect& r : kept.others) write("other", r);
     file.commit();
 }
 
@@ -119,7 +129,15 @@ bool IsClear(const QRect& r, const QList<QRect>& others) {
     return std::none_of(others.begin(), others.end(), [&](const QRect& o) { return r.intersects(o); });
 }
 
-bool IsOnACorner(const QPoint& p, const QList<QPoint>& corners) { return corners.contains(p); }
+// A window whose top-left corner stands within a title bar's height of another's hides that
+// one's title and corner: the operator sees one window where there are two.
+constexpr int kCornerReach = 40;
+
+bool IsOnACorner(const QPoint& p, const QList<QPoint>& corners) {
+    return std::any_of(corners.begin(), corners.end(), [&](const QPoint& c) {
+        return std::abs(c.x() - p.x()) < kCornerReach && std::abs(c.y() - p.y()) < kCornerReach;
+    });
+}
 
 // The place nearest to the one wanted, for a frame of that outer size, that meets the test.
 // With windows to weigh, the place that covers the least of them comes first: a window that
@@ -177,7 +195,9 @@ QSize FrameExtra(QWidget* form) {
     if (form->isVisible()) return form->frameGeometry().size() - form->size();
     for (QWidget* w : QApplication::topLevelWidgets())
         if (IsOtherWindow(form, w)) return w->frameGeometry().size() - w->size();
-    return {};
+    // The first window a program shows: borders and a title bar as window systems draw them,
+    // so that it opens wholly on the screen whatever they add.
+    return QSize(8, 32);
 }
 
 QRect AvailableArea(QWidget* form) {
@@ -206,16 +226,39 @@ Surroundings SurroundingsOf(QWidget* form) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (IsOtherWindow(form, w)) AddWindow(around, w);
     KeptClear kept = OwnKeptClear(form);
-    // A program without areas of its own keeps clear of those the logger beside it shows.
-    if (KeptClearControls().isEmpty()) kept = PublishedKeptClear();
+    // A program without areas of its own keeps clear of those the logger beside it shows, and
+    // off its windows' corners; it covers them only where it must.
+    if (KeptClearControls().isEmpty()) {
+        kept = PublishedKeptClear();
+        for (const QRect& r : kept.keepers + kept.others) around.corners << r.topLeft();
+        around.windows << kept.others;
+    }
     around.keptClear = kept.controls;
     around.keepersOfClear = kept.keepers;
     return around;
 }
 
-void PlaceAnew(QWidget* form, const QSize& size, const QPoint& wanted, const QList<QWidget*>& windowsToCome) {
+void SharePlace(QWidget* window) {
+    if (qApp && window) window->installEventFilter(Watch());
+}
+
+bool IsDialog(QWidget* form) { return form->isModal() || qobject_cast<QDialog*>(form); }
+
+QSize SmallestSize(QWidget* form, const QSize& size) {
+    const QSize room = AvailableArea(form).size() - FrameExtra(form);
+    if (IsDialog(form)) {
+        const QSize hint = form->sizeHint();
+        return (hint.isValid() ? size.expandedTo(hint) : size).boundedTo(room).boundedTo(form->maximumSize()).expandedTo(form->minimumSize());
+    }
+    const QSize hint = form->minimumSizeHint();
+    return (hint.isValid() ? hint : size).expandedTo(form->minimumSize()).boundedTo(size);
+}
+
+void PlaceAnew(QWidget* form, const QSize& wantedSize, const QPoint& wanted, const QList<QWidget*>& windowsToCome) {
     const QRect area = AvailableArea(form);
     const QSize frame = FrameExtra(form);
+    // A dialog opens whole: at least as large as its content asks, as far as the screen allows.
+    const QSize size = IsDialog(form) ? SmallestSize(form, wantedSize) : wantedSize;
     Surroundings around = SurroundingsOf(form);
     for (QWidget* w : windowsToCome)
         if (w && w != form && !w->isVisible()) AddWindow(around, w);
@@ -230,14 +273,13 @@ void PlaceAnew(QWidget* form, const QSize& size, const QPoint& wanted, const QLi
         return IsClear(r, controls) && !IsOnACorner(r.topLeft(), around.corners);
     };
     const auto placeAt = [&](const QPoint& at, const QSize& inner) {
-        if (inner != size) form->resize(inner);
+        if (inner != form->size()) form->resize(inner);
         form->move(at);
     };
     // Smaller, where it must be: shorter first (tables and lists scroll), then narrower too,
     // in steps down to its smallest usable size. A window that places its controls itself
-    // tells no such size: it keeps its own.
-    const QSize hint = form->minimumSizeHint();
-    const QSize least = (hint.isValid() ? hint : size).expandedTo(form->minimumSize()).boundedTo(size);
+    // tells no such size: it keeps its own. A dialog keeps the size it asks for.
+    const QSize least = SmallestSize(form, size).boundedTo(size);
     QList<QSize> sizes{size};
     constexpr int kSteps = 8;
     for (int k = 1; k <= kSteps; ++k)
@@ -245,45 +287,45 @@ void PlaceAnew(QWidget* form, const QSize& size, const QPoint& wanted, const QLi
     for (int k = 1; k <= kSteps; ++k)
         sizes << QSize(size.width() - (size.width() - least.width()) * k / kSteps, least.height());
     if (const auto at = NearestPlace(area, size + frame, wanted, coversNothing)) return placeAt(*at, size);
+    // Tool windows are covered before the window shrinks, and it shrinks before it covers the
+    // lower rows of a window holding kept-clear controls.
     for (const auto& test : {std::function<bool(const QRect&)>(coversToolWindowsOnly), std::function<bool(const QRect&)>(coversNoControl)})
         for (const QSize& inner : sizes)
             if (const auto at = NearestPlace(area, inner + frame, wanted, test, around.windows)) return placeAt(*at, inner);
-    const auto clearOfBars = [&](const QRect& r) { return IsClear(r, around.menuBars); };
-    if (const auto at = NearestPlace(area, size + frame, wanted, clearOfBars)) return placeAt(*at, size);
-    // No place at that size is clear of them: the window is shortened, as far as it can be, to
-    // the tallest room just below a menu bar, a kept-clear control or at the top of the screen
-    // that covers the fewest menu bars, then the fewest kept-clear controls.
-    const QSize outer = size + frame;
-    const int x = std::clamp(wanted.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width()));
-    QList<int> tops{area.top()};
-    for (const QList<QRect>* below : {&around.menuBars, &around.keptClear})
-        for (const QRect& r : *below) tops << r.bottom() + 1;
+    // No place at any usable size is clear of them: at its smallest usable size, wholly on the
+    // screen, where it covers the fewest kept-clear controls, then the fewest menu bars, then
+    // stands off the others' corners. It never opens smaller than it can be used.
+    const QSize outer = least + frame;
     const auto count = [](const QList<QRect>& rects, const QRect& r) {
         return std::count_if(rects.begin(), rects.end(), [&](const QRect& o) { return r.intersects(o); });
     };
-    std::optional<QRect> best;
-    std::pair<qsizetype, qsizetype> bestCovered;
-    for (const int top : tops) {
-        const int height = std::min(size.height(), area.bottom() + 1 - top - frame.height());
-        if (height < std::max(form->minimumHeight(), 1)) continue;
-        const QRect r(QPoint(x, top), QSize(size.width(), height) + frame);
-        const std::pair covered{count(around.menuBars, r), count(around.keptClear, r)};
-        if (!best || covered < bestCovered || (covered == bestCovered && height > best->height())) {
-            best = QRect(QPoint(x, top), QSize(size.width(), height));
-            bestCovered = covered;
+    constexpr int kStep = 8;
+    std::optional<QPoint> best;
+    std::tuple<qsizetype, qsizetype, bool, qint64> bestScore;
+    const int right = std::max(area.left(), area.right() + 1 - outer.width());
+    const int bottom = std::max(area.top(), area.bottom() + 1 - outer.height());
+    for (int y = area.top(); y <= bottom; y += kStep)
+        for (int x = area.left(); x <= right; x += kStep) {
+            const QRect r(QPoint(x, y), outer);
+            const qint64 dx = x - wanted.x(), dy = y - wanted.y();
+            const std::tuple score{count(around.keptClear, r), count(around.menuBars, r), IsOnACorner(r.topLeft(), around.corners),
+                                   dx * dx + 4 * dy * dy};
+            if (!best || score < bestScore) {
+                best = QPoint(x, y);
+                bestScore = score;
+            }
         }
-    }
-    if (best) return placeAt(best->topLeft(), best->size());
-    const int y = std::clamp(wanted.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()));
-    placeAt(QPoint(x, y), size);
+    placeAt(best.value_or(area.topLeft()), least);
 }
 
 bool StandsBadly(QWidget* form, bool keepClearOfControls) {
     const QRect frame(form->pos(), form->size() + FrameExtra(form));
     if (!AvailableArea(form).contains(frame)) return true;
+    const QSize least = SmallestSize(form, form->size());
+    if (form->width() < least.width() || form->height() < least.height()) return true;
     const Surroundings around = SurroundingsOf(form);
-    if (!IsClear(frame, around.menuBars)) return true;
-    return keepClearOfControls && (!IsClear(frame, around.keptClear) || IsOnACorner(frame.topLeft(), around.corners));
+    if (!IsClear(frame, around.menuBars) || IsOnACorner(frame.topLeft(), around.corners)) return true;
+    return keepClearOfControls && !IsClear(frame, around.keptClear);
 }
 
 }  // namespace Platform

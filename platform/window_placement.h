@@ -17,6 +17,10 @@ namespace Platform {
 // programs, which place their windows clear of them too.
 void KeepClear(QWidget* control);
 
+// The window's frame is written to that file too, so that the companion programs open off its
+// corner and, where there is room, beside it.
+void SharePlace(QWidget* window);
+
 // The kept-clear controls that window shows, in screen coordinates.
 QList<QRect> KeptClearOf(QWidget* window);
 
@@ -27,6 +31,13 @@ QRect AvailableArea(QWidget* form);
 // The shown windows other than this one that a window placed anew keeps clear of.
 bool IsOtherWindow(QWidget* form, QWidget* w);
 
+// A window the operator answers or closes again (a modal box or a dialog), rather than a tool
+// window kept open beside the others.
+bool IsDialog(QWidget* form);
+// The smallest size the window may open at: a dialog's size hint (within the screen), a tool
+// window's smallest usable size (its own size where it tells none), never above that size.
+QSize SmallestSize(QWidget* form, const QSize& size);
+
 // What a window placed anew finds around it: the frames of the other windows, their menu
 // bars, their kept-clear controls and the frames of the windows that hold them (with those of
 // the programs beside), and the places of the other windows' top-left corners.
@@ -36,12 +47,13 @@ struct Surroundings {
 };
 Surroundings SurroundingsOf(QWidget* form);
 
-// The window, at that inner size, goes wholly onto the screen at the place nearest to the one
-// wanted that covers no other window. Where there is no such room it may cover other tool
-// windows, or open smaller (never below its smallest usable size), before it covers any part of
-// a window holding kept-clear controls, and then only outside those controls; it never covers a
-// menu bar nor lands exactly where another window is. Failing all that, it goes to the nearest
-// place clear of menu bars. The window is moved and, where it had to open smaller, resized.
+// The window, at that inner size (a dialog at least at its size hint), goes wholly onto the
+// screen at the place nearest to the one wanted that covers no other window. Where there is no
+// such room it covers other tool windows, then opens smaller (never below its smallest usable
+// size), before it covers any part of a window holding kept-clear controls, and then only
+// outside those controls; it covers no menu bar and stands off the other windows' corners.
+// Failing all that, it opens at its smallest usable size where it covers the fewest kept-clear
+// controls, then menu bars. The window is moved and, where its size changes, resized.
 // Windows to come (placed, not shown yet) count as shown.
 void PlaceAnew(QWidget* form, const QSize& size, const QPoint& wanted, const QList<QWidget*>& windowsToCome = {});
 

@@ -166,6 +166,11 @@ void InfoWindow::BuildControls() {
     Last100 = RateBox(RatesFrame, "Last100");
     OneHour = RateBox(RatesFrame, "OneHour");
     ClockHour = RateBox(RatesFrame, "ClockHour");
+    // Four boxes of one frame: each says which rate it shows.
+    Last10->setAccessibleName(QStringLiteral("Rate of the last 10 contacts, Q's per hour"));
+    Last100->setAccessibleName(QStringLiteral("Rate of the last 100 contacts, Q's per hour"));
+    OneHour->setAccessibleName(QStringLiteral("Contacts in the last 60 minutes"));
+    ClockHour->setAccessibleName(QStringLiteral("Contacts in this clock hour"));
     HourLbl = Caption(RatesFrame, QString(), "HourLbl");
     ClockHourLbl = Caption(RatesFrame, QString(), "ClockHourLbl");
     auto* last10Lbl = Caption(RatesFrame, QStringLiteral("Last 10"));
@@ -230,6 +235,7 @@ void InfoWindow::BuildControls() {
     MsgTextBox->setObjectName(QStringLiteral("MsgTextBox"));
     MsgTextBox->setReadOnly(true);
     MsgTextBox->setAcceptRichText(false);
+    MsgTextBox->setAccessibleName(QStringLiteral("Messages from the network"));
 
     StationList = new QGroupBox(
         QStringLiteral("    Station                         Pass    Run  Last 10    100         Current Freq  Op/Message"),

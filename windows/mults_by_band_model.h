@@ -23,6 +23,8 @@ const QStringList& ContinentTabs();
 
 // Colours.
 inline const QColor kWorked(255, 176, 176);
+// A worked cell: the same red, dark enough to stand out from an unworked white cell (3:1).
+inline const QColor kWorkedCell(255, 88, 88);
 inline const QColor kOwnGrid(16, 192, 16);
 inline const QColor kUnworked(255, 255, 255);
 inline const QColor kLabelText(0, 0, 255);

@@ -117,7 +117,7 @@ void MultsGrid::paintEvent(QPaintEvent*) {
         for (int j = 0; j < label.cellCount; ++j) {
             const Cell& cell = picture.Cells()[label.firstCell + j];
             const QRect c = ToPixels(cell.place);
-            p.fillRect(c, cell.worked ? kWorked : cell.shaded ? background : kUnworked);
+            p.fillRect(c, cell.worked ? kWorkedCell : cell.shaded ? background : kUnworked);
             p.setPen(Qt::black);
             p.drawRect(c.adjusted(0, 0, -1, -1));
         }

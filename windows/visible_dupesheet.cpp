@@ -251,7 +251,7 @@ VisibleDupesheet::VisibleDupesheet(QWidget* parent) : QWidget(parent, Qt::Tool |
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setSizeGripEnabled(false);
     m_statusPicture = new QLabel(StatusBar1);
-    m_statusText = new QLabel(QStringLiteral("Status Pane"), StatusBar1);
+    m_statusText = new QLabel(StatusBar1);
     StatusBar1->addWidget(m_statusPicture);
     StatusBar1->addWidget(m_statusText, 1);
     m_statusPicture->hide();
@@ -278,8 +278,12 @@ QString VisibleDupesheet::StatusText() const { return m_statusText->text(); }
 bool VisibleDupesheet::IsStatusWarning() const { return m_statusWarning; }
 QString VisibleDupesheet::Section() const { return kVisibleDupesheetName + QLatin1Char(' ') + QString::number(RadioNr()); }
 
+QSize VisibleDupesheet::sizeHint() const {
+    return QSize(SharedCode::TwipsToPixels(9000), SharedCode::TwipsToPixels(4500)).expandedTo(minimumSizeHint());
+}
+
 void VisibleDupesheet::Form_Load() {
-    resize(SharedCode::TwipsToPixels(9000), SharedCode::TwipsToPixels(4500));
+    resize(sizeHint());
     mnu_smallfont->setChecked(true);
     Subscribe();
     FormatBoxes();
@@ -414,6 +418,7 @@ void VisibleDupesheet::UpdateDupesheet() {
     CommonWithVemb::Guard(this, "UpdateDupesheet", [&] {
         for (DupesheetColumn* box : Callarea) box->clear();
         m_calls.clear();
+        if (!m_statusWarning) ShowStatus(QString(), false);
         TovoLoggerCommon::CheckEscapeWhileSending();
         if (!DBInterface::gLogDatabase) return;
         QVariantList params;
@@ -444,7 +449,9 @@ void VisibleDupesheet::Render(const Dupesheet::Columns& columns) {
 }
 
 void VisibleDupesheet::ShowStatus(const QString& text, bool warning) {
-    m_statusText->setText(text);
+    // With nothing to warn of, the status bar says whose calls the sheet shows: the two
+    // sheets of two radios look alike otherwise.
+    m_statusText->setText(text.isEmpty() && m_radio ? QStringLiteral("Worked on ") + RadioDescription(*m_radio) : text);
     m_statusWarning = warning;
     if (warning) {
         QPixmap dot(Platform::DataPath(QStringLiteral("reddot.gif")));

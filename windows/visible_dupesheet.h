@@ -84,6 +84,10 @@ public:
     explicit VisibleDupesheet(QWidget* parent = nullptr);
     ~VisibleDupesheet() override;
 
+    // The sheet's own first size: ten columns as wide as the whole screen would leave no room
+    // beside it for the other radio's sheet or the other windows.
+    QSize sizeHint() const override;
+
     // Binds the window to a radio (the opener calls it before showing the window).
     void InitRadio(const std::shared_ptr<RadioInterface>& radio);
     // Reads the calls of the radio's band and mode and rebuilds the columns.

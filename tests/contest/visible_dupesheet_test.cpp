@@ -147,7 +147,8 @@ TEST_F(VisibleDupesheetTest, ColumnsHoldTheCallsOfTheRadiosBand) {
     // Columns by digit, sorted by suffix; no digit under 1.
     EXPECT_EQ(Lines(sheet->Callarea[1]), (QStringList{"RAEM\t", "K1\tAB", "DL1\tABC", "W1\tAW"}));
     EXPECT_EQ(Lines(sheet->Callarea[0]), QStringList{"VE0\tXX"});
-    EXPECT_EQ(sheet->StatusText(), "");
+    // The status bar says which radio's sheet it is.
+    EXPECT_EQ(sheet->StatusText(), "Worked on Manual - A");
     EXPECT_FALSE(sheet->IsStatusWarning());
 
     // The radio moves to 40 m: the timer follows it.

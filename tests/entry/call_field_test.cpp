@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "tests/support/text_contrast.h"
 #include "core/settings_store.h"
 #include "entry/enter_sends_message.h"
 #include "logdb/country.h"
@@ -67,16 +68,20 @@ TEST_F(CallFieldTest, MultiplierColoursFollowTheCountAfterTheScheduleTick) {
     struct Case {
         const char* call;
         QColor colour;
+        int hue;
     } const cases[] = {
-        {"W1XYZ", gColorBlue},    // country and zone worked
-        {"VE1ABC", gColorRed},    // a new country in a worked zone
-        {"VU2ABC", gColorGreen},  // a new country and a new zone
+        {"W1XYZ", gColorBlue, 240},    // country and zone worked
+        {"VE1ABC", gColorRed, 0},      // a new country in a worked zone
+        {"VU2ABC", gColorGreen, 120},  // a new country and a new zone
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
         Type(c.call);
         Tick();
         EXPECT_EQ(Name(w->CallColor()), Name(c.colour));
+        // Typed text in its colour reads on the box's white; the hue keeps its meaning.
+        EXPECT_GE(TextContrast::Ratio(w->CallColor(), Qt::white), TextContrast::kTyped) << Name(w->CallColor()).toStdString();
+        EXPECT_EQ(w->CallColor().hue(), c.hue);
     }
     // Another band: the country is new there too.
     Tune(21025, "CW");

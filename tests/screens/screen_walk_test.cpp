@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 
 #include "tests/support/program_walk.h"
@@ -55,6 +56,10 @@ QJsonObject WindowNamed(const QJsonArray& windows, const QString& name) {
     return {};
 }
 
+// Two windows whose top-left corners stand within a title bar's height of each other look like
+// one: the one behind shows neither its title nor its corner.
+bool OnOneCorner(const QPoint& a, const QPoint& b) { return std::abs(a.x() - b.x()) < 40 && std::abs(a.y() - b.y()) < 40; }
+
 // What is wrong with how a window stands among the others; nothing when it stands well.
 // A window opened last stands in front: only its own place can hide another window's menu bar.
 QStringList Faults(const QJsonObject& w, const QJsonArray& all, bool inFront) {
@@ -67,11 +72,21 @@ QStringList Faults(const QJsonObject& w, const QJsonArray& all, bool inFront) {
     if (least.size() == 2 && (geometry.width() < least[0].toInt() || geometry.height() < least[1].toInt()))
         faults << QStringLiteral("smaller than its smallest usable size: %1x%2 < %3x%4")
                       .arg(geometry.width()).arg(geometry.height()).arg(least[0].toInt()).arg(least[1].toInt());
+    // A dialog opens as large as its content asks, as far as the screen allows.
+    const QJsonArray hint = w.value(QStringLiteral("sizeHint")).toArray();
+    if (w.value(QStringLiteral("dialog")).toBool() && hint.size() == 2 && hint[0].toInt() > 0) {
+        const QSize room = screen.size() - (frame.size() - geometry.size());
+        const QSize wanted = QSize(hint[0].toInt(), hint[1].toInt()).boundedTo(room);
+        if (geometry.width() < wanted.width() || geometry.height() < wanted.height())
+            faults << QStringLiteral("smaller than its size hint: %1x%2 < %3x%4")
+                          .arg(geometry.width()).arg(geometry.height()).arg(wanted.width()).arg(wanted.height());
+    }
     for (const auto& cut : w.value(QStringLiteral("cut")).toArray()) faults << QStringLiteral("cut by its edge: ") + cut.toString();
     for (const auto& v : all) {
         const QJsonObject other = v.toObject();
         // Of two windows opened by one command, the one shown later stands in front.
-        if (!inFront || NameOf(other) == NameOf(w) ||
+        // A dialog is on top and closes again: where it must, it stands over a menu bar.
+        if (!inFront || w.value(QStringLiteral("dialog")).toBool() || NameOf(other) == NameOf(w) ||
             other.value(QStringLiteral("shown")).toDouble() > w.value(QStringLiteral("shown")).toDouble())
             continue;
         const QRect bar = RectOf(other.value(QStringLiteral("menuBar")));
@@ -80,6 +95,9 @@ QStringList Faults(const QJsonObject& w, const QJsonArray& all, bool inFront) {
     // A box to be answered first may stand over the call box; no other window does, nor on
     // another window's place. Two entry windows are the operator's own layout.
     const bool isEntry = NameOf(w).startsWith(QLatin1String("EntryWindow"));
+    // Nothing covering them proves nothing unless the boxes are there to be covered.
+    if (isEntry && w.value(QStringLiteral("keepClear")).toArray().size() < 2)
+        faults << QStringLiteral("tells no call and exchange boxes to keep clear");
     for (const auto& v : all) {
         const QJsonObject other = v.toObject();
         if (NameOf(other) == NameOf(w)) continue;
@@ -88,8 +106,28 @@ QStringList Faults(const QJsonObject& w, const QJsonArray& all, bool inFront) {
             for (const auto& area : other.value(QStringLiteral("keepClear")).toArray())
                 if (frame.intersects(RectOf(area)))
                     faults << QStringLiteral("over the call or exchange boxes of ") + NameOf(other) + QStringLiteral(" at ") + Text(frame);
-        if (RectOf(other.value(QStringLiteral("frame"))).topLeft() == frame.topLeft() && NameOf(w) < NameOf(other))
-            faults << QStringLiteral("on the same place as ") + NameOf(other) + QStringLiteral(": ") + Text(frame);
+        // A box to be answered that nearly fills the screen has nowhere else to go; it closes again.
+        const bool eitherModal = w.value(QStringLiteral("modal")).toBool() || other.value(QStringLiteral("modal")).toBool();
+        if (!eitherModal && OnOneCorner(RectOf(other.value(QStringLiteral("frame"))).topLeft(), frame.topLeft()) &&
+            NameOf(w) < NameOf(other))
+            faults << QStringLiteral("on the corner of ") + NameOf(other) + QStringLiteral(": ") + Text(frame) + QStringLiteral(" and ") +
+                          Text(RectOf(other.value(QStringLiteral("frame"))));
+    }
+    // A screen reader names each control an operator types into or reads during a contest by
+    // words, each box of a window by its own.
+    static const QStringList kNamedWindows = {"EntryWindow", "InfoWindow", "CWWindow", "Configurer"};
+    const bool named = std::any_of(kNamedWindows.begin(), kNamedWindows.end(), [&](const QString& n) { return NameOf(w).startsWith(n); });
+    QSet<QString> names;
+    for (const auto& v : named ? w.value(QStringLiteral("names")).toArray() : QJsonArray()) {
+        const QString name = v.toObject().value(QStringLiteral("name")).toString().simplified();
+        const QString control = v.toObject().value(QStringLiteral("control")).toString();
+        // Of the configuration pages, the port grid's ticks carry no words of their own.
+        if (NameOf(w) == QLatin1String("Configurer") && !control.startsWith(QLatin1String("QCheckBox:"))) continue;
+        if (!std::any_of(name.begin(), name.end(), [](QChar c) { return c.isLetter(); }))
+            faults << QStringLiteral("no name a screen reader can say: %1 \"%2\"").arg(control, name);
+        else if (names.contains(name))
+            faults << QStringLiteral("a name another control has: %1 \"%2\"").arg(control, name);
+        names.insert(name);
     }
     for (const auto& v : w.value(QStringLiteral("captions")).toArray()) {
         const QJsonObject caption = v.toObject();
@@ -498,6 +536,45 @@ TEST_P(ContestScreens, WindowsOpenedTogetherLeaveTheBoxesFreeAndTheirTextsReadab
         const QStringList label = workedLabel().split(QLatin1Char('|'));
         EXPECT_FALSE(label[0].contains(QLatin1String("NEW"))) << step << ": " << label[0].toStdString();
         EXPECT_GE(TextContrast::Ratio(QColor(label.value(1)), Qt::white), TextContrast::kMark) << step << ": " << label.value(1).toStdString();
+    }
+
+    // The rotor program started beside them opens off every window's corner, clear of the
+    // call and exchange boxes.
+    {
+        ProgramDriver rotor(home.path());
+        rotor.SetProgram(QStringLiteral("tovorotor"));
+        OnScreen(rotor, GetParam());
+        ASSERT_TRUE(rotor.Start()) << rotor.Error().toStdString();
+        ASSERT_TRUE(rotor.WaitFor([&](const QJsonObject&) { return !rotor.Windows().isEmpty(); }));
+        Look(rotor, QStringLiteral("tovorotor beside the contest's windows"));
+        const QJsonArray loggers = program.Windows();
+        for (const auto& mine : rotor.Windows()) {
+            const QRect frame = RectOf(mine.toObject().value(QStringLiteral("frame")));
+            for (const auto& v : loggers) {
+                const QJsonObject other = v.toObject();
+                EXPECT_FALSE(OnOneCorner(frame.topLeft(), RectOf(other.value(QStringLiteral("frame"))).topLeft()))
+                    << "tovorotor at " << Text(frame).toStdString() << " on the corner of " << NameOf(other).toStdString() << " at "
+                    << Text(RectOf(other.value(QStringLiteral("frame")))).toStdString();
+                for (const auto& area : other.value(QStringLiteral("keepClear")).toArray())
+                    EXPECT_FALSE(frame.intersects(RectOf(area))) << "tovorotor over the boxes of " << NameOf(other).toStdString();
+            }
+        }
+        PrintPlaces(rotor.Windows(), QStringLiteral("of tovorotor"));
+    }
+
+    // The dialogs and reports an operator opens during the contest open whole among them.
+    const QList<QStringList> commands = {
+        {"mnu_Config#1", "mnu_ToolsButtons", "mnu_EditSendButtons"},
+        {"mnu_View#1", "mnu_Statistics"},
+        {"mnu_View#1", "mnu_ViewMaxRates"},
+        {"mnu_Config#1", "mnu_ToolsChangeStation"},
+        {"mnu_Config#1", "mnu_ToolsConfigure"},
+        {"mnu_File#1", "mnu_FileExportCabrillo"},
+        {"mnu_Window#1", "mnu_WindowCWKey"},
+    };
+    for (const QStringList& command : commands) {
+        Open(program, command);
+        ASSERT_TRUE(program.WaitFor(EndToEnd::IsEntryWindowReady, 5000)) << command.join(" > ").toStdString();
     }
 }
 

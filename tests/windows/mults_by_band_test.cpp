@@ -21,6 +21,7 @@
 #include "radio/radio_interface.h"
 #include "tests/core/qstring_print.h"
 #include "tests/logdb/contact_log_fixture.h"
+#include "tests/support/text_contrast.h"
 #include "windows/mults_by_band_model.h"
 #include "windows/mults_by_band_window.h"
 
@@ -492,8 +493,11 @@ TEST_F(MultsByBandTest, LoggedContactColoursOneCellAndThePaintingShowsIt) {
     const Label& dl = p.Labels()[0];
     const QPoint worked = w.Frame1->ToPixels(p.Cells()[dl.firstCell + 3].place).center();
     const QPoint open = w.Frame1->ToPixels(p.Cells()[dl.firstCell + 4].place).center();
-    EXPECT_EQ(image.pixelColor(worked), kWorked);
+    // The worked mark stands out from the open cell (3:1) in the worked red's hue.
     EXPECT_EQ(image.pixelColor(open), kUnworked);
+    EXPECT_GE(TextContrast::Ratio(image.pixelColor(worked), image.pixelColor(open)), TextContrast::kMark)
+        << image.pixelColor(worked).name().toStdString();
+    EXPECT_EQ(image.pixelColor(worked).hue(), kWorked.hue());
 }
 
 TEST_F(MultsByBandTest, GridMapCentresOnTheOwnSquare) {
