@@ -213,12 +213,18 @@ Surroundings SurroundingsOf(QWidget* form) {
     return around;
 }
 
-void PlaceAnew(QWidget* form, const QSize& size, const QPoint& wanted, const QList<QWidget*>& windowsToCome) {
+void PlaceAnew(QWidget* form, const QSize& size, const QPoint& wanted, const QList<QWidget*>& windowsToCome,
+               const QList<QRect>& controlsKeptClear) {
     const QRect area = AvailableArea(form);
     const QSize frame = FrameExtra(form);
     Surroundings around = SurroundingsOf(form);
     for (QWidget* w : windowsToCome)
         if (w && w != form && !w->isVisible()) AddWindow(around, w);
+    for (const QRect& control : controlsKeptClear) {
+        around.keptClear << control;
+        for (const QRect& window : std::as_const(around.windows))
+            if (window.contains(control) && !around.keepersOfClear.contains(window)) around.keepersOfClear << window;
+    }
     const QList<QRect> covered = around.windows + around.keepersOfClear;
     const QList<QRect> keepers = around.menuBars + around.keepersOfClear;
     const QList<QRect> controls = around.menuBars + around.keptClear;

@@ -42,8 +42,10 @@ Surroundings SurroundingsOf(QWidget* form);
 // a window holding kept-clear controls, and then only outside those controls; it never covers a
 // menu bar nor lands exactly where another window is. Failing all that, it goes to the nearest
 // place clear of menu bars. The window is moved and, where it had to open smaller, resized.
-// Windows to come (placed, not shown yet) count as shown.
-void PlaceAnew(QWidget* form, const QSize& size, const QPoint& wanted, const QList<QWidget*>& windowsToCome = {});
+// Windows to come (placed, not shown yet) count as shown. Further controls to keep clear (screen
+// rectangles) count as kept-clear controls of the windows holding them, for this placing only.
+void PlaceAnew(QWidget* form, const QSize& size, const QPoint& wanted, const QList<QWidget*>& windowsToCome = {},
+               const QList<QRect>& controlsKeptClear = {});
 
 // Whether the window now stands where a window placed anew must not: off the screen, over a
 // menu bar or a kept-clear control, or exactly on another window.
