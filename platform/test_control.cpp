@@ -38,6 +38,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -438,6 +440,12 @@ QJsonObject Layout(QWidget* window) {
                    QLatin1Char(' ') + QString::number(r.width()) + QLatin1Char('x') + QString::number(r.height()));
     }
     o.insert(QStringLiteral("cut"), cut);
+    // Scrolled areas that show a sideways scroll bar: their content is wider than the window.
+    QJsonArray sideways;
+    for (QAbstractScrollArea* area : window->findChildren<QAbstractScrollArea*>())
+        if (area->window() == window && area->isVisible() && area->horizontalScrollBar()->isVisible())
+            sideways.append(QString::fromLatin1(area->metaObject()->className()) + QLatin1Char(':') + area->objectName());
+    o.insert(QStringLiteral("sideways"), sideways);
     QJsonArray captions;
     for (QLabel* label : window->findChildren<QLabel*>()) {
         const QString named = label->property("captionFor").toString();
