@@ -81,8 +81,9 @@ void PlaceOnFreeSpot(QWidget* form, const QSize& size) { Platform::PlaceAnew(for
 
 }  // namespace
 
-void PlaceNear(QWidget* form, const QSize& size, const QPoint& wanted, const QList<QWidget*>& windowsToCome) {
-    Platform::PlaceAnew(form, size, wanted, windowsToCome);
+void PlaceNear(QWidget* form, const QSize& size, const QPoint& wanted, const QList<QWidget*>& windowsToCome,
+               const QList<QRect>& controlsKeptClear) {
+    Platform::PlaceAnew(form, size, wanted, windowsToCome, controlsKeptClear);
 }
 
 namespace {

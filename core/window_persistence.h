@@ -46,7 +46,8 @@ QWidget* FindLoadedForm(const QString& name, const QString& radioNrText);
 void InstallWindowPlacement();
 // The window at that size goes wholly onto the screen, at the place nearest to the one wanted
 // that covers no other window, else none of the controls kept clear (Platform::PlaceAnew).
-void PlaceNear(QWidget* form, const QSize& size, const QPoint& wanted, const QList<QWidget*>& windowsToCome = {});
+void PlaceNear(QWidget* form, const QSize& size, const QPoint& wanted, const QList<QWidget*>& windowsToCome = {},
+               const QList<QRect>& controlsKeptClear = {});
 
 // The smallest left and top of the available screen areas, in twips.
 int MonitorMinLeft();

@@ -41,6 +41,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -470,6 +472,12 @@ QJsonObject Layout(QWidget* window) {
                    QLatin1Char(' ') + QString::number(r.width()) + QLatin1Char('x') + QString::number(r.height()));
     }
     o.insert(QStringLiteral("cut"), cut);
+    // Scrolled areas that show a sideways scroll bar: their content is wider than the window.
+    QJsonArray sideways;
+    for (QAbstractScrollArea* area : window->findChildren<QAbstractScrollArea*>())
+        if (area->window() == window && area->isVisible() && area->horizontalScrollBar()->isVisible())
+            sideways.append(QString::fromLatin1(area->metaObject()->className()) + QLatin1Char(':') + area->objectName());
+    o.insert(QStringLiteral("sideways"), sideways);
     QJsonArray captions;
     for (QLabel* label : window->findChildren<QLabel*>()) {
         const QString named = label->property("captionFor").toString();
@@ -573,7 +581,8 @@ private:
                        command == QLatin1String("click") || command == QLatin1String("rclick") ||
                        command == QLatin1String("press") || command == QLatin1String("release") ||
                        command == QLatin1String("tap") ||
-                       command == QLatin1String("clickat") || command == QLatin1String("close")) {
+                       command == QLatin1String("clickat") || command == QLatin1String("close") ||
+                       command == QLatin1String("move")) {
                 m_queue.push_back({command, argument});
                 QTimer::singleShot(0, this, [this] { RunNext(); });
             } else if (command == QLatin1String("clock")) {
@@ -652,6 +661,11 @@ private:
         } else if (command == QLatin1String("close")) {
             // The close button of the title bar of the window of that name.
             if (QWidget* w = FindVisible(argument)) w->window()->close();
+        } else if (command == QLatin1String("move")) {
+            // "move <name> <x> <y>": the window's frame dragged there by its title bar.
+            const QStringList parts = argument.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (parts.size() != 3) return;
+            if (QWidget* w = FindVisible(parts[0])) w->window()->move(parts[1].toInt(), parts[2].toInt());
         } else if (command == QLatin1String("clickat")) {
             // "clickat <name> <x> <y>": a left click at that pixel of the widget (a place on a
             // drawn scale).

@@ -254,7 +254,8 @@ QSize SmallestSize(QWidget* form, const QSize& size) {
     return (hint.isValid() ? hint : size).expandedTo(form->minimumSize()).boundedTo(size);
 }
 
-void PlaceAnew(QWidget* form, const QSize& wantedSize, const QPoint& wanted, const QList<QWidget*>& windowsToCome) {
+void PlaceAnew(QWidget* form, const QSize& wantedSize, const QPoint& wanted, const QList<QWidget*>& windowsToCome,
+               const QList<QRect>& controlsKeptClear) {
     const QRect area = AvailableArea(form);
     const QSize frame = FrameExtra(form);
     // A dialog opens whole: at least as large as its content asks, as far as the screen allows.
@@ -262,6 +263,11 @@ void PlaceAnew(QWidget* form, const QSize& wantedSize, const QPoint& wanted, con
     Surroundings around = SurroundingsOf(form);
     for (QWidget* w : windowsToCome)
         if (w && w != form && !w->isVisible()) AddWindow(around, w);
+    for (const QRect& control : controlsKeptClear) {
+        around.keptClear << control;
+        for (const QRect& window : std::as_const(around.windows))
+            if (window.contains(control) && !around.keepersOfClear.contains(window)) around.keepersOfClear << window;
+    }
     const QList<QRect> covered = around.windows + around.keepersOfClear;
     const QList<QRect> keepers = around.menuBars + around.keepersOfClear;
     const QList<QRect> controls = around.menuBars + around.keptClear;

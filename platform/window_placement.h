@@ -54,8 +54,10 @@ Surroundings SurroundingsOf(QWidget* form);
 // outside those controls; it covers no menu bar and stands off the other windows' corners.
 // Failing all that, it opens at its smallest usable size where it covers the fewest kept-clear
 // controls, then menu bars. The window is moved and, where its size changes, resized.
-// Windows to come (placed, not shown yet) count as shown.
-void PlaceAnew(QWidget* form, const QSize& size, const QPoint& wanted, const QList<QWidget*>& windowsToCome = {});
+// Windows to come (placed, not shown yet) count as shown. Further controls to keep clear (screen
+// rectangles) count as kept-clear controls of the windows holding them, for this placing only.
+void PlaceAnew(QWidget* form, const QSize& size, const QPoint& wanted, const QList<QWidget*>& windowsToCome = {},
+               const QList<QRect>& controlsKeptClear = {});
 
 // Whether the window now stands where a window placed anew must not: off the screen, over a
 // menu bar or a kept-clear control, or exactly on another window.

@@ -247,6 +247,12 @@ QString FldigiEngine::SoundProblem(const QString& dir) {
     bool numbered = false;
     const int system = FldigiDefsElement(defs, "AUDIOIO").toInt(&numbered);
     // Short enough to be read whole on the status line of an entry window of its first size.
+    // "Nothing here" only where the machine has nothing: fldigi set to sound files on a machine
+    // with sound is told as fldigi's own choice, and what it could use instead.
+    const int machine = FldigiMachineSoundSystem();
+    if (numbered && system == kFldigiSoundFile && machine != kFldigiSoundFile)
+        return machine == kFldigiSoundPulse ? QStringLiteral("Fldigi uses sound files, not the sound server")
+                                            : QStringLiteral("Fldigi uses sound files, not the sound card");
     if (!numbered || system == kFldigiSoundFile || (system == kFldigiSoundPortAudio && !FldigiMachineHasSoundCard()))
         return QStringLiteral("Fldigi has no sound: no sound card or server here");
     if (system == kFldigiSoundPulse) {
@@ -312,8 +318,42 @@ bool FldigiEngine::PlaceWindow(const QString& dir, const QPoint& topLeft) {
     return out.commit();
 }
 
-QString FldigiEngine::LastModeKey() const {
-    return m_windowNr == 2 ? QStringLiteral("Fldigi2LastUsedMode") : QStringLiteral("Fldigi1LastUsedMode");
+namespace {
+
+QString FldigiLastModeKey(int windowNr) {
+    return windowNr == 2 ? QStringLiteral("Fldigi2LastUsedMode") : QStringLiteral("Fldigi1LastUsedMode");
+}
+
+QString FldigiLastModeNumberKey(int windowNr) {
+    return windowNr == 2 ? QStringLiteral("Fldigi2LastUsedModeNr") : QStringLiteral("Fldigi1LastUsedModeNr");
+}
+
+const FldigiModeRow* FldigiModeRowOf(const QString& modemName) {
+    const QString adif = clsFldigiXMLRPC::ConvertFldigiModeToADIF(modemName);
+    for (const FldigiModeRow& row : kFldigiModes)
+        if (adif == QLatin1String(row.adif)) return &row;
+    return nullptr;
+}
+
+}  // namespace
+
+QString FldigiEngine::LastModeKey() const { return FldigiLastModeKey(m_windowNr); }
+
+QString FldigiEngine::LastModeNumberKey() const { return FldigiLastModeNumberKey(m_windowNr); }
+
+QString FldigiEngine::LastModem(int windowNr) {
+    return CommonWithVemb::GetSetting(FldigiLastModeKey(windowNr), QStringLiteral("RTTY"));
+}
+
+int FldigiEngine::DigitalModeOf(const QString& modemName) {
+    const FldigiModeRow* row = FldigiModeRowOf(modemName);
+    return row ? row->number : 0;
+}
+
+int FldigiEngine::StartingDigitalMode(int windowNr) {
+    if (const int number = DigitalModeOf(LastModem(windowNr))) return number;
+    const int kept = CommonWithVemb::GetSetting(FldigiLastModeNumberKey(windowNr), QStringLiteral("1")).toInt();
+    return kept >= 1 && kept <= 22 ? kept : 1;
 }
 
 qint64 FldigiEngine::ProcessId() const { return m_process ? m_process->processId() : 0; }
@@ -485,9 +525,7 @@ void FldigiEngine::ContinueStart() {
     if (m_windowNr == 1) m_client->sGetVersion();
     m_rxTextTimer.setInterval(kFldigiRxTextMs);
     m_statusTimer.setInterval(m_windowNr == 2 ? kFldigiStatusMs2 : kFldigiStatusMs1);
-    const QString modem = m_windowNr == 2 ? CommonWithVemb::GetSetting(QStringLiteral("Fldigi2LastUsedMode"), QStringLiteral("RTTY"))
-                                          : CommonWithVemb::GetSetting(QStringLiteral("Fldigi1LastUsedMode"), QStringLiteral("RTTY"));
-    m_client->sSetModembyName(modem);
+    m_client->sSetModembyName(LastModem(m_windowNr));
     QTimer::singleShot(kFldigiModemSettleMs, this, &FldigiEngine::FinishStart);
 }
 
@@ -531,12 +569,7 @@ void FldigiEngine::UnloadFldigi() {
     m_client->nReleaseRigControl();
     const QString modem = m_client->sGetModemName();
     // A fldigi that no longer answers gives no name; the stored one is kept then.
-    if (!modem.isEmpty()) {
-        if (m_windowNr == 2)
-            CommonWithVemb::SaveSetting(QStringLiteral("Fldigi2LastUsedMode"), modem);
-        else
-            CommonWithVemb::SaveSetting(QStringLiteral("Fldigi1LastUsedMode"), modem);
-    }
+    if (!modem.isEmpty()) CommonWithVemb::SaveSetting(LastModeKey(), modem);
     QTimer::singleShot(kFldigiBeforeTerminateMs, this, [this] {
         if (m_client) m_client->FldigiTerminate();
         m_fldigiLoaded = false;
@@ -650,21 +683,20 @@ void FldigiEngine::FldigiUpdateFreq() {
 void FldigiEngine::GetFldigiMode() {
     if (!m_client || !m_host) return;
     const QString modem = m_client->sGetModemName();
+    int& number = m_windowNr == 2 ? gDigitalMode2 : gDigitalMode1;
+    const FldigiModeRow* row = FldigiModeRowOf(modem);
+    if (row) {
+        number = row->number;
+        m_host->FldigiModeChanged(row->number, row->rev);
+    }
     // The modem is kept as the last one as soon as it changes, not only at a tidy end: a fldigi
-    // that was killed or crashed comes back in the modem it ran.
+    // that was killed or crashed comes back in the modem it ran, and the window with the number
+    // it had with it (a modem the table lacks leaves the number as it was).
     if (!modem.isEmpty() && modem != m_lastModemName) {
         m_lastModemName = modem;
-        if (CommonWithVemb::GetSetting(LastModeKey(), QStringLiteral("RTTY")) != modem) CommonWithVemb::SaveSetting(LastModeKey(), modem);
-    }
-    const QString adif = clsFldigiXMLRPC::ConvertFldigiModeToADIF(modem);
-    for (const FldigiModeRow& row : kFldigiModes) {
-        if (adif != QLatin1String(row.adif)) continue;
-        if (m_windowNr == 2)
-            gDigitalMode2 = row.number;
-        else
-            gDigitalMode1 = row.number;
-        m_host->FldigiModeChanged(row.number, row.rev);
-        return;
+        if (LastModem(m_windowNr) != modem) CommonWithVemb::SaveSetting(LastModeKey(), modem);
+        if (number > 0 && CommonWithVemb::GetSetting(LastModeNumberKey(), QString()) != QString::number(number))
+            CommonWithVemb::SaveSetting(LastModeNumberKey(), number);
     }
 }
 

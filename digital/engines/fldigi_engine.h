@@ -111,6 +111,14 @@ public:
     static bool PlaceWindow(const QString& dir, const QPoint& topLeft);
     // The size of fldigi's window as the logger starts it (waterfall only).
     static QSize WindowSize(const QString& dir);
+    // The modem fldigi ran last in the window (chosen again at its start).
+    static QString LastModem(int windowNr);
+    // The window's digital mode number for fldigi's modem name; 0 for a modem the table lacks.
+    static int DigitalModeOf(const QString& modemName);
+    // The digital mode number a window shows and logs from the moment it starts fldigi: that of
+    // the modem fldigi will be set to; for a modem the table lacks, the number the window had
+    // with it last (it stays while such a modem runs), else RTTY's.
+    static int StartingDigitalMode(int windowNr);
 
     // Starts fldigi; returns at once. Ready when fldigi answers "fldigi.name": then the version is
     // asked (window 1), the last modem chosen, the mode read, rig control taken, the polls run and
@@ -199,6 +207,7 @@ private:
     void Report(const QString& text);
     void ReportIfFailed(const QString& what);
     QString LastModeKey() const;
+    QString LastModeNumberKey() const;
     int RxIndex() const { return m_windowNr == 2 ? 9 : 4; }
 
     int m_windowNr;

@@ -101,8 +101,11 @@ void DigitalWindow::InitRTTYInterface() {
         m_portType = GetSetting(m_twin.typeKey, QStringLiteral("None"));
         gDigitalPortType[m_twin.n] = m_portType;
         InterfaceType = GetSetting(m_twin.lastUsedKey, QStringLiteral("MMVARI"));
-        (two ? gDigitalMode2 : gDigitalMode1) = 1;
-        SaveSetting(m_twin.modeKey, 1);
+        // fldigi comes back in its last modem: the window shows and logs that one from now on,
+        // not RTTY until fldigi answers many seconds later.
+        const int modeNr = InterfaceType == QLatin1String("Fldigi") ? FldigiEngine::StartingDigitalMode(m_twin.n) : 1;
+        (two ? gDigitalMode2 : gDigitalMode1) = modeNr;
+        SaveSetting(m_twin.modeKey, modeNr);
         if (InterfaceType == QLatin1String("MMTTY"))
             InitMmttyBranch();
         else if (InterfaceType == QLatin1String("Fldigi"))

@@ -1,6 +1,8 @@
 // The digital window with fldigi as its engine: the engine's start and end, and the window's
 // answers to what fldigi's polls find (the window's side of FldigiHost).
 
+#include <QAbstractButton>
+#include <QLayout>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
@@ -164,7 +166,7 @@ void DigitalWindow::FldigiJoin::FldigiStarted() {
     w.LoadRTTYini();
     DigitalEngines::ColourButton(w.FldigiLockCtrl, MmttyColour::ButtonFace);
     DigitalEngines::ColourButton(w.FldigiRevCtrl, MmttyColour::ButtonFace);
-    w.setWindowTitle(QStringLiteral("DI%1 RTTY Mode - ").arg(w.WindowNr()) + w.InterfaceType);
+    w.setWindowTitle(QStringLiteral("DI%1 %2 Mode - ").arg(w.WindowNr()).arg(FldigiEngine::LastModem(w.WindowNr())) + w.InterfaceType);
     TovoLoggerCommon::TraceLine(QStringLiteral("DigitalInterface Fldigi Setup End"), TovoLoggerCommon::kTraceDigital);
 }
 
@@ -205,7 +207,8 @@ void DigitalWindow::FldigiJoin::FldigiLost() {
         if (const auto radio = w.DIRadio()) radio->DisableDataCodec();
         if (Station* s = gStation) s->SetXmit(false, QString());
     }
-    w.setWindowTitle(QStringLiteral("DI%1 RTTY Mode - Fldigi has ended").arg(w.WindowNr()));
+    // The modem fldigi ran, which it comes back in.
+    w.setWindowTitle(QStringLiteral("DI%1 %2 Mode - Fldigi has ended").arg(w.WindowNr()).arg(FldigiEngine::LastModem(w.WindowNr())));
     TovoLoggerCommon::StatusBarMessage(FldigiEndedText(), true, false, w.WindowNr());
     TovoLoggerCommon::TraceLine(QStringLiteral("DigitalInterface Fldigi ended by itself"), TovoLoggerCommon::kTraceDigital);
     deleteLater();
@@ -225,12 +228,20 @@ std::optional<QPoint> DigitalWindow::FldigiJoin::FldigiWindowPlace(const QSize& 
     // goes, covers none of the program's windows, as a window of the program's own would.
     // fldigi may start before the window shows (a start with the window open): the window takes
     // its place first, and the waterfall keeps clear of it as of a window shown.
-    if (!m_window.isVisible()) m_window.PlaceBesideEntryWindow();
+    // A window the operator has placed keeps its place.
+    if (!m_window.isVisible() && !SharedCode::HasStoredPosition(&m_window)) m_window.PlaceBesideEntryWindow();
     const QRect window = m_window.frameGeometry();
     const QPoint client = m_window.geometry().topLeft() - window.topLeft();
+    // Where the waterfall must cover part of the window, it leaves the buttons free (Clr RX,
+    // Align, TX, RX, the message buttons) and covers received text at most.
+    if (!m_window.isVisible() && m_window.layout()) m_window.layout()->activate();
+    QList<QRect> buttons;
+    for (QAbstractButton* button : m_window.findChildren<QAbstractButton*>())
+        if (button->window() == &m_window && button->isVisibleTo(&m_window))
+            buttons << QRect(m_window.geometry().topLeft() + button->mapTo(&m_window, QPoint(0, 0)), button->size());
     QWidget standIn;
     standIn.resize(size);
-    SharedCode::PlaceNear(&standIn, size, QPoint(window.left(), window.bottom() + 1), {&m_window});
+    SharedCode::PlaceNear(&standIn, size, QPoint(window.left(), window.bottom() + 1), {&m_window}, buttons);
     // fldigi's place is that of its inside; the window manager puts its frame around it.
     return standIn.pos() + client;
 }

@@ -284,9 +284,7 @@ void DigitalWindow::PSKRTTYSwap(int target, int force) {
         }
         // A fldigi that has ended is started again.
         if (was == QLatin1String("Fldigi") && Fldigi) {
-            const QString modem = CommonWithVemb::GetSetting(
-                one ? QStringLiteral("Fldigi1LastUsedMode") : QStringLiteral("Fldigi2LastUsedMode"), QStringLiteral("RTTY"));
-            if (Fldigi && Fldigi->Client()) Fldigi->Client()->sSetModembyName(modem);
+            if (Fldigi && Fldigi->Client()) Fldigi->Client()->sSetModembyName(FldigiEngine::LastModem(m_twin.n));
             return;
         }
         if (was == QLatin1String("MMTTY")) {

@@ -595,7 +595,9 @@ TEST_F(FldigiEngineTest, TheOperatorIsToldWhenFldigiHasNoSound) {
         const char* told;  // nullptr for none
     };
     const Case cases[] = {
-        {"<FLDIGI_DEFS><AUDIOIO>3</AUDIOIO></FLDIGI_DEFS>", {}, none},
+        {"<FLDIGI_DEFS><AUDIOIO>3</AUDIOIO></FLDIGI_DEFS>", {}, card ? "Fldigi uses sound files, not the sound card" : none},
+        // Files chosen in fldigi beside a sound server that answers: fldigi's choice, not the machine's lack.
+        {"<FLDIGI_DEFS><AUDIOIO>3</AUDIOIO></FLDIGI_DEFS>", "unix:" + socket.toUtf8(), "Fldigi uses sound files, not the sound server"},
         {"<FLDIGI_DEFS></FLDIGI_DEFS>", {}, none},
         {"<FLDIGI_DEFS><AUDIOIO>2</AUDIOIO><PULSESERVER>unix:" + missing + "</PULSESERVER></FLDIGI_DEFS>", {}, gone},
         {"<FLDIGI_DEFS><AUDIOIO>2</AUDIOIO><PULSESERVER>unix:" + socket.toUtf8() + "</PULSESERVER></FLDIGI_DEFS>", {}, nullptr},

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocalServer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTcpServer>
@@ -31,6 +32,7 @@
 #include "radio/radio_interface.h"
 #include "tests/core/qstring_print.h"
 #include "tests/digital_engines/fldigi_fake_server.h"
+#include "tests/support/fldigi_peer.h"
 #include "tests/digital_window/end_steps_recorder.h"
 #include "tests/digital_window/frame_fixture.h"
 
@@ -327,7 +329,8 @@ TEST_F(EnginesFldigiWindowTest, AFldigiThatIsKilledLeavesTransmitAndStartsAgainF
     EXPECT_FALSE(w->IsWindowTransmitting());
     EXPECT_NE(DigitalEngines::ButtonColour(w->cmdTx), QColor(255, 0, 0));
     EXPECT_TRUE(gStation->leftradio()->isRX());
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("DI1 RTTY Mode - Fldigi has ended"));
+    // The caption names the modem fldigi ran (the stand-in's), which it comes back in.
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("DI1 BPSK31 Mode - Fldigi has ended"));
     EXPECT_EQ(w->InterfaceType, "Fldigi");
     EXPECT_EQ(w->FldigiLoaded, 0);
 
@@ -686,6 +689,12 @@ TEST_F(EnginesFldigiWindowTest, WhatTheOperatorReadsAboutFldigiFitsTheStatusLine
     texts << panel->text() << DigitalWindow::FldigiJoin::FldigiEndedText();
     WriteDataFile(QStringLiteral("none/fldigi_def.xml"), "<FLDIGI_DEFS><AUDIOIO>3</AUDIOIO></FLDIGI_DEFS>");
     texts << FldigiEngine::SoundProblem(DataFile(QStringLiteral("none")));
+    {
+        QLocalServer sound;
+        ASSERT_TRUE(sound.listen(DataFile(QStringLiteral("pulse.sock"))));
+        TestSupport::ScopedEnv pulse("PULSE_SERVER", "unix:" + DataFile(QStringLiteral("pulse.sock")).toUtf8());
+        texts << FldigiEngine::SoundProblem(DataFile(QStringLiteral("none")));
+    }
     WriteDataFile(QStringLiteral("gone/fldigi_def.xml"),
                   "<FLDIGI_DEFS><AUDIOIO>2</AUDIOIO><PULSESERVER>unix:/nowhere/pulse/native</PULSESERVER></FLDIGI_DEFS>");
     texts << FldigiEngine::SoundProblem(DataFile(QStringLiteral("gone")));

@@ -111,6 +111,10 @@ bool ProgramDriver::Grab(const QString& windowName, const QString& file) {
 
 void ProgramDriver::Close(const QString& windowName) { Ask(QStringLiteral("close ") + windowName); }
 
+void ProgramDriver::Move(const QString& windowName, int x, int y) {
+    Ask(QStringLiteral("move %1 %2 %3").arg(windowName).arg(x).arg(y));
+}
+
 QJsonObject ProgramDriver::Services() {
     return QJsonDocument::fromJson(Ask(QStringLiteral("services")).toUtf8()).object();
 }

@@ -66,6 +66,8 @@ public:
     bool Grab(const QString& windowName, const QString& file);
     // The close button of that window's title bar.
     void Close(const QString& windowName);
+    // The window's frame dragged by its title bar to that top-left.
+    void Move(const QString& windowName, int x, int y);
     // Each service the program installs at its start, and whether it is installed.
     QJsonObject Services();
     // Polls the state until the test holds or the time is up; the last state is kept.
