@@ -27,6 +27,7 @@
 #include "platform/file_dialog.h"
 #include "tests/entry/logging_road_fixture.h"
 #include "tests/tools/contest_file_reader.h"
+#include "tests/support/peer_skip.h"
 
 namespace LoggingRoadTest {
 namespace {
@@ -211,7 +212,7 @@ TEST_F(LogFilesTest, ARealSizedLogIsReadByOutsideReadersAndComesBackThroughTheIm
         EXPECT_GT(highSsb, 300);
         EXPECT_EQ(records[0].toObject()["name"].toString(), QStringLiteral("José"));
     } else {
-        std::cout << "[  SKIPPED ] adif-parser-ts part: " << skip.toStdString() << std::endl;
+        TestSupport::PartLeftOutWithoutPeer(skip.toStdString());
     }
 
     // The Cabrillo file of the same log agrees contact by contact: call, kHz, date and time, mode.
@@ -523,7 +524,7 @@ TEST_F(LogFilesTest, AVhfLogBecomesOneEdiFilePerBandMatchingTheDatabase) {
         EXPECT_EQ(QString::fromStdString(edi.header.at("CWWLs")),
                   sqlite("select count(distinct substr(GridSquare, 1, 4))" + where) + ";0;1");
     }
-    if (!haveSqlite) std::cout << "[  SKIPPED ] sqlite3 counts: the sqlite3 program is not installed" << std::endl;
+    if (!haveSqlite) TestSupport::PartLeftOutWithoutPeer("sqlite3 counts: the sqlite3 program is not installed");
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "tests/core/qstring_print.h"
 #include "tests/network/cluster_fixture.h"
 #include "tests/support/pty_pair.h"
+#include "tests/support/fldigi_peer.h"
 #include "tests/support/peer_skip.h"
 
 namespace {
@@ -165,11 +166,18 @@ namespace {
 TEST_F(SpottingTest, TurnRotorTurnsTheRotorProgramsRotor) {
     const QString program = QCoreApplication::applicationDirPath() + "/tovorotor";
     if (!QFile::exists(program)) TOVO_SKIP_WITHOUT_PEER() << "tovorotor is not built";
+    // A port of this run for the rotor program's commands, in place of 12040, which another run
+    // or the operator's own rotor program may hold: the rotor program takes it from the
+    // environment, the logger from its setting.
+    quint16 commands = 0;
     {
         QUdpSocket probe;
-        if (!probe.bind(QHostAddress::Any, 12040, QUdpSocket::DontShareAddress))
-            GTEST_SKIP() << "UDP port 12040 is taken by another program: skipped";
+        ASSERT_TRUE(probe.bind(QHostAddress::Any, 0, QUdpSocket::DontShareAddress));
+        commands = probe.localPort();
     }
+    TestSupport::ScopedEnv ports("TOVO_TEST_PORTS", qgetenv("TOVO_TEST_PORTS") + ",12040:" + QByteArray::number(commands));
+    Platform::IniFile(DataFile("Tovo Logger.ini")).Write("Network", "RotorStartPort", QString::number(commands));
+    dynamic_cast<TovoInterface&>(*gTovoInterface).Initialize(nullptr);
     TestSupport::PtyPair controller;
     ASSERT_TRUE(controller.IsOpen());
     QTemporaryDir home;

@@ -20,11 +20,12 @@ protected:
         RotorStateTest::SetUp();
         program = QCoreApplication::applicationDirPath() + "/tovorotor";
         ASSERT_TRUE(QFile::exists(program)) << program.toStdString();
+        // Ports of this run in place of 12040 and 13010, which another run or the operator's own
+        // rotor program may hold.
         QUdpSocket probe;
-        if (!probe.bind(QHostAddress::Any, 12040, QUdpSocket::DontShareAddress))
-            GTEST_SKIP() << "UDP port 12040 is taken by another program: skipped";
-        if (!reports.bind(QHostAddress::LocalHost, 13010, QUdpSocket::DontShareAddress))
-            GTEST_SKIP() << "UDP port 13010 is taken by another program: skipped";
+        ASSERT_TRUE(probe.bind(QHostAddress::Any, 0, QUdpSocket::DontShareAddress));
+        commandPort = probe.localPort();
+        ASSERT_TRUE(reports.bind(QHostAddress::LocalHost, 0, QUdpSocket::DontShareAddress));
     }
     void TearDown() override {
         if (process.state() != QProcess::NotRunning) {
@@ -39,6 +40,8 @@ protected:
         env.insert("TOVO_LOGGER_HOME", DataDir());
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("TOVO_COM3", Pty(3).SlaveName());
+        env.insert("TOVO_TESTING", "1");
+        env.insert("TOVO_TEST_PORTS", QStringLiteral("12040:%1,13010:%2").arg(commandPort).arg(reports.localPort()));
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start(program, {});
@@ -46,7 +49,7 @@ protected:
     }
     void Send(const QByteArray& text) {
         QUdpSocket sender;
-        sender.writeDatagram(text, QHostAddress::LocalHost, 12040);
+        sender.writeDatagram(text, QHostAddress::LocalHost, commandPort);
     }
     // Waits for bytes on COM3, leaving out the once-a-second polls.
     QByteArray Command(int timeoutMs = 5000) {
@@ -84,7 +87,7 @@ protected:
     }
     void Flood(int from, int to) {
         QUdpSocket sender;
-        for (int h = from; h <= to; ++h) sender.writeDatagram(Turn(h), QHostAddress::LocalHost, 12040);
+        for (int h = from; h <= to; ++h) sender.writeDatagram(Turn(h), QHostAddress::LocalHost, commandPort);
     }
     // The commands that reach COM3 until it stays quiet for `quietMs`, each with the time its
     // last byte arrived.
@@ -112,6 +115,7 @@ protected:
     QString program;
     QProcess process;
     QUdpSocket reports;
+    quint16 commandPort = 0;
 };
 
 TEST_F(ProgramTest, TurnsReportsAndEndsOnCommand) {

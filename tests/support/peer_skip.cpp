@@ -1,6 +1,7 @@
 #include "tests/support/peer_skip.h"
 
 #include <QtGlobal>
+#include <cstdio>
 
 namespace TestSupport {
 
@@ -15,5 +16,12 @@ int gPeersMissing = 0;
 }
 
 int PeersMissing() { return gPeersMissing; }
+
+void PartLeftOutWithoutPeer(const std::string& why) {
+    if (PeerMissing() == ::testing::TestPartResult::kFatalFailure)
+        ADD_FAILURE() << "an outside program is missing: " << why;
+    else
+        std::printf("[  SKIPPED ] a part of the test: %s\n", why.c_str());
+}
 
 }  // namespace TestSupport

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace TestSupport {
 
 // The exit status of a suite that passed with tests skipped for a missing outside program
@@ -19,6 +21,9 @@ constexpr int kPeerMissingExit = 77;
 ::testing::TestPartResult::Type PeerMissing();
 // Tests of this run that found an outside program missing.
 int PeersMissing();
+// A part of a test that needs a missing outside program is left out and the rest runs: counted
+// as a skip is, and a failure of the test where every outside program is required.
+void PartLeftOutWithoutPeer(const std::string& why);
 
 }  // namespace TestSupport
 

@@ -160,8 +160,23 @@ void ProgramWalk::NewLog(ProgramDriver& program, const QString& contest, const s
     ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().isEmpty(); }));
     if (atDialog) atDialog();
     program.Click(QStringLiteral("OkButton"));
-    for (int step = 0; step < 5 && !program.WaitFor(IsEntryWindowReady, 3000); ++step) program.Key(QStringLiteral("Return"));
-    ASSERT_TRUE(IsEntryWindowReady(program.LastState())) << ProgramDriver::ModalText(program.LastState()).toStdString();
+    ASSERT_TRUE(AnswerBoxesUntilReady(program, QStringLiteral("LogTypeSelectionDialog")))
+        << ProgramDriver::ModalText(program.LastState()).toStdString();
+}
+
+bool ProgramWalk::AnswerBoxesUntilReady(ProgramDriver& program, const QString& leavingDialog, int boxes) {
+    const auto box = [&](const QJsonObject& s) {
+        const QString modal = ProgramDriver::ModalClass(s);
+        return !modal.isEmpty() && modal != leavingDialog && s.value(QStringLiteral("pending")).toInt() == 0;
+    };
+    for (int answered = 0;; ++answered) {
+        if (!program.WaitFor([&](const QJsonObject& s) { return IsEntryWindowReady(s) || box(s); }, 60000)) return false;
+        if (IsEntryWindowReady(program.LastState())) return true;
+        if (answered == boxes) return false;
+        const QString text = ProgramDriver::ModalText(program.LastState());
+        program.Key(QStringLiteral("Return"));
+        program.WaitFor([&](const QJsonObject& s) { return !box(s) || ProgramDriver::ModalText(s) != text; }, 30000);
+    }
 }
 
 void ProgramWalk::Menu(ProgramDriver& program, const QString& menu, const QString& item) {

@@ -50,6 +50,10 @@ protected:
     // boxes a new log shows are answered with Enter until the entry window is ready. atDialog
     // runs while the new-log dialog is up with the contest picked, before OK.
     static void NewLog(ProgramDriver& program, const QString& contest, const std::function<void()>& atDialog = {});
+    // After OK in the dialog of that class: each box that comes is answered with Enter until the
+    // entry window is ready (at most `boxes` of them). Enter goes only to a box on the screen:
+    // pressed on the clock, an Enter meant for a box still to come would reach the entry window.
+    static bool AnswerBoxesUntilReady(ProgramDriver& program, const QString& leavingDialog, int boxes = 5);
     // A menu of the menu bar, then its item.
     static void Menu(ProgramDriver& program, const QString& menu, const QString& item);
     // A command typed into the call field and entered ("CW", "USB", a frequency): the field is
