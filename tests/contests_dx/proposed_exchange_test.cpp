@@ -1,6 +1,8 @@
 // The sent exchange a new log proposes, for every contest the program registers, as the
 // contest's own station sends it: a zone where the exchange is a zone, a placeholder where
-// only the operator knows the value, "001" where a serial number goes out (and then each
+// only the operator knows the value (a word no list takes for a real one: never a power, a
+// member number, a year or a region's code), what that side sends from abroad (nothing beyond
+// the report in the ARRL 160 m contest), "001" where a serial number goes out (and then each
 // contact's own number, never the text "001", reaches the sponsor).
 
 #include <gtest/gtest.h>

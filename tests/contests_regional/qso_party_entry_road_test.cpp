@@ -141,8 +141,9 @@ contest QSOPARTY SectionCombo=IN7QPNE
 
 // Every party proposes the sent exchange its rules ask for: a serial number where the party
 // exchanges one ("001", which each contact's serial replaces), a name box's placeholder, Maryland's
-// station category, Pennsylvania's section from outside, then the own state. From Massachusetts,
-// also once a Mid-Atlantic log is open.
+// station category, Pennsylvania's section from outside, then the own state; inside the party's
+// area (New England, the county hunters' party of every US station) the county placeholder. From
+// Massachusetts, also once a Mid-Atlantic log is open.
 TEST_F(QsoPartyEntryRoadTest, EveryPartyProposesTheExchangeItsRulesAskFor) {
     TestSupport::RoadTableRunner road(home.path());
     road.Run(R"(
