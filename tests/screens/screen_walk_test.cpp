@@ -345,6 +345,17 @@ protected:
         pictured << QFileInfo(file).fileName() + QStringLiteral("  the whole screen");
     }
 
+    // A station already worked on this band typed again a little later: "Dupe!" shows while it
+    // stays in the call box.
+    void TypeDupe(ProgramDriver& program, const QString& call) {
+        ASSERT_TRUE(program.MoveClock(QStringLiteral("+10")));
+        program.Click(QStringLiteral("CallSign"));
+        program.Type(call);
+        ASSERT_TRUE(program.WaitFor([&](const QJsonObject& s) { return ProgramDriver::FocusText(s) == call; }));
+        ASSERT_TRUE(Shows(program, QStringLiteral("lbl_Dupe"), QStringLiteral("Dupe!")))
+            << Sqlite(QStringLiteral("SELECT Call, Band FROM ZUZOR")).toStdString();
+    }
+
     // A contact typed and logged: the call, its exchange into the box that takes it, Enter.
     static void LogContact(ProgramDriver& program, const QString& call, const QString& box, const QString& exchange) {
         program.Click(QStringLiteral("CallSign"));
@@ -403,12 +414,8 @@ TEST_F(ScreenWalk, SweepstakesDupeShowsWholeOnASmallScreen) {
     EnterCommand(program, QStringLiteral("14025"));
     LogContact(program, QStringLiteral("K1ABC"), QStringLiteral("SSExchange"), QStringLiteral("1 A 72 CT"));
     ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(program.MoveClock(QStringLiteral("+10")));
-    program.Click(QStringLiteral("CallSign"));
-    program.Type(QStringLiteral("K1ABC"));
-    ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return ProgramDriver::FocusText(s) == QLatin1String("K1ABC"); }));
-    ASSERT_TRUE(Shows(program, QStringLiteral("lbl_Dupe"), QStringLiteral("Dupe!")))
-        << Sqlite(QStringLiteral("SELECT Call, Band FROM ZUZOR")).toStdString();
+    TypeDupe(program, QStringLiteral("K1ABC"));
+    ASSERT_FALSE(HasFatalFailure());
     const QJsonObject entry = WindowNamed(Look(program, QStringLiteral("a dupe typed in Sweepstakes"), {}, true), QStringLiteral("EntryWindow#1"));
     ASSERT_FALSE(entry.isEmpty());
     bool measured = false;
@@ -571,14 +578,9 @@ TEST_P(ContestScreens, WindowsOpenedTogetherLeaveTheBoxesFreeAndTheirTextsReadab
         LogContact(program, QString::fromLatin1(c.call), QStringLiteral("CQZoneText"), QString::fromLatin1(c.zone));
     }
     ASSERT_FALSE(HasFailure());
-    // The station last worked, typed again on its band a little later: it stays in the call
-    // box meanwhile.
-    ASSERT_TRUE(program.MoveClock(QStringLiteral("+10")));
-    program.Click(QStringLiteral("CallSign"));
-    program.Type(QStringLiteral("K1ABC"));
-    ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return ProgramDriver::FocusText(s) == QLatin1String("K1ABC"); }));
-    ASSERT_TRUE(Shows(program, QStringLiteral("lbl_Dupe"), QStringLiteral("Dupe!")))
-        << Sqlite(QStringLiteral("SELECT Call, Band FROM ZUZOR")).toStdString();
+    // The station last worked, typed again on its band.
+    TypeDupe(program, QStringLiteral("K1ABC"));
+    ASSERT_FALSE(HasFatalFailure());
     OpenTogether(program);
     ASSERT_FALSE(HasFatalFailure());
     const QJsonArray together = Look(program, QStringLiteral("a dupe typed"), {}, true);
