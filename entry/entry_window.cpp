@@ -968,8 +968,12 @@ void EntryWindow::ResetExchangeBoxes() {
 void EntryWindow::PlaceSplitLabels() {
     const int frameRight = Left(ZUZORFrame) + WidthOf(ZUZORFrame);
     for (QLabel* l : {lbl_Split, lbl_Dupe}) {
-        if (frameRight + WidthOf(lbl_Split) + 200 <= OuterWidth()) {
-            SetFontSize(l, 14);
+        // Beside the exchange boxes only where the mark, at the size it is drawn there, ends
+        // inside the window: a wide exchange row (Sweepstakes) leaves too little room for it.
+        SetFontSize(l, 14);
+        const int width = std::max(WidthOf(l), l->sizeHint().width() * kTwipsPerPixel);
+        if (frameRight + 200 + width <= WidthOf(client)) {
+            SetWidth(l, width);
             l->move(Px(frameRight + 200), Px(280));
         } else {
             SetFontSize(l, 10);

@@ -504,7 +504,7 @@ QJsonObject Layout(QWidget* window) {
     o.insert(QStringLiteral("keepClear"), keptClear);
     o.insert(QStringLiteral("texts"), Texts(window));
     o.insert(QStringLiteral("names"), Names(window));
-    o.insert(QStringLiteral("dialog"), IsDialog(window));
+    o.insert(QStringLiteral("dialog"), window->isModal() || qobject_cast<QDialog*>(window) != nullptr);
     const QSize hint = window->sizeHint().boundedTo(window->maximumSize());
     o.insert(QStringLiteral("sizeHint"), QJsonArray{hint.width(), hint.height()});
     return o;

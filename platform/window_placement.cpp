@@ -251,15 +251,16 @@ QSize SmallestSize(QWidget* form, const QSize& size) {
         return (hint.isValid() ? size.expandedTo(hint) : size).boundedTo(room).boundedTo(form->maximumSize()).expandedTo(form->minimumSize());
     }
     const QSize hint = form->minimumSizeHint();
-    return (hint.isValid() ? hint : size).expandedTo(form->minimumSize()).boundedTo(size);
+    return (hint.isValid() ? hint : size).expandedTo(form->minimumSize()).boundedTo(room);
 }
 
 void PlaceAnew(QWidget* form, const QSize& wantedSize, const QPoint& wanted, const QList<QWidget*>& windowsToCome,
                const QList<QRect>& controlsKeptClear) {
     const QRect area = AvailableArea(form);
     const QSize frame = FrameExtra(form);
-    // A dialog opens whole: at least as large as its content asks, as far as the screen allows.
-    const QSize size = IsDialog(form) ? SmallestSize(form, wantedSize) : wantedSize;
+    // A window opens usable: a dialog as large as its content asks, a tool window never below
+    // its smallest usable size, as far as the screen allows.
+    const QSize size = wantedSize.expandedTo(SmallestSize(form, wantedSize));
     Surroundings around = SurroundingsOf(form);
     for (QWidget* w : windowsToCome)
         if (w && w != form && !w->isVisible()) AddWindow(around, w);
@@ -294,10 +295,12 @@ void PlaceAnew(QWidget* form, const QSize& wantedSize, const QPoint& wanted, con
         sizes << QSize(size.width() - (size.width() - least.width()) * k / kSteps, least.height());
     if (const auto at = NearestPlace(area, size + frame, wanted, coversNothing)) return placeAt(*at, size);
     // Tool windows are covered before the window shrinks, and it shrinks before it covers the
-    // lower rows of a window holding kept-clear controls.
-    for (const auto& test : {std::function<bool(const QRect&)>(coversToolWindowsOnly), std::function<bool(const QRect&)>(coversNoControl)})
-        for (const QSize& inner : sizes)
-            if (const auto at = NearestPlace(area, inner + frame, wanted, test, around.windows)) return placeAt(*at, inner);
+    // lower rows of a window holding kept-clear controls; where it must, it covers the least of
+    // them, at its smallest usable size.
+    for (const QSize& inner : sizes)
+        if (const auto at = NearestPlace(area, inner + frame, wanted, coversToolWindowsOnly, around.windows)) return placeAt(*at, inner);
+    if (const auto at = NearestPlace(area, least + frame, wanted, coversNoControl, around.windows + around.keepersOfClear))
+        return placeAt(*at, least);
     // No place at any usable size is clear of them: at its smallest usable size, wholly on the
     // screen, where it covers the fewest kept-clear controls, then the fewest menu bars, then
     // stands off the others' corners. It never opens smaller than it can be used.

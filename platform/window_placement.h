@@ -34,8 +34,8 @@ bool IsOtherWindow(QWidget* form, QWidget* w);
 // A window the operator answers or closes again (a modal box or a dialog), rather than a tool
 // window kept open beside the others.
 bool IsDialog(QWidget* form);
-// The smallest size the window may open at: a dialog's size hint (within the screen), a tool
-// window's smallest usable size (its own size where it tells none), never above that size.
+// The smallest size the window may open at, within the screen: a dialog's size hint, a tool
+// window's smallest usable size (that size where it tells none).
 QSize SmallestSize(QWidget* form, const QSize& size);
 
 // What a window placed anew finds around it: the frames of the other windows, their menu

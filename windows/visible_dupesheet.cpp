@@ -121,6 +121,12 @@ void DupesheetColumn::SetLines(QVector<Dupesheet::Line> lines, const QString& se
     viewport()->update();
 }
 
+QSize DupesheetColumn::minimumSizeHint() const {
+    const QFontMetrics metrics(font());
+    return QSize(metrics.horizontalAdvance(QStringLiteral("W1AB")) + verticalScrollBar()->sizeHint().width() + 2 * frameWidth(),
+                 3 * metrics.lineSpacing() + 2 * frameWidth());
+}
+
 void DupesheetColumn::clear() { SetLines({}, m_separator); }
 
 QString DupesheetColumn::toPlainText() const {

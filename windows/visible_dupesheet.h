@@ -63,6 +63,9 @@ public:
     void clear();
     // The lines as text: prefix, TAB and suffix, or the separator; joined by line breaks.
     QString toPlainText() const;
+    // A column as narrow as a short call with its scroll bar, a few lines high: ten of them
+    // fit beside two entry windows on a small screen.
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

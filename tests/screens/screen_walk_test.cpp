@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -82,6 +84,16 @@ QStringList Faults(const QJsonObject& w, const QJsonArray& all, bool inFront) {
                           .arg(geometry.width()).arg(geometry.height()).arg(wanted.width()).arg(wanted.height());
     }
     for (const auto& cut : w.value(QStringLiteral("cut")).toArray()) faults << QStringLiteral("cut by its edge: ") + cut.toString();
+    // A tool window covers part of an entry window (its keys, its status line) only where it
+    // found no other place even at its smallest usable size. A window that tells no such size
+    // keeps its own.
+    const bool smallest = least.size() != 2 || least[0].toInt() <= 0 ||
+                          (geometry.width() <= least[0].toInt() && geometry.height() <= least[1].toInt());
+    if (!w.value(QStringLiteral("dialog")).toBool() && !NameOf(w).startsWith(QLatin1String("EntryWindow")) && !smallest)
+        for (const auto& v : all)
+            if (NameOf(v.toObject()).startsWith(QLatin1String("EntryWindow")) &&
+                frame.intersects(RectOf(v.toObject().value(QStringLiteral("frame")))))
+                faults << QStringLiteral("over %1 while it could open smaller: %2").arg(NameOf(v.toObject()), Text(frame));
     for (const auto& v : all) {
         const QJsonObject other = v.toObject();
         // Of two windows opened by one command, the one shown later stands in front.
@@ -306,6 +318,44 @@ protected:
         std::cout << "Windows " << where.toStdString() << ":\n  " << places.join(QStringLiteral("\n  ")).toStdString() << std::endl;
     }
 
+    // The whole screen as the operator sees it: each window's picture where it stands, the
+    // one shown last in front, on a grey desktop.
+    void PictureScreen(ProgramDriver& program, const QJsonArray& windows, const QSize& screen, const QString& name) {
+        QList<QJsonObject> order;
+        for (const auto& v : windows) order << v.toObject();
+        std::sort(order.begin(), order.end(), [](const QJsonObject& a, const QJsonObject& b) {
+            return a.value(QStringLiteral("shown")).toDouble() < b.value(QStringLiteral("shown")).toDouble();
+        });
+        QImage desktop(screen, QImage::Format_RGB32);
+        desktop.fill(QColor(96, 96, 96));
+        QPainter painter(&desktop);
+        for (const QJsonObject& w : order) {
+            const QString file = QDir(folder).filePath(QStringLiteral("window.png"));
+            if (!program.Grab(NameOf(w), file)) continue;
+            const QRect frame = RectOf(w.value(QStringLiteral("frame"))), inside = RectOf(w.value(QStringLiteral("geometry")));
+            painter.fillRect(frame, QColor(40, 40, 120));
+            painter.setPen(Qt::white);
+            painter.drawText(frame.adjusted(4, 0, 0, 0).topLeft() + QPoint(0, 12), NameOf(w));
+            painter.drawImage(inside.topLeft(), QImage(file));
+            QFile::remove(file);
+        }
+        painter.end();
+        const QString file = QDir(folder).filePath(name + QStringLiteral(".png"));
+        EXPECT_TRUE(desktop.save(file)) << file.toStdString();
+        pictured << QFileInfo(file).fileName() + QStringLiteral("  the whole screen");
+    }
+
+    // A station already worked on this band typed again a little later: "Dupe!" shows while it
+    // stays in the call box.
+    void TypeDupe(ProgramDriver& program, const QString& call) {
+        ASSERT_TRUE(program.MoveClock(QStringLiteral("+10")));
+        program.Click(QStringLiteral("CallSign"));
+        program.Type(call);
+        ASSERT_TRUE(program.WaitFor([&](const QJsonObject& s) { return ProgramDriver::FocusText(s) == call; }));
+        ASSERT_TRUE(Shows(program, QStringLiteral("lbl_Dupe"), QStringLiteral("Dupe!")))
+            << Sqlite(QStringLiteral("SELECT Call, Band FROM ZUZOR")).toStdString();
+    }
+
     // A contact typed and logged: the call, its exchange into the box that takes it, Enter.
     static void LogContact(ProgramDriver& program, const QString& call, const QString& box, const QString& exchange) {
         program.Click(QStringLiteral("CallSign"));
@@ -350,6 +400,28 @@ TEST_F(ScreenWalk, ExchangeCaptionsStandOverTheirBoxes) {
         for (const QString& box : boxes.keys()) EXPECT_TRUE(named.contains(box)) << box.toStdString() << " has no caption";
         EXPECT_EQ(named.size(), boxes.size());
     }
+}
+
+// Sweepstakes on the smallest screen: its exchange row is the widest, and "Dupe!" beside it
+// still shows whole inside the entry window.
+TEST_F(ScreenWalk, SweepstakesDupeShowsWholeOnASmallScreen) {
+    ProgramDriver program(home.path());
+    OnScreen(program, QSize(1024, 768));
+    program.SetEnvironment(QStringLiteral("TOVO_TEST_CLOCK"), QStringLiteral("2026-11-07 22:00:00"));
+    StartAndFillStation(program);
+    NewLog(program, QStringLiteral("SSCW"));
+    ASSERT_TRUE(EndToEnd::IsEntryWindowReady(program.State()));
+    EnterCommand(program, QStringLiteral("14025"));
+    LogContact(program, QStringLiteral("K1ABC"), QStringLiteral("SSExchange"), QStringLiteral("1 A 72 CT"));
+    ASSERT_FALSE(HasFailure());
+    TypeDupe(program, QStringLiteral("K1ABC"));
+    ASSERT_FALSE(HasFatalFailure());
+    const QJsonObject entry = WindowNamed(Look(program, QStringLiteral("a dupe typed in Sweepstakes"), {}, true), QStringLiteral("EntryWindow#1"));
+    ASSERT_FALSE(entry.isEmpty());
+    bool measured = false;
+    for (const auto& v : entry.value(QStringLiteral("texts")).toArray())
+        measured |= v.toObject().value(QStringLiteral("control")).toString().endsWith(QLatin1String(":lbl_Dupe"));
+    EXPECT_TRUE(measured) << "Dupe! not shown";
 }
 
 // Ctrl+L on a fresh data folder: the Log window opens usable, on the screen, clear of the entry
@@ -506,18 +578,22 @@ TEST_P(ContestScreens, WindowsOpenedTogetherLeaveTheBoxesFreeAndTheirTextsReadab
         LogContact(program, QString::fromLatin1(c.call), QStringLiteral("CQZoneText"), QString::fromLatin1(c.zone));
     }
     ASSERT_FALSE(HasFailure());
-    // The station last worked, typed again on its band a little later: it stays in the call
-    // box meanwhile.
-    ASSERT_TRUE(program.MoveClock(QStringLiteral("+10")));
-    program.Click(QStringLiteral("CallSign"));
-    program.Type(QStringLiteral("K1ABC"));
-    ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return ProgramDriver::FocusText(s) == QLatin1String("K1ABC"); }));
-    ASSERT_TRUE(Shows(program, QStringLiteral("lbl_Dupe"), QStringLiteral("Dupe!")))
-        << Sqlite(QStringLiteral("SELECT Call, Band FROM ZUZOR")).toStdString();
+    // The station last worked, typed again on its band.
+    TypeDupe(program, QStringLiteral("K1ABC"));
+    ASSERT_FALSE(HasFatalFailure());
     OpenTogether(program);
     ASSERT_FALSE(HasFatalFailure());
-    PrintPlaces(Look(program, QStringLiteral("a dupe typed"), {}, true),
-                QStringLiteral("on %1x%2").arg(GetParam().width()).arg(GetParam().height()));
+    const QJsonArray together = Look(program, QStringLiteral("a dupe typed"), {}, true);
+    PrintPlaces(together, QStringLiteral("on %1x%2").arg(GetParam().width()).arg(GetParam().height()));
+    PictureScreen(program, together, GetParam(), QStringLiteral("screen"));
+    // The windows that can open small enough to stand beside the entry windows leave them
+    // whole, keys and status line included.
+    for (const char* name : {"VisibleDupesheet#1", "VisibleDupesheet#2", "GraphicalBandMap#1", "GraphicalBandMap#2", "ScoreSummary"}) {
+        const QRect frame = RectOf(WindowNamed(together, QString::fromLatin1(name)).value(QStringLiteral("frame")));
+        for (const char* entry : {"EntryWindow#1", "EntryWindow#2"})
+            EXPECT_FALSE(frame.intersects(RectOf(WindowNamed(together, QString::fromLatin1(entry)).value(QStringLiteral("frame")))))
+                << name << " at " << Text(frame).toStdString() << " over " << entry;
+    }
 
     // The band map shows the station just worked as worked, in a grey that can be read on
     // its white, and never as new: also once the log is rescored.
