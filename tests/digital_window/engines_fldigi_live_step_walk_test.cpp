@@ -7,16 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QTcpSocket>
 #include <csignal>
 #include <iostream>
 
+#include "tests/digital_window/fldigi_live_calls.h"
 #include "tests/support/fldigi_peer.h"
 #include "tests/support/program_walk.h"
 
@@ -24,48 +23,9 @@ namespace {
 
 using EndToEnd::ProgramDriver;
 
-// The process id of the fldigi started with this settings folder; 0 when there is none.
-qint64 FldigiStepProcess(const QString& configDir) {
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool number = false;
-        const qint64 pid = entry.toLongLong(&number);
-        if (!number) continue;
-        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
-        if (!cmdline.open(QIODevice::ReadOnly)) continue;
-        const QList<QByteArray> args = cmdline.readAll().split('\0');
-        const qsizetype at = args.indexOf("--config-dir");
-        if (at >= 0 && QString::fromUtf8(args.value(at + 1)) == configDir) return pid;
-    }
-    return 0;
-}
-
-// One XML-RPC call to a fldigi on loopback; the answer's value text ("" when none came).
+qint64 FldigiStepProcess(const QString& configDir) { return FldigiLiveCalls::ProcessOf(configDir); }
 QString FldigiStepCall(quint16 port, const QString& method, const QString& text = QString()) {
-    QTcpSocket s;
-    s.connectToHost(QHostAddress(QHostAddress::LocalHost), port);
-    if (!s.waitForConnected(2000)) return {};
-    const QByteArray params = text.isNull() ? QByteArray()
-                                            : "<param><value><string>" + text.toHtmlEscaped().toUtf8() + "</string></value></param>";
-    const QByteArray body = "<?xml version=\"1.0\"?><methodCall><methodName>" + method.toUtf8() + "</methodName><params>" +
-                            params + "</params></methodCall>";
-    s.write("POST /RPC2 HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/xml\r\nContent-Length: " +
-            QByteArray::number(body.size()) + "\r\n\r\n" + body);
-    QByteArray answer;
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 2000 && !answer.contains("</methodResponse>"))
-        if (s.waitForReadyRead(200)) answer += s.readAll();
-    static const QRegularExpression value(QStringLiteral("<value>\\s*(?:<(?:string|i4|int|double)>)?([^<]*)"));
-    return value.match(QString::fromUtf8(answer)).captured(1);
-}
-
-// A number fldigi keeps in its fldigi.prefs; the fallback when absent.
-int FldigiStepPref(const QString& configDir, const char* name, int fallback) {
-    QFile prefs(QDir(configDir).absoluteFilePath(QStringLiteral("fldigi.prefs")));
-    if (!prefs.open(QIODevice::ReadOnly)) return fallback;
-    for (const QByteArray& line : prefs.readAll().split('\n'))
-        if (line.startsWith(QByteArray(name) + ':')) return line.mid(qstrlen(name) + 1).trimmed().toInt();
-    return fallback;
+    return FldigiLiveCalls::Call(port, method, text);
 }
 
 QRect FldigiStepRect(const QJsonValue& r) {
@@ -110,6 +70,16 @@ protected:
         ASSERT_TRUE(logger.WaitFor([&](const QJsonObject&) {
             return logger.Text(QStringLiteral("DigitalInterface#1")).value(QStringLiteral("found")).toBool();
         })) << ProgramDriver::ModalText(logger.LastState()).toStdString();
+    }
+    // The logger started on a fresh folder, the digital window opened and Interface > Fldigi
+    // chosen, until fldigi answers.
+    void StartWithFldigi(ProgramDriver& logger) {
+        StartAndFillStation(logger);
+        ASSERT_FALSE(HasFatalFailure());
+        OpenDigitalWindow(logger);
+        ASSERT_FALSE(HasFatalFailure());
+        Menu(logger, QStringLiteral("mnumode"), QStringLiteral("mnumodedisplay2"));
+        ASSERT_TRUE(FldigiRuns(logger, QString()));
     }
     // fldigi up and polled in that modem: the digital window's caption names it.
     bool FldigiRuns(ProgramDriver& logger, const QString& modem, int ms = 90000) {
@@ -252,12 +222,8 @@ TEST_F(EnginesFldigiStepWalk, FileAudioChosenInFldigiIsToldAsSuchBesideAnAnsweri
     }
     ProgramDriver logger(home.path());
     Prepare(logger);
-    StartAndFillStation(logger);
-    ASSERT_FALSE(HasFailure());
-    OpenDigitalWindow(logger);
-    ASSERT_FALSE(HasFailure());
-    Menu(logger, QStringLiteral("mnumode"), QStringLiteral("mnumodedisplay2"));
-    ASSERT_TRUE(FldigiRuns(logger, QString()));
+    StartWithFldigi(logger);
+    ASSERT_FALSE(HasFatalFailure());
     QString status;
     EXPECT_TRUE(logger.WaitFor([&](const QJsonObject&) {
         status = TextOf(logger, QStringLiteral("StatusPanel1#1"));
@@ -276,8 +242,9 @@ class EnginesFldigiStepPlaceWalk : public EnginesFldigiStepWalk, public testing:
 protected:
     // The digital window's buttons that fldigi's waterfall covers.
     QStringList CoveredButtons(ProgramDriver& logger) {
-        const QRect waterfall(FldigiStepPref(configDir, "main_x", 50), FldigiStepPref(configDir, "main_y", 50),
-                              FldigiStepPref(configDir, "main_w", 800), 167);
+        const QRect waterfall(FldigiLiveCalls::Pref(configDir, QStringLiteral("main_x"), 50),
+                              FldigiLiveCalls::Pref(configDir, QStringLiteral("main_y"), 50),
+                              FldigiLiveCalls::Pref(configDir, QStringLiteral("main_w"), 800), 167);
         const QJsonObject digital = FldigiStepWindow(logger, QStringLiteral("DigitalInterface"));
         const QPoint inside = FldigiStepRect(digital.value(QStringLiteral("geometry"))).topLeft();
         QStringList covered;
@@ -305,12 +272,8 @@ TEST_P(EnginesFldigiStepPlaceWalk, TheWaterfallKeepsClearOfTheButtonsAndTheWindo
         ProgramDriver logger(home.path());
         Prepare(logger);
         OnScreen(logger, GetParam());
-        StartAndFillStation(logger);
-        ASSERT_FALSE(HasFailure());
-        OpenDigitalWindow(logger);
-        ASSERT_FALSE(HasFailure());
-        Menu(logger, QStringLiteral("mnumode"), QStringLiteral("mnumodedisplay2"));
-        ASSERT_TRUE(FldigiRuns(logger, QString()));
+        StartWithFldigi(logger);
+        ASSERT_FALSE(HasFatalFailure());
         EXPECT_TRUE(CoveredButtons(logger).isEmpty());
 
         // The operator moves the digital window and closes it; reopened, it stands where he left it.

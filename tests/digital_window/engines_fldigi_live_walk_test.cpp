@@ -23,6 +23,7 @@
 #include <csignal>
 #include <iostream>
 
+#include "tests/digital_window/fldigi_live_calls.h"
 #include "tests/support/fldigi_peer.h"
 #include "tests/support/program_walk.h"
 #include "tests/support/peer_skip.h"
@@ -36,49 +37,12 @@ bool FldigiWalkCaption(const QJsonObject& state, const QString& part) {
     return !EndToEnd::WindowCaptions(state, QStringLiteral("DigitalWindow")).filter(part).isEmpty();
 }
 
-// The process id of the fldigi started with this settings folder; 0 when there is none.
-qint64 FldigiWalkProcess(const QString& configDir) {
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool number = false;
-        const qint64 pid = entry.toLongLong(&number);
-        if (!number) continue;
-        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
-        if (!cmdline.open(QIODevice::ReadOnly)) continue;
-        const QList<QByteArray> args = cmdline.readAll().split('\0');
-        const qsizetype at = args.indexOf("--config-dir");
-        if (at >= 0 && QString::fromUtf8(args.value(at + 1)) == configDir) return pid;
-    }
-    return 0;
-}
-
-// A number fldigi keeps in its fldigi.prefs; -1 when absent.
-int FldigiWalkPref(const QString& configDir, const QString& name) {
-    QFile prefs(QDir(configDir).absoluteFilePath(QStringLiteral("fldigi.prefs")));
-    if (!prefs.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : prefs.readAll().split('\n'))
-        if (line.startsWith(name.toUtf8() + ':')) return line.mid(name.size() + 1).trimmed().toInt();
-    return -1;
-}
-
-// One XML-RPC call to a fldigi on loopback; the answer's value text ("" when none came).
+qint64 FldigiWalkProcess(const QString& configDir) { return FldigiLiveCalls::ProcessOf(configDir); }
 QString FldigiWalkCall(quint16 port, const QString& method, const QString& text = QString()) {
-    QTcpSocket s;
-    s.connectToHost(QHostAddress(QHostAddress::LocalHost), port);
-    if (!s.waitForConnected(2000)) return {};
-    const QByteArray params = text.isNull() ? QByteArray()
-                                            : "<param><value><string>" + text.toHtmlEscaped().toUtf8() + "</string></value></param>";
-    const QByteArray body = "<?xml version=\"1.0\"?><methodCall><methodName>" + method.toUtf8() + "</methodName><params>" +
-                            params + "</params></methodCall>";
-    s.write("POST /RPC2 HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/xml\r\nContent-Length: " +
-            QByteArray::number(body.size()) + "\r\n\r\n" + body);
-    QByteArray answer;
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 2000 && !answer.contains("</methodResponse>"))
-        if (s.waitForReadyRead(200)) answer += s.readAll();
-    static const QRegularExpression value(QStringLiteral("<value>\\s*(?:<(?:string|i4|int|double)>)?([^<]*)"));
-    return value.match(QString::fromUtf8(answer)).captured(1);
+    return FldigiLiveCalls::Call(port, method, text);
 }
+
+int FldigiWalkPref(const QString& configDir, const QString& name) { return FldigiLiveCalls::Pref(configDir, name); }
 
 class EnginesFldigiLiveWalk : public EndToEnd::ProgramWalk {
 protected:
