@@ -104,8 +104,7 @@ TEST_F(EnginesFldigiLiveWalk, TheStationIsHeardAnsweredAndLoggedAndFldigiGoneIsT
         logger.Type(QStringLiteral("14"));
     }
     logger.Click(QStringLiteral("OkButton"));
-    for (int step = 0; step < 5 && !logger.WaitFor(EndToEnd::IsEntryWindowReady, 3000); ++step) logger.Key(QStringLiteral("Return"));
-    ASSERT_TRUE(EndToEnd::IsEntryWindowReady(logger.LastState())) << QJsonDocument(logger.LastState()).toJson().toStdString();
+    ASSERT_TRUE(AnswerBoxesUntilReady(logger, QStringLiteral("LogTypeSelectionDialog"))) << QJsonDocument(logger.LastState()).toJson().toStdString();
     EnterCommand(logger, QStringLiteral("14080"));
     OpenDigitalWindow(logger);
     ASSERT_FALSE(HasFailure());

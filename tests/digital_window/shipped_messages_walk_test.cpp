@@ -66,8 +66,7 @@ TEST_F(ShippedMessagesWalk, F2KeysFldigiSendsTheZoneAndReturnsToReceive) {
     ASSERT_TRUE(logger.WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().isEmpty(); }));
     EXPECT_TRUE(Shows(logger, QStringLiteral("SentExchange"), QStringLiteral("14"))) << TextOf(logger, QStringLiteral("SentExchange")).toStdString();
     logger.Click(QStringLiteral("OkButton"));
-    for (int step = 0; step < 5 && !logger.WaitFor(EndToEnd::IsEntryWindowReady, 3000); ++step) logger.Key(QStringLiteral("Return"));
-    ASSERT_TRUE(EndToEnd::IsEntryWindowReady(logger.LastState())) << ProgramDriver::ModalText(logger.LastState()).toStdString();
+    ASSERT_TRUE(AnswerBoxesUntilReady(logger, QStringLiteral("LogTypeSelectionDialog"))) << ProgramDriver::ModalText(logger.LastState()).toStdString();
 
     // "RTTY" in the call field: the digital window opens with the engine that runs here.
     EnterCommand(logger, QStringLiteral("RTTY"));
