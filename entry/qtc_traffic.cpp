@@ -226,6 +226,9 @@ void EntryWindow::ToggleQTCMode() {
         gQTCState = kQSO;
     }
     if (gQTCState != kQSO) DBInterface::CountQTCsWithCall(contact->CallSign());
+    // The operator has turned to QTC traffic (or back): a refusal of the entry left behind no
+    // longer holds the status line, which now tells the QTC steps.
+    HeldRefusal.clear();
     SetUpForQTCsOrNot(*contact);
     if (panel && (openReceive || openSend)) {
         DigitalWindow* other = DigitalWindows::Loaded(panel->WindowNr() == 2 ? 1 : 2);

@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 
 #include "core/window_persistence.h"
@@ -89,8 +90,16 @@ TEST_F(DigitalFrameTest, FirstOpeningGoesBesideTheEntryWindowAndLaterWhereItWasL
     ASSERT_NE(bar, nullptr);
     const QRect menus(bar->mapToGlobal(QPoint(0, 0)), bar->size());
     EXPECT_FALSE(d.intersects(menus)) << "over the entry window's menus";
-    const bool room = e.width() + d.width() <= desk.width() || e.height() + d.height() <= desk.height();
-    if (room) EXPECT_FALSE(d.intersects(e)) << "over the entry window";
+    // Beside it wherever the screen has a place of its size that no other window takes (the
+    // second entry window and the engine's window are open too).
+    QList<QRect> others;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != w && top->isVisible()) others << top->frameGeometry();
+    bool room = false;
+    for (int y = desk.top(); !room && y + d.height() <= desk.bottom() + 1; y += 8)
+        for (int x = desk.left(); !room && x + d.width() <= desk.right() + 1; x += 8)
+            room = std::none_of(others.begin(), others.end(), [&](const QRect& o) { return o.intersects(QRect(QPoint(x, y), d.size())); });
+    if (room) EXPECT_FALSE(d.intersects(e)) << "over the entry window at " << d.x() << "," << d.y();
     EXPECT_GE(w->width(), w->minimumWidth());
     EXPECT_GE(w->height(), w->minimumHeight());
     // Pictures for a person to look at, the Settings dialog with it.

@@ -93,7 +93,7 @@ TEST_F(RxWalkTest, AReceivedCallIsColouredOfferedGrabbedAndLogThenGrabTakesTheNe
     RxBox* box = w->rtfRX[4];
     Receive(w, QStringLiteral("CQ CQ DE K1ABC K1ABC K"));
     EXPECT_TRUE(box->toPlainText().endsWith(QStringLiteral("CQ CQ DE K1ABC K1ABC K")));
-    EXPECT_EQ(RxWalkColourOf(box, QStringLiteral("K1ABC")), RxWalkShown(box, QColor(255, 0, 0))) << "a new prefix: one multiplier";
+    EXPECT_EQ(RxWalkColourOf(box, QStringLiteral("K1ABC")), RxWalkShown(box, gColorRed)) << "a new prefix: one multiplier";
     ASSERT_EQ(w->Calltext->count(), 1);
     EXPECT_EQ(w->Calltext->item(0)->text(), QStringLiteral("K1ABC"));
     EXPECT_EQ(w->Calltext->currentRow(), 0);

@@ -31,7 +31,7 @@ expect "the broken entry is named" grep -q '  broken: failed both tries' <<<"$re
 expect "the steady entry is not named" bash -c '! grep -q steady <<<"$1"' _ "$report"
 expect "the skipped entry is named" grep -q 'peerless (Skipped)' <<<"$report"
 rm -f "$work/tried"
-out=$("$source_root/scripts/ctest-tries" -R 'flaky|steady|peerless' 2>&1); rc=$?
+out=$(env -u TOVO_TEST_PEERS_REQUIRED "$source_root/scripts/ctest-tries" -R 'flaky|steady|peerless' 2>&1); rc=$?
 expect "without required peers a skip and a second try pass the run" test "$rc" -eq 0
 expect "the second try is still named" grep -q '  flaky: passed only on its second try' <<<"$out"
 [ "$failed" -eq 0 ] && echo "ctest-tries: all cases passed"
