@@ -69,6 +69,8 @@ constexpr int kInfoWindowDesignWidth = 7650;
 constexpr int kInfoWindowDesignHeight = 5670;
 constexpr int kLineHeight = 240;
 constexpr int kRatesHeight = 1800;
+// Two lines of messages; the box scrolls to the others.
+constexpr int kMinimumMessagesHeight = 500;
 
 // The settings behind the View items, in menu order.
 const char* const kViewSettings[] = {"CallframeSpotVisible", "CountryInfoVisible", "SunriseSunsetVisible",
@@ -838,6 +840,31 @@ void InfoWindow::resizeEvent(QResizeEvent* event) {
     });
 }
 
+// The goal buttons are as wide as their captions need.
+int InfoWindow::GoalButtonWidth() const {
+    return std::max({InfoWindowPx(1150), SetGoal->sizeHint().width(), EditGoals->sizeHint().width()});
+}
+
+// Smaller than it opens, it still shows every line and section whole: the messages box, which
+// scrolls, shrinks to a few lines, and the rates section keeps its boxes, goal buttons and
+// level bar side by side.
+QSize InfoWindow::minimumSizeHint() const {
+    const int gap = InfoWindowPx(25);
+    int height = 0;
+    for (const char* line : {"CallframeSpotVisible", "CountryInfoVisible", "SunriseSunsetVisible", "WWVMessagesVisible"})
+        if (InfoWindowSettingOn(line)) height += InfoWindowPx(kLineHeight) + gap;
+    int width = InfoWindowPx(4 * 800 + 200);
+    if (InfoWindowSettingOn("RatesSectionVisible")) {
+        height += InfoWindowPx(kRatesHeight) + gap;
+        const int besideRates = std::max(InfoWindowPx(2400), 2 * GoalButtonWidth() + InfoWindowPx(50));
+        width += InfoWindowPx(100) + besideRates + InfoWindowPx(300);
+    }
+    if (StationListShown()) height += StationList->height() + gap;
+    height += InfoWindowPx(kLineHeight) + gap;
+    if (InfoWindowSettingOn("MessagesVisible")) height += InfoWindowPx(kMinimumMessagesHeight);
+    return {width, height};
+}
+
 void InfoWindow::LayoutSections() {
     if (m_layingOut) return;
     m_layingOut = true;
@@ -862,8 +889,7 @@ void InfoWindow::LayoutSections() {
         const int right = InfoWindowPx(4 * 800 + 200);
         RatesFrame->setGeometry(0, top, right, InfoWindowPx(kRatesHeight));
         Operator->setGeometry(right + InfoWindowPx(100), top + InfoWindowPx(75), InfoWindowPx(2400), InfoWindowPx(400));
-        // The goal buttons are as wide as their captions need.
-        const int goalWidth = std::max({InfoWindowPx(1150), SetGoal->sizeHint().width(), EditGoals->sizeHint().width()});
+        const int goalWidth = GoalButtonWidth();
         SetGoal->setGeometry(right + InfoWindowPx(100), top + InfoWindowPx(1430), goalWidth, InfoWindowPx(330));
         EditGoals->setGeometry(SetGoal->x() + goalWidth + InfoWindowPx(50), top + InfoWindowPx(1430), goalWidth, InfoWindowPx(330));
         RecLevel2->setGeometry(width() - InfoWindowPx(250), top + InfoWindowPx(85), InfoWindowPx(150), InfoWindowPx(1300));
@@ -897,7 +923,7 @@ void InfoWindow::PlaceStatusAndMessages(int y) {
     Status->setGeometry(InfoWindowPx(60), y, std::max(0, width() - InfoWindowPx(60)), InfoWindowPx(kLineHeight));
     y += Status->height() + InfoWindowPx(25);
     if (InfoWindowSettingOn("MessagesVisible")) {
-        MsgTextBox->setGeometry(0, y, width(), std::max(InfoWindowPx(500), height() - y));
+        MsgTextBox->setGeometry(0, y, width(), std::max(InfoWindowPx(kMinimumMessagesHeight), height() - y));
         MsgTextBox->show();
     } else {
         MsgTextBox->hide();

@@ -74,6 +74,7 @@ public:
 
     // ---- layout and View menu ----
     void LayoutSections();
+    QSize minimumSizeHint() const override;
     // Flips a View item and saves its setting ("CallframeSpotVisible" ...).
     void FlipViewItem(QAction* item);
     // The reverse-beacon spot page of the own call.
@@ -216,6 +217,7 @@ private:
     int m_goal = 0;
     bool m_unloaded = false;
     bool m_layingOut = false;
+    int GoalButtonWidth() const;
 
 public:
     // Set by the goal import dialog.

@@ -612,13 +612,28 @@ constexpr int kHeadingHeight = 240;
 constexpr int kScrollHeight = 255;
 }  // namespace
 
+// Each option as wide as its caption needs, at least its design width.
+int MultsByBand::OptionWidth(const QRadioButton* option) { return std::max(MultsByBandWindowPx(950), option->sizeHint().width()); }
+
+// Smaller than it opens, it keeps its options, lists and button in one row under the grid, and
+// the grid a few rows high: the grid scrolls sideways to the columns that no longer fit.
+QSize MultsByBand::minimumSizeHint() const {
+    int width = MultsByBandWindowPx(70);
+    for (const QRadioButton* b : {optCountry, optZN, optSect, optOther}) width += OptionWidth(b);
+    width += MultsByBandWindowPx(2100 + 700 + 70);
+    constexpr int kRowsShown = 3;
+    const int tabHeight = m_view == View::Country ? std::max(kTabHeight, TabStrip1->sizeHint().height() * kTwips) : 0;
+    const int headingHeight = (m_view == View::Section ? kHeadingHeight - 50 : 0) + MultsGrid::kLegendHeight;
+    const int rows = kRowsShown * std::max(240, m_picture.shape().labelHeight);
+    return {width, MultsByBandWindowPx(tabHeight + headingHeight + rows + 50 + kScrollHeight + 100 + 350)};
+}
+
 void MultsByBand::LayoutControls() {
     const int innerW = width() * kTwips, innerH = height() * kTwips;
     const int optTop = innerH - 350;
-    // Each option as wide as its caption needs, at least its design width.
     int leftPx = MultsByBandWindowPx(70);
     for (QRadioButton* b : {optCountry, optZN, optSect, optOther}) {
-        const int w = std::max(MultsByBandWindowPx(950), b->sizeHint().width());
+        const int w = OptionWidth(b);
         b->setGeometry(leftPx, MultsByBandWindowPx(optTop), w, MultsByBandWindowPx(300));
         leftPx += w;
     }

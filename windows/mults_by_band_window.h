@@ -92,6 +92,8 @@ public:
     // A click on a continent tab (as the operator's click).
     void TabStrip1_Click(int index);
 
+    QSize minimumSizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -110,6 +112,7 @@ private:
     void Redraw(bool focus);
     void LayoutForView();
     void LayoutControls();
+    static int OptionWidth(const QRadioButton* option);
     void UpdateScrollBar();
     void SetCaption();
     void MarkContact(const Contact& contact);

@@ -586,13 +586,15 @@ TEST_P(ContestScreens, WindowsOpenedTogetherLeaveTheBoxesFreeAndTheirTextsReadab
     const QJsonArray together = Look(program, QStringLiteral("a dupe typed"), {}, true);
     PrintPlaces(together, QStringLiteral("on %1x%2").arg(GetParam().width()).arg(GetParam().height()));
     PictureScreen(program, together, GetParam(), QStringLiteral("screen"));
-    // The windows that can open small enough to stand beside the entry windows leave them
-    // whole, keys and status line included.
-    for (const char* name : {"VisibleDupesheet#1", "VisibleDupesheet#2", "GraphicalBandMap#1", "GraphicalBandMap#2", "ScoreSummary"}) {
-        const QRect frame = RectOf(WindowNamed(together, QString::fromLatin1(name)).value(QStringLiteral("frame")));
+    // Every tool window opens where it leaves the entry windows whole, keys and status line
+    // included: smaller, or over other tool windows, where the screen is full.
+    for (const auto& v : together) {
+        const QString name = NameOf(v.toObject());
+        if (name.startsWith(QLatin1String("EntryWindow"))) continue;
+        const QRect frame = RectOf(v.toObject().value(QStringLiteral("frame")));
         for (const char* entry : {"EntryWindow#1", "EntryWindow#2"})
             EXPECT_FALSE(frame.intersects(RectOf(WindowNamed(together, QString::fromLatin1(entry)).value(QStringLiteral("frame")))))
-                << name << " at " << Text(frame).toStdString() << " over " << entry;
+                << name.toStdString() << " at " << Text(frame).toStdString() << " over " << entry;
     }
 
     // The band map shows the station just worked as worked, in a grey that can be read on
