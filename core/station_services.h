@@ -253,6 +253,9 @@ public:
     virtual ~EntryWindowServices() = default;
     // Panel 1 of the status bar: the text, with the picture file shown beside it ("" = none).
     virtual void SetStatusBarText(const QString& text, const QString& picturePath) = 0;
+    // A refusal on panel 1: it stays there, over whatever the program would show meanwhile,
+    // until the operator's next key in the window.
+    virtual void HoldStatusBarText(const QString& text, const QString& picturePath) { SetStatusBarText(text, picturePath); }
     virtual QString CallOrSpot() const = 0;
     virtual void SetDupeColor() = 0;
     virtual void SetMultColor() = 0;

@@ -67,11 +67,27 @@ std::int64_t TickCount() {
     return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-void StatusBarMessage(const QString& text, bool red, bool beep, int radioNr) {
+namespace {
+
+EntryWindowServices* StatusWindowFor(int radioNr) {
     StationView& station = Installed(gStationView);
-    if (!station.Exists()) return;
-    EntryWindowServices* target = radioNr != 0 ? station.EntryWindowFor(radioNr) : station.FocusWindow();
-    if (target) target->SetStatusBarText(text, red ? Platform::DataPath("reddot.gif") : QString());
+    if (!station.Exists()) return nullptr;
+    return radioNr != 0 ? station.EntryWindowFor(radioNr) : station.FocusWindow();
+}
+
+}  // namespace
+
+void StatusBarMessage(const QString& text, bool red, bool beep, int radioNr) {
+    if (!Installed(gStationView).Exists()) return;
+    if (EntryWindowServices* target = StatusWindowFor(radioNr))
+        target->SetStatusBarText(text, red ? Platform::DataPath("reddot.gif") : QString());
+    if (beep) CW::SpeakerClick();
+}
+
+void RefusalMessage(const QString& text, bool beep, int radioNr) {
+    if (!Installed(gStationView).Exists()) return;
+    if (EntryWindowServices* target = StatusWindowFor(radioNr))
+        target->HoldStatusBarText(text, Platform::DataPath("reddot.gif"));
     if (beep) CW::SpeakerClick();
 }
 

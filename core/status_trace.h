@@ -33,6 +33,8 @@ enum TraceCategory : std::int32_t {
 
 // radioNr 0 = the entry window that has the focus.
 void StatusBarMessage(const QString& text, bool red = false, bool beep = false, int radioNr = 0);
+// A refusal: red, kept on the status line until the operator's next key in that window.
+void RefusalMessage(const QString& text, bool beep, int radioNr);
 void StatusBarMessageBoth(const QString& text, bool red = false, bool beep = false);
 void InfoWindowStatus(const QString& text, bool flag = false, bool beep = false);
 void InfoWindowMessage(const QString& text);

@@ -945,6 +945,12 @@ void EntryWindow::SetStatusBarText(const QString& text, const QString& picturePa
     SetForeColor(StatusPanels[0], picturePath.isEmpty() ? QColor(Qt::black) : QColor(Qt::red));
 }
 
+void EntryWindow::HoldStatusBarText(const QString& text, const QString& picturePath) {
+    HeldRefusal.clear();
+    SetStatusBarText(text, picturePath);
+    HeldRefusal = text;
+}
+
 QString EntryWindow::CallOrSpot() const {
     const QString call = CallSign->text().trimmed();
     return call.isEmpty() ? CallFrameCall() : call;  // never the frame's "CQ-Frequency" (call field)

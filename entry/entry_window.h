@@ -117,6 +117,7 @@ public:
 
     // ---- EntryWindowServices ----
     void SetStatusBarText(const QString& text, const QString& picturePath) override;
+    void HoldStatusBarText(const QString& text, const QString& picturePath) override;
     QString CallOrSpot() const override;
     bool IsCallsStacked() const override { return CallsStacked; }
     void SetLastRxFreq(double kHz) override { LastRxFreq = kHz; }

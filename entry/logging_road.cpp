@@ -483,11 +483,7 @@ bool EntryWindow::ConfirmInvalidQSO(const QString& text, const QString& title, b
     const QString shown = StatusPanels[0]->text();
     // The warning stands until the operator's next key: this window's own line, where the
     // repeated attempt must find it.
-    auto warn = [&] {
-        HeldRefusal.clear();
-        TovoLoggerCommon::StatusBarMessage(flat, true, false, m_radioNr);
-        HeldRefusal = flat;
-    };
+    auto warn = [&] { TovoLoggerCommon::RefusalMessage(flat, false, m_radioNr); };
     if (shown != text && shown != flat && RefusalAtLastAct != flat) {
         warn();
         return false;

@@ -78,7 +78,7 @@ void RadioInterface::SetFrequencyBody(FrequencyRequest r) {
     // the radio's logged frequency every time.
     // The operator hears of it: the contacts that follow would be logged on the band left.
     if (BandFromFreq(r.requested) != BandFromFreq(Frequency()) && IsActive() && IsKeyingCW()) {
-        TovoLoggerCommon::StatusBarMessage(QStringLiteral("Can't QSY while sending"), true, true, RadioNr());
+        TovoLoggerCommon::RefusalMessage(QStringLiteral("Can't QSY while sending"), true, RadioNr());
         return;
     }
 

@@ -86,7 +86,7 @@ bool GraphicalBandMap::IsBusySending() const {
 
 bool GraphicalBandMap::RefuseWhileSending() {
     if (!IsBusySending() || m_shift) return false;
-    TovoLoggerCommon::StatusBarMessage(QStringLiteral("Can't QSY while sending"), true, true, RadioNr());
+    TovoLoggerCommon::RefusalMessage(QStringLiteral("Can't QSY while sending"), true, RadioNr());
     return true;
 }
 

@@ -143,7 +143,15 @@ field CallSign DL9ABC
     const auto caption = [&] { return program.State().value(QStringLiteral("active")).toObject().value(QStringLiteral("title")).toString(); };
     ASSERT_TRUE(block.Sending());
     qsy();
-    EXPECT_EQ(status(), QStringLiteral("Can't QSY while sending"));
+    // The refusal stays readable while the line goes on being keyed: the program echoes each
+    // keyed character on the status line, and two more of them (or the line's end) give it
+    // time to have written over the refusal.
+    for (int more = 0; more < 2; ++more) {
+        const QString keyed = CW::GetSentText();
+        block.Until([&] { return CW::GetSentText() != keyed || !block.Sending(); }, 10000);
+    }
+    EXPECT_TRUE(settled());
+    EXPECT_EQ(status().toStdString(), "Can't QSY while sending");
     EXPECT_TRUE(caption().startsWith(QLatin1String("14025.00"))) << caption().toStdString();
     EXPECT_TRUE(ended("SM5ABC"));
     qsy();
