@@ -29,6 +29,7 @@
 #include "tests/logdb/logdb_fixture.h"
 #include "tests/support/fake_entry_window.h"
 #include "tests/support/peer_skip.h"
+#include "tests/support/reserved_ports.h"
 
 namespace {
 
@@ -42,11 +43,7 @@ std::vector<Platform::RecordedBox> MessageBoxes() {
     return boxes;
 }
 
-quint16 FreePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
+quint16 FreePort() { return TestSupport::ReservedPort(); }
 
 bool WaitForListener(quint16 port, int ms = 10000) {
     QElapsedTimer t;

@@ -10,6 +10,7 @@
 #include "digital/engines/fldigi_xmlrpc.h"
 #include "fldigi_fake_server.h"
 #include "platform/msg_box.h"
+#include "tests/support/reserved_ports.h"
 
 namespace {
 
@@ -205,12 +206,7 @@ TEST_F(FldigiClient, SilenceAndAMissingServerCostAtMostTheTimeOut) {
     EXPECT_EQ(server.Count(QStringLiteral("modem.get_name")), 1);
 
     // Nobody listening: refused at once.
-    quint16 freePort;
-    {
-        QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-        freePort = probe.serverPort();
-    }
+    const quint16 freePort = TestSupport::ReservedPort();
     clsFldigiXMLRPC nobody;
     nobody.Initialize(freePort);
     t.restart();

@@ -35,6 +35,7 @@
 #include "tests/support/fldigi_peer.h"
 #include "tests/digital_window/end_steps_recorder.h"
 #include "tests/digital_window/frame_fixture.h"
+#include "tests/support/reserved_ports.h"
 
 #include <csignal>
 #include <sys/types.h>
@@ -467,10 +468,7 @@ TEST_F(EnginesFldigiWindowTest, AmSendsNoSidebandAndTheCaptionShowsTheRadioFrequ
 // here), in the folder fldigi2, titled "Fldigi Engine 2", following radio 2, with its own caption
 // marker, RX box, mode number and last modem.
 TEST_F(EnginesFldigiWindowTest, WindowTwoRunsItsOwnFldigiOnItsOwnPortFolderAndTitle) {
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
-    const quint16 nobody = closed.serverPort();
-    closed.close();
+    const quint16 nobody = TestSupport::ReservedPort();
     qputenv("TOVO_TEST_PORTS", QStringLiteral("7362:%1,7366:%2").arg(nobody).arg(server.Port()).toUtf8());
     Start();
     const QString program = WriteDataFile(QStringLiteral("bin/fake-fldigi"),

@@ -40,6 +40,7 @@
 #include "tests/entry/logging_road_fixture.h"
 #include "tests/network/cluster_fixture.h"
 #include "tests/support/pty_pair.h"
+#include "tests/support/reserved_ports.h"
 
 namespace {
 
@@ -274,12 +275,7 @@ TEST_F(ClusterTest, ABurstOfDxLinesLowersTheCapAndAPauseRestoresIt) {
 }
 
 TEST_F(ClusterTest, ABadNodeShowsOnTheStatusLineNotInABox) {
-    quint16 closedPort;
-    {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        closedPort = probe.serverPort();
-    }
+    const quint16 closedPort = TestSupport::ReservedPort();
     db->Execute("update Lookup set Key = ? where Type = 'NODE' and Abbreviation = 'Fake node'",
                 {QString("127.0.0.1:%1").arg(closedPort)});
     PacketWindow* p = OpenOnNode();

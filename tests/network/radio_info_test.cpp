@@ -17,6 +17,7 @@
 #include "tests/entry/logging_road_fixture.h"
 #include "tests/support/xml_lint.h"
 #include "tests/support/peer_skip.h"
+#include "tests/support/reserved_ports.h"
 
 namespace {
 
@@ -135,10 +136,7 @@ TEST_F(RadioInfoTest, SentOnChangeWhenForcedAndNeverForRadio2OfOneRadio) {
 TEST_F(RadioInfoTest, DatagramsAsAnOutsideListenerReceivesThem) {
     const QString socat = QStandardPaths::findExecutable("socat");
     if (socat.isEmpty()) TOVO_SKIP_WITHOUT_PEER() << "socat is not installed: skipped";
-    QUdpSocket probe;
-    ASSERT_TRUE(probe.bind(QHostAddress::LocalHost, 0));
-    const QString port = QString::number(probe.localPort());
-    probe.close();
+    const QString port = QString::number(TestSupport::ReservedPort());
     QProcess listener;
     listener.start(socat, {"-u", "UDP-RECV:" + port + ",bind=127.0.0.1", "STDOUT"});
     ASSERT_TRUE(listener.waitForStarted(5000));

@@ -9,6 +9,7 @@
 #include <QUdpSocket>
 
 #include "tests/rotor-program/rotor_test_support.h"
+#include "tests/support/reserved_ports.h"
 
 using namespace RotorTest;
 
@@ -22,9 +23,8 @@ protected:
         ASSERT_TRUE(QFile::exists(program)) << program.toStdString();
         // Ports of this run in place of 12040 and 13010, which another run or the operator's own
         // rotor program may hold.
-        QUdpSocket probe;
-        ASSERT_TRUE(probe.bind(QHostAddress::Any, 0, QUdpSocket::DontShareAddress));
-        commandPort = probe.localPort();
+        commandPort = TestSupport::ReservedPort();
+        ASSERT_NE(commandPort, 0);
         ASSERT_TRUE(reports.bind(QHostAddress::LocalHost, 0, QUdpSocket::DontShareAddress));
     }
     void TearDown() override {

@@ -12,6 +12,7 @@
 #include "platform/ini_file.h"
 #include "tests/support/program_state_fixture.h"
 #include "tests/support/signal_wait.h"
+#include "tests/support/reserved_ports.h"
 
 namespace {
 
@@ -37,11 +38,7 @@ TEST_P(TallyfeederProcessTest, SignalEndsTheRunNormally) {
     const QString program = QCoreApplication::applicationDirPath() + "/tallyfeeder";
     ASSERT_TRUE(QFile::exists(program)) << program.toStdString();
     QByteArray port = GetParam().port;
-    if (port.isEmpty()) {
-        QUdpSocket probe;
-        ASSERT_TRUE(probe.bind(QHostAddress::LocalHost, 0));
-        port = QByteArray::number(probe.localPort());
-    }
+    if (port.isEmpty()) port = QByteArray::number(TestSupport::ReservedPort());
     // Nothing is posted: automatic posting is off and the service address leads nowhere.
     const QString ini = WriteDataFile("Tallyfeed.ini", QByteArray("[ExternalBroadcast]\nDestinationPort=") + port +
                                                            "\nDestinationIPs=127.0.0.1\nWasSendRunning=False\n"

@@ -17,6 +17,7 @@
 #include "score-reporter/tovo_scores_form.h"
 #include "tests/score-reporter/http_recorder.h"
 #include "tests/support/program_state_fixture.h"
+#include "tests/support/reserved_ports.h"
 
 using Platform::IniFile;
 using TestSupport::HttpRecorder;
@@ -30,11 +31,7 @@ const QByteArray kDocument =
     "\t<score>1234</score>\r\n</dynamicresults>\r\n";
 const QByteArray kStop = "<TovoReportingProgram><stopprogram></stopprogram></TovoReportingProgram>";
 
-quint16 FreeUdpPort() {
-    QUdpSocket probe;
-    probe.bind(QHostAddress::LocalHost, 0);
-    return probe.localPort();
-}
+quint16 FreeUdpPort() { return TestSupport::ReservedPort(); }
 
 class ScoresFormTest : public TestSupport::ProgramStateTest {
 protected:
@@ -219,12 +216,7 @@ TEST_F(ScoresFormTest, FailedPostShowsErrorAndKeepsTheLastResponse) {
     form->PostScore();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->InetStateLabel->text() == "Response Completed"; }, 5000));
 
-    quint16 closedPort;
-    {
-        QTcpServer s;
-        s.listen(QHostAddress::LocalHost, 0);
-        closedPort = s.serverPort();
-    }
+    const quint16 closedPort = TestSupport::ReservedPort();
     form->Settings().ScorePostURL = QString("http://127.0.0.1:%1/postscore.aspx").arg(closedPort);
     form->PostScore();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->InetStateLabel->text() == "Error"; }, 5000));

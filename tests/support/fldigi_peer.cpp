@@ -11,6 +11,7 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QThread>
+#include "tests/support/reserved_ports.h"
 
 namespace TestSupport {
 
@@ -75,11 +76,7 @@ QString FldigiPeer::Folder() const { return m_dir ? m_dir->path() : QString(); }
 
 QString FldigiPeer::PulseSocket() const { return Folder() + QStringLiteral("/run/pulse.sock"); }
 
-quint16 FldigiPeer::FreePort() {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0)) return 0;
-    return probe.serverPort();
-}
+quint16 FldigiPeer::FreePort() { return ReservedPort(); }
 
 bool FldigiPeer::StartXvfb() {
     // A display number nobody holds; should another run take it first, the next one.

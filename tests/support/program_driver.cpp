@@ -6,27 +6,19 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStringList>
-#include <QTcpServer>
 #include <QThread>
-#include <QUdpSocket>
 #include <csignal>
 
 #include "tests/support/program_process.h"
+#include "tests/support/reserved_ports.h"
 
 namespace EndToEnd {
 
 ProgramDriver::ProgramDriver(QString home) : m_home(std::move(home)) {
     m_controlPath = QDir(m_home).absoluteFilePath(QStringLiteral("control.sock"));
-    // Bound together, so the two free ports differ; given back at once for the program to take.
-    QUdpSocket sockets[2];
-    const quint16 fixed[2] = {13010, 12040};
-    for (int i = 0; i < 2; ++i)
-        if (sockets[i].bind(QHostAddress::AnyIPv4, 0)) m_ports.append({fixed[i], sockets[i].localPort()});
-    // The XML-RPC ports of the fldigi the digital windows 1 and 2 start.
-    QTcpServer fldigiPorts[2];
-    const quint16 fldigiFixed[2] = {7362, 7366};
-    for (int i = 0; i < 2; ++i)
-        if (fldigiPorts[i].listen(QHostAddress::LocalHost, 0)) m_ports.append({fldigiFixed[i], fldigiPorts[i].serverPort()});
+    // The rotor's UDP ports, and the XML-RPC ports of the fldigi the digital windows 1 and 2 start.
+    for (const quint16 fixed : {quint16(13010), quint16(12040), quint16(7362), quint16(7366)})
+        if (const quint16 port = TestSupport::ReservedPort()) m_ports.append({fixed, port});
 }
 
 quint16 ProgramDriver::Port(quint16 fixed) const {

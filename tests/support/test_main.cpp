@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <QStringList>
-#include <QTcpServer>
 
 #include "platform/msg_box.h"
 #include "tests/support/peer_skip.h"
+#include "tests/support/reserved_ports.h"
 
 namespace {
 
@@ -17,14 +17,11 @@ namespace {
 // test names its own: an operator's fldigi, or another test run's, may hold the fixed ones.
 void MoveFldigiPorts() {
     QStringList pairs = qEnvironmentVariable("TOVO_TEST_PORTS").split(QLatin1Char(','), Qt::SkipEmptyParts);
-    QTcpServer held[2];
-    const quint16 fixed[2] = {7362, 7366};
-    for (int i = 0; i < 2; ++i) {
-        const QString prefix = QStringLiteral("%1:").arg(fixed[i]);
+    for (const quint16 fixed : {quint16(7362), quint16(7366)}) {
+        const QString prefix = QStringLiteral("%1:").arg(fixed);
         if (std::any_of(pairs.cbegin(), pairs.cend(), [&](const QString& p) { return p.trimmed().startsWith(prefix); }))
             continue;
-        // Both held at once, so the two differ; given back before the tests run.
-        if (held[i].listen(QHostAddress::LocalHost, 0)) pairs << prefix + QString::number(held[i].serverPort());
+        if (const quint16 port = TestSupport::ReservedPort()) pairs << prefix + QString::number(port);
     }
     qputenv("TOVO_TEST_PORTS", pairs.join(QLatin1Char(',')).toUtf8());
 }

@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include "tests/support/hamlib_rig.h"
+#include "tests/support/reserved_ports.h"
 
 namespace TestSupport {
 
@@ -53,13 +54,10 @@ QString Ts2000Emulation::Unavailable() {
 }
 
 bool Ts2000Emulation::Start(double kHz, const QString& mode) {
-    {
-        QTcpServer probe;
-        if (!probe.listen(QHostAddress::LocalHost, 0)) {
-            m_error = QStringLiteral("no free loopback port");
-            return false;
-        }
-        m_port = probe.serverPort();
+    m_port = ReservedPort();
+    if (m_port == 0) {
+        m_error = QStringLiteral("no free loopback port");
+        return false;
     }
     m_daemon.setProcessChannelMode(QProcess::MergedChannels);
     m_daemon.start(Program("rigctld"), {QStringLiteral("-m"), QStringLiteral("1"), QStringLiteral("-T"),
