@@ -185,7 +185,10 @@ protected:
 
     // Fails on any message box; true when the entry window is ready for a call.
     static bool ExpectEntryReady(ProgramDriver& program, const char* after) {
-        const bool ready = program.WaitFor([](const QJsonObject& s) { return EntryReady(s) || IsBox(s); });
+        // A box the keys already sent are about to close is not one left standing.
+        const bool ready = program.WaitFor([](const QJsonObject& s) {
+            return EntryReady(s) || (IsBox(s) && s.value(QStringLiteral("pending")).toInt() == 0);
+        });
         const QJsonObject s = program.LastState();
         EXPECT_FALSE(IsBox(s)) << after << ": " << ProgramDriver::ModalText(s).toStdString();
         EXPECT_TRUE(ready && EntryReady(s)) << after << ": the entry window is not ready: "

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QStringList>
 #include <QThread>
+#include <algorithm>
 #include <csignal>
 
 #include "tests/support/program_process.h"
@@ -66,10 +67,19 @@ QString ProgramDriver::Ask(const QString& line) {
     if (m_socket.state() != QLocalSocket::ConnectedState) return {};
     m_socket.write(line.toUtf8() + '\n');
     m_socket.flush();
+    // Every question is answered, in order, once the program's event loop gets to it; a busy
+    // machine may take long. A question given up on would leave its late answer to be read as
+    // the next one's, so the line is dropped instead, once the program has plainly hung.
     QElapsedTimer t;
     t.start();
-    while (!m_socket.canReadLine() && t.elapsed() < 15000)
+    while (!m_socket.canReadLine()) {
         if (!m_socket.waitForReadyRead(200) && m_socket.state() != QLocalSocket::ConnectedState) return {};
+        if (t.elapsed() > 120000 || !IsRunning()) {
+            m_error = QStringLiteral("no answer to \"%1\" within two minutes").arg(line);
+            m_socket.abort();
+            return {};
+        }
+    }
     return QString::fromUtf8(m_socket.readLine()).trimmed();
 }
 
@@ -111,16 +121,41 @@ QJsonObject ProgramDriver::Services() {
     return QJsonDocument::fromJson(Ask(QStringLiteral("services")).toUtf8()).object();
 }
 
+namespace {
+
+// The program at work on what it was given: inputs waiting their turn, or one begun that has
+// neither returned nor stopped in a box of its own (an export writing its file, a log opening).
+bool AtWork(const QJsonObject& s) {
+    const bool inBox = !s.value(QStringLiteral("modal")).toObject().isEmpty() ||
+                       !s.value(QStringLiteral("popup")).toObject().isEmpty();
+    return s.value(QStringLiteral("pending")).toInt() > 0 || (s.value(QStringLiteral("running")).toInt() > 0 && !inBox);
+}
+
+// An answer this slow means the program's event loop was held up by work of its own.
+constexpr qint64 kSlowAnswerMs = 250;
+
+}  // namespace
+
 bool ProgramDriver::WaitFor(const std::function<bool(const QJsonObject&)>& test, int ms) {
-    QElapsedTimer t;
-    t.start();
+    // The time allowed runs while the program is idle. On a slow or busy machine the program may
+    // still be carrying out the inputs that bring the condition about: that time is the
+    // machine's, not the wait's, up to a bound that still ends a wait on a program that hangs.
+    const qint64 longest = std::max<qint64>(qint64(ms) * 6, 90000);
+    QElapsedTimer total;
+    total.start();
+    qint64 idle = 0;
     int pause = m_quickPolls ? 2 : 50;
-    do {
-        if (test(State())) return true;
+    for (;;) {
+        QElapsedTimer step;
+        step.start();
+        const QJsonObject& s = State();
+        if (test(s)) return true;
+        const bool atWork = AtWork(s) || step.elapsed() > kSlowAnswerMs;
         QThread::msleep(pause);
-        if (m_quickPolls) pause = qMin(pause * 2, t.elapsed() < 500 ? 10 : 50);
-    } while (t.elapsed() < ms && IsRunning());
-    return false;
+        if (m_quickPolls) pause = qMin(pause * 2, total.elapsed() < 500 ? 10 : 50);
+        if (!atWork) idle += step.elapsed();
+        if (idle >= ms || total.elapsed() >= longest || !IsRunning()) return false;
+    }
 }
 
 bool ProgramDriver::ChooseFile(const QString& path, int ms) {

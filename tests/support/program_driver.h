@@ -70,7 +70,9 @@ public:
     void Move(const QString& windowName, int x, int y);
     // Each service the program installs at its start, and whether it is installed.
     QJsonObject Services();
-    // Polls the state until the test holds or the time is up; the last state is kept.
+    // Polls the state until the test holds or the time is up; the last state is kept. The time
+    // counts while the program is idle, not while it is still carrying out the inputs it was
+    // given (bounded all the same, so that a hung program ends the wait).
     bool WaitFor(const std::function<bool(const QJsonObject&)>& test, int ms = 15000);
     const QJsonObject& LastState() const { return m_last; }
     // Polls every few milliseconds for a wait's first half second instead of every 50 ms. Only

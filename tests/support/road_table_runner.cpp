@@ -134,6 +134,8 @@ QString AnswerKey(const QString& button) {
 }
 
 bool NothingPending(const QJsonObject& s) { return s.value(QStringLiteral("pending")).toInt() == 0; }
+// A box that no key already sent is about to close.
+bool AskingNow(const QJsonObject& s) { return (IsBox(s) || IsModal(s, "QInputDialog")) && NothingPending(s); }
 bool AllInputsDone(const QJsonObject& s) { return NothingPending(s) && s.value(QStringLiteral("running")).toInt() == 0; }
 
 }  // namespace
@@ -172,13 +174,13 @@ bool RoadTableRunner::AnswerBox(const QJsonObject& s) {
 }
 
 bool RoadTableRunner::WaitAnswering(const std::function<bool(const QJsonObject&)>& test, int ms) {
-    QElapsedTimer t;
-    t.start();
     for (;;) {
-        const int left = qMax(1, ms - int(t.elapsed()));
-        if (!m_program->WaitFor([&](const QJsonObject& s) { return IsAsking(s) || test(s); }, left)) return false;
+        // A box the keys already sent are about to close is not one to answer; each box
+        // answered is progress, and the wait for the test starts again after it.
+        if (!m_program->WaitFor([&](const QJsonObject& s) { return (IsAsking(s) && NothingPending(s)) || test(s); }, ms))
+            return false;
         const QJsonObject s = m_program->LastState();
-        if (!IsAsking(s)) return true;
+        if (!IsAsking(s) || !NothingPending(s)) return true;
         if (!AnswerBox(s)) return false;
     }
 }
@@ -201,7 +203,7 @@ bool RoadTableRunner::Settle(const char* after) {
         return false;
     }
     while (!m_boxes.empty() || !m_answers.empty()) {
-        if (!m_program->WaitFor(IsAsking, 5000)) break;
+        if (!m_program->WaitFor(AskingNow, 5000)) break;
         if (!AnswerBox(m_program->LastState())) return false;
     }
     return NoBoxesLeft(after);
@@ -231,7 +233,8 @@ void RoadTableRunner::ChooseFile(const QString& path) {
 
 // The entry window in front without a box, the caret in the call field.
 bool RoadTableRunner::EntryReady(const char* after) {
-    const bool ready = m_program->WaitFor([](const QJsonObject& s) { return RoadTableIsEntryReady(s) || IsBox(s); });
+    // A box the table announced may still come (a contest's step after logging): it is answered.
+    const bool ready = WaitAnswering(RoadTableIsEntryReady);
     const QJsonObject s = m_program->LastState();
     EXPECT_FALSE(IsBox(s)) << after << ": " << ProgramDriver::ModalText(s).toStdString();
     EXPECT_TRUE(ready && RoadTableIsEntryReady(s)) << after << ": the entry window is not ready: "
@@ -502,7 +505,7 @@ bool RoadTableRunner::NewLog(const QString& spec) {
     // A box the opened log raises (its rules checking what was entered) is answered first.
     if (!m_boxes.empty()) {
         while (!m_boxes.empty()) {
-            if (!m_program->WaitFor(IsAsking, 5000)) break;
+            if (!m_program->WaitFor(AskingNow, 5000)) break;
             if (!AnswerBox(m_program->LastState())) return false;
         }
         if (!NoBoxesLeft("File > New")) return false;
@@ -628,8 +631,10 @@ bool RoadTableRunner::Qso(const QStringList& columns) {
         return false;
     }
     // Back in the call field, the contact's every row is written.
+    // The boxes the table announced may come after the row is written (a contest's step after
+    // logging); the entry window is ready once they are answered.
+    const bool allBoxes = Settle(call.toLatin1().constData());
     const bool ready = EntryReady(call.toLatin1().constData());
-    const bool allBoxes = NoBoxesLeft(call.toLatin1().constData());
     const QStringList written =
         Rows(QStringLiteral("select Call, Points, IsMultiplier1 <> 0, IsMultiplier2 <> 0, IsMultiplier3 <> 0, "
                             "coalesce(ContactType, '') from ZUZOR where rowid > %1 order by rowid")
@@ -1286,8 +1291,10 @@ bool RoadTableRunner::CloseWindow(const QString& name) {
 // The box that has the keyboard focus.
 bool RoadTableRunner::Status(const QString& expected) {
     const QString panel = QStringLiteral("StatusPanel1");
-    const bool shown = WaitAnswering([&](const QJsonObject&) {
-        return m_program->Text(panel).value(QStringLiteral("text")).toString().trimmed() == expected;
+    // Read once the keys before it have been carried out: the contest's own warning, shown as
+    // the exchange was typed, may already read the same while the Enter still waits its turn.
+    const bool shown = WaitAnswering([&](const QJsonObject& s) {
+        return AllInputsDone(s) && m_program->Text(panel).value(QStringLiteral("text")).toString().trimmed() == expected;
     }, 5000);
     EXPECT_TRUE(shown) << "status line: " << m_program->Text(panel).value(QStringLiteral("text")).toString().toStdString();
     return true;
