@@ -103,15 +103,9 @@ int RoadTableRunner::LastRow() {
 }
 
 bool RoadTableRunner::WaitForRow(int after, int ms) {
-    QElapsedTimer t;
-    t.start();
-    int pause = 2;
-    do {
-        if (LastRow() > after) return true;
-        QThread::msleep(pause);
-        pause = qMin(pause * 2, t.elapsed() < 500 ? 10 : 50);
-    } while (t.elapsed() < ms);
-    return false;
+    // Polled through the program's state, so that the time it spends at work on the keys that
+    // log the row does not count against the wait.
+    return LastRow() > after || m_program->WaitFor([&](const QJsonObject&) { return LastRow() > after; }, ms);
 }
 
 bool RoadTableRunner::MoveClock(const QString& argument) {
