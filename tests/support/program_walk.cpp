@@ -25,7 +25,9 @@ QStringList WindowCaptions(const QJsonObject& state, const QString& className) {
 }
 
 bool IsEntryWindowReady(const QJsonObject& state) {
-    return ProgramDriver::ModalClass(state).isEmpty() && ProgramDriver::ActiveClass(state) == QLatin1String("EntryWindow") &&
+    // The inputs sent have run to their end: a menu command goes on working after its box has
+    // closed (a rescore after its hours were answered).
+    return ProgramDriver::InputsDone(state) && ProgramDriver::ModalClass(state).isEmpty() && ProgramDriver::ActiveClass(state) == QLatin1String("EntryWindow") &&
            state.value(QStringLiteral("popup")).toObject().isEmpty();
 }
 

@@ -23,7 +23,7 @@ namespace EndToEnd {
 QString ActiveCaption(const QJsonObject& state);
 // The captions of the visible windows of a class ("EntryWindow"), in the program's order.
 QStringList WindowCaptions(const QJsonObject& state, const QString& className);
-// No box or menu open and an entry window in front.
+// Every input carried out, no box or menu open and an entry window in front.
 bool IsEntryWindowReady(const QJsonObject& state);
 // Asks every 100 ms until the answer is yes or ms have passed; the last answer.
 bool Eventually(const std::function<bool()>& test, int ms = 15000);
