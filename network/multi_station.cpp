@@ -82,20 +82,30 @@ bool MultiStation::IsReconnectable() const {
     return !Isconnected() && !IsMyStation() && !m_IsPreventReconnectAttempts;
 }
 
+void MultiStation::SetEchoSent(const QDateTime& v) {
+    if (!IsEchoOutstanding()) m_firstUnansweredEcho = v;
+    m_EchoSent = v;
+}
+
+bool MultiStation::IsEchoOutstanding() const {
+    return m_EchoSent.isValid() && (!m_EchoReceived.isValid() || m_EchoSent > m_EchoReceived);
+}
+
+bool MultiStation::IsEchoOverdue() const {
+    return IsEchoOutstanding() && m_firstUnansweredEcho.isValid() &&
+           m_firstUnansweredEcho.secsTo(CW::UtcNow()) >= kEchoAnswerSecs;
+}
+
 bool MultiStation::IsStalled() const {
-    if (IsMyStation() || !Isconnected() || !m_EchoSent.isValid()) return false;
-    if (m_EchoReceived.isValid() && m_EchoSent <= m_EchoReceived) return false;
+    if (IsMyStation() || !Isconnected() || !IsEchoOverdue()) return false;
     return !m_EchoReceived.isValid() || m_EchoReceived.secsTo(CW::UtcNow()) > kStallSecs;
 }
 
 bool MultiStation::IsWorking() const {
     if (IsMyStation()) return true;
     if (!Isconnected()) return false;
-    const QDateTime now = CW::UtcNow();
-    const bool echoOutstanding =
-        m_EchoSent.isValid() && (!m_EchoReceived.isValid() || m_EchoSent > m_EchoReceived);
-    const bool silent = !m_EchoReceived.isValid() || m_EchoReceived.secsTo(now) > 120;
-    return !(echoOutstanding && silent);
+    const bool silent = !m_EchoReceived.isValid() || m_EchoReceived.secsTo(CW::UtcNow()) > 120;
+    return !(IsEchoOverdue() && silent);
 }
 
 bool MultiStation::IsTx() const {

@@ -47,6 +47,10 @@ public:
     // network and waits for TCP's retransmission back-off. The Info window's rule of two
     // minutes is not waited for.
     static constexpr int kStallSecs = 25;
+    // A peer whose program runs answers an echo at once. Silence counts against a peer only
+    // once an echo has gone unanswered this long: right after a step of this computer's clock
+    // (a time correction) every peer looks silent, and the echo just sent is not unanswered.
+    static constexpr int kEchoAnswerSecs = 5;
     // A fresh connection to a stalled peer is up when the peer answers on it within this.
     static constexpr int kReachWaitMs = 5000;
     // Failed fresh connections on the echo ticks before only a wake-up datagram starts one.
@@ -73,7 +77,8 @@ public:
     int Last100() const { return m_Last100; }
     void SetLast100(int v) { m_Last100 = v; }
     QDateTime EchoSent() const { return m_EchoSent; }
-    void SetEchoSent(const QDateTime& v) { m_EchoSent = v; }
+    // An echo sent now; the first one since the peer last said anything starts its wait.
+    void SetEchoSent(const QDateTime& v);
     QDateTime TransmitOnTS() const { return m_TransmitOnTS; }
     void SetTransmitOnTS(const QDateTime& v) { m_TransmitOnTS = v; }
     // Invalid (0) after the connection closed.
@@ -134,7 +139,7 @@ public:
     bool IsMyStation() const;
     QString StatusString();
     bool IsReconnectable() const;
-    // Connected, yet silent past kStallSecs with an echo outstanding.
+    // Connected, yet silent past kStallSecs with an echo unanswered past kEchoAnswerSecs.
     bool IsStalled() const;
     // A fresh connection to a stalled peer, beside the one it has: once the peer answers on
     // it, it becomes the peer's connection and the older ones are closed; the peer's
@@ -164,6 +169,10 @@ signals:
     void ConnectionAttemptEnded(bool connected);
 
 private:
+    // An echo went out that nothing from the peer has followed yet.
+    bool IsEchoOutstanding() const;
+    // ... and the first such echo went out kEchoAnswerSecs ago or longer.
+    bool IsEchoOverdue() const;
     void HandleMessage(const QByteArray& message);
     void ReadConnection();
     void StartConnect();
@@ -196,6 +205,8 @@ private:
     QString m_name;
     QDateTime m_EchoSent;
     QDateTime m_EchoReceived;
+    // The first echo sent since the peer last said anything.
+    QDateTime m_firstUnansweredEcho;
     QDateTime m_LastCQ;
     bool m_IsPreventReconnectAttempts = false;
     QDateTime m_TransmitOnTS;

@@ -644,6 +644,31 @@ TEST_F(MultiStationTest, WorkingAndStateTexts) {
     EXPECT_EQ(status->text().mid(11), "127.0.0.1 (Mult) closed. ");
 }
 
+// A step of this computer's clock (a time correction from the master) makes every peer look
+// silent for that long; the echo sent just after it is not yet unanswered. A working peer is
+// neither stalled nor shown as gone until its answer has had time to come.
+TEST_F(MultiStationTest, AClockStepLeavesAWorkingPeerWorkingUntilAnEchoGoesUnanswered) {
+    for (const int step : {MultiStation::kStallSecs + 25, 130}) {
+        SCOPED_TRACE(step);
+        peer->SetEchoSent(now);
+        peer->SetEchoReceived(now);
+        now = now.addSecs(step);
+        peer->SetEchoSent(now);
+        EXPECT_FALSE(peer->IsStalled());
+        EXPECT_TRUE(peer->IsWorking());
+        now = now.addSecs(MultiStation::kEchoAnswerSecs - 1);
+        peer->SetEchoSent(now);
+        EXPECT_FALSE(peer->IsStalled()) << "the first echo counts, not the latest";
+        now = now.addSecs(1);
+        EXPECT_TRUE(peer->IsStalled());
+        EXPECT_EQ(peer->IsWorking(), step + MultiStation::kEchoAnswerSecs <= 120);
+        // Any word from the peer answers.
+        peer->SetEchoReceived(now);
+        EXPECT_FALSE(peer->IsStalled());
+        EXPECT_TRUE(peer->IsWorking());
+    }
+}
+
 // ============================================================ connecting
 
 class ConnectTest : public MultiStationTest {

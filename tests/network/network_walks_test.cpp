@@ -104,6 +104,15 @@ protected:
         QFile file(TracePath(n));
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
+    // The lines of every computer's trace that hold one of the marks, each after its number.
+    QString TraceLines(const QStringList& marks) const {
+        QString lines;
+        for (int n = 0; n < net.Count(); ++n)
+            for (const QString& line : Trace(n).split(QStringLiteral("\r\n")))
+                if (std::any_of(marks.begin(), marks.end(), [&](const QString& mark) { return line.contains(mark); }))
+                    lines += QString::number(n) + QStringLiteral(": ") + line + QLatin1Char('\n');
+        return lines;
+    }
     // Connections the computers took from each other so far, as their traces tell.
     int AcceptedConnections() const {
         int accepted = 0;
@@ -239,12 +248,8 @@ TEST_F(NetworkLogWalk, LogsMeetWithinSecondsAfterACutOfSecondsOrOfAMinute) {
         QElapsedTimer heal;
         heal.start();
         const bool met = WaitForRows({0, 1, 2}, rows, 10000);
-        QString connecting;
-        for (int n = 0; n < 3; ++n)
-            for (const QString& line : Trace(n).split(QStringLiteral("\r\n")))
-                if (line.contains(QStringLiteral("OpenConnection")) || line.contains(QStringLiteral("ConnectionRequest")) ||
-                    line.contains(QStringLiteral("WHOAREU")))
-                    connecting += QString::number(n) + QStringLiteral(": ") + line + QLatin1Char('\n');
+        const QString connecting = TraceLines({QStringLiteral("OpenConnection"), QStringLiteral("ConnectionRequest"),
+                                               QStringLiteral("WHOAREU")});
         EXPECT_TRUE(met) << "not whole 10 s after the heal at "
                          << QDateTime::currentDateTimeUtc().addMSecs(-heal.elapsed()).toString("HH:mm:ss.zzz").toStdString()
                          << ":\n" << AllRows().toStdString() << "\n-- connecting:\n" << connecting.right(8000).toStdString();
@@ -290,7 +295,9 @@ TEST_F(NetworkLogWalk, LogsMeetWithinSecondsAfterACutOfSecondsOrOfAMinute) {
     ExpectOneLog(9);
     // Station 0 heard the others' wake-up datagrams and reached them at once.
     EXPECT_TRUE(Trace(0).contains(QStringLiteral("Woken up by "))) << Trace(0).right(3000).toStdString();
-    EXPECT_EQ(AcceptedConnections() - accepted, 2) << "one new connection per pair that was cut";
+    EXPECT_EQ(AcceptedConnections() - accepted, 2)
+        << "one new connection per pair that was cut; the pair of stations 1 and 2 was never cut:\n"
+        << TraceLines({QStringLiteral("Accept: stn #"), QStringLiteral("Reach"), QStringLiteral("Woken up by ")}).toStdString();
     for (int n = 0; n < 3; ++n) EXPECT_TRUE(WaitForMesh(n));
 }
 

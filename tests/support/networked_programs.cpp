@@ -178,22 +178,24 @@ QString NetworkedPrograms::StationLine(const QString& connections, int other) {
 
 bool NetworkedPrograms::StartTrace(int n, const QString& path) {
     ProgramDriver& p = Program(n);
-    if (!WaitForEntryWindow(n, 10000)) return false;
+    const auto failed = [&](const QString& why) {
+        m_error = QStringLiteral("station %1, trace: ").arg(n) + why;
+        return false;
+    };
+    if (!WaitForEntryWindow(n, 10000)) return failed(m_error);
     OpenNetworkTools(n);
     p.Click(QStringLiteral("mnu_MultiTraceMessages"));
     if (!p.WaitFor([](const QJsonObject& s) { return ProgramDriver::ModalClass(s) == QLatin1String("QFileDialog"); },
-                   30000)) {
-        m_error = QStringLiteral("no file dialog for the trace");
-        return false;
-    }
-    if (!p.ChooseFile(path)) {
-        m_error = p.Error();
-        return false;
-    }
-    QElapsedTimer t;
-    t.start();
-    while (!QFile::exists(path) && t.elapsed() < 5000) QThread::msleep(50);
-    return QFile::exists(path) && WaitForEntryWindow(n, 10000);
+                   30000))
+        return failed(QStringLiteral("no file dialog"));
+    if (!p.ChooseFile(path)) return failed(p.Error());
+    // The menu command opens the file once its dialog has gone, after the dialog has stored
+    // its own settings (which waits while another program stores its own): it has done so
+    // once the program answers that it has run to its end.
+    if (!p.WaitFor([](const QJsonObject& s) { return !s.isEmpty() && ProgramDriver::InputsDone(s); }, 30000))
+        return failed(QStringLiteral("the menu command did not end"));
+    if (!QFile::exists(path)) return failed(QStringLiteral("no file ") + path);
+    return WaitForEntryWindow(n, 10000) || failed(m_error);
 }
 
 // ============================================================ the relay
