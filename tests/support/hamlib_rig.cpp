@@ -1,4 +1,5 @@
 #include "tests/support/hamlib_rig.h"
+#include "tests/support/pty_pair.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -112,19 +113,16 @@ QByteArray HamlibRig::Answer(const QByteArray& command) {
 
 QByteArray HamlibRig::Run(const QStringList& command, const std::function<bool(const QByteArray&)>& done,
                           int timeoutMs) {
-    SocatPtyPair pair;
+    // rigctl opens the terminal side of a pseudo-terminal and the responder plays the radio on
+    // its other side: no relay between them to be slow on a busy machine.
+    PtyPair pair;
     if (!pair.IsOpen()) return {};
-    const int fd = ::open(pair.EndB().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return {};
-    termios tio{};
-    tcgetattr(fd, &tio);
-    cfmakeraw(&tio);
-    tcsetattr(fd, TCSANOW, &tio);
+    const int fd = pair.MasterFd();
 
     QProcess rigctl;
     // Short waits: the responder answers at once, and the test ends as soon as the command is seen.
     rigctl.start(Rigctl(), QStringList{QStringLiteral("-m"), QString::number(m_model), QStringLiteral("-r"),
-                                       pair.EndA(), QStringLiteral("-C"),
+                                       pair.SlaveName(), QStringLiteral("-C"),
                                        QStringLiteral("timeout=200,retry=0,post_write_delay=0,write_delay=0")} +
                                command);
     QByteArray written;
@@ -163,7 +161,6 @@ QByteArray HamlibRig::Run(const QStringList& command, const std::function<bool(c
     }
     rigctl.kill();
     rigctl.waitForFinished(3000);
-    ::close(fd);
     return written;
 }
 
