@@ -67,27 +67,48 @@ private:
 
 class PollCycleTest : public TestSupport::RadioLineFixture {};
 
-TEST_F(PollCycleTest, SlowKenwoodPollLeavesAsSeparateCommandsSpacedWithoutStoppingTheUserInterface) {
+// The radios' clock and the schedulers' timers run on virtual time, so the gaps are the ones the
+// program keeps, not the ones a busy machine lets the far end see.
+class PollPacingTest : public TestSupport::RadioLineFixture {
+protected:
+    TestSupport::VirtualTime vt{station};
+};
+
+TEST_F(PollPacingTest, SlowKenwoodPollLeavesAsSeparateCommandsSpacedWithoutStoppingTheUserInterface) {
     BindLeft(101);
-    Sent();  // the start commands
+    // The start commands, each after its gap.
+    vt.Advance(5000);
+    pty.Read(1, 100);
+    pty.Read(100000, 20);
     RadioCodes::Codes(1).PollCode = CatCode::FromText("IF;FA;FB;");
-    FarEnd far(pty);
-    far.Run(50);
-    QElapsedTimer tick;
-    tick.start();
     left->TimerPop();
-    EXPECT_LT(tick.elapsed(), 50) << "the tick returns at once";
-    far.Run(500);
-    ASSERT_EQ(far.commands.size(), 3u);
-    EXPECT_EQ(far.commands[0].command, "IF;");
-    EXPECT_EQ(far.commands[1].command, "FA;");
-    EXPECT_EQ(far.commands[2].command, "FB;");
-    for (size_t i = 1; i < 3; ++i) {
-        const qint64 gap = far.commands[i].at - far.commands[i - 1].at;
-        EXPECT_GE(gap, 75) << i;  // the far end may see the earlier command late on a busy machine
-        EXPECT_LT(gap, 250) << i;
+    // The tick writes the first command and holds the others for their gaps: nothing waits on
+    // the user-interface thread.
+    std::vector<std::pair<qint64, QByteArray>> commands;
+    const qint64 start = vt.now;
+    auto collect = [&] {
+        for (QByteArray got = pty.Read(1, 20); !got.isEmpty(); got = pty.Read(1, 1)) {
+            if (commands.empty() || commands.back().second.endsWith(';'))
+                commands.emplace_back(vt.now - start, QByteArray());
+            commands.back().second += got;
+        }
+    };
+    collect();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].second, "IF;");
+    EXPECT_EQ(left->Scheduler()->Pending(), 2) << "the tick returns at once";
+    for (int ms = 0; ms < 500 && commands.size() < 3; ++ms) {
+        vt.Advance(1);
+        if (left->Scheduler()->Pending() < 3 - int(commands.size())) collect();
     }
-    EXPECT_LT(far.maxUiGap, 180) << "waiting out both gaps on this thread would take 200 ms";
+    ASSERT_EQ(commands.size(), 3u);
+    EXPECT_EQ(commands[1].second, "FA;");
+    EXPECT_EQ(commands[2].second, "FB;");
+    for (size_t i = 1; i < 3; ++i) {
+        const qint64 gap = commands[i].first - commands[i - 1].first;
+        EXPECT_GE(gap, 100) << i;
+        EXPECT_LT(gap, 150) << i;
+    }
 }
 
 TEST_F(PollCycleTest, FtdxFrequencyCommandWaitsASecondInANewMegahertzAndAFifthInTheSame) {
