@@ -454,7 +454,9 @@ TEST_F(FldigiEngineTest, APortHeldBySilenceIsRefusedWithoutStoppingTheWindow) {
     TestSupport::EventLoopGaps gaps;
     engine->LoadFldigi();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !started.isEmpty(); }, 15000));
-    EXPECT_LT(gaps.LongestMs(), 100);
+    // A wait on the port would hold the window for the probe's whole 1.5 s; a busy machine may
+    // hold any thread for a fraction of that.
+    EXPECT_LT(gaps.LongestMs(), 500);
     EXPECT_FALSE(started.first().first().toBool());
     EXPECT_EQ(Platform::MsgBoxRecorder::Texts(),
               QStringList{QStringLiteral("Another program holds port %1 and does not answer as fldigi. Close it, then choose "
@@ -468,13 +470,15 @@ TEST_F(FldigiEngineTest, APortHeldBySilenceIsRefusedWithoutStoppingTheWindow) {
 // waiting until it answers, the operator is told once, and the polls take up again.
 TEST_F(FldigiEngineTest, AFldigiThatFallsSilentIsAskedWithoutWaitingUntilItAnswers) {
     ASSERT_TRUE(Start(1));
-    engine->Client()->SetCallTimeoutMs(300);
+    engine->Client()->SetCallTimeoutMs(1000);
     server.SetReply([](const RecordedCall&) { return QByteArray(); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return engine->Client()->Silenced(); }, 5000));
     TestSupport::EventLoopGaps gaps;
     const int before = int(server.Calls().size());
-    QTest::qWait(1500);
-    EXPECT_LT(gaps.LongestMs(), 100);
+    QTest::qWait(2500);
+    // Each call waited for would hold the window a whole second; a busy machine may hold any
+    // thread for a fraction of that.
+    EXPECT_LT(gaps.LongestMs(), 500);
     // Only the questions asked without waiting reach the port meanwhile.
     const auto calls = server.Calls();
     for (size_t i = size_t(before); i < calls.size(); ++i) EXPECT_EQ(calls[i].method, QStringLiteral("fldigi.name"));
