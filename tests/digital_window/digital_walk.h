@@ -10,15 +10,10 @@
 
 class DigitalWalk : public EndToEnd::ProgramWalk {
 protected:
-    // No engine of the machine: fldigi is not looked for on the search path (a walk that wants
-    // it gives its own), and the windows' last engine is MMVARI, which the program has none of,
-    // so the window opens without an engine and says so.
+    // A walk that wants fldigi gives its own.
     void SetUp() override {
         ProgramWalk::SetUp();
-        for (const char* key : {"Fldigi1Path", "Fldigi2Path"})
-            SetSetting(QStringLiteral("Radio"), QString::fromLatin1(key), QStringLiteral("/nonexistent/fldigi"));
-        for (const char* key : {"DI1LastUsedInterface", "DI2LastUsedInterface"})
-            SetSetting(QStringLiteral("Configurer"), QString::fromLatin1(key), QStringLiteral("MMVARI"));
+        WithoutMachineDigitalEngines();
     }
     static bool Shown(EndToEnd::ProgramDriver& program, const QString& name) {
         return program.Text(name).value(QStringLiteral("found")).toBool();

@@ -42,6 +42,10 @@ class QtcPanelTest : public LoggingRoadTest::RoadTest {
 protected:
     void BeforeStart() override {
         Platform::IniFile(DataFile("Tovo Logger.ini")).Write("Radio", "Digital 1 Type", "Soundcard");
+        // Not the machine's fldigi: without a display it would start and end, and its box come
+        // at any moment of a test. The missing program is told at once, while the window opens.
+        for (const char* key : {"Fldigi1Path", "Fldigi2Path"})
+            Platform::IniFile(DataFile("Tovo Logger.ini")).Write("Radio", key, "/nonexistent/fldigi");
         // The sound-card engine set to its RTTY entry: the window starts in RTTY, where QTCs
         // are exchanged.
         Platform::IniFile(DataFile("Tovo Logger.ini")).Write("Configurer", "PSKMODE1", "5");

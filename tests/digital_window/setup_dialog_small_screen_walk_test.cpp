@@ -25,6 +25,7 @@ class SetupDialogSmallScreenWalk : public EndToEnd::ProgramWalk {};
 
 TEST_F(SetupDialogSmallScreenWalk, EveryPageFitsSidewaysAt1024x768) {
     SetSetting("Radio", "Digital 1 Type", "Soundcard");
+    WithoutMachineDigitalEngines();
     ProgramDriver logger(home.path());
     OnScreen(logger, QSize(1024, 768));
     StartAndFillStation(logger);

@@ -512,6 +512,7 @@ TEST_F(ScreenWalk, EveryWindowAndDialogStandsWell) {
 
     // The digital window, and its settings dialog from its own Setup menu.
     SetSetting(QStringLiteral("Radio"), QStringLiteral("Digital 1 Type"), QStringLiteral("Soundcard"));
+    WithoutMachineDigitalEngines();
     const QSet<QString> before = Shown(program);
     Menu(program, QStringLiteral("mnu_Window#1"), QStringLiteral("mnu_WindowDigitalInterface1"));
     const auto digitalShown = [&](const QJsonObject&) {

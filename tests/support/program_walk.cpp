@@ -212,6 +212,13 @@ void ProgramWalk::SetSetting(const QString& section, const QString& key, const Q
     Platform::IniFile(home.filePath("Tovo Logger.ini")).Write(section, key, value);
 }
 
+void ProgramWalk::WithoutMachineDigitalEngines() {
+    for (const char* key : {"Fldigi1Path", "Fldigi2Path"})
+        SetSetting(QStringLiteral("Radio"), QString::fromLatin1(key), QStringLiteral("/nonexistent/fldigi"));
+    for (const char* key : {"DI1LastUsedInterface", "DI2LastUsedInterface"})
+        SetSetting(QStringLiteral("Configurer"), QString::fromLatin1(key), QStringLiteral("MMVARI"));
+}
+
 void ProgramWalk::UseFldigi(ProgramDriver& program, const QString& path, quint16 xmlRpcPort) {
     SetSetting(QStringLiteral("Radio"), QStringLiteral("Digital 1 Type"), QStringLiteral("Soundcard"));
     SetSetting(QStringLiteral("Radio"), QStringLiteral("Fldigi1Path"), path);

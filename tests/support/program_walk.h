@@ -68,6 +68,11 @@ protected:
     // server the one at xmlRpcPort on this machine; the program's own ports stay its own. The
     // desktop has a sound server (something answers on its socket), so fldigi is given sound.
     void UseFldigi(ProgramDriver& program, const QString& path, quint16 xmlRpcPort);
+    // No digital engine of the machine: fldigi is not looked for on the search path (it would
+    // start without a display here and end, its box coming at any moment of the walk), and the
+    // windows' last engine is MMVARI, which the program has none of, so a digital window opens
+    // without an engine and says so.
+    void WithoutMachineDigitalEngines();
     // The program runs on a screen of a common laptop's size (1366 x 768), not the window
     // system's bare default of 800 x 600.
     void OnLaptopScreen(ProgramDriver& program);
