@@ -37,6 +37,10 @@ bool ProgramDriver::Start() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("TOVO_TESTING"));  // the boxes are shown, as to an operator
     env.insert(QStringLiteral("TOVO_LOGGER_HOME"), m_home);
+    // The window system's own settings (what a file dialog keeps) stay in the walk's folder: the
+    // operator's, shared by every program on the machine behind one lock, are not touched, nor
+    // waited for.
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(m_home).absoluteFilePath(QStringLiteral(".config")));
     env.insert(QStringLiteral("TOVO_TEST_CONTROL"), m_controlPath);
     QStringList moved;
     for (const auto& [from, to] : m_ports) moved << QStringLiteral("%1:%2").arg(from).arg(to);
