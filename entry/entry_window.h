@@ -426,8 +426,11 @@ public:
     double LastTXFreq = 0;
     double LastRxFreq = 0;
     double LastChangedRadioFreq = 0;
+    // Both radios' readings as this window last took them; while Dueling CQs is on, a later
+    // reading of the radio not transmitting that differs is the operator tuning it away.
     double LastRadio1Freq = 0;
     double LastRadio2Freq = 0;
+    void NoteRadioFrequencies();
     double GrabClearFreq = 0;
     bool IsVFOBWarningShown = false;
     // ---- end radio binding ----

@@ -202,8 +202,11 @@ void EntryWindow::RadioInterrupt() {
         const auto radio1 = stn->RadioFor(1), radio2 = stn->RadioFor(2);
         if (mnu_DuelingCQs[0] && mnu_DuelingCQs[0]->isChecked() && radio1 && radio2) {
             const bool oneActive = radio1->IsActive();
-            if ((oneActive && std::abs(radio2->Frequency() - LastRadio2Freq) > 0.2) ||
-                (!oneActive && std::abs(radio1->Frequency() - LastRadio1Freq) > 0.2))
+            // A radio with no earlier reading has not been tuned: its first reading is no move.
+            const auto moved = [](const auto& radio, double last) {
+                return last > 0 && std::abs(radio->Frequency() - last) > 0.2;
+            };
+            if (oneActive ? moved(radio2, LastRadio2Freq) : moved(radio1, LastRadio1Freq))
                 EntryMenus::Click(*this, QStringLiteral("mnu_DuelingCQs"), 0);
         }
 
@@ -218,9 +221,15 @@ void EntryWindow::RadioInterrupt() {
         LastTXFreq = tx;
         LastRxFreq = rx;
         LoadButtons(false, false, true);
-        LastRadio1Freq = radio1 ? radio1->Frequency() : 0;
-        LastRadio2Freq = radio2 ? radio2->Frequency() : 0;
+        NoteRadioFrequencies();
     });
+}
+
+void EntryWindow::NoteRadioFrequencies() {
+    const auto radio1 = stn ? stn->RadioFor(1) : nullptr;
+    const auto radio2 = stn ? stn->RadioFor(2) : nullptr;
+    LastRadio1Freq = radio1 ? radio1->Frequency() : 0;
+    LastRadio2Freq = radio2 ? radio2->Frequency() : 0;
 }
 
 void EntryWindow::ActiveRadio_ModeChange() {

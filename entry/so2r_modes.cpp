@@ -71,6 +71,10 @@ void EntryWindow::mnu_DuelingCQs_Click(int index) {
             if (gARFF) mnu_ARFF_Click();
             FocusOtherBeforeDueling = gFocusOther;
             if (gFocusOther) mnu_ConfigFocusOther_Click();
+            // Tuning the other radio ends the duel from now on: where the radios were tuned
+            // before, while a window had no report of its own radio, is no move.
+            NoteRadioFrequencies();
+            OtherWindow(*this).NoteRadioFrequencies();
         }
         if (gDuelingCQs && gTwoWindow) {
             TovoLoggerCommon::StatusBarMessageBoth(QStringLiteral("Dueling CQs is On"));

@@ -102,9 +102,27 @@ TEST_F(DuelingCqWalk, F1HandsTheCqToRadioTwoWhileItsWindowIsInSearchAndPounce) {
     QElapsedTimer t;
     t.start();
     QStringList turns, dots;
+    // Every change of the keying record and of window A's status line as the walk saw them, for
+    // a failure to show (a duel ended by the program says so on the status line).
+    QStringList record, status;
+    QString lastRecord, lastStatus;
+    qint64 statusReadAt = -1000;
     int last = 0;
     while (t.elapsed() < 60000 && turns.size() < 3) {
-        const int speed = CW::IsRecordSending() ? CW::Record().speed : 0;
+        if (t.elapsed() - statusReadAt >= 250) {
+            statusReadAt = t.elapsed();
+            if (const QString now = TextOf(program, "StatusPanel1"); now != lastStatus) {
+                status << QStringLiteral("%1 ms \"%2\"").arg(statusReadAt).arg(now);
+                lastStatus = now;
+            }
+        }
+        const bool sending = CW::IsRecordSending();
+        const int speed = sending ? CW::Record().speed : 0;
+        if (const QString now = sending ? QStringLiteral("keyed at %1 wpm").arg(speed) : QStringLiteral("idle");
+            now != lastRecord) {
+            record << QStringLiteral("%1 ms %2").arg(t.elapsed()).arg(now);
+            lastRecord = now;
+        }
         const int nr = speed == 30 ? 1 : speed == 32 ? 2 : 0;
         if (nr && nr != last) {
             turns << QStringLiteral("radio %1 at %2 ms").arg(nr).arg(t.elapsed());
@@ -114,10 +132,12 @@ TEST_F(DuelingCqWalk, F1HandsTheCqToRadioTwoWhileItsWindowIsInSearchAndPounce) {
         }
         QThread::usleep(500);
     }
-    EXPECT_EQ(turns.size(), 3) << turns.join(", ").toStdString();
+    const std::string seen = turns.join(", ").toStdString() + "\nkeying record: " + record.join(", ").toStdString() +
+                             "\nstatus line: " + status.join(", ").toStdString();
+    EXPECT_EQ(turns.size(), 3) << seen;
     EXPECT_TRUE(turns.value(0).startsWith("radio 1") && turns.value(1).startsWith("radio 2") &&
                 turns.value(2).startsWith("radio 1"))
-        << turns.join(", ").toStdString();
+        << seen;
     EXPECT_EQ(dots, (QStringList{"G1 R1", "G1 R2"}));
     EXPECT_NE(runColour(1), searchAndPounce);
     EXPECT_EQ(runColour(2), runColour(1));

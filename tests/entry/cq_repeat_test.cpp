@@ -18,6 +18,7 @@
 #include "entry/entry_keys.h"
 #include "entry/entry_menus.h"
 #include "entry/message_sending.h"
+#include "entry/so2r_modes.h"
 #include "logdb/message_files.h"
 #include "messages/globals.h"
 #include "platform/ini_file.h"
@@ -340,6 +341,39 @@ TEST_P(CqDuelingTest, TheFirstCQAfterALoggedContactCallsOnTheOtherRadio) {
     EXPECT_EQ(BoxTransmitter(), QStringLiteral("TX1"));
     EXPECT_EQ(gLastSentRadioNr, 1);
 }
+
+// Tuning the radio that waits for its turn ends the duel; where the radios were tuned before
+// the duel began does not, though a window only takes both radios' readings when its own radio
+// reports: a window whose radio had not reported since the other radio got its frequency (at
+// the start, radio 2's first reading) once ended the duel at its radio's first report after
+// the first CQ, so that the CQ never came back to radio 1.
+class CqDuelingTuneTest : public CqDuelingTest {
+protected:
+    void SetUp() override {
+        CqDuelingTest::SetUp();
+        So2rModes::Install();
+    }
+};
+
+TEST_P(CqDuelingTuneTest, OnlyTuningTheWaitingRadioWhileTheDuelRunsEndsIt) {
+    EntryWindow* w2 = TovoLoggerCommon::SecondEntryWindow();
+    ASSERT_NE(w2, nullptr);
+    // Window A takes the readings at a report of radio 1; radio 2 is tuned after it, with no
+    // report of radio 1 since.
+    w->RadioInterrupt();
+    Tune(2, 21025, "CW");
+    w->mnu_DuelingCQs_Click(0);
+    ASSERT_TRUE(gDuelingCQs);
+    // The next reports of both radios (the ends of the first CQs).
+    for (EntryWindow* window : {w, w2}) window->RadioInterrupt();
+    EXPECT_TRUE(gDuelingCQs);
+    // The operator tunes radio 2 while radio 1 holds the transmitter.
+    Tune(2, 21030, "CW");
+    w->RadioInterrupt();
+    EXPECT_FALSE(gDuelingCQs);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByHand, CqDuelingTuneTest, ::testing::Values(Rigs::WorkedByHand));
 
 INSTANTIATE_TEST_SUITE_P(Rigs, CqDuelingTest, ::testing::Values(Rigs::WorkedByHand, Rigs::OnCat),
                          [](const auto& info) { return info.param == Rigs::OnCat ? "OnCat" : "WorkedByHand"; });
