@@ -274,7 +274,7 @@ TEST_F(EnginesTncTest, SetupTncClosedWithoutSavingAndSaved) {
 
     TestSupport::OnModalDialog<DigitalInterfaceSetup>([](DigitalInterfaceSetup* d) { d->cmdSave[4]->click(); });
     Trigger("mnuSetupTNC");
-    EXPECT_TRUE(pty.Read(10, 2000).contains(Bytes("80 EC")));
+    EXPECT_TRUE(pty.ReadUntil(Bytes("80 EC")).contains(Bytes("80 EC")));
     EXPECT_TRUE(w->Timer2->isActive());
     EXPECT_FALSE(gTNCSetupMode);
 }

@@ -32,6 +32,18 @@ int PtyPair::Write(const QByteArray& bytes) {
     return static_cast<int>(::write(m_master, bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
+QByteArray PtyPair::ReadUntil(const QByteArray& wanted, int timeoutMs) {
+    QByteArray out;
+    QElapsedTimer t;
+    t.start();
+    while (!out.contains(wanted)) {
+        const qint64 left = timeoutMs - t.elapsed();
+        if (left <= 0) break;
+        out += Read(1, int(left));
+    }
+    return out;
+}
+
 QByteArray PtyPair::Read(int minBytes, int timeoutMs) {
     QByteArray out;
     if (m_master < 0) return out;

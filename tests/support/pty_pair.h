@@ -22,6 +22,9 @@ public:
     int Write(const QByteArray& bytes);
     // Reads what the code under test sent, waiting up to timeoutMs for at least minBytes.
     QByteArray Read(int minBytes = 1, int timeoutMs = 1000);
+    // Reads until what was read holds `wanted` or timeoutMs have passed; all that was read. A
+    // write of many bytes may reach this side in parts, the later ones late on a busy machine.
+    QByteArray ReadUntil(const QByteArray& wanted, int timeoutMs = 2000);
 
 private:
     int m_master = -1;
