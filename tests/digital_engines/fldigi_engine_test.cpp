@@ -475,7 +475,8 @@ TEST_F(FldigiEngineTest, AFldigiThatFallsSilentIsAskedWithoutWaitingUntilItAnswe
     ASSERT_TRUE(QTest::qWaitFor([&] { return engine->Client()->Silenced(); }, 5000));
     TestSupport::EventLoopGaps gaps;
     const int before = int(server.Calls().size());
-    QTest::qWait(2500);
+    // A second question comes only once the first has gone unanswered for its whole second.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return int(server.Calls().size()) >= before + 2; }, 10000));
     // Each call waited for would hold the window a whole second; a busy machine may hold any
     // thread for a fraction of that.
     EXPECT_LT(gaps.LongestMs(), 500);

@@ -129,7 +129,7 @@ QString AnswerKey(const QString& button) {
 
 bool NothingPending(const QJsonObject& s) { return s.value(QStringLiteral("pending")).toInt() == 0; }
 // A box that no key already sent is about to close.
-bool AskingNow(const QJsonObject& s) { return (IsBox(s) || IsModal(s, "QInputDialog")) && NothingPending(s); }
+bool AskingNow(const QJsonObject& s) { return RoadTableRunner::IsAsking(s) && NothingPending(s); }
 bool AllInputsDone(const QJsonObject& s) { return NothingPending(s) && s.value(QStringLiteral("running")).toInt() == 0; }
 
 }  // namespace

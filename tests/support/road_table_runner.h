@@ -190,6 +190,9 @@ public:
     // An environment variable given to the program at each start (a screen of its own size).
     void SetEnvironment(const QString& name, const QString& value) { m_environment.insert(name, value); }
 
+    // A message box or an input box is in front.
+    static bool IsAsking(const QJsonObject& s);
+
 private:
     bool Me(const QString& spec);
     bool NewLog(const QString& spec);
@@ -223,8 +226,6 @@ private:
     // opened for this key).
     bool SelectLogType(const QString& key, bool freshList = true, bool reportMissing = true);
 
-    // A message box or an input box is in front.
-    static bool IsAsking(const QJsonObject& s);
     // Answers the box in front with the next announced answer; false (a failure) when none
     // was announced or the box does not hold the announced text.
     bool AnswerBox(const QJsonObject& s);
