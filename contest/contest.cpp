@@ -4,6 +4,7 @@
 #include "contest/contest_plugin_api.h"
 #include "contest/contest_rules_base.h"
 #include "core/band_plan.h"
+#include "core/call_checks.h"
 #include "core/error_handler.h"
 #include "core/errors.h"
 #include "core/globals.h"
@@ -13,6 +14,7 @@
 #include "logdb/contact.h"
 #include "logdb/contact_fields.h"
 #include "logdb/contest_table.h"
+#include "logdb/country.h"
 #include "logdb/globals.h"
 #include "logdb/shared_routines.h"
 #include "platform/data_folder.h"
@@ -43,6 +45,56 @@ const ContestInstance& RequireCurrentLog() {
 bool IsMultiModeCategory(const QString& category) {
     const QString c = category.toUpper();
     return c == QLatin1String("MIXED") || c == QLatin1String("MIXED+DIG") || c == QLatin1String("DIGITAL");
+}
+
+// A station at sea or in the air (/MM, /AM) is in no country, region or district, whatever its
+// call's prefix says, in every contest: while the rules look at it, its country prefix is
+// empty. So no contest counts it in a list of countries, asks it for a region it cannot
+// have or counts a country or regional multiplier for it; its continent, zone and prefix
+// stay, for the rules that score those (a ship's zone counts in CQ WW).
+class OffLandView {
+public:
+    explicit OffLandView(ContactFields& c) {
+        ::Country* country = c.CountryObject();
+        if (!country || !TovoLoggerCommon::IsMobileOffLand(c.CallSign())) return;
+        m_country = country;
+        m_prefix = country->CountryPrefix();
+        country->SetCountryPrefix(QString());
+    }
+    ~OffLandView() {
+        if (m_country) m_country->SetCountryPrefix(m_prefix);
+    }
+    OffLandView(const OffLandView&) = delete;
+    OffLandView& operator=(const OffLandView&) = delete;
+    bool Active() const { return m_country != nullptr; }
+
+private:
+    ::Country* m_country = nullptr;
+    QString m_prefix;
+};
+
+// Whether a condition holds an empty quoted value: ('') a value the station does not have.
+bool HasEmptyValue(const QString& condition) { return condition.contains(QLatin1String("''")); }
+
+// A multiplier condition as every contest asks it. For a station at sea or in the air, a
+// condition on a value it does not have (its country, a region it was never asked for) stands
+// for nothing. Any condition on a country leaves out the rows of such stations, which are
+// stored with their home country.
+QString MultiplierCondition(ContactFields& c, const std::function<QString()>& rules) {
+    QString condition;
+    {
+        OffLandView view(c);
+        condition = rules();
+        if (view.Active() && HasEmptyValue(condition)) return QStringLiteral("EXIT");
+    }
+    if (condition.isEmpty() || condition == QLatin1String("EXIT")) return condition;
+    if (!condition.contains(QLatin1String("CountryPrefix"), Qt::CaseInsensitive) ||
+        condition.contains(QLatin1String(TovoLoggerCommon::kMobileOffLandFunction)))
+        return condition;
+    const QString bare = condition.trimmed();
+    const bool alternatives = bare.contains(QLatin1String(" or "), Qt::CaseInsensitive);
+    return (alternatives ? QLatin1Char('(') + bare + QLatin1Char(')') : bare) + QStringLiteral(" and ") +
+           QLatin1String(TovoLoggerCommon::kMobileOffLandFunction) + QStringLiteral("(Call) = 0");
 }
 
 }  // namespace
@@ -162,9 +214,15 @@ QString Contest::Version() const { return Rules().Version(); }
 ScoreValue Contest::ComputeScore(int points, int m1, int m2, int m3) const {
     return Rules().ComputeScore(points, m1, m2, m3);
 }
-QString Contest::MultSqlString(ContactFields& c) const { return Rules().MultSqlString(c); }
-QString Contest::MultSqlString2(ContactFields& c) const { return Rules().MultSqlString2(c); }
-QString Contest::MultSqlString3(ContactFields& c) const { return Rules().MultSqlString3(c); }
+QString Contest::MultSqlString(ContactFields& c) const {
+    return MultiplierCondition(c, [&] { return Rules().MultSqlString(c); });
+}
+QString Contest::MultSqlString2(ContactFields& c) const {
+    return MultiplierCondition(c, [&] { return Rules().MultSqlString2(c); });
+}
+QString Contest::MultSqlString3(ContactFields& c) const {
+    return MultiplierCondition(c, [&] { return Rules().MultSqlString3(c); });
+}
 QString Contest::DupeSqlString(ContactFields& c) const { return Rules().DupeSqlString(c); }
 QString Contest::DigitalModeSqlString(ContactFields& c) const { return Rules().DigitalModeSqlString(c); }
 QString Contest::SentExch(Contact& c) const { return Rules().SentExch(c); }
@@ -173,10 +231,14 @@ QString Contest::SetSentExch(const QString& text) const { return Rules().SetSent
 void Contest::SetRcvdExch(const QString& text, Contact& c) const { Rules().SetRcvdExch(text, c); }
 QString Contest::SetSentTimeForContact(Contact& c) const { return Rules().SetSentTimeForContact(c); }
 void Contest::CallsignChanged(Contact& c) const { Rules().CallsignChanged(c); }
-void Contest::Exchange1Changed(Contact& c, QLineEdit* field) const { Rules().Exchange1Changed(c, field); }
+void Contest::Exchange1Changed(Contact& c, QLineEdit* field) const {
+    OffLandView view(c);
+    Rules().Exchange1Changed(c, field);
+}
 void Contest::NameChanged(Contact& c, QLineEdit* field) const { Rules().NameChanged(c, field); }
 void Contest::SpacePressed(Contact& c, bool isDupe, QLineEdit* exchange, QLineEdit* section, QLineEdit* zone,
                            QLineEdit* grid) const {
+    OffLandView view(c);
     Rules().SpacePressed(c, isDupe, exchange, section, zone, grid);
 }
 void Contest::UpdateContactInfoFromContact(Contact& c, QLineEdit* field) const {
@@ -189,23 +251,41 @@ int Contest::ComputePoints(Contact& c) const {
     int points = 0;
     // A rules failure must not stop the logging of the contact: it scores 0 and is logged,
     // in a development run too.
-    CommonWithVemb::GuardAlways(QStringLiteral("EntryWindow"), "ComputePoints",
-                                [&] { points = Rules().ComputePoints(c); });
+    CommonWithVemb::GuardAlways(QStringLiteral("EntryWindow"), "ComputePoints", [&] {
+        OffLandView view(c);
+        points = Rules().ComputePoints(c);
+    });
     // The rules still see the contact (they set fields it stores); its band decides first.
     if (!BandNotCounted(c.Freq()).isEmpty()) return 0;
+    // A station the contest does not allow is logged for the record and counts for nothing.
+    if (!IsWorkable(c)) return 0;
     return points;
 }
 
-QString Contest::QsoErrorString(int radioNr) const {
+QString Contest::QsoErrorString(int radioNr, bool zoneBoxShown) const {
     if (!gStation) throw ObjectNotSetError();
     const auto contact = gStation->CurrentContact(radioNr);
     if (!contact) throw ObjectNotSetError();
-    if (contact->CallSign().contains(QLatin1Char('?'))) return QStringLiteral("Call has a '?' in it");
-    return Rules().QsoErrorString(*contact);
+    return ExchangeError(*contact, zoneBoxShown);
+}
+
+QString Contest::ExchangeError(Contact& c, bool zoneBoxShown) const {
+    if (c.CallSign().contains(QLatin1Char('?'))) return QStringLiteral("Call has a '?' in it");
+    QString error;
+    {
+        OffLandView view(c);
+        error = Rules().QsoErrorString(c);
+    }
+    if (!error.isEmpty() || !zoneBoxShown || c.ZN() != 0) return error;
+    return QStringLiteral("Missing/Invalid Zone");
 }
 
 bool Contest::IsWorkable(ContactFields& c) const {
-    const bool allowed = Rules().IsWorkable(c);
+    bool allowed = false;
+    {
+        OffLandView view(c);
+        allowed = Rules().IsWorkable(c);
+    }
     const QString myCall = gStation ? gStation->MyCall() : QString();
     return allowed && c.CallSign() != myCall;
 }

@@ -145,7 +145,13 @@ public:
     // The rules' points; a failure inside the rules is reported and scores 0.
     int ComputePoints(Contact& c) const;
     // For the current contact of the radio: "Call has a '?' in it", else the rules' text.
-    QString QsoErrorString(int radioNr) const;
+    // zoneBoxShown: the entry window shows the zone box (ExchangeError).
+    QString QsoErrorString(int radioNr, bool zoneBoxShown = false) const;
+    // The check every contact passes before it is logged: the rules' text, and the refusals
+    // every contest shares. Where the window shows the zone box, the zone is what the contest
+    // scores or counts: a zone box left empty (0) is refused with the rules' zone message, or
+    // "Missing/Invalid Zone" where the rules would take it.
+    QString ExchangeError(Contact& c, bool zoneBoxShown) const;
     // The rules allow the station and it is not the own call.
     bool IsWorkable(ContactFields& c) const;
     // The rules' frame caption for the focus window's contact.

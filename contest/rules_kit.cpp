@@ -45,6 +45,11 @@ bool IsPortable1(ContactFields& contact) {
     return end == QLatin1String("/P") || end == QLatin1String("/M") || end == QLatin1String("/A");
 }
 
+bool IsPlainHomeCall(const QString& call) {
+    const QString c = call.trimmed();
+    return !c.isEmpty() && !c.contains(QLatin1Char('/'));
+}
+
 int ConvertZone(ContactFields& contact) {
     const Country* country = contact.CountryObject();
     const int zone = country ? country->IARUZone() : 0;

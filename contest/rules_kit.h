@@ -35,6 +35,11 @@ bool IsSpot(const ContactFields& object);
 QString ContinentOf(const ContactFields& station);
 // The call ends in "/P", "/M" or "/A" (upper case only).
 bool IsPortable1(ContactFields& contact);
+// A plain home call ("UR5EAA", no "/" anywhere): the only call a region (oblast, province,
+// state) may be guessed from. A prefix/call (UT/DL1ABC) or a portable call (UR5EAA/P) is
+// operated away from where its letters point: its region is what the station sends, or what
+// it sent earlier in the log, never a guess.
+bool IsPlainHomeCall(const QString& call);
 // The ITU zone of the station; a USA call whose prefix row names no zone gets the zone of its
 // call district (1-4, 8, 9: 8; 5, 0: 7; others: 6).
 int ConvertZone(ContactFields& contact);

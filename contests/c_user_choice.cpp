@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "contest/contest.h"
+#include "core/call_checks.h"
 #include "contest/contest_plugin_api.h"
 #include "contest/log_items.h"
 #include "contests/user_def_contest.h"
@@ -249,7 +250,9 @@ QString CUserChoice::QsoErrorString(Contact& contact) {
 
 bool CUserChoice::IsWorkable(ContactFields& contact) {
     const QString prefix = contact.CountryPrefix();
-    if (prefix.isEmpty()) return false;
+    // A call of no country cannot be worked; a station at sea or in the air is of none, yet
+    // may be.
+    if (prefix.isEmpty() && !TovoLoggerCommon::IsMobileOffLand(contact.CallSign())) return false;
     if (UdcSettings.IsWorkable.trimmed().isEmpty()) return true;
     UdcSettings.IsWorkable = UdcSettings.IsWorkable.toUpper();
     const QString rule = UdcSettings.IsWorkable;

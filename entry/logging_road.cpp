@@ -233,10 +233,13 @@ void EntryWindow::LogContact2(bool force, bool resetRx, const QString& roverQTH,
         stage = 7;
         if (!force) {
             const auto contest = stn->CurrentContest();
-            QString error = contest ? contest->QsoErrorString(m_radioNr) : QString();
+            // An untouched zone box holds the call's zone by now (ContactFromFields): one left
+            // at 0 was emptied, or the call's country has none.
+            const bool zoneBox = CQZoneText && !CQZoneText->isHidden();
+            QString error = contest ? contest->QsoErrorString(m_radioNr, zoneBox) : QString();
             if (!error.isEmpty() && contest->name() == QStringLiteral("QSOPARTY")) {
                 contest->Exchange1Changed(*contact, Exchange1Text);
-                error = contest->QsoErrorString(m_radioNr);
+                error = contest->QsoErrorString(m_radioNr, zoneBox);
             }
             if (!error.isEmpty()) {
                 // A name or QTH the rules cut to its length shows cut, so that the next Enter

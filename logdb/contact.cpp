@@ -17,6 +17,7 @@
 #include "logdb/contest_table.h"
 #include "logdb/country.h"
 #include "logdb/dupe_mult_queries.h"
+#include "logdb/walked_rows.h"
 #include "logdb/recordset.h"
 #include "platform/msg_box.h"
 #include <iterator>
@@ -328,6 +329,11 @@ void Contact::WriteRow(ContactRowSink& row, bool NoLookup) {
         SetIsMultiplier1(0);
         SetIsMultiplier2(0);
         SetIsMultiplier3(0);
+    } else if (!NoLookup && DBInterface::IsNotWorkableType(m_ContactType)) {
+        // A station the contest does not allow counts for nothing.
+        SetIsMultiplier1(0);
+        SetIsMultiplier2(0);
+        SetIsMultiplier3(0);
     } else if (!NoLookup) {
         // The kinds the rescore just asked keep its answers (the tests look them up).
         int m1 = DBInterface::IsMultiplier(*this) ? 1 : 0;
@@ -491,7 +497,8 @@ bool Contact::ToRow(ContactRowSink& row, bool TriggerEvent, bool NoLookup, bool 
             return false;
         }
         const bool dupeKnown = m_rescored.valid && m_rescored.dupeKnown && m_rescored.edits == m_fieldEdits;
-        if (!NoLookup && (dupeKnown ? RescoredIsDupe() : IsDupe())) SetPoints(0);
+        if (!NoLookup && ((dupeKnown ? RescoredIsDupe() : IsDupe()) || DBInterface::IsNotWorkableType(m_ContactType)))
+            SetPoints(0);
         QDateTime old = DBInterface::SqlToDateTime(row.StoredTimestamp());
         WriteRow(row, NoLookup);
         m_rescored = {};

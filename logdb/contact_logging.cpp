@@ -20,6 +20,7 @@
 #include "logdb/database.h"
 #include "logdb/edit_contact.h"
 #include "logdb/dupe_mult_queries.h"
+#include "logdb/walked_rows.h"
 #include "logdb/globals.h"
 #include "logdb/recordset.h"
 #include "core/station_services.h"
@@ -156,6 +157,14 @@ void Contact::Rescore() {
     } else {
         ComputePoints();
         SetContactType(IsWorkable() ? QString() : QStringLiteral("N"));
+        // A station the contest does not allow counts for nothing.
+        if (DBInterface::IsNotWorkableType(m_ContactType)) {
+            SetPoints(0);
+            SetIsMultiplier1(0);
+            SetIsMultiplier2(0);
+            SetIsMultiplier3(0);
+            std::fill(std::begin(m_rescored.mult), std::end(m_rescored.mult), false);
+        }
     }
     // A field set after a test (a zone given only now, a key the points rules store) may
     // change its answer: the row then asks again.

@@ -256,7 +256,10 @@ bool IsNewMultiplier(ContactFields& o, int kind) {
         q.sql.reserve(256 + f.size());
         q.sql += QLatin1String(k.selectText);
         q.sql += f;
+        // A station logged as one the contest does not allow stands for nothing.
         q.sql += QLatin1String(" and ");
+        q.sql += QLatin1String(kNotWorkableFunction);
+        q.sql += QLatin1String("(ContactType) = 0 and ");
         q.sql += contest->SQLWhereString();
         if (in.isContact) {
             q.sql += QStringLiteral(" and TS < ? ");

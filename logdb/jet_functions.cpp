@@ -14,6 +14,7 @@
 #include "core/vb_compat.h"
 #include "logdb/database.h"
 #include "logdb/sql_internal.h"
+#include "logdb/walked_rows.h"
 
 namespace DBInterface::Internal {
 
@@ -114,6 +115,11 @@ void Len(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 void MobileOffLand(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
     sqlite3_result_int(ctx, TovoLoggerCommon::IsMobileOffLand(TextOf(argv[0])) ? 1 : 0);
+}
+
+// Never Null: a row without a contact type counts as every logged row does.
+void NotWorkable(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    sqlite3_result_int(ctx, argc > 0 && !AnyNull(argc, argv) && DBInterface::IsNotWorkableType(TextOf(argv[0])) ? 1 : 0);
 }
 
 void UCase(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -232,6 +238,7 @@ void RegisterJetFunctions(sqlite3* db) {
         {"mid", 3, Mid},
         {"len", 1, Len},
         {TovoLoggerCommon::kMobileOffLandFunction, 1, MobileOffLand},
+        {DBInterface::kNotWorkableFunction, 1, NotWorkable},
         {"ucase", 1, UCase},
         {"lcase", 1, LCase},
         {"isnull", 1, IsNull},

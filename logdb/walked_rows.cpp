@@ -143,6 +143,8 @@ QString TimeTextOf(const QVariant& v) {
 
 }  // namespace
 
+bool IsNotWorkableType(const QString& contactType) { return contactType.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0; }
+
 WalkedRows::WalkedRows(Database& db, const Recordset& rows, const QString& where, bool deferWrites)
     : m_db(db), m_rows(rows.Clone()), m_where(where.trimmed()), m_outer(gActiveWalk) {
     const QStringList names = m_rows.FieldNames();
@@ -181,6 +183,13 @@ WalkedRows::WalkedRows(Database& db, const Recordset& rows, const QString& where
     m_callColumn = m_columnOf.value(QStringLiteral("call"), -1);
     if (m_callColumn >= 0) {
         m_offLandColumn = int(names.size());
+        m_affinity << Affinity::Numeric;
+        m_real << false;
+    }
+    // The row's not-workable flag likewise, after them.
+    m_typeColumn = m_columnOf.value(QStringLiteral("contacttype"), -1);
+    if (m_typeColumn >= 0) {
+        m_notWorkableColumn = int(m_affinity.size());
         m_affinity << Affinity::Numeric;
         m_real << false;
     }
@@ -673,6 +682,12 @@ const QString& WalkedRows::TimeText(int row) const {
 bool WalkedRows::RowKey(const Index& index, int row, QString* key) const {
     key->resize(0);
     for (int column : index.columns) {
+        if (column == m_notWorkableColumn) {
+            const QVariant& type = Value(row, m_typeColumn);
+            AppendNumberKey(key, !type.isNull() && IsNotWorkableType(type.toString()) ? 1 : 0);
+            key->append(QChar(0x1f));
+            continue;
+        }
         if (column == m_offLandColumn) {
             const QVariant& call = Value(row, m_callColumn);
             if (call.isNull()) return false;
@@ -774,6 +789,14 @@ WalkedRows::Plan WalkedRows::Compile(const QString& sql) {
                 tokens[p + 2].kind != Token::Word || m_columnOf.value(tokens[p + 2].text.toLower(), -1) != m_callColumn)
                 return false;
             *c = m_offLandColumn;
+            p += 4;
+            return true;
+        }
+        if (m_notWorkableColumn >= 0 && t.text.compare(QLatin1String(kNotWorkableFunction), Qt::CaseInsensitive) == 0) {
+            if (p + 3 >= tokens.size() || tokens[p + 1].kind != Token::Open || tokens[p + 3].kind != Token::Close ||
+                tokens[p + 2].kind != Token::Word || m_columnOf.value(tokens[p + 2].text.toLower(), -1) != m_typeColumn)
+                return false;
+            *c = m_notWorkableColumn;
             p += 4;
             return true;
         }

@@ -26,6 +26,13 @@ struct sqlite3;
 
 namespace DBInterface {
 
+// The log database's function "NotWorkable(ContactType)", 1 or 0 (never Null): 1 for a row
+// logged as a station the contest does not allow. A multiplier question adds
+// "NotWorkable(ContactType) = 0": such a row counts for nothing, so its exchange takes no
+// multiplier from a later station.
+inline constexpr char kNotWorkableFunction[] = "NotWorkable";
+bool IsNotWorkableType(const QString& contactType);
+
 class Database;
 struct LogQuery;
 
@@ -150,6 +157,8 @@ private:
     int m_tsColumn = -1;
     int m_callColumn = -1;
     int m_offLandColumn = -1;  // not a column of the rows: whether the call is mobile off land
+    int m_typeColumn = -1;
+    int m_notWorkableColumn = -1;  // not a column of the rows: whether the row was logged not workable
     int m_final = 0;
     quint64 m_step = 0;
     QHash<QString, std::shared_ptr<Index>> m_indexes;  // by column set

@@ -86,10 +86,12 @@ QString CCqWw::QsoErrorString(Contact& contact) {
 
 bool CCqWw::IsWorkable(ContactFields& contact) {
     if (IsRttyContest()) return true;
-    const bool newMult = IsSpot(contact) ? DBInterface::IsMultiplier(contact) || DBInterface::IsMultiplierTwo(contact) ||
-                                               DBInterface::IsMultiplierThree(contact)
-                                         : DBInterface::IsMultiplier(contact);
-    return newMult || contact.CountryPrefix() != Api().MyCountryPrefix();
+    // An own-country station is worth a contact only for a multiplier it brings, of any kind:
+    // its country the first time, a new zone. One that brings one is never marked not
+    // workable, for such a contact counts for nothing.
+    if (contact.CountryPrefix() != Api().MyCountryPrefix()) return true;
+    return DBInterface::IsMultiplier(contact) || DBInterface::IsMultiplierTwo(contact) ||
+           DBInterface::IsMultiplierThree(contact);
 }
 
 int CCqWw::ComputePoints(Contact& contact) {

@@ -58,6 +58,7 @@ QStringList CCVADX::ClubStations() {
 QString CCVADX::GetPYStateFromCall(const ContactFields& contact) {
     const QString call = contact.CallSign();
     if (CvaIsClubStation(call)) return QStringLiteral("CVA");
+    if (!IsPlainHomeCall(call)) return QString();
     const QString prefix = contact.WPXPrefix();
     static const QHash<QString, QString> whole = {
         {"PP1", "ES"}, {"PP2", "GO"}, {"PP5", "SC"}, {"PP6", "SE"}, {"PP7", "AL"}, {"PP8", "AM"}, {"PQ2", "TO"},

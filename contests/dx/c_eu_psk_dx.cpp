@@ -80,7 +80,9 @@ QString CEUPSKDX::DefaultContestExchange(ContestInstance&) {
 
 QString CEUPSKDX::QsoErrorString(Contact& contact) {
     const QString exchange = contact.Exchange1();
-    const bool european = ContinentOf(contact) == QLatin1String("EU");
+    // A European station sends its area code; a ship or an aircraft off Europe is in none.
+    const bool european = ContinentOf(contact) == QLatin1String("EU") && !IsMaritimeMobile(contact.CallSign()) &&
+                          !IsAeroMobile(contact.CallSign());
     QString error;
     if (exchange.isEmpty()) error = QStringLiteral("Missing/Invalid Exchange");
     if (!exchange.isEmpty() && IsNumber(exchange) && european) error = QStringLiteral("Missing Area Code");

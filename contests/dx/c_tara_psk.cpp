@@ -23,6 +23,8 @@ void CTaraPSKR::Exchange1Changed(Contact& contact, QLineEdit* exchangeField) { c
 
 QString CTaraPSKR::LocationFromCall(ContactFields& contact) {
     if (!IsBARTG(contact)) return contact.CountryPrefix();
+    // The call area of a station away from home is the one it sends.
+    if (!IsPlainHomeCall(contact.CallSign())) return QString();
     const QString wpx = contact.WPXPrefix();
     if (wpx.startsWith(QLatin1String("VO")) || wpx.startsWith(QLatin1String("VY"))) return wpx;
     return contact.CountryPrefix() + wpx.right(1);
@@ -31,7 +33,7 @@ QString CTaraPSKR::LocationFromCall(ContactFields& contact) {
 void CTaraPSKR::SpacePressed(Contact& contact, bool isDupe, QLineEdit* exchangeField, QLineEdit*, QLineEdit*,
                              QLineEdit*) {
     if (!exchangeField || !exchangeField->text().isEmpty()) return;
-    if (isDupe)
+    if (isDupe || !IsPlainHomeCall(contact.CallSign()))
         exchangeField->setText(Api().LogGetColumn(contact.CallSign(), QStringLiteral("Exchange1")));
     else
         exchangeField->setText(LocationFromCall(contact));

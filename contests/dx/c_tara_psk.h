@@ -28,7 +28,9 @@ public:
     void LogInfo(LogItems& items) override;
     void EntryWindowInfo(LogItems& items) override;
 
-    // The location the space bar offers for the station.
+    // The location the space bar offers for the station: its country, or for a home call of a
+    // country whose call areas count apart, its call area ("" for such a station away from
+    // home: IsPlainHomeCall).
     static QString LocationFromCall(ContactFields& contact);
 
 protected:

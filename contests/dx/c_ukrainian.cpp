@@ -38,6 +38,7 @@ bool CUkrainian::ISUKRAINIAN(const ContactFields& contact) {
 
 QString CUkrainian::OblastFromCall(const QString& call) {
     const QString c = call.trimmed();
+    if (!IsPlainHomeCall(c)) return QString();
     if (c.startsWith(QLatin1String("UU9"))) return QStringLiteral("SL");
     if (c.startsWith(QLatin1String("UU"))) return QStringLiteral("KR");
     if (c.size() < 4) return QString();

@@ -33,7 +33,8 @@ public:
     QString ScoreSqlString() override { return QStringLiteral("(m1 + m2)* TotalPoints as TotalScore"); }
     QString ScoreSummaryMultNames() override { return QStringLiteral("WAE,Obl"); }
 
-    // The oblast a Ukrainian call names by its prefix ("" when the call names none).
+    // The oblast a Ukrainian call names by its prefix ("" when the call names none or is no
+    // plain home call: IsPlainHomeCall).
     static QString OblastFromCall(const QString& call);
 
 protected:

@@ -80,6 +80,7 @@ QString CallAreaFromLookup(ContactFields& contact, const QString& lookupType) {
 }
 
 QString ProvinceFromCall(ContactFields& contact, const QString& lookupType) {
+    if (!IsPlainHomeCall(contact.CallSign())) return QString();
     const QString district = TovoLoggerCommon::CanadianPrefix(contact.WPXPrefix());
     return district.isEmpty() ? QString() : DBInterface::ValidateInLookup(lookupType, district, QString());
 }

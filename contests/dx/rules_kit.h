@@ -56,7 +56,8 @@ QString ZoneOrIdentifierError(Contact& contact, int identifierLength = 0);
 // maps its WPX prefix ("" when the list has no row for the prefix or the station has none).
 QString CallAreaFromLookup(ContactFields& contact, const QString& lookupType);
 // The province of a Canadian call by its call district, as the Lookup list of that type maps
-// the district's prefix ("" when the list has no row for it).
+// the district's prefix ("" when the list has no row for it, and for a call that is no plain
+// home call: IsPlainHomeCall).
 QString ProvinceFromCall(ContactFields& contact, const QString& lookupType);
 // A received text that is either a serial number or a section: a number goes into NR and
 // empties Sect; any other text is looked up in the list of that type and its key goes into

@@ -118,6 +118,7 @@ QString CUkrChamp::QsoErrorString(Contact& contact) {
 
 QString CUkrChamp::DistrictFromCall(const QString& text) {
     const QString call = text.trimmed();
+    if (!IsPlainHomeCall(call)) return QString();
     if (call.startsWith(QLatin1String("UU9"))) return QStringLiteral("SL");
     if (call.startsWith(QLatin1String("UU"))) return QStringLiteral("KR");
     if (call.size() < 4) return QString();

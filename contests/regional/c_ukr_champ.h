@@ -30,7 +30,8 @@ public:
     bool IsWorkable(ContactFields& contact) override;
     QString ScoreSummaryMultNames() override { return QStringLiteral("Obl"); }
 
-    // The oblast a Ukrainian call tells by its fourth character; "" when it tells none.
+    // The oblast a Ukrainian call tells by its fourth character; "" when it tells none or is no
+    // plain home call (IsPlainHomeCall).
     static QString DistrictFromCall(const QString& call);
 
 protected:
