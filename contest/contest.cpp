@@ -78,23 +78,11 @@ bool HasEmptyValue(const QString& condition) { return condition.contains(QLatin1
 
 // A multiplier condition as every contest asks it. For a station at sea or in the air, a
 // condition on a value it does not have (its country, a region it was never asked for) stands
-// for nothing. Any condition on a country leaves out the rows of such stations, which are
-// stored with their home country.
+// for nothing.
 QString MultiplierCondition(ContactFields& c, const std::function<QString()>& rules) {
-    QString condition;
-    {
-        OffLandView view(c);
-        condition = rules();
-        if (view.Active() && HasEmptyValue(condition)) return QStringLiteral("EXIT");
-    }
-    if (condition.isEmpty() || condition == QLatin1String("EXIT")) return condition;
-    if (!condition.contains(QLatin1String("CountryPrefix"), Qt::CaseInsensitive) ||
-        condition.contains(QLatin1String(TovoLoggerCommon::kMobileOffLandFunction)))
-        return condition;
-    const QString bare = condition.trimmed();
-    const bool alternatives = bare.contains(QLatin1String(" or "), Qt::CaseInsensitive);
-    return (alternatives ? QLatin1Char('(') + bare + QLatin1Char(')') : bare) + QStringLiteral(" and ") +
-           QLatin1String(TovoLoggerCommon::kMobileOffLandFunction) + QStringLiteral("(Call) = 0");
+    OffLandView view(c);
+    const QString condition = rules();
+    return view.Active() && HasEmptyValue(condition) ? QStringLiteral("EXIT") : condition;
 }
 
 }  // namespace
@@ -258,7 +246,7 @@ int Contest::ComputePoints(Contact& c) const {
     // The rules still see the contact (they set fields it stores); its band decides first.
     if (!BandNotCounted(c.Freq()).isEmpty()) return 0;
     // A station the contest does not allow is logged for the record and counts for nothing.
-    if (!IsWorkable(c)) return 0;
+    if (!c.CallSign().isEmpty() && !IsWorkable(c)) return 0;
     return points;
 }
 

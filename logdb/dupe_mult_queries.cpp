@@ -5,6 +5,7 @@
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
 #include "core/band_plan.h"
+#include "core/call_checks.h"
 #include "core/dialog_helpers.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
@@ -209,6 +210,30 @@ struct MultiplierInputs {
 };
 RememberedAnswer<MultiplierInputs> gRememberedMultipliers[3];
 
+// The rows a multiplier condition may find. A station at sea or in the air is stored with its
+// home call's country yet is in none: a condition on the country leaves its rows out.
+QString CountedStations(const QString& condition) {
+    if (!condition.contains(QLatin1String("CountryPrefix"), Qt::CaseInsensitive) ||
+        condition.contains(QLatin1String(TovoLoggerCommon::kMobileOffLandFunction), Qt::CaseInsensitive))
+        return condition;
+    const QString bare = condition.trimmed();
+    // Alternatives outside parentheses get their own: the added condition holds for all of them.
+    bool alternatives = false;
+    int depth = 0;
+    bool quoted = false;
+    for (qsizetype i = 0; i < bare.size() && !alternatives; ++i) {
+        const QChar ch = bare.at(i);
+        if (ch == QLatin1Char('\'')) quoted = !quoted;
+        if (quoted) continue;
+        if (ch == QLatin1Char('(')) ++depth;
+        else if (ch == QLatin1Char(')')) --depth;
+        else if (depth == 0 && ch == QLatin1Char(' ') && QStringView(bare).mid(i, 4).compare(u" or ", Qt::CaseInsensitive) == 0)
+            alternatives = true;
+    }
+    return (alternatives ? QLatin1Char('(') + bare + QLatin1Char(')') : bare) + QStringLiteral(" and ") +
+           QLatin1String(TovoLoggerCommon::kMobileOffLandFunction) + QStringLiteral("(Call) = 0");
+}
+
 bool IsNewMultiplier(ContactFields& o, int kind) {
     if (const bool* known = o.KnownMultiplier(kind)) return *known;
     const MultKind& k = kMultKinds[kind - 1];
@@ -255,7 +280,7 @@ bool IsNewMultiplier(ContactFields& o, int kind) {
         // Room for the conditions added below, so the text is not copied as it grows.
         q.sql.reserve(256 + f.size());
         q.sql += QLatin1String(k.selectText);
-        q.sql += f;
+        q.sql += CountedStations(f);
         // A station logged as one the contest does not allow stands for nothing.
         q.sql += QLatin1String(" and ");
         q.sql += QLatin1String(kNotWorkableFunction);

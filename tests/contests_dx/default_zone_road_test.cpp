@@ -2,7 +2,7 @@
 // data folder, the operator's keys, the log read back with sqlite3. Enter straight from the
 // call box logs the zone of the call's country and call area; a zone box the operator emptied
 // is refused as empty, with nothing written, and the zone he then copies is the one logged.
-// Where the rules accept an empty zone, the emptied box is logged as he left it.
+// So in every contest whose entry window shows the zone box, its rules' own check or not.
 
 #include <gtest/gtest.h>
 
@@ -92,7 +92,7 @@ key Return
 row Call=W4ABC Sect=08
 
 # A contest whose points come from the CQ zones: the zone box's default is the CQ zone too,
-# and an emptied box, which these rules do not check, is logged empty
+# and an emptied box, which these rules would take as zone 0, is refused all the same
 contest DRCGWWRTTY sent=5
 type w1abc
 key Return
@@ -104,7 +104,12 @@ field CQZoneText 14
 key Backspace
 field CQZoneText
 key Return
-row Call=DL1ABC ZN=0
+status Missing/Invalid Zone
+row Call=W1ABC
+type 14
+wait 3s
+key Return
+row Call=DL1ABC ZN=14
 )");
     EXPECT_TRUE(road.Stop());
 }
