@@ -229,6 +229,12 @@ void StationDialog::GridSquare_Change() {
 
 void StationDialog::LatLong_Change() {
     if (IsGridTyped) return;
+    // A position never entered (0 N 0 E, the boxes' start) is no grid square: the grid
+    // contests would send and score from the sea off Africa.
+    if (BoxNumber(Latitude) == 0 && BoxNumber(Longitude) == 0) {
+        GridSquare->clear();
+        return;
+    }
     GridSquare->setText(TovoLoggerCommon::GridFromLatLong(BoxNumber(Latitude), BoxNumber(Longitude)).toUpper());
 }
 
@@ -297,6 +303,18 @@ void StationDialog::OKBtn_Click() {
         if (call.isEmpty()) {
             MsgBox(QStringLiteral("The Callsign is blank, enter your callsign."), vbCritical,
                    QStringLiteral("Missing Callsign"), this);
+            return;
+        }
+        // The own call goes into every contact's call columns and Cabrillo lines, which hold a
+        // call of at most 15 characters, as the entry window's call box does: a longer own call
+        // would leave every contact of some contests unloggable.
+        constexpr int kLongestOwnCall = 15;
+        if (call.size() > kLongestOwnCall) {
+            MsgBox(QStringLiteral("The callsign ") + call + QStringLiteral(" has ") + QString::number(call.size()) +
+                       QStringLiteral(" characters; the log takes calls of at most ") +
+                       QString::number(kLongestOwnCall) + QStringLiteral(" characters (e.g. VP2V/DL1XYZ/QRP)."),
+                   vbCritical, QStringLiteral("Callsign Too Long"), this);
+            CallSign->setFocus();
             return;
         }
         const QString oldCall = stn.MyCall();

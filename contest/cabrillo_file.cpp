@@ -1,5 +1,7 @@
 #include "contest/cabrillo_file.h"
 
+#include <QRegularExpression>
+
 #include "core/text_utils.h"
 
 #include <QDesktopServices>
@@ -8,6 +10,7 @@
 
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
+#include "contest/sent_exchange_check.h"
 #include "contest/score.h"
 #include "core/dialog_helpers.h"
 #include "core/error_handler.h"
@@ -50,6 +53,20 @@ ContestInstance& RequireLog(const Station& station) {
     const auto log = station.CurrentContestInstance();
     if (!log) throw ObjectNotSetError();
     return *log;
+}
+
+// A report left in the sent exchange: a cut or whole report ("5NN", "599") anywhere, or a
+// "59" or "57" ahead of more words ("59 001"). A lone number such as department 59, or a zone
+// or serial after the exchange's first word, is the exchange itself.
+bool LooksLikeReportInExchange(const QString& exchange) {
+    const QStringList words = exchange.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    static const QRegularExpression report(QStringLiteral("^5[1-9N][1-9N]$"));
+    static const QRegularExpression phoneReport(QStringLiteral("^5[1-9N]$"));
+    for (int i = 0; i < words.size(); ++i) {
+        if (words[i].contains(QLatin1String("5N")) || report.match(words[i]).hasMatch()) return true;
+        if (i == 0 && words.size() > 1 && phoneReport.match(words[i]).hasMatch()) return true;
+    }
+    return false;
 }
 
 bool IsSweepstakes(const QString& contestName) {
@@ -293,9 +310,14 @@ bool ConfirmCabrilloExport() {
                vbCritical, kValidationTitle);
         return false;
     }
+    const QString placeholder = SentExchangeCheck::Refusal(*contest.contestobj(), log, exchange);
+    if (!placeholder.isEmpty()) {
+        MsgBox(placeholder, vbCritical, kValidationTitle);
+        return false;
+    }
     if (IsSweepstakes(contest.name()) && !CheckSweepstakesExchange(exchange, log)) return false;
 
-    if (exchange.contains(QLatin1String("59")) || exchange.contains(QLatin1String("5N")))
+    if (LooksLikeReportInExchange(exchange))
         MsgBox(QStringLiteral("Your sent exchange: '") + exchange + QStringLiteral("' contains 59 or 5N.") + kCrLf +
                    kCrLf +
                    QStringLiteral("If this is the RST, use File, Open Log in Database and remove the RST from the "

@@ -1,4 +1,6 @@
 #include "contest/new_log_dialog.h"
+
+#include "contest/sent_exchange_check.h"
 #include "core/help_pages.h"
 
 #include "core/text_utils.h"
@@ -650,6 +652,20 @@ void LogTypeSelectionDialog::OkButton_Click() {
             !DefaultSentExchange(LogTypeCombo->currentText()).isEmpty()) {
             refuse(QStringLiteral("Invalid SentExchange: ") + SentExchange->text(), SentExchange);
             return;
+        }
+        // A placeholder the new log proposed ("Your Oblast", "Department") never goes out: the
+        // operator is told what to put there, when the log is made and each time it is opened.
+        const QString checkedContest = newLog ? LogTypeCombo->currentText() : GridContestName();
+        const bool rover = OperatorCategory->currentText().contains(QLatin1String("ROVER")) ||
+                           StationCategory->currentText().contains(QLatin1String("ROVER"));
+        if (!checkedContest.isEmpty() && !rover) {
+            if (newLog) m_working->SetContestName(checkedContest);
+            const QString refusal =
+                SentExchangeCheck::Refusal(*RulesOf(checkedContest), *m_working, SentExchange->text());
+            if (!refusal.isEmpty()) {
+                refuse(refusal, SentExchange);
+                return;
+            }
         }
         gLogDialogAccepted = true;
         const QString gridName = GridContestName();

@@ -65,6 +65,21 @@ bool IsWhollyNumeric(const QString& s) {
     return re.match(s).hasMatch();
 }
 
+// The other ways of writing a number of up to three digits with leading zeros; none for
+// anything else.
+QStringList SameNumberForms(const QString& text) {
+    static const QRegularExpression digits(QStringLiteral("^\\d{1,3}$"));
+    if (!digits.match(text).hasMatch()) return {};
+    QString bare = text;
+    while (bare.size() > 1 && bare.startsWith(QLatin1Char('0'))) bare.remove(0, 1);
+    QStringList forms;
+    for (int width = bare.size(); width <= 3; ++width) {
+        const QString form = bare.rightJustified(width, QLatin1Char('0'));
+        if (form != text) forms << form;
+    }
+    return forms;
+}
+
 }  // namespace
 
 QString ValidateInLookup(const QString& type, const QString& abbreviation, const QString& subtype) {
@@ -77,7 +92,15 @@ QString ValidateInLookup(const QString& type, const QString& abbreviation, const
     }
     const QString answer = CommonWithVemb::GuardValue(QStringLiteral("EntryWindow"), "ValidateInLookup", QString(), [&] {
         Recordset rs = OpenTypeRows(type, QStringLiteral("Abbreviation"), abbreviation, subtype);
-        return rs.Eof() ? QString() : rs.Field(QStringLiteral("Key")).toString();
+        if (!rs.Eof()) return rs.Field(QStringLiteral("Key")).toString();
+        // A number typed with more or fewer leading zeros than the list writes it ("5", "05",
+        // "005") names the same entry: the colour, the multiplier and the stored value are then
+        // decided on the one value the list holds.
+        for (const QString& form : SameNumberForms(abbreviation)) {
+            Recordset other = OpenTypeRows(type, QStringLiteral("Abbreviation"), form, subtype);
+            if (!other.Eof()) return other.Field(QStringLiteral("Key")).toString();
+        }
+        return QString();
     });
     if (walk) walk->RememberLookup(question, answer);
     return answer;

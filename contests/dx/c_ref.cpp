@@ -18,6 +18,35 @@ using namespace DxRules;
 namespace {
 const QString kRefDepartments = QStringLiteral("REF");
 
+// The prefix an overseas station sends in place of a department, as the list writes it; an
+// example where the list does not hold the station's prefix.
+QString OverseasPrefixText(const Contact& contact) {
+    const QString prefix = contact.CountryPrefix();
+    if (!prefix.isEmpty() && !DBInterface::ValidateInLookup(kRefDepartments, prefix).isEmpty())
+        return QStringLiteral("(") + prefix + QStringLiteral(")");
+    return QStringLiteral("(FM for Martinique)");
+}
+
+QString OverseasDepartmentText(const Contact& contact) {
+    return QStringLiteral("Overseas stations send their prefix as department ") + OverseasPrefixText(contact) +
+           QStringLiteral(", not a number");
+}
+
+// In CW a number may come in cut letters ("1TT" for 100): they are the digits they stand for.
+// Text with any other letter is left as typed.
+QString CutNumberDigits(const QString& text) {
+    static const QString cut = QStringLiteral("AUWESGDNTO");
+    static const QString digit = QStringLiteral("1235578900");
+    QString digits;
+    for (const QChar c : text) {
+        const int at = cut.indexOf(c.toUpper());
+        if (c.isDigit()) digits += c;
+        else if (at >= 0) digits += digit.at(at);
+        else return text;
+    }
+    return digits;
+}
+
 }  // namespace
 
 void CREF::RegisterContests(ContestPlugInAPI& api) {
@@ -89,7 +118,14 @@ void CREF::EntryWindowInfo(LogItems& items) {
 }
 
 void CREF::Exchange1Changed(Contact& contact, QLineEdit* exchangeField) {
-    const QString text = exchangeField ? BoxText(exchangeField) : contact.Exchange1();
+    QString text = exchangeField ? BoxText(exchangeField) : contact.Exchange1();
+    // The serial number of a station outside the REF countries, keyed with cut numbers. A
+    // department is left as typed: read letter by letter, "AB" would become "1B".
+    if (!IsREF(contact) && contact.Mode().contains(QLatin1String("CW")) && CutNumberDigits(text) != text) {
+        text = CutNumberDigits(text);
+        if (exchangeField) exchangeField->setText(text);
+        contact.SetExchange1(text);
+    }
     if (IsREF(contact)) contact.SetSect(text.isEmpty() ? QString() : DBInterface::ValidateInLookup(kRefDepartments, text));
     else contact.SetExchange1(text);
 }
@@ -106,15 +142,19 @@ QString CREF::QsoErrorString(Contact& contact) {
                              !DBInterface::ValidateInLookup(kSocietyStationList, contact.CallSign()).isEmpty();
         if (society && exchange != QLatin1String("00")) return contact.CallSign() + QStringLiteral(" has department 00");
         const bool france = contact.CountryPrefix() == QLatin1String("F");
-        if (france && !IsNumber(exchange)) return QStringLiteral("Invalid department.");
-        if (!france && IsNumber(exchange)) return QStringLiteral("Invalid department..");
+        if (france && !IsNumber(exchange))
+            return QStringLiteral("A station in France sends its department number (01-95)");
+        if (!france && IsNumber(exchange)) return OverseasDepartmentText(contact);
         // A department typed with one digit is stored with two, as the list holds it.
         if (exchange.size() == 1 && VB::Val(exchange) < 10) {
             exchange = QLatin1Char('0') + exchange;
             contact.SetExchange1(exchange);
         }
         const QString key = exchange.isEmpty() ? QString() : Api().ValidateViaLookup(kRefDepartments, exchange);
-        if (key.isEmpty()) return QStringLiteral("Missing/Invalid Section!");
+        if (key.isEmpty())
+            return france ? QStringLiteral("Missing/Invalid department: 01-95")
+                          : QStringLiteral("Missing/Invalid department: overseas stations send their prefix ") +
+                                OverseasPrefixText(contact);
         contact.SetSect(key);
         return QString();
     }

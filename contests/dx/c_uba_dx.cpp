@@ -15,6 +15,8 @@ using namespace DxRules;
 namespace {
 const QString kUbaDxProvinces = QStringLiteral("ON");
 const QString kUbaDxHome = QStringLiteral("ON");
+// How the provinces are written, as the operator is told when one is missing or misspelt.
+const QString kUbaDxProvinceList = QStringLiteral("AN BR BW HT LB LG LU NM OV VB WV");
 }  // namespace
 
 void CUbaDx::RegisterContests(ContestPlugInAPI& api) {
@@ -38,7 +40,11 @@ bool CUbaDx::IsEUCountry(const ContactFields& contact) {
     return !contact.CountryPrefix().isEmpty() && spelled.contains(contact.CountryPrefix());
 }
 
-QString CUbaDx::ScoreSummaryMultNames() { return IsMeON() ? QStringLiteral("/,DXC") : QStringLiteral("PFX,Pro"); }
+// Belgian stations count countries only; the others the provinces and European countries
+// first, the Belgian prefixes second.
+QString CUbaDx::ScoreSummaryMultNames() { return IsMeON() ? QStringLiteral("DXC") : QStringLiteral("Pro,PFX"); }
+
+int CUbaDx::Nummults() { return IsMeON() ? 1 : 2; }
 
 QString CUbaDx::DefaultContestExchange(ContestInstance&) {
     return IsMeON() ? QStringLiteral("001 Prov") : QStringLiteral("001");
@@ -62,8 +68,9 @@ QString CUbaDx::QsoErrorString(Contact& contact) {
     if (contact.NR() < 1) return QStringLiteral("Missing NR");
     if (contact.CountryPrefix() == kUbaDxHome) {
         const QString exchange = contact.Exchange1();
-        if (exchange.isEmpty() || DBInterface::ValidateInLookup(kUbaDxProvinces, exchange).isEmpty())
-            return QStringLiteral("Missing ON province ");
+        if (exchange.isEmpty()) return QStringLiteral("Missing ON province: ") + kUbaDxProvinceList;
+        if (DBInterface::ValidateInLookup(kUbaDxProvinces, exchange).isEmpty())
+            return exchange + QStringLiteral(" is no Belgian province: ") + kUbaDxProvinceList;
         return QString();
     }
     if (!contact.Exchange1().isEmpty()) return QStringLiteral("No ON province allowed");
@@ -107,8 +114,12 @@ void CUbaDx::EntryWindowInfo(LogItems& items) {
 }
 
 void CUbaDx::LogInfo(LogItems& items) {
-    AddColumns(items, QStringLiteral("TS 1500, Callsign 1200, Freq 900, SNT 500, RCV 500, NR 600, SentNR 600, "
-                                     "Exchange1 400, IsMultiplier1 400, IsMultiplier2 400, Points 400"));
+    // A Belgian log has no second multiplier: no column for it.
+    AddColumns(items, IsMeON() ? QStringLiteral("TS 1500, Callsign 1200, Freq 900, SNT 500, RCV 500, NR 600, "
+                                                "SentNR 600, Exchange1 400, IsMultiplier1 400, Points 400")
+                               : QStringLiteral("TS 1500, Callsign 1200, Freq 900, SNT 500, RCV 500, NR 600, "
+                                                "SentNR 600, Exchange1 400, IsMultiplier1 400, IsMultiplier2 400, "
+                                                "Points 400"));
 }
 
 QString CUbaDx::CabrilloString(Contact& contact) {

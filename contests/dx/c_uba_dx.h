@@ -9,7 +9,7 @@
 class CUbaDx : public DxRulesBase {
 public:
     QString MultWindowType() const override { return QStringLiteral("ON"); }
-    int Nummults() override { return 2; }
+    int Nummults() override;
     QString SectionADIFName() override { return QStringLiteral("SECTION"); }
     int CabrilloFormat() override { return 99; }
     // A log without multipliers scores its points.

@@ -107,7 +107,7 @@ QString CUkrainian::QsoErrorString(Contact& contact) {
         return IsNumber(exchange) ? QString() : QStringLiteral("Missing/Invalid Number!!");
     }
     if (ukrainian) {
-        if (key.isEmpty()) return QStringLiteral("Missing/Invalid Prefecture");
+        if (key.isEmpty()) return QStringLiteral("Missing/Invalid Oblast");
         contact.SetSect(key);
     } else if (!IsNumber(exchange)) {
         return QStringLiteral("Missing/Invalid Number!!");

@@ -15,7 +15,13 @@ void CMAKRORTTY::RegisterContests(ContestPlugInAPI& api) {
 }
 
 int CMAKRORTTY::ComputePoints(Contact& contact) {
-    const QString ownSquare = Api().MyGridSquare().left(4);
+    // The contest counts squares: a six-character locator is its square, whenever the points
+    // are worked out (before the check too).
+    QString locator = contact.GridSquare().trimmed();
+    if (locator.size() == 6 && Api().IsValidGrid(locator, 6)) contact.SetGridSquare(locator.left(4));
+    // The own square is the one the log sends; the station's grid where the log sends none.
+    QString ownSquare = Api().ContestSentExch().trimmed().left(4);
+    if (!Api().IsValidGrid(ownSquare, 4)) ownSquare = Api().MyGridSquare().left(4);
     if (contact.GridSquare() == ownSquare) return 100;
     // Whole numbers round half to the even neighbour throughout.
     double d = std::nearbyint(contact.KMDistance(ownSquare));
@@ -43,8 +49,16 @@ void CMAKRORTTY::SpacePressed(Contact&, bool, QLineEdit*, QLineEdit*, QLineEdit*
 }
 
 QString CMAKRORTTY::QsoErrorString(Contact& contact) {
-    QString grid = contact.GridSquare();
-    if (!Api().IsValidGrid(grid, 4)) return QStringLiteral("Grid range is: AA00 - RR99");
+    QString grid = contact.GridSquare().trimmed();
+    // The contest counts squares: a six-character locator is its first four characters, as the
+    // space bar already takes it.
+    QString square = grid.left(4);
+    if (grid.size() == 6 && Api().IsValidGrid(grid, 6) && Api().IsValidGrid(square, 4)) {
+        contact.SetGridSquare(square);
+        return QString();
+    }
+    if (grid.size() != 4 || !Api().IsValidGrid(grid, 4))
+        return QStringLiteral("Four-character grid needed (AA00 - RR99), e.g. JO62");
     return QString();
 }
 

@@ -348,7 +348,9 @@ QString CQSOPartyNR::CabrilloString(Contact& contact) {
             text += Zeros(contact.NR(), 4) + blank;
             continue;
         }
-        text += ContestPlugInAPI::StrPad(value, column.width);
+        // A call longer than its column is written whole: a cut call names another station.
+        const bool call = column.field == CabField::MyCall || column.field == CabField::Call;
+        text += call ? ContestPlugInAPI::CallPad(value, column.width) : ContestPlugInAPI::StrPad(value, column.width);
     }
     // The transmitter follows the last field's blank.
     return text + TransmitterText(api, contact, TransmitterTail::NetworkedNr).mid(1);

@@ -518,6 +518,35 @@ TEST_F(CabrilloFileTest, SweepstakesExchangeForm) {
     }
 }
 
+// The export refuses a sent exchange that still holds the new log's placeholder, saying what
+// to put there; a department 59 is no report.
+TEST_F(CabrilloFileTest, APlaceholderNeverGoesOutADepartmentIsNoReport) {
+    auto rules = UseRules(QStringLiteral("TEST"), 1);
+    rules->proposal = QStringLiteral("Your Oblast");
+    log->SetSentExchange(QStringLiteral("Your Oblast"));
+    EXPECT_FALSE(CabrilloFile::ConfirmCabrilloExport());
+    ASSERT_EQ(MsgBoxRecorder::Boxes().size(), 1u);
+    EXPECT_TRUE(MsgBoxRecorder::Boxes()[0].text.contains(QLatin1String("put your own oblast")))
+        << MsgBoxRecorder::Boxes()[0].text.toStdString();
+
+    rules->proposal = QStringLiteral("Department");
+    for (const char* sent : {"59", "5"}) {
+        MsgBoxRecorder::Clear();
+        log->SetSentExchange(QString::fromLatin1(sent));
+        AnswerTheChecks();
+        EXPECT_TRUE(CabrilloFile::ConfirmCabrilloExport()) << sent;
+        for (const auto& box : MsgBoxRecorder::Boxes()) EXPECT_FALSE(box.text.contains(QLatin1String("contains 59"))) << sent;
+    }
+    // A report ahead of the exchange is still pointed out.
+    MsgBoxRecorder::Clear();
+    log->SetSentExchange(QStringLiteral("599 59"));
+    MsgBoxRecorder::QueueAnswer(vbOK);
+    AnswerTheChecks();
+    EXPECT_TRUE(CabrilloFile::ConfirmCabrilloExport());
+    ASSERT_FALSE(MsgBoxRecorder::Boxes().empty());
+    EXPECT_TRUE(MsgBoxRecorder::Boxes()[0].text.contains(QLatin1String("contains 59 or 5N")));
+}
+
 TEST_F(CabrilloFileTest, ReportInTheSentExchangeAndRoverReminders) {
     UseRules(QStringLiteral("TEST"), 1);
     log->SetSentExchange(QStringLiteral("5NN 14"));

@@ -138,8 +138,8 @@ qso 00:03 | 14025 | CW  | F5AA   | Exchange1=7    | 2  | 100 |
 qso 00:04 | 14025 | CW  | K1AA   | Exchange1=9    | 3  | 100 |
 qso 00:05 | 14025 | CW  | UU9AA  |                | 10 | 010 |
 cab 000 / SL
-qso 00:06 | 14025 | CW  | UR5OAA |                |    |     | Missing/Invalid Prefecture
-qso 00:07 | 14025 | CW  | UR5CAA | Exchange1=XX   |    |     | Missing/Invalid Prefecture
+qso 00:06 | 14025 | CW  | UR5OAA |                |    |     | Missing/Invalid Oblast
+qso 00:07 | 14025 | CW  | UR5CAA | Exchange1=XX   |    |     | Missing/Invalid Oblast
 qso 00:08 | 14025 | CW  | DL3AA  | Exchange1=ABC  |    |     | Missing/Invalid Number!!
 # the DX edition checks no mode
 qso 00:09 | 14200 | USB | DL3AB  | Exchange1=12   | 1  | 000 |

@@ -74,7 +74,7 @@ qso 14025 | CW | K1AA   | Exchange1Text=9  | 3  | 100 |
 # UU9 is Sevastopol before any rule of the fourth letter
 qso 14025 | CW | UU9AA  |                  | 10 | 010 |
 # a fourth letter O names no oblast
-qso 14025 | CW | UR5OAA |                  |    |     | Missing/Invalid Prefecture
+qso 14025 | CW | UR5OAA |                  |    |     | Missing/Invalid Oblast
 qso 14025 | CW | DL3AA  | Exchange1Text=AB |    |     | Missing/Invalid Number!!
 total points=26 m1=4 m2=2
 # 26 x (4 + 2)

@@ -73,20 +73,29 @@ contest REFCW proposed=Department sent=75
 # countries once per band
 qso 14025 | CW | F6AA   | Exchange1Text=7  | 6  | 100 |
 qso 14025 | CW | F6BB   | Exchange1Text=75 | 6  | 100 |
-qso 14025 | CW | F6CC   | Exchange1Text=AB |    |     | Invalid department.
-qso 14025 | CW | FY5AA  | Exchange1Text=97 |    |     | Invalid department..
+qso 14025 | CW | F6CC   | Exchange1Text=AB |    |     | A station in France sends its department number (01-95)
+qso 14025 | CW | FY5AA  | Exchange1Text=97 |    |     | Overseas stations send their prefix as department (FY), not a number
 qso 14025 | CW | FY5BB  | Exchange1Text=FY | 15 | 100 |
 # another station in Antarctica is no REF station; an F call there is one
 qso 14025 | CW | KC4AAA | Exchange1Text=5  | 2  | 010 |
 qso 14025 | CW | FT5YJ  | Exchange1Text=FT | 15 | 100 |
 qso 14025 | CW | DL1AA  | Exchange1Text=12 | 1  | 010 |
 qso 14025 | CW | W1AA   | Exchange1Text=5  | 2  | 010 |
-qso 14025 | CW | DL2AA  | Exchange1Text=AB |    |     | Only numbers allowed
+qso 14025 | CW | DL2AA  | Exchange1Text=XY |    |     | Only numbers allowed
 qso 14025 | CW | DL3AA  |                  |    |     | Serial number needed
 qso 14025 | CW | F6DD   | Exchange1Text=07 | 6  | 000 |
+# a serial in cut numbers is its digits, as in the other CW contests
+wait 3s
+type dl4aa
+key Space
+focus Exchange1Text
+type 1tt
+field Exchange1Text 100
+key Return
+row Call=DL4AA Exchange1=100 Points=1
 # departments 07 75 FY FT, countries CE9 DL K
-total points=53 m1=4 m2=3 m3=0
-cabrillo score=371 qsos=8
+total points=54 m1=4 m2=3 m3=0
+cabrillo score=378 qsos=9
 cabhead START-OF-LOG: 2.0
 cabhead CONTEST: REF-CW
 

@@ -96,7 +96,7 @@ lookup REFHQ F8XYZ=F8XYZ
 qso 07:00 | 14025 | CW | F8XYZ | Exchange1=75 |   |     | F8XYZ has department 00
 qso 07:01 | 14025 | CW | F8XYZ | Exchange1=00 | 6 | 100 |
 qso 07:02 | 14025 | CW | F6AA  | Exchange1=7  | 6 | 100 |
-qso 07:03 | 14025 | CW | F6BB  | Exchange1=12 |   |     | Missing/Invalid Section!
+qso 07:03 | 14025 | CW | F6BB  | Exchange1=12 |   |     | Missing/Invalid department: 01-95
 total points=12 m1=2 m2=0 m3=0 score=24
 )");
     // A REF station whose department is unknown is never a multiplier.
@@ -116,8 +116,8 @@ TEST_F(NationalRulesTest, UbaDxRefusalsScoreAndSpots) {
         const char* exchange;
         const char* error;
     } cases[] = {
-        {"ON5AA", 12, "XX", "Missing ON province "},
-        {"ON5AA", 12, "", "Missing ON province "},
+        {"ON5AA", 12, "XX", "XX is no Belgian province: AN BR BW HT LB LG LU NM OV VB WV"},
+        {"ON5AA", 12, "", "Missing ON province: AN BR BW HT LB LG LU NM OV VB WV"},
         {"ON5AA", 12, "LG", ""},
         {"ON5AA", 0, "LG", "Missing NR"},
         {"F1AA", 5, "AN", "No ON province allowed"},

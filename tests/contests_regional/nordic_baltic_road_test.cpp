@@ -100,9 +100,11 @@ qso 7040  | RTTY | DL1AA | GridSquareText=JO50   | 1502 | 000 |
 qso 14080 | RTTY | DL1AA | GridSquareText=JO50   | 1002 | 000 |
 qso 1840  | RTTY | LA2AA | GridSquareText=JO59   | 100  | 000 |
 qso 10120 | RTTY | DL2AA | GridSquareText=JO50   | 0    | 000 |
-qso 14080 | RTTY | DL3AA | GridSquareText=JO50AB |      |     | Grid range is: AA00 - RR99
-total points=4606 m1=0
-cabrillo score=4606 qsos=5
+# a six-character locator is its square; anything else is refused with what to send
+qso 14080 | RTTY | DL3AA | GridSquareText=JO50AB | 1002 | 000 |
+qso 14080 | RTTY | DL3AB | GridSquareText=JO5    |      |     | Four-character grid needed (AA00 - RR99), e.g. JO62
+total points=5608 m1=0
+cabrillo score=5608 qsos=6
 cabhead CONTEST: MAKROTHEN-RTTY
 cabline LA1AB         599 JO59   DL1AA         599 JO50
 )");

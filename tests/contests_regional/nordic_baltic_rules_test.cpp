@@ -174,8 +174,8 @@ qso 00:17 | 7040  | RTTY | LA5AA | GridSquare=JO57 | 334  | 000 |
 qso 00:18 | 21080 | RTTY | LA5AA | GridSquare=JO57 | 222  | 000 |
 # a six-character locator is cut to its square on the space bar; any other is refused
 qso 00:19 | 28080 | RTTY | LA6AA | GridSquare=JO69AA | 114 | 000 |
-qso 00:20 | 28080 | RTTY | LA7AA | GridSquare=JO6     |     |     | Grid range is: AA00 - RR99
-qso 00:20 | 28080 | RTTY | LA7AA | GridSquare=JO69ZZ  |     |     | Grid range is: AA00 - RR99
+qso 00:20 | 28080 | RTTY | LA7AA | GridSquare=JO6     |     |     | Four-character grid needed (AA00 - RR99), e.g. JO62
+qso 00:20 | 28080 | RTTY | LA7AA | GridSquare=JO69ZZ  |     |     | Four-character grid needed (AA00 - RR99), e.g. JO62
 cab JO59 / JO69
 total points=5446 m1=0 score=5446
 )");

@@ -111,7 +111,7 @@ row Exchange1=DX Sect=DX
 qso 7040 | CW | W9XX | Exchange1Text=MARI | - | D |
 # a second Indiana log in the same database: no notice
 box as an IN-STATE participant | OK
-contest QSOPARTY SectionCombo=IN
+contest QSOPARTY SectionCombo=IN sent=MARI
 # the database opened again: the notice once more
 box Counties logged from the NEWE and 7QP QSO parties will be automatically mapped | OK
 opendb

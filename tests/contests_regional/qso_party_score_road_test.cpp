@@ -221,7 +221,7 @@ cabline W3AA          0002 BUCPA W3BB          0002 KENDE
 # New Jersey: another state once, sent as a state or as one of its counties
 me W2AA cq=5 itu=8 section=SNJ state=NJ
 box as an IN-STATE participant | OK
-contest QSOPARTY SectionCombo=NJ
+contest QSOPARTY SectionCombo=NJ sent=ATL
 qso 14025 | CW | W2BB  | Exchange1Text=ATL   | 1 | 100 |
 qso 14025 | CW | W3BB  | Exchange1Text=PA    | 1 | 100 |
 qso 14025 | CW | W3CC  | Exchange1Text=PAADA | 1 | 000 |
@@ -235,7 +235,7 @@ cabrillo score=15 qsos=5
 clock 2026-10-04 17:30:00
 me W9AA cq=4 itu=8 section=IL state=IL
 box as an IN-STATE participant | OK
-contest QSOPARTY SectionCombo=IL
+contest QSOPARTY SectionCombo=IL sent=COOK
 qso 14025 | CW  | W9BB  | Exchange1Text=COOK | 2 | 110 |
 qso 14025 | CW  | W9CC  | Exchange1Text=ADAM | 2 | 100 |
 qso 14025 | CW  | JA1AA |                    | 2 | 100 |

@@ -605,9 +605,10 @@ TEST_F(QsoPartyScoreTest, CabrilloLinesByLayout) {
         {"CO", "CT", "JOE CT", "W0BB", "ADAM", "", 0, "SUE",
          "W1AW          JOE        CT    W0BB          SUE        ADAM  "},
         {"NM", "CT", "JOE CT", "W5BB", "BERN", "", 0, "SUE", "W1AW       JOE        CT  W5BB       SUE        BER "},
-        // A call longer than 13 characters is cut.
+        // A call longer than its 13 columns is written whole, moving the rest of the line on:
+        // a cut call names another station.
         {"DE", "CT", "CT", "VE3ABCDEFGHIJKL", "KEN", "599", 0, "",
-         "W1AW          599 CT     VE3ABCDEFGHIJ 599 KEN        "},
+         "W1AW          599 CT     VE3ABCDEFGHIJKL 599 KEN        "},
         {"AK", "CT", "CT", "KL7BB", "ANC", "599", 0, "", ""},
         {"OR", "CT", "CT", "W7BB", "BAK", "599", 0, "", ""},
     };

@@ -374,3 +374,36 @@ TEST_F(LogDialogTest, ANewQsoPartyLogTellsHowTheStationTakesPartAndKeepsItsState
 }
 
 }  // namespace
+
+namespace {
+
+// A placeholder the new log proposes never goes out: OK refuses it with what to put there,
+// when the log is made and when it is opened again; the real value is taken.
+TEST_F(LogDialogTest, AProposedPlaceholderIsRefusedWithWhatToPutThere) {
+    auto d = NewLogDialog("FOCCW");
+    EXPECT_EQ(d->SentExchange->text(), "MemberNr");
+    d->OkButton_Click();
+    EXPECT_NE(d->result(), QDialog::Accepted);
+    ASSERT_EQ(Boxes().size(), 1);
+    EXPECT_TRUE(Boxes().first().contains("\"MemberNr\"")) << Boxes().first().toStdString();
+    EXPECT_TRUE(Boxes().first().contains("put your own membernr")) << Boxes().first().toStdString();
+    MsgBoxRecorder::Clear();
+    d->SentExchange->setText("1234");
+    d->OkButton_Click();
+    EXPECT_EQ(d->result(), QDialog::Accepted) << Boxes().join("|").toStdString();
+
+    // A log stored with the placeholder (made before this check) is refused when opened.
+    AddLog(7, "DIGCW", "2026-10-24 00:00:00");
+    DBInterface::gLogDatabase->Execute("update ContestInstance set SentExchange = 'MemberNr' where ContestNR = 7");
+    MsgBoxRecorder::Clear();
+    auto open = OpenLogDialog();
+    ASSERT_GE(RowOf(*open, "DIGCW"), 0);
+    open->ContestGrid->setCurrentCell(RowOf(*open, "DIGCW"), 0);
+    EXPECT_EQ(open->SentExchange->text(), "MemberNr");
+    open->OkButton_Click();
+    EXPECT_NE(open->result(), QDialog::Accepted);
+    ASSERT_EQ(Boxes().size(), 1);
+    EXPECT_TRUE(Boxes().first().contains("\"MemberNr\""));
+}
+
+}  // namespace

@@ -141,4 +141,21 @@ TEST_F(StationDialogTest, ThePlaceholderCallAndABlankCallAreRefused) {
     EXPECT_EQ(Titles(), QStringList{"Missing User Callsign"});
 }
 
+// The own call goes into every contact and Cabrillo line: the dialog takes one as long as the
+// log's call columns (15 characters) and refuses a longer one, saying how long it may be.
+TEST_F(StationDialogTest, AnOwnCallLongerThanTheLogTakesIsRefused) {
+    auto longest = Dialog("VP2V/DL1XYZ/QRP", "DX", "45", "-10");
+    longest->OKBtn_Click();
+    EXPECT_EQ(longest->result(), QDialog::Accepted) << Boxes().join("|").toStdString();
+    EXPECT_EQ(Sql("select Call from Station").toString(), "VP2V/DL1XYZ/QRP");
+    MsgBoxRecorder::Clear();
+    auto tooLong = Dialog("VP2V/DL1XYZABC/QRP", "DX", "45", "-10");
+    tooLong->OKBtn_Click();
+    EXPECT_NE(tooLong->result(), QDialog::Accepted);
+    ASSERT_FALSE(Titles().isEmpty());
+    EXPECT_EQ(Titles().first(), "Callsign Too Long");
+    EXPECT_TRUE(Boxes().first().contains("at most 15 characters")) << Boxes().first().toStdString();
+    EXPECT_EQ(Sql("select Call from Station").toString(), "VP2V/DL1XYZ/QRP");
+}
+
 }  // namespace

@@ -42,6 +42,13 @@ QRect RectOf(const QJsonValue& value) {
 
 QString Text(const QRect& r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); }
 
+// The sent exchange box of File > New given the operator's own value.
+void GiveSentExchange(EndToEnd::ProgramDriver& program, const QString& text) {
+    program.Click(QStringLiteral("SentExchange"));
+    program.Key(QStringLiteral("Ctrl+A"));
+    program.Type(text);
+}
+
 // A window's name ("Log"), its class when it has none ("QMessageBox"), with the radio it
 // belongs to ("EntryWindow#2").
 QString NameOf(const QJsonObject& w) {
@@ -382,7 +389,10 @@ TEST_F(ScreenWalk, ExchangeCaptionsStandOverTheirBoxes) {
     for (const char* contest : {"CQWWCW", "RUSSIANDX", "RAC", "VHFREG1", "BARTGSRTTY", "SSCW"}) {
         const QString name = QString::fromLatin1(contest);
         SCOPED_TRACE(contest);
-        NewLog(program, name);
+        // Sweepstakes proposes a check placeholder, which no log sends: the operator gives his.
+        NewLog(program, name, [&] {
+            if (name == QLatin1String("SSCW")) GiveSentExchange(program, QStringLiteral("A 72 DX"));
+        });
         ASSERT_FALSE(HasFailure());
         program.Grab(QStringLiteral("EntryWindow#1"), QDir(folder).filePath(name + QStringLiteral(".png")));
         const QJsonObject entry = WindowNamed(program.Windows(), QStringLiteral("EntryWindow#1"));
@@ -409,7 +419,8 @@ TEST_F(ScreenWalk, SweepstakesDupeShowsWholeOnASmallScreen) {
     OnScreen(program, QSize(1024, 768));
     program.SetEnvironment(QStringLiteral("TOVO_TEST_CLOCK"), QStringLiteral("2026-11-07 22:00:00"));
     StartAndFillStation(program);
-    NewLog(program, QStringLiteral("SSCW"));
+    NewLog(program, QStringLiteral("SSCW"),
+           [&] { GiveSentExchange(program, QStringLiteral("A 72 DX")); });
     ASSERT_TRUE(EndToEnd::IsEntryWindowReady(program.State()));
     EnterCommand(program, QStringLiteral("14025"));
     LogContact(program, QStringLiteral("K1ABC"), QStringLiteral("SSExchange"), QStringLiteral("1 A 72 CT"));
@@ -448,7 +459,7 @@ TEST_F(ScreenWalk, WagWarningReachesTheStatusLine) {
     ProgramDriver program(home.path());
     OnLaptopScreen(program);
     StartAndFillStation(program);
-    NewLog(program, QStringLiteral("WAG"));
+    NewLog(program, QStringLiteral("WAG"), [&] { GiveSentExchange(program, QStringLiteral("B01")); });
     EnterCommand(program, QStringLiteral("14025"));
     LogContact(program, QStringLiteral("DL3DEF"), QStringLiteral("Exchange1Text"), QStringLiteral("7"));
     EXPECT_TRUE(Shows(program, QStringLiteral("StatusPanel1"), QStringLiteral("DL station sending a number, not a DOK")))

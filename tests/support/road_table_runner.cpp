@@ -440,7 +440,9 @@ bool RoadTableRunner::ChooseLists(const QString& spec, QMap<QString, QString>& o
     if (lists.removeOne(QStringLiteral("SectionCombo"))) lists.prepend(QStringLiteral("SectionCombo"));
     for (const QString& list : lists) {
         const auto it = o.find(list);
-        if (it.key() == QLatin1String("sent") || it.key() == QLatin1String("proposed")) continue;
+        if (it.key() == QLatin1String("sent") || it.key() == QLatin1String("proposed") ||
+            it.key() == QLatin1String("then"))
+            continue;
         m_program->Click(it.key());
         m_program->WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().contains(QStringLiteral("class")); });
         // From the last item the typed search wraps to the first item that starts with the
@@ -503,6 +505,12 @@ bool RoadTableRunner::NewLog(const QString& spec) {
             if (!AnswerBox(m_program->LastState())) return false;
         }
         if (!NoBoxesLeft("File > New")) return false;
+    }
+    // The dialog refused what it held and stays open: the operator puts the value in and
+    // clicks OK again.
+    if (o.contains(QStringLiteral("then"))) {
+        FillBox(QStringLiteral("SentExchange"), o.value(QStringLiteral("then")));
+        m_program->Click(QStringLiteral("OkButton"));
     }
     // The new log tuned the radio worked by hand to the contest's default: the operator tunes
     // again before the next contact.

@@ -27,7 +27,9 @@
 //       File > New with that log type; sent= replaces the offered sent exchange ("_" for a
 //       blank), proposed= checks the offered one; any other name is a list of the dialog's
 //       Contest tab, given the item typed. The new log puts the radio worked by hand on the
-//       contest's default frequency and mode, so the next "qso" tunes again.
+//       contest's default frequency and mode, so the next "qso" tunes again. then= (after a
+//       "box" line for OK's refusal): the dialog stayed open, the sent exchange box is given
+//       that text and OK clicked again.
 //   logmode PSK63
 //       Config > Mode Control: every contact is logged in that mode, whatever the radio's;
 //       "logmode off" gives the mode back to the contest or the radio (the default rule).

@@ -1,0 +1,36 @@
+#pragma once
+// The sent exchange a log may send. A new log proposes what the own station sends; where only
+// the operator knows the value (the own oblast, department, province, area code, county,
+// member number, power...) the proposal holds a placeholder that names it. Such a placeholder
+// never goes out: the log dialog's OK and the Cabrillo export refuse a sent exchange that
+// still holds one, with a message that says what to put there. One check for every contest.
+
+#include <QString>
+#include <QStringList>
+
+class ContestInstance;
+class IContest;
+
+namespace SentExchangeCheck {
+
+// The placeholders of a proposal, each as the proposal writes it ("Your Oblast", "4 digit
+// Grid"): its words that name a value instead of being one. A word is a value when it is a
+// number, one of `ownWords` (the station's call, name, grid, state, section, country,
+// continent), "DX", or a single letter; it names one when it holds a small letter (the sent
+// exchange box upper-cases what is typed, so no operator wrote it) or is one of the
+// upper-case placeholder words proposals use (COUNTY, DOK, CK, XX, HB0000, MYNAME). The words
+// between two placeholder words belong to the phrase ("your EU area code").
+QStringList Placeholders(const QString& proposal, const QStringList& ownWords);
+
+// "" when `sent` holds none of the proposal's placeholders; else what to put there.
+QString Refusal(const QString& proposal, const QString& sent, const QStringList& ownWords);
+
+// The same for the log's contest, its proposal as File > New makes it for the own station.
+// A rover's log is not checked: its location goes out from the county line and the rover
+// location, never from the sent exchange box.
+QString Refusal(IContest& rules, ContestInstance& log, const QString& sent);
+
+// The own station's words a proposal may hold as real values.
+QStringList OwnWords();
+
+}  // namespace SentExchangeCheck
