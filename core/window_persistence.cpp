@@ -29,6 +29,7 @@ namespace {
 constexpr char kLayoutRestored[] = "LayoutRestored";
 // Set while a window shown has not yet been looked at in its window manager's frame.
 constexpr char kFramedLookDue[] = "FramedLookDue";
+constexpr int kFramedLookMs = 200;
 
 QString IniPath(const QString& fileSuffix) { return gIniFilePath + fileSuffix; }
 
@@ -145,6 +146,8 @@ protected:
                     w->setProperty(kFramedLookDue, false);
                     const auto keep = w->property(kLayoutRestored).toBool() ? &KeepWhole : &KeepInView;
                     QTimer::singleShot(0, w, [w, keep] { keep(w); });
+                    // The frame's extents may reach the program a moment after the window shows.
+                    QTimer::singleShot(kFramedLookMs, w, [w, keep] { keep(w); });
                 }
             return false;
         }

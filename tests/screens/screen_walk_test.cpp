@@ -209,12 +209,16 @@ protected:
     // Every window now shown: pictured at first sight, measured each time.
     QJsonArray Look(ProgramDriver& program, const QString& step, const QSet<QString>& behind = {}, bool texts = false) {
         program.WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("pending")).toInt() == 0; }, 5000);
-        // On a desktop a window is measured once the window manager has framed it.
+        // On a desktop a window is measured once the window manager has framed it and the
+        // program has looked at it in its frame (a window it put a border's width off the screen
+        // is moved in then).
         if (desktop)
             program.WaitFor([&](const QJsonObject&) {
                 const QJsonArray shown = program.Windows();
                 return std::all_of(shown.begin(), shown.end(), [](const QJsonValue& v) {
-                    return v.toObject().value(QStringLiteral("frame")) != v.toObject().value(QStringLiteral("geometry"));
+                    const QJsonObject w = v.toObject();
+                    return w.value(QStringLiteral("frame")) != w.value(QStringLiteral("geometry")) &&
+                           RectOf(w.value(QStringLiteral("screen"))).contains(RectOf(w.value(QStringLiteral("frame"))));
                 });
             }, 3000);
         const QJsonArray windows = program.Windows();
