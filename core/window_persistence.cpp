@@ -10,6 +10,7 @@
 #include <optional>
 #include <QPalette>
 #include <QWidget>
+#include <QWindow>
 
 #include "core/globals.h"
 #include "platform/min_max.h"
@@ -26,6 +27,9 @@ namespace {
 
 // Set on a window whose stored position was applied: the operator's layout decides.
 constexpr char kLayoutRestored[] = "LayoutRestored";
+// Set while a window shown has not yet been looked at in its window manager's frame.
+constexpr char kFramedLookDue[] = "FramedLookDue";
+constexpr int kFramedLookMs = 200;
 
 QString IniPath(const QString& fileSuffix) { return gIniFilePath + fileSuffix; }
 
@@ -65,6 +69,12 @@ bool IsSized(const QString& fileSuffix, const QString& section) {
     return IsStored(fileSuffix, section, "Width") || IsStored(fileSuffix, section, "Height");
 }
 
+// The stored size; a value not stored is the window's own.
+QSize StoredSize(QWidget* form, const QString& fileSuffix, const QString& section) {
+    return QSize(TwipsToPixels(ReadNumber(fileSuffix, section, "Width", PixelsToTwips(form->width()))),
+                 TwipsToPixels(ReadNumber(fileSuffix, section, "Height", PixelsToTwips(form->height()))));
+}
+
 using Platform::AvailableArea;
 using Platform::FrameExtra;
 using Platform::IsOtherWindow;
@@ -78,6 +88,38 @@ QSize ShowingSize(QWidget* form) {
 }
 
 void PlaceOnFreeSpot(QWidget* form, const QSize& size) { Platform::PlaceAnew(form, size, AvailableArea(form).topLeft()); }
+
+// The available area of the screen that holds most of the window's frame where it stands now;
+// the window's own screen where it stands on none (a monitor that is gone).
+QRect AreaHolding(QWidget* form, const QRect& frame) {
+    QRect best = AvailableArea(form);
+    qint64 most = 0;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const QRect both = screen->availableGeometry().intersected(frame);
+        const qint64 shown = qint64(both.width()) * both.height();
+        if (shown > most) {
+            most = shown;
+            best = screen->availableGeometry();
+        }
+    }
+    return best;
+}
+
+// A window put back where the operator left it shows whole: a place that no longer fits the
+// screen (a smaller screen, a lower resolution, a monitor gone) is moved in until the right and
+// bottom edges of its frame show too, not only its top-left corner. It keeps its size where the
+// screen has room for it, else it becomes as large as the screen allows.
+// size: the size the window is restored at (its stored one, while it is not restored yet).
+void KeepRestoredWindowWhole(QWidget* form, const QSize& size) {
+    const QSize extra = FrameExtra(form);
+    const QRect area = AreaHolding(form, QRect(form->pos(), size + extra));
+    const QSize inner = size.boundedTo(area.size() - extra).expandedTo(form->minimumSize());
+    if (inner != size) form->resize(inner);
+    const QSize outer = inner + extra;
+    const int x = std::max(area.left(), std::min(form->x(), area.right() + 1 - outer.width()));
+    const int y = std::max(area.top(), std::min(form->y(), area.bottom() + 1 - outer.height()));
+    if (QPoint(x, y) != form->pos()) form->move(x, y);
+}
 
 }  // namespace
 
@@ -96,9 +138,23 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // On a desktop the window manager frames a window only after it is shown, and may then
+        // put it a border's width off the place it was given: looked at again once it shows.
+        if (event->type() == QEvent::Expose && !watched->isWidgetType()) {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->windowHandle() == watched && w->isVisible() && w->property(kFramedLookDue).toBool()) {
+                    w->setProperty(kFramedLookDue, false);
+                    const auto keep = w->property(kLayoutRestored).toBool() ? &KeepWhole : &KeepInView;
+                    QTimer::singleShot(0, w, [w, keep] { keep(w); });
+                    // The frame's extents may reach the program a moment after the window shows.
+                    QTimer::singleShot(kFramedLookMs, w, [w, keep] { keep(w); });
+                }
+            return false;
+        }
         if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(watched);
         if (!w->isWindow() || !IsOtherWindow(nullptr, w)) return false;
+        w->setProperty(kFramedLookDue, true);
         Platform::SharePlace(w);
         // A dialog the operator placed opens there, yet whole: a size stored from a smaller
         // content (another report in the same window) is grown to what it holds now.
@@ -153,10 +209,7 @@ void RestoreWindowPosition(QWidget* form, const QString& sectionSuffix, const QS
     const QString section = SectionOf(form, sectionSuffix);
     if (!IsPlaced(fileSuffix, section)) {
         const bool sized = IsSized(fileSuffix, section);
-        const QSize size =
-            sized ? QSize(TwipsToPixels(ReadNumber(fileSuffix, section, "Width", PixelsToTwips(form->width()))),
-                          TwipsToPixels(ReadNumber(fileSuffix, section, "Height", PixelsToTwips(form->height()))))
-                  : ShowingSize(form);
+        const QSize size = sized ? StoredSize(form, fileSuffix, section) : ShowingSize(form);
         PlaceOnFreeSpot(form, size);
         return;
     }
@@ -167,6 +220,7 @@ void RestoreWindowPosition(QWidget* form, const QString& sectionSuffix, const QS
     top = CommonWithVemb::MaxOf(top, gMinMonitorTop);
     left = CommonWithVemb::MaxOf(left, gMinMonitorLeft);
     form->move(TwipsToPixels(left), TwipsToPixels(top));
+    KeepRestoredWindowWhole(form, IsSized(fileSuffix, section) ? StoredSize(form, fileSuffix, section) : form->size());
     form->setProperty(kLayoutRestored, true);
 }
 
@@ -190,9 +244,8 @@ void RestoreWindowSize(QWidget* form, const QString& sectionSuffix, const QStrin
             PlaceOnFreeSpot(form, form->size());
         return;
     }
-    const int h = ReadNumber(fileSuffix, section, "Height", PixelsToTwips(form->height()));
-    const int w = ReadNumber(fileSuffix, section, "Width", PixelsToTwips(form->width()));
-    form->resize(TwipsToPixels(w), TwipsToPixels(h));
+    form->resize(StoredSize(form, fileSuffix, section));
+    if (IsPlaced(fileSuffix, section)) KeepRestoredWindowWhole(form, form->size());
 }
 
 void SaveWindowIsOpen(bool isOpen, const QString& section, const QString& fileSuffix) {

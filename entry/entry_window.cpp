@@ -352,6 +352,10 @@ void EntryWindow::CreateControls() {
         panel->setFont(smallFont);
         bar->addWidget(panel);
     }
+    // The function keys the operator clicks and the status line that says what became of a
+    // contact are kept clear as well.
+    for (QPushButton* key : sendBtn) Platform::KeepClear(key);
+    Platform::KeepClear(StatusBar1);
     ConnectEntryFields();  // call field and exchange fields
     ConnectFunctionKeys();
 }

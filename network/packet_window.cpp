@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -167,21 +168,24 @@ PacketWindow::PacketWindow(QWidget* parent)
     commandRow->addWidget(PacketEntry, 1);
     commandRow->addWidget(TelnetCombo);
     commandRow->addWidget(CloseBtn);
-    auto* buttonRow = new QHBoxLayout;
-    buttonRow->setSpacing(0);
+    m_commandRow = commandRow;
+    m_keys = new QGridLayout;
+    m_keys->setSpacing(0);
     for (int i = 0; i < 12; ++i) {
         btn[size_t(i)] = new QPushButton(this);
         btn[size_t(i)]->setObjectName(QStringLiteral("btn_%1").arg(i));
         btn[size_t(i)]->setFocusPolicy(Qt::NoFocus);
         btn[size_t(i)]->installEventFilter(this);
-        buttonRow->addWidget(btn[size_t(i)], 1);
         connect(btn[size_t(i)], &QPushButton::clicked, this, [this, i] { btn_Click(i); });
     }
+    ArrangeKeys();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
+    // The window may be made narrower than one row of keys: they then take two rows.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->addWidget(PacketTab, 1);
     layout->addLayout(commandRow);
-    layout->addLayout(buttonRow);
+    layout->addLayout(m_keys);
 
     TelnetTimer = new QTimer(this);
     TelnetTimer->setObjectName(QStringLiteral("TelnetTimer"));
@@ -993,4 +997,32 @@ bool PacketWindow::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void PacketWindow::ArrangeKeys() {
+    int oneRow = 4;
+    for (QPushButton* key : btn) oneRow += key->minimumSizeHint().width();
+    const int rows = width() >= oneRow ? 1 : 2;
+    if (rows == m_keyRows) return;
+    m_keyRows = rows;
+    for (QPushButton* key : btn) m_keys->removeWidget(key);
+    for (int c = 0; c < 12; ++c) m_keys->setColumnStretch(c, 0);
+    const int columns = 12 / rows;
+    for (int i = 0; i < 12; ++i) m_keys->addWidget(btn[size_t(i)], i / columns, i % columns);
+    for (int c = 0; c < columns; ++c) m_keys->setColumnStretch(c, 1);
+}
+
+void PacketWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    ArrangeKeys();
+}
+
+QSize PacketWindow::minimumSizeHint() const {
+    int keys = 4, keyHeight = 0;
+    for (int c = 0; c < 6; ++c) keys += std::max(btn[size_t(c)]->minimumSizeHint().width(), btn[size_t(c + 6)]->minimumSizeHint().width());
+    for (QPushButton* key : btn) keyHeight = std::max(keyHeight, key->minimumSizeHint().height());
+    const int width = std::max({keys, PacketTab->minimumSizeHint().width() + 4, m_commandRow->minimumSize().width() + 4});
+    const int height = 4 + PacketTab->minimumSizeHint().height() + m_commandRow->minimumSize().height() + 2 * keyHeight +
+                       2 * layout()->spacing();
+    return QSize(width, height);
 }

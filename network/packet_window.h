@@ -18,6 +18,8 @@
 
 class QAction;
 class QComboBox;
+class QGridLayout;
+class QLayout;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -152,8 +154,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // At its narrowest the twelve keys stand in two rows of six.
+    QSize minimumSizeHint() const override;
 
 private:
+    // The keys in one row where the window is wide enough for them, else in two.
+    void ArrangeKeys();
+    QGridLayout* m_keys = nullptr;
+    QLayout* m_commandRow = nullptr;
+    int m_keyRows = 0;
+
     void Form_Load();
     void Form_Unload();
     void BuildMenu();

@@ -569,7 +569,14 @@ private:
                 for (QWidget* w : VisibleWindows())
                     if (!window && w->objectName().isEmpty() && QLatin1String(w->metaObject()->className()) == name) window = w;
                 if (window) window = window->window();
-                answer = window && blank2 > 0 && window->grab().save(argument.mid(blank2 + 1), "PNG")
+                // ":screen": the whole screen as the window system shows it, frames included.
+                QScreen* screen = QGuiApplication::primaryScreen();
+                if (name == QLatin1String(":screen"))
+                    answer = screen && blank2 > 0 && screen->grabWindow(0).save(argument.mid(blank2 + 1), "PNG")
+                                 ? QByteArray("ok")
+                                 : QByteArray("error no picture of the screen");
+                else
+                    answer = window && blank2 > 0 && window->grab().save(argument.mid(blank2 + 1), "PNG")
                              ? QByteArray("ok")
                              : QByteArray("error no such window or file");
             } else if (command == QLatin1String("text")) {

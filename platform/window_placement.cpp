@@ -35,6 +35,22 @@ QList<QPointer<QWidget>>& KeptClearControls() {
 
 QRect ScreenRectOf(QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
 
+// Whether a window manager draws frames around the windows (a desktop), rather than none (the
+// offscreen screen of the tests and tools).
+bool FramesDrawn() {
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+// What the window manager adds around a window, as one it has framed has it; borders and a
+// title bar as window managers draw them where none is framed yet.
+QSize KnownFrameExtra(QWidget* except) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != except && w->isVisible() && !w->isMinimized() && w->frameGeometry() != w->geometry())
+            return w->frameGeometry().size() - w->size();
+    return QSize(8, 32);
+}
+
 // The kept-clear controls shown, the frames of the windows holding them, and the frames of
 // the program's other windows.
 struct KeptClear {
@@ -48,10 +64,10 @@ KeptClear OwnKeptClear(QWidget* except) {
         QWidget* window = control->window();
         if (window->isMinimized()) continue;
         kept.controls << ScreenRectOf(control);
-        if (!kept.keepers.contains(window->frameGeometry())) kept.keepers << window->frameGeometry();
+        if (!kept.keepers.contains(FrameOf(window))) kept.keepers << FrameOf(window);
     }
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != except && IsOtherWindow(nullptr, w) && !kept.keepers.contains(w->frameGeometry())) kept.others << w->frameGeometry();
+        if (w != except && IsOtherWindow(nullptr, w) && !kept.keepers.contains(FrameOf(w))) kept.others << FrameOf(w);
     return kept;
 }
 
@@ -192,12 +208,22 @@ bool IsOtherWindow(QWidget* form, QWidget* w) {
 }
 
 QSize FrameExtra(QWidget* form) {
-    if (form->isVisible()) return form->frameGeometry().size() - form->size();
+    if (form->isVisible() && (form->frameGeometry() != form->geometry() || !FramesDrawn()))
+        return form->frameGeometry().size() - form->size();
+    // A window the window manager has not framed yet (just shown, or not yet), on a desktop:
+    // the frame the others have. The offscreen screen draws none.
+    if (FramesDrawn()) return KnownFrameExtra(form);
     for (QWidget* w : QApplication::topLevelWidgets())
         if (IsOtherWindow(form, w)) return w->frameGeometry().size() - w->size();
     // The first window a program shows: borders and a title bar as window systems draw them,
     // so that it opens wholly on the screen whatever they add.
     return QSize(8, 32);
+}
+
+QRect FrameOf(QWidget* w) {
+    if (!FramesDrawn() || w->frameGeometry() != w->geometry()) return w->frameGeometry();
+    // Not framed yet: the frame will stand where the window was put, the window inside it.
+    return QRect(w->pos(), w->size() + KnownFrameExtra(w));
 }
 
 QRect AvailableArea(QWidget* form) {
@@ -210,8 +236,8 @@ namespace {
 // A window not shown yet has no frame and no laid-out menu bar: its menu bar is taken as the
 // strip along its top that the bar will need.
 void AddWindow(Surroundings& around, QWidget* w) {
-    around.windows << w->frameGeometry();
-    around.corners << w->frameGeometry().topLeft();
+    around.windows << FrameOf(w);
+    around.corners << FrameOf(w).topLeft();
     for (QMenuBar* bar : w->findChildren<QMenuBar*>()) {
         if (!bar->isVisibleTo(w) || bar->window() != w) continue;
         around.menuBars << (w->isVisible() ? ScreenRectOf(bar)
@@ -250,8 +276,10 @@ QSize SmallestSize(QWidget* form, const QSize& size) {
         const QSize hint = form->sizeHint();
         return (hint.isValid() ? size.expandedTo(hint) : size).boundedTo(room).boundedTo(form->maximumSize()).expandedTo(form->minimumSize());
     }
+    // A window that places its controls itself tells no smallest size: it may open shorter by
+    // a third (its lists scroll), never narrower, so that its controls keep their rows.
     const QSize hint = form->minimumSizeHint();
-    return (hint.isValid() ? hint : size).expandedTo(form->minimumSize()).boundedTo(room);
+    return (hint.isValid() ? hint : QSize(size.width(), size.height() * 2 / 3)).expandedTo(form->minimumSize()).boundedTo(room);
 }
 
 void PlaceAnew(QWidget* form, const QSize& wantedSize, const QPoint& wanted, const QList<QWidget*>& windowsToCome,

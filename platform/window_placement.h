@@ -26,6 +26,9 @@ QList<QRect> KeptClearOf(QWidget* window);
 
 // What the window system adds around a window (title bar, borders), as a shown window has it.
 QSize FrameExtra(QWidget* form);
+// The window's frame on the screen; for a window shown but not yet framed by the window
+// manager, the frame it is about to get.
+QRect FrameOf(QWidget* w);
 // The available area of the window's screen.
 QRect AvailableArea(QWidget* form);
 // The shown windows other than this one that a window placed anew keeps clear of.

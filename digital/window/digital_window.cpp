@@ -44,6 +44,7 @@
 #include "radio/tovo_port.h"
 #include "radio/tovo_port_manager.h"
 #include "station/station.h"
+#include "platform/window_placement.h"
 
 using CommonWithVemb::GetSetting;
 using CommonWithVemb::SaveSetting;
@@ -626,13 +627,13 @@ void DigitalWindow::PlaceBesideEntryWindow() {
     QScreen* screen = entry ? entry->screen() : this->screen();
     if (!screen) return;
     const QRect desk = screen->availableGeometry();
-    const QSize frame = frameGeometry().size() - size();  // the window manager's decoration
+    const QSize frame = Platform::FrameExtra(this);  // the window manager's decoration
     // Room for several lines of received text and a full row of message buttons.
     const QSize size = this->size().expandedTo(QSize(kDigitalWindowFirstWidth, kDigitalWindowFirstHeight))
                            .expandedTo(minimumSize())
                            .boundedTo(desk.size() - frame);
     resize(size);
-    const QPoint wanted = entry ? QPoint(entry->frameGeometry().right() + 1, entry->frameGeometry().top()) : desk.topLeft();
+    const QPoint wanted = entry ? QPoint(Platform::FrameOf(entry).right() + 1, Platform::FrameOf(entry).top()) : desk.topLeft();
     SharedCode::PlaceNear(this, size, wanted);
 }
 

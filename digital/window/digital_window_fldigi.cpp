@@ -23,6 +23,7 @@
 #include "radio/tovo_port.h"
 #include "radio/tovo_port_manager.h"
 #include "station/station.h"
+#include "platform/window_placement.h"
 
 using CommonWithVemb::GetSetting;
 using CommonWithVemb::SaveSetting;
@@ -230,7 +231,7 @@ std::optional<QPoint> DigitalWindow::FldigiJoin::FldigiWindowPlace(const QSize& 
     // its place first, and the waterfall keeps clear of it as of a window shown.
     // A window the operator has placed keeps its place.
     if (!m_window.isVisible() && !SharedCode::HasStoredPosition(&m_window)) m_window.PlaceBesideEntryWindow();
-    const QRect window = m_window.frameGeometry();
+    const QRect window = Platform::FrameOf(&m_window);
     const QPoint client = m_window.geometry().topLeft() - window.topLeft();
     // Where the waterfall must cover part of the window, it leaves the buttons free (Clr RX,
     // Align, TX, RX, the message buttons) and covers received text at most.
@@ -241,6 +242,8 @@ std::optional<QPoint> DigitalWindow::FldigiJoin::FldigiWindowPlace(const QSize& 
             buttons << QRect(m_window.geometry().topLeft() + button->mapTo(&m_window, QPoint(0, 0)), button->size());
     QWidget standIn;
     standIn.resize(size);
+    // fldigi opens its window at the size it keeps: the place found is for that size.
+    standIn.setMinimumSize(size);
     SharedCode::PlaceNear(&standIn, size, QPoint(window.left(), window.bottom() + 1), {&m_window}, buttons);
     // fldigi's place is that of its inside; the window manager puts its frame around it.
     return standIn.pos() + client;

@@ -119,7 +119,8 @@ TEST_F(WindowLayoutsTest, EachOperatorGetsHisOwnArrangementBack) {
     SkipWithoutCrudini();
     if (IsSkipped()) return;
     QWidget* log = Window("Log", {30, 45, 400, 300});
-    QWidget* entry = Window("EntryWindow", {450, 60, 500, 200}, 1);
+    // Both wholly on the bare 800 x 600 test screen: a restored window is pulled in whole.
+    QWidget* entry = Window("EntryWindow", {280, 60, 500, 200}, 1);
     SaveAndRestoreAllWindows::SaveAllWindowPositions(" K1ABC");
 
     const QString file = gIniFilePath + " K1ABC";
@@ -153,7 +154,7 @@ TEST_F(WindowLayoutsTest, EachOperatorGetsHisOwnArrangementBack) {
 
     SaveAndRestoreAllWindows::RestoreAllWindowPositions(" K1ABC");
     EXPECT_EQ(log->geometry(), QRect(30, 45, 400, 300));
-    EXPECT_EQ(entry->geometry(), QRect(450, 60, 500, 200));
+    EXPECT_EQ(entry->geometry(), QRect(280, 60, 500, 200));
     SaveAndRestoreAllWindows::RestoreAllWindowPositions(" W2XYZ");
     EXPECT_EQ(log->geometry(), QRect(300, 300, 250, 150));
     EXPECT_EQ(entry->geometry(), QRect(20, 20, 600, 220));

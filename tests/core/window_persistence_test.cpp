@@ -121,6 +121,45 @@ TEST_F(WindowPersistenceTest, FirstOpeningShowsTheContentClearOfOtherMenuBars) {
     EXPECT_EQ(again.geometry(), QRect(200, 100, 400, 300));
 }
 
+// A window left where the screen is now too small for it (a larger screen, a second monitor
+// gone) comes back whole, its right and bottom edges too, at its own size where that fits; a
+// stored place that still fits is kept. Position and size are restored in either order.
+TEST_F(WindowPersistenceTest, RestoredWindowShowsWholeOnTheScreen) {
+    QWidget shown;  // a window on the screen, whose frame tells what the window system adds
+    shown.setGeometry(0, 0, 100, 100);
+    shown.show();
+    const QRect screen = shown.screen()->availableGeometry();
+    const struct {
+        const char* what;
+        QRect stored, expected;  // the inner geometry; expected empty: wholly on the screen, size kept
+    } cases[] = {
+        {"a place that fits", QRect(100, 80, 300, 200), QRect(100, 80, 300, 200)},
+        {"past the right and bottom edges", QRect(screen.width() - 200, screen.height() - 100, 400, 300), {}},
+        {"past the left and top edges", QRect(-500, -400, 400, 300), {}},
+        {"larger than the screen", QRect(300, 200, screen.width() + 200, screen.height() + 100), {}},
+    };
+    for (const bool sizeFirst : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (sizeFirst ? ", size restored first" : ", place restored first"));
+            Platform::IniFile ini(gIniFilePath);
+            ini.Write("DigitalInterface1", "Left", QString::number(c.stored.x() * 15));
+            ini.Write("DigitalInterface1", "Top", QString::number(c.stored.y() * 15));
+            ini.Write("DigitalInterface1", "Width", QString::number(c.stored.width() * 15));
+            ini.Write("DigitalInterface1", "Height", QString::number(c.stored.height() * 15));
+            QWidget w;
+            w.setObjectName("DigitalInterface1");
+            w.setGeometry(10, 10, 640, 480);  // its size before the layout is read
+            if (sizeFirst) RestoreWindowSize(&w);
+            RestoreWindowPosition(&w);
+            if (!sizeFirst) RestoreWindowSize(&w);
+            const QRect frame(w.pos(), w.size() + (shown.frameGeometry().size() - shown.size()));
+            EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+            if (!c.expected.isEmpty()) EXPECT_EQ(w.geometry(), c.expected);
+            else if (c.stored.width() <= screen.width() - 8) EXPECT_EQ(w.size(), c.stored.size());
+            else EXPECT_GE(w.width() * 2, screen.width()) << "as large as the screen allows";
+        }
+}
+
 TEST_F(WindowPersistenceTest, OpenFlagIsExactlyTrue) {
     EXPECT_FALSE(WasWindowOpen("Log"));
     SaveWindowIsOpen(true, "Log");

@@ -237,7 +237,8 @@ TEST_F(EnginesFldigiStepWalk, FileAudioChosenInFldigiIsToldAsSuchBesideAnAnsweri
 
 // On a laptop's and a desktop's screen: fldigi's waterfall opens clear of the digital window's
 // buttons (Clr RX, Align, TX, RX and the message buttons), and the digital window the operator
-// moved comes back where he left it and at its size, reopened and after the logger's restart.
+// moved comes back where he left it and at its size, reopened and after the logger's restart:
+// moved in as far as it takes for all of it to show on the screen.
 class EnginesFldigiStepPlaceWalk : public EnginesFldigiStepWalk, public testing::WithParamInterface<QSize> {
 protected:
     // The digital window's buttons that fldigi's waterfall covers.
@@ -268,6 +269,7 @@ protected:
 TEST_P(EnginesFldigiStepPlaceWalk, TheWaterfallKeepsClearOfTheButtonsAndTheWindowKeepsItsPlace) {
     const QPoint moved(880, 520);
     QSize size;
+    QPoint whole;
     {
         ProgramDriver logger(home.path());
         Prepare(logger);
@@ -282,6 +284,9 @@ TEST_P(EnginesFldigiStepPlaceWalk, TheWaterfallKeepsClearOfTheButtonsAndTheWindo
             return FldigiStepRect(FldigiStepWindow(logger, QStringLiteral("DigitalInterface")).value(QStringLiteral("frame"))).topLeft() == moved;
         }));
         size = FldigiStepRect(FldigiStepWindow(logger, QStringLiteral("DigitalInterface")).value(QStringLiteral("frame"))).size();
+        // Where the place left runs past the screen's right or bottom edge, the window comes
+        // back moved in until all of it shows, at its size.
+        whole = QPoint(std::min(moved.x(), GetParam().width() - size.width()), std::min(moved.y(), GetParam().height() - size.height()));
         logger.Close(QStringLiteral("DigitalInterface"));
         ASSERT_TRUE(logger.WaitFor([&](const QJsonObject&) { return FldigiStepWindow(logger, QStringLiteral("DigitalInterface")).isEmpty(); }));
         ASSERT_TRUE(EndToEnd::Eventually([&] { return FldigiStepProcess(configDir) == 0; }, 20000));
@@ -289,7 +294,7 @@ TEST_P(EnginesFldigiStepPlaceWalk, TheWaterfallKeepsClearOfTheButtonsAndTheWindo
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(FldigiRuns(logger, QString()));
         const QRect reopened = FldigiStepRect(FldigiStepWindow(logger, QStringLiteral("DigitalInterface")).value(QStringLiteral("frame")));
-        EXPECT_EQ(reopened.topLeft(), moved) << "reopened at " << reopened.x() << "," << reopened.y();
+        EXPECT_EQ(reopened.topLeft(), whole) << "reopened at " << reopened.x() << "," << reopened.y();
         EXPECT_EQ(reopened.size(), size);
         ASSERT_TRUE(logger.Signal(SIGTERM, 30000));
     }
@@ -301,7 +306,7 @@ TEST_P(EnginesFldigiStepPlaceWalk, TheWaterfallKeepsClearOfTheButtonsAndTheWindo
     ASSERT_TRUE(logger.Start()) << logger.Error().toStdString();
     ASSERT_TRUE(FldigiRuns(logger, QString()));
     const QRect restarted = FldigiStepRect(FldigiStepWindow(logger, QStringLiteral("DigitalInterface")).value(QStringLiteral("frame")));
-    EXPECT_EQ(restarted.topLeft(), moved) << "after the restart at " << restarted.x() << "," << restarted.y();
+    EXPECT_EQ(restarted.topLeft(), whole) << "after the restart at " << restarted.x() << "," << restarted.y();
     EXPECT_EQ(restarted.size(), size);
     ASSERT_TRUE(logger.Signal(SIGTERM, 30000));
 }

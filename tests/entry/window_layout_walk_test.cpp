@@ -162,7 +162,8 @@ TEST_F(WindowLayoutWalk, EachOperatorSavesAndRestoresHisOwnArrangement) {
     for (const auto& row : twips) EXPECT_EQ(Crudini(file, row[0], row[1]), row[2]) << row[0].toStdString() << "/" << row[1].toStdString();
 
     // Moved away, then back with Restore.
-    Arrange({300, 20, 500, 250}, {10, 10});
+    // Moved where it still shows whole on the bare 800 x 600 test screen, frame included.
+    Arrange({290, 20, 500, 250}, {10, 10});
     Click("mnu_ToolsRestoreWindowPositions");
     EXPECT_EQ(log->geometry(), QRect(30, 45, 600, 300));
     EXPECT_EQ(w->pos(), QPoint(200, 400));
@@ -170,7 +171,7 @@ TEST_F(WindowLayoutWalk, EachOperatorSavesAndRestoresHisOwnArrangement) {
 
     // A second operator's file holds his arrangement; each gets his own back.
     gOperator = "W2XYZ";
-    Arrange({300, 20, 500, 250}, {10, 10});
+    Arrange({290, 20, 500, 250}, {10, 10});
     Click("mnu_ToolsSaveWindowPositions");
     EXPECT_EQ(Crudini(gIniFilePath + " W2XYZ", "Log", "Left"), QString::number(log->x() * 15));
     gOperator = "K1ABC";
@@ -179,7 +180,7 @@ TEST_F(WindowLayoutWalk, EachOperatorSavesAndRestoresHisOwnArrangement) {
     EXPECT_EQ(w->pos(), QPoint(200, 400));
     gOperator = "W2XYZ";
     Click("mnu_ToolsRestoreWindowPositions");
-    EXPECT_EQ(log->geometry(), QRect(300, 20, 500, 250));
+    EXPECT_EQ(log->geometry(), QRect(290, 20, 500, 250));
     EXPECT_EQ(w->pos(), QPoint(10, 10));
     EXPECT_TRUE(MsgBoxRecorder::Boxes().empty()) << MsgBoxRecorder::Texts().join("|").toStdString();
 }

@@ -1,20 +1,20 @@
 // What an operator sees first, in the real program on a fresh data folder: every window and
 // dialog the menus reach is pictured into a folder the walk prints, and measured: wholly on the
 // screen, not below its smallest usable size, no control cut by its edge, not over another
-// window's menu bar, no exchange caption over a box it does not name, nothing over an entry
-// window's call box or exchange boxes, no two windows on one place. The exchange captions of
+// window's menu bar, no exchange caption over a box it does not name, no tool window over an
+// entry window's call box, exchange boxes, function keys or status line, no two windows on one
+// place. The exchange captions of
 // contests with several boxes, the Log window's first opening and a warning that must reach the
 // status line are walked on their own. A contest's windows opened together, at three screen
-// sizes, are walked with a filled log and a dupe typed: there every text must also fit its
-// control and stand out from its background.
+// sizes, are walked with a filled log and a dupe typed, on a private X server with a real window
+// manager (frames and title bars count): there every text must also fit its control and stand
+// out from its background.
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
-#include <QPainter>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -26,9 +26,11 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "tests/support/peer_skip.h"
 #include "tests/support/program_walk.h"
 #include "tests/support/road_table_runner.h"
 #include "tests/support/text_contrast.h"
+#include "tests/support/window_manager_display.h"
 
 namespace {
 
@@ -91,9 +93,8 @@ QStringList Faults(const QJsonObject& w, const QJsonArray& all, bool inFront) {
                           .arg(geometry.width()).arg(geometry.height()).arg(wanted.width()).arg(wanted.height());
     }
     for (const auto& cut : w.value(QStringLiteral("cut")).toArray()) faults << QStringLiteral("cut by its edge: ") + cut.toString();
-    // A tool window covers part of an entry window (its keys, its status line) only where it
-    // found no other place even at its smallest usable size. A window that tells no such size
-    // keeps its own.
+    // A tool window covers part of an entry window (its other rows) only where it found no
+    // other place even at its smallest usable size. A window that tells no such size keeps its own.
     const bool smallest = least.size() != 2 || least[0].toInt() <= 0 ||
                           (geometry.width() <= least[0].toInt() && geometry.height() <= least[1].toInt());
     if (!w.value(QStringLiteral("dialog")).toBool() && !NameOf(w).startsWith(QLatin1String("EntryWindow")) && !smallest)
@@ -101,6 +102,19 @@ QStringList Faults(const QJsonObject& w, const QJsonArray& all, bool inFront) {
             if (NameOf(v.toObject()).startsWith(QLatin1String("EntryWindow")) &&
                 frame.intersects(RectOf(v.toObject().value(QStringLiteral("frame")))))
                 faults << QStringLiteral("over %1 while it could open smaller: %2").arg(NameOf(v.toObject()), Text(frame));
+    // No tool window covers what an operator types into or reads during a contact: an entry
+    // window's call box, exchange boxes, function keys and status line, whatever size it could
+    // or could not open at.
+    const bool isTool = !w.value(QStringLiteral("dialog")).toBool() && !NameOf(w).startsWith(QLatin1String("EntryWindow"));
+    if (isTool)
+        for (const auto& v : all)
+            if (NameOf(v.toObject()).startsWith(QLatin1String("EntryWindow")))
+                for (const auto& area : v.toObject().value(QStringLiteral("keepClear")).toArray())
+                    if (frame.intersects(RectOf(area))) {
+                        faults << QStringLiteral("over the boxes, keys or status line of %1 at %2: %3")
+                                      .arg(NameOf(v.toObject()), Text(RectOf(area)), Text(frame));
+                        break;
+                    }
     for (const auto& v : all) {
         const QJsonObject other = v.toObject();
         // Of two windows opened by one command, the one shown later stands in front.
@@ -114,17 +128,21 @@ QStringList Faults(const QJsonObject& w, const QJsonArray& all, bool inFront) {
     // A box to be answered first may stand over the call box; no other window does, nor on
     // another window's place. Two entry windows are the operator's own layout.
     const bool isEntry = NameOf(w).startsWith(QLatin1String("EntryWindow"));
-    // Nothing covering them proves nothing unless the boxes are there to be covered.
-    if (isEntry && w.value(QStringLiteral("keepClear")).toArray().size() < 2)
-        faults << QStringLiteral("tells no call and exchange boxes to keep clear");
+    // Nothing covering them proves nothing unless they are there to be covered: the call box,
+    // the exchange boxes, twelve function keys and the status line.
+    if (isEntry && w.value(QStringLiteral("keepClear")).toArray().size() < 15)
+        faults << QStringLiteral("tells only %1 areas to keep clear, not its boxes, function keys and status line")
+                      .arg(w.value(QStringLiteral("keepClear")).toArray().size());
     for (const auto& v : all) {
         const QJsonObject other = v.toObject();
         if (NameOf(other) == NameOf(w)) continue;
         const bool otherIsEntry = NameOf(other).startsWith(QLatin1String("EntryWindow"));
-        if (!w.value(QStringLiteral("modal")).toBool() && !(isEntry && otherIsEntry))
+        if (!w.value(QStringLiteral("modal")).toBool() && !(isEntry && otherIsEntry) && !(isTool && otherIsEntry))
             for (const auto& area : other.value(QStringLiteral("keepClear")).toArray())
-                if (frame.intersects(RectOf(area)))
-                    faults << QStringLiteral("over the call or exchange boxes of ") + NameOf(other) + QStringLiteral(" at ") + Text(frame);
+                if (frame.intersects(RectOf(area))) {
+                    faults << QStringLiteral("over the boxes, keys or status line of ") + NameOf(other) + QStringLiteral(" at ") + Text(frame);
+                    break;
+                }
         // A box to be answered that nearly fills the screen has nowhere else to go; it closes again.
         const bool eitherModal = w.value(QStringLiteral("modal")).toBool() || other.value(QStringLiteral("modal")).toBool();
         if (!eitherModal && OnOneCorner(RectOf(other.value(QStringLiteral("frame"))).topLeft(), frame.topLeft()) &&
@@ -198,6 +216,18 @@ protected:
     // Every window now shown: pictured at first sight, measured each time.
     QJsonArray Look(ProgramDriver& program, const QString& step, const QSet<QString>& behind = {}, bool texts = false) {
         program.WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("pending")).toInt() == 0; }, 5000);
+        // On a desktop a window is measured once the window manager has framed it and the
+        // program has looked at it in its frame (a window it put a border's width off the screen
+        // is moved in then).
+        if (desktop)
+            program.WaitFor([&](const QJsonObject&) {
+                const QJsonArray shown = program.Windows();
+                return std::all_of(shown.begin(), shown.end(), [](const QJsonValue& v) {
+                    const QJsonObject w = v.toObject();
+                    return w.value(QStringLiteral("frame")) != w.value(QStringLiteral("geometry")) &&
+                           RectOf(w.value(QStringLiteral("screen"))).contains(RectOf(w.value(QStringLiteral("frame"))));
+                });
+            }, 3000);
         const QJsonArray windows = program.Windows();
         for (const auto& v : windows) {
             const QJsonObject w = v.toObject();
@@ -251,6 +281,7 @@ protected:
         EXPECT_TRUE(opened) << step.toStdString() << " opened nothing";
         if (!opened) program.Key(QStringLiteral("Escape"));
         Look(program, step, before);
+        if (picturesOfTheScreen) PictureDesktop(program, QStringLiteral("screen-") + path.last());
         CloseNew(program, before, step);
     }
 
@@ -318,38 +349,12 @@ protected:
             for (const auto& o : all)
                 if (NameOf(o.toObject()) != NameOf(w) && frame.intersects(RectOf(o.toObject().value(QStringLiteral("frame")))))
                     meets << NameOf(o.toObject());
-            places << QStringLiteral("%1 at %2, meets %3")
-                          .arg(NameOf(w), Text(frame), meets.isEmpty() ? QStringLiteral("none") : meets.join(QStringLiteral(", ")));
+            places << QStringLiteral("%1 at %2 (inside %3), meets %4")
+                          .arg(NameOf(w), Text(frame), Text(RectOf(w.value(QStringLiteral("geometry")))),
+                               meets.isEmpty() ? QStringLiteral("none") : meets.join(QStringLiteral(", ")));
         }
         places.sort();
         std::cout << "Windows " << where.toStdString() << ":\n  " << places.join(QStringLiteral("\n  ")).toStdString() << std::endl;
-    }
-
-    // The whole screen as the operator sees it: each window's picture where it stands, the
-    // one shown last in front, on a grey desktop.
-    void PictureScreen(ProgramDriver& program, const QJsonArray& windows, const QSize& screen, const QString& name) {
-        QList<QJsonObject> order;
-        for (const auto& v : windows) order << v.toObject();
-        std::sort(order.begin(), order.end(), [](const QJsonObject& a, const QJsonObject& b) {
-            return a.value(QStringLiteral("shown")).toDouble() < b.value(QStringLiteral("shown")).toDouble();
-        });
-        QImage desktop(screen, QImage::Format_RGB32);
-        desktop.fill(QColor(96, 96, 96));
-        QPainter painter(&desktop);
-        for (const QJsonObject& w : order) {
-            const QString file = QDir(folder).filePath(QStringLiteral("window.png"));
-            if (!program.Grab(NameOf(w), file)) continue;
-            const QRect frame = RectOf(w.value(QStringLiteral("frame"))), inside = RectOf(w.value(QStringLiteral("geometry")));
-            painter.fillRect(frame, QColor(40, 40, 120));
-            painter.setPen(Qt::white);
-            painter.drawText(frame.adjusted(4, 0, 0, 0).topLeft() + QPoint(0, 12), NameOf(w));
-            painter.drawImage(inside.topLeft(), QImage(file));
-            QFile::remove(file);
-        }
-        painter.end();
-        const QString file = QDir(folder).filePath(name + QStringLiteral(".png"));
-        EXPECT_TRUE(desktop.save(file)) << file.toStdString();
-        pictured << QFileInfo(file).fileName() + QStringLiteral("  the whole screen");
     }
 
     // A station already worked on this band typed again a little later: "Dupe!" shows while it
@@ -376,9 +381,31 @@ protected:
         })) << call.toStdString();
     }
 
+    // The programs started from now on show their windows on a desktop of that size with a real
+    // window manager: frames and title bars count, and the window manager has its say in where
+    // a window stands. False (the test skipped) where Xvfb or openbox is missing.
+    bool OnDesktop(ProgramDriver& program, const QSize& size) {
+        if (!desktop) desktop = std::make_unique<TestSupport::WindowManagerDisplay>(size);
+        if (!desktop->Missing().isEmpty()) return false;
+        EXPECT_TRUE(desktop->IsUp()) << desktop->Error().toStdString();
+        program.SetEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        program.SetEnvironment(QStringLiteral("DISPLAY"), desktop->Display());
+        return desktop->IsUp();
+    }
+
+    // The whole screen as the window manager shows it, into the walk's folder.
+    void PictureDesktop(ProgramDriver& program, const QString& name) {
+        const QString file = QDir(folder).filePath(name + QStringLiteral(".png"));
+        EXPECT_TRUE(program.Grab(QStringLiteral(":screen"), file)) << file.toStdString();
+        pictured << QFileInfo(file).fileName() + QStringLiteral("  the whole screen");
+    }
+
     QString folder;
     QSet<QString> seen, reported;
     QStringList pictured;
+    std::unique_ptr<TestSupport::WindowManagerDisplay> desktop;
+    // Each command Open carries out is pictured on the whole screen too.
+    bool picturesOfTheScreen = false;
 };
 
 // Each caption word stands over its own box, and each box has its word.
@@ -575,7 +602,10 @@ class ContestScreens : public ScreenWalk, public ::testing::WithParamInterface<Q
 
 TEST_P(ContestScreens, WindowsOpenedTogetherLeaveTheBoxesFreeAndTheirTextsReadable) {
     ProgramDriver program(home.path());
-    OnScreen(program, GetParam());
+    if (!OnDesktop(program, GetParam())) {
+        if (!desktop->Missing().isEmpty()) TOVO_SKIP_WITHOUT_PEER() << desktop->Missing().toStdString();
+        return;
+    }
     program.SetEnvironment(QStringLiteral("TOVO_TEST_CLOCK"), QStringLiteral("2026-11-28 12:00:00"));
     StartAndFillStation(program);
     NewLog(program, QStringLiteral("CQWWCW"));
@@ -597,7 +627,7 @@ TEST_P(ContestScreens, WindowsOpenedTogetherLeaveTheBoxesFreeAndTheirTextsReadab
     ASSERT_FALSE(HasFatalFailure());
     const QJsonArray together = Look(program, QStringLiteral("a dupe typed"), {}, true);
     PrintPlaces(together, QStringLiteral("on %1x%2").arg(GetParam().width()).arg(GetParam().height()));
-    PictureScreen(program, together, GetParam(), QStringLiteral("screen"));
+    PictureDesktop(program, QStringLiteral("screen"));
     // Every tool window opens where it leaves the entry windows whole, keys and status line
     // included: smaller, or over other tool windows, where the screen is full.
     for (const auto& v : together) {
@@ -633,7 +663,7 @@ TEST_P(ContestScreens, WindowsOpenedTogetherLeaveTheBoxesFreeAndTheirTextsReadab
     {
         ProgramDriver rotor(home.path());
         rotor.SetProgram(QStringLiteral("tovorotor"));
-        OnScreen(rotor, GetParam());
+        OnDesktop(rotor, GetParam());
         ASSERT_TRUE(rotor.Start()) << rotor.Error().toStdString();
         ASSERT_TRUE(rotor.WaitFor([&](const QJsonObject&) { return !rotor.Windows().isEmpty(); }));
         Look(rotor, QStringLiteral("tovorotor beside the contest's windows"));
@@ -662,6 +692,7 @@ TEST_P(ContestScreens, WindowsOpenedTogetherLeaveTheBoxesFreeAndTheirTextsReadab
         {"mnu_File#1", "mnu_FileExportCabrillo"},
         {"mnu_Window#1", "mnu_WindowCWKey"},
     };
+    picturesOfTheScreen = true;
     for (const QStringList& command : commands) {
         Open(program, command);
         ASSERT_TRUE(program.WaitFor(EndToEnd::IsEntryWindowReady, 5000)) << command.join(" > ").toStdString();
@@ -727,7 +758,8 @@ key Ctrl+Z
     PrintPlaces(Look(wae.Program(), QStringLiteral("WAECW with QTCs"), {}, true), QStringLiteral("of a WAE log"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ContestScreens, ::testing::Values(QSize(1024, 768), QSize(1366, 768), QSize(1920, 1080)),
+INSTANTIATE_TEST_SUITE_P(Screens, ContestScreens,
+                         ::testing::Values(QSize(1024, 768), QSize(1366, 768), QSize(1600, 1000), QSize(1920, 1080)),
                          [](const ::testing::TestParamInfo<QSize>& info) {
                              return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
                          });
