@@ -1,8 +1,12 @@
 // The ADIF file of a 10,000-contact CQ WW log: writing it (File > Export ADIF) and reading it
-// back into an empty log (File > Import ADIF, one transaction, the contest reloaded after).
+// back into an empty log (File > Import ADIF, one transaction, the contest reloaded after);
+// and the log's Cabrillo file (File > Generate Cabrillo File, the writing after the checks).
 // Each should take well under 2 s. The median of the repetitions is the figure to quote:
 //
 //     ./build/bin/bench_log_files --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//
+// TOVO_BENCH_CONTACTS=100000 makes the log that many contacts instead (the case names keep
+// their "10000").
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +16,7 @@
 #include <QTemporaryDir>
 #include <random>
 
+#include "contest/cabrillo_file.h"
 #include "contest/contest_instance.h"
 #include "contest/log_export.h"
 #include "core/band_plan.h"
@@ -28,8 +33,9 @@
 
 namespace {
 
-constexpr int kContacts = 10000;
+int kContacts = 10000;
 QString gFile;
+QString gCabrilloFile;
 
 const char* const kPrefixes[] = {"DL", "I", "K", "W", "VE", "UA", "VK", "BY", "VU", "N", "G", "F", "EA", "JA", "PY"};
 const double kBands[] = {1810, 3510, 7010, 14010, 21010, 28010};
@@ -90,6 +96,22 @@ void ImportADIF10000(benchmark::State& state) {
 }
 BENCHMARK(ImportADIF10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Runs after the import, which leaves the log as it was filled.
+void ExportCabrillo10000(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(gCabrilloFile);
+        Platform::MsgBoxRecorder::Clear();
+        state.ResumeTiming();
+        DBInterface::Recordset rs = DBInterface::gLogDatabase->OpenRecordset(
+            "select * from ZUZOR where ContestNR = ? order by TS", {LogNr()});
+        if (!CabrilloFile::ExportCabrilloToFile(rs, gCabrilloFile)) state.SkipWithError("no file written");
+    }
+    state.counters["contacts"] = kContacts;
+    state.counters["bytes"] = double(QFile(gCabrilloFile).size());
+}
+BENCHMARK(ExportCabrillo10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,6 +123,8 @@ int main(int argc, char** argv) {
     QDir::setCurrent(dir.path());
     Platform::MsgBoxRecorder::SetRecording(true);
     gFile = dir.filePath("log.adi");
+    gCabrilloFile = dir.filePath("log.cbr");
+    if (const int n = qEnvironmentVariableIntValue("TOVO_BENCH_CONTACTS"); n > 0) kContacts = n;
 
     InstallProgramServices();
     if (!SharedCode::Main()) return 1;
