@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <random>
 
+#include "core/globals.h"
+#include "bench/support/started_program.h"
 #include "contest/cabrillo_file.h"
 #include "contest/contest_instance.h"
 #include "contest/log_export.h"
@@ -84,7 +86,6 @@ void ImportADIF10000(benchmark::State& state) {
         state.PauseTiming();
         // An empty log: the file's keys (time and call) are unique in the whole database.
         DBInterface::gLogDatabase->Execute("delete from ZUZOR");
-        TovoLoggerCommon::ResetADIFTimeRule();
         state.ResumeTiming();
         TovoLoggerCommon::ImportADIF(gFile);
         if (Rows() != kContacts) {
@@ -115,32 +116,15 @@ BENCHMARK(ExportCabrillo10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("TOVO_TESTING", "1");  // message boxes are recorded, never shown
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    qputenv("TOVO_LOGGER_HOME", dir.path().toUtf8());
-    QDir::setCurrent(dir.path());
-    Platform::MsgBoxRecorder::SetRecording(true);
-    gFile = dir.filePath("log.adi");
-    gCabrilloFile = dir.filePath("log.cbr");
     if (const int n = qEnvironmentVariableIntValue("TOVO_BENCH_CONTACTS"); n > 0) kContacts = n;
-
-    InstallProgramServices();
-    if (!SharedCode::Main()) return 1;
-    gStation->SetMyCall("DL1OWN");
-    gStation->ContestChanged("CQWWCW", 0);
-    FillLog();
-    {
+    return BenchSupport::RunOnStartedProgram(argc, argv, [](EntryWindow*) {
+        gFile = QDir::current().filePath("log.adi");
+        gCabrilloFile = QDir::current().filePath("log.cbr");
+        gStation->SetMyCall("DL1OWN");
+        FillLog();
         // The file the import reads, whichever benchmarks run.
         DBInterface::Recordset rs = DBInterface::gLogDatabase->OpenRecordset(
             "select * from ZUZOR where ContestNR = ? order by TS", {LogNr()});
-        if (!LogExport::ExportADIFToFile(rs, QString(), gFile)) return 1;
-    }
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    SharedCode::EndProgram();
-    return 0;
+        if (!LogExport::ExportADIFToFile(rs, QString(), gFile)) std::exit(1);
+    });
 }
