@@ -1,8 +1,12 @@
 // The ADIF file of a 10,000-contact CQ WW log: writing it (File > Export ADIF) and reading it
-// back into an empty log (File > Import ADIF, one transaction, the contest reloaded after).
+// back into an empty log (File > Import ADIF, one transaction, the contest reloaded after);
+// and the log's Cabrillo file (File > Generate Cabrillo File, the writing after the checks).
 // Each should take well under 2 s. The median of the repetitions is the figure to quote:
 //
 //     ./build/bin/bench_log_files --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//
+// TOVO_BENCH_CONTACTS=100000 makes the log that many contacts instead (the case names keep
+// their "10000").
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +16,9 @@
 #include <QTemporaryDir>
 #include <random>
 
+#include "core/globals.h"
+#include "bench/support/started_program.h"
+#include "contest/cabrillo_file.h"
 #include "contest/contest_instance.h"
 #include "contest/log_export.h"
 #include "core/band_plan.h"
@@ -28,8 +35,9 @@
 
 namespace {
 
-constexpr int kContacts = 10000;
+int kContacts = 10000;
 QString gFile;
+QString gCabrilloFile;
 
 const char* const kPrefixes[] = {"DL", "I", "K", "W", "VE", "UA", "VK", "BY", "VU", "N", "G", "F", "EA", "JA", "PY"};
 const double kBands[] = {1810, 3510, 7010, 14010, 21010, 28010};
@@ -78,7 +86,6 @@ void ImportADIF10000(benchmark::State& state) {
         state.PauseTiming();
         // An empty log: the file's keys (time and call) are unique in the whole database.
         DBInterface::gLogDatabase->Execute("delete from ZUZOR");
-        TovoLoggerCommon::ResetADIFTimeRule();
         state.ResumeTiming();
         TovoLoggerCommon::ImportADIF(gFile);
         if (Rows() != kContacts) {
@@ -90,33 +97,34 @@ void ImportADIF10000(benchmark::State& state) {
 }
 BENCHMARK(ImportADIF10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Runs after the import, which leaves the log as it was filled.
+void ExportCabrillo10000(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(gCabrilloFile);
+        Platform::MsgBoxRecorder::Clear();
+        state.ResumeTiming();
+        DBInterface::Recordset rs = DBInterface::gLogDatabase->OpenRecordset(
+            "select * from ZUZOR where ContestNR = ? order by TS", {LogNr()});
+        if (!CabrilloFile::ExportCabrilloToFile(rs, gCabrilloFile)) state.SkipWithError("no file written");
+    }
+    state.counters["contacts"] = kContacts;
+    state.counters["bytes"] = double(QFile(gCabrilloFile).size());
+}
+BENCHMARK(ExportCabrillo10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("TOVO_TESTING", "1");  // message boxes are recorded, never shown
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    qputenv("TOVO_LOGGER_HOME", dir.path().toUtf8());
-    QDir::setCurrent(dir.path());
-    Platform::MsgBoxRecorder::SetRecording(true);
-    gFile = dir.filePath("log.adi");
-
-    InstallProgramServices();
-    if (!SharedCode::Main()) return 1;
-    gStation->SetMyCall("DL1OWN");
-    gStation->ContestChanged("CQWWCW", 0);
-    FillLog();
-    {
+    if (const int n = qEnvironmentVariableIntValue("TOVO_BENCH_CONTACTS"); n > 0) kContacts = n;
+    return BenchSupport::RunOnStartedProgram(argc, argv, [](EntryWindow*) {
+        gFile = QDir::current().filePath("log.adi");
+        gCabrilloFile = QDir::current().filePath("log.cbr");
+        gStation->SetMyCall("DL1OWN");
+        FillLog();
         // The file the import reads, whichever benchmarks run.
         DBInterface::Recordset rs = DBInterface::gLogDatabase->OpenRecordset(
             "select * from ZUZOR where ContestNR = ? order by TS", {LogNr()});
-        if (!LogExport::ExportADIFToFile(rs, QString(), gFile)) return 1;
-    }
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    SharedCode::EndProgram();
-    return 0;
+        if (!LogExport::ExportADIFToFile(rs, QString(), gFile)) std::exit(1);
+    });
 }
