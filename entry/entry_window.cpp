@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -36,6 +37,7 @@
 #include "station/scheduler.h"
 #include "core/settings_store.h"
 #include "station/station.h"
+#include "station/opened_logs.h"
 #include "core/status_trace.h"
 #include "core/window_persistence.h"
 #include "core/window_registry.h"
@@ -992,11 +994,50 @@ void EntryWindow::PlaceSplitLabels() {
     }
 }
 
+namespace {
+
+// The count of logs opened that each radio's window last started afresh for.
+int gOpenedLogsSeen[3] = {0, 0, 0};
+
+// Another log was opened: nothing of the contact in progress in the log before, nor what the
+// window kept of it, enters the new log's first contact (the station started its contact
+// afresh). The boxes are emptied without their change handlers: the contest's layout and
+// pre-fill that follow fill them as for a fresh log.
+void StartAfreshForAnotherLog(EntryWindow& w) {
+    const int radio = w.RadioNr() == 2 ? 2 : 1;
+    int& seen = gOpenedLogsSeen[radio];
+    if (seen == StationLogs::OpenedLogCount()) return;
+    seen = StationLogs::OpenedLogCount();
+    if (gQuickEditRadioNr == w.RadioNr()) return;  // the quick edit ends as its own key says
+    QList<QLineEdit*> boxes{w.CallSign};
+    for (const QString& name : EntryWindow::ExchangeFieldNames())
+        if (QLineEdit* box = w.ExchangeField(name)) boxes << box;
+    for (QLineEdit* box : boxes) {
+        const QSignalBlocker quiet(box);
+        box->clear();
+    }
+    if (w.lbl_Dupe) w.lbl_Dupe->hide();
+    gQTCState = QStringLiteral("QSO");
+    gLastLoggedContact[radio].reset();
+    w.WipedContact.reset();
+    w.LastReceivedNr = 0;
+    w.LastTypedGrid.clear();
+    w.ExchangeTyped = false;
+    w.IsExchangeAlreadySent = false;
+    w.IsTUAlreadySent = false;
+    w.ConfirmedError.clear();
+    w.HeldRefusal.clear();
+    w.RefusalAtLastAct.clear();
+}
+
+}  // namespace
+
 void EntryWindow::stn_ContestChanged(const std::shared_ptr<Contest>& contest, bool clearSerialNumbers) {
     TovoLoggerCommon::TraceScope trace(QStringLiteral("EntryWindow handling stn_ContestChanged"),
                                        TovoLoggerCommon::kTraceGeneral);
     CommonWithVemb::Guard(kEntryWindowName, "stn_ContestChanged", [&] {
         Step(QStringLiteral("stn_ContestChanged"));
+        StartAfreshForAnotherLog(*this);
         ResetDupesTime = 2.0;
         // The saved query of the current log (the QTC queries read it).
         if (DBInterface::gLogDatabase && stn && stn->CurrentContestInstance()) DBInterface::CreateCurrentContest();

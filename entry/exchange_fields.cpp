@@ -31,8 +31,9 @@ namespace {
 
 constexpr int kMaxNumber = 32767;
 
-// The numeric value of a box, never above what the number columns hold.
-int BoxNumber(const QString& text) { return std::min(kMaxNumber, VB::ValInt(text)); }
+// The numeric value of a box as typed: a number beyond what the number columns hold stays
+// beyond them (never wrapped or cut to their limit), and logging refuses it.
+int BoxNumber(const QString& text) { return VB::ValLong(text); }
 
 QString Whole(double value) { return QString::number(qint64(VB::Round(value))); }
 
@@ -67,12 +68,7 @@ void EntryWindow::ExchangeField_Change(QLineEdit* box) {
     QString checkField;
 
     if (box == Exchange1Text) {
-        // A serial number typed into a number-less exchange is cut to what the operator meant.
-        if (VB::IsNumeric(text) && VB::Val(text) > kMaxNumber && text.size() > 4 &&
-            !QStringList{"JADOMESTIC", "RFCHAMPCW", "CME"}.contains(contestName)) {
-            box->setText(text.left(4));
-            return;  // the change of the cut text does the rest
-        }
+        // A number too large for the log stays as typed (no digits are cut): logging refuses it.
         contact->SetExchange1(trimmed);
         if (contest) contest->Exchange1Changed(*contact, box);
         SetMultColor(false);

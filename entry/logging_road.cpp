@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "contest/contest.h"
@@ -82,8 +84,69 @@ bool HasCallShape(const QString& call) {
     return true;
 }
 
-// Kept inside the number columns as every box reads it: a long digit string never wraps.
-int NumberOf(const QString& text) { return VB::ValInt(text.trimmed()); }
+// A box's number as typed, within what the contact's fields hold: a number beyond the log's
+// number columns stays beyond them (never wrapped or cut to their limit), and the log refuses
+// it before the row is written.
+int NumberOf(const QString& text) { return VB::ValLong(text.trimmed()); }
+
+// The limits of the log's number columns (serial, check, zone).
+constexpr int kColumnMax = 32767;
+constexpr int kColumnMin = -32768;
+
+bool FitsColumn(int value) { return value >= kColumnMin && value <= kColumnMax; }
+
+// The largest magnitude of the whole numbers written in the text (digit runs, a sign before
+// one counted), as a double so that no digit string overflows.
+double LargestTypedNumber(const QString& text) {
+    double largest = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        if (!text[i].isDigit()) {
+            ++i;
+            continue;
+        }
+        double value = 0;
+        for (; i < text.size() && text[i].isDigit(); ++i) value = value * 10 + text[i].digitValue();
+        largest = std::max(largest, value);
+    }
+    return largest;
+}
+
+// Why the contact cannot be logged as typed: a serial, check, zone or power that does not fit
+// what the log holds, whatever the box held before the operator typed into it; empty when
+// every number fits. Asked after the contest's own checks, whose message comes first, and
+// also for a contact the operator insists on: such a number is refused, never wrapped or cut.
+QString NumberBeyondTheLog(EntryWindow& w, const Contact& c, const QString& contestName) {
+    auto visible = [](QLineEdit* box) { return box && !box->isHidden(); };
+    auto text = [](QLineEdit* box) { return box->text().trimmed(); };
+    static const QString kSerial = QStringLiteral("Serial Number Exceeds 32767");
+    // Read by the boxes as typed, or by the contest from its exchange.
+    if (!FitsColumn(c.NR())) return kSerial;
+    if (!FitsColumn(c.CK())) return QStringLiteral("Check Exceeds 32767");
+    if (!FitsColumn(c.ZN())) return QStringLiteral("Zone Exceeds 32767");
+    if (visible(w.SntNrText) && std::abs(VB::Val(text(w.SntNrText))) > 2147483647.0) return kSerial;
+    if (visible(w.PowerText) && LargestTypedNumber(text(w.PowerText)) > kColumnMax)
+        return QStringLiteral("Power Exceeds 32767");
+    // A number the exchange box or the one-line exchange carries: the contests that take a
+    // longer number there (a city code) keep it as text.
+    if (visible(w.SSExchange) && LargestTypedNumber(text(w.SSExchange)) > kColumnMax) return kSerial;
+    static const QStringList kLongNumberExchanges = {QStringLiteral("JADOMESTIC"), QStringLiteral("RFCHAMPCW"),
+                                                     QStringLiteral("CME")};
+    if (visible(w.Exchange1Text) && !kLongNumberExchanges.contains(contestName) &&
+        VB::IsNumeric(text(w.Exchange1Text)) && std::abs(VB::Val(text(w.Exchange1Text))) > kColumnMax)
+        return kSerial;
+    // A contest that reads a number at the columns' limit from a box that held more digits
+    // than fit: the limit is no number the station sent.
+    double typed = 0;
+    for (QLineEdit* box : {w.RcvNrText, w.CQZoneText, w.Exchange1Text, w.SectionText, w.MiscText, w.SSExchange})
+        if (visible(box)) typed = std::max(typed, LargestTypedNumber(text(box)));
+    if (typed > kColumnMax) {
+        auto atLimit = [](int v) { return v == kColumnMax || v == kColumnMin; };
+        if (atLimit(c.NR())) return kSerial;
+        if (atLimit(c.CK())) return QStringLiteral("Check Exceeds 32767");
+        if (atLimit(c.ZN())) return QStringLiteral("Zone Exceeds 32767");
+    }
+    return {};
+}
 
 // The visible exchange boxes and the call written into the window's contact, as the boxes'
 // change handlers do while the operator types; a box already in step changes nothing. Kept
@@ -256,6 +319,15 @@ void EntryWindow::LogContact2(bool force, bool resetRx, const QString& roverQTH,
                 LogContact2(true, resetRx, roverQTH, followOn);
                 return;
             }
+        }
+
+        // Refused, not forced: the log cannot hold the number.
+        const auto numbersContest = stn->CurrentContest();
+        if (const QString beyond =
+                NumberBeyondTheLog(*this, *contact, numbersContest ? numbersContest->name() : QString());
+            !beyond.isEmpty()) {
+            ConfirmInvalidQSO(beyond, kCantLog, false);
+            refuse();
         }
 
         stage = 8;

@@ -13,6 +13,7 @@
 #include "core/number_utils.h"
 #include "station/station.h"
 #include "core/status_trace.h"
+#include "logdb/contact.h"
 #include "logdb/contact_fields.h"
 #include "logdb/globals.h"
 #include "logdb/walked_rows.h"
@@ -79,8 +80,34 @@ QString BandText(const ContactFields& o) {
     return lastText;
 }
 
-// The time a contact is compared below: one second before its own.
+// The time a stored contact is compared below: one second before its own.
 QDateTime BeforeOwnTime(const ContactFields& o) { return o.Timestamp().addSecs(-1); }
+
+// The contact the operator is entering: a radio's contact of the station, not a stored row
+// opened for quick edit. Every contact of the log counts against it whatever its stamp, its
+// own row aside once stored: a contact another computer stamped ahead of this one's clock
+// has been worked all the same. A stored contact (rescored, edited, received) looks only
+// backwards, so that of two contacts the earlier one counts.
+bool IsBeingEntered(const ContactFields& o) {
+    if (!gStation || !IsContact(o)) return false;
+    for (const int radio : {1, 2}) {
+        const Contact* c = gStation->CurrentContact(radio).get();
+        if (c && static_cast<const ContactFields*>(c) == &o) return c->rs() == nullptr;
+    }
+    return false;
+}
+
+// The time condition of a contact's multiplier question: the rows before it, or for the
+// contact being entered every row but its own.
+void AppendOwnTimeCondition(const ContactFields& o, LogQuery* q) {
+    if (IsBeingEntered(o)) {
+        q->sql += QStringLiteral(" and not (TS = ? and Call = ?) ");
+        q->params << o.Timestamp() << o.CallSign();
+    } else {
+        q->sql += QStringLiteral(" and TS < ? ");
+        q->params << BeforeOwnTime(o);
+    }
+}
 
 // Rows of the query, counted up to `limit`; fromWalk tells whether the walk in progress
 // answered (the database did otherwise).
@@ -117,7 +144,8 @@ struct DupeInputs {
     bool roverBound = false;
     QString rover;
     bool isContact = false;
-    QDateTime before;
+    bool entered = false;  // the contact being entered: every row but its own counts
+    QDateTime before;      // entered: its own time; otherwise one second before it
     int sessionBounds = 0;  // 0: none, 1: after sessionFrom, 2: between sessionFrom and sessionTo
     QDateTime sessionFrom, sessionTo;
 
@@ -130,7 +158,7 @@ void ReadSessionWindow(const ContactFields& o, DupeInputs* in) {
     const QDateTime r = gResetDupesTimeSource();
     static const QDateTime kNoSession(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC);
     if (!r.isValid() || r == kNoSession) return;
-    if (!IsContact(o) || o.Timestamp() > r) {
+    if (!IsContact(o) || in->entered || o.Timestamp() > r) {
         in->sessionBounds = 1;
         in->sessionFrom = r;
         return;
@@ -202,6 +230,7 @@ private:
 struct MultiplierInputs {
     QString condition;
     bool isContact = false;
+    bool entered = false;
     QDateTime time;
     QString band;
     QString mode;
@@ -266,6 +295,7 @@ bool IsNewMultiplier(ContactFields& o, int kind) {
     in.condition = f;
     in.isContact = IsContact(o);
     if (in.isContact) in.time = o.Timestamp();
+    in.entered = IsBeingEntered(o);
     if (per == 1 || per == 3) in.band = BandText(o);
     // The mode condition is a fragment of its own: its value is quoted there.
     if (per == 2 || per == 3) in.mode = ModeSqlString(o);
@@ -286,10 +316,7 @@ bool IsNewMultiplier(ContactFields& o, int kind) {
         q.sql += QLatin1String(kNotWorkableFunction);
         q.sql += QLatin1String("(ContactType) = 0 and ");
         q.sql += contest->SQLWhereString();
-        if (in.isContact) {
-            q.sql += QStringLiteral(" and TS < ? ");
-            q.params << BeforeOwnTime(o);
-        }
+        if (in.isContact) AppendOwnTimeCondition(o, &q);
         if (!in.band.isNull()) {
             q.sql += QLatin1String(" and band = ");
             q.sql += in.band;
@@ -366,7 +393,10 @@ bool ReadDupeInputs(ContactFields& o, DupeInputs* in, bool* answer) {
         in->roverBound = true;
         in->rover = in->isContact ? o.RoverLocation() : gStation->RoverQTH();
     }
-    if (in->isContact) in->before = BeforeOwnTime(o);
+    if (in->isContact) {
+        in->entered = IsBeingEntered(o);
+        in->before = in->entered ? o.Timestamp() : BeforeOwnTime(o);
+    }
     ReadSessionWindow(o, in);
     return true;
 }
@@ -400,7 +430,8 @@ LogQuery DupeQueryOf(const DupeInputs& in) {
         q.params << in.rover;
     }
     if (in.isContact) {
-        q.sql += QLatin1String(" and TS < ?");
+        // The call is bound above: the contact's own row, once stored, is the one at its time.
+        q.sql += in.entered ? QLatin1String(" and TS <> ?") : QLatin1String(" and TS < ?");
         q.params << in.before;
     }
     if (in.sessionBounds == 1) {
@@ -479,10 +510,7 @@ bool IsNewSectMult(ContactFields& o, const QString& section, const QString& sect
         q.sql += QStringLiteral(" and CountryPrefix = ?");
         q.params << countryPrefix;
     }
-    if (IsContact(o)) {
-        q.sql += QStringLiteral(" and TS < ? ");
-        q.params << BeforeOwnTime(o);
-    }
+    if (IsContact(o)) AppendOwnTimeCondition(o, &q);
     if (per == 1) {
         q.sql += QStringLiteral(" and band = ") + BandText(o);
     } else if (per == 2) {

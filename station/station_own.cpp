@@ -18,6 +18,7 @@
 #include "platform/msg_box.h"
 #include "core/region_tables.h"
 #include "station/station.h"
+#include "station/opened_logs.h"
 #include "core/vb_compat.h"
 #include "logdb/contact_fields.h"
 #include "logdb/country.h"
@@ -270,6 +271,31 @@ bool Station::ReadsRoverSuffix(const Contest* contest, const ContestInstance* lo
     return ownCall.trimmed().toUpper().endsWith(QLatin1String("/R")) && !own.isEmpty() && own != QLatin1String("DX");
 }
 
+namespace {
+
+// The log the radios' contacts were last started for: its database, number and contest.
+QString gContactsLogKey;
+int gOpenedLogCount = 0;
+
+// A radio's contact as a fresh program has it in the log now open: nothing of the contact
+// worked or typed in the log before (a WAE "no number", a check of the one-line exchange, a
+// row kind), the log's own defaults instead.
+void StartContactAfresh(Contact& c) {
+    const Contact fresh;
+    c.CopyFrom(fresh);
+    c.SetOperator(QString());
+    c.ClearFields();
+    c.SetIsChanged(false);
+}
+
+}  // namespace
+
+namespace StationLogs {
+
+int OpenedLogCount() { return gOpenedLogCount; }
+
+}  // namespace StationLogs
+
 void Station::ContestChanged(const QString& contestName, int contestNr) {
     TovoLoggerCommon::TraceScope trace(QStringLiteral("Station.ContestChanged"), TovoLoggerCommon::kTraceGeneral);
     DBInterface::Database_Initialize();
@@ -296,6 +322,17 @@ void Station::ContestChanged(const QString& contestName, int contestNr) {
         }
     }
     m_spotsLogNr = logNr;
+
+    // Another log than the one before starts the radios' contacts afresh, before the windows
+    // lay out the new contest's boxes (their pre-fill then fills the fresh contact).
+    const QString logKey = DBInterface::gDatabaseName + QLatin1Char('|') + QString::number(logNr) + QLatin1Char('|') +
+                           (m_contest ? m_contest->name() : contestName);
+    if (logKey != gContactsLogKey) {
+        gContactsLogKey = logKey;
+        ++gOpenedLogCount;
+        for (const ContactPtr& c : {m_leftContact, m_rightContact})
+            if (c && !c->rs()) StartContactAfresh(*c);  // a quick-edited row is left to its window
+    }
 
     emit SpotsCleared();
     if (gResetSpotManager) gResetSpotManager();

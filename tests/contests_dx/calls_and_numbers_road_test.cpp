@@ -122,8 +122,8 @@ qso 14025 | CW | K1AA             | NameText=BOB SectionText=MA | - | - |
 }
 
 // A number box given more digits than any number holds: the received serial is refused above
-// 32767 and read inside the column's range below it, never wrapped; exchange boxes keep the
-// four digits they cut it to.
+// 32767 and below -32768, never wrapped to the column's limit; an exchange box's serial is
+// refused too, never cut to its first four digits; a zone box likewise.
 TEST_F(CallsAndNumbersRoadTest, NumberBoxesNeverWrap) {
     TestSupport::RoadTableRunner road(home.path());
     road.Run(R"(
@@ -131,24 +131,23 @@ clock 2026-03-21 14:00:00
 me DL1ABC cq=14 itu=28
 contest BARTGRTTYS sent=001
 qso 14085 | RTTY | G4AAA | RcvNrText=99999999999999999999  | | | Serial Number Exceeds 32767
-qso 14085 | RTTY | G4AAA | RcvNrText=-99999999999999999999 | - | - |
-row NR=-32768
+qso 14085 | RTTY | G4AAA | RcvNrText=-99999999999999999999 | | | Serial Number Exceeds 32767
 qso 14085 | RTTY | G4AAB | RcvNrText=32767                 | - | - |
 row NR=32767
 contest BAR75RTTYS sent=001
-qso 14085 | RTTY | G4AAC | RcvNrText=-99999999999999999999 | - | - |
-row NR=-32768
+qso 14085 | RTTY | G4AAC | RcvNrText=-99999999999999999999 | | | Serial Number Exceeds 32767
+qso 14085 | RTTY | G4AAC | RcvNrText=12                    | - | - |
+row NR=12
 contest HADX sent=001
-qso 14025 | CW | F5ABC | Exchange1Text=99999999999999999999 | - | - |
+qso 14025 | CW | F5ABC | Exchange1Text=99999999999999999999 | | | Serial Number Exceeds 32767
+qso 14025 | CW | F5ABC | Exchange1Text=9999                 | - | - |
 row NR=9999
 contest DRUZHBA sent=001
-qso 14200 | USB | UA3AA | Exchange1Text=99999999999999999999 | - | - |
-row NR=9999
+qso 14200 | USB | UA3AA | Exchange1Text=99999999999999999999 | | | Serial Number Exceeds 32767
 
 me UA3AA cq=16 itu=29
 contest KPC sent=001
-qso 14025 | CW | DL1AA | Exchange1Text=99999999999999999999 | - | - |
-row NR=9999
+qso 14025 | CW | DL1AA | Exchange1Text=99999999999999999999 | | | Serial Number Exceeds 32767
 )");
     EXPECT_TRUE(road.Stop());
 }

@@ -14,6 +14,7 @@
 #include "entry/entry_wiring.h"
 #include "logdb/country_file.h"
 #include "logdb/log_table_model.h"
+#include "logdb/logged_calls.h"
 #include "core/mode.h"
 #include <QLabel>
 #include "contest/new_log_dialog.h"
@@ -114,6 +115,40 @@ TEST_F(OperatorWalkTest, TypedContactsAreLoggedNumberedScoredAndShownInTheLogWin
     EXPECT_EQ(Texts(Column("ContactType")).last(), "D");
     EXPECT_EQ(gScore->TotalRow()->ValidQs(), 2);
     EXPECT_EQ(LogWindow::Instance()->Data_Log->rowCount(), 3);
+}
+
+// A computer whose clock ran 3 minutes fast logged JA1FST (its row stamped 3 minutes ahead),
+// then its clock was put right. The call typed now has been worked all the same: grey and
+// marked as a dupe as it is typed, and logged anyway it is a dupe that scores nothing. So is
+// a call another computer logged ahead of this one's clock.
+TEST_F(OperatorWalkTest, ACallLoggedAheadOfTheClockIsADupeWhenTypedNow) {
+    const QDateTime right = now;
+    now = right.addSecs(180);
+    Contact("ja1fst", "5");
+    ASSERT_EQ(Texts(Column("TS")), QStringList{"2026-05-30 12:03:00"});
+    // Another computer's contact, stamped ahead as it arrived.
+    db->Execute(QStringLiteral("insert into ZUZOR (TS, Call, Freq, Band, Mode, ContestNR, Points, ContactType, "
+                               "NetworkedCompNr) values ('2026-05-30 12:02:30', 'K1FST', 14030, 14, 'CW', ?, 1, '', 2)"),
+                {kLogNr});
+    DBInterface::AddLoggedCall(QStringLiteral("K1FST"));
+
+    now = right.addSecs(5);
+    for (const char* call : {"ja1fst", "k1fst"}) {
+        SCOPED_TRACE(call);
+        Keys(call);
+        EXPECT_EQ(w->CallColor().name(), gColorGrayText.name());
+        EXPECT_TRUE(w->lbl_Dupe->isVisible());
+        Key(Qt::Key_Space);
+        Keys("6");
+        Key(Qt::Key_Return);
+        QCoreApplication::processEvents();
+        now = now.addSecs(10);
+    }
+    // In time order: the two typed now come first.
+    EXPECT_EQ(Texts(Column("Call")), (QStringList{"JA1FST", "K1FST", "K1FST", "JA1FST"}));
+    EXPECT_EQ(Texts(Column("ContactType")).mid(0, 2), (QStringList{"D", "D"}));
+    EXPECT_EQ(Numbers(Column("Points")).mid(0, 2), (QList<int>{0, 0}));
+    EXPECT_TRUE(MsgBoxRecorder::Texts().isEmpty()) << MsgBoxRecorder::Texts().join(" | ").toStdString();
 }
 
 TEST_F(OperatorWalkTest, TheCabrilloFileIsWrittenFromTheFileMenuByKeyboard) {

@@ -115,6 +115,58 @@ TEST_F(DupeQueries, OnlyEarlierRowsOfTheSameLogCount) {
     EXPECT_TRUE(IsDuplicate(spot));
 }
 
+// A contact stamped ahead of this computer's clock (logged while the clock ran fast, or by a
+// networked computer whose clock did) has been worked: the call the operator enters now is a
+// dupe, and its country no new multiplier, on each radio. A stored contact still looks only
+// backwards, so a rescore keeps the earlier of two contacts; and the entered contact, once
+// stored, is no dupe of its own row.
+TEST_F(DupeQueries, AContactStampedAheadCountsForTheContactBeingEntered) {
+    contest->SetDupeType(1);
+    rules->mult1 = [](ContactFields& c) { return QStringLiteral("CountryPrefix = ") + DBInterface::SqlText(c.CountryPrefix()); };
+    rules->per[1] = 4;
+    Logged("VU2FST", "2024-02-01 10:03:00");
+    station->SetLeftContact(std::make_shared<Contact>());
+    station->SetRightContact(std::make_shared<Contact>());
+    for (const int radio : {1, 2}) {
+        const auto entered = station->CurrentContact(radio);
+        ASSERT_NE(entered, nullptr);
+        entered->SetCallSign("VU2FST");
+        entered->SetTimestamp(At("2024-02-01 10:00:00"));
+        entered->SetFreq(14025);
+        entered->SetMode("CW");
+        entered->SetContestNR(log->ContestNR());
+        EXPECT_TRUE(IsDuplicate(*entered)) << "radio " << radio;
+        EXPECT_TRUE(entered->IsDupe()) << "radio " << radio;
+        EXPECT_EQ(entered->ContactType(), "D");
+        entered->SetCallSign("VU3XYZ");
+        EXPECT_FALSE(IsDuplicate(*entered));
+        EXPECT_FALSE(DBInterface::IsMultiplier(*entered)) << "the country was worked, 3 minutes ahead";
+    }
+    // The same call stamped the same second, as a rescore reads it: only earlier rows count.
+    EXPECT_FALSE(Dupe("VU2FST", 14025, "CW", "2024-02-01 10:00:00"));
+    // A stored contact opened for quick edit is no contact being entered.
+    DBInterface::Recordset rs = db->OpenRecordset(QStringLiteral("select * from ZUZOR"));
+    const auto edited = station->CurrentContact(1);
+    edited->SetCallSign("VU2FST");
+    edited->Setrs(&rs);
+    EXPECT_FALSE(IsDuplicate(*edited));
+    edited->Setrs(nullptr);
+    // Entered and stored, the contact is no dupe of itself.
+    const auto own = station->CurrentContact(2);
+    own->SetCallSign("K1NEW");
+    own->SetTimestamp(At("2024-02-01 10:00:30"));
+    ASSERT_TRUE(Log(*own));
+    EXPECT_FALSE(IsDuplicate(*own));
+    EXPECT_EQ(Column("ContactType", "K1NEW", "2024-02-01 10:00:30").toString(), "");
+    // Logged from the radio while the contact stamped ahead is in the log: stored as a dupe.
+    const auto again = station->CurrentContact(1);
+    again->SetCallSign("VU2FST");
+    again->SetTimestamp(At("2024-02-01 10:01:00"));
+    ASSERT_TRUE(Log(*again));
+    EXPECT_EQ(Column("ContactType", "VU2FST", "2024-02-01 10:01:00").toString(), "D");
+    EXPECT_EQ(Column("Points", "VU2FST", "2024-02-01 10:01:00").toInt(), 0);
+}
+
 TEST_F(DupeQueries, WaeQtcRowsNeverMakeOrAreDupes) {
     SetContest("WAEDC", 2);
     auto traffic = Make("DL1ABC", "2024-02-01 10:10:00");
