@@ -54,22 +54,26 @@ bool IsMultiModeCategory(const QString& category) {
 // stay, for the rules that score those (a ship's zone counts in CQ WW).
 class OffLandView {
 public:
-    explicit OffLandView(ContactFields& c) {
+    explicit OffLandView(ContactFields& c) : m_contact(c) {
         ::Country* country = c.CountryObject();
         if (!country || !TovoLoggerCommon::IsMobileOffLand(c.CallSign())) return;
         m_country = country;
+        m_call = c.CallSign();
         m_prefix = country->CountryPrefix();
         country->SetCountryPrefix(QString());
     }
+    // A call the rules changed meanwhile (from the exchange) has looked up its own country.
     ~OffLandView() {
-        if (m_country) m_country->SetCountryPrefix(m_prefix);
+        if (m_country && m_contact.CallSign() == m_call) m_country->SetCountryPrefix(m_prefix);
     }
     OffLandView(const OffLandView&) = delete;
     OffLandView& operator=(const OffLandView&) = delete;
     bool Active() const { return m_country != nullptr; }
 
 private:
+    ContactFields& m_contact;
     ::Country* m_country = nullptr;
+    QString m_call;
     QString m_prefix;
 };
 

@@ -51,8 +51,8 @@ qso 7025 | CW | KP4AA | SSExchange=44Q_5CT_12_PR  | 2 | 100 |
 row NR=44 Prec=Q CK=12 Sect=PR ContactType=
 qso 7025 | CW | KG4AA | SSExchange=3U_01_WCF      | 2 | 100 |
 row ContactType=
-# Mexico is not: the contact is marked unworkable
-qso 7025 | CW | XE1AA | SSExchange=9A_10_CT       | 2 | 000 |
+# Mexico is not: the contact is marked unworkable and counts for nothing
+qso 7025 | CW | XE1AA | SSExchange=9A_10_CT       | 0 | 000 |
 row ContactType=N
 # a three-digit check is a serial number
 qso 7025 | CW | K5AA  | SSExchange=5A_123_SV      |   |     | Missing/Invalid Check
@@ -63,10 +63,10 @@ qso 7025 | CW | K6AA  | SSExchange=A_123_33_SV    | 2 | 100 |
 row NR=123 Prec=A CK=33 Sect=SV
 # once in the contest, whatever the band
 qso 14025 | CW | K1AA | SSExchange=13A_72_CT      | 0 | D   |
-total points=16 m1=6
-# 16 x 6; the precedence A stands for a low-power single operator
+total points=14 m1=6
+# 14 x 6; the precedence A stands for a low-power single operator
 box inconsistent with Operator Category | Yes
-cabrillo score=96 qsos=9
+cabrillo score=84 qsos=9
 cabhead CONTEST: ARRL-SS-CW
 cabline W1AW       0001 A 98 CT  K1AA       0012 A 72 CT
 cabline W1AW       0004 A 98 CT  K4AA       10000 Q 99 EMA
@@ -296,12 +296,12 @@ me DL1ABC cq=14 itu=28 section=DX state=-
 contest NAQPCW
 qso 14025 | CW | K1AA  | NameText=BOB SectionText=MA | 1 | 100 |
 row ContactType=
-qso 14025 | CW | DL2AA | NameText=HANS               | 1 | 000 |
+qso 14025 | CW | DL2AA | NameText=HANS               | 0 | 000 |
 row ContactType=N
 qso 14025 | CW | VE3AA | NameText=ANN                | 1 | 100 |
 qso 14025 | CW | K1AA  | NameText=BOB SectionText=MA | 0 | D   |
-total points=3 m1=2
-cabrillo score=6 qsos=4
+total points=2 m1=2
+cabrillo score=4 qsos=4
 )");
     EXPECT_TRUE(road.Stop());
 }
