@@ -41,6 +41,7 @@ QString WhatGoesThere(const QString& placeholder) {
     for (QString& w : words) {
         if (w == QLatin1String("Prov")) w = QStringLiteral("province");
         else if (w == QLatin1String("MYNAME")) w = QStringLiteral("name");
+        else if (w == QLatin1String("CK")) w = QStringLiteral("check");
         else if (HasSmallLetter(w) || w == QLatin1String("COUNTY")) w = w.toLower();
     }
     return words.join(QLatin1Char(' '));

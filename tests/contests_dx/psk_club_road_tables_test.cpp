@@ -199,12 +199,13 @@ total points=30 m1=1 m2=0 m3=0
 cabrillo score=30 qsos=2
 cabline K1ABC         599 05 DL2AA         599 SBW
 
-# a log left with the offered text is told once and sends zone 01
-box The PMC or CQ zone you enterd does not exist | OK
-contest WWPMC
+# the offered text never goes out: OK asks for the own abbreviation or zone, and the zone
+# given is sent
+box The sent exchange still holds "PMC abbr. or CQ", which only stands in for a value | OK
+contest WWPMC then=05
 qso 14025 | CW  | DL2AA | Exchange1Text=SBW  | 25 | 100 |
 cabrillo score=25 qsos=1
-cabline K1ABC         599 01 DL2AA         599 SBW
+cabline K1ABC         599 05 DL2AA         599 SBW
 )");
     EXPECT_TRUE(road.Stop());
 }

@@ -49,17 +49,17 @@ me W6ABC cq=3 itu=6 section=SCV state=CA
 contest JIDXSSB proposed=3
 
 # home stations that send a district, province, canton or age are asked for it, never
-# offered a serial number or their zone in its place
+# offered a serial number or their zone in its place (the placeholder itself never goes out)
 me LZ1ABC cq=20 itu=28 section=DX state=-
-contest LZDX proposed=District
+proposes LZDX SentExchange=District
 me HB9ABC cq=14 itu=28 section=DX state=-
-contest HELVETIA proposed=001_Canton
+proposes HELVETIA SentExchange=001_Canton
 me I1ABC cq=15 itu=28 section=DX state=-
-contest ARIDX proposed=Province
+proposes ARIDX SentExchange=Province
 me EA1ABC cq=14 itu=37 section=DX state=-
-contest EARTTY proposed=Province
+proposes EARTTY SentExchange=Province
 me JA1ABC cq=25 itu=45 section=DX state=-
-contest JARTSWWRTY proposed=age
+proposes JARTSWWRTY SentExchange=age
 )");
     EXPECT_TRUE(road.Stop());
 }

@@ -89,8 +89,8 @@ TEST_F(ArrlSprintRoadTest, RookieRoundupFromARookieAndAnOldTimer) {
     road.Run(R"(
 clock 2026-08-15 18:30:00
 me W1AW cq=5 itu=8 section=CT state=CT
-# the check "CK" stands in for the own one until the operator edits it: no rookie
-contest RRCW proposed=TABLES_CK_CT
+# the check "CK" stands in for the own one and never goes out: an old timer's log gives his
+contest RRCW proposed=TABLES_CK_CT sent=TABLES_72_CT
 # 2 points with a rookie (first licensed 2024 to 2026), nothing with anyone else
 qso 7025 | CW | K1AA  | SSExchange=SUE_25_CT | 2 | 100 |
 row Name=SUE CK=25 Sect=CT
@@ -116,7 +116,7 @@ total points=12 m1=5
 # 12 x 5
 cabrillo score=60 qsos=8
 cabhead CONTEST: ARRL-RR-CW
-cabline W1AW       TABLES CK CT  K1AA                SUE 25 CT
+cabline W1AW       TABLES 72 CT  K1AA                SUE 25 CT
 
 # a rookie's own log: 1 point with an old timer, also with the check 23
 contest RRCW sent=TABLES_25_CT
@@ -128,7 +128,7 @@ total points=4 m1=3
 cabrillo score=12 qsos=4
 cabline W1AW       TABLES 25 CT  K1AA                SUE 99 CT
 
-contest RRSSB proposed=TABLES_CK_CT
+contest RRSSB proposed=TABLES_CK_CT sent=TABLES_72_CT
 qso 14250 | USB | K1AA | SSExchange=SUE_25_CT | 2 | 100 |
 qso 14250 | USB | K2AA | SSExchange=BOB_24_NY | 2 | 100 |
 qso 14250 | USB | K1AA | SSExchange=SUE_25_CT | 0 | D   |
@@ -136,7 +136,7 @@ cabrillo score=8 qsos=3
 cabhead CONTEST: ARRL-RR-SSB
 
 # RTTY: the check in the number box, the state in the exchange box
-contest RRRTTY proposed=TABLES_CK_CT
+contest RRRTTY proposed=TABLES_CK_CT sent=TABLES_72_CT
 qso 14080 | RTTY | K1AA | RcvNrText=25 NameText=SUE Exchange1Text=CT | 2 | 100 |
 row Name=SUE CK=25 Sect=CT
 qso 14080 | RTTY | K2AA | RcvNrText=20 NameText=BOB Exchange1Text=NY | 0 | 000 |

@@ -345,7 +345,10 @@ TEST_F(ShippedSectionFiles, TheRulesFindTheirValues) {
         {"YV", "YV1", "", "YV1"},
         {"0150", "01", "", "01"},
         {"0150", "50", "", "50"},
-        {"0150", "1", "", ""},
+        // A number with fewer or more leading zeros is the same prefecture; 51 is none.
+        {"0150", "1", "", "01"},
+        {"0150", "001", "", "01"},
+        {"0150", "51", "", ""},
         {"BRASIL", "ES", "", "ES"},
         {"BRASIL", "CVA", "", ""},
         {"HOLYLAND", "H03AK", "", "H03AK"},
