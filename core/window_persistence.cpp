@@ -144,11 +144,17 @@ protected:
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (w->windowHandle() == watched && w->isVisible() && w->property(kFramedLookDue).toBool()) {
                     w->setProperty(kFramedLookDue, false);
-                    const auto keep = w->property(kLayoutRestored).toBool() ? &KeepWhole : &KeepInView;
+                    // Only the frame's edges are looked at again: the windows shown since stand
+                    // in front of this one and it keeps clear of them no longer.
+                    const auto keep = w->property(kLayoutRestored).toBool() ? &KeepWhole : &KeepFramedOnScreen;
                     QTimer::singleShot(0, w, [w, keep] { keep(w); });
                     // The frame's extents may reach the program a moment after the window shows.
                     QTimer::singleShot(kFramedLookMs, w, [w, keep] { keep(w); });
                 }
+            return false;
+        }
+        if (event->type() == QEvent::Move && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+            Platform::KeepPlacedFrame(static_cast<QWidget*>(watched));
             return false;
         }
         if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
@@ -171,6 +177,11 @@ private:
         const QSize least = Platform::SmallestSize(w, w->size());
         const QRect frame(w->pos(), least + FrameExtra(w));
         if (least != w->size() || !AvailableArea(w).contains(frame)) Platform::PlaceAnew(w, least, w->pos());
+    }
+
+    static void KeepFramedOnScreen(QWidget* w) {
+        Platform::KeepPlacedFrame(w);
+        if (w->isVisible() && !AvailableArea(w).contains(Platform::FrameOf(w))) Platform::PlaceAnew(w, w->size(), w->pos());
     }
 
     // A box the operator must answer first may stand over the call box; any other window

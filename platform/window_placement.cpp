@@ -35,6 +35,9 @@ QList<QPointer<QWidget>>& KeptClearControls() {
 
 QRect ScreenRectOf(QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
 
+// The place a window placed anew was given for its frame, until its frame is seen there.
+constexpr char kPlacedFrameAt[] = "PlacedFrameAt";
+
 // Whether a window manager draws frames around the windows (a desktop), rather than none (the
 // offscreen screen of the tests and tools).
 bool FramesDrawn() {
@@ -308,19 +311,25 @@ void PlaceAnew(QWidget* form, const QSize& wantedSize, const QPoint& wanted, con
         return IsClear(r, controls) && !IsOnACorner(r.topLeft(), around.corners);
     };
     const auto placeAt = [&](const QPoint& at, const QSize& inner) {
+        if (FramesDrawn()) form->setProperty(kPlacedFrameAt, at);
         if (inner != form->size()) form->resize(inner);
         form->move(at);
     };
-    // Smaller, where it must be: shorter first (tables and lists scroll), then narrower too,
-    // in steps down to its smallest usable size. A window that places its controls itself
-    // tells no such size: it keeps its own. A dialog keeps the size it asks for.
+    // Smaller, where it must be, in steps down to its smallest usable size: the largest size
+    // that finds a place, shorter before narrower where two are as large (tables and lists
+    // scroll). A window too wide for the room left beside the others so becomes narrower
+    // rather than only as short as it can be. A dialog keeps the size it asks for.
     const QSize least = SmallestSize(form, size).boundedTo(size);
-    QList<QSize> sizes{size};
+    QList<QSize> sizes;
     constexpr int kSteps = 8;
-    for (int k = 1; k <= kSteps; ++k)
-        sizes << QSize(size.width(), size.height() - (size.height() - least.height()) * k / kSteps);
-    for (int k = 1; k <= kSteps; ++k)
-        sizes << QSize(size.width() - (size.width() - least.width()) * k / kSteps, least.height());
+    for (int kw = 0; kw <= kSteps; ++kw)
+        for (int kh = 0; kh <= kSteps; ++kh)
+            sizes << QSize(size.width() - (size.width() - least.width()) * kw / kSteps,
+                           size.height() - (size.height() - least.height()) * kh / kSteps);
+    std::stable_sort(sizes.begin(), sizes.end(), [](const QSize& a, const QSize& b) {
+        return qint64(a.width()) * a.height() > qint64(b.width()) * b.height();
+    });
+    sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
     if (const auto at = NearestPlace(area, size + frame, wanted, coversNothing)) return placeAt(*at, size);
     // Tool windows are covered before the window shrinks, and it shrinks before it covers the
     // lower rows of a window holding kept-clear controls; where it must, it covers the least of
@@ -353,6 +362,13 @@ void PlaceAnew(QWidget* form, const QSize& wantedSize, const QPoint& wanted, con
             }
         }
     placeAt(best.value_or(area.topLeft()), least);
+}
+
+void KeepPlacedFrame(QWidget* form) {
+    const QVariant placed = form->property(kPlacedFrameAt);
+    if (!placed.isValid() || !form->isVisible() || form->frameGeometry() == form->geometry()) return;
+    form->setProperty(kPlacedFrameAt, QVariant());
+    if (form->frameGeometry().topLeft() != placed.toPoint()) form->move(placed.toPoint());
 }
 
 bool StandsBadly(QWidget* form, bool keepClearOfControls) {

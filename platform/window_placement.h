@@ -62,6 +62,10 @@ Surroundings SurroundingsOf(QWidget* form);
 void PlaceAnew(QWidget* form, const QSize& size, const QPoint& wanted, const QList<QWidget*>& windowsToCome = {},
                const QList<QRect>& controlsKeptClear = {});
 
+// A window moved while the window manager had not framed it yet may have its frame put a
+// border and a title bar off the place it was given: once framed, it is moved there again.
+void KeepPlacedFrame(QWidget* form);
+
 // Whether the window now stands where a window placed anew must not: off the screen, over a
 // menu bar or a kept-clear control, or exactly on another window.
 bool StandsBadly(QWidget* form, bool keepClearOfControls);

@@ -21,6 +21,7 @@
 #include "core/window_persistence.h"
 #include "digital/window/digital_window.h"
 #include "digital/window/rx_box.h"
+#include "platform/window_placement.h"
 
 namespace {
 
@@ -145,7 +146,12 @@ void DigitalWindow::ApplyMinimumSize() {
         h = std::max(h, need.height());
     }
     setMinimumSize(w, h);
-    if (width() < w || height() < h) resize(std::max(width(), w), std::max(height(), h));
+    if (width() < w || height() < h) {
+        resize(std::max(width(), w), std::max(height(), h));
+        // Grown where it stands, it may now reach over another window's menu bar or an entry
+        // window's boxes: it then goes where it stands well at its new size.
+        if (isVisible() && Platform::StandsBadly(this, true)) Platform::PlaceAnew(this, size(), pos());
+    }
 }
 
 void DigitalWindow::PlaceChannelBoxes() {

@@ -94,12 +94,13 @@ TEST_F(DigitalFrameWalk, ASoundCardOpensWindowOneForRadioOneAndWindowTwoForRadio
     EXPECT_EQ(Setting("DigitalIo2", "IsOpen"), "True");
     ASSERT_NE(Setting("DigitalInterface", "Left"), "") << "the window's place is kept at its close";
     ASSERT_NE(Setting("DigitalIo2", "Left"), "");
-    // Where the operator last had them (each window somewhere of its own).
+    // Where the operator last had them (each window somewhere of its own, wholly on the test's
+    // screen: a place that runs past its edge comes back moved in).
     SetSetting("DigitalInterface", "Left", "1500");
     SetSetting("DigitalInterface", "Top", "3000");
     SetSetting("DigitalInterface", "Width", "9000");
     SetSetting("DigitalInterface", "Height", "6000");
-    SetSetting("DigitalIo2", "Left", "4500");
+    SetSetting("DigitalIo2", "Left", "3600");
     SetSetting("DigitalIo2", "Top", "7500");
     const QString one = Place("DigitalInterface");
     const QString two = Place("DigitalIo2");

@@ -639,6 +639,14 @@ TEST_P(ContestScreens, WindowsOpenedTogetherLeaveTheBoxesFreeAndTheirTextsReadab
                 << name.toStdString() << " at " << Text(frame).toStdString() << " over " << entry;
     }
 
+    // A dupesheet made smaller where the screen is full is made narrower before it is squeezed
+    // to its smallest height, its head row alone.
+    for (const char* sheet : {"VisibleDupesheet#1", "VisibleDupesheet#2"}) {
+        const QJsonObject w = WindowNamed(together, QString::fromLatin1(sheet));
+        const QRect inside = RectOf(w.value(QStringLiteral("geometry")));
+        EXPECT_GT(inside.height(), w.value(QStringLiteral("minimumSizeHint")).toArray().at(1).toInt()) << sheet << " at " << Text(inside).toStdString();
+    }
+
     // The band map shows the station just worked as worked, in a grey that can be read on
     // its white, and never as new: also once the log is rescored.
     const auto workedLabel = [&] {
@@ -699,6 +707,53 @@ TEST_P(ContestScreens, WindowsOpenedTogetherLeaveTheBoxesFreeAndTheirTextsReadab
     }
 }
 
+// The digital window's smallest usable width (its rows of message buttons) is wider than what
+// two entry windows leave of a 1024 pixel screen: there it cannot open clear of them, and the
+// walk begins at 1366.
+class DigitalScreens : public ContestScreens {};
+
+// An RTTY contest's windows opened together and then its digital window, on a real window
+// manager: the digital window, like every tool window, covers neither entry window's call box,
+// exchange boxes, function keys nor status line, and the settings dialog opens whole over them.
+TEST_P(DigitalScreens, TheDigitalWindowOfAnRttyContestLeavesTheEntryWindowsWhole) {
+    ProgramDriver program(home.path());
+    if (!OnDesktop(program, GetParam())) {
+        if (!desktop->Missing().isEmpty()) TOVO_SKIP_WITHOUT_PEER() << desktop->Missing().toStdString();
+        return;
+    }
+    program.SetEnvironment(QStringLiteral("TOVO_TEST_CLOCK"), QStringLiteral("2026-09-26 12:00:00"));
+    StartAndFillStation(program);
+    NewLog(program, QStringLiteral("CQWWRTTY"));
+    ASSERT_TRUE(EndToEnd::IsEntryWindowReady(program.State()));
+    OpenTogether(program);
+    ASSERT_FALSE(HasFatalFailure());
+    SetSetting(QStringLiteral("Radio"), QStringLiteral("Digital 1 Type"), QStringLiteral("Soundcard"));
+    WithoutMachineDigitalEngines();
+    const QSet<QString> before = Shown(program);
+    Menu(program, QStringLiteral("mnu_Window#1"), QStringLiteral("mnu_WindowDigitalInterface1"));
+    ASSERT_TRUE(program.WaitFor([&](const QJsonObject&) {
+        const QSet<QString> shown = Shown(program);
+        return std::any_of(shown.begin(), shown.end(), [](const QString& n) { return n.startsWith(QLatin1String("DigitalInterface")); });
+    })) << QJsonDocument(program.LastState()).toJson().toStdString();
+    const QJsonArray together = Look(program, QStringLiteral("Window > Digital Interface"), before);
+    PrintPlaces(together, QStringLiteral("of an RTTY contest on %1x%2").arg(GetParam().width()).arg(GetParam().height()));
+    PictureDesktop(program, QStringLiteral("screen-digital"));
+    for (const auto& v : together) {
+        if (!NameOf(v.toObject()).startsWith(QLatin1String("DigitalInterface"))) continue;
+        const QRect frame = RectOf(v.toObject().value(QStringLiteral("frame")));
+        for (const char* entry : {"EntryWindow#1", "EntryWindow#2"})
+            for (const auto& area : WindowNamed(together, QString::fromLatin1(entry)).value(QStringLiteral("keepClear")).toArray())
+                EXPECT_FALSE(frame.intersects(RectOf(area)))
+                    << "the digital window at " << Text(frame).toStdString() << " over " << entry << " at " << Text(RectOf(area)).toStdString();
+    }
+    Menu(program, QStringLiteral("mnusetup"), QStringLiteral("mnusettings"));
+    ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) {
+        return s.value(QStringLiteral("modal")).toObject().value(QStringLiteral("name")).toString() == QLatin1String("DigitalInterfaceSetup");
+    })) << ProgramDriver::ModalClass(program.LastState()).toStdString();
+    Look(program, QStringLiteral("Digital Interface > Setup > Settings"), Shown(program).subtract({QStringLiteral("DigitalInterfaceSetup")}));
+    PictureDesktop(program, QStringLiteral("screen-digital-settings"));
+}
+
 // A VHF log on two bands and a WAE log with QTCs sent, their windows open together on a laptop.
 TEST_F(ScreenWalk, VhfAndWaeLogsShowTheirWindowsWell) {
     // Each log on a folder of its own, from a first start with its station dialog.
@@ -757,6 +812,11 @@ key Ctrl+Z
     ASSERT_FALSE(HasFatalFailure());
     PrintPlaces(Look(wae.Program(), QStringLiteral("WAECW with QTCs"), {}, true), QStringLiteral("of a WAE log"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, DigitalScreens, ::testing::Values(QSize(1366, 768), QSize(1600, 1000)),
+                         [](const ::testing::TestParamInfo<QSize>& info) {
+                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Screens, ContestScreens,
                          ::testing::Values(QSize(1024, 768), QSize(1366, 768), QSize(1600, 1000), QSize(1920, 1080)),
