@@ -35,6 +35,7 @@
 #include "tests/support/hamlib_rig.h"
 #include "tests/support/pty_pair.h"
 #include "tests/support/peer_skip.h"
+#include "tests/support/reserved_ports.h"
 
 namespace {
 
@@ -183,19 +184,42 @@ TEST_F(ConfigWalkTest, ARotorNameWithAnAngleBracketIsRefusedAndCancelKeepsTheGri
 TEST_F(ConfigWalkTest, ARadioPutOnCom3IsStoredAndTheStationTalksToIt) {
     if (const QString why = TestSupport::HamlibRig::Unavailable(); !why.isEmpty()) TOVO_SKIP_WITHOUT_PEER() << why.toStdString();
     const QString rigctlcom = QStandardPaths::findExecutable("rigctlcom");
-    if (rigctlcom.isEmpty()) TOVO_SKIP_WITHOUT_PEER() << "hamlib's rigctlcom is not installed (package libhamlib-utils): skipped";
+    const QString rigctld = QStandardPaths::findExecutable("rigctld");
+    if (rigctlcom.isEmpty() || rigctld.isEmpty())
+        TOVO_SKIP_WITHOUT_PEER() << "hamlib's rigctlcom and rigctld are not installed (package libhamlib-utils): skipped";
+    // hamlib's dummy radio, served by rigctld, starts on 145 MHz in FM with a 15 kHz passband, and
+    // hamlib 4.5's rigctlcom ends on the TS-2000's "IF;" when the passband is wider than about
+    // 2.4 kHz: the dummy is put in USB with a 2.4 kHz passband before the emulation takes it.
+    QProcess daemon, rig;
+    const auto stop = qScopeGuard([&] {
+        for (QProcess* p : {&rig, &daemon}) {
+            p->kill();
+            p->waitForFinished(2000);
+        }
+    });
+    const QString address = QStringLiteral("127.0.0.1:%1").arg(TestSupport::ReservedPort());
+    daemon.start(rigctld, {"-m", "1", "-T", "127.0.0.1", "-t", address.section(QLatin1Char(':'), 1)});
+    ASSERT_TRUE(daemon.waitForStarted(5000));
+    const auto rigctl = [&](const QStringList& command) {
+        QProcess p;
+        p.start(TestSupport::HamlibRig::Rigctl(), QStringList{"-m", "2", "-r", address} + command);
+        p.waitForFinished(5000);
+        return p.exitCode() == 0 && p.exitStatus() == QProcess::NormalExit ? QString::fromLatin1(p.readAllStandardOutput()).trimmed()
+                                                                           : QString();
+    };
+    QElapsedTimer up;
+    up.start();
+    while (rigctl({"f"}).isEmpty() && daemon.state() == QProcess::Running && up.elapsed() < 10000) QTest::qWait(50);
+    // Both receivers: the station's start-up "FR1;" moves the emulation to the second.
+    rigctl({"V", "VFOB", "M", "USB", "2400", "V", "VFOA", "M", "USB", "2400"});
+    ASSERT_EQ(rigctl({"V", "VFOB", "m"}).split(QLatin1Char('\n')).value(0), "USB") << "rigctld's dummy radio did not take the mode";
     // A TS-2000 as hamlib plays it on one end of a pseudo-terminal pair; COM3 gets the other.
     TestSupport::SocatPtyPair pair;
     ASSERT_TRUE(pair.IsOpen());
-    QProcess rig;
     rig.setProcessChannelMode(QProcess::MergedChannels);
     // At this level of detail the emulation logs each command it takes.
-    rig.start(rigctlcom, {"-m", "1", "-R", pair.EndA(), "-S", "38400", "-vvvv"});
+    rig.start(rigctlcom, {"-m", "2", "-r", address, "-R", pair.EndA(), "-S", "38400", "-vvvv"});
     ASSERT_TRUE(rig.waitForStarted(5000));
-    const auto stop = qScopeGuard([&] {
-        rig.kill();
-        rig.waitForFinished(2000);
-    });
 
     FromConfigMenu([&](Configurer& d) {
         const int ts2000 = d.RadioCombo[2]->findText("TS-2000");
@@ -248,13 +272,16 @@ TEST_F(ConfigWalkTest, ARadioPutOnCom3IsStoredAndTheStationTalksToIt) {
         heard += rig.readAll();
     }
     EXPECT_TRUE(talked()) << heard.right(2000).toStdString();
-    if (!radio->timer()) GTEST_SKIP() << "the station does not poll its radios yet: frequency not checked";
-    // hamlib's dummy radio starts on 145 MHz in FM with a 15 kHz passband, and hamlib 4.5's
-    // rigctlcom ends on the TS-2000's "IF;" when the passband is wider than about 2.4 kHz.
-    while (radio->Frequency() != 145000 && rig.state() != QProcess::NotRunning && t.elapsed() < 10000)
-        QTest::qWait(50);
-    if (radio->Frequency() != 145000 && rig.state() == QProcess::NotRunning)
-        GTEST_SKIP() << "rigctlcom ended on the radio's IF command (hamlib 4.5 fault): frequency not checked";
+    // The station polls the radio and reads the dummy's 145 MHz.
+    ASSERT_NE(radio->timer(), nullptr) << "the station does not poll its radio";
+    while (radio->Frequency() != 145000 && rig.state() != QProcess::NotRunning && t.elapsed() < 10000) QTest::qWait(50);
+    // hamlib 4.5's rigctlcom crashes now and then on the first "IF;" after the "FR1;" that moved it
+    // to the second receiver (a race in its cache of the receiver; restarting it meets the same).
+    // That fault of the installed emulation leaves the frequency unchecked, and ./test's summary
+    // names it; any other end of the emulation, or a wrong frequency, is a failure.
+    if (radio->Frequency() != 145000 && rig.state() == QProcess::NotRunning && rig.exitStatus() == QProcess::CrashExit)
+        return TestSupport::PartLeftOutOnThisMachine("hamlib's rigctlcom crashed on the radio's IF command (hamlib 4.5 fault): frequency not checked");
+    EXPECT_EQ(rig.state(), QProcess::Running) << "rigctlcom ended: " << rig.readAll().right(2000).toStdString();
     EXPECT_EQ(radio->Frequency(), 145000);
 }
 

@@ -454,9 +454,13 @@ TEST_F(FldigiEngineTest, APortHeldBySilenceIsRefusedWithoutStoppingTheWindow) {
     TestSupport::EventLoopGaps gaps;
     engine->LoadFldigi();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !started.isEmpty(); }, 15000));
-    // A wait on the port would hold the window for the probe's whole 1.5 s; a busy machine may
-    // hold any thread for a fraction of that.
-    EXPECT_LT(gaps.LongestMs(), 500);
+    // The bound tells the fault from load. The fault, a wait on the port, holds the window for the
+    // probe's whole time-out (1500 ms, FldigiEngine's probe limit) and the gap shows it all; a
+    // machine busy with other builds and tests holds any thread for a fraction of that (the
+    // former 100 ms bound was crossed by load alone). 500 ms lies between the two, a third of
+    // the fault. How quickly an idle window answers is a speed target: bench/, not this test.
+    constexpr qint64 kProbeTimeoutMs = 1500;
+    EXPECT_LT(gaps.LongestMs(), kProbeTimeoutMs / 3);
     EXPECT_FALSE(started.first().first().toBool());
     EXPECT_EQ(Platform::MsgBoxRecorder::Texts(),
               QStringList{QStringLiteral("Another program holds port %1 and does not answer as fldigi. Close it, then choose "
@@ -470,16 +474,20 @@ TEST_F(FldigiEngineTest, APortHeldBySilenceIsRefusedWithoutStoppingTheWindow) {
 // waiting until it answers, the operator is told once, and the polls take up again.
 TEST_F(FldigiEngineTest, AFldigiThatFallsSilentIsAskedWithoutWaitingUntilItAnswers) {
     ASSERT_TRUE(Start(1));
-    engine->Client()->SetCallTimeoutMs(1000);
+    // The time-out is the size of the fault looked for below: a call the window waits for holds
+    // it that long. A whole second (it was 300 ms) keeps the fault twice the bound on the gaps.
+    constexpr int kCallTimeoutMs = 1000;
+    engine->Client()->SetCallTimeoutMs(kCallTimeoutMs);
     server.SetReply([](const RecordedCall&) { return QByteArray(); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return engine->Client()->Silenced(); }, 5000));
     TestSupport::EventLoopGaps gaps;
     const int before = int(server.Calls().size());
     // A second question comes only once the first has gone unanswered for its whole second.
     ASSERT_TRUE(QTest::qWaitFor([&] { return int(server.Calls().size()) >= before + 2; }, 10000));
-    // Each call waited for would hold the window a whole second; a busy machine may hold any
-    // thread for a fraction of that.
-    EXPECT_LT(gaps.LongestMs(), 500);
+    // The bound tells the fault from load: each call waited for would hold the window the whole
+    // time-out (1000 ms); a busy machine holds any thread for a fraction of that (the former
+    // 100 ms bound was crossed by load alone). Half the time-out lies between the two.
+    EXPECT_LT(gaps.LongestMs(), kCallTimeoutMs / 2);
     // Only the questions asked without waiting reach the port meanwhile.
     const auto calls = server.Calls();
     for (size_t i = size_t(before); i < calls.size(); ++i) EXPECT_EQ(calls[i].method, QStringLiteral("fldigi.name"));

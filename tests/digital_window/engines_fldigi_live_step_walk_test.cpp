@@ -17,6 +17,7 @@
 
 #include "tests/digital_window/fldigi_live_calls.h"
 #include "tests/support/fldigi_peer.h"
+#include "tests/support/peer_skip.h"
 #include "tests/support/program_walk.h"
 
 namespace {
@@ -51,7 +52,7 @@ protected:
     void SetUp() override {
         EndToEnd::ProgramWalk::SetUp();
         peer = std::make_unique<TestSupport::FldigiPeer>();
-        if (!peer->SkipReason().isEmpty()) GTEST_SKIP() << peer->SkipReason().toStdString();
+        if (!peer->SkipReason().isEmpty()) TOVO_SKIP_WITHOUT_PEER() << peer->SkipReason().toStdString();
         ASSERT_TRUE(peer->Error().isEmpty()) << peer->Error().toStdString();
         SetSetting("Radio", "Digital 1 Type", "Soundcard");
         port = TestSupport::FldigiPeer::FreePort();

@@ -166,7 +166,8 @@ TEST_F(EntryWindowTest, ThePlaceholderOwnCallOpensTheStationDialogUnlessItsFileI
     gEntryWindowHooks.ChangeStation = [&](EntryWindow&) { ++dialogs; };
     EntryWindow* w = Start();
     ASSERT_NE(w, nullptr);
-    if (gStation->MyCall() != "QQ0QQQ") GTEST_SKIP() << "the shipped database carries an own call";
+    // A shipped database that carried an own call would start every new station as someone else.
+    ASSERT_EQ(gStation->MyCall(), "QQ0QQQ") << "the shipped database carries an own call";
     EXPECT_EQ(dialogs, 1);
     SharedCode::EndProgram();
     WriteDataFile("I am QQ0QQQ.txt", "");

@@ -494,7 +494,9 @@ TEST_F(KeyboardTest, OtherWindowsHandTheirKeysToTheFocusEntryWindow) {
 
 TEST_F(KeyboardTest, AFailingKeyCommandIsReportedAndTheWindowStaysUsable) {
     ASSERT_NE(Start(), nullptr);
-    if (!CommonWithVemb::IsCompiled()) GTEST_SKIP() << "errors surface in a development run";
+    // The program under test is the compiled one, which reports such errors (a development run
+    // would let them surface instead).
+    ASSERT_TRUE(CommonWithVemb::IsCompiled());
     gEntryKeyTargets.Actions["Alt+Q"] = [](EntryWindow&, int&, int) { throw std::runtime_error("radio gone"); };
     Type("{Alt+Q}K1");
     EXPECT_EQ(w->CallSign->text(), "K1");

@@ -3,14 +3,21 @@
 // samples in order (compared with sox's joining of the same files) and ends on the first
 // schedule tick after playback; start failures, a missing file, and the parallel-port keyer.
 
+#include <cstdio>
+#include <functional>
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 
 #include "audio-control/fake_audio.h"
@@ -248,14 +255,74 @@ TEST_F(VoiceSendingTest, TheParallelPortKeyerGetsItsPinsFor100Milliseconds) {
 
 namespace {
 
+// A PulseAudio server of the test's own in a temporary folder, the default server of this
+// process and the tools it starts from then on: an operator's own sound server is never touched,
+// and a machine without a desktop session (./test's) runs the test too.
+class PrivateSoundServer {
+public:
+    explicit PrivateSoundServer(const QString& folder) : m_socket(folder + QStringLiteral("/pulse.sock")) {
+        QFile config(folder + QStringLiteral("/pulse.pa"));
+        if (!config.open(QIODevice::WriteOnly) ||
+            config.write("load-module module-native-protocol-unix socket=" + m_socket.toUtf8() + " auth-anonymous=1\n") < 0)
+            return;
+        config.close();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), folder);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder);
+        env.remove(QStringLiteral("PULSE_SERVER"));
+        env.remove(QStringLiteral("DISPLAY"));
+        m_server.setProcessEnvironment(env);
+        m_server.setProcessChannelMode(QProcess::MergedChannels);
+        m_server.setStandardOutputFile(folder + QStringLiteral("/pulse.log"));
+        m_server.start(QStringLiteral("pulseaudio"),
+                       {QStringLiteral("-n"), QStringLiteral("-F"), config.fileName(), QStringLiteral("--daemonize=no"),
+                        QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=no"), QStringLiteral("--disable-shm=yes")});
+        if (!m_server.waitForStarted(5000)) return;
+        QElapsedTimer t;
+        t.start();
+        while (!QFile::exists(m_socket) && m_server.state() == QProcess::Running && t.elapsed() < 15000)
+            m_server.waitForFinished(50);
+        if (!QFile::exists(m_socket) || m_server.state() != QProcess::Running) return;
+        m_oldServer = qgetenv("PULSE_SERVER");
+        m_hadServer = qEnvironmentVariableIsSet("PULSE_SERVER");
+        qputenv("PULSE_SERVER", "unix:" + m_socket.toUtf8());
+        m_up = true;
+    }
+    ~PrivateSoundServer() {
+        if (m_up) {
+            if (m_hadServer)
+                qputenv("PULSE_SERVER", m_oldServer);
+            else
+                qunsetenv("PULSE_SERVER");
+        }
+        if (m_server.state() == QProcess::NotRunning) return;
+        m_server.terminate();  // by its process id
+        if (!m_server.waitForFinished(5000)) {
+            m_server.kill();
+            m_server.waitForFinished(5000);
+        }
+    }
+    bool Up() const { return m_up; }
+
+private:
+    QString m_socket;
+    QProcess m_server;
+    QByteArray m_oldServer;
+    bool m_hadServer = false;
+    bool m_up = false;
+};
+
 // The same letter files through the real sound system into a PulseAudio null sink, recorded
-// from its monitor with parecord. Only where a PulseAudio server runs.
+// from its monitor with parecord, on a sound server of the test's own.
 TEST(VoiceThroughPulseAudio, TheLetterFilesReachANullSinkInOrder) {
-    if (!HaveTools() || QStandardPaths::findExecutable(QStringLiteral("parecord")).isEmpty())
-        TOVO_SKIP_WITHOUT_PEER() << "espeak-ng, sox or parecord is not installed";
-    if (!RunTool(QStringLiteral("pactl"), {QStringLiteral("info")}))
-        GTEST_SKIP() << "no PulseAudio server runs here: the null-sink recording is skipped";
-    QTemporaryDir dir;
+    if (!HaveTools() || QStandardPaths::findExecutable(QStringLiteral("parecord")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty())
+        TOVO_SKIP_WITHOUT_PEER() << "espeak-ng, sox, parecord or pulseaudio is not installed";
+    // The sound server's script names its socket unquoted: a folder without spaces.
+    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/tovo-voice-XXXXXX"));
+    const PrivateSoundServer server(dir.path());
+    ASSERT_TRUE(server.Up()) << "pulseaudio did not start: " << dir.filePath(QStringLiteral("pulse.log")).toStdString();
+    ASSERT_TRUE(RunTool(QStringLiteral("pactl"), {QStringLiteral("info")})) << "the test's sound server does not answer";
     const auto path = [&](const char* name) { return dir.filePath(QString::fromLatin1(name)); };
     QStringList files;
     for (const auto& [name, text] : {std::pair{"CQ.wav", "CQ contest"}, std::pair{"K.wav", "kilo"},
@@ -263,21 +330,48 @@ TEST(VoiceThroughPulseAudio, TheLetterFilesReachANullSinkInOrder) {
         ASSERT_TRUE(RunTool(QStringLiteral("espeak-ng"), {QStringLiteral("-w"), path(name), QString::fromLatin1(text)}));
         files << path(name);
     }
-    QByteArray expected;
-    ASSERT_TRUE(RunTool(QStringLiteral("sox"), QStringList(files) << QStringLiteral("-t") << QStringLiteral("raw") << QStringLiteral("-"),
-                        &expected));
+    // Each file's samples as sox reads them.
+    QList<QByteArray> expected;
+    for (const QString& file : files) {
+        expected << QByteArray();
+        ASSERT_TRUE(RunTool(QStringLiteral("sox"), {file, QStringLiteral("-t"), QStringLiteral("raw"), QStringLiteral("-")}, &expected.back()));
+    }
     QByteArray module;
     ASSERT_TRUE(RunTool(QStringLiteral("pactl"), {QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
                                                   QStringLiteral("sink_name=tovo_voice_test"), QStringLiteral("rate=22050"),
                                                   QStringLiteral("channels=1"), QStringLiteral("format=s16le")},
                         &module));
     RunTool(QStringLiteral("pactl"), {QStringLiteral("set-default-sink"), QStringLiteral("tovo_voice_test")});
+    // The sound server adds silence before, between and after the files (it holds about two
+    // seconds of sound before the player learns that a file has played, and only then does the
+    // next one go out) and within one where the busy machine kept the player from filling its
+    // buffer in time. Without those silent samples, every sound sample of the files comes, whole,
+    // unchanged and in order.
+    const auto sounds = [](const QByteArray& pcm) {
+        QByteArray out;
+        out.reserve(pcm.size());
+        for (qsizetype i = 0; i + 1 < pcm.size(); i += 2)
+            if (pcm[i] != 0 || pcm[i + 1] != 0) out.append(pcm.constData() + i, 2);
+        return out;
+    };
+    QByteArray expectedSounds;
+    for (const QByteArray& file : expected) expectedSounds += sounds(file);
+    ASSERT_GT(expectedSounds.size(), 20000);
+    const auto until = [](const std::function<bool()>& test, int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (!test() && t.elapsed() < ms) QTest::qWait(20);
+        return test();
+    };
     QProcess recorder;
     recorder.start(QStringLiteral("parecord"),
                    {QStringLiteral("-d"), QStringLiteral("tovo_voice_test.monitor"), QStringLiteral("--raw"),
                     QStringLiteral("--format=s16le"), QStringLiteral("--rate=22050"), QStringLiteral("--channels=1"),
                     path("recorded.raw")});
     ASSERT_TRUE(recorder.waitForStarted(5000));
+    // Sound played before the recorder takes in the sink's silence would be missing from the
+    // recording.
+    ASSERT_TRUE(until([&] { return QFileInfo(path("recorded.raw")).size() > 4096; }, 10000)) << "parecord does not record";
     {
         TovoV5WAVELib::TovoV5Wave wave(TovoV5WAVELib::DefaultAudioBackend(), std::make_shared<FakeAudioMixer>());
         wave.SetPlayFileName(files.join(QLatin1Char(',')));
@@ -287,14 +381,22 @@ TEST(VoiceThroughPulseAudio, TheLetterFilesReachANullSinkInOrder) {
         while (wave.IsPlaying() && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         EXPECT_FALSE(wave.IsPlaying());
     }
-    QThread::msleep(500);
+    // The recorder writes what it has taken in some time after the server played it.
+    const auto heard = [&] {
+        QFile f(path("recorded.raw"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    until([&] { return sounds(heard()).contains(expectedSounds); }, 10000);
     recorder.terminate();
     recorder.waitForFinished(5000);
     RunTool(QStringLiteral("pactl"), {QStringLiteral("unload-module"), QString::fromLatin1(module).trimmed()});
-    QFile recorded(path("recorded.raw"));
-    ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
-    // Silence may come before and after; the samples themselves come whole and in order.
-    EXPECT_GE(recorded.readAll().indexOf(expected), 0);
+    const QByteArray recorded = heard();
+    const QByteArray heardSounds = sounds(recorded);
+    EXPECT_GE(heardSounds.indexOf(expectedSounds), 0)
+        << "heard " << heardSounds.size() / 2 << " sound samples of " << recorded.size() / 2 << ", the files have "
+        << expectedSounds.size() / 2;
+    std::printf("[ measured ] %lld of the %lld samples recorded were silence\n", qint64((recorded.size() - heardSounds.size()) / 2),
+                qint64(recorded.size() / 2));
 }
 
 }  // namespace

@@ -163,6 +163,12 @@ TEST_F(CatMacroTest, AMacroTunesHamlibsDummyRadioThroughTheTS2000Emulation) {
     QElapsedTimer up;
     up.start();
     while (rigctlSays("f").isEmpty() && up.elapsed() < 5000) QTest::qWait(100);
+    // The dummy starts in FM with a 15 kHz passband, on which hamlib 4.5's rigctlcom ends at the
+    // first "IF;": it is put in USB with a 2.4 kHz passband before the emulation takes it.
+    QProcess narrow;
+    narrow.start(rigctl, {"-m", "2", "-r", address, "M", "USB", "2400"});
+    narrow.waitForFinished(5000);
+    ASSERT_EQ(rigctlSays("m"), "USB") << "rigctld's dummy radio did not take the mode";
     TestSupport::SocatPtyPair pair;
     ASSERT_TRUE(pair.IsOpen());
     emulation.setProcessChannelMode(QProcess::MergedChannels);
@@ -199,16 +205,16 @@ TEST_F(CatMacroTest, AMacroTunesHamlibsDummyRadioThroughTheTS2000Emulation) {
         QTest::qWait(200);
         heard += emulation.readAll();
         if (emulation.state() == QProcess::NotRunning)
-            GTEST_SKIP() << "rigctlcom ended (hamlib 4.5 fault): the dummy's frequency cannot be read back";
+            FAIL() << "rigctlcom ended: " << (heard + emulation.readAll()).right(2000).toStdString();
         frequency = rigctlSays("f");
         if (frequency == "14025000" && heard.contains("MD3;")) break;
     }
     EXPECT_EQ(frequency, "14025000");
     // The mode command reached the emulation as the second command. hamlib 4.5's emulation
-    // takes "MD" without passing it on (the dummy stays in FM); a later one sets the mode.
+    // takes "MD" without passing it on (the dummy keeps its USB); a later one sets the mode.
     EXPECT_TRUE(heard.contains("MD3;")) << heard.right(2000).toStdString();
     const QString mode = rigctlSays("m");
-    if (mode != "FM") {
+    if (mode != "USB") {
         EXPECT_EQ(mode, "CW");
     }
 }

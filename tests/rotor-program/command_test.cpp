@@ -10,6 +10,7 @@
 #include "rotor-program/rotor_form.h"
 #include "rotor-program/rotor_manager.h"
 #include "tests/rotor-program/rotor_test_support.h"
+#include "tests/support/peer_skip.h"
 
 using namespace RotorTest;
 using Kind = RotorCommand::Kind;
@@ -157,7 +158,8 @@ protected:
         RotorFormTest::SetUp();
         ASSERT_TRUE(first.bind(QHostAddress("127.0.0.1"), 0));
         RotorModule::gReportPortOverride = first.localPort();
-        if (!second.bind(QHostAddress("127.0.0.2"), first.localPort())) GTEST_SKIP() << "127.0.0.2 unusable";
+        if (!second.bind(QHostAddress("127.0.0.2"), first.localPort()))
+            TOVO_SKIP_ON_THIS_MACHINE("127.0.0.2 is no loopback address here: reports to a second address are not checked");
         Load("[Rotors]\nCom1=0-2-Tower\nRotorReportingIP=127.0.0.1 127.0.0.2\n");
     }
     QList<QByteArray> Received(QUdpSocket& s, int waitMs = 300) {

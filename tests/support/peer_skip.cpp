@@ -24,4 +24,10 @@ void PartLeftOutWithoutPeer(const std::string& why) {
         std::printf("[  SKIPPED ] a part of the test: %s\n", why.c_str());
 }
 
+void PartLeftOutOnThisMachine(const std::string& why) {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::printf("[ NOT RUN  ] %s.%s: %s\n", test ? test->test_suite_name() : "?", test ? test->name() : "?", why.c_str());
+    std::fflush(stdout);
+}
+
 }  // namespace TestSupport

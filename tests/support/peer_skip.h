@@ -6,6 +6,8 @@
 // such a test instead, so that a peer that went missing cannot hide a fault.
 //
 //   if (sox.isEmpty()) TOVO_SKIP_WITHOUT_PEER() << "sox is not installed";
+//
+// A plain GTEST_SKIP is for a test that is not a test of its own (a child process's part).
 
 #include <gtest/gtest.h>
 
@@ -25,7 +27,21 @@ int PeersMissing();
 // as a skip is, and a failure of the test where every outside program is required.
 void PartLeftOutWithoutPeer(const std::string& why);
 
+// What cannot run on this machine although everything ./test installs is there (no second
+// loopback address, a known crash of the installed peer's version): the part is left out, the
+// test goes on or skips, and a line "[ NOT RUN  ] Suite.Test: why" tells scripts/ctest-tries,
+// which lists every such line at the end of the run. Not a failure: the machine, not the
+// program, lacks it.
+void PartLeftOutOnThisMachine(const std::string& why);
+
 }  // namespace TestSupport
+
+// The whole test is left out on this machine (see PartLeftOutOnThisMachine).
+#define TOVO_SKIP_ON_THIS_MACHINE(why)                   \
+    do {                                                 \
+        ::TestSupport::PartLeftOutOnThisMachine(why);    \
+        GTEST_SKIP() << "left out on this machine: " << (why); \
+    } while (0)
 
 #define TOVO_SKIP_WITHOUT_PEER() \
     return GTEST_MESSAGE_AT_(__FILE__, __LINE__, "an outside program is missing", ::TestSupport::PeerMissing())

@@ -9,6 +9,7 @@
 #include <QThread>
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 
 #include "tests/support/program_process.h"
 #include "tests/support/reserved_ports.h"
@@ -74,16 +75,23 @@ QString ProgramDriver::Ask(const QString& line) {
     // Every question is answered, in order, once the program's event loop gets to it; a busy
     // machine may take long. A question given up on would leave its late answer to be read as
     // the next one's, so the line is dropped instead, once the program has plainly hung.
+    // The bound tells a hang from load, nothing more: a busy machine delays an answer, a hung
+    // program never gives one. It checks no speed (that is bench/'s): an answer that took longer
+    // than kSlowAskMs is reported, so that load which comes near the bound is seen, not hidden.
+    constexpr qint64 kHungAskMs = 120000;
+    constexpr qint64 kSlowAskMs = 10000;
     QElapsedTimer t;
     t.start();
     while (!m_socket.canReadLine()) {
         if (!m_socket.waitForReadyRead(200) && m_socket.state() != QLocalSocket::ConnectedState) return {};
-        if (t.elapsed() > 120000 || !IsRunning()) {
+        if (t.elapsed() > kHungAskMs || !IsRunning()) {
             m_error = QStringLiteral("no answer to \"%1\" within two minutes").arg(line);
             m_socket.abort();
             return {};
         }
     }
+    if (t.elapsed() > kSlowAskMs)
+        std::printf("[ slow     ] the program answered \"%s\" after %lld ms\n", qPrintable(line.left(60)), qint64(t.elapsed()));
     return QString::fromUtf8(m_socket.readLine()).trimmed();
 }
 
@@ -144,7 +152,13 @@ bool ProgramDriver::WaitFor(const std::function<bool(const QJsonObject&)>& test,
     // The time allowed runs while the program is idle. On a slow or busy machine the program may
     // still be carrying out the inputs that bring the condition about: that time is the
     // machine's, not the wait's, up to a bound that still ends a wait on a program that hangs.
-    const qint64 longest = std::max<qint64>(qint64(ms) * 6, 90000);
+    // The idle time tells the fault: the program, with nothing left to do, never got there. The
+    // bound on the whole wait only tells a hang (a program forever at work) from a busy machine
+    // (a program slowly at work). It checks no speed (that is bench/'s): a wait that spent more
+    // than kSlowWaitMs at work is reported, so that load which comes near the bound is seen.
+    constexpr qint64 kHungWaitMs = 90000;
+    constexpr qint64 kSlowWaitMs = 20000;
+    const qint64 longest = std::max<qint64>(qint64(ms) * 6, kHungWaitMs);
     QElapsedTimer total;
     total.start();
     qint64 idle = 0;
@@ -153,7 +167,12 @@ bool ProgramDriver::WaitFor(const std::function<bool(const QJsonObject&)>& test,
         QElapsedTimer step;
         step.start();
         const QJsonObject& s = State();
-        if (test(s)) return true;
+        if (test(s)) {
+            if (total.elapsed() - idle > kSlowWaitMs)
+                std::printf("[ slow     ] a wait took %lld ms, %lld of them while the program was at work\n", qint64(total.elapsed()),
+                            qint64(total.elapsed() - idle));
+            return true;
+        }
         const bool atWork = AtWork(s) || step.elapsed() > kSlowAnswerMs;
         QThread::msleep(pause);
         if (m_quickPolls) pause = qMin(pause * 2, total.elapsed() < 500 ? 10 : 50);
