@@ -373,7 +373,9 @@ bool EditContact::CheckFields() {
     if (!grid.isEmpty() && ((grid.size() != 4 && grid.size() != 6) ||
                             !TovoLoggerCommon::GridSquareError(grid, int(grid.size())).isEmpty()))
         return refuse(QStringLiteral("Grid"), GridSquare);
-    if (VB::Val(NR->text()) > 32767) return refuse(QStringLiteral("Nr Received"), NR);
+    // The number column's range either way: a number beyond it is refused, never wrapped.
+    const double nr = VB::Val(NR->text());
+    if (nr > 32767 || nr < -32768) return refuse(QStringLiteral("Nr Received"), NR);
     if (VB::Val(SentNR->text()) > 2147483647.0) return refuse(QStringLiteral("Sent Nr Received"), SentNR);
     return true;
 }

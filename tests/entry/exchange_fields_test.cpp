@@ -108,26 +108,28 @@ TEST_F(ExchangeFieldsTest, BoxesWriteTheirContactFields) {
     EXPECT_EQ(Current()->SNT(), "579");
     EXPECT_EQ(Current()->RCV(), "559");
     w->SntNrText->setText("99999");
-    EXPECT_EQ(Current()->SentNR(), 32767);
+    EXPECT_EQ(Current()->SentNR(), 99999);  // as typed: logging judges it
     w->PowerText->setText("100");
     EXPECT_EQ(Current()->Power(), "100");
     w->CommentText->setText("hello");
     EXPECT_EQ(Current()->Comment(), "hello");
 
-    // A received number too big for the log: told, and held at the limit.
+    // A received number too big for the log: told, and held as typed (logging refuses it,
+    // never a number wrapped or cut to the limit).
     w->RcvNrText->setText("40000");
-    EXPECT_EQ(Current()->NR(), 32767);
+    EXPECT_EQ(Current()->NR(), 40000);
     EXPECT_EQ(w->StatusPanels[0]->text(), "Invalid Number!");
     w->RcvNrText->setText("");
     EXPECT_EQ(Current()->NR(), 0);
 
-    // An exchange typed as a long serial number keeps its first 4 characters, except in three contests.
+    // An exchange typed as a long serial number keeps every digit (logging refuses what the log
+    // cannot hold), in every contest.
     struct Case {
         const char* contest;
         const char* typed;
         const char* kept;
     } const cases[] = {
-        {"DX", "123456", "1234"},   {"DX", "99999", "9999"},     {"DX", "32767", "32767"},
+        {"DX", "123456", "123456"}, {"DX", "99999", "99999"},    {"DX", "32767", "32767"},
         {"DX", "ABCDEF", "ABCDEF"}, {"CME", "123456", "123456"}, {"JADOMESTIC", "654321", "654321"},
     };
     for (const Case& c : cases) {

@@ -302,7 +302,8 @@ TEST_F(LogToolsWalk, EditContactChecksAndSavesTheRow) {
                                 {&EditContact::QSXFreq, "1", "QSX frequency"},
                                 {&EditContact::Mode, "SSB", "mode"},
                                 {&EditContact::GridSquare, "FN4", "Grid"},
-                                {&EditContact::NR, "40000", "Nr Received"}};
+                                {&EditContact::NR, "40000", "Nr Received"},
+                                {&EditContact::NR, "-199999999999999999999", "Nr Received"}};
     bool seen = false;
     TestSupport::OnModalDialog<EditContact>([&](EditContact* d) {
         seen = true;
