@@ -137,7 +137,9 @@ bool HasError(EntryWindow& w) {
     const auto contact = w.contact();
     const auto contest = gStation ? gStation->CurrentContest() : nullptr;
     if (!contact || !contest) return false;
-    return !contest->contestobj()->QsoErrorString(*contact).isEmpty();
+    // The contest's check as the logging road makes it (a ship is asked for no region); the
+    // zone box is judged at Enter, once its default is in.
+    return !contest->ExchangeError(*contact, false).isEmpty();
 }
 
 bool IsSSBMode(const std::shared_ptr<RadioInterface>& radio) {

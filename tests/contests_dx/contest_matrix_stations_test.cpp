@@ -8,6 +8,8 @@
 //  - The space bar guesses no region (oblast, province, state) from a prefix/call or a
 //    portable call: two such calls of one country whose letters point at different regions
 //    get the same boxes.
+//  - A station at sea or in the air (/MM, /AM) is in no country, region or district: whatever
+//    its home call's country, every contest refuses, scores and counts it alike.
 
 #include <gtest/gtest.h>
 
@@ -231,7 +233,7 @@ total points=14 m1=1 m2=0 m3=0
 TEST_F(ContestMatrixStations, AnEmptiedZoneBoxIsRefusedWhereverTheWindowShowsOne) {
     saturday = QDateTime(QDate(2026, 11, 28), QTime(0, 0), Qt::UTC);
     QStringList zoneContests, accepted, refusedWithZone;
-    EveryContest(QStringLiteral("DL1ZZZ"), [&](const QString& name) {
+    const int played = EveryContest(QStringLiteral("DL1ZZZ"), [&](const QString& name) {
         const bool zoneBox = contest->EntryWindowInfo().Contains(LogItemCode::CQZoneText);
         if (!zoneBox) return;
         zoneContests << name;
@@ -253,6 +255,8 @@ TEST_F(ContestMatrixStations, AnEmptiedZoneBoxIsRefusedWhereverTheWindowShowsOne
                 accepted << name + QStringLiteral(" ") + call + QStringLiteral(": \"") + error + QLatin1Char('"');
         }
     });
+    // Every key the factory knows has its rules built and is played.
+    EXPECT_EQ(played, int(SetupContests::FactoryKeys().size()));
     // The contests whose points or multipliers come from the zone box.
     for (const char* key : {"CQWWCW", "CQWWSSB", "CQWWRTTY", "DRCGWWRTTY", "OKDXRTTY"})
         EXPECT_TRUE(zoneContests.contains(QLatin1String(key))) << key;

@@ -103,6 +103,36 @@ TEST_F(WalkedRowsTest, MobileCallsAreLeftOutAsTheDatabaseLeavesThemOut) {
     }
 }
 
+// A multiplier leaves out the rows logged as stations the contest does not allow (contact type
+// "N"), a row of no type counting as every other: the walk answers that from its own rows, as
+// the database does.
+TEST_F(WalkedRowsTest, NotWorkableRowsAreLeftOutAsTheDatabaseLeavesThemOut) {
+    AddContact("2026-03-07 10:02:00", "EW2ABC", 14, 1);
+    AddContact("2026-03-07 10:03:00", "EW3ABC", 7, 1);
+    db->Execute("update ZUZOR set ContactType = 'N' where Call like 'EW%'");
+    db->Execute("update ZUZOR set ContactType = null where Call = 'I1ABC'");
+    db->Execute("update ZUZOR set ContactType = 'D' where Call = 'DL1AAA'");
+    rows = db->OpenRecordset("select * from ZUZOR where ContestNR = 1 order by TS");
+    WalkedRows walk(*db, rows, " ContestNR = 1 ");
+    walk.Current(4);
+    const QDateTime before(QDate(2026, 3, 7), QTime(10, 4), Qt::UTC);
+    for (const char* band : {"14", "7", "21"}) {
+        for (const char* flag : {"0", "1"}) {
+            DBInterface::LogQuery q{QStringLiteral("select ts from ZUZOR where band = %1 and %2(ContactType) = %3 "
+                                                   "and ContestNR = 1 and TS < ?")
+                                        .arg(QLatin1String(band), QLatin1String(DBInterface::kNotWorkableFunction),
+                                             QLatin1String(flag)),
+                                    {before}};
+            const auto fromWalk = walk.CountRows(*db, q, 3);
+            ASSERT_TRUE(fromWalk.has_value()) << band << " " << flag;
+            const int counted = Count(QStringLiteral("select count(*) from (") + q.sql + QLatin1Char(')'), q.params);
+            EXPECT_EQ(*fromWalk, counted) << band << " " << flag;
+            // One allowed row on each of 14 and 7 MHz, one not allowed on each.
+            if (QLatin1String(band) != QLatin1String("21")) EXPECT_EQ(counted, 1) << band << " " << flag;
+        }
+    }
+}
+
 // Rows read without their identity cannot be written back: a row would land on whichever
 // row its position names.
 TEST_F(WalkedRowsTest, RowsWithoutTheirIdentityAreNotWritten) {
