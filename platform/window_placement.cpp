@@ -286,7 +286,7 @@ QSize SmallestSize(QWidget* form, const QSize& size) {
 }
 
 void PlaceAnew(QWidget* form, const QSize& wantedSize, const QPoint& wanted, const QList<QWidget*>& windowsToCome,
-               const QList<QRect>& controlsKeptClear) {
+               const QList<QRect>& controlsKeptClear, const QList<QRect>& neverCovered) {
     const QRect area = AvailableArea(form);
     const QSize frame = FrameExtra(form);
     // A window opens usable: a dialog as large as its content asks, a tool window never below
@@ -303,12 +303,12 @@ void PlaceAnew(QWidget* form, const QSize& wantedSize, const QPoint& wanted, con
     const QList<QRect> covered = around.windows + around.keepersOfClear;
     const QList<QRect> keepers = around.menuBars + around.keepersOfClear;
     const QList<QRect> controls = around.menuBars + around.keptClear;
-    const auto coversNothing = [&](const QRect& r) { return IsClear(r, covered); };
+    const auto coversNothing = [&](const QRect& r) { return IsClear(r, covered) && IsClear(r, neverCovered); };
     const auto coversToolWindowsOnly = [&](const QRect& r) {
-        return IsClear(r, keepers) && !IsOnACorner(r.topLeft(), around.corners);
+        return IsClear(r, keepers) && IsClear(r, neverCovered) && !IsOnACorner(r.topLeft(), around.corners);
     };
     const auto coversNoControl = [&](const QRect& r) {
-        return IsClear(r, controls) && !IsOnACorner(r.topLeft(), around.corners);
+        return IsClear(r, controls) && IsClear(r, neverCovered) && !IsOnACorner(r.topLeft(), around.corners);
     };
     const auto placeAt = [&](const QPoint& at, const QSize& inner) {
         if (FramesDrawn()) form->setProperty(kPlacedFrameAt, at);
@@ -347,15 +347,15 @@ void PlaceAnew(QWidget* form, const QSize& wantedSize, const QPoint& wanted, con
     };
     constexpr int kStep = 8;
     std::optional<QPoint> best;
-    std::tuple<qsizetype, qsizetype, bool, qint64> bestScore;
+    std::tuple<qsizetype, qsizetype, qsizetype, bool, qint64> bestScore;
     const int right = std::max(area.left(), area.right() + 1 - outer.width());
     const int bottom = std::max(area.top(), area.bottom() + 1 - outer.height());
     for (int y = area.top(); y <= bottom; y += kStep)
         for (int x = area.left(); x <= right; x += kStep) {
             const QRect r(QPoint(x, y), outer);
             const qint64 dx = x - wanted.x(), dy = y - wanted.y();
-            const std::tuple score{count(around.keptClear, r), count(around.menuBars, r), IsOnACorner(r.topLeft(), around.corners),
-                                   dx * dx + 4 * dy * dy};
+            const std::tuple score{count(neverCovered, r), count(around.keptClear, r), count(around.menuBars, r),
+                                   IsOnACorner(r.topLeft(), around.corners), dx * dx + 4 * dy * dy};
             if (!best || score < bestScore) {
                 best = QPoint(x, y);
                 bestScore = score;

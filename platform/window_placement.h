@@ -59,8 +59,10 @@ Surroundings SurroundingsOf(QWidget* form);
 // controls, then menu bars. The window is moved and, where its size changes, resized.
 // Windows to come (placed, not shown yet) count as shown. Further controls to keep clear (screen
 // rectangles) count as kept-clear controls of the windows holding them, for this placing only.
+// Areas never to be covered (screen rectangles) are kept clear at every step, the last one too,
+// as long as the screen has any such place.
 void PlaceAnew(QWidget* form, const QSize& size, const QPoint& wanted, const QList<QWidget*>& windowsToCome = {},
-               const QList<QRect>& controlsKeptClear = {});
+               const QList<QRect>& controlsKeptClear = {}, const QList<QRect>& neverCovered = {});
 
 // A window moved while the window manager had not framed it yet may have its frame put a
 // border and a title bar off the place it was given: once framed, it is moved there again.

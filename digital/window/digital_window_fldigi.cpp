@@ -18,6 +18,7 @@
 #include "digital/engines/mmtty_globals.h"
 #include "digital/window/digital_window.h"
 #include "digital/window/digital_window_engines.h"
+#include "digital/window/rx_box.h"
 #include "messages/globals.h"
 #include "radio/radio_interface.h"
 #include "radio/tovo_port.h"
@@ -236,15 +237,27 @@ std::optional<QPoint> DigitalWindow::FldigiJoin::FldigiWindowPlace(const QSize& 
     // Where the waterfall must cover part of the window, it leaves the buttons free (Clr RX,
     // Align, TX, RX, the message buttons) and covers received text at most.
     if (!m_window.isVisible() && m_window.layout()) m_window.layout()->activate();
-    QList<QRect> buttons;
+    // The panes (received text, the text to send) are kept clear as the buttons are; the last
+    // lines of received text, where new text arrives, are never covered where the screen has
+    // any other place.
+    const auto onScreen = [&](QWidget* w) { return QRect(m_window.geometry().topLeft() + w->mapTo(&m_window, QPoint(0, 0)), w->size()); };
+    QList<QRect> keptClear, newestText;
     for (QAbstractButton* button : m_window.findChildren<QAbstractButton*>())
-        if (button->window() == &m_window && button->isVisibleTo(&m_window))
-            buttons << QRect(m_window.geometry().topLeft() + button->mapTo(&m_window, QPoint(0, 0)), button->size());
+        if (button->window() == &m_window && button->isVisibleTo(&m_window)) keptClear << onScreen(button);
+    for (QTextEdit* pane : m_window.findChildren<QTextEdit*>()) {
+        if (pane->window() != &m_window || !pane->isVisibleTo(&m_window)) continue;
+        keptClear << onScreen(pane);
+        if (qobject_cast<RxBox*>(pane)) {
+            const QRect r = onScreen(pane);
+            const int lines = 4 * pane->fontMetrics().lineSpacing();
+            newestText << QRect(r.left(), std::max(r.top(), r.bottom() + 1 - lines), r.width(), std::min(r.height(), lines));
+        }
+    }
     QWidget standIn;
     standIn.resize(size);
     // fldigi opens its window at the size it keeps: the place found is for that size.
     standIn.setMinimumSize(size);
-    SharedCode::PlaceNear(&standIn, size, QPoint(window.left(), window.bottom() + 1), {&m_window}, buttons);
+    Platform::PlaceAnew(&standIn, size, QPoint(window.left(), window.bottom() + 1), {&m_window}, keptClear, newestText);
     // fldigi's place is that of its inside; the window manager puts its frame around it.
     return standIn.pos() + client;
 }

@@ -237,12 +237,14 @@ TEST_F(EnginesFldigiStepWalk, FileAudioChosenInFldigiIsToldAsSuchBesideAnAnsweri
 }
 
 // On a laptop's and a desktop's screen: fldigi's waterfall opens clear of the digital window's
-// buttons (Clr RX, Align, TX, RX and the message buttons), and the digital window the operator
+// buttons (Clr RX, Align, TX, RX and the message buttons) and of the entry windows' boxes, keys
+// and status lines, and the digital window the operator
 // moved comes back where he left it and at its size, reopened and after the logger's restart:
 // moved in as far as it takes for all of it to show on the screen.
 class EnginesFldigiStepPlaceWalk : public EnginesFldigiStepWalk, public testing::WithParamInterface<QSize> {
 protected:
-    // The digital window's buttons that fldigi's waterfall covers.
+    // The digital window's buttons and the entry windows' kept-clear areas that fldigi's
+    // waterfall covers.
     QStringList CoveredButtons(ProgramDriver& logger) {
         const QRect waterfall(FldigiLiveCalls::Pref(configDir, QStringLiteral("main_x"), 50),
                               FldigiLiveCalls::Pref(configDir, QStringLiteral("main_y"), 50),
@@ -257,6 +259,15 @@ protected:
             ++buttons;
             if (FldigiStepRect(t.value(QStringLiteral("rect"))).translated(inside).intersects(waterfall))
                 covered << t.value(QStringLiteral("text")).toString();
+        }
+        // Nor does it cover what the operator types into or reads in an entry window.
+        for (const QJsonValue& v : logger.Windows()) {
+            const QJsonObject w = v.toObject();
+            if (w.value(QStringLiteral("name")).toString() != QLatin1String("EntryWindow")) continue;
+            for (const QJsonValue& area : w.value(QStringLiteral("keepClear")).toArray())
+                if (FldigiStepRect(area).intersects(waterfall))
+                    covered << QStringLiteral("entry window %1 at %2,%3").arg(w.value(QStringLiteral("RadioNr")).toInt())
+                                   .arg(FldigiStepRect(area).x()).arg(FldigiStepRect(area).y());
         }
         std::cout << "[ measured ] " << GetParam().width() << "x" << GetParam().height() << ": waterfall " << waterfall.x() << ","
                   << waterfall.y() << " " << waterfall.width() << "x" << waterfall.height() << ", digital window "

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -707,3 +708,57 @@ TEST_F(EnginesFldigiWindowTest, WhatTheOperatorReadsAboutFldigiFitsTheStatusLine
 }
 
 }  // namespace
+
+namespace {
+
+// Where fldigi's waterfall (its width, 167 pixels high) goes for the window standing there.
+QRect EnginesFldigiWaterfallFor(DigitalWindow* w, const QRect& place, int width) {
+    w->setGeometry(place);
+    QCoreApplication::processEvents();
+    const std::optional<QPoint> at = w->FldigiSide()->FldigiWindowPlace(QSize(width, 167));
+    return at ? QRect(*at - (w->geometry().topLeft() - w->frameGeometry().topLeft()), QSize(width, 167)) : QRect();
+}
+
+QRect EnginesFldigiOnScreen(QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+
+}  // namespace
+
+// fldigi's waterfall opens where it covers none of the window's panes and buttons; where the
+// screen has no such place, it covers the least of them and never the last lines of received
+// text, where new text arrives.
+TEST_F(EnginesFldigiWindowTest, TheWaterfallLeavesThePanesAndButtonsAndNeverTheNewestText) {
+    StartWithFldigi();
+    DigitalWindow* w = OpenFldigi();
+    ASSERT_NE(w, nullptr);
+    const QRect screen = w->screen()->availableGeometry();
+    const int width = std::min(800, screen.width());
+    const struct {
+        const char* what;
+        QRect window;
+        bool roomBeside;  // a place covering none of the window's controls exists
+    } cases[] = {
+        {"room below the window", QRect(screen.left(), screen.top() + 40, screen.width() / 2, screen.height() / 2 - 40), true},
+        {"the window as high as the screen", QRect(screen.left() + 40, screen.top() + 30, screen.width() - 60, screen.height() - 40), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRect waterfall = EnginesFldigiWaterfallFor(w, c.window, width);
+        ASSERT_FALSE(waterfall.isEmpty());
+        EXPECT_TRUE(screen.contains(waterfall));
+        QStringList covered;
+        for (QWidget* control : w->findChildren<QWidget*>()) {
+            if (control->window() != w || !control->isVisible()) continue;
+            if (!qobject_cast<QAbstractButton*>(control) && !qobject_cast<QTextEdit*>(control)) continue;
+            const QRect r = EnginesFldigiOnScreen(control);
+            if (r.intersects(waterfall)) covered << control->objectName();
+            // The last four lines of a receive pane.
+            if (auto* rx = qobject_cast<RxBox*>(control)) {
+                const int lines = 4 * rx->fontMetrics().lineSpacing();
+                const QRect newest(r.left(), std::max(r.top(), r.bottom() + 1 - lines), r.width(), std::min(r.height(), lines));
+                EXPECT_FALSE(newest.intersects(waterfall)) << rx->objectName().toStdString() << ": waterfall at " << waterfall.x() << ","
+                                                           << waterfall.y();
+            }
+        }
+        if (c.roomBeside) EXPECT_TRUE(covered.isEmpty()) << covered.join(", ").toStdString();
+    }
+}
