@@ -273,8 +273,9 @@ bool Station::ReadsRoverSuffix(const Contest* contest, const ContestInstance* lo
 
 namespace {
 
-// The log the radios' contacts were last started for: its database, number and contest.
-QString gContactsLogKey;
+// The station's property naming the log its radios' contacts were last started for (its
+// database, number and contest); none before its first log.
+const char* const kContactsLogKey = "tovoContactsLogKey";
 int gOpenedLogCount = 0;
 
 // A radio's contact as a fresh program has it in the log now open: nothing of the contact
@@ -327,8 +328,9 @@ void Station::ContestChanged(const QString& contestName, int contestNr) {
     // lay out the new contest's boxes (their pre-fill then fills the fresh contact).
     const QString logKey = DBInterface::gDatabaseName + QLatin1Char('|') + QString::number(logNr) + QLatin1Char('|') +
                            (m_contest ? m_contest->name() : contestName);
-    if (logKey != gContactsLogKey) {
-        gContactsLogKey = logKey;
+    const QVariant logBefore = property(kContactsLogKey);
+    setProperty(kContactsLogKey, logKey);
+    if (logBefore.isValid() && logBefore.toString() != logKey) {
         ++gOpenedLogCount;
         for (const ContactPtr& c : {m_leftContact, m_rightContact})
             if (c && !c->rs()) StartContactAfresh(*c);  // a quick-edited row is left to its window

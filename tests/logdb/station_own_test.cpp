@@ -11,6 +11,7 @@
 #include "logdb/contact.h"
 #include "platform/msg_box.h"
 #include "radio/radio_interface.h"
+#include "station/opened_logs.h"
 #include "station/station.h"
 #include "logdb/country.h"
 #include "logdb/country_file.h"
@@ -234,6 +235,39 @@ TEST_F(OwnStation, ContestChangeReloadsAndTellsEveryone) {
     EXPECT_EQ(order, QStringList({"SpotsCleared", "ContestChanged", "CallChanged"}));
     EXPECT_EQ(station.CurrentContestInstance()->ContestNR(), 3);
     EXPECT_TRUE(gScoreSummaryBonusCalls.isEmpty());
+}
+
+// Another log opened starts both radios' contacts afresh: nothing the contact of the log before
+// held (a call, a WAE "no number" and row kind, a check of "none") reaches the new log. The
+// same log reloaded (a rescore, new station data) keeps the contact in progress.
+TEST_F(OwnStation, AnotherLogStartsTheRadiosContactsAfresh) {
+    db->Execute("insert into ContestInstance (ContestNR, ContestName) values (3, 'DX')");
+    db->Execute("insert into ContestInstance (ContestNR, ContestName) values (4, 'DX')");
+    station.SetLeftContact(std::make_shared<Contact>());
+    station.SetRightContact(std::make_shared<Contact>());
+    station.ContestChanged("DX", 3);
+    const int opened = StationLogs::OpenedLogCount();
+    for (const auto& c : {station.LeftContact(), station.RightContact()}) {
+        c->SetCallSign("K1ABC");
+        c->SetNR(-1);
+        c->SetCK(-1);
+        c->SetExchange1("QSO");
+        c->SetPower("100");
+    }
+    station.ContestChanged("DX", 3);
+    EXPECT_EQ(StationLogs::OpenedLogCount(), opened);
+    EXPECT_EQ(station.LeftContact()->CallSign(), "K1ABC");
+    EXPECT_EQ(station.RightContact()->CK(), -1);
+
+    station.ContestChanged("DX", 4);
+    EXPECT_EQ(StationLogs::OpenedLogCount(), opened + 1);
+    for (const auto& c : {station.LeftContact(), station.RightContact()}) {
+        EXPECT_EQ(c->CallSign(), "");
+        EXPECT_EQ(c->NR(), 0);
+        EXPECT_EQ(c->CK(), 0);
+        EXPECT_EQ(c->Exchange1(), "");
+        EXPECT_EQ(c->Power(), "");
+    }
 }
 
 }  // namespace
