@@ -331,15 +331,9 @@ void StationDialog::OKBtn_Click() {
         }
         const QString section = sectionText.trimmed().toUpper();
 
-        // The new call's country; the station keeps its own until the data is stored. A rover's
-        // "/R" is read as the station will read it.
-        const bool roverCall =
-            Station::ReadsRoverSuffix(stn.CurrentContest().get(), stn.CurrentContestInstance().get(), call, section);
+        // The new call's country; the station keeps its own until the data is stored.
         ::Country newCountry;
-        {
-            const RoverSuffixReading reading(roverCall);
-            newCountry.FindCountry(call);
-        }
+        newCountry.FindCountry(call);
         const QString prefix = newCountry.CountryPrefix();
         if (!CheckSection(section, prefix)) return;
 
@@ -416,13 +410,10 @@ void StationDialog::OKBtn_Click() {
         stn.SetIARUZone(VB::ClampInt16(VB::Val(IARUZone->text())));
         stn.SetCQZone(VB::ClampInt16(VB::Val(CQZone->text())));
 
-        {
-            const RoverSuffixReading reading(roverCall);
-            if (stn.MyCountry())
-                stn.MyCountry()->FindCountry(stn.MyCall());
-            else
-                stn.InitCountry();
-        }
+        if (stn.MyCountry())
+            stn.MyCountry()->FindCountry(stn.MyCall());
+        else
+            stn.InitCountry();
         stn.ToRow();
         DBInterface::SetPacketMyCall(stn.MyCall());
         DBInterface::SetPacketConnectNode(stn.PacketNode());

@@ -1,5 +1,6 @@
 #include "contest/contest.h"
 
+#include "contest/contest_bands_modes.h"
 #include "contest/contest_instance.h"
 #include "contest/contest_plugin_api.h"
 #include "contest/contest_rules_base.h"
@@ -247,8 +248,8 @@ int Contest::ComputePoints(Contact& c) const {
         OffLandView view(c);
         points = Rules().ComputePoints(c);
     });
-    // The rules still see the contact (they set fields it stores); its band decides first.
-    if (!BandNotCounted(c.Freq()).isEmpty()) return 0;
+    // The rules still see the contact (they set fields it stores); its band and mode decide first.
+    if (!NotCounted(c.Freq(), c.Mode()).isEmpty()) return 0;
     // A station the contest does not allow is logged for the record and counts for nothing.
     if (!c.CallSign().isEmpty() && !IsWorkable(c)) return 0;
     return points;
@@ -404,33 +405,65 @@ bool IsBandNotCounted(int bandIndex, bool showsWarc, int multiplierBands) {
 
 }  // namespace
 
+quint32 Contest::CountedBands() const {
+    if (const ContestBandsModes::Row* row = ContestBandsModes::Find(m_name)) {
+        const ContestBandsModes::Bands bands = ContestBandsModes::BandsOf(*row);
+        if (!bands.ownSet) return bands.mask;
+    }
+    const bool showsWarc = IsShowWARCBands();
+    const int code = showsWarc ? 0 : MultiplierBands();
+    quint32 mask = 0;
+    for (int i = 1; i <= TovoLoggerCommon::kBandCount; ++i)
+        if (!IsBandNotCounted(i, showsWarc, code)) mask |= quint32(1) << i;
+    return mask;
+}
+
 QString Contest::BandNotCounted(double kHz) const {
     const int index = TovoLoggerCommon::BandIndexFromFreq(kHz);
-    if (index <= 0 || index > 10) return QString();
-    const bool showsWarc = IsShowWARCBands();
-    if (!IsBandNotCounted(index, showsWarc, showsWarc ? 0 : MultiplierBands())) return QString();
+    if (index <= 0 || (CountedBands() & (quint32(1) << index))) return QString();
     QString band = TovoLoggerCommon::BandNameFromFreq(kHz).toLower();
     if (band.isEmpty()) band = QStringLiteral("60m");
     return band + (IsWarcBandIndex(index) ? QStringLiteral(" WARC band") : QStringLiteral(" band")) +
            QStringLiteral(" not in this contest: 0 points");
 }
 
+QString Contest::ModeNotCounted(const QString& mode) const {
+    const unsigned kind = ContestBandsModes::KindOfMode(mode);
+    if (kind == 0) return QString();
+    const ContestBandsModes::Row* row = ContestBandsModes::Find(m_name);
+    if (!row || (ContestBandsModes::ModesOf(*row) & kind)) return QString();
+    return mode.trimmed().toUpper() + QStringLiteral(" not in this contest: 0 points");
+}
+
+QString Contest::NotCounted(double kHz, const QString& mode) const {
+    const QString band = BandNotCounted(kHz);
+    return band.isEmpty() ? ModeNotCounted(mode) : band;
+}
+
 QString Contest::CountedBandsClause() const {
-    if (IsShowWARCBands()) return QString();
-    const int bands = MultiplierBands();
-    // Asked for each multiplier question of a rescore: the text is made once for a code.
-    thread_local int madeFor = -1;
+    const quint32 bands = CountedBands();
+    const quint32 every = ((quint32(1) << TovoLoggerCommon::kBandCount) - 1) << 1;
+    if ((bands & every) == every) return QString();
+    // Asked for each multiplier question of a rescore: the text is made once for a set.
+    thread_local quint32 madeFor = 0;
     thread_local QString made;
-    if (madeFor == bands) return made;
+    if (madeFor == bands && !made.isEmpty()) return made;
     made = QStringLiteral(" and (band = 0");
     for (int i = 1; i <= TovoLoggerCommon::kBandCount; ++i) {
-        if (IsBandNotCounted(i, false, bands)) continue;
+        if (!(bands & (quint32(1) << i))) continue;
         made += QStringLiteral(" or band = ");
         made += TovoLoggerCommon::DotDecimal(TovoLoggerCommon::BandValueOfIndex(i));
     }
     made += QLatin1Char(')');
     madeFor = bands;
     return made;
+}
+
+QString Contest::CountedModesClause() const {
+    const ContestBandsModes::Row* row = ContestBandsModes::Find(m_name);
+    if (!row) return QString();
+    const QString condition = ContestBandsModes::ModeCondition(ContestBandsModes::ModesOf(*row));
+    return condition.isEmpty() ? QString() : QStringLiteral(" and ") + condition;
 }
 
 // ---------------------------------------------------------------- loading the current contest

@@ -190,17 +190,27 @@ public:
     // The frequency lies on one of the contest's multiplier bands.
     bool IsMultiplierBand(double kHz) const;
     // Why a contact at that frequency counts nothing in this contest ("" when its band
-    // counts): a WARC band in a contest that does not show the WARC bands, or an HF band
-    // outside the contest's multiplier bands ("30m WARC band not in this contest: 0 points").
-    // Such a contact is still logged: it scores 0 and sets no multiplier. A contest that shows
-    // the WARC bands counts every band, and so does one whose multiplier bands name none.
+    // counts): a band outside the contest's bands of table ContestBandsModes, or, for a
+    // contest that keeps its own set there, a WARC band in a contest that does not show the
+    // WARC bands or an HF band outside its multiplier bands ("30m WARC band not in this
+    // contest: 0 points"). Such a contact is still logged: it scores 0 and sets no multiplier.
     QString BandNotCounted(double kHz) const;
+    // Why a contact in that mode counts nothing in this contest ("USB not in this contest: 0
+    // points"; "" when its mode counts, or for a contact without a mode).
+    QString ModeNotCounted(const QString& mode) const;
+    // The band's reason, else the mode's; "" when the contact counts.
+    QString NotCounted(double kHz, const QString& mode) const;
     // " and (band = 1.8 or band = 3.5 ...)": the rows of the bands this contest counts, for
     // multiplier questions that look across bands; "" when it counts every band.
     QString CountedBandsClause() const;
+    // " and (... Mode in ('CW', 'CW-R'))": the rows of the modes this contest counts, for every
+    // multiplier question; "" when it counts every mode.
+    QString CountedModesClause() const;
 
 private:
     IContest& Rules() const;
+    // The band indices (bit i for index i) this contest counts.
+    quint32 CountedBands() const;
 
     QString m_name, m_DisplayName, m_CabrilloName, m_Mode;
     // NameHas's answers for m_name.

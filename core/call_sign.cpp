@@ -32,13 +32,14 @@ bool IsOneLetterPrefix(QChar c) {
     }
 }
 
-// A final "/" and one letter that no country has as its prefix (or R where it marks a rover),
-// after a part of its own.
+// A final "/" and one letter that no country has as its prefix, after a part of its own. A
+// final "/R" is a rover's mark in every contest, never Russia's prefix: a station abroad in
+// Russia signs R/ in front (K2ABC/R is a rover in the United States, not a station in Russia).
 bool EndsInOneLetterDesignator(const QString& call) {
     const qsizetype n = call.size();
     if (n < 3 || call[n - 2] != u'/' || call[n - 3] == u'/') return false;
     const QChar c = call[n - 1];
-    return c >= u'A' && c <= u'Z' && (!IsOneLetterPrefix(c) || (c == u'R' && gRoverSuffixR));
+    return c >= u'A' && c <= u'Z' && (!IsOneLetterPrefix(c) || c == u'R');
 }
 
 // Position (0-based) of the last digit of the text, -1 when it has none.
@@ -196,11 +197,9 @@ QString WPXPrefix(const QString& call) {
     // zones, its position, its default zone): the last answer is kept.
     thread_local QString lastCall, lastPrefix;
     thread_local bool known = false;
-    thread_local bool lastRoverSuffixR = false;
-    if (known && call == lastCall && lastRoverSuffixR == gRoverSuffixR) return lastPrefix;
+    if (known && call == lastCall) return lastPrefix;
     lastPrefix = WPXPrefixOf(call);
     lastCall = call;
-    lastRoverSuffixR = gRoverSuffixR;
     known = true;
     return lastPrefix;
 }

@@ -13,8 +13,8 @@ namespace TovoLoggerCommon {
 // The text without a final "/0" ... "/9".
 QString StripAreaSuffix(const QString& text);
 
-// Takes off one operating ending ("/P", "/QRP", "/MM" ...; "/R" too while gRoverSuffixR is
-// set) or, when none matches, a leading "/"; then a final area ending.
+// Takes off one operating ending ("/P", "/QRP", "/MM", "/R" ...) or, when none matches, a
+// leading "/"; then a final area ending.
 QString StripCallSuffixes(const QString& call);
 
 // The two sides of the first "/" exchanged.

@@ -30,23 +30,6 @@ inline int gMinMonitorTop = 100000;
 inline QString gOperator;
 // Whether a corrected call is sent again in part ("Send Partial Calls").
 inline bool gSendPartialCalls = true;
-// A final "/R" marks a rover, like /P or /M, rather than the prefix of Russia: set while the
-// current contest is a VHF/UHF contest, the current log is a rover log or the own station is a
-// rover (Station::ReadsRoverSuffix).
-inline bool gRoverSuffixR = false;
-
-// Reads a final "/R" as a rover's mark, or not, for as long as it lives (a call not yet taken).
-class RoverSuffixReading {
-public:
-    explicit RoverSuffixReading(bool rover) : m_was(gRoverSuffixR) { gRoverSuffixR = rover; }
-    ~RoverSuffixReading() { gRoverSuffixR = m_was; }
-    RoverSuffixReading(const RoverSuffixReading&) = delete;
-    RoverSuffixReading& operator=(const RoverSuffixReading&) = delete;
-
-private:
-    bool m_was;
-};
-
 class Station;
 class Scheduler;
 class Mode;

@@ -545,7 +545,7 @@ void EntryWindow::AfterContactLogged(const std::shared_ptr<Contact>& copy, bool 
     }
     // Logged for the record, yet it counts nothing: the operator is told why.
     if (const auto contest = stn->CurrentContest()) {
-        const QString notCounted = contest->BandNotCounted(copy->Freq());
+        const QString notCounted = contest->NotCounted(copy->Freq(), copy->Mode());
         if (!notCounted.isEmpty()) TovoLoggerCommon::StatusBarMessage(notCounted, true, false, m_radioNr);
     }
 }
@@ -586,8 +586,10 @@ bool EntryWindow::ConfirmInvalidQSO(const QString& text, const QString& title, b
     // The note goes on the contact being logged, which is this window's whatever window has
     // the focus.
     if (const auto contact = stn ? stn->ContactFor(m_radioNr) : nullptr) {
+        // The note is cut to the comment's 60 characters: a longer comment would refuse the
+        // very contact the operator chose to log.
         const QString comment = contact->Comment();
-        contact->SetComment(comment.isEmpty() ? text : comment.left(60) + QLatin1Char(',') + text);
+        contact->SetComment((comment.isEmpty() ? text : comment + QLatin1Char(',') + text).left(60));
     }
     return true;
 }

@@ -46,6 +46,28 @@ bool RadioEventsIsOn(const QString& key, const char* fallback) {
 
 double Band(double kHz) { return TovoLoggerCommon::BandFromFreq(kHz); }
 
+// The window's property that holds where the radio was last judged (contest, band, mode).
+const char* const kJudgedPlace = "BandAndModeJudged";
+
+// A band or mode the contest does not count is told as soon as the radio is there, before a
+// call is typed (and again when such a contact is logged); a band and mode that count take
+// that warning away. Each place is judged once, so the warning does not come back over the
+// country of a call typed since.
+void TellWhetherCounted(EntryWindow& window, int radioNr, double kHz, const QString& mode) {
+    const auto contest = gStation ? gStation->CurrentContest() : nullptr;
+    if (!contest || kHz <= 0) return;
+    const QString place = contest->name() + QLatin1Char('|') +
+                          QString::number(TovoLoggerCommon::BandIndexFromFreq(kHz)) + QLatin1Char('|') + mode;
+    if (window.property(kJudgedPlace).toString() == place) return;
+    window.setProperty(kJudgedPlace, place);
+    const QString notCounted = contest->NotCounted(kHz, mode);
+    const QLabel* status = window.StatusPanels[0];
+    if (!notCounted.isEmpty())
+        TovoLoggerCommon::StatusBarMessage(notCounted, true, false, radioNr);
+    else if (status && status->text().endsWith(QLatin1String(" not in this contest: 0 points")))
+        TovoLoggerCommon::StatusBarMessage(QString(), false, false, radioNr);
+}
+
 }  // namespace
 
 void EntryWindow::ConnectRadioEvents() {
@@ -222,6 +244,7 @@ void EntryWindow::RadioInterrupt() {
         LastRxFreq = rx;
         LoadButtons(false, false, true);
         NoteRadioFrequencies();
+        TellWhetherCounted(*this, m_radioNr, tx, gMode ? gMode->ContactMode(m_radioNr, tx) : r->Mode());
     });
 }
 
@@ -245,6 +268,7 @@ void EntryWindow::ActiveRadio_ModeChange() {
             m_lastContactMode = mode;
             LoadButtons(false, true, false);
         }
+        TellWhetherCounted(*this, m_radioNr, r->TXFreq(), mode);
     });
 }
 

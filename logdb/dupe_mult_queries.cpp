@@ -275,8 +275,8 @@ bool IsNewMultiplier(ContactFields& o, int kind) {
         if (traced) TovoLoggerCommon::TraceEnd(QLatin1String(k.traceName), kTracePerformance);
         return false;
     }
-    // A contact on a band the contest does not count is logged, but stands for nothing.
-    if (!contest->BandNotCounted(o.Freq()).isEmpty()) {
+    // A contact on a band or in a mode the contest does not count is logged, but stands for nothing.
+    if (!contest->NotCounted(o.Freq(), o.Mode()).isEmpty()) {
         if (traced) TovoLoggerCommon::TraceEnd(QLatin1String(k.traceName), kTracePerformance);
         return false;
     }
@@ -324,6 +324,8 @@ bool IsNewMultiplier(ContactFields& o, int kind) {
             // Across bands, a row logged on a band the contest does not count stands for nothing.
             q.sql += contest->CountedBandsClause();
         }
+        // Nor does a row logged in a mode the contest does not count.
+        q.sql += contest->CountedModesClause();
         q.sql += in.mode;
 
         bool fromWalk = false;

@@ -19,8 +19,7 @@ qint64 MonotonicMs() {
 }  // namespace
 
 Station::Station(QObject* parent) : QObject(parent), m_clock(MonotonicMs) {}
-// The rover's "/R" belongs to the contest this station had open.
-Station::~Station() { gRoverSuffixR = false; }
+Station::~Station() = default;
 
 // ---------------------------------------------------------------- contacts
 

@@ -131,11 +131,6 @@ public:
     // raises; connect to the event with qOverload<const std::shared_ptr<Contest>&, bool>.
     void ContestChanged(const QString& contestName, int contestNr);
     void InitCountry();
-    // Whether a final "/R" marks a rover rather than Russia: in the VHF and UHF contests, in a
-    // rover log, and for an own call signed "/R" with an ARRL section of the US or Canada (any
-    // section but DX). The station dialog asks it of the call and section typed.
-    static bool ReadsRoverSuffix(const Contest* contest, const ContestInstance* log, const QString& ownCall,
-                                 const QString& section);
     bool IsUS() const;
     bool IsVE() const;
     bool IsPA() const;

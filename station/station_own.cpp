@@ -263,14 +263,6 @@ void Station::Initialize() {
     });
 }
 
-bool Station::ReadsRoverSuffix(const Contest* contest, const ContestInstance* log, const QString& ownCall,
-                               const QString& section) {
-    if ((contest && contest->IsVhfUhf()) || (log && log->IsRoverMode())) return true;
-    // A station in Russia has no ARRL section but DX.
-    const QString own = section.trimmed().toUpper();
-    return ownCall.trimmed().toUpper().endsWith(QLatin1String("/R")) && !own.isEmpty() && own != QLatin1String("DX");
-}
-
 namespace {
 
 // The station's property naming the log its radios' contacts were last started for (its
@@ -301,13 +293,6 @@ void Station::ContestChanged(const QString& contestName, int contestNr) {
     TovoLoggerCommon::TraceScope trace(QStringLiteral("Station.ContestChanged"), TovoLoggerCommon::kTraceGeneral);
     DBInterface::Database_Initialize();
     ContestFramework::LoadCurrentContest(contestName, contestNr);
-    // A rover signs "/R": the own call, like the calls worked, then keeps its own country
-    // instead of becoming Russian.
-    const bool roverSuffixR = ReadsRoverSuffix(m_contest.get(), m_contestInstance.get(), m_MyCall, m_ARRLSection);
-    if (roverSuffixR != gRoverSuffixR) {
-        gRoverSuffixR = roverSuffixR;
-        InitCountry();
-    }
     if (m_contest && m_contestInstance) m_contest->contestobj()->LogOpened(*m_contestInstance);
 
     // The exchange a spot carries was taken for the log it was made in (a contact logged there

@@ -217,7 +217,8 @@ TEST_F(UkrainianTest, RttyKeyChecksNoMode) {
     Run(R"(
 contest UKRAINRTTY
 me DL1ABC cq=14 itu=28
-qso 00:01 | 14200 | USB | DL2AA | Exchange1=1 | 1 | 100 |
+# not refused, but a digital contest counts a phone contact nothing
+qso 00:01 | 14200 | USB | DL2AA | Exchange1=1 | 0 | 000 |
 )");
     EXPECT_EQ(contest->IsMultPer(1), 1);
 }

@@ -108,12 +108,14 @@ cabrillo score=132 qsos=4
 cabhead CONTEST: UKRAINIAN-DIGI
 
 contest UKRAINRTTY
-# the same rules without the mode check
-qso 14200 | USB  | DL2AA  | Exchange1Text=1 | 1  | 100 |
+# the same rules without the mode check: a phone contact is logged, but a digital contest
+# counts it nothing
+qso 14200 | USB  | DL2AA  | Exchange1Text=1 | 0  | 000 |
+status USB not in this contest: 0 points
 logmode RTTY
 qso 14080 | RTTY | UR5AAA |                 | 5  | 110 |
 logmode off
-total points=6 m1=2 m2=1
+total points=5 m1=1 m2=1
 )");
     EXPECT_TRUE(road.Stop());
 }

@@ -83,7 +83,9 @@ TEST_F(OffLandStationsTest, AStationAtSeaIsOfNoCountryForWhoMayBeWorkedPointsAnd
         SetMe(QString::fromLatin1(k.me) + QStringLiteral(" cq=15 itu=28 state=- sent=001"));
         LoadContest(name);
         if (::testing::Test::HasFatalFailure()) return;
-        auto c = Make(QString::fromLatin1(k.call), QStringLiteral("12:00"), 3550, QStringLiteral("CW"));
+        // In a mode the contest takes: an RTTY contest counts no CW contact.
+        const QString mode = contest->Mode().toUpper() == QLatin1String("RTTY") ? QStringLiteral("RTTY") : QStringLiteral("CW");
+        auto c = Make(QString::fromLatin1(k.call), QStringLiteral("12:00"), 3550, mode);
         QLineEdit exchange(QStringLiteral("M")), section(QStringLiteral("M")), zone, grid;
         contest->SpacePressed(*c, false, &exchange, &section, &zone, &grid);
         c->SetNR(5);

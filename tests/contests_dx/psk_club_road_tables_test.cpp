@@ -22,11 +22,12 @@ offered WWPMC
 contest EPCWWDX proposed=001
 qso 3580  | RTTY | K1AA  | RcvNrText=1 |   |     | Wrong Mode PSK63 Only
 logmode PSK63
-# another continent by band segment: 80 m 6, 40 m 4, 160 m nothing, 10 m 5; 30 m is no band
-# of the contest: logged, no points and no country
+# another continent by band segment: 80 m 6, 40 m 4, 10 m 5; 160 m and 30 m are no bands of
+# the contest: logged, no points and no country
 qso 3580  | RTTY | K1AA  | RcvNrText=1 | 6 | 100 |
 qso 7040  | RTTY | K1AB  | RcvNrText=2 | 4 | 100 |
-qso 1838  | RTTY | K1AC  | RcvNrText=3 | 0 | 100 |
+qso 1838  | RTTY | K1AC  | RcvNrText=3 | 0 | 000 |
+status 160m band not in this contest: 0 points
 qso 10140 | RTTY | K1AD  | RcvNrText=4 | 0 | 000 |
 qso 28120 | RTTY | JA1AA | RcvNrText=5 | 5 | 100 |
 # the own continent: 2 up to 14500 kHz, 3 above; the own country 1; maritime mobile 3
@@ -35,9 +36,9 @@ qso 21070 | RTTY | I1AB  | RcvNrText=7 | 3 | 100 |
 qso 14070 | RTTY | DL2AA | RcvNrText=8 | 1 | 100 |
 qso 14070 | RTTY | DL3AA/MM | RcvNrText=9 | 3 | 000 |
 logmode off
-total points=24 m1=7 m2=0 m3=0
-# 24 x 7
-cabrillo score=168 qsos=9
+total points=24 m1=6 m2=0 m3=0
+# 24 x 6
+cabrillo score=144 qsos=9
 cabhead CONTEST: EPC-WW-DX
 cabhead START-OF-LOG: 2.0
 cabline DL1ABC        599 002  K1AB          599 2

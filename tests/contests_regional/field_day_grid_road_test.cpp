@@ -178,16 +178,18 @@ cabrillo score=84 qsos=8
 cabhead CONTEST: ARRL-VHF-JUN
 cabline K1ABC             FN31   K2AA              FN42
 
-# CQ WW VHF: 1 point on 6 m, 2 on 2 m, nothing on 222 MHz (its grid still counts)
+# CQ WW VHF: 1 point on 6 m, 2 on 2 m; 222 MHz is no band of the contest: logged, no points,
+# and its grid counts for nothing
 clock 2026-07-18 18:30:00
 contest CQWWVHF proposed=FN31
 qso 50100  | USB | K1AA | GridSquareText=FN42 | 1 | 100 |
 qso 144200 | USB | K1AA | GridSquareText=FN42 | 2 | 100 |
 qso 144200 | USB | K2AA | GridSquareText=FN42 | 2 | 000 |
 qso 144200 | USB | K1AA | GridSquareText=FN42 | 0 | D   |
-qso 222100 | USB | K3AA | GridSquareText=FN32 | 0 | 100 |
-total points=5 m1=3
-cabrillo score=15 qsos=5
+qso 222100 | USB | K3AA | GridSquareText=FN32 | 0 | 000 |
+status 1.25m band not in this contest: 0 points
+total points=5 m1=2
+cabrillo score=10 qsos=5
 cabhead CONTEST: CQ-VHF
 cabline K1ABC             FN31   K2AA              FN42
 

@@ -93,18 +93,20 @@ cabhead CONTEST: NRAU-SSB
 cabline LA1AB         59  003  HS   TF3AA         59  003  HB
 
 # Makrothen: the distance from the own square, doubled on 80 m, half as much again on
-# 40 m, even numbers kept and odd ones one up; 100 in the own square on any band
+# 40 m, even numbers kept and odd ones one up; 100 in the own square on any band of the
+# contest, which 160 m is not
 contest MAKRORTTY proposed=JO59
 qso 3580  | RTTY | DL1AA | GridSquareText=JO50   | 2002 | 000 |
 qso 7040  | RTTY | DL1AA | GridSquareText=JO50   | 1502 | 000 |
 qso 14080 | RTTY | DL1AA | GridSquareText=JO50   | 1002 | 000 |
-qso 1840  | RTTY | LA2AA | GridSquareText=JO59   | 100  | 000 |
+qso 1840  | RTTY | LA2AA | GridSquareText=JO59   | 0    | 000 |
+status 160m band not in this contest: 0 points
 qso 10120 | RTTY | DL2AA | GridSquareText=JO50   | 0    | 000 |
 # a six-character locator is its square; anything else is refused with what to send
 qso 14080 | RTTY | DL3AA | GridSquareText=JO50AB | 1002 | 000 |
 qso 14080 | RTTY | DL3AB | GridSquareText=JO5    |      |     | Four-character grid needed (AA00 - RR99), e.g. JO62
-total points=5608 m1=0
-cabrillo score=5608 qsos=6
+total points=5508 m1=0
+cabrillo score=5508 qsos=6
 cabhead CONTEST: MAKROTHEN-RTTY
 cabline LA1AB         599 JO59   DL1AA         599 JO50
 )");

@@ -167,8 +167,8 @@ qso 00:11 | 7040  | RTTY | LA2AA | GridSquare=JO50 | 1502 | 000 |
 qso 00:12 | 14080 | RTTY | LA2AA | GridSquare=JO50 | 1002 | 000 |
 qso 00:13 | 10120 | RTTY | LA2AA | GridSquare=JO50 | 0    | 000 |
 qso 00:14 | 1840  | RTTY | LA2AA | GridSquare=JO50 | 0    | 000 |
-# the own square scores 100 on any band, 160 m too
-qso 00:15 | 1840  | RTTY | LA3AA | GridSquare=JO59 | 100  | 000 |
+# the own square scores 100 on any band of the contest; 160 m is none of them
+qso 00:15 | 1840  | RTTY | LA3AA | GridSquare=JO59 | 0    | 000 |
 qso 00:16 | 7040  | RTTY | LA4AA | GridSquare=JO69 | 170  | 000 |
 qso 00:17 | 7040  | RTTY | LA5AA | GridSquare=JO57 | 334  | 000 |
 qso 00:18 | 21080 | RTTY | LA5AA | GridSquare=JO57 | 222  | 000 |
@@ -177,7 +177,7 @@ qso 00:19 | 28080 | RTTY | LA6AA | GridSquare=JO69AA | 114 | 000 |
 qso 00:20 | 28080 | RTTY | LA7AA | GridSquare=JO6     |     |     | Four-character grid needed (AA00 - RR99), e.g. JO62
 qso 00:20 | 28080 | RTTY | LA7AA | GridSquare=JO69ZZ  |     |     | Four-character grid needed (AA00 - RR99), e.g. JO62
 cab JO59 / JO69
-total points=5446 m1=0 score=5446
+total points=5346 m1=0 score=5346
 )");
     SetMe(QStringLiteral("LA1AB grid="));
     EXPECT_EQ(Rules().DefaultContestExchange(*log), QStringLiteral("4 digit Grid"));

@@ -1,0 +1,246 @@
+// Every contest the factory knows, played on the real logging road (the program started in
+// process, the entry window's keys and the log written), each from a fresh log of its own:
+// - a contact on a band outside the contest and one in a mode outside it: the status line
+//   says so as soon as the radio is there and again when the contact is logged; the contact
+//   stays in the log but scores 0 and stands for no multiplier;
+// - a station signing /R or /QRP is a station of its own call's country: the ending names no
+//   country.
+// The bands and modes expected are those of the contest's row of table ContestBandsModes, or,
+// where the row keeps the contest's own set, the contest's WARC and multiplier bands.
+
+#include <gtest/gtest.h>
+#include <QFile>
+
+#include "contest/contest_bands_modes.h"
+#include "contests/contest_factory.h"
+#include "core/band_plan.h"
+#include "core/call_sign.h"
+#include "core/mode.h"
+#include "logdb/country.h"
+#include "windows/log_window.h"
+#include "tests/entry/logging_road_fixture.h"
+
+namespace {
+
+using LoggingRoadTest::Texts;
+using Platform::MsgBoxRecorder;
+
+// Frequencies tried, in this order, for a band inside and a band outside a contest.
+const double kTried[] = {10115, 1830, 3550, 7025, 14025, 21025, 28025, 50100, 144100, 5354, 432100};
+// A contact's mode of each kind, the kinds in the order tried.
+const std::pair<unsigned, const char*> kModes[] = {
+    {ContestBandsModes::kCW, "CW"}, {ContestBandsModes::kPhone, "USB"}, {ContestBandsModes::kDigital, "RTTY"}};
+
+class ContestMatrixBandsModes : public LoggingRoadTest::RoadTest {
+protected:
+    // The band indices the contest counts: its row's bands, else its own set (the WARC bands
+    // only where it shows them, the HF bands of its multiplier bands, every band above 10 m).
+    static quint32 CountedBands(const ContestBandsModes::Row& row, Contest& contest) {
+        const ContestBandsModes::Bands bands = ContestBandsModes::BandsOf(row);
+        if (!bands.ownSet) return bands.mask;
+        quint32 mask = 0;
+        for (int i = 1; i <= TovoLoggerCommon::kBandCount; ++i) {
+            const bool warc = i == 5 || i == 7 || i == 9;
+            const bool counted = contest.IsShowWARCBands() ||
+                                 (!warc && (i > 10 || contest.MultiplierBands() == 0 ||
+                                            Contest::IsOnMultiplierBand(i, contest.MultiplierBands())));
+            if (counted) mask |= quint32(1) << i;
+        }
+        return mask;
+    }
+
+    // A new log of the contest, in the contest's own mode category.
+    void OpenFreshLog(const QString& key, int logNr) {
+        const QString mode = db->Scalar(QStringLiteral("select Mode from Contest where Name = ?"), {key}).toString();
+        const QString category = mode.toUpper() == QLatin1String("BOTH") ? QStringLiteral("MIXED") : mode.toUpper();
+        db->Execute(QStringLiteral("insert into ContestInstance (ContestName, StartDate, OperatorCategory, "
+                                   "BandCategory, PowerCategory, ModeCategory, StationCategory, SentExchange, "
+                                   "SubType, ContestNR) values (?, '2026-05-30', 'SINGLE-OP', 'ALL', 'HIGH', ?, "
+                                   "'FIXED', '001', ?, ?)"),
+                    {key, category, key == QLatin1String("QSOPARTY") ? QStringLiteral("DE") : QStringLiteral("NONE"),
+                     logNr});
+        gStation->ContestChanged(key, logNr);
+    }
+
+    // The own station in Germany, and the Log window the rules ask for the log's last contact.
+    void MeInGermany() {
+        gStation->SetMyCall(QStringLiteral("DL1ABC"));
+        gStation->SetCQZone(14);
+        gStation->SetIARUZone(28);
+        gStation->InitCountry();
+        ASSERT_NE(LogWindow::Instance(), nullptr);
+    }
+
+    // The radio reports that frequency and mode, as a radio's poll does.
+    static void Report(double kHz, const QString& mode) {
+        QCoreApplication::processEvents();
+        Tune(1, kHz, mode);
+        gStation->RadioFor(1)->InitiateInterrupt();
+    }
+
+    // The call typed and entered as an operator who insists: a refused contact is logged
+    // anyway. True when it was logged.
+    bool LogAnyway(const QString& call) {
+        now = now.addSecs(10);
+        w->CallSign->clear();
+        gStation->ContactFor(1)->ClearFields();
+        Type(call);
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            w->LogContact(false, true);
+            if (!w->LogFailed) return true;
+            MsgBoxRecorder::QueueAnswer(vbYes);
+        }
+        return false;
+    }
+
+    // What the road said when it did not log: the status line, the boxes, the error log.
+    std::string Refusal() const {
+        QString said = Status() + QStringLiteral(" / boxes: ") + MsgBoxRecorder::Texts().join(QStringLiteral(" | "));
+        QFile errors(DataFile(QStringLiteral("ErrorLog.txt")));
+        if (errors.open(QIODevice::ReadOnly)) said += QStringLiteral(" / errors: ") + QString::fromUtf8(errors.readAll().right(600));
+        return said.toStdString();
+    }
+
+    // The last contact of the log.
+    QVariant Last(int logNr, const QString& column) const {
+        return db->Scalar(QStringLiteral("select ") + column +
+                              QStringLiteral(" from ZUZOR where ContestNR = ? order by rowid desc limit 1"),
+                          {logNr});
+    }
+
+    void ExpectCountsNothing(int logNr, const QString& call, const QString& why) {
+        EXPECT_EQ(Last(logNr, QStringLiteral("Call")).toString(), call) << why.toStdString() << ": not logged";
+        EXPECT_EQ(Last(logNr, QStringLiteral("Points")).toInt(), 0) << why.toStdString();
+        EXPECT_EQ(Last(logNr, QStringLiteral("IsMultiplier1")).toInt() + Last(logNr, QStringLiteral("IsMultiplier2")).toInt() +
+                      Last(logNr, QStringLiteral("IsMultiplier3")).toInt(),
+                  0)
+            << why.toStdString() << " counted as a multiplier";
+        EXPECT_EQ(Status().toStdString(), why.toStdString()) << "after logging";
+    }
+};
+
+TEST_F(ContestMatrixBandsModes, EveryContestCountsNothingOffItsBandsAndModesAndReadsNoCountryFromASuffix) {
+    MeInGermany();
+    if (HasFatalFailure()) return;
+    int logNr = 100, contests = 0, bandsOut = 0, modesOut = 0;
+    for (const SetupContests::FactoryKey& k : SetupContests::FactoryKeys()) {
+        if (!SetupContests::IsClassBuilt(QString::fromLatin1(k.className))) continue;
+        const QString key = QString::fromLatin1(k.key);
+        SCOPED_TRACE(key.toStdString());
+        const ContestBandsModes::Row* row = ContestBandsModes::Find(key);
+        ASSERT_NE(row, nullptr) << "the table has no row for " << key.toStdString();
+        ++logNr;
+        ++contests;
+        gMode->SetLogModeRule(3);
+        OpenFreshLog(key, logNr);
+        if (HasFatalFailure()) return;
+        Contest& contest = *gStation->CurrentContest();
+        ASSERT_EQ(contest.name(), key);
+        const quint32 bands = CountedBands(*row, contest);
+        const unsigned modes = ContestBandsModes::ModesOf(*row);
+        double inside = 0, outside = 0;
+        for (double kHz : kTried) {
+            const bool counted = bands & (quint32(1) << TovoLoggerCommon::BandIndexFromFreq(kHz));
+            if (counted && inside == 0) inside = kHz;
+            if (!counted && outside == 0) outside = kHz;
+        }
+        ASSERT_GT(inside, 0) << "no band of the contest tried";
+        QString insideMode, outsideMode;
+        for (const auto& [kind, mode] : kModes) {
+            if ((modes & kind) && insideMode.isEmpty()) insideMode = QString::fromLatin1(mode);
+            if (!(modes & kind) && outsideMode.isEmpty()) outsideMode = QString::fromLatin1(mode);
+        }
+        // The radio's mode where the log's category leaves it to the radio.
+        const QString radioMode = insideMode;
+
+        if (outside > 0) {
+            ++bandsOut;
+            QString band = TovoLoggerCommon::BandNameFromFreq(outside).toLower();
+            if (band.isEmpty()) band = QStringLiteral("60m");
+            const int index = TovoLoggerCommon::BandIndexFromFreq(outside);
+            const QString why = band + (index == 5 || index == 7 || index == 9 ? " WARC band" : " band") +
+                                " not in this contest: 0 points";
+            Report(outside, radioMode);
+            EXPECT_EQ(Status().toStdString(), why.toStdString()) << "as the radio comes to " << outside << " kHz";
+            ASSERT_TRUE(LogAnyway(QStringLiteral("SP5ABC"))) << Refusal();
+            ExpectCountsNothing(logNr, QStringLiteral("SP5ABC"), why);
+        }
+        if (!outsideMode.isEmpty()) {
+            ++modesOut;
+            const QString why = outsideMode + " not in this contest: 0 points";
+            // The radio's mode is logged, whatever the log's category.
+            gMode->SetLogModeRule(0);
+            Report(inside, outsideMode);
+            EXPECT_EQ(Status().toStdString(), why.toStdString()) << "as the radio turns to " << outsideMode.toStdString();
+            ASSERT_TRUE(LogAnyway(QStringLiteral("OK1ABC"))) << Refusal();
+            EXPECT_EQ(Last(logNr, QStringLiteral("Mode")).toString(), outsideMode);
+            ExpectCountsNothing(logNr, QStringLiteral("OK1ABC"), why);
+            gMode->SetLogModeRule(3);
+        }
+
+        // A rover and a low-power station in the United States, whatever the contest.
+        Report(inside, radioMode);
+        for (const QString call : {QStringLiteral("K2ABC/R"), QStringLiteral("W3XYZ/QRP")}) {
+            ASSERT_TRUE(LogAnyway(call)) << Refusal();
+            EXPECT_EQ(Last(logNr, QStringLiteral("Call")).toString(), call);
+            EXPECT_EQ(Last(logNr, QStringLiteral("CountryPrefix")).toString(), QStringLiteral("K")) << call.toStdString();
+        }
+        // The earlier contacts, which counted nothing, are still in the log.
+        EXPECT_EQ(db->Scalar(QStringLiteral("select count(*) from ZUZOR where ContestNR = ?"), {logNr}).toInt(),
+                  2 + (outside > 0) + !outsideMode.isEmpty());
+        MsgBoxRecorder::Clear();
+    }
+    EXPECT_GE(contests, 200);
+    EXPECT_GE(bandsOut, contests - 1);
+    EXPECT_GE(modesOut, 100);
+}
+
+// CQ WW: a rover keyed in with its zone guessed by the space bar is the United States' zone 5
+// and scores as the same station without its ending.
+TEST_F(ContestMatrixBandsModes, CqWwReadsARoverAsTheUnitedStates) {
+    MeInGermany();
+    if (HasFatalFailure()) return;
+    OpenLog(QStringLiteral("CQWWCW"));
+    for (const QString call : {QStringLiteral("K2ABC/R"), QStringLiteral("K2ABD")}) {
+        now = now.addSecs(10);
+        // The call, the space bar that fills the zone box from the call, Enter.
+        w->CallSign->setFocus();
+        QTest::keyClicks(w->CallSign, call);
+        QTest::keyClick(w->CallSign, Qt::Key_Space);
+        EXPECT_EQ(w->CQZoneText->text(), "5") << call.toStdString();
+        w->LogContact(false, true);
+        EXPECT_FALSE(w->LogFailed) << Refusal();
+    }
+    ASSERT_EQ(Rows(), 2) << Refusal();
+    EXPECT_EQ(Texts(Column("CountryPrefix")), (QStringList{"K", "K"}));
+    EXPECT_EQ(Texts(Column("ZN")), (QStringList{"5", "5"}));
+    EXPECT_EQ(Texts(Column("Points")), (QStringList{"3", "3"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The endings that are no prefix name no country and no WPX prefix, whatever the contest; a
+// country's prefix written behind the call still names that country.
+TEST_F(ContestMatrixBandsModes, AnEndingThatIsNoPrefixNamesNoCountry) {
+    struct Case {
+        const char* call;
+        const char* country;
+        const char* wpx;
+    };
+    const Case cases[] = {
+        {"K2ABC/R", "K", "K2"},      {"UA9ABC/R", "UA9", "UA9"}, {"K2ABC/QRP", "K", "K2"},
+        {"K2ABC/P", "K", "K2"},      {"DL1ABC/M", "DL", "DL1"},  {"DL1ABC/A", "DL", "DL1"},
+        {"DL1ABC/F", "F", "F0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        ::Country country;
+        country.FindCountry(QString::fromLatin1(c.call));
+        EXPECT_EQ(country.CountryPrefix().toStdString(), c.country);
+        EXPECT_EQ(TovoLoggerCommon::WPXPrefix(QString::fromLatin1(c.call)).toStdString(), c.wpx);
+    }
+}
+
+}  // namespace
