@@ -137,9 +137,26 @@ void LogTypeSelectionDialog::ImportSectionList_Click() {
         std::shared_ptr<IContest> rules = Contest::CreateContestObject(rulesName);
         rules->Initialize(std::make_shared<ContestPlugInAPI>());
         if (m_working->ContestName() != kQsoParty) {
-            const QString path = Platform::DataPath(rules->MultWindowType() + QStringLiteral(".sec"));
-            import(path, rules->MultWindowType(), false);
-            MsgBox(QStringLiteral("Imported ") + path, vbInformation, QStringLiteral("Import Complete"), this);
+            // The operator picks the list to read, the sponsor's newest one say; the dialog opens
+            // on the data folder's copy, which OK takes as it is.
+            const QString type = rules->MultWindowType();
+            const QString path = TovoLoggerCommon::ChooseSectionFile(
+                QStringLiteral("Import Section List"), false, Platform::DataPath(type + QStringLiteral(".sec")));
+            if (path.isEmpty()) return;
+            const TovoLoggerCommon::SectionImport read =
+                TovoLoggerCommon::ImportSectionList(this, path, type, false, true, true);
+            if (!read.problem.isEmpty()) {
+                if (!read.told)
+                    MsgBox(read.problem + QStringLiteral("\r\nNothing was imported."), vbCritical,
+                           QStringLiteral("Import Section List"), this);
+            } else if (read.entries == 0) {
+                MsgBox(QStringLiteral("No entries were read from ") + path + QStringLiteral(": the ") + type +
+                           QStringLiteral(" list is now empty."),
+                       vbExclamation, QStringLiteral("Import Complete"), this);
+            } else {
+                MsgBox(QStringLiteral("%1 entries were read from %2 into the %3 list.").arg(read.entries).arg(path, type),
+                       vbInformation, QStringLiteral("Import Complete"), this);
+            }
         } else if (MsgBox(QStringLiteral("Do you want to import the Section and County files (recommended)?"),
                           vbYesNo | vbDefaultButton2, QStringLiteral("Import Standard Files"), this) == vbYes) {
             import(Platform::DataPath(QStringLiteral("StatesAndProvinces.sec")), QString(), false);

@@ -1,4 +1,5 @@
 #include "entry/entry_window.h"
+#include "entry/status_colours.h"
 #include "logdb/contact_persistence.h"
 #include "logdb/globals.h"
 #include "logdb/log_queries.h"
@@ -942,7 +943,7 @@ void EntryWindow::SetStatusBarText(const QString& text, const QString& picturePa
     if (!HeldRefusal.isEmpty() && text != HeldRefusal) return;
     // The picture is the red marker of an urgent message.
     StatusPanels[0]->setText(text);
-    SetForeColor(StatusPanels[0], picturePath.isEmpty() ? QColor(Qt::black) : QColor(Qt::red));
+    SetForeColor(StatusPanels[0], picturePath.isEmpty() ? EntryStatusColours::Plain() : EntryStatusColours::Refusal());
 }
 
 void EntryWindow::HoldStatusBarText(const QString& text, const QString& picturePath) {

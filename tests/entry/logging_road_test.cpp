@@ -19,6 +19,7 @@
 
 #include "entry/logging_road.h"
 #include "tests/entry/logging_road_fixture.h"
+#include "tests/support/text_contrast.h"
 
 namespace LoggingRoadTest {
 namespace {
@@ -170,6 +171,23 @@ TEST_F(RoadTest, ANetworkedContactGoesOutOnceItsRowIsCommittedBeforeJournalAndSc
     EXPECT_TRUE(records[0].startsWith("DL1ABC%")) << records[0].toStdString();
     EXPECT_TRUE(records[0].contains("%K1OP%")) << records[0].toStdString();
     EXPECT_EQ(network.sent, QStringList{"DL1ABC"});  // once
+}
+
+// The refusal stands out from the status line's grey as typed text must, on the grey the line
+// is drawn on here and on the darker grey of a classic desktop theme.
+TEST_F(RoadTest, ARefusalReadsOnTheGreyOfTheStatusLine) {
+    OpenLog("CQWPXCW");
+    Type("DL1ABC");
+    w->LogContact(false, true);
+    ASSERT_TRUE(w->LogFailed);
+    ASSERT_EQ(Status(), "Missing/Invalid Serial Number");
+    const QPalette& line = w->StatusPanels[0]->palette();
+    const QColor text = line.color(QPalette::WindowText);
+    EXPECT_NE(text, line.color(QPalette::Window));
+    EXPECT_GT(text.red(), 2 * std::max(text.green(), text.blue())) << "still a red: " << text.name().toStdString();
+    for (const QColor& grey : {line.color(QPalette::Window), QColor(212, 208, 200)})
+        EXPECT_GE(TextContrast::Ratio(text, grey), TextContrast::kTyped)
+            << text.name().toStdString() << " on " << grey.name().toStdString();
 }
 
 TEST_F(RoadTest, AContestErrorWarnsFirstThenAsksAndYesLogsItWithTheNoteOnTheLoggedContact) {
