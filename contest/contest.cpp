@@ -1,4 +1,5 @@
 #include "contest/contest.h"
+#include "contest/contest_digital_modes.h"
 
 #include "contest/contest_instance.h"
 #include "contest/contest_plugin_api.h"
@@ -201,7 +202,14 @@ QString Contest::QsoErrorString(int radioNr) const {
     const auto contact = gStation->CurrentContact(radioNr);
     if (!contact) throw ObjectNotSetError();
     if (contact->CallSign().contains(QLatin1Char('?'))) return QStringLiteral("Call has a '?' in it");
-    return Rules().QsoErrorString(*contact);
+    QString error = Rules().QsoErrorString(*contact);
+    // A contest of one digital mode refuses any other in its own words; the operator also reads
+    // how to set the mode it takes.
+    const QString only = ContestDigitalModes::OnlyMode(m_name);
+    if (!error.isEmpty() && !only.isEmpty() && contact->Mode() != only &&
+        error.contains(QLatin1String("mode"), Qt::CaseInsensitive))
+        error += ContestDigitalModes::HowToSet(only);
+    return error;
 }
 
 bool Contest::IsWorkable(ContactFields& c) const {
@@ -259,6 +267,11 @@ QString Contest::ModeCategory() const {
 QString Contest::ContactMode() const {
     const QString category = ModeCategory();
     if (IsDX() || IsMultiModeCategory(category)) return QString();
+    // A digital contest of one mode is worked in that mode, not in its category's ("PSK").
+    const QString upper = category.toUpper();
+    if (const QString only = ContestDigitalModes::OnlyMode(m_name);
+        !only.isEmpty() && (upper == QLatin1String("PSK") || upper == QLatin1String("RTTY")))
+        return only;
     if (category.toUpper() == QLatin1String("SSB")) {
         const auto radio = gStation ? Installed(gRadioServices).Reading(0) : std::nullopt;
         return TovoLoggerCommon::SidebandFromFreq(radio ? radio->frequency : 0.0);
