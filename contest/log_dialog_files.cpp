@@ -129,8 +129,24 @@ void LogTypeSelectionDialog::EditSectionList_Click() {
 
 void LogTypeSelectionDialog::ImportSectionList_Click() {
     CommonWithVemb::Guard(this, "ImportSectionList_Click", [&] {
+        using TovoLoggerCommon::SectionImport;
         const auto import = [this](const QString& path, const QString& type, bool subtypeRequired) {
-            TovoLoggerCommon::ImportSectionFile(this, path, type, subtypeRequired, true, true);
+            return TovoLoggerCommon::ImportSectionList(this, path, type, subtypeRequired, true, true);
+        };
+        // What an import read, in a line of its own; empty for a problem already shown in a box.
+        const auto outcome = [](const QString& path, const QString& type, const SectionImport& read) {
+            if (!read.problem.isEmpty()) return read.told ? QString() : read.problem + QStringLiteral("\r\nNothing was imported.");
+            if (read.entries == 0)
+                return QStringLiteral("No entries were read from ") + path + QStringLiteral(": the ") + type +
+                       QStringLiteral(" list is now empty.");
+            return QStringLiteral("%1 entries were read from %2 into the %3 list.").arg(read.entries).arg(path, type);
+        };
+        const auto tell = [&](const QString& path, const QString& type, const SectionImport& read) {
+            const QString text = outcome(path, type, read);
+            if (text.isEmpty()) return;
+            const bool good = read.problem.isEmpty() && read.entries > 0;
+            MsgBox(text, read.problem.isEmpty() ? (good ? vbInformation : vbExclamation) : vbCritical,
+                   read.problem.isEmpty() ? QStringLiteral("Import Complete") : QStringLiteral("Import Section List"), this);
         };
         const QString rulesName = IsNewLogMode() ? LogTypeCombo->itemText(LogTypeCombo->currentIndex())
                                                  : m_working->ContestName();
@@ -143,24 +159,16 @@ void LogTypeSelectionDialog::ImportSectionList_Click() {
             const QString path = TovoLoggerCommon::ChooseSectionFile(
                 QStringLiteral("Import Section List"), false, Platform::DataPath(type + QStringLiteral(".sec")));
             if (path.isEmpty()) return;
-            const TovoLoggerCommon::SectionImport read =
-                TovoLoggerCommon::ImportSectionList(this, path, type, false, true, true);
-            if (!read.problem.isEmpty()) {
-                if (!read.told)
-                    MsgBox(read.problem + QStringLiteral("\r\nNothing was imported."), vbCritical,
-                           QStringLiteral("Import Section List"), this);
-            } else if (read.entries == 0) {
-                MsgBox(QStringLiteral("No entries were read from ") + path + QStringLiteral(": the ") + type +
-                           QStringLiteral(" list is now empty."),
-                       vbExclamation, QStringLiteral("Import Complete"), this);
-            } else {
-                MsgBox(QStringLiteral("%1 entries were read from %2 into the %3 list.").arg(read.entries).arg(path, type),
-                       vbInformation, QStringLiteral("Import Complete"), this);
-            }
+            tell(path, type, import(path, type, false));
         } else if (MsgBox(QStringLiteral("Do you want to import the Section and County files (recommended)?"),
                           vbYesNo | vbDefaultButton2, QStringLiteral("Import Standard Files"), this) == vbYes) {
-            import(Platform::DataPath(QStringLiteral("StatesAndProvinces.sec")), QString(), false);
-            import(Platform::DataPath(QStringLiteral("QSOPARTY.sec")), kQsoParty, true);
+            const QString states = Platform::DataPath(QStringLiteral("StatesAndProvinces.sec"));
+            const QString parties = Platform::DataPath(QStringLiteral("QSOPARTY.sec"));
+            QStringList lines;
+            lines << outcome(states, QStringLiteral("state and province"), import(states, QString(), false));
+            lines << outcome(parties, kQsoParty, import(parties, kQsoParty, true));
+            lines.removeAll(QString());
+            if (!lines.isEmpty()) MsgBox(lines.join(QStringLiteral("\r\n")), vbInformation, QStringLiteral("Import Complete"), this);
         } else {
             const QString path = TovoLoggerCommon::ChooseSectionFile(QStringLiteral("Import Section List"), false);
             if (path.isEmpty()) return;
@@ -168,7 +176,7 @@ void LogTypeSelectionDialog::ImportSectionList_Click() {
                 MsgBox(QStringLiteral("File not found."), vbCritical, QStringLiteral("Try again"), this);
                 return;
             }
-            import(path, kQsoParty, true);
+            tell(path, kQsoParty, import(path, kQsoParty, true));
         }
         lblContacts->setText(QString::number(m_working->NumContacts()) + QStringLiteral(" Contacts"));
         SectionCombo->update();

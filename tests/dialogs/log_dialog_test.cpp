@@ -444,4 +444,20 @@ TEST_F(LogDialogTest, ImportSectionListReadsTheFileTheOperatorChoosesAndSaysHowM
     EXPECT_TRUE(MsgBoxRecorder::Boxes()[0].text.contains("Nothing was imported.")) << MsgBoxRecorder::Boxes()[0].text.toStdString();
 }
 
+// A QSO party's standard lists: one box says how many entries each file gave.
+TEST_F(LogDialogTest, ImportingAQsoPartysStandardListsSaysHowManyEntriesEachGave) {
+    WriteDataFile("StatesAndProvinces.sec", "TYPE=STATE\r\nMA MA\r\nCT CT\r\nTYPE=PROVINCE\r\nON ON\r\n");
+    WriteDataFile("QSOPARTY.sec", "TYPE=QSOPARTY SUBTYPE=NEWE\r\nMID MID\r\nESS ESS\r\n");
+    auto d = NewLogDialog("QSOPARTY");
+    MsgBoxRecorder::Clear();
+    MsgBoxRecorder::QueueAnswer(vbYes);
+    d->ImportSectionList->click();
+    ASSERT_EQ(MsgBoxRecorder::Boxes().size(), 2u) << MsgBoxRecorder::Texts().join("|").toStdString();
+    EXPECT_EQ(MsgBoxRecorder::Boxes()[1].text,
+              QString("3 entries were read from %1 into the state and province list.\r\n"
+                      "2 entries were read from %2 into the QSOPARTY list.")
+                  .arg(Platform::DataPath("StatesAndProvinces.sec"), Platform::DataPath("QSOPARTY.sec")));
+    EXPECT_EQ(MsgBoxRecorder::Boxes()[1].title, "Import Complete");
+}
+
 }  // namespace
