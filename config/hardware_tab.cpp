@@ -38,6 +38,23 @@ QString RadioPortLabel(const TovoPort& port) {
     return port.RadioName() + QStringLiteral(" - COM") + QString::number(port.PortNumber() + 1);
 }
 
+// What a screen reader says for a port's "Set" button: the port's settings, and what the port
+// serves ("Com3 settings, TS-590 radio"), as the button's caption alone says nothing.
+QString PortSettingsName(const QString& portName, const TovoPort* port) {
+    QString use;
+    if (port && port->IsRadioPort() && !port->RadioName().isEmpty())
+        use = port->RadioName() + QStringLiteral(" radio");
+    else if (port && port->IsDigitalPort())
+        use = QStringLiteral("digital interface");
+    else if (port && port->IsPacketPort())
+        use = QStringLiteral("packet");
+    else if (port && port->IsOtherPort())
+        use = QStringLiteral("CW/other");
+    else
+        use = QStringLiteral("unused");
+    return portName + QStringLiteral(" settings, ") + use;
+}
+
 }  // namespace
 
 QWidget* Configurer::BuildHardwareTab() {
@@ -52,7 +69,9 @@ QWidget* Configurer::BuildHardwareTab() {
     for (int i = 0; i < kRows; ++i) {
         const int row = i + 1;
         const QString name = i < kComRows ? QStringLiteral("Com%1").arg(i + 1) : QStringLiteral("LPT%1").arg(i - 7);
-        grid->addWidget(new QLabel(name, page), row, 0);
+        auto* portLabel = new QLabel(name, page);
+        portLabel->setObjectName(QStringLiteral("PortLabel_%1").arg(i));
+        grid->addWidget(portLabel, row, 0);
         if (i < kComRows) {
             RadioCombo[i] = new QComboBox(page);
             RadioCombo[i]->setObjectName(QStringLiteral("RadioCombo_%1").arg(i));
@@ -65,6 +84,10 @@ QWidget* Configurer::BuildHardwareTab() {
             RadioCombo[i]->setAccessibleName(name + QStringLiteral(" radio"));
             DigitalPort[i]->setAccessibleName(name + QStringLiteral(" digital"));
             Packet[i]->setAccessibleName(name + QStringLiteral(" packet"));
+            // A list's own name is what it shows ("None" on every unused port): a screen reader
+            // names it by the label it belongs to, the port's, which says what is picked there.
+            portLabel->setBuddy(RadioCombo[i]);
+            portLabel->setAccessibleName(name + QStringLiteral(" radio model"));
             grid->addWidget(RadioCombo[i], row, 1);
             grid->addWidget(DigitalPort[i], row, 2);
             grid->addWidget(Packet[i], row, 3);
@@ -78,6 +101,7 @@ QWidget* Configurer::BuildHardwareTab() {
         Adv[i] = new QPushButton(QStringLiteral("Set"), page);
         Adv[i]->setObjectName(QStringLiteral("Adv_%1").arg(i));
         Adv[i]->setAutoDefault(false);
+        Adv[i]->setAccessibleName(PortSettingsName(name, nullptr));
         Description[i] = new QLabel(page);
         Description[i]->setObjectName(QStringLiteral("Description_%1").arg(i));
         grid->addWidget(Other[i], row, 4);
@@ -199,6 +223,9 @@ void Configurer::EnableControls() {
             Packet[k]->setEnabled(!(radio || digital) && !(packets > 0 && !packet));
             Adv[k]->setToolTip(port->Description());
         }
+        Adv[k]->setAccessibleName(PortSettingsName(k < kComRows ? QStringLiteral("Com%1").arg(k + 1)
+                                                                : QStringLiteral("LPT%1").arg(k - kComRows + 1),
+                                                   port.get()));
         Description[k]->setText(port->ShortDescription());
         Adv[k]->setEnabled(port->IsActivePort());
         ++k;

@@ -1,4 +1,5 @@
 #include "contest/contest.h"
+#include "contest/contest_digital_modes.h"
 
 #include "contest/contest_bands_modes.h"
 #include "contest/contest_instance.h"
@@ -269,6 +270,12 @@ QString Contest::ExchangeError(Contact& c, bool zoneBoxShown) const {
         OffLandView view(c);
         error = Rules().QsoErrorString(c);
     }
+    // A contest of one digital mode refuses any other in its own words; the operator also reads
+    // how to set the mode it takes.
+    const QString only = ContestDigitalModes::OnlyMode(m_name);
+    if (!error.isEmpty() && !only.isEmpty() && c.Mode() != only &&
+        error.contains(QLatin1String("mode"), Qt::CaseInsensitive))
+        error += ContestDigitalModes::HowToSet(only);
     if (!error.isEmpty() || !zoneBoxShown || c.ZN() != 0) return error;
     return QStringLiteral("Missing/Invalid Zone");
 }
@@ -332,6 +339,11 @@ QString Contest::ModeCategory() const {
 QString Contest::ContactMode() const {
     const QString category = ModeCategory();
     if (IsDX() || IsMultiModeCategory(category)) return QString();
+    // A digital contest of one mode is worked in that mode, not in its category's ("PSK").
+    const QString upper = category.toUpper();
+    if (const QString only = ContestDigitalModes::OnlyMode(m_name);
+        !only.isEmpty() && (upper == QLatin1String("PSK") || upper == QLatin1String("RTTY")))
+        return only;
     if (category.toUpper() == QLatin1String("SSB")) {
         const auto radio = gStation ? Installed(gRadioServices).Reading(0) : std::nullopt;
         return TovoLoggerCommon::SidebandFromFreq(radio ? radio->frequency : 0.0);

@@ -129,21 +129,46 @@ void LogTypeSelectionDialog::EditSectionList_Click() {
 
 void LogTypeSelectionDialog::ImportSectionList_Click() {
     CommonWithVemb::Guard(this, "ImportSectionList_Click", [&] {
+        using TovoLoggerCommon::SectionImport;
         const auto import = [this](const QString& path, const QString& type, bool subtypeRequired) {
-            TovoLoggerCommon::ImportSectionFile(this, path, type, subtypeRequired, true, true);
+            return TovoLoggerCommon::ImportSectionList(this, path, type, subtypeRequired, true, true);
+        };
+        // What an import read, in a line of its own; empty for a problem already shown in a box.
+        const auto outcome = [](const QString& path, const QString& type, const SectionImport& read) {
+            if (!read.problem.isEmpty()) return read.told ? QString() : read.problem + QStringLiteral("\r\nNothing was imported.");
+            if (read.entries == 0)
+                return QStringLiteral("No entries were read from ") + path + QStringLiteral(": the ") + type +
+                       QStringLiteral(" list is now empty.");
+            return QStringLiteral("%1 entries were read from %2 into the %3 list.").arg(read.entries).arg(path, type);
+        };
+        const auto tell = [&](const QString& path, const QString& type, const SectionImport& read) {
+            const QString text = outcome(path, type, read);
+            if (text.isEmpty()) return;
+            const bool good = read.problem.isEmpty() && read.entries > 0;
+            MsgBox(text, read.problem.isEmpty() ? (good ? vbInformation : vbExclamation) : vbCritical,
+                   read.problem.isEmpty() ? QStringLiteral("Import Complete") : QStringLiteral("Import Section List"), this);
         };
         const QString rulesName = IsNewLogMode() ? LogTypeCombo->itemText(LogTypeCombo->currentIndex())
                                                  : m_working->ContestName();
         std::shared_ptr<IContest> rules = Contest::CreateContestObject(rulesName);
         rules->Initialize(std::make_shared<ContestPlugInAPI>());
         if (m_working->ContestName() != kQsoParty) {
-            const QString path = Platform::DataPath(rules->MultWindowType() + QStringLiteral(".sec"));
-            import(path, rules->MultWindowType(), false);
-            MsgBox(QStringLiteral("Imported ") + path, vbInformation, QStringLiteral("Import Complete"), this);
+            // The operator picks the list to read, the sponsor's newest one say; the dialog opens
+            // on the data folder's copy, which OK takes as it is.
+            const QString type = rules->MultWindowType();
+            const QString path = TovoLoggerCommon::ChooseSectionFile(
+                QStringLiteral("Import Section List"), false, Platform::DataPath(type + QStringLiteral(".sec")));
+            if (path.isEmpty()) return;
+            tell(path, type, import(path, type, false));
         } else if (MsgBox(QStringLiteral("Do you want to import the Section and County files (recommended)?"),
                           vbYesNo | vbDefaultButton2, QStringLiteral("Import Standard Files"), this) == vbYes) {
-            import(Platform::DataPath(QStringLiteral("StatesAndProvinces.sec")), QString(), false);
-            import(Platform::DataPath(QStringLiteral("QSOPARTY.sec")), kQsoParty, true);
+            const QString states = Platform::DataPath(QStringLiteral("StatesAndProvinces.sec"));
+            const QString parties = Platform::DataPath(QStringLiteral("QSOPARTY.sec"));
+            QStringList lines;
+            lines << outcome(states, QStringLiteral("state and province"), import(states, QString(), false));
+            lines << outcome(parties, kQsoParty, import(parties, kQsoParty, true));
+            lines.removeAll(QString());
+            if (!lines.isEmpty()) MsgBox(lines.join(QStringLiteral("\r\n")), vbInformation, QStringLiteral("Import Complete"), this);
         } else {
             const QString path = TovoLoggerCommon::ChooseSectionFile(QStringLiteral("Import Section List"), false);
             if (path.isEmpty()) return;
@@ -151,7 +176,7 @@ void LogTypeSelectionDialog::ImportSectionList_Click() {
                 MsgBox(QStringLiteral("File not found."), vbCritical, QStringLiteral("Try again"), this);
                 return;
             }
-            import(path, kQsoParty, true);
+            tell(path, kQsoParty, import(path, kQsoParty, true));
         }
         lblContacts->setText(QString::number(m_working->NumContacts()) + QStringLiteral(" Contacts"));
         SectionCombo->update();

@@ -100,6 +100,10 @@ QString Mode::DigitalModeFor(int radioNr) const {
 QString Mode::CategoryMode(int radioNr) const {
     const QString category = ModeCategory();
     if (category == QLatin1String("SSB")) return Sideband(RadioFrequencyOf(radioNr));
+    // A digital contest worked in one sound-card mode logs that mode ("PSK63"), not its
+    // category ("PSK"), which its rules would refuse.
+    if (const ContestModeSettings* c = ContestSettings())
+        if (const QString own = c->ContactMode(); TovoLoggerCommon::IsSoundCardDigitalMode(own)) return own;
     return category;
 }
 

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "contest/contest.h"
+#include "contest/contest_digital_modes.h"
 #include "contest/contest_instance.h"
 #include "core/digital_window_active.h"
 #include "core/globals.h"
@@ -77,7 +78,7 @@ bool EntryWindow::RunRadioCommand(int Shift) {
         CallSign->clear();
         return true;
     }
-    if (digitalModes.contains(text)) {
+    if (digitalModes.contains(text) || ContestDigitalModes::ModemCommands().contains(text)) {
         const QString category = ModeCategory();
         if (!TovoLoggerCommon::IsMultiModeContest() && category != QLatin1String("RTTY") &&
             category != QLatin1String("PSK")) {
@@ -90,6 +91,9 @@ bool EntryWindow::RunRadioCommand(int Shift) {
         CallSign->clear();
         ReInitializeDigitalPortorLoad(text);
         if (radio && gMode) radio->SetMode(gMode->RadioMode(m_radioNr, -1), false, true);
+        // The caption names the mode the next contact is logged in, also where the radio's own
+        // mode (USB for PSK) stays as it was.
+        setWindowTitle(RadioCaption());
         return true;
     }
     return false;

@@ -9,12 +9,15 @@
 #include <QString>
 #include <QTimer>
 
+#include "contest/contest.h"
+#include "contest/contest_digital_modes.h"
 #include "core/digital_window_active.h"
 #include "core/globals.h"
 #include "core/mode.h"
 #include "core/settings_store.h"
 #include "core/startup_settings.h"
 #include "core/station_services.h"
+#include "digital/engines/fldigi_engine.h"
 #include "digital/engines/mmtty_adapter.h"
 #include "digital/engines/mmtty_control.h"
 #include "digital/engines/mmvari_engine_window.h"
@@ -78,13 +81,29 @@ void EntrySwitchSelectMode(DigitalWindow* w, int entry) {
 
 bool EntrySwitchMmvariLoaded(DigitalWindow* w) { return w && w->PSKEngine && w->PSKLoaded; }
 
+// The speed of a BPSK mode in hundredths of a baud; 0 for any other mode.
+int EntrySwitchPskBaud(const QString& logged) {
+    if (logged == QLatin1String("PSK31")) return 3125;
+    if (logged == QLatin1String("PSK63")) return 6250;
+    if (logged == QLatin1String("PSK125")) return 12500;
+    if (logged == QLatin1String("PSK250")) return 25000;
+    return 0;
+}
+
 }  // namespace
 
 void EntryWindow::ReInitializeDigitalPortorLoad(const QString& mode) {
     const int r = RadioNr() == 2 ? 2 : 1;
-    const QString preferred = DigitalWindow::PreferredInterface(r, mode);
+    // "RTTY", "PSK" (the contest's PSK mode, PSK31 where it has none) or a PSK modem by name
+    // ("PSK63", "BPSK63"): the logged mode and fldigi's modem for it.
+    const auto contest = stn ? stn->CurrentContest() : nullptr;
+    const QString logged = ContestDigitalModes::ModeOfCommand(mode, contest ? contest->name() : QString());
+    if (logged.isEmpty()) return;
+    const bool psk = logged != QLatin1String("RTTY");
+    const QString modem = ContestDigitalModes::FldigiModem(logged);
+    const int modeNr = psk ? std::max(1, FldigiEngine::DigitalModeOf(modem)) : 1;
+    const QString preferred = DigitalWindow::PreferredInterface(r, psk ? QStringLiteral("PSK") : QStringLiteral("RTTY"));
     if (preferred.isEmpty()) return;
-    const bool psk = mode == QLatin1String("PSK");
     const int k = psk ? 4 : EntrySwitchRttyEntry(r);
     const QString lastUsedKey = r == 2 ? QStringLiteral("DI2LastUsedInterface") : QStringLiteral("DI1LastUsedInterface");
     const QString modeKey = r == 2 ? QStringLiteral("DigitalMode2") : QStringLiteral("DigitalMode");
@@ -99,11 +118,11 @@ void EntryWindow::ReInitializeDigitalPortorLoad(const QString& mode) {
     // the windows know.
     auto prepare = [&]() -> bool {
         if (psk && preferred == QLatin1String("MMVARI")) {
-            pair(QStringLiteral("MMVARI"), 2);
+            pair(QStringLiteral("MMVARI"), modeNr);
             SaveSetting(pskModeKey, 4);
         } else if (psk && preferred == QLatin1String("FLDIGI")) {
-            pair(QStringLiteral("Fldigi"), 2);
-            SaveSetting(lastModeKey, QStringLiteral("BPSK31"));
+            pair(QStringLiteral("Fldigi"), modeNr);
+            SaveSetting(lastModeKey, modem);
         } else if (!psk && preferred == QLatin1String("MMTTY")) {
             pair(QStringLiteral("MMTTY"), 1);
         } else if (!psk && preferred == QLatin1String("MMVARI")) {
@@ -127,16 +146,18 @@ void EntryWindow::ReInitializeDigitalPortorLoad(const QString& mode) {
         // Case A: the open window switches to the preferred engine.
         EntrySwitchTakeDigitalPort(r);
         if (psk && preferred == QLatin1String("FLDIGI")) {
-            pair(QStringLiteral("Fldigi"), 2);
-            SaveSetting(lastModeKey, QStringLiteral("BPSK31"));
+            pair(QStringLiteral("Fldigi"), modeNr);
+            SaveSetting(lastModeKey, modem);
             w->PSKRTTYSwap(2, 1);
         } else if (psk && preferred == QLatin1String("MMVARI")) {
             if (!EntrySwitchMmvariLoaded(w)) {
-                pair(QStringLiteral("MMVARI"), 2);
+                pair(QStringLiteral("MMVARI"), modeNr);
                 SaveSetting(pskModeKey, 4);
                 w->PSKRTTYSwap(1, 1);
             }
             EntrySwitchSelectMode(w, 4);
+            // MMVARI's PSK runs at the modem's speed (62.5 baud for PSK63).
+            if (const int baud = EntrySwitchPskBaud(logged)) w->ChangeBaudRate(baud);
         } else if (!psk && preferred == QLatin1String("MMVARI")) {
             if (!EntrySwitchMmvariLoaded(w)) {
                 pair(QStringLiteral("MMVARI"), 1);

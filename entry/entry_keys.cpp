@@ -1,3 +1,4 @@
+#include "contest/contest_digital_modes.h"
 #include "entry/entry_keys.h"
 
 #include <QAction>
@@ -63,7 +64,7 @@ bool IsCallFieldCommand(const QString& text) {
     if (text.size() == 5 && text.startsWith(QLatin1Char('T')) && IsPlainNumber(text.mid(1))) return true;
     if (IsPlainNumber(text)) return true;
     if (text.startsWith(QLatin1Char('/')) && IsPlainNumber(text.mid(1))) return true;
-    return words.contains(text);
+    return words.contains(text) || ContestDigitalModes::ModemCommands().contains(text);
 }
 
 bool Ask(const std::function<bool()>& f) { return f && f(); }

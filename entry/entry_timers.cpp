@@ -15,6 +15,7 @@
 #include "core/day_number.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
+#include "core/mode.h"
 #include "station/scheduler.h"
 #include "core/startup_settings.h"
 #include "station/station.h"
@@ -71,6 +72,16 @@ QString EntryWindow::RadioCaption() const {
     const auto r = WindowRadio();
     if (!r) return windowTitle();
     QString caption = r->FullDescription();
+    // A digital mode is logged under its own name while the radio runs USB or LSB (or its RTTY
+    // mode): the caption shows the mode that is logged, and the radio's mode it runs on.
+    if (gMode && !r->Mode().isEmpty()) {
+        const QString logged = gMode->ContactMode(m_radioNr, -1);
+        const bool digital = logged == QLatin1String("RTTY") || TovoLoggerCommon::IsSoundCardDigitalMode(logged);
+        const QString radioMode = QLatin1Char(' ') + r->Mode() + QLatin1Char(' ');
+        const qsizetype at = caption.indexOf(radioMode);
+        if (digital && logged != r->Mode() && at >= 0)
+            caption.replace(at, radioMode.size(), QLatin1Char(' ') + logged + QStringLiteral(" on ") + r->Mode() + QLatin1Char(' '));
+    }
     const auto instance = stn ? stn->CurrentContestInstance() : nullptr;
     if (instance && instance->IsRoverMode()) {
         if (!gCountyLine.isEmpty())
@@ -95,9 +106,10 @@ void EntryWindow::GMTTimer_Timer() {
             ShowSentNr();
 
         const auto r = WindowRadio();
-        if (r && (r->IsNoRadio() || r->FullDescription() != LastRadioCaption)) {
-            LastRadioCaption = r->FullDescription();
-            const QString caption = RadioCaption();
+        // The caption follows the radio and the mode to be logged (a modem picked in fldigi).
+        if (r && (r->IsNoRadio() || RadioCaption() != LastRadioCaption)) {
+            LastRadioCaption = RadioCaption();
+            const QString caption = LastRadioCaption;
             if (windowTitle() != caption) setWindowTitle(caption);
         }
         // A radio worked by hand raises no events of its own: the clock stands in for them.

@@ -1,4 +1,5 @@
 #include "entry/entry_window.h"
+#include "entry/status_colours.h"
 #include "logdb/contact_persistence.h"
 #include "logdb/globals.h"
 #include "logdb/log_queries.h"
@@ -28,6 +29,8 @@
 
 #include "contests/user_def_contest.h"
 #include "contest/contest.h"
+#include "contest/contest_digital_modes.h"
+#include "core/mode.h"
 #include "contest/contest_instance.h"
 #include "contest/score.h"
 #include "windows/about_window.h"
@@ -948,7 +951,7 @@ void EntryWindow::SetStatusBarText(const QString& text, const QString& picturePa
     if (!HeldRefusal.isEmpty() && text != HeldRefusal) return;
     // The picture is the red marker of an urgent message.
     StatusPanels[0]->setText(text);
-    SetForeColor(StatusPanels[0], picturePath.isEmpty() ? QColor(Qt::black) : QColor(Qt::red));
+    SetForeColor(StatusPanels[0], picturePath.isEmpty() ? EntryStatusColours::Plain() : EntryStatusColours::Refusal());
 }
 
 void EntryWindow::HoldStatusBarText(const QString& text, const QString& picturePath) {
@@ -1066,6 +1069,13 @@ void EntryWindow::stn_ContestChanged(const std::shared_ptr<Contest>& contest, bo
                 gDigitalMode1 = 0;
                 gDigitalMode2 = 0;
             }
+            // A contest worked in one digital mode takes this window's open digital window (and
+            // its engine) into that mode, as the window would open in it.
+            const QString only = ContestDigitalModes::OnlyMode(contest ? contest->name() : QString());
+            const int r = m_radioNr == 2 ? 2 : 1;
+            if (!only.isEmpty() && (modeCategory == QLatin1String("PSK") || modeCategory == QLatin1String("RTTY")) &&
+                DigitalWindows::Loaded(r) && TovoLoggerCommon::DigitalModeName(r == 2 ? gDigitalMode2 : gDigitalMode1) != only)
+                ReInitializeDigitalPortorLoad(only);
         }
         const bool grid = !GridSquareText->isHidden();
         SetForeColor(BearingInfo, grid ? Qt::blue : Qt::black);

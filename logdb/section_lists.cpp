@@ -84,39 +84,53 @@ QString SectionListGroup(const QString& typeLine) {
     return NameAfter(QString(typeLine).replace(QLatin1Char('\t'), QLatin1Char(' ')), QStringLiteral("SUBTYPE="));
 }
 
-QString ImportSectionFileProblem(QWidget* owner, const QString& path, const QString& expectedType,
-                                 bool subtypeRequired, bool replace, bool upperCase) {
+SectionImport ImportSectionList(QWidget* owner, const QString& path, const QString& expectedType, bool subtypeRequired,
+                                bool replace, bool upperCase) {
+    SectionImport result;
+    // A problem the operator is shown in a box.
+    const auto told = [&](const QString& text) {
+        result.problem = text;
+        result.told = true;
+        result.entries = 0;
+        return result;
+    };
+    const auto untold = [&](const QString& text) {
+        result.problem = text;
+        result.entries = 0;
+        return result;
+    };
     const QString errorTitle = QStringLiteral("Error importing ") + path;
     if (!SharedCode::FileExists(path)) {
         const QString text = QStringLiteral("Missing file in program directory: ") + path + QStringLiteral("  ");
         MsgBox(text, vbOKOnly, {}, owner);
-        return text;
+        return told(text);
     }
     QStringList lines;
     try {
         lines = ReadAnsiLines(path);
     } catch (const FileError& e) {
         MsgBox(e.Description(), vbCritical, errorTitle, owner);
-        return e.Description();
+        return told(e.Description());
     }
     for (QString& line : lines) line.replace(QLatin1Char('\t'), QLatin1Char(' '));
 
     qsizetype first = 0;
     while (first < lines.size() && !VB::LTrim(lines[first]).startsWith(QLatin1Char('T'))) ++first;
-    if (first == lines.size()) return QStringLiteral("No type line in ") + path;
+    if (first == lines.size()) return untold(QStringLiteral("No type line in ") + path);
     if (subtypeRequired && !lines[first].contains(QStringLiteral("SUBTYPE="), Qt::CaseInsensitive)) {
         const QString text = QStringLiteral(
             "First line of file must identify the type of file.  E.g. Type=QSOPARTY, SubType=CA  The name can be up "
             "to 9 characters.");
         MsgBox(text, vbCritical, QStringLiteral("File error"), owner);
-        return text;
+        return told(text);
     }
     QString name = SectionListName(lines[first]);
     QString group = SectionListGroup(lines[first]);
     const auto isExpected = [&](const QString& n) {
         return expectedType.isEmpty() || n.compare(expectedType, Qt::CaseInsensitive) == 0;
     };
-    if (!isExpected(name)) return path + QStringLiteral(" holds list ") + name + QStringLiteral(", not ") + expectedType;
+    if (!isExpected(name))
+        return untold(path + QStringLiteral(" holds list ") + name + QStringLiteral(", not ") + expectedType);
 
     // A path naming the states-and-provinces file replaces every list it holds, all groups.
     const bool wholeTypes = path.contains(QStringLiteral("STATESAND"), Qt::CaseInsensitive);
@@ -156,20 +170,26 @@ QString ImportSectionFileProblem(QWidget* owner, const QString& path, const QStr
                 insert.bindValue(2, abbreviation);
                 insert.bindValue(3, group);
                 if (!insert.exec()) throw SectionListsBadLine{insert.lastError().text(), lineNr};
+                ++result.entries;
             }
         });
     } catch (const SectionListsBadLine& bad) {
         const QString where = ImportStoppedAt(path, bad.lineNr);
         MsgBox(bad.text + kSectionListsCrLf + where, vbCritical, errorTitle, owner);
-        return bad.text + kSectionListsCrLf + where;
+        return told(bad.text + kSectionListsCrLf + where);
     } catch (const std::exception&) {
         const ErrorInfo info = DescribeError(std::current_exception());
         const QString text = info.description + kSectionListsCrLf + ImportStoppedAt(path, lineNr);
         MsgBox(text, vbCritical, errorTitle, owner);
-        return text;
+        return told(text);
     }
     StatusBarMessage(QStringLiteral("Import Complete"));
-    return {};
+    return result;
+}
+
+QString ImportSectionFileProblem(QWidget* owner, const QString& path, const QString& expectedType,
+                                 bool subtypeRequired, bool replace, bool upperCase) {
+    return ImportSectionList(owner, path, expectedType, subtypeRequired, replace, upperCase).problem;
 }
 
 bool ImportSectionFile(QWidget* owner, const QString& path, const QString& expectedType, bool subtypeRequired,
@@ -177,9 +197,10 @@ bool ImportSectionFile(QWidget* owner, const QString& path, const QString& expec
     return ImportSectionFileProblem(owner, path, expectedType, subtypeRequired, replace, upperCase).isEmpty();
 }
 
-QString ChooseSectionFile(const QString& title, bool save) {
+QString ChooseSectionFile(const QString& title, bool save, const QString& startFile) {
     Platform::FileDialogRequest request;
     request.title = title;
+    request.fileName = startFile;
     request.filter = QStringList{QStringLiteral("SEC (Section) Files (*.SEC)"), QStringLiteral("*.SEC"),
                                  QStringLiteral("All files (*.*)"), QStringLiteral("*.*")}
                          .join(QLatin1Char('|'));

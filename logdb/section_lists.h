@@ -32,6 +32,16 @@ bool ImportSectionFile(QWidget* owner, const QString& path, const QString& expec
 QString ImportSectionFileProblem(QWidget* owner, const QString& path, const QString& expectedType,
                                  bool subtypeRequired, bool replace, bool upperCase);
 
+// What an import did: why nothing was imported ("" when the file was read to its end), the
+// entries (rows) it read, and whether the operator has been shown the problem in a box.
+struct SectionImport {
+    QString problem;
+    int entries = 0;
+    bool told = false;
+};
+SectionImport ImportSectionList(QWidget* owner, const QString& path, const QString& expectedType, bool subtypeRequired,
+                                bool replace, bool upperCase);
+
 // The lines of a text file in the program's code page, without their line ends. Throws
 // FileError when the file can not be read.
 QStringList ReadAnsiLines(const QString& path);
@@ -39,8 +49,9 @@ QStringList ReadAnsiLines(const QString& path);
 // The note that ends the message of an import stopped at a line.
 QString ImportStoppedAt(const QString& path, int lineNr);
 
-// The file dialog for section files; "" when cancelled.
-QString ChooseSectionFile(const QString& title, bool save);
+// The file dialog for section files, opening on startFile when one is given; "" when
+// cancelled.
+QString ChooseSectionFile(const QString& title, bool save, const QString& startFile = QString());
 
 // The list name and group of a type line: the text after "TYPE=" and after "SUBTYPE=",
 // upper-cased, cut to 9 characters and at the first blank.

@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "contest/contest_digital_modes.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
 #include "core/mode.h"
@@ -33,6 +34,7 @@
 #include "core/window_registry.h"
 #include "digital/engines/digital_multi_rx_window.h"
 #include "digital/engines/digital_setup_dialog.h"
+#include "digital/engines/fldigi_engine.h"
 #include "digital/window/digital_twin.h"
 #include "digital/window/grab_list.h"
 #include "digital/window/rx_box.h"
@@ -90,6 +92,21 @@ QLabel* DigitalWindowLabel(QWidget* parent, const QString& name, const QString& 
     auto* l = new QLabel(caption, parent);
     l->setObjectName(name);
     return l;
+}
+
+// The settings the engines start from, set to the contest's one digital mode: the window's mode
+// number, fldigi's modem and MMVARI's mode and speed.
+void DigitalWindowTakeContestMode(int n, const QString& modeKey, const QString& loggedMode) {
+    const QString modem = ContestDigitalModes::FldigiModem(loggedMode);
+    if (modem.isEmpty()) return;
+    SaveSetting(modeKey, std::max(1, FldigiEngine::DigitalModeOf(modem)));
+    SaveSetting(n == 2 ? QStringLiteral("Fldigi2LastUsedMode") : QStringLiteral("Fldigi1LastUsedMode"), modem);
+    static const QStringList bpsk = {QStringLiteral("PSK31"), QStringLiteral("PSK63"), QStringLiteral("PSK125"),
+                                     QStringLiteral("PSK250")};
+    if (const int speed = static_cast<int>(bpsk.indexOf(loggedMode)); speed >= 0) {
+        SaveSetting(n == 2 ? QStringLiteral("PSKMODE21") : QStringLiteral("PSKMODE1"), 4);
+        SaveSetting(n == 2 ? QStringLiteral("PSKSpeed21") : QStringLiteral("PSKSpeed1"), speed);
+    }
 }
 
 }  // namespace
@@ -483,6 +500,9 @@ void DigitalWindow::Form_Load() {
         }
         const QFont font = DigitalSetup::WindowFont();
         for (RxBox* box : rtfRX) box->setFont(font);
+        // A contest worked in one digital mode opens the window in that mode, whatever ran last.
+        const QString contestMode = ContestDigitalModes::CurrentOnlyMode();
+        if (!contestMode.isEmpty()) DigitalWindowTakeContestMode(m_twin.n, m_twin.modeKey, contestMode);
         if (two) (two ? gDigitalMode2 : gDigitalMode1) = GetSetting(m_twin.modeKey, m_twin.modeDefault).toInt();
 
         m_portType = GetSetting(m_twin.typeKey, QStringLiteral("None"));
@@ -502,6 +522,18 @@ void DigitalWindow::Form_Load() {
                     InterfaceType = runs;
                     SaveSetting(m_twin.lastUsedKey, InterfaceType);
                 }
+            }
+        }
+        // An engine that runs only RTTY gives way to the preferred PSK engine in a PSK contest.
+        const bool rttyOnly = InterfaceType == QLatin1String("MMTTY") || InterfaceType == QLatin1String("Other") ||
+                              InterfaceType == QLatin1String("Dxp38");
+        if (rttyOnly && !contestMode.isEmpty() && contestMode != QLatin1String("RTTY")) {
+            const QString engine = PreferredInterface(m_twin.n, QStringLiteral("PSK")) == QLatin1String("MMVARI")
+                                       ? QStringLiteral("MMVARI")
+                                       : QStringLiteral("Fldigi");
+            if (EngineRunsHere(m_twin.n, engine)) {
+                InterfaceType = engine;
+                SaveSetting(m_twin.lastUsedKey, InterfaceType);
             }
         }
         if (InterfaceType == QLatin1String("MMVARI"))

@@ -2,6 +2,7 @@
 // from a row, the station mode with the SO2R radio assignment, the telnet node list, and that
 // only OK hands the edited ports to the station.
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -96,6 +97,41 @@ TEST_F(HardwareTabTest, GridLimitsTwoRadiosTwoDigitalOneInSO1VOnePacket) {
             EXPECT_EQ(c.Description[n]->text(), Live(n).ShortDescription()) << n;
         }
     }
+}
+
+// What a screen reader says for a control: a control another names by its label (a list, whose
+// own name is the entry it shows) by that label, any other by its own name.
+QString SpokenName(QWidget* control) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+    if (!face) return {};
+    for (const auto& [label, relation] : face->relations(QAccessible::Label))
+        if (label && !label->text(QAccessible::Name).isEmpty()) return label->text(QAccessible::Name);
+    return face->text(QAccessible::Name);
+}
+
+// Each port's radio list and "Set" button is named by its port and its use: no two say the same,
+// none says only "None" or "Set", and a button follows what its port is made to serve.
+TEST_F(HardwareTabTest, AScreenReaderNamesEachRadioListAndSetButtonByItsPortAndUse) {
+    Live(2).SetIsDigitalPort(true);
+    Live(8).SetIsOtherPort(true);
+    Configurer& c = Open();
+    ChooseRadio(c, 0, "TS-2000");
+    QStringList heard;
+    for (QComboBox* list : c.RadioCombo) heard << SpokenName(list);
+    for (QPushButton* button : c.Adv) heard << SpokenName(button);
+    EXPECT_EQ(heard.size(), 19);
+    EXPECT_EQ(QSet<QString>(heard.begin(), heard.end()).size(), heard.size()) << heard.join(" | ").toStdString();
+    for (const QString& name : heard) {
+        EXPECT_NE(name, "None");
+        EXPECT_NE(name, "Set");
+    }
+    EXPECT_EQ(SpokenName(c.RadioCombo[0]), "Com1 radio model");
+    EXPECT_EQ(SpokenName(c.RadioCombo[7]), "Com8 radio model");
+    EXPECT_EQ(SpokenName(c.Adv[0]), "Com1 settings, TS-2000 radio");
+    EXPECT_EQ(SpokenName(c.Adv[1]), "Com2 settings, unused");
+    EXPECT_EQ(SpokenName(c.Adv[2]), "Com3 settings, digital interface");
+    EXPECT_EQ(SpokenName(c.Adv[8]), "LPT1 settings, CW/other");
+    EXPECT_EQ(SpokenName(c.Adv[10]), "LPT3 settings, unused");
 }
 
 TEST_F(HardwareTabTest, RowRulesOnTheWorkingPortsOnly) {

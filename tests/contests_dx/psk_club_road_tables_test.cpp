@@ -20,7 +20,7 @@ offered TARAPSK
 offered SCCRTTY
 offered WWPMC
 contest EPCWWDX proposed=001
-qso 3580  | RTTY | K1AA  | RcvNrText=1 |   |     | Wrong Mode PSK63 Only
+qso 3580  | RTTY | K1AA  | RcvNrText=1 |   |     | Wrong Mode PSK63 Only - enter PSK63 in the call box
 logmode PSK63
 # another continent by band segment: 80 m 6, 40 m 4, 10 m 5; 160 m and 30 m are no bands of
 # the contest: logged, no points and no country
@@ -53,7 +53,7 @@ TEST_F(PskClubRoadTablesTest, EuPskDxFromEuropeTheUsaAndAsianRussia) {
     road.Run(R"(
 me DL1ABC cq=14 itu=28
 contest EUPSKDX proposed=your_EU_area_code sent=ALBEBE
-qso 14070 | RTTY | I1AA   | Exchange1Text=ALBEBE |   |     | Wrong Mode, PSK63 Only
+qso 14070 | RTTY | I1AA   | Exchange1Text=ALBEBE |   |     | Wrong Mode, PSK63 Only - enter PSK63 in the call box
 logmode PSK63
 # a European entrant: own continent 2, another continent 3, own country 1
 qso 14070 | RTTY | I1AA   | Exchange1Text=ALBEBE | 2 | 110 |

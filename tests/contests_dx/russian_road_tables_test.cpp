@@ -211,7 +211,7 @@ TEST_F(RussianRoadTablesTest, EpcRuDxTypedAsOneWord) {
     road.Run(R"(
 me UA3AA cq=16 itu=29 grid=KO85
 contest EPCRUDX proposed=001_KO85
-qso 14080 | RTTY | DL1AA | Exchange1Text=1234JO62 |   |     | Wrong Mode! BPSK63 only.
+qso 14080 | RTTY | DL1AA | Exchange1Text=1234JO62 |   |     | Wrong Mode! BPSK63 only. - enter PSK63 in the call box
 logmode PSK63
 # the number and the square in one word; two Russian stations 1, doubled on 160 m
 qso 1838  | RTTY | UA3AB | Exchange1Text=005KO85  | 2 | 111 |

@@ -64,7 +64,7 @@ qso 14070 | RTTY | DL2AA | Exchange1Text=EPC123 | 5 | 100 |
 qso 14071 | RTTY | DL3AA | Exchange1Text=012    | 1 | 000 |
 qso 7070  | RTTY | DL2AA | Exchange1Text=EPC123 | 5 | 100 |
 logmode off
-qso 14072 | RTTY | DL4AA | Exchange1Text=EPC9 |  |  | Wrong Mode PSK63 Only
+qso 14072 | RTTY | DL4AA | Exchange1Text=EPC9 |  |  | Wrong Mode PSK63 Only - enter PSK63 in the call box
 total points=11 m1=2 m2=0 m3=0
 cabrillo score=22 qsos=3
 cabhead CONTEST: EPC-PSK63

@@ -1,6 +1,9 @@
 // The log dialog: its OK checks, new and opened logs, the app-info document, deleting a log.
 
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -371,6 +374,90 @@ TEST_F(LogDialogTest, ANewQsoPartyLogTellsHowTheStationTakesPartAndKeepsItsState
     EXPECT_FALSE(open->SectionCombo->isEnabled());
     EXPECT_EQ(open->SectionCombo->currentText(), "NEWE");
     EXPECT_EQ(open->WorkingSubTypeName(), "NEWE");
+}
+
+// Import Section List asks which file to read, opening on the data folder's copy: cancelled it
+// reads nothing; the sponsor's newer list, kept anywhere, replaces the contest's list; OK on
+// the offered copy reads that one. Each import says how many entries it read.
+TEST_F(LogDialogTest, ImportSectionListReadsTheFileTheOperatorChoosesAndSaysHowManyEntries) {
+    const QString shipped = WriteDataFile("HELVETIA.sec", "TYPE=HELVETIA\r\nAG AG\r\nBE BE\r\n");
+    QTemporaryDir downloads;
+    ASSERT_TRUE(downloads.isValid());
+    const QString sponsors = downloads.filePath("helvetia-2026.sec");
+    {
+        QFile f(sponsors);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("TYPE=HELVETIA\r\nAG AG\r\nBE BE\r\nzz ZZ\r\n");
+    }
+    const auto rows = [this] {
+        return Sql("select group_concat(Abbreviation, ',') from (select Abbreviation from Lookup where Type = 'HELVETIA' "
+                   "order by Abbreviation)")
+            .toString();
+    };
+    DBInterface::gLogDatabase->Execute("delete from Lookup where Type = 'HELVETIA'");
+    auto d = NewLogDialog("HELVETIA");
+    ASSERT_FALSE(d->ImportSectionList->isHidden());
+    Platform::FileDialogRecorder::Clear();
+
+    // Cancelled (as every dialog under test without an answer): nothing read, nothing said.
+    d->ImportSectionList->click();
+    ASSERT_EQ(Platform::FileDialogRecorder::Requests().size(), 1u);
+    EXPECT_EQ(Platform::FileDialogRecorder::Requests()[0].title, "Import Section List");
+    EXPECT_EQ(QFileInfo(Platform::FileDialogRecorder::Requests()[0].fileName), QFileInfo(shipped));
+    EXPECT_FALSE(Platform::FileDialogRecorder::Requests()[0].save);
+    EXPECT_EQ(rows(), "");
+    EXPECT_TRUE(MsgBoxRecorder::Boxes().empty()) << MsgBoxRecorder::Texts().join("|").toStdString();
+
+    struct Case {
+        QString file;
+        const char* list;
+        const char* said;
+    };
+    const Case cases[] = {
+        {sponsors, "AG,BE,ZZ", "3 entries were read from %1 into the HELVETIA list."},
+        {shipped, "AG,BE", "2 entries were read from %1 into the HELVETIA list."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        MsgBoxRecorder::Clear();
+        Platform::FileDialogRecorder::QueueAnswer(c.file);
+        d->ImportSectionList->click();
+        EXPECT_EQ(rows(), c.list);
+        ASSERT_EQ(MsgBoxRecorder::Boxes().size(), 1u) << MsgBoxRecorder::Texts().join("|").toStdString();
+        EXPECT_EQ(MsgBoxRecorder::Boxes()[0].text, QString::fromUtf8(c.said).arg(c.file));
+        EXPECT_EQ(MsgBoxRecorder::Boxes()[0].title, "Import Complete");
+    }
+
+    // A file of another list is refused as such, and the contest's list stays.
+    MsgBoxRecorder::Clear();
+    const QString other = downloads.filePath("other.sec");
+    {
+        QFile f(other);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("TYPE=DOK\r\nA01 A01\r\n");
+    }
+    Platform::FileDialogRecorder::QueueAnswer(other);
+    d->ImportSectionList->click();
+    EXPECT_EQ(rows(), "AG,BE");
+    ASSERT_EQ(MsgBoxRecorder::Boxes().size(), 1u);
+    EXPECT_TRUE(MsgBoxRecorder::Boxes()[0].text.contains("holds list DOK, not HELVETIA")) << MsgBoxRecorder::Boxes()[0].text.toStdString();
+    EXPECT_TRUE(MsgBoxRecorder::Boxes()[0].text.contains("Nothing was imported.")) << MsgBoxRecorder::Boxes()[0].text.toStdString();
+}
+
+// A QSO party's standard lists: one box says how many entries each file gave.
+TEST_F(LogDialogTest, ImportingAQsoPartysStandardListsSaysHowManyEntriesEachGave) {
+    WriteDataFile("StatesAndProvinces.sec", "TYPE=STATE\r\nMA MA\r\nCT CT\r\nTYPE=PROVINCE\r\nON ON\r\n");
+    WriteDataFile("QSOPARTY.sec", "TYPE=QSOPARTY SUBTYPE=NEWE\r\nMID MID\r\nESS ESS\r\n");
+    auto d = NewLogDialog("QSOPARTY");
+    MsgBoxRecorder::Clear();
+    MsgBoxRecorder::QueueAnswer(vbYes);
+    d->ImportSectionList->click();
+    ASSERT_EQ(MsgBoxRecorder::Boxes().size(), 2u) << MsgBoxRecorder::Texts().join("|").toStdString();
+    EXPECT_EQ(MsgBoxRecorder::Boxes()[1].text,
+              QString("3 entries were read from %1 into the state and province list.\r\n"
+                      "2 entries were read from %2 into the QSOPARTY list.")
+                  .arg(Platform::DataPath("StatesAndProvinces.sec"), Platform::DataPath("QSOPARTY.sec")));
+    EXPECT_EQ(MsgBoxRecorder::Boxes()[1].title, "Import Complete");
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "digital/window/rx_box.h"
 #include "entry/entry_window.h"
 #include "contest/contest.h"
+#include "core/mode.h"
 #include "logdb/contact.h"
 #include "logdb/database.h"
 #include "logdb/globals.h"
@@ -593,6 +594,28 @@ TEST_F(EnginesFldigiWindowTest, TheLoggedModeIsTheModemFldigiRuns) {
         EXPECT_TRUE(gLastLoggedContact[1]->CabrilloString(false).startsWith(QString::fromLatin1(c.cabrillo)))
             << gLastLoggedContact[1]->CabrilloString(false).toStdString();
     }
+}
+
+// A log of a contest worked in PSK63 alone, opened while the window runs fldigi in RTTY, takes
+// the window and fldigi into BPSK63, and the contact's mode with them.
+TEST_F(EnginesFldigiWindowTest, ALogOfAContestOfOneModeTakesTheOpenWindowIntoThatMode) {
+    StartWithFldigi();
+    CommonWithVemb::SaveSetting(QStringLiteral("Fldigi1LastUsedMode"), QStringLiteral("RTTY"));
+    DigitalWindow* w = OpenFldigi();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gDigitalMode1 == 1; }, 5000)) << "now " << gDigitalMode1;
+    const auto db = DBInterface::gLogDatabase;
+    ASSERT_NE(db, nullptr);
+    constexpr int kLogNr = 8;
+    db->Execute(QStringLiteral("insert into ContestInstance (ContestName, StartDate, OperatorCategory, BandCategory, "
+                               "PowerCategory, ModeCategory, StationCategory, SentExchange, SubType, ContestNR) values "
+                               "('EUPSKDX', '2026-05-30', 'SINGLE-OP', 'ALL', 'HIGH', 'PSK', 'FIXED', 'ALBEBE', 'NONE', ?)"),
+                {kLogNr});
+    server.ClearCalls();
+    gStation->ContestChanged(QStringLiteral("EUPSKDX"), kLogNr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Called(QStringLiteral("modem.set_by_name"), QStringLiteral("BPSK63")); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gDigitalMode1 == 3; }, 5000)) << "now " << gDigitalMode1;
+    EXPECT_EQ(gMode->ContactMode(1, -1), "PSK63");
 }
 
 // The radio's mode follows the modem fldigi actually runs after every start: one fldigi keeps

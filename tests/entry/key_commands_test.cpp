@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 
+#include "entry/status_colours.h"
 #include "contest/contest.h"
 #include "core/band_plan.h"
 #include "core/startup_settings.h"
@@ -47,7 +48,7 @@ protected:
         KeyboardTest::TearDown();
     }
     QString Status() const { return w->StatusPanels[0]->text(); }
-    bool StatusIsRed() const { return w->StatusPanels[0]->palette().color(QPalette::WindowText) == QColor(Qt::red); }
+    bool StatusIsRed() const { return w->StatusPanels[0]->palette().color(QPalette::WindowText) == EntryStatusColours::Refusal(); }
     // A cluster spot heard now.
     static void Spot(const QString& call, double kHz) {
         QString now = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));

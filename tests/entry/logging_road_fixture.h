@@ -23,6 +23,7 @@
 #include "core/station_services.h"
 #include "entry/entry_window.h"
 #include "entry/globals.h"
+#include "entry/status_colours.h"
 #include "network/serial_numbers_table.h"
 #include "logdb/contact.h"
 #include "logdb/contact_logging.h"
@@ -180,7 +181,7 @@ protected:
         return values;
     }
     QString Status() const { return w->StatusPanels[0]->text(); }
-    bool StatusIsRed() const { return w->StatusPanels[0]->palette().color(QPalette::WindowText) == QColor(Qt::red); }
+    bool StatusIsRed() const { return w->StatusPanels[0]->palette().color(QPalette::WindowText) == EntryStatusColours::Refusal(); }
 
     static constexpr int kLogNr = 7;
     QDateTime now;

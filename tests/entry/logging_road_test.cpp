@@ -11,6 +11,7 @@
 
 #include "contest/globals.h"
 #include "tests/support/fake_log_window.h"
+#include "core/mode.h"
 #include "core/settings_store.h"
 #include "core/station_services.h"
 #include "logdb/contact.h"
@@ -19,6 +20,7 @@
 
 #include "entry/logging_road.h"
 #include "tests/entry/logging_road_fixture.h"
+#include "tests/support/text_contrast.h"
 
 namespace LoggingRoadTest {
 namespace {
@@ -170,6 +172,94 @@ TEST_F(RoadTest, ANetworkedContactGoesOutOnceItsRowIsCommittedBeforeJournalAndSc
     EXPECT_TRUE(records[0].startsWith("DL1ABC%")) << records[0].toStdString();
     EXPECT_TRUE(records[0].contains("%K1OP%")) << records[0].toStdString();
     EXPECT_EQ(network.sent, QStringList{"DL1ABC"});  // once
+}
+
+// The refusal stands out from the status line's grey as typed text must, on the grey the line
+// is drawn on here and on the darker grey of a classic desktop theme.
+TEST_F(RoadTest, ARefusalReadsOnTheGreyOfTheStatusLine) {
+    OpenLog("CQWPXCW");
+    Type("DL1ABC");
+    w->LogContact(false, true);
+    ASSERT_TRUE(w->LogFailed);
+    ASSERT_EQ(Status(), "Missing/Invalid Serial Number");
+    const QPalette& line = w->StatusPanels[0]->palette();
+    const QColor text = line.color(QPalette::WindowText);
+    EXPECT_NE(text, line.color(QPalette::Window));
+    EXPECT_GT(text.red(), 2 * std::max(text.green(), text.blue())) << "still a red: " << text.name().toStdString();
+    for (const QColor& grey : {line.color(QPalette::Window), QColor(212, 208, 200)})
+        EXPECT_GE(TextContrast::Ratio(text, grey), TextContrast::kTyped)
+            << text.name().toStdString() << " on " << grey.name().toStdString();
+}
+
+// The contests worked in PSK63 alone, without a digital window: a fresh log takes PSK63 as the
+// contact's mode (not its category's "PSK") and the caption names it on the radio's USB; the
+// call field's mode commands set the PSK modem ("PSK31" by the log's name, "psk" the contest's
+// PSK63); a contact in another mode is refused in the contest's words and with the way to set
+// its mode; in PSK63 it is logged as PSK63.
+TEST_F(RoadTest, AContestOfOneDigitalModeLogsThatModeAndItsRefusalSaysHowToSetIt) {
+    struct Case {
+        const char* contest;
+        const char* call;
+        const char* exchange;  // into the first exchange box shown, where the contest asks for one first
+        const char* refusal;   // the contest's own words
+    };
+    const Case cases[] = {
+        {"EUPSKDX", "I1AA", "ALBEBE", "Wrong Mode, PSK63 Only"},
+        {"EPCWWDX", "K1AA", "", "Wrong Mode PSK63 Only"},
+        {"EPCRUDX", "DL1AA", "", "Wrong Mode! BPSK63 only."},
+        {"EPCPSK63QP", "DL4AA", "", "Wrong Mode PSK63 Only"},
+    };
+    int logNr = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.contest);
+        gDigitalMode1 = 0;
+        Tune(1, 14070, "USB");
+        db->Execute(QStringLiteral("insert into ContestInstance (ContestName, StartDate, OperatorCategory, BandCategory, "
+                                   "PowerCategory, ModeCategory, StationCategory, SentExchange, SubType, ContestNR) values "
+                                   "(?, '2026-05-30', 'SINGLE-OP', 'ALL', 'HIGH', 'PSK', 'FIXED', '001', 'NONE', ?)"),
+                    {QString::fromLatin1(c.contest), ++logNr});
+        gStation->ContestChanged(QString::fromLatin1(c.contest), logNr);
+        ASSERT_EQ(gStation->CurrentContest()->name(), c.contest);
+        EXPECT_EQ(gMode->ContactMode(1, -1), "PSK63");
+        EXPECT_TRUE(w->RadioCaption().contains(" PSK63 on USB ")) << w->RadioCaption().toStdString();
+
+        const auto command = [&](const char* typed) {
+            w->CallSign->setFocus();
+            w->CallSign->clear();
+            QTest::keyClicks(w->CallSign, QString::fromLatin1(typed));
+            QTest::keyClick(w->CallSign, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(w->CallSign->text(), "") << typed << " was no command";
+        };
+        const auto attempt = [&] {
+            Type(QString::fromLatin1(c.call));
+            if (*c.exchange) w->Exchange1Text->setText(QString::fromLatin1(c.exchange));
+            w->LogContact(false, true);
+        };
+        command("PSK31");
+        EXPECT_EQ(gMode->ContactMode(1, -1), "PSK31");
+        attempt();
+        EXPECT_TRUE(w->LogFailed);
+        EXPECT_EQ(Status(), QString::fromLatin1(c.refusal) + " - enter PSK63 in the call box");
+        EXPECT_TRUE(MsgBoxRecorder::Boxes().empty()) << MsgBoxRecorder::Texts().join("|").toStdString();
+        w->CallSign->clear();
+        w->Exchange1Text->clear();
+
+        command("psk");
+        EXPECT_EQ(gMode->ContactMode(1, -1), "PSK63");
+        EXPECT_EQ(gDigitalMode1, 3);
+        if (*c.exchange) {
+            MsgBoxRecorder::Clear();
+            attempt();
+            EXPECT_FALSE(w->LogFailed) << Status().toStdString();
+            EXPECT_EQ(db->Scalar(QStringLiteral("select Mode from ZUZOR where ContestNR = ? and Call = ?"),
+                                 {logNr, QString::fromLatin1(c.call)})
+                          .toString(),
+                      "PSK63");
+        }
+        MsgBoxRecorder::Clear();
+    }
+    gDigitalMode1 = 0;
 }
 
 TEST_F(RoadTest, AContestErrorWarnsFirstThenAsksAndYesLogsItWithTheNoteOnTheLoggedContact) {
