@@ -10,12 +10,14 @@
 
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
+#include "contest/log_export.h"
 #include "contest/sent_exchange_check.h"
 #include "contest/score.h"
 #include "core/dialog_helpers.h"
 #include "core/error_handler.h"
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/long_work.h"
 #include "core/settings_store.h"
 #include "station/station.h"
 #include "core/status_trace.h"
@@ -254,28 +256,34 @@ bool ExportCabrilloToFile(DBInterface::Recordset& rs, const QString& givenPath) 
         log.SetClaimedScore(gScore ? gScore->score() : 0);
         const bool checkForNonIntfcRadio = IsNonInterfacedRadioChecked(contest.name());
 
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        // Written under a temporary name and put in place once complete: a cancelled or failed
+        // export leaves no half file and keeps an earlier one.
+        LogExport::ExportTextFile file(path);
+        if (!file.Open()) {
             MsgBox(QStringLiteral("Error opening ") + path + QStringLiteral(" -- Export aborted"), vbCritical,
                    QStringLiteral("Open Error"));
             return false;
         }
-        auto write = [&file](const QString& line) {
-            if (file.write(Ansi::FromUnicode(line + kCrLf)) < 0) throw TovoError(75, file.errorString());
-        };
-        write(CabrilloString(station));
+        TovoLoggerCommon::LongWork work(kExportTitle, QStringLiteral("Writing contact # %1"), true);
+        work.SetTotal(rs.RecordCount());
+        file.WriteLine(CabrilloString(station));
         Contact contact;
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
             contact.FromRow(rs, true);
             ++count;
             if (count % 100 == 0) TovoLoggerCommon::StatusBarMessage(QStringLiteral("Exporting contact #") +
                                                                      QString::number(count));
-            write(contact.CabrilloString(checkForNonIntfcRadio));
+            file.WriteLine(contact.CabrilloString(checkForNonIntfcRadio));
+            if (!work.Step(count, count)) {
+                TovoLoggerCommon::StatusBarMessage(QStringLiteral("Cabrillo export cancelled: ") + path +
+                                                   QStringLiteral(" was not written."));
+                return false;
+            }
         }
-        write(CabrilloEndString());
+        file.WriteLine(CabrilloEndString());
+        file.Commit();
         TovoLoggerCommon::StatusBarMessage(QStringLiteral("Exported ") + QString::number(count) +
                                            QStringLiteral(" contacts to ") + path);
-        file.close();
     }
 
     if (MsgBox(QStringLiteral("Export complete.  Click OK to edit your Cabrillo output file (") + path +

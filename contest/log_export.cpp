@@ -14,6 +14,7 @@
 #include "core/error_handler.h"
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/long_work.h"
 #include "core/settings_store.h"
 #include "station/station.h"
 #include "core/status_trace.h"
@@ -95,6 +96,12 @@ void Progress(int count) {
     if (count % 100 == 0) TovoLoggerCommon::StatusBarMessage(QStringLiteral("Exporting contact #") + QString::number(count));
 }
 
+// The operator stopped the writing: the temporary file goes, an earlier file stays.
+bool Cancelled(const QString& path) {
+    TovoLoggerCommon::StatusBarMessage(QStringLiteral("Export cancelled: ") + path + QStringLiteral(" was not written."));
+    return false;
+}
+
 void Exported(int count, const QString& path) {
     TovoLoggerCommon::StatusBarMessage(QStringLiteral("Exported ") + QString::number(count) +
                                        QStringLiteral(" contacts to ") + path);
@@ -154,8 +161,11 @@ bool ExportADIFToFile(DBInterface::Recordset& rs, const QString& contestText, co
     file.WriteLine(ADIFString(station, contestText));
     int count = 0;
     Contact contact;
+    TovoLoggerCommon::LongWork work(title, QStringLiteral("Writing contact # %1"), true);
+    work.SetTotal(rs.RecordCount());
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         contact.FromRow(rs, true);
+        if (!work.Step(rs.AbsolutePosition(), count)) return Cancelled(path);
         if (contact.IsQTC()) continue;
         Progress(++count);
         file.WriteLine(contact.ADIFString());
@@ -254,8 +264,12 @@ bool ExportToFile(DBInterface::Recordset& rs, const QString& givenPath) {
         file.WriteLine(Contact::GenericPrintStringHeader() + operatorColumn);
         int count = 0;
         Contact contact;
+        TovoLoggerCommon::LongWork work(QStringLiteral("Generic Log File Export"), QStringLiteral("Writing contact # %1"),
+                                        true);
+        work.SetTotal(rs.RecordCount());
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
             contact.FromRow(rs, true);
+            if (!work.Step(count, count)) return Cancelled(path);
             Progress(++count);
             QString line = contact.GenericPrintString();
             if (gMultiOpMode) line += QStringLiteral("    ") + contact.Operator();

@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QStringView>
+#include <limits>
 #include <memory>
 
 #include "contest/contest.h"
@@ -16,6 +18,7 @@
 #include "core/error_handler.h"
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/long_work.h"
 #include "station/station.h"
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
@@ -32,10 +35,6 @@ namespace {
 
 const QString kImportTitle = QStringLiteral("ADIF Import");
 const QString kImportErrorTitle = QStringLiteral("ADIF Import Error");
-
-// Persist for the program's run: an import does not reset them.
-QDateTime gLastTimestampRead;
-int gSameSecondCounter = 0;
 
 // The first n characters, blanks around them removed.
 QString Cut(const QString& value, int n) { return VB::Trim(QStringView(value).left(n)); }
@@ -122,14 +121,6 @@ void AddTime(Contact& c, const QString& field, const QString& value) {
             throw ADIFFieldError(field, field + QStringLiteral(" '") + value + QStringLiteral("' is not a time."));
         c.SetTimestamp(c.Timestamp().addSecs(h * 3600 + m * 60 + s));
     }
-    // Two records of the same second: the second moves on, so both keep a key of their own.
-    if (c.Timestamp() == gLastTimestampRead) {
-        gSameSecondCounter += 3;
-        c.SetTimestamp(c.Timestamp().addSecs(gSameSecondCounter));
-    } else {
-        gSameSecondCounter = 0;
-    }
-    gLastTimestampRead = c.Timestamp();
 }
 
 void CheckContest(Contact& c, const QString& field, const QString& value) {
@@ -152,6 +143,80 @@ QString CurrentContestName() {
     const Contest* contest = gStation ? gStation->CurrentContest().get() : nullptr;
     return contest ? contest->name() : QString();
 }
+
+// A row is known on every networked computer by its second and the computer that logged it,
+// so no two rows of one computer in a log share a second. An imported record whose second is
+// taken moves to the nearest free one (later first, on a tie), never out of the contest's
+// period it was logged in: at the contest's end it moves back instead.
+class HeldSeconds {
+public:
+    // The seconds the log's rows hold already, with their calls.
+    HeldSeconds(DBInterface::Database& db, int contestNr) {
+        DBInterface::Recordset rs = db.OpenRecordset(
+            QStringLiteral("select TS, NetworkedCompNr, Call from ZUZOR where ContestNR = ?"),
+            DBInterface::RecordsetKind::Snapshot, {contestNr});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QDateTime ts = DBInterface::SqlToDateTime(rs.Field(0));
+            if (!ts.isValid()) continue;
+            m_logged[{QDateTime(ts.date(), ts.time(), Qt::UTC).toSecsSinceEpoch(), rs.Field(1).toInt()}]
+                << rs.Field(2).toString();
+        }
+    }
+
+    // Gives the contact a second of its own; the move in seconds (earlier: negative), 0 also
+    // for a contact the log holds already.
+    qint64 Place(Contact& c) {
+        const QDateTime ts = c.Timestamp();
+        if (!ts.isValid()) return 0;
+        // Stamps are UTC whatever their time spec says.
+        const QDateTime utc(ts.date(), ts.time(), Qt::UTC);
+        const int computer = int(c.ContactNetworkedCompNr());
+        const qint64 second = utc.toSecsSinceEpoch();
+        if (Take(second, computer, c.CallSign()) != Second::Taken) return 0;
+        // The period the contact was logged in: it stays on its side of the start and the end.
+        qint64 first = std::numeric_limits<qint64>::min(), last = std::numeric_limits<qint64>::max();
+        if (const Contest* contest = gStation ? gStation->CurrentContest().get() : nullptr) {
+            try {
+                const QDateTime start = contest->StartOfContest(utc), end = contest->EndOfContest(utc);
+                if (start.isValid() && utc >= start) first = start.toSecsSinceEpoch();
+                if (end.isValid() && utc < end) last = end.toSecsSinceEpoch() - 1;
+            } catch (const std::exception&) {
+                // A contest without a period of its own: no bound.
+            }
+        }
+        // A run of taken seconds is a burst of rows; an hour of them is none, and the record
+        // keeps its second (the log's key decides).
+        for (qint64 d = 1; d <= 3600; ++d) {
+            for (const qint64 move : {d, -d}) {
+                const qint64 to = second + move;
+                if (to < first || to > last) continue;
+                const Second found = Take(to, computer, c.CallSign());
+                if (found == Second::Taken) continue;
+                c.SetTimestamp(ts.addSecs(move));
+                return found == Second::Free ? move : 0;
+            }
+        }
+        return 0;
+    }
+
+private:
+    using Key = QPair<qint64, int>;
+    enum class Second { Free, Taken, Known };
+    // Whether the contact may have the second, which it then holds. A row of the log with the
+    // same call there is the same contact, imported before (Known): it takes that second again,
+    // where the log's key refuses it.
+    Second Take(qint64 second, int computer, const QString& call) {
+        const Key key{second, computer};
+        if (m_imported.contains(key)) return Second::Taken;
+        const auto logged = m_logged.constFind(key);
+        if (logged != m_logged.cend() && !logged->contains(call)) return Second::Taken;
+        m_imported.insert(key);
+        return logged != m_logged.cend() ? Second::Known : Second::Free;
+    }
+
+    QHash<Key, QStringList> m_logged;
+    QSet<Key> m_imported;
+};
 
 }  // namespace
 
@@ -319,12 +384,22 @@ bool ReadADIFRecord(Contact& contact, const QString& text) {
     }
 }
 
-void ResetADIFTimeRule() {
-    gLastTimestampRead = QDateTime();
-    gSameSecondCounter = 0;
+// ---------------------------------------------------------------- import
+
+QString MovedNote(const ADIFStoreCount& count) {
+    return QStringLiteral("%1 %2 a second with another contact of the same computer and %3 moved to the nearest free "
+                          "second, by at most %4 second%5.")
+        .arg(count.moved)
+        .arg(count.moved == 1 ? QStringLiteral("contact shared") : QStringLiteral("contacts shared"))
+        .arg(count.moved == 1 ? QStringLiteral("was") : QStringLiteral("were"))
+        .arg(count.largestMove)
+        .arg(count.largestMove == 1 ? QString() : QStringLiteral("s"));
 }
 
-// ---------------------------------------------------------------- import
+QString MovedSummary(const ADIFStoreCount& count) {
+    if (count.moved == 0) return QString();
+    return QStringLiteral(", %1 moved by at most %2 s").arg(count.moved).arg(count.largestMove);
+}
 
 ADIFStoreCount StoreADIFRecords(ADIFSource& source, const QString& contestName, int contestNr) {
     if (!DBInterface::gLogDatabase) throw ObjectNotSetError();
@@ -333,6 +408,10 @@ ADIFStoreCount StoreADIFRecords(ADIFSource& source, const QString& contestName, 
     ContactStoreBatch batch;
     DBInterface::Transaction transaction(db);
     DBInterface::Recordset rs = db.OpenRecordset(QStringLiteral("select * from ZUZOR where 1 = 0"));
+    HeldSeconds seconds(db, contestNr);
+    // Cancel rolls the transaction back: nothing of the file is kept.
+    LongWork work(kImportTitle, QStringLiteral("Importing contact # %1"), true);
+    work.SetTotal(source.Size());
     auto contact = std::make_shared<Contact>();
     while (!source.AtEnd()) {
         if (ReadADIFField(*contact, source) != QLatin1String("EOR")) continue;
@@ -341,6 +420,10 @@ ADIFStoreCount StoreADIFRecords(ADIFSource& source, const QString& contestName, 
         contact->SetContestNR(contestNr);
         if (contact->Mode() == QLatin1String("SSB"))
             contact->SetMode(contact->Freq() < 14000 ? QStringLiteral("LSB") : QStringLiteral("USB"));
+        if (const qint64 move = seconds.Place(*contact); move != 0) {
+            ++count.moved;
+            count.largestMove = std::max(count.largestMove, std::abs(move));
+        }
         ++count.read;
         if (!contact->ToRow(&rs, false, true, false)) {
             ++count.refused;
@@ -353,6 +436,7 @@ ADIFStoreCount StoreADIFRecords(ADIFSource& source, const QString& contestName, 
         }
         contact = std::make_shared<Contact>();
         if (count.read % 25 == 0) StatusBarMessage(QStringLiteral("Importing contact # ") + QString::number(count.read));
+        work.Check(source.Consumed(), count.read);
     }
     // A last record the file cuts off is an error of the file, never a record quietly left out.
     if (source.InRecord()) {
@@ -401,11 +485,16 @@ void ImportADIF(const QString& path) {
         int read = 0;
         int refused = 0;
         QStringList refusedNotes;
+        ADIFStoreCount count;
         try {
-            const ADIFStoreCount count = StoreADIFRecords(source, contestName, contestNr);
+            count = StoreADIFRecords(source, contestName, contestNr);
             read = count.read;
             refused = count.refused;
             refusedNotes = count.refusedNotes;
+        } catch (const WorkCancelled&) {
+            // As after an error, the transaction rolled back.
+            StatusBarMessage(QStringLiteral("Import cancelled: nothing of ") + path + QStringLiteral(" was imported."));
+            return;
         } catch (const ADIFFieldError& e) {
             // Nothing of the file is kept: the transaction rolled back, the batch's journal
             // lines were dropped.
@@ -421,7 +510,7 @@ void ImportADIF(const QString& path) {
         }
 
         const QString summary = QString::number(read) + QStringLiteral(" rows read, ") + QString::number(refused) +
-                                QStringLiteral(" rej/dupes");
+                                QStringLiteral(" rej/dupes") + MovedSummary(count);
         StatusBarMessage(summary);
         if (read == 0) {
             MsgBox(QStringLiteral("No record closed by <EOR> was found in ") + path +
@@ -438,6 +527,7 @@ void ImportADIF(const QString& path) {
             notes += QStringLiteral("\r\rRefused") +
                      (refused > refusedNotes.size() ? QStringLiteral(" (the first %1)").arg(refusedNotes.size()) : QString()) +
                      QStringLiteral(":\r") + refusedNotes.join(QLatin1Char('\r'));
+        if (count.moved > 0) notes += QStringLiteral("\r\r") + MovedNote(count);
         if (source.CutCount() > 0) {
             QStringList cuts;
             for (const ADIFCut& c : source.Cuts())

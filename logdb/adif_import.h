@@ -54,6 +54,9 @@ public:
     explicit ADIFSource(QString text, bool skipHeader = true);
 
     bool AtEnd() const { return m_pos < 0; }
+    // The characters of the text, and those read so far.
+    qsizetype Size() const { return m_text.size(); }
+    qsizetype Consumed() const { return m_pos < 0 ? m_text.size() : m_pos; }
     // 1-based line of the next field, and of the first field of the record being read.
     int Line() const;
     int RecordLine() const { return m_recordLine; }
@@ -98,23 +101,32 @@ QString ReadADIFField(Contact& contact, ADIFSource& source);
 // record. Throws ADIFFieldError as ReadADIFField.
 bool ReadADIFRecord(Contact& contact, const QString& text);
 
-// The reader's two values that persist for the program's run: the last time stamp read and
-// the same-second counter. Start state again (program start).
-void ResetADIFTimeRule();
-
 // Stores every record of the source as a new row of the current log (that contest name and
 // log number; SSB becomes the sideband of the frequency) as one transaction: every record or
-// none. Rows the log refuses for their key are counted, not stored. Journal lines follow the
-// commit; the score is left to the caller's contest reload. Throws ADIFFieldError for a
+// none. A record whose second another row of the same computer holds (in the log, or read
+// before it) moves to the nearest free second, later first, but never out of the contest's
+// period it lies in; a record the log holds already (same second and call) stays, and is
+// refused. Rows the log refuses for their key are counted, not stored. Journal lines follow
+// the commit; the score is left to the caller's contest reload. Throws ADIFFieldError for a
 // value the reader cannot take and for a last record the file cuts off (a field running past
-// the end, or no "<EOR>"): nothing is kept.
+// the end, or no "<EOR>"): nothing is kept. Shows its progress and keeps the windows alive
+// (LongWork); the operator's Cancel throws WorkCancelled, and nothing is kept either.
 struct ADIFStoreCount {
     int read = 0;
     int refused = 0;
+    // Records moved to a second of their own, and the largest move in seconds.
+    int moved = 0;
+    qint64 largestMove = 0;
     // The first few refused records: "Record 4, line 7: K1ABC 2026-05-30 12:00:00 ...".
     QStringList refusedNotes;
 };
 ADIFStoreCount StoreADIFRecords(ADIFSource& source, const QString& contestName, int contestNr);
+
+// What the operator is told of the records that moved: "3 contacts shared a second with
+// another contact of the same computer and were moved to the nearest free second, by at most
+// 2 seconds.", and for the status line ", 3 moved by at most 2 s" ("" when none moved).
+QString MovedNote(const ADIFStoreCount& count);
+QString MovedSummary(const ADIFStoreCount& count);
 
 // Imports the file into the current log as one transaction: every record or none. A wrong
 // CONTEST_ID, an unreadable value or a cut-off last record refuses the whole file, the

@@ -1,5 +1,7 @@
 #include "logdb/contact_persistence.h"
 
+#include <optional>
+
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
 #include "contest/contest_plugin_api.h"
@@ -8,6 +10,7 @@
 #include "core/error_handler.h"
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/long_work.h"
 #include "station/station.h"
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
@@ -278,6 +281,10 @@ RescoreCount RescoreContacts(Contest& contest, int position, const QDateTime& ti
     // In time order: put in order here rather than by the database, whose sort copies whole rows.
     Recordset rs = LogDb().OpenRecordset(LogRowsQuery(contest.SQLWhereString()));
     rs.OrderBy(QStringLiteral("TS"));
+    // Cancel rolls the walk's transaction back: every row keeps its old score.
+    std::optional<TovoLoggerCommon::LongWork> work(std::in_place, QStringLiteral("Rescore"),
+                                                   QStringLiteral("Rescoring contact # %1"), true);
+    work->SetTotal(rs.RecordCount());
     auto walk = [&](bool deferWrites) {
         RescoreCount count;
         if (!(rs.Bof() && rs.Eof())) {
@@ -305,6 +312,7 @@ RescoreCount RescoreContacts(Contest& contest, int position, const QDateTime& ti
                 if (count.rescored % 25 == 0)
                     TovoLoggerCommon::StatusBarMessage(QStringLiteral("Rescoring contact # ") +
                                                        QString::number(count.rescored));
+                work->Check(position, count.rescored);
                 if (c.IsChanged()) {
                     WalkedRowSink row(walked, position, columns, changes);
                     c.ToRow(row, false, false, false);
@@ -318,11 +326,17 @@ RescoreCount RescoreContacts(Contest& contest, int position, const QDateTime& ti
     };
     RescoreCount count;
     try {
-        count = walk(true);
-    } catch (const WalkedRows::DeferredWritesFailed&) {
-        // Rolled back whole: the walk again, each row written as it is scored.
-        count = walk(false);
+        try {
+            count = walk(true);
+        } catch (const WalkedRows::DeferredWritesFailed&) {
+            // Rolled back whole: the walk again, each row written as it is scored.
+            count = walk(false);
+        }
+    } catch (const TovoLoggerCommon::WorkCancelled&) {
+        TovoLoggerCommon::StatusBarMessage(QStringLiteral("Rescore cancelled: every contact keeps its old score."));
+        return RescoreCount{0, 0, true};
     }
+    work.reset();
     if (count.changed > 0 && ContactHooks::RebuildScore) ContactHooks::RebuildScore();
     TovoLoggerCommon::StatusBarMessage(QStringLiteral("Rescored ") + QString::number(count.rescored) +
                                        QStringLiteral(" contacts, ") + QString::number(count.changed) +

@@ -50,9 +50,12 @@ void UnDeleteContact();
 struct RescoreCount {
     int rescored = 0;
     int changed = 0;
+    // The operator cancelled: nothing was written.
+    bool cancelled = false;
 };
 // Rescores the current log's contacts, in time order, from the row at position on, that are
-// later than the time; changed rows are written back.
+// later than the time; changed rows are written back, all in one transaction. Shows its
+// progress and keeps the windows alive (LongWork); the operator's Cancel rolls it back.
 RescoreCount RescoreContacts(Contest& contest, int position, const QDateTime& time);
 
 // IsMultiplier1 := 0 in every row of the current log whose Exchange1 is "DX".

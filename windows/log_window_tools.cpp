@@ -30,6 +30,7 @@
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
 #include "core/window_persistence.h"
+#include "core/long_work.h"
 #include "logdb/adif_import.h"
 #include "logdb/contact.h"
 #include "logdb/contact_persistence.h"
@@ -534,6 +535,9 @@ void Log::PasteContacts(const QString& clipboardText) {
         TovoLoggerCommon::ADIFStoreCount count;
         try {
             count = TovoLoggerCommon::StoreADIFRecords(source, contestName, contestNr);
+        } catch (const TovoLoggerCommon::WorkCancelled&) {
+            TovoLoggerCommon::StatusBarMessage(QStringLiteral("Paste cancelled: nothing was pasted."));
+            return;
         } catch (const TovoLoggerCommon::ADIFFieldError& e) {
             TovoLoggerCommon::StatusBarMessage(QStringLiteral("0 Contacts imported"));
             MsgBox(e.Message() + QStringLiteral("\r\rRecord ") + QString::number(source.RecordNr()) +
@@ -542,7 +546,8 @@ void Log::PasteContacts(const QString& clipboardText) {
             return;
         }
         TovoLoggerCommon::StatusBarMessage(QString::number(count.read) + QStringLiteral(" rows read, ") +
-                                           QString::number(count.refused) + QStringLiteral(" rej/dupes"));
+                                           QString::number(count.refused) + QStringLiteral(" rej/dupes") +
+                                           TovoLoggerCommon::MovedSummary(count));
         MsgBox(count.refused == 0 ? QStringLiteral("Tools/Rescore is recommended after pasting contacts")
                                   : QStringLiteral("The most common cause of errors is that the contacts have already "
                                                    "been loaded into this database in this or another contest."),

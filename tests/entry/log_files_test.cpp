@@ -86,7 +86,6 @@ protected:
         FileDialogRecorder::Clear();
         CabrilloFile::OpenInTextEditor = [](const QString&) {};
         gStation->SetMyCall(QStringLiteral("DL1OWN"));
-        TovoLoggerCommon::ResetADIFTimeRule();
     }
     void TearDown() override {
         CabrilloFile::OpenInTextEditor = nullptr;

@@ -26,7 +26,6 @@ protected:
         sectionRules = std::make_shared<SectionRules>();
         contest->Setcontestobj(sectionRules);
         contest->SetCabrilloName(QStringLiteral("TEST-CAB"));
-        TovoLoggerCommon::ResetADIFTimeRule();
     }
     std::shared_ptr<SectionRules> sectionRules;
 };
@@ -173,19 +172,63 @@ TEST_F(AdifRecordTest, TheReaderTakesFrequenciesBandsHeadersAndLengthsAsFilesWri
     EXPECT_FALSE(ReadADIFRecord(c, QStringLiteral("<CALL:4>G4AB")));
 }
 
-TEST_F(AdifRecordTest, RecordsOfTheSameSecondMoveOnSoEachKeepsAKeyOfItsOwn) {
-    const QString text = QStringLiteral("<QSO_DATE:8>20260530<TIME_ON:4>1200<CALL:3>AA1<EOR>"
-                                        "<QSO_DATE:8>20260530<TIME_ON:6>120000<CALL:3>AA2<EOR>"
-                                        "<QSO_DATE:8>20260530<TIME_ON:6>120000<CALL:3>AA3<EOR>");
-    ADIFSource source(text);
-    QStringList times;
-    for (int i = 0; i < 3; ++i) {
-        Contact c;
-        while (ReadADIFField(c, source) != "EOR") {
-        }
-        times << c.Timestamp().toString("HH:mm:ss");
-    }
-    EXPECT_EQ(times, (QStringList{"12:00:00", "12:00:03", "12:00:00"}));
+// A contest of the last weekend of November 2026: 2026-11-28 00:00 to 2026-11-30 00:00.
+class WeekendRules : public SectionRules {
+public:
+    QDateTime StartOfContest(const QDateTime&) override { return QDateTime(QDate(2026, 11, 28), QTime(0, 0), Qt::UTC); }
+    QDateTime EndOfContest(const QDateTime&) override { return QDateTime(QDate(2026, 11, 30), QTime(0, 0), Qt::UTC); }
+};
+
+// One record: call, date, time hhmmss, and the logging computer when not 0.
+QString Record(const char* call, const char* date, const char* time, int computer = 0) {
+    QString r = QStringLiteral("<CALL:%1>%2<QSO_DATE:8>%3<TIME_ON:6>%4<FREQ:6>14.025<MODE:2>CW")
+                    .arg(qstrlen(call))
+                    .arg(QLatin1String(call), QLatin1String(date), QLatin1String(time));
+    if (computer != 0) r += QStringLiteral("<APP_TOVO_NETWORKEDCOMPNR:1>%1").arg(computer);
+    return r + QStringLiteral("<EOR>\r\n");
+}
+
+TEST_F(AdifRecordTest, RecordsSharingASecondMoveTheLeastAndNeverPastTheContestsEnd) {
+    contest->Setcontestobj(std::make_shared<WeekendRules>());
+    db->Execute(QStringLiteral("insert into ContestInstance (ContestNR, ContestName) values (1, 'TEST')"));
+    // A contact logged here before the import holds 12:00:00 for computer 0.
+    Logged(QStringLiteral("DL1LIVE"), QStringLiteral("2026-11-28 12:00:00"));
+    const QString file = QStringLiteral("<EOH>\r\n") +
+                         // Another contact of the same second, and two of two computers.
+                         Record("G4AAA", "20261128", "120000") + Record("G4BBB", "20261128", "120000", 1) +
+                         Record("G4CCC", "20261128", "120000", 2) +
+                         // Three of the contest's last second, one of the second before it.
+                         Record("W1XX", "20261129", "235958") + Record("K1AAA", "20261129", "235959") +
+                         Record("K1BBB", "20261129", "235959") + Record("K1CCC", "20261129", "235959") +
+                         // After the end the contest's period binds nothing.
+                         Record("N1AAA", "20261130", "001000") + Record("N1BBB", "20261130", "001000");
+    ADIFSource source(file);
+    const auto count = TovoLoggerCommon::StoreADIFRecords(source, QStringLiteral("TEST"), 1);
+    EXPECT_EQ(count.read, 9);
+    EXPECT_EQ(count.refused, 0);
+    EXPECT_EQ(count.moved, 4);
+    EXPECT_EQ(count.largestMove, 3);
+    QStringList rows;
+    auto rs = db->OpenRecordset(
+        QStringLiteral("select Call, TS, NetworkedCompNr from ZUZOR where ContestNR = 1 order by TS, Call"));
+    for (; !rs.Eof(); rs.MoveNext())
+        rows << rs.Field(0).toString() + QLatin1Char(' ') + rs.Field(1).toString() + QLatin1Char(' ') +
+                    rs.Field(2).toString();
+    EXPECT_EQ(rows, (QStringList{"DL1LIVE 2026-11-28 12:00:00 0", "G4BBB 2026-11-28 12:00:00 1",
+                                 "G4CCC 2026-11-28 12:00:00 2", "G4AAA 2026-11-28 12:00:01 0",
+                                 "K1CCC 2026-11-29 23:59:56 0", "K1BBB 2026-11-29 23:59:57 0",
+                                 "W1XX 2026-11-29 23:59:58 0", "K1AAA 2026-11-29 23:59:59 0",
+                                 "N1AAA 2026-11-30 00:10:00 0", "N1BBB 2026-11-30 00:10:01 0"}));
+    EXPECT_EQ(TovoLoggerCommon::MovedNote(count).toStdString(),
+              "4 contacts shared a second with another contact of the same computer and were moved to the nearest "
+              "free second, by at most 3 seconds.");
+    EXPECT_EQ(TovoLoggerCommon::MovedSummary(count).toStdString(), ", 4 moved by at most 3 s");
+
+    // The same file again: every record is found where the first import put it, and refused.
+    ADIFSource again(file);
+    const auto repeat = TovoLoggerCommon::StoreADIFRecords(again, QStringLiteral("TEST"), 1);
+    EXPECT_EQ(repeat.refused, 9);
+    EXPECT_EQ(db->Scalar(QStringLiteral("select count(*) from ZUZOR where ContestNR = 1")).toInt(), 10);
 }
 
 TEST_F(AdifRecordTest, UnreadableValuesAndAnotherContestAreRefusedWithTheirRecordAndLine) {

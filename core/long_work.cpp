@@ -1,0 +1,145 @@
+#include "core/long_work.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QWindow>
+#include <algorithm>
+#include <ctime>
+
+namespace TovoLoggerCommon {
+
+namespace {
+
+int gRunning = 0;
+
+// The coarse clock (a few ms fine) reads quickly: Step is asked on every row.
+qint64 NowMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+bool IsOperatorInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::Close:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Lets the operator's input reach modal windows only, while work runs.
+class InputGate : public QObject {
+public:
+    bool eventFilter(QObject* target, QEvent* event) override {
+        if (!IsOperatorInput(event->type())) return false;
+        bool modal = true;
+        if (auto* widget = qobject_cast<QWidget*>(target)) {
+            const QWidget* window = widget->window();
+            modal = window && window->windowModality() != Qt::NonModal;
+        } else if (auto* window = qobject_cast<QWindow*>(target)) {
+            modal = window->modality() != Qt::NonModal;
+        }
+        if (modal) return false;
+        // A close refused: the window stays.
+        if (event->type() == QEvent::Close) event->ignore();
+        return true;
+    }
+};
+
+QPointer<InputGate> gGate;
+
+// The bar of work that cannot be stopped: Esc and the title bar's close do nothing.
+class ProgressDialog : public QProgressDialog {
+public:
+    explicit ProgressDialog(bool cancellable) : m_cancellable(cancellable) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!m_cancellable && event->key() == Qt::Key_Escape) return;
+        QProgressDialog::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override {
+        if (!m_cancellable) {
+            event->ignore();
+            return;
+        }
+        QProgressDialog::closeEvent(event);
+    }
+
+private:
+    bool m_cancellable;
+};
+
+bool HasWindows() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+}  // namespace
+
+struct LongWork::Bar {
+    std::unique_ptr<ProgressDialog> dialog;
+};
+
+LongWork::LongWork(const QString& title, const QString& label, bool cancellable)
+    : m_title(title), m_label(label), m_cancellable(cancellable), m_outermost(gRunning == 0) {
+    m_startMs = m_lastBreathMs = NowMs();
+    ++gRunning;
+    if (m_outermost && HasWindows() && !gGate) {
+        gGate = new InputGate;
+        QCoreApplication::instance()->installEventFilter(gGate);
+    }
+}
+
+LongWork::~LongWork() {
+    m_bar.reset();
+    --gRunning;
+    if (m_outermost && gGate) delete gGate.data();
+}
+
+bool LongWork::Running() { return gRunning > 0; }
+
+// Every 40 ms by default: often enough that the windows paint and answer at once to the eye,
+// seldom enough that the work loses little to them.
+bool LongWork::Due() const { return NowMs() - m_lastBreathMs >= breathMs; }
+
+void LongWork::Breathe(qint64 done, qint64 count) {
+    if (!QCoreApplication::instance()) return;
+    if (m_outermost && HasWindows() && NowMs() - m_startMs >= showDelayMs) {
+        if (!m_bar) {
+            m_bar = std::make_unique<Bar>();
+            auto* dialog = new ProgressDialog(m_cancellable);
+            m_bar->dialog.reset(dialog);
+            dialog->setObjectName(QStringLiteral("LongWorkProgress"));
+            dialog->setWindowTitle(m_title);
+            dialog->setWindowModality(Qt::ApplicationModal);
+            dialog->setAutoClose(false);
+            dialog->setAutoReset(false);
+            dialog->setMinimumDuration(0);
+            if (!m_cancellable) dialog->setCancelButton(nullptr);
+            QObject::connect(dialog, &QProgressDialog::canceled, [this] { m_cancelled = m_cancellable; });
+            dialog->setRange(0, m_total > 0 ? 1000 : 0);
+            dialog->show();
+        }
+        ProgressDialog& dialog = *m_bar->dialog;
+        if (m_total > 0) dialog.setValue(int(std::clamp<qint64>(done * 1000 / m_total, 0, 999)));
+        dialog.setLabelText(m_label.contains(QLatin1String("%1")) ? m_label.arg(count) : m_label);
+    }
+    QCoreApplication::processEvents();
+    m_lastBreathMs = NowMs();
+}
+
+}  // namespace TovoLoggerCommon

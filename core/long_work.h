@@ -1,0 +1,70 @@
+#pragma once
+// Long work on the user-interface thread (an import, a rescore, writing a big file) that keeps
+// the program alive: every few hundredths of a second the windows get their events, so they
+// paint, the clocks and links go on and the work can be stopped; once the work has run about a
+// second a progress bar shows what it has done, with Cancel when stopping leaves nothing
+// half-done (work in one transaction, a file written under a temporary name).
+//
+// While work runs, only modal windows (the bar, a box the work asks) take the operator's keys,
+// clicks and closes: another window would start a second piece of work in the middle of the
+// first, log a contact into an import that may yet be rolled back, or close a window the work
+// is using. Work inside other work shows no bar of its own.
+
+#include <QString>
+#include <exception>
+#include <memory>
+
+namespace TovoLoggerCommon {
+
+// Thrown by LongWork::Check once the operator has cancelled: the work unwinds through its
+// transaction or temporary file, which keep nothing.
+struct WorkCancelled : std::exception {
+    const char* what() const noexcept override { return "cancelled by the operator"; }
+};
+
+class LongWork {
+public:
+    // title: the bar's window title; label: its text, "%1" standing for the count handed to
+    // Step (e.g. "Importing contact # %1"); cancellable: the bar has a Cancel button.
+    LongWork(const QString& title, const QString& label, bool cancellable);
+    ~LongWork();
+    LongWork(const LongWork&) = delete;
+    LongWork& operator=(const LongWork&) = delete;
+
+    // The size of the work in the units of Step's done (0: unknown).
+    void SetTotal(qint64 total) { m_total = total; }
+    // Called as the work goes on (cheap enough for every row): done of the total, count for the
+    // label. False once the operator has cancelled.
+    bool Step(qint64 done, qint64 count) {
+        if (Due()) Breathe(done, count);
+        return !m_cancelled;
+    }
+    // Step, throwing WorkCancelled once the operator has cancelled.
+    void Check(qint64 done, qint64 count) {
+        if (!Step(done, count)) throw WorkCancelled();
+    }
+    bool Cancelled() const { return m_cancelled; }
+
+    // True while any long work runs.
+    static bool Running();
+    // How long work runs before its bar shows, and how often the windows get their events
+    // (tests show the bar at once and breathe at every step, whatever the machine's speed).
+    static inline int showDelayMs = 1000;
+    static inline int breathMs = 40;
+
+private:
+    bool Due() const;
+    void Breathe(qint64 done, qint64 count);
+
+    struct Bar;
+    QString m_title, m_label;
+    bool m_cancellable;
+    bool m_outermost;
+    bool m_cancelled = false;
+    qint64 m_total = 0;
+    qint64 m_startMs;
+    qint64 m_lastBreathMs;
+    std::unique_ptr<Bar> m_bar;
+};
+
+}  // namespace TovoLoggerCommon
