@@ -23,12 +23,12 @@ contest WAESSB
 qso 14200 | USB | W1ABC | RcvNrText=1 | 1 | 100 |
 qso 14200 | USB | W1XYZ |             | | | No/Invalid serial number.
 contest XMAS proposed=DOK sent=B01
-qso 14025 | CW | DL1ABC | | 1 | 100 |
+qso 14025 | CW | DL2ABC | | 1 | 100 |
 row NR=0 Exchange1= CK=0 ZN=14
 contest WAESSB
 qso 14200 | USB | W1ABC | RcvNrText=2 | 1 | 100 |
 row NR=2 Exchange1=QSO
-contest RRSSB
+contest RRSSB sent=TABLES_72_CT
 qso 14250 | USB | K1AA | SSExchange=SUE_25_CT | 2 | 100 |
 row CK=25
 contest RSGB2ND160 proposed=001
