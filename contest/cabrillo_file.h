@@ -30,7 +30,8 @@ void GenerateCabrilloFile(const QString& path = {});
 bool ConfirmCabrilloExport();
 
 // Writes the recordset's contacts as a Cabrillo file; asks for the file unless a path is
-// given. True when a file was written.
+// given. True when a file was written. The file is written under a temporary name and shows
+// its progress (LongWork): Cancel leaves no file, and an earlier one as it was.
 bool ExportCabrilloToFile(DBInterface::Recordset& rs, const QString& path = {});
 
 // The header, lines "START-OF-LOG:" to "CREATED-BY:" (the last without a line end); "" for a

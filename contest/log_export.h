@@ -3,7 +3,8 @@
 // column listing for reading and printing (EDI is in edi_file.h, Cabrillo in
 // cabrillo_file.h). Each writer asks for the file (unless given a path), then writes it
 // under a temporary name and puts it in place only once it is complete: a failed or
-// stopped export never leaves a half file, nor replaces an earlier one.
+// stopped export never leaves a half file, nor replaces an earlier one. Writing a big log
+// shows its progress with Cancel (LongWork).
 //
 // Files are in the single-byte code page, every line ended by CR LF.
 

@@ -1,8 +1,6 @@
 #include "core/long_work.h"
 
 #include <QApplication>
-#include <QCloseEvent>
-#include <QKeyEvent>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QWindow>
@@ -64,34 +62,12 @@ public:
 
 QPointer<InputGate> gGate;
 
-// The bar of work that cannot be stopped: Esc and the title bar's close do nothing.
-class ProgressDialog : public QProgressDialog {
-public:
-    explicit ProgressDialog(bool cancellable) : m_cancellable(cancellable) {}
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        if (!m_cancellable && event->key() == Qt::Key_Escape) return;
-        QProgressDialog::keyPressEvent(event);
-    }
-    void closeEvent(QCloseEvent* event) override {
-        if (!m_cancellable) {
-            event->ignore();
-            return;
-        }
-        QProgressDialog::closeEvent(event);
-    }
-
-private:
-    bool m_cancellable;
-};
-
 bool HasWindows() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
 
 }  // namespace
 
 struct LongWork::Bar {
-    std::unique_ptr<ProgressDialog> dialog;
+    std::unique_ptr<QProgressDialog> dialog;
 };
 
 LongWork::LongWork(const QString& title, const QString& label, bool cancellable)
@@ -110,8 +86,6 @@ LongWork::~LongWork() {
     if (m_outermost && gGate) delete gGate.data();
 }
 
-bool LongWork::Running() { return gRunning > 0; }
-
 // Every 40 ms by default: often enough that the windows paint and answer at once to the eye,
 // seldom enough that the work loses little to them.
 bool LongWork::Due() const { return NowMs() - m_lastBreathMs >= breathMs; }
@@ -121,7 +95,7 @@ void LongWork::Breathe(qint64 done, qint64 count) {
     if (m_outermost && HasWindows() && NowMs() - m_startMs >= showDelayMs) {
         if (!m_bar) {
             m_bar = std::make_unique<Bar>();
-            auto* dialog = new ProgressDialog(m_cancellable);
+            auto* dialog = new QProgressDialog;
             m_bar->dialog.reset(dialog);
             dialog->setObjectName(QStringLiteral("LongWorkProgress"));
             dialog->setWindowTitle(m_title);
@@ -134,7 +108,7 @@ void LongWork::Breathe(qint64 done, qint64 count) {
             dialog->setRange(0, m_total > 0 ? 1000 : 0);
             dialog->show();
         }
-        ProgressDialog& dialog = *m_bar->dialog;
+        QProgressDialog& dialog = *m_bar->dialog;
         if (m_total > 0) dialog.setValue(int(std::clamp<qint64>(done * 1000 / m_total, 0, 999)));
         dialog.setLabelText(m_label.contains(QLatin1String("%1")) ? m_label.arg(count) : m_label);
     }

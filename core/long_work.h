@@ -25,7 +25,8 @@ struct WorkCancelled : std::exception {
 class LongWork {
 public:
     // title: the bar's window title; label: its text, "%1" standing for the count handed to
-    // Step (e.g. "Importing contact # %1"); cancellable: the bar has a Cancel button.
+    // Step (e.g. "Importing contact # %1"); cancellable: the bar has a Cancel button (without
+    // one the work is never cancelled).
     LongWork(const QString& title, const QString& label, bool cancellable);
     ~LongWork();
     LongWork(const LongWork&) = delete;
@@ -45,8 +46,6 @@ public:
     }
     bool Cancelled() const { return m_cancelled; }
 
-    // True while any long work runs.
-    static bool Running();
     // How long work runs before its bar shows, and how often the windows get their events
     // (tests show the bar at once and breathe at every step, whatever the machine's speed).
     static inline int showDelayMs = 1000;
