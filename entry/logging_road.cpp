@@ -95,8 +95,8 @@ constexpr int kColumnMin = -32768;
 
 bool FitsColumn(int value) { return value >= kColumnMin && value <= kColumnMax; }
 
-// The largest magnitude of the whole numbers written in the text (digit runs, a sign before
-// one counted), as a double so that no digit string overflows.
+// The largest of the whole numbers written in the text (each run of digits, its sign aside),
+// as a double so that no digit string overflows.
 double LargestTypedNumber(const QString& text) {
     double largest = 0;
     for (qsizetype i = 0; i < text.size();) {
