@@ -109,16 +109,19 @@ QRect AreaHolding(QWidget* form, const QRect& frame) {
 // screen (a smaller screen, a lower resolution, a monitor gone) is moved in until the right and
 // bottom edges of its frame show too, not only its top-left corner. It keeps its size where the
 // screen has room for it, else it becomes as large as the screen allows.
-// size: the size the window is restored at (its stored one, while it is not restored yet).
-void KeepRestoredWindowWhole(QWidget* form, const QSize& size) {
+// size: the size the window is restored at (its stored one, while it is not restored yet);
+// at: the place it was put. A hidden window that was framed before may report a place a frame's
+// width off the one it was given, so only a place that must change is given again: otherwise
+// each restore would creep by the frame.
+void KeepRestoredWindowWhole(QWidget* form, const QSize& size, const QPoint& at) {
     const QSize extra = FrameExtra(form);
-    const QRect area = AreaHolding(form, QRect(form->pos(), size + extra));
+    const QRect area = AreaHolding(form, QRect(at, size + extra));
     const QSize inner = size.boundedTo(area.size() - extra).expandedTo(form->minimumSize());
     if (inner != size) form->resize(inner);
     const QSize outer = inner + extra;
-    const int x = std::max(area.left(), std::min(form->x(), area.right() + 1 - outer.width()));
-    const int y = std::max(area.top(), std::min(form->y(), area.bottom() + 1 - outer.height()));
-    if (QPoint(x, y) != form->pos()) form->move(x, y);
+    const int x = std::max(area.left(), std::min(at.x(), area.right() + 1 - outer.width()));
+    const int y = std::max(area.top(), std::min(at.y(), area.bottom() + 1 - outer.height()));
+    if (QPoint(x, y) != at) form->move(x, y);
 }
 
 }  // namespace
@@ -230,8 +233,9 @@ void RestoreWindowPosition(QWidget* form, const QString& sectionSuffix, const QS
     SysInfo::UpdateMonitorBounds();
     top = CommonWithVemb::MaxOf(top, gMinMonitorTop);
     left = CommonWithVemb::MaxOf(left, gMinMonitorLeft);
-    form->move(TwipsToPixels(left), TwipsToPixels(top));
-    KeepRestoredWindowWhole(form, IsSized(fileSuffix, section) ? StoredSize(form, fileSuffix, section) : form->size());
+    const QPoint at(TwipsToPixels(left), TwipsToPixels(top));
+    form->move(at);
+    KeepRestoredWindowWhole(form, IsSized(fileSuffix, section) ? StoredSize(form, fileSuffix, section) : form->size(), at);
     form->setProperty(kLayoutRestored, true);
 }
 
@@ -256,7 +260,7 @@ void RestoreWindowSize(QWidget* form, const QString& sectionSuffix, const QStrin
         return;
     }
     form->resize(StoredSize(form, fileSuffix, section));
-    if (IsPlaced(fileSuffix, section)) KeepRestoredWindowWhole(form, form->size());
+    if (IsPlaced(fileSuffix, section)) KeepRestoredWindowWhole(form, form->size(), form->pos());
 }
 
 void SaveWindowIsOpen(bool isOpen, const QString& section, const QString& fileSuffix) {

@@ -40,7 +40,7 @@ TEST_F(CivRadioWalk, AnIcomRadioIsFollowedAndTuned) {
     // ... and switches to USB with the data mode on.
     radio.SetMode(0x01, 0x01);
     radio.SetDataMode(1);
-    EXPECT_TRUE(CaptionShows(program, "14026.50 AFSK-R")) << EndToEnd::ActiveCaption(program.LastState()).toStdString();
+    EXPECT_TRUE(CaptionShows(program, "14026.50 RTTY on AFSK-R")) << EndToEnd::ActiveCaption(program.LastState()).toStdString();
     radio.SetDataMode(0);
     radio.SetMode(0x03, 0x01);
     EXPECT_TRUE(CaptionShows(program, "14026.50 CW")) << EndToEnd::ActiveCaption(program.LastState()).toStdString();

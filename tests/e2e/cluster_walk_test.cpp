@@ -8,6 +8,7 @@
 #include <QTcpServer>
 #include <csignal>
 
+#include "entry/status_colours.h"
 #include "tests/support/program_walk.h"
 
 namespace {
@@ -42,7 +43,7 @@ TEST_F(ClusterWalk, ARefusedNodeIsNamedWithItsReasonOnOneStatusLine) {
     EXPECT_TRUE(Shows(program, QStringLiteral("StatusPanel1"), expected, 30000))
         << TextOf(program, QStringLiteral("StatusPanel1")).toStdString();
     const QJsonObject panel = program.Text(QStringLiteral("StatusPanel1"));
-    EXPECT_EQ(panel.value(QStringLiteral("color")).toString(), "#ff0000");
+    EXPECT_EQ(panel.value(QStringLiteral("color")).toString(), EntryStatusColours::Refusal().name());
     EXPECT_FALSE(TextOf(program, QStringLiteral("StatusPanel1")).contains(QLatin1Char('\n')));
     EXPECT_TRUE(ProgramDriver::ModalClass(program.State()).isEmpty());
     ASSERT_TRUE(program.Signal(SIGTERM, 30000));

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <memory>
 
+#include "entry/status_colours.h"
 #include "tests/support/program_walk.h"
 #include "tests/support/ts2000_emulation.h"
 #include "tests/support/peer_skip.h"
@@ -90,7 +91,7 @@ TEST_F(SpotKeysWalk, CtrlDownAndUpStepThroughTheClustersSpotsAndAltDDeletesOne) 
     };
     const auto noMoreSpots = [&] {
         return Shows(program, QStringLiteral("StatusPanel1"), QStringLiteral("No more spots.")) &&
-               program.Text(QStringLiteral("StatusPanel1")).value(QStringLiteral("color")).toString() == "#ff0000";
+               program.Text(QStringLiteral("StatusPanel1")).value(QStringLiteral("color")).toString() == EntryStatusColours::Refusal().name();
     };
     const auto where = [&] { return rig.Reads("f").toStdString() + " " + Frame(program).toStdString(); };
     EXPECT_TRUE(stepsTo("Ctrl+Down", "14025000", "JA1ABC")) << where();
