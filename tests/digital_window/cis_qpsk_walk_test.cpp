@@ -82,7 +82,12 @@ TEST_F(CisQpskWalk, TheContactIsLoggedAndExportedInTheModemFldigiRuns) {
     UseFldigi(logger, program, server.Port());
     StartAndFillStation(logger);
     ASSERT_FALSE(HasFailure());
-    NewLog(logger, QStringLiteral("CISDXQPSK"));
+    // A station outside the CIS sends its serial number in place of the proposed DXDA number.
+    NewLog(logger, QStringLiteral("CISDXQPSK"), [&] {
+        logger.Click(QStringLiteral("SentExchange"));
+        logger.Key(QStringLiteral("Ctrl+A"));
+        logger.Type(QStringLiteral("001"));
+    });
     ASSERT_FALSE(HasFailure());
     EnterCommand(logger, QStringLiteral("14080"));
     ASSERT_FALSE(HasFailure());
