@@ -48,6 +48,15 @@ bool ActsAtOnce(const QString& kind) {
     return kinds.contains(kind);
 }
 
+// The kind of a message as FieldReader reads it, without splitting its other fields.
+QString KindOf(const QByteArray& message) {
+    QByteArray body = message;
+    const qsizetype end = body.indexOf(MultiMessage::kMessageEnd);
+    if (end >= 0) body.truncate(end);
+    const qsizetype field = body.indexOf(MultiMessage::kFieldEnd);
+    return QString::fromLatin1(field >= 0 ? body.left(field) : body);
+}
+
 }  // namespace
 
 MultiStation::MultiStation(QObject* parent) : QObject(parent) {
@@ -537,7 +546,7 @@ int MultiStation::DataArrival(const QByteArray& data) {
     TraceNetworkMessage(QStringLiteral("DataArrival"), MultiStationNum(m_stationnr) + QLatin1Char('>') + MultiStationNum(MyStationNr()) +
                                                            QStringLiteral("   ") +
                                                            QString::fromLatin1(message.chopped(1)));
-    if (ActsAtOnce(MultiMessage::FieldReader(message).Kind())) {
+    if (ActsAtOnce(KindOf(message))) {
         Receive(message);
     } else {
         // The peer is heard now, whenever its message is acted on.
