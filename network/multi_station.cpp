@@ -552,7 +552,7 @@ int MultiStation::DataArrival(const QByteArray& data) {
         // The peer is heard now, whenever its message is acted on.
         if (TovoLoggerCommon::LongWork::Running()) m_EchoReceived = CW::UtcNow();
         TovoLoggerCommon::LongWork::WhenIdle([self = QPointer<MultiStation>(this), message] {
-            if (self && !gIsShuttingDown) self->Receive(message);
+            if (self) self->Receive(message);
         });
     }
     return MultiMessage::HasMessage(m_buffer) ? int(message.size()) : 0;
