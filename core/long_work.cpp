@@ -1,17 +1,23 @@
 #include "core/long_work.h"
 
+#include "core/error_handler.h"
+
 #include <QApplication>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QWindow>
+#include <QTimer>
 #include <algorithm>
 #include <ctime>
+#include <deque>
 
 namespace TovoLoggerCommon {
 
 namespace {
 
 int gRunning = 0;
+std::deque<std::function<void()>> gWaiting;
+bool gDrainPosted = false;
 
 // The coarse clock (a few ms fine) reads quickly: Step is asked on every row.
 qint64 NowMs() {
@@ -64,7 +70,44 @@ QPointer<InputGate> gGate;
 
 bool HasWindows() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
 
+void RunWaiting();
+
+// The waiting actions run from the event loop, never from the work's own unwinding: its
+// transaction ends after its LongWork, and an action must not start a second piece of work
+// inside the first's stack.
+void PostDrain() {
+    if (gDrainPosted || gWaiting.empty() || !QCoreApplication::instance()) return;
+    gDrainPosted = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        gDrainPosted = false;
+        RunWaiting();
+    });
+}
+
+void RunWaiting() {
+    // One at a time: an action may itself start work, which holds the rest again.
+    while (gRunning == 0 && !gWaiting.empty()) {
+        std::function<void()> action = std::move(gWaiting.front());
+        gWaiting.pop_front();
+        // Each action is reported on its own; a fault of one keeps none of the others waiting.
+        CommonWithVemb::GuardAlways("LongWork", "RunWaiting", action);
+    }
+}
+
 }  // namespace
+
+bool LongWork::Running() { return gRunning > 0; }
+
+int LongWork::WaitingCount() { return int(gWaiting.size()); }
+
+void LongWork::WhenIdle(std::function<void()> action) {
+    if (gRunning == 0 && gWaiting.empty()) {
+        action();
+        return;
+    }
+    gWaiting.push_back(std::move(action));
+    if (gRunning == 0) PostDrain();
+}
 
 struct LongWork::Bar {
     std::unique_ptr<QProgressDialog> dialog;
@@ -84,6 +127,7 @@ LongWork::~LongWork() {
     m_bar.reset();
     --gRunning;
     if (m_outermost && gGate) delete gGate.data();
+    if (m_outermost) PostDrain();
 }
 
 // Every 40 ms by default: often enough that the windows paint and answer at once to the eye,

@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <exception>
+#include <functional>
 #include <memory>
 
 namespace TovoLoggerCommon {
@@ -45,6 +46,17 @@ public:
         if (!Step(done, count)) throw WorkCancelled();
     }
     bool Cancelled() const { return m_cancelled; }
+
+    // True while any work runs.
+    static bool Running();
+    // For what arrives from outside while work runs and writes the log (a peer's contact, a
+    // spot, a timer's clean-up): written into the work's transaction it would be lost with a
+    // Cancel. Runs action now when no work runs and nothing waits; otherwise it waits, after
+    // the others in the order they came, until the outermost work has ended (its transaction
+    // committed or rolled back) and the event loop has control again.
+    static void WhenIdle(std::function<void()> action);
+    // Actions waiting for the work's end.
+    static int WaitingCount();
 
     // How long work runs before its bar shows, and how often the windows get their events
     // (tests show the bar at once and breathe at every step, whatever the machine's speed).

@@ -6,6 +6,7 @@
 
 #include "core/band_plan.h"
 #include "core/error_handler.h"
+#include "core/long_work.h"
 #include "core/status_trace.h"
 #include "logdb/database.h"
 #include "logdb/globals.h"
@@ -56,6 +57,18 @@ struct PendingRow {
 
 int gOpenBatches = 0;
 std::vector<PendingRow> gPendingRows;
+bool gWaitingForWork = false;
+
+// While long work runs the rows wait for its end: written into an import's transaction they
+// would be lost with a Cancel.
+void WaitForTheWork() {
+    if (gWaitingForWork) return;
+    gWaitingForWork = true;
+    TovoLoggerCommon::LongWork::WhenIdle([] {
+        gWaitingForWork = false;
+        WritePending();
+    });
+}
 
 // The spot's row: a new one, or the band's row of the call unless that one is newer.
 void WriteSpotRow(DBInterface::Database& db, PacketSpot& spot, const QDateTime& given, double f, const QString& call) {
@@ -104,9 +117,11 @@ void WithRelaxedSync(DBInterface::Database& db, Work&& work) {
 void Save(PacketSpot& spot, const QDateTime& time, double f, const QString& call) {
     if (!DBInterface::gLogDatabase) return;
     if (TovoLoggerCommon::SubBandLowEdge(f, QString()) == 0) return;
-    if (gOpenBatches > 0) {
+    const bool working = TovoLoggerCommon::LongWork::Running();
+    if (gOpenBatches > 0 || working) {
         // The row as the spot is now; the store may change its spot before the batch ends.
         gPendingRows.push_back({spot.copy(), time, f, call});
+        if (working) WaitForTheWork();
         return;
     }
     DBInterface::Database& db = *DBInterface::gLogDatabase;
@@ -126,6 +141,10 @@ int PendingCount() { return int(gPendingRows.size()); }
 
 void WritePending() {
     if (gPendingRows.empty()) return;
+    if (TovoLoggerCommon::LongWork::Running()) {
+        WaitForTheWork();
+        return;
+    }
     std::vector<PendingRow> rows;
     rows.swap(gPendingRows);
     if (!DBInterface::gLogDatabase) return;

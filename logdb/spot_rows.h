@@ -3,7 +3,9 @@
 // turn as one batch: while a batch is open the spots' rows wait and are written together, in
 // one transaction and in the order the spots came, when the last batch ends. Whatever reads or
 // deletes spot rows writes the waiting ones first (WritePending), so that a delete in the same
-// turn as the batch takes its rows and a query sees them.
+// turn as the batch takes its rows and a query sees them. While long work runs (an import, a
+// rescore) the rows wait for its end instead, even past WritePending: the work's transaction
+// may yet be rolled back, and the spots with it.
 
 #include <QDateTime>
 #include <QString>

@@ -1,6 +1,8 @@
 #include "network/multi_station.h"
 
 #include <QHostAddress>
+#include <QPointer>
+#include <QSet>
 #include <QTcpSocket>
 #include <QTimer>
 #include <cmath>
@@ -10,6 +12,7 @@
 #include "core/dialog_helpers.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
+#include "core/long_work.h"
 #include "core/program_services.h"
 #include "core/network_helpers.h"
 #include "station/station.h"
@@ -28,6 +31,31 @@ using TovoLoggerCommon::TraceNetworkMessage;
 namespace {
 
 QString MultiStationNum(qint64 n) { return QString::number(n); }
+
+// The messages that keep the link and show the other stations, which never touch the log: they
+// are acted on as they come, even while long work runs. Every other message (a contact, an
+// edit, a delete, a resync, a spot, a blacklisted call, a serial number) may read or write the
+// log, so while work runs it waits for the work's end, in the order it came: written into an
+// import's transaction, a peer's contact would be lost with a Cancel.
+bool ActsAtOnce(const QString& kind) {
+    static const QSet<QString> kinds{QStringLiteral("WHOAREU"),     QStringLiteral("IAM"),
+                                     QStringLiteral("STOPIAM"),     QStringLiteral("ECHO"),
+                                     QStringLiteral("ECHOREQ"),     QStringLiteral("STATUS"),
+                                     QStringLiteral("TIME"),        QStringLiteral("FREQ"),
+                                     QStringLiteral("PASSFREQ"),    QStringLiteral("REQCQFREQ"),
+                                     QStringLiteral("REQPASSFREQ"), QStringLiteral("XMIT"),
+                                     QStringLiteral("TALK")};
+    return kinds.contains(kind);
+}
+
+// The kind of a message as FieldReader reads it, without splitting its other fields.
+QString KindOf(const QByteArray& message) {
+    QByteArray body = message;
+    const qsizetype end = body.indexOf(MultiMessage::kMessageEnd);
+    if (end >= 0) body.truncate(end);
+    const qsizetype field = body.indexOf(MultiMessage::kFieldEnd);
+    return QString::fromLatin1(field >= 0 ? body.left(field) : body);
+}
 
 }  // namespace
 
@@ -518,6 +546,19 @@ int MultiStation::DataArrival(const QByteArray& data) {
     TraceNetworkMessage(QStringLiteral("DataArrival"), MultiStationNum(m_stationnr) + QLatin1Char('>') + MultiStationNum(MyStationNr()) +
                                                            QStringLiteral("   ") +
                                                            QString::fromLatin1(message.chopped(1)));
+    if (ActsAtOnce(KindOf(message))) {
+        Receive(message);
+    } else {
+        // The peer is heard now, whenever its message is acted on.
+        if (TovoLoggerCommon::LongWork::Running()) m_EchoReceived = CW::UtcNow();
+        TovoLoggerCommon::LongWork::WhenIdle([self = QPointer<MultiStation>(this), message] {
+            if (self) self->Receive(message);
+        });
+    }
+    return MultiMessage::HasMessage(m_buffer) ? int(message.size()) : 0;
+}
+
+void MultiStation::Receive(const QByteArray& message) {
     QWidget* first = Installed(gProgramServices).FirstEntryWindow();
     const CommonWithVemb::ErrorSource window =
         first ? CommonWithVemb::ErrorSource(first) : CommonWithVemb::ErrorSource("EntryWindow");
@@ -527,9 +568,8 @@ int MultiStation::DataArrival(const QByteArray& data) {
         m_EchoReceived = CW::UtcNow();
     } else {
         CommonWithVemb::WriteErrorLog(QStringLiteral("DataArrival - Stn: ") + MultiStationNum(m_stationnr) + QStringLiteral(" - ") +
-                                      QString::fromLatin1(m_buffer.left(100)));
+                                      QString::fromLatin1(message.left(100)));
     }
-    return MultiMessage::HasMessage(m_buffer) ? int(message.size()) : 0;
 }
 
 void MultiStation::HandleMessage(const QByteArray& message) {

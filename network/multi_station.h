@@ -174,6 +174,8 @@ private:
     // ... and the first such echo went out kEchoAnswerSecs ago or longer.
     bool IsEchoOverdue() const;
     void HandleMessage(const QByteArray& message);
+    // Acts on a message, an error reported and logged (DataArrival, at once or after long work).
+    void Receive(const QByteArray& message);
     void ReadConnection();
     void StartConnect();
     void ConnectAttemptDone(bool connected);

@@ -11,6 +11,7 @@
 #include "core/dialog_helpers.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
+#include "core/long_work.h"
 #include "core/mode.h"
 #include "core/startup_settings.h"
 #include "station/station.h"
@@ -253,6 +254,14 @@ void PacketSpotManager::Refresh(bool sort) {
 // ---------------------------------------------------------------- ageing
 
 void PacketSpotManager::DeleteOldSpots(int ageMinutes, bool keepOwnSpots) {
+    if (TovoLoggerCommon::LongWork::Running()) {
+        // The spot table is part of the log: its ageing (a timer's) waits for the work's end
+        // rather than deleting inside the work's transaction.
+        TovoLoggerCommon::LongWork::WhenIdle([ageMinutes, keepOwnSpots] {
+            if (PacketSpotManager* store = Current()) store->DeleteOldSpots(ageMinutes, keepOwnSpots);
+        });
+        return;
+    }
     if (!m_IsAllowingSpots) return;
     m_IsAllowingSpots = false;
     const int age = ageMinutes < 0 ? gPacketTimeout : ageMinutes;

@@ -2,7 +2,8 @@
 // Contest and the Cabrillo file each show a progress bar while the entry window goes on
 // painting, take no key or close of another window meanwhile, and Cancel leaves the log and
 // the files as they were. The bar shows at once and the windows breathe at every row here, so
-// nothing depends on the machine's speed.
+// nothing depends on the machine's speed. What a peer or the cluster sends meanwhile waits for
+// the work's end and is kept, whether the work is cancelled or not.
 
 #include <QApplication>
 #include <QDir>
@@ -16,7 +17,14 @@
 #include "contest/cabrillo_file.h"
 #include "core/long_work.h"
 #include "entry/entry_menus.h"
+#include "logdb/contact.h"
+#include "logdb/network_record.h"
 #include "logdb/recordset.h"
+#include "network/multi_message.h"
+#include "network/multi_station.h"
+#include "network/multi_station_services.h"
+#include "network/network_contacts.h"
+#include "network/packet.h"
 #include "platform/file_dialog.h"
 #include "tests/entry/logging_road_fixture.h"
 
@@ -80,7 +88,9 @@ protected:
 
     // Runs the work with a watcher that, at each wake-up under a bar, asks the entry window to
     // paint, types into its call box, tries to close it, and (cancel) presses Cancel.
-    Seen Watch(const std::function<void()>& work, bool cancel = false) {
+    // atWake, when given, is called at each wake-up under a bar with its number (from 1).
+    Seen Watch(const std::function<void()>& work, bool cancel = false,
+               const std::function<void(int)>& atWake = {}) {
         Seen seen;
         const int paintsBefore = painted.paints;
         int paintsAtLastWake = paintsBefore;
@@ -101,6 +111,7 @@ protected:
             seen.closed = seen.closed || !w->isVisible();
             w->update();
             paintsAtLastWake = painted.paints;
+            if (atWake) atWake(seen.breaths);
             if (cancel && seen.breaths == 3)
                 if (auto* button = bar->findChild<QPushButton*>()) QTest::mouseClick(button, Qt::LeftButton);
         });
@@ -225,6 +236,96 @@ TEST_F(LongWorkWalk, ARescoreAndTheCabrilloFileShowTheirProgressAndCancelLeavesT
     EXPECT_TRUE(seen.label.startsWith(QStringLiteral("Writing contact # "))) << seen.label.toStdString();
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromLatin1(kept.readAll()).count(QStringLiteral("\r\nQSO: ")), kContacts);
+}
+
+// A contact that station 2 logs, and a cluster spot, both arriving while an import runs: each
+// waits for the import's end (committed or cancelled) and is then stored once, with the log's
+// usual effects, in the order it came; before, a Cancel rolled them back with the import.
+TEST_F(LongWorkWalk, APeersContactAndAClusterSpotArrivingDuringAnImportAreKeptOnceWhetherItIsCancelledOrNot) {
+    OpenLog(QStringLiteral("CQWWCW"));
+    NetworkContacts contacts;
+    gNetworkContacts = &contacts;
+    struct Uninstall {
+        ~Uninstall() { gNetworkContacts = nullptr; }
+    } uninstall;
+    MultiStation peer;
+    peer.Setstationnr(2);
+    constexpr int kContacts = 60;
+    const QString file = AdifFile(QStringLiteral("net.adi"), kContacts, QStringLiteral("K3N"));
+    auto count = [&](const QString& sql, const QString& call) {
+        return db->Scalar(sql, {call}).toInt();
+    };
+    const QString inLog = QStringLiteral("select count(*) from ZUZOR where ContestNR = %1 and Call = ?").arg(kLogNr);
+    const QString inSpots = QStringLiteral("select count(*) from PacketSpots where Call = ?");
+
+    struct Case {
+        bool cancel;
+        const char* call;
+        const char* spot;
+        const char* ts;
+        int rows;  // the log's rows afterwards
+    };
+    const Case cases[] = {{true, "DL9NET", "OH2SPT", "2026-05-30 11:58:00", 1},
+                          {false, "DL8NET", "OH3SPT", "2026-05-30 11:59:00", kContacts + 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cancel ? "cancelled" : "to the end");
+        const QString call = QLatin1String(c.call);
+        const QString spotCall = QLatin1String(c.spot);
+        Contact contact;
+        QDateTime ts = QDateTime::fromString(QLatin1String(c.ts), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        ts.setTimeSpec(Qt::UTC);
+        contact.SetTimestamp(ts);
+        contact.SetCallSign(call);
+        contact.SetFreq(14025);
+        contact.SetBand(14);
+        contact.SetMode(QStringLiteral("CW"));
+        contact.SetContestName(QStringLiteral("CQWWCW"));
+        contact.SetContestNR(kLogNr);
+        contact.SetPoints(3);
+        contact.SetContactNetworkedCompNr(2);
+        const QByteArray message =
+            (QStringLiteral("QSO%") + QLatin1String(MultiMessage::kNoTimeStamp) + QLatin1Char('%') +
+             TovoLoggerCommon::QSOString(contact) + QLatin1Char(MultiMessage::kMessageEnd))
+                .toLatin1();
+        int seenDuringWork = -1;
+        Watch([&] { Import(file); }, c.cancel, [&](int wake) {
+            if (wake == 2) {
+                int more = peer.DataArrival(message);
+                while (more != 0) more = peer.DataArrival({});
+                QString stamp = QStringLiteral("2026-05-30 11:57:00");
+                Packet::AddRow(spotCall, stamp, 14031, QStringLiteral("cq "), 0, QStringLiteral("N0XYZ"), false, false,
+                               nullptr);
+            } else if (wake == 3) {
+                seenDuringWork = count(inLog, call) + count(inSpots, spotCall);
+            }
+        });
+        // Held while the work ran; stored once from the event loop after it.
+        EXPECT_EQ(seenDuringWork, 0);
+        for (int i = 0; i < 50 && LongWork::WaitingCount() > 0; ++i) QCoreApplication::processEvents();
+        EXPECT_EQ(LongWork::WaitingCount(), 0);
+        EXPECT_EQ(count(inLog, call), 1);
+        EXPECT_EQ(db->Scalar(QStringLiteral("select Points from ZUZOR where Call = ?"), {call}).toInt(), 3);
+        EXPECT_EQ(count(inSpots, spotCall), 1);
+        EXPECT_EQ(Rows(), c.rows);
+        if (c.cancel) {
+            EXPECT_EQ(Status(), QStringLiteral("Import cancelled: nothing of ") + file + QStringLiteral(" was imported."));
+        }
+    }
+    // Once the work has ended, a contact goes to the log at once, as always.
+    Contact later;
+    later.SetTimestamp(QDateTime(QDate(2026, 5, 30), QTime(11, 59, 30), Qt::UTC));
+    later.SetCallSign(QStringLiteral("DL7NET"));
+    later.SetFreq(14025);
+    later.SetBand(14);
+    later.SetMode(QStringLiteral("CW"));
+    later.SetContestName(QStringLiteral("CQWWCW"));
+    later.SetContestNR(kLogNr);
+    later.SetContactNetworkedCompNr(2);
+    int more = peer.DataArrival((QStringLiteral("QSO%") + QLatin1String(MultiMessage::kNoTimeStamp) + QLatin1Char('%') +
+                                 TovoLoggerCommon::QSOString(later) + QLatin1Char(MultiMessage::kMessageEnd))
+                                    .toLatin1());
+    while (more != 0) more = peer.DataArrival({});
+    EXPECT_EQ(count(inLog, QStringLiteral("DL7NET")), 1);
 }
 
 }  // namespace

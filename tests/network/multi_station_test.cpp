@@ -16,6 +16,7 @@
 #include "audio-control/fake_audio.h"
 #include "audio-control/tovo_v5_wave.h"
 #include "core/band_plan.h"
+#include "core/long_work.h"
 #include "core/network_helpers.h"
 #include "core/settings_store.h"
 #include "core/startup_settings.h"
@@ -853,6 +854,36 @@ TEST_F(MultiStationTest, FuzzedInputNeverCrashesAndRefusedMessagesChangeNothing)
     }
     Feed("~");
     EXPECT_TRUE(peer->ReceiveBuffer().isEmpty());
+}
+
+// While long work runs (an import, a rescore), the messages that keep the link are acted on as
+// they come, and every message that may touch the log waits for the work's end: then they are
+// acted on from the event loop in the order they came, a message that arrives meanwhile after
+// them.
+TEST_F(MultiStationTest, WhileLongWorkRunsOnlyTheLinkActsAtOnceAndTheRestFollowsInOrderAfterIt) {
+    using TovoLoggerCommon::LongWork;
+    QSignalSpy talk(gStation, &Station::MessageArrived);
+    {
+        LongWork work("Import", "Importing", true);
+        Feed("QSODELETE%K1ABC%2026-05-30 11:00:00%~");
+        peer->SetEchoReceived({});
+        Feed("ECHO%05-30-2026%12:00:00%~TALK%[Run] hello%~");
+        Feed("CHECKSUM%2026-05-30 10:00:00%2026-05-30 12:00:00%0%CQWPXCW%DL0TV%~"
+             "QSO%1900-01-01 00:00:00%x%~QSODELETE%K2ABC%2026-05-30 11:01:00%~");
+        EXPECT_TRUE(contacts.handled.isEmpty());
+        EXPECT_EQ(talk.count(), 1);
+        EXPECT_EQ(peer->EchoReceived(), now) << "the link is kept";
+        EXPECT_EQ(LongWork::WaitingCount(), 4);
+    }
+    // Not from the work's own end: its transaction may still be open there.
+    EXPECT_TRUE(contacts.handled.isEmpty());
+    Feed("QSODELETE%K3ABC%2026-05-30 11:02:00%~");
+    for (int i = 0; i < 20 && LongWork::WaitingCount() > 0; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(contacts.handled,
+              (QStringList{"2 QSODELETE K1ABC|2026-05-30 11:00:00",
+                           "2 CHECKSUM 2026-05-30 10:00:00|2026-05-30 12:00:00|0|CQWPXCW|DL0TV",
+                           "2 QSO 1900-01-01 00:00:00|x", "2 QSODELETE K2ABC|2026-05-30 11:01:00",
+                           "2 QSODELETE K3ABC|2026-05-30 11:02:00"}));
 }
 
 }  // namespace
