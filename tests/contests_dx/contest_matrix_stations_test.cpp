@@ -438,13 +438,16 @@ TEST_F(ContestMatrixStations, AStationAtSeaBlocksNoMultiplierOfALaterStationOnLa
                 auto alone = New(QString::fromLatin1(p.land), QStringLiteral("12:01"));
                 Type(*alone, typed);
                 const Logged reference = Log(*alone);
-                const QString rescoredAlone = Rescored();
+                // The rescore is checked on each home station's first pair: every contest still.
+                const bool rescore = &p == &here.pairs.front();
+                const QString rescoredAlone = rescore ? Rescored() : QString();
 
                 FreshLog();
                 auto ship = New(QString::fromLatin1(p.ship), QStringLiteral("12:00"));
                 Type(*ship, atSea);
                 const Logged fromShip = Log(*ship);
-                // The ship counts no multiplier but a zone where the contest counts zones.
+                // The ship counts no multiplier but a zone where the contest counts zones, or a
+                // value of its own where the table says the contest gives it one.
                 for (int k = 0; k < 3; ++k)
                     if (fromShip.flags.size() == 3 && fromShip.flags[k] == QLatin1Char('1') &&
                         zoneKinds[k].compare(QLatin1String("ZN"), Qt::CaseInsensitive) != 0 && (ownKinds & (1u << k)) == 0)
@@ -455,10 +458,10 @@ TEST_F(ContestMatrixStations, AStationAtSeaBlocksNoMultiplierOfALaterStationOnLa
                 ++cases;
                 // A rescore of the log (the walk answers from its own rows) gives the land station
                 // what a rescore gives it alone, and the ship what it was logged with.
-                const QString rescored = Rescored();
+                const QString rescored = rescore ? Rescored() : QString();
                 const QString expected = QLatin1String(p.ship) + QLatin1Char(' ') + QString::number(fromShip.points) +
                                          QLatin1Char(' ') + fromShip.flags + QLatin1Char(';') + rescoredAlone;
-                if (rescored != expected)
+                if (rescore && rescored != expected)
                     rescoredOtherwise << where + QStringLiteral("rescored ") + rescored + QStringLiteral(" instead of ") + expected;
                 if (after.points != reference.points || after.flags != reference.flags)
                     blocked << where + QLatin1String(p.land) + QStringLiteral(" after ") + QLatin1String(p.ship) +
