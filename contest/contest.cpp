@@ -18,6 +18,7 @@
 #include "logdb/contest_table.h"
 #include "logdb/country.h"
 #include "logdb/globals.h"
+#include "logdb/off_land_rows.h"
 #include "logdb/shared_routines.h"
 #include "platform/data_folder.h"
 
@@ -53,7 +54,8 @@ bool IsMultiModeCategory(const QString& category) {
 // call's prefix says, in every contest: while the rules look at it, its country prefix is
 // empty. So no contest counts it in a list of countries, asks it for a region it cannot
 // have or counts a country or regional multiplier for it; its continent, zone and prefix
-// stay, for the rules that score those (a ship's zone counts in CQ WW).
+// stay, for the rules that score points by them (of its multipliers only a zone counts, as in
+// CQ WW: see MultiplierCondition).
 class OffLandView {
 public:
     explicit OffLandView(ContactFields& c) : m_contact(c) {
@@ -70,7 +72,6 @@ public:
     }
     OffLandView(const OffLandView&) = delete;
     OffLandView& operator=(const OffLandView&) = delete;
-    bool Active() const { return m_country != nullptr; }
 
 private:
     ContactFields& m_contact;
@@ -79,16 +80,21 @@ private:
     QString m_prefix;
 };
 
-// Whether a condition holds an empty quoted value: ('') a value the station does not have.
-bool HasEmptyValue(const QString& condition) { return condition.contains(QLatin1String("''")); }
-
-// A multiplier condition as every contest asks it. For a station at sea or in the air, a
-// condition on a value it does not have (its country, a region it was never asked for) stands
-// for nothing.
-QString MultiplierCondition(ContactFields& c, const std::function<QString()>& rules) {
+// A multiplier condition of kind 1, 2 or 3 as every contest asks it. A station at sea or in
+// the air counts no multiplier but its zone, where the contest counts zones, and a value of
+// its own where the contest's rules give it one (the bands and modes table says which): any
+// other condition (its country, a region it was never asked for, the prefix or area of its
+// home call) stands for nothing, as its stored row stands for nothing in the database's
+// multiplier questions of a station on land.
+QString MultiplierCondition(const QString& contest, int kind, ContactFields& c, const std::function<QString()>& rules) {
     OffLandView view(c);
     const QString condition = rules();
-    return view.Active() && HasEmptyValue(condition) ? QStringLiteral("EXIT") : condition;
+    if (DBInterface::OffLandCounts(c.CallSign(), condition)) return condition;
+    // Where the contest gives it a value of its own, still none it does not have (its
+    // country, a region it was never asked for: an empty value).
+    const ContestBandsModes::Row* row = ContestBandsModes::Find(contest);
+    const bool own = row && (row->offLandKinds & (1u << (kind - 1))) != 0;
+    return own && !condition.contains(QLatin1String("''")) ? condition : QStringLiteral("EXIT");
 }
 
 }  // namespace
@@ -209,13 +215,13 @@ ScoreValue Contest::ComputeScore(int points, int m1, int m2, int m3) const {
     return Rules().ComputeScore(points, m1, m2, m3);
 }
 QString Contest::MultSqlString(ContactFields& c) const {
-    return MultiplierCondition(c, [&] { return Rules().MultSqlString(c); });
+    return MultiplierCondition(m_name, 1, c, [&] { return Rules().MultSqlString(c); });
 }
 QString Contest::MultSqlString2(ContactFields& c) const {
-    return MultiplierCondition(c, [&] { return Rules().MultSqlString2(c); });
+    return MultiplierCondition(m_name, 2, c, [&] { return Rules().MultSqlString2(c); });
 }
 QString Contest::MultSqlString3(ContactFields& c) const {
-    return MultiplierCondition(c, [&] { return Rules().MultSqlString3(c); });
+    return MultiplierCondition(m_name, 3, c, [&] { return Rules().MultSqlString3(c); });
 }
 QString Contest::DupeSqlString(ContactFields& c) const { return Rules().DupeSqlString(c); }
 QString Contest::DigitalModeSqlString(ContactFields& c) const { return Rules().DigitalModeSqlString(c); }

@@ -30,7 +30,8 @@ const std::vector<Row> kTable = {
     {"ARRLDXCW", "160-10", "CW"},
     {"ARRLRTTY", "80-10", "DIG"},
     {"ARRL-SCR", "160-10 6up", "all"},
-    {"ARRL10M", "10", "CW PH"},
+    // A station at sea sends its ITU region (R1, R2, R3), a multiplier of its own.
+    {"ARRL10M", "10", "CW PH", 1},
     {"ARRLVHFJAN", "6up", "all"},
     {"ARRLVHFJUN", "6up", "all"},
     {"ARRLVHFSEP", "6up", "all"},

@@ -29,6 +29,11 @@ struct Row {
     const char* bands;
     // "CW", "PH" (phone), "DIG" (every digital mode) or "all", separated by blanks.
     const char* modes;
+    // The multiplier kinds (bit 0 the first) for which the contest's own rules give a station
+    // at sea or in the air (/MM, /AM) a value of its own, that no station on land sends. In
+    // every other contest such a station counts no multiplier but its zone where the contest
+    // counts zones (see logdb/off_land_rows.h); the reason stands beside the row.
+    unsigned offLandKinds = 0;
 };
 
 // The table, in the factory's order.

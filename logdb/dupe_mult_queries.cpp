@@ -16,6 +16,7 @@
 #include "logdb/contact.h"
 #include "logdb/contact_fields.h"
 #include "logdb/globals.h"
+#include "logdb/off_land_rows.h"
 #include "logdb/walked_rows.h"
 
 namespace DBInterface {
@@ -239,30 +240,6 @@ struct MultiplierInputs {
 };
 RememberedAnswer<MultiplierInputs> gRememberedMultipliers[3];
 
-// The rows a multiplier condition may find. A station at sea or in the air is stored with its
-// home call's country yet is in none: a condition on the country leaves its rows out.
-QString CountedStations(const QString& condition) {
-    if (!condition.contains(QLatin1String("CountryPrefix"), Qt::CaseInsensitive) ||
-        condition.contains(QLatin1String(TovoLoggerCommon::kMobileOffLandFunction), Qt::CaseInsensitive))
-        return condition;
-    const QString bare = condition.trimmed();
-    // Alternatives outside parentheses get their own: the added condition holds for all of them.
-    bool alternatives = false;
-    int depth = 0;
-    bool quoted = false;
-    for (qsizetype i = 0; i < bare.size() && !alternatives; ++i) {
-        const QChar ch = bare.at(i);
-        if (ch == QLatin1Char('\'')) quoted = !quoted;
-        if (quoted) continue;
-        if (ch == QLatin1Char('(')) ++depth;
-        else if (ch == QLatin1Char(')')) --depth;
-        else if (depth == 0 && ch == QLatin1Char(' ') && QStringView(bare).mid(i, 4).compare(u" or ", Qt::CaseInsensitive) == 0)
-            alternatives = true;
-    }
-    return (alternatives ? QLatin1Char('(') + bare + QLatin1Char(')') : bare) + QStringLiteral(" and ") +
-           QLatin1String(TovoLoggerCommon::kMobileOffLandFunction) + QStringLiteral("(Call) = 0");
-}
-
 bool IsNewMultiplier(ContactFields& o, int kind) {
     if (const bool* known = o.KnownMultiplier(kind)) return *known;
     const MultKind& k = kMultKinds[kind - 1];
@@ -310,7 +287,7 @@ bool IsNewMultiplier(ContactFields& o, int kind) {
         // Room for the conditions added below, so the text is not copied as it grows.
         q.sql.reserve(256 + f.size());
         q.sql += QLatin1String(k.selectText);
-        q.sql += CountedStations(f);
+        q.sql += CountedStations(f, o.CallSign());
         // A station logged as one the contest does not allow stands for nothing.
         q.sql += QLatin1String(" and ");
         q.sql += QLatin1String(kNotWorkableFunction);
@@ -512,6 +489,9 @@ bool IsNewSectMult(ContactFields& o, const QString& section, const QString& sect
         q.sql += QStringLiteral(" and CountryPrefix = ?");
         q.params << countryPrefix;
     }
+    // A station at sea or in the air stands for no section of a station on land.
+    if (!TovoLoggerCommon::IsMobileOffLand(o.CallSign()))
+        q.sql += QStringLiteral(" and ") + QLatin1String(TovoLoggerCommon::kMobileOffLandFunction) + QStringLiteral("(Call) = 0");
     if (IsContact(o)) AppendOwnTimeCondition(o, &q);
     if (per == 1) {
         q.sql += QStringLiteral(" and band = ") + BandText(o);
@@ -531,14 +511,14 @@ bool IsNewSectMult(ContactFields& o, const QString& section, const QString& sect
     return isNew;
 }
 
-Recordset GetWorkedBandModes(const QString& condition) {
+Recordset GetWorkedBandModes(const QString& condition, const QString& askingCall) {
     Contest* contest = CurrentContest();
     const ContestInstance* log = DupeMultQueriesCurrentLog();
     const QString where = contest ? contest->SQLWhereString() : (log ? log->SQLWhereString() : QString());
     const bool withCall = log && log->ContestName() == QLatin1String("RSGBBERU");
     const QString sql = (withCall ? QStringLiteral("SELECT DISTINCT Band, mode, Call from ZUZOR ")
                                   : QStringLiteral("SELECT DISTINCT Band, mode from ZUZOR ")) +
-                        QStringLiteral("Where") + where + QStringLiteral(" and ") + condition;
+                        QStringLiteral("Where") + where + QStringLiteral(" and ") + CountedStations(condition, askingCall);
     Database& db = DupeMultQueriesLogDatabase();
     return db.OpenRecordset(sql, RecordsetKind::Snapshot);
 }

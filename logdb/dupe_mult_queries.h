@@ -36,8 +36,9 @@ QString ModeSqlString(ContactFields& object);
 bool IsNewSectMult(ContactFields& object, const QString& section, const QString& section2,
                    const QString& countryPrefix);
 // The distinct bands and modes (and, in RSGBBERU, calls) of the current log's rows that
-// meet the condition; a read-only recordset.
-Recordset GetWorkedBandModes(const QString& condition);
+// meet the condition of a contact of askingCall, the rows that may stand for it as a
+// multiplier question finds them (logdb/off_land_rows.h); a read-only recordset.
+Recordset GetWorkedBandModes(const QString& condition, const QString& askingCall = QString());
 
 // The assembled text and parameters of the tests, for the benchmark and for diagnosis.
 struct LogQuery {

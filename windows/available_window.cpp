@@ -116,9 +116,12 @@ struct WorkedBandMode {
     QString mode;
 };
 
+// The rows worked for the focus contact's multiplier condition, found as the logging road
+// finds them (a ship's row stands for no land station's multiplier).
 QList<WorkedBandMode> WorkedBandModes(const QString& condition) {
     QList<WorkedBandMode> records;
-    auto rs = DBInterface::GetWorkedBandModes(condition);
+    const auto focus = gStation ? gStation->FocusContact() : nullptr;
+    auto rs = DBInterface::GetWorkedBandModes(condition, focus ? focus->CallSign() : QString());
     for (; !rs.Eof(); rs.MoveNext())
         records.push_back({rs.Field(QStringLiteral("Band")).toDouble(), rs.Field(QStringLiteral("Mode")).toString()});
     rs.Close();

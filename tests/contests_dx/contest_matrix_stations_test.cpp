@@ -9,7 +9,9 @@
 //    portable call: two such calls of one country whose letters point at different regions
 //    get the same boxes.
 //  - A station at sea or in the air (/MM, /AM) is in no country, region or district: whatever
-//    its home call's country, every contest refuses, scores and counts it alike.
+//    its home call's country, every contest refuses, scores and counts it alike. It counts no
+//    multiplier but a zone where the contest counts zones, and its row takes nothing from a
+//    later station on land of its home call's country, prefix or region.
 
 #include <gtest/gtest.h>
 
@@ -18,10 +20,12 @@
 #include <QSet>
 
 #include "contest/contest.h"
+#include "contest/contest_bands_modes.h"
 #include "contest/contest_instance.h"
 #include "contest/log_items.h"
 #include "contests/contest_factory.h"
 #include "logdb/contact.h"
+#include "logdb/contact_persistence.h"
 #include "logdb/database.h"
 #include "logdb/dupe_mult_queries.h"
 #include "tests/contests_dx/rules_harness.h"
@@ -108,6 +112,21 @@ protected:
                                                      QString::number(row.Field(QStringLiteral("IsMultiplier2")).toInt()) +
                                                      QString::number(row.Field(QStringLiteral("IsMultiplier3")).toInt());
         return l;
+    }
+
+    // Rescores the log as Tools > Rescore does, and gives its rows as stored: "call points flags;".
+    QString Rescored() {
+        DBInterface::RescoreContacts(*contest, 0, saturday);
+        QString text;
+        auto rows = db->OpenRecordset(QStringLiteral("select Call, Points, IsMultiplier1, IsMultiplier2, IsMultiplier3 "
+                                                     "from ZUZOR order by TS"));
+        for (; !rows.Eof(); rows.MoveNext())
+            text += rows.Field(QStringLiteral("Call")).toString() + QLatin1Char(' ') +
+                    rows.Field(QStringLiteral("Points")).toString() + QLatin1Char(' ') +
+                    rows.Field(QStringLiteral("IsMultiplier1")).toString() +
+                    rows.Field(QStringLiteral("IsMultiplier2")).toString() +
+                    rows.Field(QStringLiteral("IsMultiplier3")).toString() + QLatin1Char(';');
+        return text;
     }
 
     // A new log, started on the contest Saturday.
@@ -368,6 +387,96 @@ TEST_F(ContestMatrixStations, AStationAtSeaOrInTheAirIsInNoCountryRegionOrDistri
     }
     EXPECT_TRUE(differ.isEmpty()) << "a station at sea counted as its home country:\n"
                                   << differ.join(QLatin1Char('\n')).toStdString();
+}
+
+// A station at sea or in the air and a station on land of its home call's country, prefix and
+// call area (the same first letters and digit, so the same region wherever one is guessed),
+// worked from home and from abroad.
+struct ShipAndLand {
+    const char* ship;
+    const char* land;
+};
+struct FromHere {
+    const char* me;
+    std::vector<ShipAndLand> pairs;
+};
+const FromHere kShipsAndLand[] = {
+    {"DL1ZZZ", {{"ON4XYZ/MM", "ON4ABC"}, {"UR5EAA/MM", "UR5EBB"}, {"F5ZZM/AM", "F5ABC"}, {"SP5XYZ/MM", "SP5ABC"},
+                {"W1XYZ/MM", "W1ABC"}, {"DL1XYZ/MM", "DL1ABC"}}},
+    {"ON4ZZZ", {{"ON4XYZ/MM", "ON4ABC"}, {"DL1XYZ/AM", "DL1ABC"}}},
+    {"UR5ZZZ", {{"UR5EAA/MM", "UR5EBB"}, {"UA3XYZ/MM", "UA3ABC"}}},
+    {"F5ZZZ", {{"F5ZZM/MM", "F5ABC"}, {"G4XYZ/AM", "G4ABC"}}},
+    {"W1ZZZ", {{"W1XYZ/AM", "W1ABC"}, {"VE3XYZ/MM", "VE3ABC"}, {"JA1XYZ/MM", "JA1ABC"}}},
+};
+
+TEST_F(ContestMatrixStations, AStationAtSeaBlocksNoMultiplierOfALaterStationOnLand) {
+    // The ship sent the same exchange as the land station (its region, its serial), only its
+    // zone differs: where the contest counts a ship's zone (CQ WW) that one zone is all it
+    // counts, and any other kind of multiplier (country, region, district, prefix, call area)
+    // stays for the first station on land.
+    saturday = QDateTime(QDate(2026, 11, 28), QTime(0, 0), Qt::UTC);
+    QStringList counted, blocked, rescoredOtherwise;
+    int cases = 0;
+    for (const FromHere& here : kShipsAndLand) {
+        const char* me = here.me;
+        EveryContest(QString::fromLatin1(me), [&](const QString& name) {
+            const QString zoneKinds[3] = {contest->Multiplier1Name(), contest->Multiplier2Name(), contest->Multiplier3Name()};
+            // Kinds for which the contest's own rules give a ship a value of its own.
+            const ContestBandsModes::Row* row = ContestBandsModes::Find(name);
+            const unsigned ownKinds = row ? row->offLandKinds : 0;
+            for (const ShipAndLand& p : here.pairs) {
+                const QString where = name + QStringLiteral(" from ") + QLatin1String(me) + QStringLiteral(": ");
+                auto probe = New(QString::fromLatin1(p.land), QStringLiteral("12:01"));
+                Boxes typed = Space(*probe);
+                if (typed.exchange.isEmpty()) typed.exchange = QStringLiteral("15");
+                if (typed.section.isEmpty()) typed.section = typed.exchange;
+                if (typed.zone.isEmpty()) typed.zone = QStringLiteral("15");
+                Boxes atSea = typed;
+                atSea.zone = typed.zone == QLatin1String("33") ? QStringLiteral("34") : QStringLiteral("33");
+
+                FreshLog();
+                auto alone = New(QString::fromLatin1(p.land), QStringLiteral("12:01"));
+                Type(*alone, typed);
+                const Logged reference = Log(*alone);
+                // The rescore is checked on each home station's first pair: every contest still.
+                const bool rescore = &p == &here.pairs.front();
+                const QString rescoredAlone = rescore ? Rescored() : QString();
+
+                FreshLog();
+                auto ship = New(QString::fromLatin1(p.ship), QStringLiteral("12:00"));
+                Type(*ship, atSea);
+                const Logged fromShip = Log(*ship);
+                // The ship counts no multiplier but a zone where the contest counts zones, or a
+                // value of its own where the table says the contest gives it one.
+                for (int k = 0; k < 3; ++k)
+                    if (fromShip.flags.size() == 3 && fromShip.flags[k] == QLatin1Char('1') &&
+                        zoneKinds[k].compare(QLatin1String("ZN"), Qt::CaseInsensitive) != 0 && (ownKinds & (1u << k)) == 0)
+                        counted << where + QLatin1String(p.ship) + QStringLiteral(" ") + fromShip.flags;
+                auto land = New(QString::fromLatin1(p.land), QStringLiteral("12:01"));
+                Type(*land, typed);
+                const Logged after = Log(*land);
+                ++cases;
+                // A rescore of the log (the walk answers from its own rows) gives the land station
+                // what a rescore gives it alone, and the ship what it was logged with.
+                const QString rescored = rescore ? Rescored() : QString();
+                const QString expected = QLatin1String(p.ship) + QLatin1Char(' ') + QString::number(fromShip.points) +
+                                         QLatin1Char(' ') + fromShip.flags + QLatin1Char(';') + rescoredAlone;
+                if (rescore && rescored != expected)
+                    rescoredOtherwise << where + QStringLiteral("rescored ") + rescored + QStringLiteral(" instead of ") + expected;
+                if (after.points != reference.points || after.flags != reference.flags)
+                    blocked << where + QLatin1String(p.land) + QStringLiteral(" after ") + QLatin1String(p.ship) +
+                                   QStringLiteral(": ") + QString::number(after.points) + QLatin1Char(' ') + after.flags +
+                                   QStringLiteral(" instead of ") + QString::number(reference.points) + QLatin1Char(' ') +
+                                   reference.flags;
+            }
+        });
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(cases, 0);
+    EXPECT_TRUE(counted.isEmpty()) << "a station at sea counted a multiplier:\n" << counted.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(blocked.isEmpty()) << "a station at sea took a multiplier from a later station on land:\n"
+                                   << blocked.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(rescoredOtherwise.isEmpty()) << rescoredOtherwise.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(ContestMatrixStations, AStationAtSeaIsNeverAskedForARegionNorCountsOne) {
