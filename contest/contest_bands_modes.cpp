@@ -5,6 +5,7 @@
 
 #include "core/band_plan.h"
 #include "core/mode.h"
+#include "logdb/walked_rows.h"
 
 namespace ContestBandsModes {
 
@@ -282,8 +283,6 @@ unsigned ParseModes(const char* text) {
     return kinds;
 }
 
-const char* const kCWModes = "'CW', 'CW-R'";
-const char* const kPhoneModes = "'USB', 'LSB', 'AM', 'FM', 'SSB'";
 
 }  // namespace
 
@@ -327,21 +326,16 @@ unsigned ModesOf(const Row& row) {
     return it != ParsedRows().constEnd() ? it->modes : ParseModes(row.modes);
 }
 
-unsigned KindOfMode(const QString& text) {
-    const QString mode = text.trimmed().toUpper();
-    if (mode.isEmpty()) return 0;
-    if (mode == QLatin1String("CW") || mode == QLatin1String("CW-R")) return kCW;
-    if (TovoLoggerCommon::IsPhoneMode(mode) || mode == QLatin1String("SSB")) return kPhone;
-    return kDigital;
-}
+// The log database's function gives the same kinds, so a row is judged as the contact was.
+unsigned KindOfMode(const QString& text) { return unsigned(DBInterface::ModeKindOf(text)); }
 
 QString ModeCondition(unsigned kinds) {
     if ((kinds & kAllModes) == kAllModes) return QString();
-    QStringList counted{QStringLiteral("coalesce(Mode, '') = ''")};
-    if (kinds & kCW) counted << QStringLiteral("Mode in (%1)").arg(QLatin1String(kCWModes));
-    if (kinds & kPhone) counted << QStringLiteral("Mode in (%1)").arg(QLatin1String(kPhoneModes));
-    if (kinds & kDigital)
-        counted << QStringLiteral("Mode not in (%1, %2)").arg(QLatin1String(kCWModes), QLatin1String(kPhoneModes));
+    // Alternatives on one value, which a rescore's walk answers from its rows.
+    const QString kind = QLatin1String(DBInterface::kModeKindFunction) + QStringLiteral("(Mode) = ");
+    QStringList counted{kind + QLatin1Char('0')};
+    for (const unsigned k : {unsigned(kCW), unsigned(kPhone), unsigned(kDigital)})
+        if (kinds & k) counted << kind + QString::number(k);
     return QLatin1Char('(') + counted.join(QStringLiteral(" or ")) + QLatin1Char(')');
 }
 

@@ -122,6 +122,11 @@ void NotWorkable(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_result_int(ctx, argc > 0 && !AnyNull(argc, argv) && DBInterface::IsNotWorkableType(TextOf(argv[0])) ? 1 : 0);
 }
 
+// Never Null: a row without a mode is of no kind.
+void ModeKind(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    sqlite3_result_int(ctx, argc > 0 && !AnyNull(argc, argv) ? DBInterface::ModeKindOf(TextOf(argv[0])) : 0);
+}
+
 void UCase(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
     ResultText(ctx, TextOf(argv[0]).toUpper());
@@ -239,6 +244,7 @@ void RegisterJetFunctions(sqlite3* db) {
         {"len", 1, Len},
         {TovoLoggerCommon::kMobileOffLandFunction, 1, MobileOffLand},
         {DBInterface::kNotWorkableFunction, 1, NotWorkable},
+        {DBInterface::kModeKindFunction, 1, ModeKind},
         {"ucase", 1, UCase},
         {"lcase", 1, LCase},
         {"isnull", 1, IsNull},

@@ -145,6 +145,14 @@ QString TimeTextOf(const QVariant& v) {
 
 bool IsNotWorkableType(const QString& contactType) { return contactType.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0; }
 
+int ModeKindOf(const QString& text) {
+    const QString mode = text.trimmed().toUpper();
+    if (mode.isEmpty()) return 0;
+    if (mode == QLatin1String("CW") || mode == QLatin1String("CW-R")) return 1;
+    if (TovoLoggerCommon::IsPhoneMode(mode) || mode == QLatin1String("SSB")) return 2;
+    return 4;
+}
+
 WalkedRows::WalkedRows(Database& db, const Recordset& rows, const QString& where, bool deferWrites)
     : m_db(db), m_rows(rows.Clone()), m_where(where.trimmed()), m_outer(gActiveWalk) {
     const QStringList names = m_rows.FieldNames();
@@ -190,6 +198,13 @@ WalkedRows::WalkedRows(Database& db, const Recordset& rows, const QString& where
     m_typeColumn = m_columnOf.value(QStringLiteral("contacttype"), -1);
     if (m_typeColumn >= 0) {
         m_notWorkableColumn = int(m_affinity.size());
+        m_affinity << Affinity::Numeric;
+        m_real << false;
+    }
+    // And the kind of its mode.
+    m_modeColumn = m_columnOf.value(QStringLiteral("mode"), -1);
+    if (m_modeColumn >= 0) {
+        m_modeKindColumn = int(m_affinity.size());
         m_affinity << Affinity::Numeric;
         m_real << false;
     }
@@ -688,6 +703,12 @@ bool WalkedRows::RowKey(const Index& index, int row, QString* key) const {
             key->append(QChar(0x1f));
             continue;
         }
+        if (column == m_modeKindColumn) {
+            const QVariant& mode = Value(row, m_modeColumn);
+            AppendNumberKey(key, mode.isNull() ? 0 : ModeKindOf(mode.toString()));
+            key->append(QChar(0x1f));
+            continue;
+        }
         if (column == m_offLandColumn) {
             const QVariant& call = Value(row, m_callColumn);
             if (call.isNull()) return false;
@@ -789,6 +810,14 @@ WalkedRows::Plan WalkedRows::Compile(const QString& sql) {
                 tokens[p + 2].kind != Token::Word || m_columnOf.value(tokens[p + 2].text.toLower(), -1) != m_callColumn)
                 return false;
             *c = m_offLandColumn;
+            p += 4;
+            return true;
+        }
+        if (m_modeKindColumn >= 0 && t.text.compare(QLatin1String(kModeKindFunction), Qt::CaseInsensitive) == 0) {
+            if (p + 3 >= tokens.size() || tokens[p + 1].kind != Token::Open || tokens[p + 3].kind != Token::Close ||
+                tokens[p + 2].kind != Token::Word || m_columnOf.value(tokens[p + 2].text.toLower(), -1) != m_modeColumn)
+                return false;
+            *c = m_modeKindColumn;
             p += 4;
             return true;
         }

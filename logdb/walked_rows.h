@@ -33,6 +33,13 @@ namespace DBInterface {
 inline constexpr char kNotWorkableFunction[] = "NotWorkable";
 bool IsNotWorkableType(const QString& contactType);
 
+// The log database's function "ModeKind(Mode)": the kind of a logged mode, never Null: 0 for
+// none, 1 for CW, 2 for phone, 4 for any other (digital) mode. A contest that counts only some
+// kinds asks "(ModeKind(Mode) = 0 or ModeKind(Mode) = 1 ...)", which a rescore's walk answers
+// from its rows as it answers a question on a column.
+inline constexpr char kModeKindFunction[] = "ModeKind";
+int ModeKindOf(const QString& mode);
+
 class Database;
 struct LogQuery;
 
@@ -159,6 +166,8 @@ private:
     int m_offLandColumn = -1;  // not a column of the rows: whether the call is mobile off land
     int m_typeColumn = -1;
     int m_notWorkableColumn = -1;  // not a column of the rows: whether the row was logged not workable
+    int m_modeColumn = -1;
+    int m_modeKindColumn = -1;  // not a column of the rows: the kind of the row's mode
     int m_final = 0;
     quint64 m_step = 0;
     QHash<QString, std::shared_ptr<Index>> m_indexes;  // by column set
