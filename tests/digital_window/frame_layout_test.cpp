@@ -110,7 +110,17 @@ TEST_F(DigitalFrameTest, EveryEngineChannelCountRowCountAndPanelFitsTheSmallestW
                     EXPECT_GE(min.height() * px, minHeight);
                     w->resize(1, 1);
                     QCoreApplication::processEvents();
-                    EXPECT_EQ(w->size(), min) << "a smaller window springs back";
+                    // Narrower than eight message buttons need side by side, they stand four by
+                    // four: the smallest window is that narrow, and as tall as their lines need.
+                    EXPECT_EQ(w->size(), w->minimumSize()) << "a smaller window springs back";
+                    EXPECT_EQ(w->width(), min.width());
+                    EXPECT_GE(w->height(), min.height());
+                    if (w->MessageButtonsPerLine() == 4) {
+                        EXPECT_GT(w->Macro[4]->y(), w->Macro[0]->y()) << "the fifth button starts the second line";
+                        EXPECT_EQ(w->Macro[4]->x(), w->Macro[0]->x());
+                    } else if (macros > 0) {
+                        EXPECT_EQ(w->Macro[4]->y(), w->Macro[0]->y());
+                    }
                     const QStringList clipped = FrameLayoutClipped(w);
                     EXPECT_TRUE(clipped.isEmpty()) << clipped.join(", ").toStdString();
                     // The receive boxes share the RX area equally and keep a readable height.
@@ -125,6 +135,8 @@ TEST_F(DigitalFrameTest, EveryEngineChannelCountRowCountAndPanelFitsTheSmallestW
                     // Larger, the extra room goes to the RX boxes.
                     w->resize(min.width() + 200, min.height() + 200);
                     QCoreApplication::processEvents();
+                    // Wide enough, the eight buttons of a row stand side by side again.
+                    if (macros > 0 && w->MessageButtonsPerLine() == 8) EXPECT_EQ(w->Macro[4]->y(), w->Macro[0]->y());
                     EXPECT_TRUE(FrameLayoutClipped(w).isEmpty());
                     EXPECT_EQ(w->rtfTx->height(), SharedCode::TwipsToPixels(615));
                     if (qtc) EXPECT_EQ(w->frQTC->geometry().right(), w->width() - 1) << "the panel is the right column";
