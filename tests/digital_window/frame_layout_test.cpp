@@ -24,6 +24,7 @@
 
 #include "core/window_persistence.h"
 #include "digital/window/rx_box.h"
+#include "platform/window_placement.h"
 #include "tests/digital_window/frame_fixture.h"
 #include "tests/digital_window/frame_pictures.h"
 
@@ -146,6 +147,36 @@ TEST_F(DigitalFrameTest, EveryEngineChannelCountRowCountAndPanelFitsTheSmallestW
             }
         }
     }
+}
+
+// Beside two entry windows on a small screen the only free place is a column narrower than a
+// row of eight message buttons: the window goes there, narrower and taller, its buttons four by
+// four, every one of them whole; made wide again, they stand side by side again.
+TEST_F(DigitalFrameTest, PlacedInAColumnTooNarrowForEightButtonsItShowsThemFourByFour) {
+    Start();
+    DigitalWindow* w = Open(1);
+    ASSERT_NE(w, nullptr);
+    FrameLayoutApply(w, QStringLiteral("MMTTY"), 1, 24, false);
+    w->resize(w->minimumSizeHint().width() + 400, w->minimumSizeHint().height() + 100);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w->MessageButtonsPerLine(), 8);
+    const int wide = w->Macro[7]->geometry().right() + w->Calltext->width();
+    const QRect desk = w->screen()->availableGeometry();
+    const int column = w->minimumSizeHint().width() + 10;
+    ASSERT_LT(column, wide) << "the captions leave no narrower window";
+    const QRect taken(desk.left(), desk.top(), desk.width() - column, desk.height());
+    Platform::PlaceAnew(w, w->size(), desk.topLeft(), {}, {}, {taken});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Platform::FrameOf(w).intersects(taken)) << w->x() << "," << w->y() << " " << w->width() << "x" << w->height();
+    EXPECT_EQ(w->MessageButtonsPerLine(), 4);
+    EXPECT_GE(w->height(), w->minimumHeight());
+    EXPECT_GT(w->Macro[4]->y(), w->Macro[0]->y());
+    const QStringList clipped = FrameLayoutClipped(w);
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.join(", ").toStdString();
+    w->resize(wide + 40, w->height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->MessageButtonsPerLine(), 8);
+    EXPECT_EQ(w->Macro[4]->y(), w->Macro[0]->y());
 }
 
 TEST_F(DigitalFrameTest, WithoutAnEngineAResizeMovesNothing) {
