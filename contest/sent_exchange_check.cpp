@@ -224,6 +224,10 @@ QString ValueRefusal(IContest& rules, ContestInstance& log, const QString& sent)
     // lacks must not keep anyone from the log.
     static const QStringList kSampleListOnly = {QStringLiteral("EUPSKDX")};
     if (kSampleListOnly.contains(log.ContestName())) return QString();
+    // A contest of many parts (the state QSO parties) reads its lists by the part of the log
+    // the program has open, which is not yet the log the dialog makes: its check would judge
+    // by another part's list.
+    if (!log.SubType().isEmpty() || log.ContestName() == QLatin1String("QSOPARTY")) return QString();
     try {
         if (!UnplacedReason(rules, sent).isEmpty()) return QString();
         const QString call = TwinCall();
@@ -231,7 +235,12 @@ QString ValueRefusal(IContest& rules, ContestInstance& log, const QString& sent)
         const QString line = sent.simplified().toUpper();
         const QList<LogItemCode> boxes = ReceiveBoxes(rules);
         auto refused = [&](const QString& text) {
-            const QString upper = text.simplified().toUpper();
+            // A "#" word is where each contact's serial number goes out.
+            static const QRegularExpression serial(QStringLiteral("^#+$"));
+            QStringList sentWords = text.simplified().toUpper().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            for (QString& w : sentWords)
+                if (serial.match(w).hasMatch()) w = QStringLiteral("001");
+            const QString upper = sentWords.join(QLatin1Char(' '));
             QString first;
             for (const auto& placing : Placings(boxes, upper.split(QLatin1Char(' '), Qt::SkipEmptyParts), upper)) {
                 const QString error = CheckPlacing(rules, log, call, placing).trimmed();
