@@ -27,6 +27,12 @@ bool HasSmallLetter(const QString& word) {
     return false;
 }
 
+bool HasCapitalInside(const QString& word) {
+    for (int i = 1; i < word.size(); ++i)
+        if (word.at(i).isUpper()) return true;
+    return false;
+}
+
 bool IsValueWord(const QString& word, const QStringList& ownWords) {
     static const QRegularExpression number(QStringLiteral("^[0-9]+$"));
     if (number.match(word).hasMatch() || (word.size() == 1 && word.at(0).isLetter()) || word == QLatin1String("DX"))
@@ -47,16 +53,18 @@ QString WhatGoesThere(const QString& placeholder) {
         if (w == QLatin1String("Prov")) w = QStringLiteral("province");
         else if (w == QLatin1String("MYNAME")) w = QStringLiteral("name");
         else if (w == QLatin1String("CK")) w = QStringLiteral("check");
-        else if (HasSmallLetter(w) || w == QLatin1String("COUNTY")) w = w.toLower();
+        // A word of its own capitals inside ("LatNLonO", "MemberNr") keeps them.
+        else if ((HasSmallLetter(w) && !HasCapitalInside(w)) || w == QLatin1String("COUNTY")) w = w.toLower();
     }
     return words.join(QLatin1Char(' '));
 }
 
 // The entry window's boxes for what the other station sends, in the contest's order. The own
 // report and number boxes and the free comment take nothing of it.
-QList<LogItemCode> ReceiveBoxes(IContest& rules) {
+QList<LogItemCode> ReceiveBoxes(IContest& rules, bool* sendsSerial = nullptr) {
     LogItems items;
     rules.EntryWindowInfo(items);
+    if (sendsSerial) *sendsSerial = items.Contains(LogItemCode::SntNrText);
     QList<LogItemCode> boxes;
     for (const LogItem& item : items) {
         const auto code = static_cast<LogItemCode>(item.Code());
@@ -90,13 +98,20 @@ bool IsDigits(const QString& word) {
 // number boxes with the other words in the others (an exchange sent as "Oblast 001" where the
 // number box comes first). A lone exchange box takes the whole line, as typed.
 std::vector<std::vector<std::pair<LogItemCode, QString>>> Placings(const QList<LogItemCode>& boxes,
-                                                                  const QStringList& words, const QString& line) {
+                                                                  const QStringList& words, const QString& line,
+                                                                  bool sendsSerial = false) {
     std::vector<std::vector<std::pair<LogItemCode, QString>>> placings;
     if (boxes.size() == 1 && boxes.first() == LogItemCode::Exchange1Text) {
         // ... except a report written before the exchange, which the export asks about.
         static const QRegularExpression report(QStringLiteral("^5(9|99|NN)$"));
         if (words.size() > 1 && report.match(words.first()).hasMatch()) return placings;
         placings.push_back({{LogItemCode::Exchange1Text, line}});
+        // Where the serial number goes out from its own box, the other station types it into
+        // the same box as the rest (a zone and a serial: "6 001").
+        if (sendsSerial) {
+            placings.push_back({{LogItemCode::Exchange1Text, line + QStringLiteral(" 001")}});
+            placings.push_back({{LogItemCode::Exchange1Text, QStringLiteral("001 ") + line}});
+        }
         return placings;
     }
     if (boxes.size() != words.size()) return placings;
@@ -141,7 +156,7 @@ QString TwinCall() {
 bool IsAboutTheExchange(const QString& error) {
     static const QStringList other = {"call", "band", "mode", "freq", "dupe", "workable", "time", "date",
                                       "digital", "rst", "report", "allowed", "own", "only", "station",
-                                      "participate", "logged", "setup", "sentexch", "you "};
+                                      "participate", "logged", "setup", "sent", "you "};
     const QString lower = error.toLower();
     for (const QString& word : other)
         if (lower.contains(word)) return false;
@@ -233,7 +248,8 @@ QString ValueRefusal(IContest& rules, ContestInstance& log, const QString& sent)
         const QString call = TwinCall();
         if (call.isEmpty()) return QString();
         const QString line = sent.simplified().toUpper();
-        const QList<LogItemCode> boxes = ReceiveBoxes(rules);
+        bool sendsSerial = false;
+        const QList<LogItemCode> boxes = ReceiveBoxes(rules, &sendsSerial);
         auto refused = [&](const QString& text) {
             // A "#" word is where each contact's serial number goes out.
             static const QRegularExpression serial(QStringLiteral("^#+$"));
@@ -242,7 +258,8 @@ QString ValueRefusal(IContest& rules, ContestInstance& log, const QString& sent)
                 if (serial.match(w).hasMatch()) w = QStringLiteral("001");
             const QString upper = sentWords.join(QLatin1Char(' '));
             QString first;
-            for (const auto& placing : Placings(boxes, upper.split(QLatin1Char(' '), Qt::SkipEmptyParts), upper)) {
+            for (const auto& placing :
+                 Placings(boxes, upper.split(QLatin1Char(' '), Qt::SkipEmptyParts), upper, sendsSerial)) {
                 const QString error = CheckPlacing(rules, log, call, placing).trimmed();
                 if (error.isEmpty() || !IsAboutTheExchange(error)) return QString();
                 if (first.isEmpty()) first = error;

@@ -34,9 +34,13 @@ QString Refusal(IContest& rules, ContestInstance& log, const QString& sent);
 // station's country: the sent words typed into the contest's receive boxes in their order (or,
 // where that is refused, the numbers into its number boxes and the rest into the others), as
 // the entry window reads them. Else why the contest refuses it and what to put there. Only a
-// refusal about the exchange counts (not one about the call, band, mode or time), and a sent
-// exchange whose words do not fit the boxes one to one is taken: the operator is never kept
-// from a log with a value the check cannot place. Also "" where the contest's check cannot run.
+// refusal about the exchange counts (not one about the call, band, mode, time or who may be
+// worked), and a sent
+// exchange whose words do not fit the boxes one to one is taken (a lone exchange box takes the
+// whole line, with the serial number before or after it where the serial goes out from its own
+// box): the operator is never kept from a log with a value the check cannot place. Also ""
+// where the contest's check cannot run, or judges by the log already open (a refusal about
+// what is "sent", the state QSO parties) or by a list shipped as a sample only (EUPSKDX).
 QString ValueRefusal(IContest& rules, ContestInstance& log, const QString& sent);
 
 // Why a sent exchange of that contest cannot be placed on its receive boxes ("" when it can):
