@@ -27,12 +27,6 @@ bool HasSmallLetter(const QString& word) {
     return false;
 }
 
-bool HasCapitalInside(const QString& word) {
-    for (int i = 1; i < word.size(); ++i)
-        if (word.at(i).isUpper()) return true;
-    return false;
-}
-
 bool IsValueWord(const QString& word, const QStringList& ownWords) {
     static const QRegularExpression number(QStringLiteral("^[0-9]+$"));
     if (number.match(word).hasMatch() || (word.size() == 1 && word.at(0).isLetter()) || word == QLatin1String("DX"))
@@ -53,8 +47,7 @@ QString WhatGoesThere(const QString& placeholder) {
         if (w == QLatin1String("Prov")) w = QStringLiteral("province");
         else if (w == QLatin1String("MYNAME")) w = QStringLiteral("name");
         else if (w == QLatin1String("CK")) w = QStringLiteral("check");
-        // A word of its own capitals inside ("LatNLonO", "MemberNr") keeps them.
-        else if ((HasSmallLetter(w) && !HasCapitalInside(w)) || w == QLatin1String("COUNTY")) w = w.toLower();
+        else if (HasSmallLetter(w) || w == QLatin1String("COUNTY")) w = w.toLower();
     }
     return words.join(QLatin1Char(' '));
 }

@@ -141,7 +141,7 @@ print
 printline 20260719 0900   14 CW    DL1ABC        001 12N34W     UA3AA            001   55N37O    164
 # own coordinates the contest would refuse from another station are refused at OK, saying
 # what to put there; the log then sends good ones
-box The sent exchange "001 12X34W" is one this contest refuses from another station (Invalid Received Coordinates): put your own LatNLonO there | OK
+box The sent exchange "001 12X34W" is one this contest refuses from another station (Invalid Received Coordinates): put your own latnlono there | OK
 contest OBRU sent=001_12X34W then=001_12N34W
 qso 14025 | CW | UA3AA | Exchange1Text=55N37O RcvNrText=1 | 164 | 000 |
 
