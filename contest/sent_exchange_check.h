@@ -25,10 +25,28 @@ QStringList Placeholders(const QString& proposal, const QStringList& ownWords);
 // "" when `sent` holds none of the proposal's placeholders; else what to put there.
 QString Refusal(const QString& proposal, const QString& sent, const QStringList& ownWords);
 
-// The same for the log's contest, its proposal as File > New makes it for the own station.
-// A rover's log is not checked: its location goes out from the county line and the rover
-// location, never from the sent exchange box.
+// The same for the log's contest, its proposal as File > New makes it for the own station,
+// then ValueRefusal. A rover's log is not checked: its location goes out from the county line
+// and the rover location, never from the sent exchange box.
 QString Refusal(IContest& rules, ContestInstance& log, const QString& sent);
+
+// "" when the contest's own exchange check takes `sent` from another station of the own
+// station's country: the sent words typed into the contest's receive boxes in their order (or,
+// where that is refused, the numbers into its number boxes and the rest into the others), as
+// the entry window reads them. Else why the contest refuses it and what to put there. Only a
+// refusal about the exchange counts (not one about the call, band, mode, time or who may be
+// worked), and a sent
+// exchange whose words do not fit the boxes one to one is taken (a lone exchange box takes the
+// whole line, with the serial number before or after it where the serial goes out from its own
+// box): the operator is never kept from a log with a value the check cannot place. Also ""
+// where the contest's check cannot run, or judges by the log already open (a refusal about
+// what is "sent", the state QSO parties) or by a list shipped as a sample only (EUPSKDX).
+QString ValueRefusal(IContest& rules, ContestInstance& log, const QString& sent);
+
+// Why a sent exchange of that contest cannot be placed on its receive boxes ("" when it can):
+// the words and the boxes do not pair one to one, or the contest reads its exchange as one line
+// of its own (Sweepstakes). Such an exchange is never refused by ValueRefusal.
+QString UnplacedReason(IContest& rules, const QString& sent);
 
 // The own station's words a proposal may hold as real values.
 QStringList OwnWords();

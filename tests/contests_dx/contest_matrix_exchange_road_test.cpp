@@ -44,4 +44,19 @@ qso 14080 | RTTY | DL2AA | GridSquareText=JO50 | 1002 | 000 |
     EXPECT_TRUE(road.Stop());
 }
 
+// A value the contest would refuse from another Ukrainian station (oblast "ZZ") is refused at
+// File > New's OK as the placeholder is; the right oblast then goes out in every line.
+TEST_F(ContestMatrixExchangeRoad, AWrongOblastIsRefusedAtOkTheRightOneGoesOut) {
+    TestSupport::RoadTableRunner road(home.path());
+    road.Run(R"(
+me UR5EAA cq=16 itu=29 section=DX state=-
+box The sent exchange "ZZ" is one this contest refuses from another station (Missing/Invalid Oblasts!!): put your own oblast there | OK
+contest UKRAINDX sent=ZZ then=DN
+qso 14025 | CW | DL1AA | Exchange1Text=5 | - | - |
+cabrillo qsos=1
+cabline UR5EAA        599 DN
+)");
+    EXPECT_TRUE(road.Stop());
+}
+
 }  // namespace

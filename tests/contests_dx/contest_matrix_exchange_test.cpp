@@ -145,6 +145,8 @@ TEST_F(ContestMatrixExchange, HomeStationsMustGiveTheirRegion) {
         {"EARTTY", "EA1ABC cq=14 itu=37", "Province", "your own province", "LU"},
         {"HELVETIA", "HB9ABC cq=14 itu=28", "001 Canton", "your own canton", "001 ZH"},
     };
+    // The region lists a new data folder holds: a real oblast is one of them.
+    ImportShippedLists();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.contest);
         station->SetGridSquare(QString());

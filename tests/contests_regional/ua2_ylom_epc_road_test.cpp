@@ -139,8 +139,11 @@ cabhead CONTEST: OBRU
 cabline DL1ABC        001   12N34W   UA3AA         001   55N37O
 print
 printline 20260719 0900   14 CW    DL1ABC        001 12N34W     UA3AA            001   55N37O    164
-contest OBRU sent=001_12X34W
-qso 14025 | CW | UA3AA | Exchange1Text=55N37O RcvNrText=1 |  |  | Invalid Sent Coordinates used
+# own coordinates the contest would refuse from another station are refused at OK, saying
+# what to put there; the log then sends good ones
+box The sent exchange "001 12X34W" is one this contest refuses from another station (Invalid Received Coordinates): put your own latnlono there | OK
+contest OBRU sent=001_12X34W then=001_12N34W
+qso 14025 | CW | UA3AA | Exchange1Text=55N37O RcvNrText=1 | 164 | 000 |
 
 # Belarus on Sunday: sessions of 30 minutes from 04:00; a region new on the band in the
 # session 4, else 2; the check window open or closed changes nothing

@@ -156,6 +156,9 @@ TEST_F(OperatorWalkTest, TheCabrilloFileIsWrittenFromTheFileMenuByKeyboard) {
     now = now.addSecs(40);
     Contact("k1abc", "17");
 
+    // What a WPX station really sends: its serial number (the export refuses an exchange the
+    // contest would refuse from another station).
+    gStation->CurrentContestInstance()->SetSentExchange(QStringLiteral("001"));
     const QString path = QDir::current().absoluteFilePath("walk.log");
     Platform::FileDialogRecorder::Clear();
     Platform::FileDialogRecorder::QueueAnswer(path);
