@@ -804,28 +804,21 @@ WalkedRows::Plan WalkedRows::Compile(const QString& sql) {
     auto column = [&](int* c) {
         const Token& t = tokens[p];
         if (t.kind != Token::Word) return false;
-        // The flag of a maritime or aeronautical mobile call, as the database function gives it.
-        if (m_offLandColumn >= 0 && t.text.compare(QLatin1String(TovoLoggerCommon::kMobileOffLandFunction), Qt::CaseInsensitive) == 0) {
+        // A database function of one of the rows' columns that the walk keeps as a column of
+        // its own: a call's mobile-off-land flag, a row's not-workable flag, its mode's kind.
+        const struct {
+            const char* name;
+            int column;
+            int argument;
+        } functions[] = {{TovoLoggerCommon::kMobileOffLandFunction, m_offLandColumn, m_callColumn},
+                         {kNotWorkableFunction, m_notWorkableColumn, m_typeColumn},
+                         {kModeKindFunction, m_modeKindColumn, m_modeColumn}};
+        for (const auto& f : functions) {
+            if (f.column < 0 || t.text.compare(QLatin1String(f.name), Qt::CaseInsensitive) != 0) continue;
             if (p + 3 >= tokens.size() || tokens[p + 1].kind != Token::Open || tokens[p + 3].kind != Token::Close ||
-                tokens[p + 2].kind != Token::Word || m_columnOf.value(tokens[p + 2].text.toLower(), -1) != m_callColumn)
+                tokens[p + 2].kind != Token::Word || m_columnOf.value(tokens[p + 2].text.toLower(), -1) != f.argument)
                 return false;
-            *c = m_offLandColumn;
-            p += 4;
-            return true;
-        }
-        if (m_modeKindColumn >= 0 && t.text.compare(QLatin1String(kModeKindFunction), Qt::CaseInsensitive) == 0) {
-            if (p + 3 >= tokens.size() || tokens[p + 1].kind != Token::Open || tokens[p + 3].kind != Token::Close ||
-                tokens[p + 2].kind != Token::Word || m_columnOf.value(tokens[p + 2].text.toLower(), -1) != m_modeColumn)
-                return false;
-            *c = m_modeKindColumn;
-            p += 4;
-            return true;
-        }
-        if (m_notWorkableColumn >= 0 && t.text.compare(QLatin1String(kNotWorkableFunction), Qt::CaseInsensitive) == 0) {
-            if (p + 3 >= tokens.size() || tokens[p + 1].kind != Token::Open || tokens[p + 3].kind != Token::Close ||
-                tokens[p + 2].kind != Token::Word || m_columnOf.value(tokens[p + 2].text.toLower(), -1) != m_typeColumn)
-                return false;
-            *c = m_notWorkableColumn;
+            *c = f.column;
             p += 4;
             return true;
         }
