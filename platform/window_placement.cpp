@@ -271,21 +271,6 @@ void SharePlace(QWidget* window) {
     if (qApp && window) window->installEventFilter(Watch());
 }
 
-namespace {
-constexpr char kNarrowBelow[] = "LeastHeightWhenNarrowBelow";
-constexpr char kNarrowHeight[] = "LeastHeightWhenNarrow";
-}  // namespace
-
-void SetLeastHeightWhenNarrow(QWidget* form, int belowWidth, int height) {
-    form->setProperty(kNarrowBelow, belowWidth);
-    form->setProperty(kNarrowHeight, height);
-}
-
-QSize UsableAtWidth(QWidget* form, const QSize& size) {
-    if (size.width() >= form->property(kNarrowBelow).toInt()) return size;
-    return QSize(size.width(), std::max(size.height(), form->property(kNarrowHeight).toInt()));
-}
-
 bool IsDialog(QWidget* form) { return form->isModal() || qobject_cast<QDialog*>(form); }
 
 QSize SmallestSize(QWidget* form, const QSize& size) {
@@ -306,11 +291,7 @@ void PlaceAnew(QWidget* form, const QSize& wantedSize, const QPoint& wanted, con
     const QSize frame = FrameExtra(form);
     // A window opens usable: a dialog as large as its content asks, a tool window never below
     // its smallest usable size, as far as the screen allows.
-    QSize size = UsableAtWidth(form, wantedSize.expandedTo(SmallestSize(form, wantedSize)));
-    // A window whose controls go to more rows when narrow is given back the width that keeps
-    // them in their rows wherever it finds room at that width.
-    const int keepsRows = form->property(kNarrowBelow).toInt();
-    if (keepsRows > size.width()) size.setWidth(keepsRows);
+    const QSize size = wantedSize.expandedTo(SmallestSize(form, wantedSize));
     Surroundings around = SurroundingsOf(form);
     for (QWidget* w : windowsToCome)
         if (w && w != form && !w->isVisible()) AddWindow(around, w);
@@ -338,22 +319,14 @@ void PlaceAnew(QWidget* form, const QSize& wantedSize, const QPoint& wanted, con
     // that finds a place, shorter before narrower where two are as large (tables and lists
     // scroll). A window too wide for the room left beside the others so becomes narrower
     // rather than only as short as it can be. A dialog keeps the size it asks for.
-    // A window whose controls go to more rows when narrow is taller at each narrower size.
-    const QSize smallest = SmallestSize(form, size).boundedTo(size);
-    const QSize least = UsableAtWidth(form, smallest);
+    const QSize least = SmallestSize(form, size).boundedTo(size);
     QList<QSize> sizes;
     constexpr int kSteps = 8;
     for (int kw = 0; kw <= kSteps; ++kw)
         for (int kh = 0; kh <= kSteps; ++kh)
-            sizes << UsableAtWidth(form, QSize(size.width() - (size.width() - smallest.width()) * kw / kSteps,
-                                               size.height() - (size.height() - smallest.height()) * kh / kSteps));
-    // The narrowest width at which such a window keeps its rows is tried at every height too:
-    // it is narrowed further only where that width finds no place.
-    if (keepsRows > smallest.width() && keepsRows < size.width())
-        for (int kh = 0; kh <= kSteps; ++kh)
-            sizes << QSize(keepsRows, size.height() - (size.height() - smallest.height()) * kh / kSteps);
-    std::stable_sort(sizes.begin(), sizes.end(), [keepsRows](const QSize& a, const QSize& b) {
-        if ((a.width() >= keepsRows) != (b.width() >= keepsRows)) return a.width() >= keepsRows;
+            sizes << QSize(size.width() - (size.width() - least.width()) * kw / kSteps,
+                           size.height() - (size.height() - least.height()) * kh / kSteps);
+    std::stable_sort(sizes.begin(), sizes.end(), [](const QSize& a, const QSize& b) {
         return qint64(a.width()) * a.height() > qint64(b.width()) * b.height();
     });
     sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());

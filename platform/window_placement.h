@@ -41,13 +41,6 @@ bool IsDialog(QWidget* form);
 // window's smallest usable size (that size where it tells none).
 QSize SmallestSize(QWidget* form, const QSize& size);
 
-// A window whose controls go to more rows below a width (buttons four by four rather than
-// eight side by side) needs that much height at any narrower width: a window placed anew is
-// never given a narrower size without it. A width of 0 takes the rule back.
-void SetLeastHeightWhenNarrow(QWidget* form, int belowWidth, int height);
-// The size made usable that way: as given, or as tall as the window needs at that width.
-QSize UsableAtWidth(QWidget* form, const QSize& size);
-
 // What a window placed anew finds around it: the frames of the other windows, their menu
 // bars, their kept-clear controls and the frames of the windows that hold them (with those of
 // the programs beside), and the places of the other windows' top-left corners.

@@ -1,7 +1,7 @@
 // The digital window's layout. Top to bottom: the letters/figures strip, the attached receive
 // panes, the RX box or the MMVARI channel boxes (they take every height the rest leaves), the
 // tuning indicator, the TX box with the grab list beside it, the button line and the three
-// rows of message buttons (eight side by side, or four by four in a narrow window); the QTC panel is a column at the right over the full height. Qt's
+// rows of message buttons; the QTC panel is a column at the right over the full height. Qt's
 // layouts keep the places; the resize handler sets what is shown and the smallest size.
 
 #include <QBoxLayout>
@@ -14,7 +14,6 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTimer>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -138,54 +137,21 @@ void DigitalWindow::ApplyMinimumSize() {
         h = std::max(h, DigitalLayoutPixels(kDigitalLayoutMinHeightQtc));
     }
     // Never below what the shown controls need: nothing is cut off at the smallest size.
-    m_wideLeast = m_narrowLeast = QSize(w, h);
-    m_wideMessageWidth = 0;
     if (layout()) {
-        const auto need = [this](int columns) {
-            SetMessageColumns(columns);
-            // Every layout forgets its cached sizes first: controls just shown or hidden count now.
-            for (QLayout* inner : findChildren<QLayout*>()) inner->invalidate();
-            layout()->invalidate();
-            return layout()->totalMinimumSize();
-        };
-        // Eight message buttons side by side where the window is wide enough for them; a
-        // narrower window (beside two entry windows on a small screen) shows them four by four,
-        // on two lines each: it may be as narrow as that needs, and is then that much taller.
-        const QSize wide = need(8);
-        const QSize narrow = need(4);
-        m_wideMessageWidth = std::max(w, wide.width());
-        m_wideLeast = QSize(std::max(w, narrow.width()), std::max(h, wide.height()));
-        m_narrowLeast = QSize(std::max(w, narrow.width()), std::max(h, narrow.height()));
+        // Every layout forgets its cached sizes first: controls just shown or hidden count now.
+        for (QLayout* inner : findChildren<QLayout*>()) inner->invalidate();
+        layout()->invalidate();
+        const QSize need = layout()->totalMinimumSize();
+        w = std::max(w, need.width());
+        h = std::max(h, need.height());
     }
-    // A place found for it at a narrower width gives it the height its rows need there.
-    Platform::SetLeastHeightWhenNarrow(this, m_wideMessageWidth, m_narrowLeast.height());
-    // Narrower than its buttons need side by side (wider captions, a size the operator left),
-    // it keeps its width and shows them four by four.
-    FitMessageRows(true, size());
-}
-
-QSize DigitalWindow::minimumSizeHint() const {
-    return m_wideLeast.isValid() ? m_wideLeast : QWidget::minimumSizeHint();
-}
-
-void DigitalWindow::FitMessageRows(bool placeNow, const QSize& wanted) {
-    const bool wide = m_wideMessageWidth <= 0 || wanted.width() >= m_wideMessageWidth;
-    if (m_wideMessageWidth > 0) SetMessageColumns(wide ? 8 : 4);
-    const QSize least = wide ? m_wideLeast : m_narrowLeast;
-    setMinimumSize(least);
-    const QSize grown = wanted.expandedTo(least);
-    if (grown == size()) return;
-    resize(grown);
-    // Grown where it stands, it may now reach over another window's menu bar or an entry
-    // window's boxes: it then goes where it stands well at its new size. Made narrow by a
-    // placing still under way, it is looked at once that placing has put it in its place.
-    const auto placeWell = [this] {
-        if (isVisible() && !m_firstPlacePending && Platform::StandsBadly(this, true)) Platform::PlaceAnew(this, size(), pos());
-    };
-    if (placeNow)
-        placeWell();
-    else
-        QTimer::singleShot(0, this, placeWell);
+    setMinimumSize(w, h);
+    if (width() < w || height() < h) {
+        resize(std::max(width(), w), std::max(height(), h));
+        // Grown where it stands, it may now reach over another window's menu bar or an entry
+        // window's boxes: it then goes where it stands well at its new size.
+        if (isVisible() && Platform::StandsBadly(this, true)) Platform::PlaceAnew(this, size(), pos());
+    }
 }
 
 void DigitalWindow::PlaceChannelBoxes() {

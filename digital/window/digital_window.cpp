@@ -17,7 +17,6 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QTextEdit>
 #include <QTextStream>
 #include <QTimer>
@@ -206,14 +205,12 @@ void DigitalWindow::BuildControls() {
     }
     for (int r = 0; r < 3; ++r) {
         MacroFrame[r] = DigitalWindowFrame(this, QStringLiteral("MacroFrame%1").arg(r + 1));
-        // A grid: in a narrow window each row's eight buttons stand as two lines of four.
-        auto* row = new QGridLayout(MacroFrame[r]);
+        auto* row = new QHBoxLayout(MacroFrame[r]);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
         for (int i = 0; i < 8; ++i) {
             Macro[r * 8 + i]->setParent(MacroFrame[r]);
-            row->addWidget(Macro[r * 8 + i], 0, i);
-            row->setColumnStretch(i, 1);
+            row->addWidget(Macro[r * 8 + i], 1);
         }
     }
     Callsend = DigitalWindowButton(this, QStringLiteral("Callsend"), QStringLiteral("Grab"), 45, buttonHeight);
@@ -385,9 +382,13 @@ QString DigitalWindow::ReadTextFile(const QString& path) {
 
 void DigitalWindow::SetupMacroRows() {
     m_macroRowCount = GetSetting(QStringLiteral("NumberofMacros"), 24).toInt();
+    const int rowHeight = std::max(17, SharedCode::TwipsToPixels(270));
+    for (QFrame* f : MacroFrame) f->setFixedHeight(rowHeight);
     auto rows = [&](int shown) {
-        for (int r = 0; r < 3; ++r) MacroFrame[r]->setVisible(r < shown);
-        SizeMessageRows();
+        for (int r = 0; r < 3; ++r) {
+            MacroFrame[r]->setVisible(r < shown);
+            m_macroRowHeight[r] = r < shown ? rowHeight : 0;
+        }
     };
     switch (m_macroRowCount) {
         case 0:
@@ -407,33 +408,9 @@ void DigitalWindow::SetupMacroRows() {
             Calltext->setFixedHeight(95);
             break;
         default:
-            SizeMessageRows();
             break;  // any other count keeps the rows as they are
     }
     Form_Resize();
-}
-
-void DigitalWindow::SizeMessageRows() {
-    // Each row of eight buttons takes one line of buttons, or two where they stand four by four.
-    const int lineHeight = std::max(17, SharedCode::TwipsToPixels(270));
-    const int height = lineHeight * (8 / m_messageColumns);
-    for (int r = 0; r < 3; ++r) {
-        MacroFrame[r]->setFixedHeight(height);
-        m_macroRowHeight[r] = MacroFrame[r]->isHidden() ? 0 : height;
-    }
-}
-
-void DigitalWindow::SetMessageColumns(int columns) {
-    if (columns == m_messageColumns) return;
-    m_messageColumns = columns;
-    for (int r = 0; r < 3; ++r) {
-        auto* grid = static_cast<QGridLayout*>(MacroFrame[r]->layout());
-        for (int i = 0; i < 8; ++i) grid->removeWidget(Macro[r * 8 + i]);
-        // The buttons keep their order, left to right and then down, F1 to F4 over F5 to F8.
-        for (int i = 0; i < 8; ++i) grid->addWidget(Macro[r * 8 + i], i / columns, i % columns);
-        for (int c = 0; c < 8; ++c) grid->setColumnStretch(c, c < columns ? 1 : 0);
-    }
-    SizeMessageRows();
 }
 
 void DigitalWindow::HookQTCLines() {
@@ -497,7 +474,6 @@ void DigitalWindow::Form_Load() {
         SharedCode::RestoreWindowState(this);
         SharedCode::SaveWindowIsOpen(true, m_twin.formName);
         // Placed once the engine has fitted the controls, so that the size is the real one.
-        m_firstPlacePending = !placed;
         if (!placed) QTimer::singleShot(0, this, [this] { PlaceBesideEntryWindow(); });
         SetupMacroRows();
         if (!two) HookQTCLines();
@@ -678,7 +654,6 @@ void DigitalWindow::Form_Unload() {
 void DigitalWindow::PlaceBesideEntryWindow() {
     // A window opened for the first time goes beside its entry window, never over it nor over
     // any window's menu bar, wholly on the screen.
-    m_firstPlacePending = false;
     EntryWindowServices* services = m_twin.n == 2 && gEntryWindow2 ? gEntryWindow2 : gEntryWindow1;
     auto* entry = dynamic_cast<QWidget*>(services);
     QScreen* screen = entry ? entry->screen() : this->screen();
@@ -688,7 +663,6 @@ void DigitalWindow::PlaceBesideEntryWindow() {
     // Room for several lines of received text and a full row of message buttons.
     const QSize size = this->size().expandedTo(QSize(kDigitalWindowFirstWidth, kDigitalWindowFirstHeight))
                            .expandedTo(minimumSize())
-                           .expandedTo(QSize(m_wideMessageWidth, 0))
                            .boundedTo(desk.size() - frame);
     resize(size);
     const QPoint wanted = entry ? QPoint(Platform::FrameOf(entry).right() + 1, Platform::FrameOf(entry).top()) : desk.topLeft();
@@ -733,10 +707,6 @@ void DigitalWindow::changeEvent(QEvent* event) {
 }
 
 bool DigitalWindow::event(QEvent* event) {
-    // Narrower than the message rows need side by side, their buttons stand four by four.
-    if (event->type() == QEvent::Resize && m_wideMessageWidth > 0 &&
-        (static_cast<QResizeEvent*>(event)->size().width() >= m_wideMessageWidth) != (m_messageColumns == 8))
-        FitMessageRows(false, size());
     if (event->type() == QEvent::WindowActivate) Form_Activate();
     if (event->type() == QEvent::WindowDeactivate) Form_Deactivate();
     return QWidget::event(event);

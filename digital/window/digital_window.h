@@ -493,8 +493,6 @@ public:
     bool IsUnloadingNow() const { return m_isUnloading; }
     int MacroRowCount() const { return m_macroRowCount; }
     int MacroRowHeight(int row) const { return row >= 1 && row <= 3 ? m_macroRowHeight[row - 1] : 0; }
-    // How many message buttons stand side by side in a row: 8, or 4 in a narrow window.
-    int MessageButtonsPerLine() const { return m_messageColumns; }
     bool IsHoverMode() const { return m_isHoverMode; }
     bool IsRightClickReturn() const { return m_isRightClickReturn; }
     bool IsClearGrabOnCQ() const { return m_isClearGrabOnCQ; }
@@ -529,11 +527,6 @@ signals:
     void Loaded();
     void Unloaded();
 
-public:
-    // The smallest usable size: as narrow as the message buttons four by four allow (the height
-    // that needs is told to the placing apart), as short as eight side by side allow.
-    QSize minimumSizeHint() const override;
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -559,13 +552,6 @@ private:
     void ReadSharedSettings(bool rttySide);
     void ApplyEngineControls();
     void ApplyMinimumSize();
-    // The message rows' buttons stand that many side by side (8 or 4); the rows' heights follow.
-    void SetMessageColumns(int columns);
-    void SizeMessageRows();
-    // The message rows as the window's width has them, and the smallest size that goes with
-    // them; grown, the window goes where it stands well, now or once a placing is done.
-    // wanted: the size it is to have, grown to that smallest size where it is smaller.
-    void FitMessageRows(bool placeNow, const QSize& wanted);
     void SaveMMTTYSetups();
     void SetCallStackMenu();
     void SetSortOrder(int order);
@@ -696,14 +682,6 @@ private:
     bool m_stationConnected = false;
     int m_macroRowCount = 24;
     int m_macroRowHeight[3] = {0, 0, 0};
-    int m_messageColumns = 8;
-    // The smallest width at which the message buttons stand eight side by side (0: not known yet).
-    int m_wideMessageWidth = 0;
-    // The smallest size with the message buttons eight side by side, and four by four.
-    QSize m_wideLeast, m_narrowLeast;
-    // Opened for the first time, it is placed beside its entry window once its controls are
-    // fitted: grown before that, it waits for that placing rather than being placed twice.
-    bool m_firstPlacePending = false;
     int m_channels = 1;
     double m_splitRatio = 0.5;
     QString m_portType = QStringLiteral("None");

@@ -24,7 +24,6 @@
 
 #include "core/window_persistence.h"
 #include "digital/window/rx_box.h"
-#include "platform/window_placement.h"
 #include "tests/digital_window/frame_fixture.h"
 #include "tests/digital_window/frame_pictures.h"
 
@@ -111,17 +110,7 @@ TEST_F(DigitalFrameTest, EveryEngineChannelCountRowCountAndPanelFitsTheSmallestW
                     EXPECT_GE(min.height() * px, minHeight);
                     w->resize(1, 1);
                     QCoreApplication::processEvents();
-                    // Narrower than eight message buttons need side by side, they stand four by
-                    // four: the smallest window is that narrow, and as tall as their lines need.
-                    EXPECT_EQ(w->size(), w->minimumSize()) << "a smaller window springs back";
-                    EXPECT_EQ(w->width(), min.width());
-                    EXPECT_GE(w->height(), min.height());
-                    if (w->MessageButtonsPerLine() == 4) {
-                        EXPECT_GT(w->Macro[4]->y(), w->Macro[0]->y()) << "the fifth button starts the second line";
-                        EXPECT_EQ(w->Macro[4]->x(), w->Macro[0]->x());
-                    } else if (macros > 0) {
-                        EXPECT_EQ(w->Macro[4]->y(), w->Macro[0]->y());
-                    }
+                    EXPECT_EQ(w->size(), min) << "a smaller window springs back";
                     const QStringList clipped = FrameLayoutClipped(w);
                     EXPECT_TRUE(clipped.isEmpty()) << clipped.join(", ").toStdString();
                     // The receive boxes share the RX area equally and keep a readable height.
@@ -136,8 +125,6 @@ TEST_F(DigitalFrameTest, EveryEngineChannelCountRowCountAndPanelFitsTheSmallestW
                     // Larger, the extra room goes to the RX boxes.
                     w->resize(min.width() + 200, min.height() + 200);
                     QCoreApplication::processEvents();
-                    // Wide enough, the eight buttons of a row stand side by side again.
-                    if (macros > 0 && w->MessageButtonsPerLine() == 8) EXPECT_EQ(w->Macro[4]->y(), w->Macro[0]->y());
                     EXPECT_TRUE(FrameLayoutClipped(w).isEmpty());
                     EXPECT_EQ(w->rtfTx->height(), SharedCode::TwipsToPixels(615));
                     if (qtc) EXPECT_EQ(w->frQTC->geometry().right(), w->width() - 1) << "the panel is the right column";
@@ -147,36 +134,6 @@ TEST_F(DigitalFrameTest, EveryEngineChannelCountRowCountAndPanelFitsTheSmallestW
             }
         }
     }
-}
-
-// Beside two entry windows on a small screen the only free place is a column narrower than a
-// row of eight message buttons: the window goes there, narrower and taller, its buttons four by
-// four, every one of them whole; made wide again, they stand side by side again.
-TEST_F(DigitalFrameTest, PlacedInAColumnTooNarrowForEightButtonsItShowsThemFourByFour) {
-    Start();
-    DigitalWindow* w = Open(1);
-    ASSERT_NE(w, nullptr);
-    FrameLayoutApply(w, QStringLiteral("MMTTY"), 1, 24, false);
-    w->resize(w->minimumSizeHint().width() + 400, w->minimumSizeHint().height() + 100);
-    QCoreApplication::processEvents();
-    ASSERT_EQ(w->MessageButtonsPerLine(), 8);
-    const int wide = w->Macro[7]->geometry().right() + w->Calltext->width();
-    const QRect desk = w->screen()->availableGeometry();
-    const int column = w->minimumSizeHint().width() + 10;
-    ASSERT_LT(column, wide) << "the captions leave no narrower window";
-    const QRect taken(desk.left(), desk.top(), desk.width() - column, desk.height());
-    Platform::PlaceAnew(w, w->size(), desk.topLeft(), {}, {}, {taken});
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(Platform::FrameOf(w).intersects(taken)) << w->x() << "," << w->y() << " " << w->width() << "x" << w->height();
-    EXPECT_EQ(w->MessageButtonsPerLine(), 4);
-    EXPECT_GE(w->height(), w->minimumHeight());
-    EXPECT_GT(w->Macro[4]->y(), w->Macro[0]->y());
-    const QStringList clipped = FrameLayoutClipped(w);
-    EXPECT_TRUE(clipped.isEmpty()) << clipped.join(", ").toStdString();
-    w->resize(wide + 40, w->height());
-    QCoreApplication::processEvents();
-    EXPECT_EQ(w->MessageButtonsPerLine(), 8);
-    EXPECT_EQ(w->Macro[4]->y(), w->Macro[0]->y());
 }
 
 TEST_F(DigitalFrameTest, WithoutAnEngineAResizeMovesNothing) {
