@@ -150,7 +150,10 @@ protected:
                     // Only the frame's edges are looked at again: the windows shown since stand
                     // in front of this one and it keeps clear of them no longer.
                     const auto keep = w->property(kLayoutRestored).toBool() ? &KeepWhole : &KeepFramedOnScreen;
-                    QTimer::singleShot(0, w, [w, keep] { keep(w); });
+                    QTimer::singleShot(0, w, [w, keep] {
+                        Platform::KeepPlacedFrame(w, true);
+                        keep(w);
+                    });
                     // The frame's extents may reach the program a moment after the window shows.
                     QTimer::singleShot(kFramedLookMs, w, [w, keep] { keep(w); });
                 }

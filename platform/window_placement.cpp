@@ -37,6 +37,13 @@ QRect ScreenRectOf(QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->s
 
 // The place a window placed anew was given for its frame, until its frame is seen there.
 constexpr char kPlacedFrameAt[] = "PlacedFrameAt";
+// How often it was moved there again after its frame was reported elsewhere.
+constexpr char kPlacedFrameTries[] = "PlacedFrameTries";
+// A window manager that keeps putting it elsewhere (or the operator dragging it away at once)
+// has the last word after these.
+constexpr int kMostPlacedFrameTries = 3;
+
+bool IsFramed(QWidget* w) { return w->frameGeometry() != w->geometry(); }
 
 // Whether a window manager draws frames around the windows (a desktop), rather than none (the
 // offscreen screen of the tests and tools).
@@ -224,7 +231,11 @@ QSize FrameExtra(QWidget* form) {
 }
 
 QRect FrameOf(QWidget* w) {
-    if (!FramesDrawn() || w->frameGeometry() != w->geometry()) return w->frameGeometry();
+    // A window placed whose frame is not seen at its place yet will stand there.
+    const QVariant placed = w->property(kPlacedFrameAt);
+    if (FramesDrawn() && placed.isValid())
+        return QRect(placed.toPoint(), IsFramed(w) ? w->frameGeometry().size() : w->size() + KnownFrameExtra(w));
+    if (!FramesDrawn() || IsFramed(w)) return w->frameGeometry();
     // Not framed yet: the frame will stand where the window was put, the window inside it.
     return QRect(w->pos(), w->size() + KnownFrameExtra(w));
 }
@@ -311,8 +322,15 @@ void PlaceAnew(QWidget* form, const QSize& wantedSize, const QPoint& wanted, con
         return IsClear(r, controls) && IsClear(r, neverCovered) && !IsOnACorner(r.topLeft(), around.corners);
     };
     const auto placeAt = [&](const QPoint& at, const QSize& inner) {
-        if (FramesDrawn()) form->setProperty(kPlacedFrameAt, at);
+        if (FramesDrawn()) {
+            form->setProperty(kPlacedFrameAt, at);
+            form->setProperty(kPlacedFrameTries, 0);
+        }
         if (inner != form->size()) form->resize(inner);
+        // A window shown that the window manager has not framed yet would get its inside, not
+        // its frame, at that place, and the frame a title bar higher, on another window's
+        // corner: it is moved once its frame is reported (KeepPlacedFrame).
+        if (FramesDrawn() && form->isVisible() && !IsFramed(form)) return;
         form->move(at);
     };
     // Smaller, where it must be, in steps down to its smallest usable size: the largest size
@@ -364,15 +382,30 @@ void PlaceAnew(QWidget* form, const QSize& wantedSize, const QPoint& wanted, con
     placeAt(best.value_or(area.topLeft()), least);
 }
 
-void KeepPlacedFrame(QWidget* form) {
+void KeepPlacedFrame(QWidget* form, bool exposed) {
     const QVariant placed = form->property(kPlacedFrameAt);
-    if (!placed.isValid() || !form->isVisible() || form->frameGeometry() == form->geometry()) return;
-    form->setProperty(kPlacedFrameAt, QVariant());
-    if (form->frameGeometry().topLeft() != placed.toPoint()) form->move(placed.toPoint());
+    if (!placed.isValid() || !form->isVisible()) return;
+    const QPoint at = placed.toPoint();
+    if (!IsFramed(form)) {
+        // Not framed yet: where its frame will stand is not known. Shown on the screen without
+        // one, it gets none: its place is its own.
+        if (!exposed) return;
+        form->setProperty(kPlacedFrameAt, QVariant());
+        if (form->pos() != at) form->move(at);
+        return;
+    }
+    const int tries = form->property(kPlacedFrameTries).toInt();
+    if (form->frameGeometry().topLeft() == at || tries >= kMostPlacedFrameTries) {
+        form->setProperty(kPlacedFrameAt, QVariant());
+        return;
+    }
+    // Looked at again when the window manager reports the frame after this move.
+    form->setProperty(kPlacedFrameTries, tries + 1);
+    form->move(at);
 }
 
 bool StandsBadly(QWidget* form, bool keepClearOfControls) {
-    const QRect frame(form->pos(), form->size() + FrameExtra(form));
+    const QRect frame(FrameOf(form).topLeft(), form->size() + FrameExtra(form));
     if (!AvailableArea(form).contains(frame)) return true;
     const QSize least = SmallestSize(form, form->size());
     if (form->width() < least.width() || form->height() < least.height()) return true;

@@ -64,9 +64,12 @@ Surroundings SurroundingsOf(QWidget* form);
 void PlaceAnew(QWidget* form, const QSize& size, const QPoint& wanted, const QList<QWidget*>& windowsToCome = {},
                const QList<QRect>& controlsKeptClear = {}, const QList<QRect>& neverCovered = {});
 
-// A window moved while the window manager had not framed it yet may have its frame put a
-// border and a title bar off the place it was given: once framed, it is moved there again.
-void KeepPlacedFrame(QWidget* form);
+// A window placed while the window manager had not framed it yet is moved there once the
+// window manager reports its frame (a window moved before that may have its frame put a border
+// and a title bar off the place it was given), and again at each report that shows it
+// elsewhere, until its frame is seen there. exposed: the window shows on the screen; one still
+// without a frame then gets none.
+void KeepPlacedFrame(QWidget* form, bool exposed = false);
 
 // Whether the window now stands where a window placed anew must not: off the screen, over a
 // menu bar or a kept-clear control, or exactly on another window.
