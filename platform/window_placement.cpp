@@ -211,8 +211,17 @@ QList<QRect> KeptClearOf(QWidget* window) {
     return areas;
 }
 
+namespace {
+constexpr char kPlacedAfter[] = "PlacedAfterWindow";
+}  // namespace
+
+void PlaceAfter(QWidget* companion, QWidget* form) {
+    companion->setProperty(kPlacedAfter, QVariant::fromValue(static_cast<QObject*>(form)));
+}
+
 bool IsOtherWindow(QWidget* form, QWidget* w) {
     if (w == form || !w->isVisible() || w->isMinimized()) return false;
+    if (form && w->property(kPlacedAfter).value<QObject*>() == form) return false;
     const Qt::WindowType type = w->windowType();
     return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen && type != Qt::Desktop;
 }
@@ -250,11 +259,15 @@ namespace {
 // A window not shown yet has no frame and no laid-out menu bar: its menu bar is taken as the
 // strip along its top that the bar will need.
 void AddWindow(Surroundings& around, QWidget* w) {
-    around.windows << FrameOf(w);
-    around.corners << FrameOf(w).topLeft();
+    const QRect frame = FrameOf(w);
+    around.windows << frame;
+    around.corners << frame.topLeft();
+    // A window just placed elsewhere is seen at its old place until the window manager has
+    // moved it: its menu bar goes with the frame it is about to have.
+    const QPoint moving = frame.topLeft() - w->frameGeometry().topLeft();
     for (QMenuBar* bar : w->findChildren<QMenuBar*>()) {
         if (!bar->isVisibleTo(w) || bar->window() != w) continue;
-        around.menuBars << (w->isVisible() ? ScreenRectOf(bar)
+        around.menuBars << (w->isVisible() ? ScreenRectOf(bar).translated(moving)
                                            : QRect(w->geometry().topLeft(), QSize(w->width(), bar->sizeHint().height())));
     }
 }
@@ -368,8 +381,17 @@ void PlaceAnew(QWidget* form, const QSize& wantedSize, const QPoint& wanted, con
     std::tuple<qsizetype, qsizetype, qsizetype, bool, qint64> bestScore;
     const int right = std::max(area.left(), area.right() + 1 - outer.width());
     const int bottom = std::max(area.top(), area.bottom() + 1 - outer.height());
-    for (int y = area.top(); y <= bottom; y += kStep)
-        for (int x = area.left(); x <= right; x += kStep) {
+    // In steps, and at the right and bottom edges themselves: a window as wide as the room
+    // beside the others fits only flush with the screen's edge.
+    const auto places = [](int from, int to) {
+        QList<int> at;
+        for (int v = from; v < to; v += kStep) at << v;
+        at << to;
+        return at;
+    };
+    const QList<int> xs = places(area.left(), right);
+    for (int y : places(area.top(), bottom))
+        for (int x : xs) {
             const QRect r(QPoint(x, y), outer);
             const qint64 dx = x - wanted.x(), dy = y - wanted.y();
             const std::tuple score{count(neverCovered, r), count(around.keptClear, r), count(around.menuBars, r),

@@ -33,6 +33,9 @@ QRect FrameOf(QWidget* w);
 QRect AvailableArea(QWidget* form);
 // The shown windows other than this one that a window placed anew keeps clear of.
 bool IsOtherWindow(QWidget* form, QWidget* w);
+// A companion opened together with the window and placed anew once the window stands: the
+// window's own placing does not count it (nullptr: it counts again).
+void PlaceAfter(QWidget* companion, QWidget* form);
 
 // A window the operator answers or closes again (a modal box or a dialog), rather than a tool
 // window kept open beside the others.

@@ -35,6 +35,7 @@
 #include "digital/engines/digital_multi_rx_window.h"
 #include "digital/engines/digital_setup_dialog.h"
 #include "digital/engines/fldigi_engine.h"
+#include "digital/engines/mmvari_engine_window.h"
 #include "digital/window/digital_twin.h"
 #include "digital/window/grab_list.h"
 #include "digital/window/rx_box.h"
@@ -666,7 +667,16 @@ void DigitalWindow::PlaceBesideEntryWindow() {
                            .boundedTo(desk.size() - frame);
     resize(size);
     const QPoint wanted = entry ? QPoint(Platform::FrameOf(entry).right() + 1, Platform::FrameOf(entry).top()) : desk.topLeft();
+    // The engine's window, opened with this one and nowhere stored, goes where this one leaves
+    // room: on a small screen this window takes the one place that suits it.
+    QWidget* engine = PSKEngine;
+    const bool engineAfter = engine && engine->isVisible() && !SharedCode::HasStoredPosition(engine);
+    if (engineAfter) Platform::PlaceAfter(engine, this);
     SharedCode::PlaceNear(this, size, wanted);
+    if (engineAfter) {
+        Platform::PlaceAfter(engine, nullptr);
+        Platform::PlaceAnew(engine, engine->size(), Platform::AvailableArea(engine).topLeft(), {}, {}, {Platform::FrameOf(this)});
+    }
 }
 
 void DigitalWindow::SaveMMTTYSetups() {

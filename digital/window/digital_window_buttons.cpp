@@ -188,7 +188,7 @@ void DigitalWindow::LoadMacros(const QString& setName) {
         bool changed = false;
         for (int i = 0; i < 24; ++i) {
             QPushButton* b = Macro[size_t(i)];
-            const int least = std::max(kButtonsLeastWidth, b->fontMetrics().horizontalAdvance(b->text()) + 10);
+            const int least = std::max(kButtonsLeastWidth, b->fontMetrics().horizontalAdvance(b->text()) + 6);
             if (b->minimumWidth() == least) continue;
             b->setMinimumWidth(least);
             changed = true;

@@ -18,6 +18,7 @@
 #include "core/window_registry.h"
 #include "platform/file_dialog.h"
 #include "platform/ini_file.h"
+#include "platform/window_placement.h"
 #include "tests/support/program_state_fixture.h"
 
 using namespace SharedCode;
@@ -119,6 +120,46 @@ TEST_F(WindowPersistenceTest, FirstOpeningShowsTheContentClearOfOtherMenuBars) {
     RestoreWindowPosition(&again);
     RestoreWindowSize(&again);
     EXPECT_EQ(again.geometry(), QRect(200, 100, 400, 300));
+}
+
+// On a small screen every place for a new window covers some menu bar: it goes where it covers
+// the fewest controls kept clear, and where it is exactly as wide as the room beside them that
+// is flush with the screen's right edge (not a step short of it, over their last pixels).
+TEST_F(WindowPersistenceTest, AWindowAsWideAsTheRoomLeftGoesFlushWithTheRightEdge) {
+    QWidget probe;
+    const QRect screen = probe.screen()->availableGeometry();
+    const int keeperWidth = 515;  // its frame ends off the steps of a coarse search
+    QWidget entry;
+    entry.setObjectName("EntryWindow");
+    entry.setGeometry(screen.left(), screen.top(), keeperWidth, screen.height() / 2);
+    auto* boxes = new QLineEdit(&entry);
+    boxes->setGeometry(0, 0, keeperWidth, screen.height() / 2);
+    entry.show();
+    Platform::KeepClear(boxes);
+    const QSize extra = entry.frameGeometry().size() - entry.size();
+    const QRect boxesRect(boxes->mapToGlobal(QPoint(0, 0)), boxes->size());
+    // A tool window beside it, its menu bar across the right column half way down.
+    QWidget tool;
+    tool.setObjectName("Log");
+    auto* toolLayout = new QVBoxLayout(&tool);
+    auto* bar = new QMenuBar(&tool);
+    bar->addMenu("Help");
+    toolLayout->setMenuBar(bar);
+    toolLayout->addWidget(new QLabel("log"));
+    const int room = screen.right() - entry.frameGeometry().right();
+    tool.setGeometry(entry.frameGeometry().right() + 1, screen.top() + screen.height() / 2, room - extra.width(), 100);
+    tool.show();
+
+    QWidget form;
+    form.setObjectName("DigitalInterface");
+    // Exactly as wide as the room, and tall enough to meet that bar anywhere.
+    const QSize size(room - extra.width(), screen.height() / 2 + 40);
+    form.setMinimumSize(size);
+    PlaceNear(&form, size, QPoint(entry.frameGeometry().right() + 1, screen.top()));
+    const QRect frame(form.pos(), form.size() + extra);
+    EXPECT_EQ(frame.left(), entry.frameGeometry().right() + 1);
+    EXPECT_FALSE(frame.intersects(boxesRect)) << frame.x() << "," << frame.y();
+    EXPECT_TRUE(screen.contains(frame));
 }
 
 // A window left where the screen is now too small for it (a larger screen, a second monitor

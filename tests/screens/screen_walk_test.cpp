@@ -707,9 +707,8 @@ TEST_P(ContestScreens, WindowsOpenedTogetherLeaveTheBoxesFreeAndTheirTextsReadab
     }
 }
 
-// The digital window's smallest usable width (its rows of message buttons) is wider than what
-// two entry windows leave of a 1024 pixel screen: there it cannot open clear of them, and the
-// walk begins at 1366.
+// From the smallest screen up: at 1024 the digital window's smallest width is all that two
+// entry windows leave, flush with the screen's right edge.
 class DigitalScreens : public ContestScreens {};
 
 // An RTTY contest's windows opened together and then its digital window, on a real window
@@ -813,7 +812,7 @@ key Ctrl+Z
     PrintPlaces(Look(wae.Program(), QStringLiteral("WAECW with QTCs"), {}, true), QStringLiteral("of a WAE log"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, DigitalScreens, ::testing::Values(QSize(1366, 768), QSize(1600, 1000)),
+INSTANTIATE_TEST_SUITE_P(Screens, DigitalScreens, ::testing::Values(QSize(1024, 768), QSize(1366, 768), QSize(1600, 1000)),
                          [](const ::testing::TestParamInfo<QSize>& info) {
                              return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
                          });
