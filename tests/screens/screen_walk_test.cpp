@@ -318,6 +318,32 @@ protected:
         ADD_FAILURE() << step.toStdString() << ": windows stay open";
     }
 
+    // The dialogs and reports an operator opens during the contest open whole among the
+    // contest's windows, one after another, each pictured on the whole screen. Without the
+    // reports and the CW window: the dialogs alone.
+    void OpenTheDialogs(ProgramDriver& program, bool reports = true) {
+        const QList<QStringList> dialogs = {
+            {"mnu_Config#1", "mnu_ToolsButtons", "mnu_EditSendButtons"},
+            {"mnu_Config#1", "mnu_ToolsChangeStation"},
+            {"mnu_Config#1", "mnu_ToolsConfigure"},
+            {"mnu_File#1", "mnu_FileExportCabrillo"},
+        };
+        const QList<QStringList> all = {
+            {"mnu_Config#1", "mnu_ToolsButtons", "mnu_EditSendButtons"},
+            {"mnu_View#1", "mnu_Statistics"},
+            {"mnu_View#1", "mnu_ViewMaxRates"},
+            {"mnu_Config#1", "mnu_ToolsChangeStation"},
+            {"mnu_Config#1", "mnu_ToolsConfigure"},
+            {"mnu_File#1", "mnu_FileExportCabrillo"},
+            {"mnu_Window#1", "mnu_WindowCWKey"},
+        };
+        picturesOfTheScreen = true;
+        for (const QStringList& command : reports ? all : dialogs) {
+            Open(program, command);
+            ASSERT_TRUE(program.WaitFor(EndToEnd::IsEntryWindowReady, 5000)) << command.join(" > ").toStdString();
+        }
+    }
+
     // The contest's windows opened one after another from the Window menu, in the order an
     // operator opens them as the contest begins, and kept open.
     void OpenTogether(ProgramDriver& program) {
@@ -690,21 +716,7 @@ TEST_P(ContestScreens, WindowsOpenedTogetherLeaveTheBoxesFreeAndTheirTextsReadab
         PrintPlaces(rotor.Windows(), QStringLiteral("of tovorotor"));
     }
 
-    // The dialogs and reports an operator opens during the contest open whole among them.
-    const QList<QStringList> commands = {
-        {"mnu_Config#1", "mnu_ToolsButtons", "mnu_EditSendButtons"},
-        {"mnu_View#1", "mnu_Statistics"},
-        {"mnu_View#1", "mnu_ViewMaxRates"},
-        {"mnu_Config#1", "mnu_ToolsChangeStation"},
-        {"mnu_Config#1", "mnu_ToolsConfigure"},
-        {"mnu_File#1", "mnu_FileExportCabrillo"},
-        {"mnu_Window#1", "mnu_WindowCWKey"},
-    };
-    picturesOfTheScreen = true;
-    for (const QStringList& command : commands) {
-        Open(program, command);
-        ASSERT_TRUE(program.WaitFor(EndToEnd::IsEntryWindowReady, 5000)) << command.join(" > ").toStdString();
-    }
+    OpenTheDialogs(program);
 }
 
 // From the smallest screen up: at 1024 the digital window's smallest width is all that two
@@ -751,6 +763,11 @@ TEST_P(DigitalScreens, TheDigitalWindowOfAnRttyContestLeavesTheEntryWindowsWhole
     })) << ProgramDriver::ModalClass(program.LastState()).toStdString();
     Look(program, QStringLiteral("Digital Interface > Setup > Settings"), Shown(program).subtract({QStringLiteral("DigitalInterfaceSetup")}));
     PictureDesktop(program, QStringLiteral("screen-digital-settings"));
+    program.Key(QStringLiteral("Escape"));
+    ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return ProgramDriver::ModalClass(s).isEmpty(); }));
+    // The dialogs open as well among an RTTY log's windows, the digital window with them (the
+    // station dialog over the function keys of an RTTY log's entry window was seen once).
+    OpenTheDialogs(program, false);
 }
 
 // A VHF log on two bands and a WAE log with QTCs sent, their windows open together on a laptop.
