@@ -673,11 +673,6 @@ void DigitalWindow::PlaceBesideEntryWindow() {
     const bool engineAfter = engine && engine->isVisible() && !SharedCode::HasStoredPosition(engine);
     if (engineAfter) Platform::PlaceAfter(engine, this);
     SharedCode::PlaceNear(this, size, wanted);
-    if (isVisible()) {
-        m_placedSize = this->size();
-        m_placedSizeTries = 0;
-        m_placedSince.start();
-    }
     if (engineAfter) {
         Platform::PlaceAfter(engine, nullptr);
         Platform::PlaceAnew(engine, engine->size(), Platform::AvailableArea(engine).topLeft(), {}, {}, {Platform::FrameOf(this)});
@@ -722,18 +717,6 @@ void DigitalWindow::changeEvent(QEvent* event) {
 }
 
 bool DigitalWindow::event(QEvent* event) {
-    // A window manager still framing the window may answer the placing's resize with a size
-    // asked for before it: the placed size is asked for again, a few times, while it frames.
-    if (event->type() == QEvent::Resize && m_placedSize.isValid()) {
-        if (m_placedSince.elapsed() > kPlacedSizeKeptMs || m_placedSizeTries >= 3) {
-            m_placedSize = QSize();
-        } else if (size() != m_placedSize.expandedTo(minimumSize())) {
-            ++m_placedSizeTries;
-            QTimer::singleShot(0, this, [this] {
-                if (m_placedSize.isValid() && size() != m_placedSize.expandedTo(minimumSize())) resize(m_placedSize);
-            });
-        }
-    }
     if (event->type() == QEvent::WindowActivate) Form_Activate();
     if (event->type() == QEvent::WindowDeactivate) Form_Deactivate();
     return QWidget::event(event);

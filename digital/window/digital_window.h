@@ -1,6 +1,4 @@
 #pragma once
-
-#include <QElapsedTimer>
 // The digital window: the operator's workplace for RTTY, PSK and the other sound-card or modem
 // modes. One class built twice: window 1 (form "DigitalInterface", radio 1's entry window) and
 // window 2 (form "DigitalIo2", radio 2's); everything that differs between the two comes from
@@ -684,12 +682,6 @@ private:
     bool m_stationConnected = false;
     int m_macroRowCount = 24;
     int m_macroRowHeight[3] = {0, 0, 0};
-    // The size its first placing gave it, kept against a window manager's late answer for a
-    // moment (kPlacedSizeKeptMs) after it was placed.
-    static constexpr qint64 kPlacedSizeKeptMs = 2000;
-    QSize m_placedSize;
-    int m_placedSizeTries = 0;
-    QElapsedTimer m_placedSince;
     int m_channels = 1;
     double m_splitRatio = 0.5;
     QString m_portType = QStringLiteral("None");
