@@ -474,8 +474,10 @@ void DigitalWindow::Form_Load() {
         SharedCode::RestoreWindowSize(this);
         SharedCode::RestoreWindowState(this);
         SharedCode::SaveWindowIsOpen(true, m_twin.formName);
-        // Placed once the engine has fitted the controls, so that the size is the real one.
-        if (!placed) QTimer::singleShot(0, this, [this] { PlaceBesideEntryWindow(); });
+        // Placed once the engine has fitted the controls, so that the size is the real one,
+        // and before it shows: a window manager still framing a window may answer a resize
+        // with a size asked for before it.
+        m_firstPlacePending = !placed;
         SetupMacroRows();
         if (!two) HookQTCLines();
         const bool attached = DigitalWindowFlag(QStringLiteral("EnableAttachedRXWins"), "False");
@@ -652,9 +654,22 @@ void DigitalWindow::Form_Unload() {
     emit Unloaded();
 }
 
+void DigitalWindow::PlaceBeforeFirstShow() {
+    if (!m_firstPlacePending || isVisible()) return;
+    // Its controls at the sizes they will show at (style, channel boxes), so that it is placed
+    // at its real size. A window never shown keeps its controls' earlier sizes until each is
+    // told that its size changed.
+    ensurePolished();
+    Form_Resize();
+    for (QWidget* control : findChildren<QWidget*>()) control->updateGeometry();
+    ApplyMinimumSize();
+    PlaceBesideEntryWindow();
+}
+
 void DigitalWindow::PlaceBesideEntryWindow() {
     // A window opened for the first time goes beside its entry window, never over it nor over
     // any window's menu bar, wholly on the screen.
+    m_firstPlacePending = false;
     EntryWindowServices* services = m_twin.n == 2 && gEntryWindow2 ? gEntryWindow2 : gEntryWindow1;
     auto* entry = dynamic_cast<QWidget*>(services);
     QScreen* screen = entry ? entry->screen() : this->screen();
@@ -709,6 +724,11 @@ void DigitalWindow::closeEvent(QCloseEvent* event) {
 void DigitalWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     Form_Resize();
+    // Shown without being placed first (not by DigitalWindows::Show): placed as soon as it can be.
+    if (m_firstPlacePending)
+        QTimer::singleShot(0, this, [this] {
+            if (m_firstPlacePending) PlaceBesideEntryWindow();
+        });
 }
 
 void DigitalWindow::changeEvent(QEvent* event) {
@@ -798,6 +818,7 @@ DigitalWindow* Instance(int n) {
 DigitalWindow* Show(int n) {
     DigitalWindow* w = Instance(n);
     if (!w) return nullptr;
+    w->PlaceBeforeFirstShow();
     w->showNormal();
     w->raise();
     return w;
@@ -822,8 +843,13 @@ void OpenPortOnceEngineGone(int n) {
 }
 
 void Register() {
-    WindowRegistry::Register(TwinOf(1).formName, []() -> QWidget* { return Instance(1); });
-    WindowRegistry::Register(TwinOf(2).formName, []() -> QWidget* { return Instance(2); });
+    // Opened by name (the Window menu) as by DigitalWindows::Show: placed before it shows.
+    for (int n : {1, 2})
+        WindowRegistry::Register(TwinOf(n).formName, [n]() -> QWidget* {
+            DigitalWindow* w = Instance(n);
+            if (w) w->PlaceBeforeFirstShow();
+            return w;
+        });
 }
 
 }  // namespace DigitalWindows

@@ -491,6 +491,9 @@ public:
     // ---- state read by tests and later parts ----
     bool IsLoadingNow() const { return m_isLoading; }
     bool IsUnloadingNow() const { return m_isUnloading; }
+    // Opened for the first time: placed beside its entry window at its real size, before it
+    // shows (DigitalWindows::Show and the Window menu call it).
+    void PlaceBeforeFirstShow();
     int MacroRowCount() const { return m_macroRowCount; }
     int MacroRowHeight(int row) const { return row >= 1 && row <= 3 ? m_macroRowHeight[row - 1] : 0; }
     bool IsHoverMode() const { return m_isHoverMode; }
@@ -682,6 +685,8 @@ private:
     bool m_stationConnected = false;
     int m_macroRowCount = 24;
     int m_macroRowHeight[3] = {0, 0, 0};
+    // Opened for the first time and not placed yet.
+    bool m_firstPlacePending = false;
     int m_channels = 1;
     double m_splitRatio = 0.5;
     QString m_portType = QStringLiteral("None");
