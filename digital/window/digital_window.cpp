@@ -815,10 +815,20 @@ DigitalWindow* Instance(int n) {
     return w;
 }
 
-DigitalWindow* Show(int n) {
+namespace {
+
+// The window, made where it is not yet and, opened for the first time, placed before it shows.
+DigitalWindow* Opened(int n) {
     DigitalWindow* w = Instance(n);
+    if (w) w->PlaceBeforeFirstShow();
+    return w;
+}
+
+}  // namespace
+
+DigitalWindow* Show(int n) {
+    DigitalWindow* w = Opened(n);
     if (!w) return nullptr;
-    w->PlaceBeforeFirstShow();
     w->showNormal();
     w->raise();
     return w;
@@ -843,13 +853,8 @@ void OpenPortOnceEngineGone(int n) {
 }
 
 void Register() {
-    // Opened by name (the Window menu) as by DigitalWindows::Show: placed before it shows.
-    for (int n : {1, 2})
-        WindowRegistry::Register(TwinOf(n).formName, [n]() -> QWidget* {
-            DigitalWindow* w = Instance(n);
-            if (w) w->PlaceBeforeFirstShow();
-            return w;
-        });
+    // Opened by name (the Window menu) as by Show.
+    for (int n : {1, 2}) WindowRegistry::Register(TwinOf(n).formName, [n]() -> QWidget* { return Opened(n); });
 }
 
 }  // namespace DigitalWindows
