@@ -101,6 +101,16 @@ QString OrderCallParts(const QString& text) {
     return text;
 }
 
+QString OtherWrittenOrder(const QString& call) {
+    const qsizetype p = call.indexOf(u'/');
+    if (p <= 0 || p == call.size() - 1 || call.indexOf(u'/', p + 1) >= 0) return QString();
+    const QString swapped = SwapCallParts(call);
+    if (StripCallSuffixes(call) != call || StripCallSuffixes(swapped) != swapped) return QString();
+    // Both orders put the same short, prefix-like part in front.
+    if (OrderCallParts(call) != OrderCallParts(swapped)) return QString();
+    return swapped;
+}
+
 QString NormalizedCall(const QString& call) {
     if (call.size() <= 4 || !call.contains(u'/')) return call;
     QString s = StripCallSuffixes(call);

@@ -23,6 +23,12 @@ QString SwapCallParts(const QString& text);
 // A two-part call with its short, prefix-like part put in front.
 QString OrderCallParts(const QString& text);
 
+// The same station's call with its country prefix written on the other side of the home call
+// ("JA1ZZZ/DU" for "DU/JA1ZZZ" and back); empty for a call of another shape, and for one whose
+// short part is an operating ending ("/MM", "/P", "/3"): "MM/DL1ABC" is a station in Scotland,
+// "DL1ABC/MM" one at sea.
+QString OtherWrittenOrder(const QString& call);
+
 // The form of a call used for every look-up: operating designators removed, a two-part
 // call as prefix/call in both of its written orders, "M/" and "MM/" kept in front.
 QString NormalizedCall(const QString& call);

@@ -108,6 +108,22 @@ QString Mode::CategoryMode(int radioNr) const {
 }
 
 QString Mode::ContactMode(int radioNr, double kHz) const {
+    const QString byRule = RuleMode(radioNr, kHz);
+    // The window's title shows the radio's mode. Where the rule gives a mode of another kind
+    // (CW in a CW log while the radio works USB), the contact is what the radio works: logged in
+    // the radio's mode, so that a contest of the other kind scores it 0 and says why. A
+    // digital mode carried on a sideband, and a sub-mode of the same kind, stay as the rule says;
+    // so does the mode the operator forces (the title then names both).
+    if (byRule.isEmpty() || m_logModeRule == 0 || m_logModeRule == 4) return byRule;
+    const QString radio = LoggedRadioMode(RadioModeOf(radioNr));
+    const int radioKind = TovoLoggerCommon::ModeKind(radio);
+    const int ruleKind = TovoLoggerCommon::ModeKind(byRule);
+    if (radioKind == 0 || radioKind == ruleKind) return byRule;
+    if (ruleKind == TovoLoggerCommon::kDigitalKind && radioKind == TovoLoggerCommon::kPhoneKind) return byRule;
+    return radio;
+}
+
+QString Mode::RuleMode(int radioNr, double kHz) const {
     if (kHz < 0) {
         const auto r = Radio(radioNr);
         kHz = r ? r->txFrequency : 0;
@@ -142,7 +158,8 @@ QString Mode::ContactMode(int radioNr, double kHz) const {
 }
 
 QString Mode::RadioMode(int radioNr, double kHz) const {
-    const QString m = ContactMode(radioNr, kHz);
+    // The mode the rule calls for, whatever the radio works now.
+    const QString m = RuleMode(radioNr, kHz);
     QString r;
     if (m == QLatin1String("RTTY")) {
         r = RTTYRadioMode(radioNr);
@@ -184,6 +201,14 @@ bool IsSoundCardDigitalMode(const QString& mode) {
 bool IsPhoneMode(const QString& mode) {
     return mode == QLatin1String("USB") || mode == QLatin1String("LSB") || mode == QLatin1String("AM") ||
            mode == QLatin1String("FM");
+}
+
+int ModeKind(const QString& text) {
+    const QString mode = text.trimmed().toUpper();
+    if (mode.isEmpty()) return 0;
+    if (mode == QLatin1String("CW") || mode == QLatin1String("CW-R")) return kCWKind;
+    if (IsPhoneMode(mode) || mode == QLatin1String("SSB")) return kPhoneKind;
+    return kDigitalKind;
 }
 
 bool IsMultiModeContest() {

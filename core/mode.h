@@ -48,6 +48,9 @@ public:
     void Initialize(const SettingReader& read = {});
 
     // The mode to log for the radio; kHz below 0 stands for the radio's transmit frequency.
+    // Under the rules that follow the band plan or the contest, a radio working a mode of another
+    // kind than the rule's (USB while the log is CW) has the contact logged in the radio's mode;
+    // "radio's mode" logs it anyway, and a forced mode stays the operator's choice.
     QString ContactMode(int radioNr, double kHz) const;
     // The mode to put the radio in.
     QString RadioMode(int radioNr, double kHz) const;
@@ -57,6 +60,8 @@ public:
 
 private:
     QString CategoryMode(int radioNr) const;
+    // The mode the log-mode rule gives, before the radio's own mode is weighed.
+    QString RuleMode(int radioNr, double kHz) const;
 
     int m_logModeRule = 3;
     QString m_forcedLogMode;
@@ -78,6 +83,13 @@ bool IsSoundCardDigitalMode(const QString& mode);
 
 // "USB", "LSB", "AM" or "FM".
 bool IsPhoneMode(const QString& mode);
+
+// The kind of a mode, one classification for every contest: CW (CW, CW-R), phone (USB, LSB,
+// SSB, AM, FM) or digital (every other mode); 0 for no mode. Any letter case.
+inline constexpr int kCWKind = 1;
+inline constexpr int kPhoneKind = 2;
+inline constexpr int kDigitalKind = 4;
+int ModeKind(const QString& mode);
 
 // The contest's mode category, upper-cased, is MIXED, MIXED+DIG or DIGITAL.
 bool IsMultiModeContest();

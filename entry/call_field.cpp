@@ -427,8 +427,15 @@ void EntryWindow::CallSign_Change() {
         SetDefaultZones();
         // A call box emptied by the wipe (after logging) leaves the status line alone: a warning
         // about the contact just logged stays until the next call's country replaces it.
-        if (!gQTCState.endsWith(QLatin1String("QTC")) && !(call.isEmpty() && IsWiping))
-            TovoLoggerCommon::StatusBarMessage(contact->Country().CountryDescription(), false, false, m_radioNr);
+        // A call box emptied otherwise (a typed frequency or mode carried out) tells again why a
+        // contact from here would count nothing.
+        if (!gQTCState.endsWith(QLatin1String("QTC")) && !(call.isEmpty() && IsWiping)) {
+            const QString notCounted = call.isEmpty() ? NotCountedHere() : QString();
+            if (!notCounted.isEmpty())
+                TovoLoggerCommon::StatusBarMessage(notCounted, true, false, m_radioNr);
+            else
+                TovoLoggerCommon::StatusBarMessage(contact->Country().CountryDescription(), false, false, m_radioNr);
+        }
 
         SpotIt->setEnabled(call.size() > 2 || call.isEmpty());
         Store->setEnabled(call.size() > 2);

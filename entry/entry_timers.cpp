@@ -73,13 +73,15 @@ QString EntryWindow::RadioCaption() const {
     if (!r) return windowTitle();
     QString caption = r->FullDescription();
     // A digital mode is logged under its own name while the radio runs USB or LSB (or its RTTY
-    // mode): the caption shows the mode that is logged, and the radio's mode it runs on.
+    // mode), and a forced mode whatever the radio runs: the caption shows the mode that is
+    // logged, and the radio's mode it runs on.
     if (gMode && !r->Mode().isEmpty()) {
         const QString logged = gMode->ContactMode(m_radioNr, -1);
         const bool digital = logged == QLatin1String("RTTY") || TovoLoggerCommon::IsSoundCardDigitalMode(logged);
+        const bool otherKind = TovoLoggerCommon::ModeKind(logged) != TovoLoggerCommon::ModeKind(r->Mode());
         const QString radioMode = QLatin1Char(' ') + r->Mode() + QLatin1Char(' ');
         const qsizetype at = caption.indexOf(radioMode);
-        if (digital && logged != r->Mode() && at >= 0)
+        if ((digital || otherKind) && !logged.isEmpty() && logged != r->Mode() && at >= 0)
             caption.replace(at, radioMode.size(), QLatin1Char(' ') + logged + QStringLiteral(" on ") + r->Mode() + QLatin1Char(' '));
     }
     const auto instance = stn ? stn->CurrentContestInstance() : nullptr;

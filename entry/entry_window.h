@@ -431,6 +431,10 @@ public:
     double LastRadio1Freq = 0;
     double LastRadio2Freq = 0;
     void NoteRadioFrequencies();
+    // Why a contact logged from this window now would count nothing (its radio's band or the
+    // mode it would be logged in is outside the contest); "" when it counts, and in a window
+    // the operator does not log from.
+    QString NotCountedHere() const;
     double GrabClearFreq = 0;
     bool IsVFOBWarningShown = false;
     // ---- end radio binding ----

@@ -56,15 +56,23 @@ const char* const kJudgedPlace = "BandAndModeJudged";
 void TellWhetherCounted(EntryWindow& window, int radioNr, double kHz, const QString& mode) {
     const auto contest = gStation ? gStation->CurrentContest() : nullptr;
     if (!contest || kHz <= 0) return;
+    const QLabel* status = window.StatusPanels[0];
+    const bool warned = status && status->text().endsWith(QLatin1String(" not in this contest: 0 points"));
+    // Only the window the operator logs from speaks: a second window never used says nothing
+    // about its radio's band. Its warning of an earlier turn goes when its radio leaves the place.
+    if (gStation->FocusWindowNr() != radioNr) {
+        if (warned && contest->NotCounted(kHz, mode).isEmpty())
+            TovoLoggerCommon::StatusBarMessage(QString(), false, false, radioNr);
+        return;
+    }
     const QString place = contest->name() + QLatin1Char('|') +
                           QString::number(TovoLoggerCommon::BandIndexFromFreq(kHz)) + QLatin1Char('|') + mode;
     if (window.property(kJudgedPlace).toString() == place) return;
     window.setProperty(kJudgedPlace, place);
     const QString notCounted = contest->NotCounted(kHz, mode);
-    const QLabel* status = window.StatusPanels[0];
     if (!notCounted.isEmpty())
         TovoLoggerCommon::StatusBarMessage(notCounted, true, false, radioNr);
-    else if (status && status->text().endsWith(QLatin1String(" not in this contest: 0 points")))
+    else if (warned)
         TovoLoggerCommon::StatusBarMessage(QString(), false, false, radioNr);
 }
 
@@ -246,6 +254,15 @@ void EntryWindow::RadioInterrupt() {
         NoteRadioFrequencies();
         TellWhetherCounted(*this, m_radioNr, tx, gMode ? gMode->ContactMode(m_radioNr, tx) : r->Mode());
     });
+}
+
+QString EntryWindow::NotCountedHere() const {
+    const auto r = WindowRadio();
+    const auto contest = stn ? stn->CurrentContest() : nullptr;
+    if (!r || !contest || stn->FocusWindowNr() != m_radioNr) return QString();
+    const double tx = r->TXFreq();
+    if (tx <= 0) return QString();
+    return contest->NotCounted(tx, gMode ? gMode->ContactMode(m_radioNr, tx) : r->Mode());
 }
 
 void EntryWindow::NoteRadioFrequencies() {

@@ -329,8 +329,8 @@ void Contact::WriteRow(ContactRowSink& row, bool NoLookup) {
         SetIsMultiplier1(0);
         SetIsMultiplier2(0);
         SetIsMultiplier3(0);
-    } else if (!NoLookup && DBInterface::IsNotWorkableType(m_ContactType)) {
-        // A station the contest does not allow counts for nothing.
+    } else if (!NoLookup && DBInterface::IsCountsNothingType(m_ContactType)) {
+        // A station the contest does not allow, and a dupe, count for nothing.
         SetIsMultiplier1(0);
         SetIsMultiplier2(0);
         SetIsMultiplier3(0);

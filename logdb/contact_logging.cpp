@@ -150,10 +150,17 @@ void Contact::Rescore() {
     if (m_ZN == 0) SetZN(m_country->DefaultCQZone(*this));
 
     const bool dupe = DBInterface::IsDuplicate(*this);
-    const quint32 afterDupe = m_fieldEdits;
+    quint32 afterDupe = m_fieldEdits;
     if (dupe) {
+        // A dupe counts for nothing: no points and no multiplier.
         SetPoints(0);
         SetContactType(QStringLiteral("D"));
+        SetIsMultiplier1(0);
+        SetIsMultiplier2(0);
+        SetIsMultiplier3(0);
+        std::fill(std::begin(m_rescored.mult), std::end(m_rescored.mult), false);
+        // The flags are the tests' outcome, not what they read: the dupe answer stands.
+        afterDupe = m_fieldEdits;
     } else {
         ComputePoints();
         SetContactType(IsWorkable() ? QString() : QStringLiteral("N"));

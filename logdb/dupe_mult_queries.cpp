@@ -6,6 +6,7 @@
 #include "contest/contest_instance.h"
 #include "core/band_plan.h"
 #include "core/call_checks.h"
+#include "core/call_sign.h"
 #include "core/dialog_helpers.h"
 #include "core/error_handler.h"
 #include "core/globals.h"
@@ -136,6 +137,7 @@ bool HasRows(const LogQuery& q, bool* fromWalk = nullptr) { return CountRows(q, 
 // make the same question.
 struct DupeInputs {
     QString call;
+    QString otherOrder;  // the call with its country prefix on the other side; "" for none
     QString condition;  // the contest's own fragment, or its own query after "SqlStr= "
     bool waeContacts = false;
     QString band;        // null: not compared per band
@@ -288,9 +290,10 @@ bool IsNewMultiplier(ContactFields& o, int kind) {
         q.sql.reserve(256 + f.size());
         q.sql += QLatin1String(k.selectText);
         q.sql += CountedStations(f, o.CallSign());
-        // A station logged as one the contest does not allow stands for nothing.
+        // A row that is in the log but not in the contest (a station the contest does not
+        // allow, a dupe) stands for nothing.
         q.sql += QLatin1String(" and ");
-        q.sql += QLatin1String(kNotWorkableFunction);
+        q.sql += QLatin1String(kCountsNothingFunction);
         q.sql += QLatin1String("(ContactType) = 0 and ");
         q.sql += contest->SQLWhereString();
         if (in.isContact) AppendOwnTimeCondition(o, &q);
@@ -337,6 +340,7 @@ bool ReadDupeInputs(ContactFields& o, DupeInputs* in, bool* answer) {
     *answer = false;
     in->call = o.CallSign();
     if (in->call.isEmpty()) return false;
+    in->otherOrder = TovoLoggerCommon::OtherWrittenOrder(in->call);
     in->isContact = IsContact(o);
     if (in->isContact && (o.Exchange1() == QLatin1String("SQTC") || o.Exchange1() == QLatin1String("RQTC"))) return false;
     if (in->call.startsWith(QLatin1String("Busy"))) {
@@ -382,15 +386,29 @@ bool ReadDupeInputs(ContactFields& o, DupeInputs* in, bool* answer) {
 
 LogQuery DupeQueryOf(const DupeInputs& in) {
     LogQuery q;
-    q.params.reserve(5);
+    q.params.reserve(6);
     q.params << in.call;
-    q.sql.reserve(320 + in.condition.size());
-    q.sql += QLatin1String("select ts from ZUZor where Call = ? and ");
-    q.sql += CurrentContest()->SQLWhereString();
+    q.sql.reserve(400 + in.condition.size());
+    // The same station written with its country prefix on the other side of the call.
+    if (in.otherOrder.isEmpty()) {
+        q.sql += QLatin1String("select ts from ZUZor where Call = ? and ");
+    } else {
+        q.sql += QLatin1String("select ts from ZUZor where (Call = ? or Call = ?) and ");
+        q.params << in.otherOrder;
+    }
+    const Contest* contest = CurrentContest();
+    q.sql += contest->SQLWhereString();
     if (in.condition.startsWith(QLatin1String("SqlStr= "))) {
         // The contest's own query, or the call anywhere in the log.
         if (in.condition.size() >= 9) q = {in.condition.mid(8), {}};
     } else {
+        // A row that is in the log but not in the contest (a dupe, a station the contest does
+        // not allow, a band or mode outside it) makes no later contact a dupe.
+        q.sql += QLatin1String(" and ");
+        q.sql += QLatin1String(kCountsNothingFunction);
+        q.sql += QLatin1String("(ContactType) = 0");
+        if (in.band.isNull()) q.sql += contest->CountedBandsClause();
+        q.sql += contest->CountedModesClause();
         if (in.waeContacts) q.sql += QLatin1String(" and Exchange1 = 'QSO'");
         if (!in.band.isNull()) {
             q.sql += QLatin1String(" and band = ");
@@ -477,6 +495,10 @@ bool IsNewSectMult(ContactFields& o, const QString& section, const QString& sect
     if (!contest) return false;
     const int per = contest->IsMultPer(1);
     LogQuery q{QStringLiteral("select ts from ZUZor where ") + contest->SQLWhereString(), {}};
+    // A row in the log but not in the contest stands for no section.
+    q.sql += QStringLiteral(" and ") + QLatin1String(kCountsNothingFunction) + QStringLiteral("(ContactType) = 0");
+    if (per != 1 && per != 3) q.sql += contest->CountedBandsClause();
+    q.sql += contest->CountedModesClause();
     if (section2.isEmpty()) {
         q.sql += QStringLiteral(" and Sect = ?");
         q.params << section;
@@ -518,7 +540,11 @@ Recordset GetWorkedBandModes(const QString& condition, const QString& askingCall
     const bool withCall = log && log->ContestName() == QLatin1String("RSGBBERU");
     const QString sql = (withCall ? QStringLiteral("SELECT DISTINCT Band, mode, Call from ZUZOR ")
                                   : QStringLiteral("SELECT DISTINCT Band, mode from ZUZOR ")) +
-                        QStringLiteral("Where") + where + QStringLiteral(" and ") + CountedStations(condition, askingCall);
+                        QStringLiteral("Where") + where + QStringLiteral(" and ") + CountedStations(condition, askingCall) +
+                        // A row in the log but not in the contest has worked nothing.
+                        QStringLiteral(" and ") + QLatin1String(kCountsNothingFunction) +
+                        QStringLiteral("(ContactType) = 0") +
+                        (contest ? contest->CountedBandsClause() + contest->CountedModesClause() : QString());
     Database& db = DupeMultQueriesLogDatabase();
     return db.OpenRecordset(sql, RecordsetKind::Snapshot);
 }

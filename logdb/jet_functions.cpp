@@ -118,8 +118,8 @@ void MobileOffLand(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 }
 
 // Never Null: a row without a contact type counts as every logged row does.
-void NotWorkable(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    sqlite3_result_int(ctx, argc > 0 && !AnyNull(argc, argv) && DBInterface::IsNotWorkableType(TextOf(argv[0])) ? 1 : 0);
+void CountsNothing(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    sqlite3_result_int(ctx, argc > 0 && !AnyNull(argc, argv) && DBInterface::IsCountsNothingType(TextOf(argv[0])) ? 1 : 0);
 }
 
 // Never Null: a row without a mode is of no kind.
@@ -243,7 +243,7 @@ void RegisterJetFunctions(sqlite3* db) {
         {"mid", 3, Mid},
         {"len", 1, Len},
         {TovoLoggerCommon::kMobileOffLandFunction, 1, MobileOffLand},
-        {DBInterface::kNotWorkableFunction, 1, NotWorkable},
+        {DBInterface::kCountsNothingFunction, 1, CountsNothing},
         {DBInterface::kModeKindFunction, 1, ModeKind},
         {"ucase", 1, UCase},
         {"lcase", 1, LCase},

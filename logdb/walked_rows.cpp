@@ -145,13 +145,11 @@ QString TimeTextOf(const QVariant& v) {
 
 bool IsNotWorkableType(const QString& contactType) { return contactType.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0; }
 
-int ModeKindOf(const QString& text) {
-    const QString mode = text.trimmed().toUpper();
-    if (mode.isEmpty()) return 0;
-    if (mode == QLatin1String("CW") || mode == QLatin1String("CW-R")) return 1;
-    if (TovoLoggerCommon::IsPhoneMode(mode) || mode == QLatin1String("SSB")) return 2;
-    return 4;
+bool IsCountsNothingType(const QString& contactType) {
+    return IsNotWorkableType(contactType) || contactType.compare(QLatin1String("D"), Qt::CaseInsensitive) == 0;
 }
+
+int ModeKindOf(const QString& text) { return TovoLoggerCommon::ModeKind(text); }
 
 WalkedRows::WalkedRows(Database& db, const Recordset& rows, const QString& where, bool deferWrites)
     : m_db(db), m_rows(rows.Clone()), m_where(where.trimmed()), m_outer(gActiveWalk) {
@@ -194,10 +192,10 @@ WalkedRows::WalkedRows(Database& db, const Recordset& rows, const QString& where
         m_affinity << Affinity::Numeric;
         m_real << false;
     }
-    // The row's not-workable flag likewise, after them.
+    // The row's counts-nothing flag likewise, after them.
     m_typeColumn = m_columnOf.value(QStringLiteral("contacttype"), -1);
     if (m_typeColumn >= 0) {
-        m_notWorkableColumn = int(m_affinity.size());
+        m_countsNothingColumn = int(m_affinity.size());
         m_affinity << Affinity::Numeric;
         m_real << false;
     }
@@ -697,9 +695,9 @@ const QString& WalkedRows::TimeText(int row) const {
 bool WalkedRows::RowKey(const Index& index, int row, QString* key) const {
     key->resize(0);
     for (int column : index.columns) {
-        if (column == m_notWorkableColumn) {
+        if (column == m_countsNothingColumn) {
             const QVariant& type = Value(row, m_typeColumn);
-            AppendNumberKey(key, !type.isNull() && IsNotWorkableType(type.toString()) ? 1 : 0);
+            AppendNumberKey(key, !type.isNull() && IsCountsNothingType(type.toString()) ? 1 : 0);
             key->append(QChar(0x1f));
             continue;
         }
@@ -805,13 +803,13 @@ WalkedRows::Plan WalkedRows::Compile(const QString& sql) {
         const Token& t = tokens[p];
         if (t.kind != Token::Word) return false;
         // A database function of one of the rows' columns that the walk keeps as a column of
-        // its own: a call's mobile-off-land flag, a row's not-workable flag, its mode's kind.
+        // its own: a call's mobile-off-land flag, a row's counts-nothing flag, its mode's kind.
         const struct {
             const char* name;
             int column;
             int argument;
         } functions[] = {{TovoLoggerCommon::kMobileOffLandFunction, m_offLandColumn, m_callColumn},
-                         {kNotWorkableFunction, m_notWorkableColumn, m_typeColumn},
+                         {kCountsNothingFunction, m_countsNothingColumn, m_typeColumn},
                          {kModeKindFunction, m_modeKindColumn, m_modeColumn}};
         for (const auto& f : functions) {
             if (f.column < 0 || t.text.compare(QLatin1String(f.name), Qt::CaseInsensitive) != 0) continue;

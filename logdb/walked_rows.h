@@ -26,12 +26,14 @@ struct sqlite3;
 
 namespace DBInterface {
 
-// The log database's function "NotWorkable(ContactType)", 1 or 0 (never Null): 1 for a row
-// logged as a station the contest does not allow. A multiplier question adds
-// "NotWorkable(ContactType) = 0": such a row counts for nothing, so its exchange takes no
-// multiplier from a later station.
-inline constexpr char kNotWorkableFunction[] = "NotWorkable";
+// A row logged as a station the contest does not allow (contact type "N").
 bool IsNotWorkableType(const QString& contactType);
+// The log database's function "CountsNothing(ContactType)", 1 or 0 (never Null): 1 for a row
+// that is in the log but not in the contest, a station the contest does not allow ("N") or a
+// dupe ("D"). The dupe and multiplier questions add "CountsNothing(ContactType) = 0": such a
+// row makes no later contact a dupe and takes no multiplier from it.
+inline constexpr char kCountsNothingFunction[] = "CountsNothing";
+bool IsCountsNothingType(const QString& contactType);
 
 // The log database's function "ModeKind(Mode)": the kind of a logged mode, never Null: 0 for
 // none, 1 for CW, 2 for phone, 4 for any other (digital) mode. A contest that counts only some
@@ -165,7 +167,7 @@ private:
     int m_callColumn = -1;
     int m_offLandColumn = -1;  // not a column of the rows: whether the call is mobile off land
     int m_typeColumn = -1;
-    int m_notWorkableColumn = -1;  // not a column of the rows: whether the row was logged not workable
+    int m_countsNothingColumn = -1;  // not a column of the rows: whether the row counts nothing
     int m_modeColumn = -1;
     int m_modeKindColumn = -1;  // not a column of the rows: the kind of the row's mode
     int m_final = 0;

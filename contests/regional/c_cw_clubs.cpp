@@ -8,6 +8,7 @@
 #include "contest/contest_plugin_api.h"
 #include "core/globals.h"
 #include "core/startup_settings.h"
+#include "core/mode.h"
 #include "core/text_utils.h"
 #include "core/vb_compat.h"
 #include "logdb/call_history.h"
@@ -49,7 +50,7 @@ bool CwClubsGivesCountry(Contact& contact) {
     return !contact.IsUSVE() && prefix != QLatin1String("KH6") && prefix != QLatin1String("KL");
 }
 
-bool CwClubsIsPhone(const QString& mode) { return mode == QLatin1String("FM") || mode.endsWith(QLatin1String("SB")); }
+bool CwClubsIsPhone(const QString& mode) { return TovoLoggerCommon::ModeKind(mode) == TovoLoggerCommon::kPhoneKind; }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "contest/contest_plugin_api.h"
+#include "core/mode.h"
 #include "core/text_utils.h"
 #include "logdb/contact.h"
 #include "logdb/contact_fields.h"
@@ -17,7 +18,8 @@ const QString kFdClassError = QStringLiteral("Missing/Invalid Class");
 // The kinds of station a class may end in.
 const QString kFdStationKinds = QStringLiteral("ABCDEF");
 
-bool FdIsPhone(const QString& mode) { return mode == QLatin1String("FM") || mode.mid(1, 2) == QLatin1String("SB"); }
+// AM and FM are phone as USB and LSB are.
+bool FdIsPhone(const QString& mode) { return TovoLoggerCommon::ModeKind(mode) == TovoLoggerCommon::kPhoneKind; }
 
 // A home station (class D) has the last letter D.
 bool FdIsHomeClass(const QString& fieldDayClass) {

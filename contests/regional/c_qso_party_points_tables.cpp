@@ -2,6 +2,7 @@
 
 #include "contest/rules_kit.h"
 #include "core/band_plan.h"
+#include "core/mode.h"
 
 namespace QsoPartyTables {
 
@@ -54,10 +55,11 @@ bool QsoPartyTablesNorthAmerican(const QString& prefix) {
 }  // namespace
 
 ModeClass ModeClassOf(const QString& mode) {
-    if (mode == QLatin1String("AM") || mode == QLatin1String("FM") || mode.endsWith(QLatin1String("SB")))
-        return ModeClass::Phone;
-    if (mode.startsWith(QLatin1String("CW"))) return ModeClass::CW;
-    return ModeClass::Digital;
+    switch (TovoLoggerCommon::ModeKind(mode)) {
+    case TovoLoggerCommon::kPhoneKind: return ModeClass::Phone;
+    case TovoLoggerCommon::kCWKind: return ModeClass::CW;
+    default: return ModeClass::Digital;
+    }
 }
 
 int PowerFactor(const QString& party, const QString& power) {
@@ -166,7 +168,7 @@ int SpecialPoints(const QString& party, const QString& call, const QString& mode
         for (const QString& special : specialCalls) {
             if (special.isEmpty()) continue;
             if (call == special || call == special + QLatin1String("/M"))
-                return mode == QLatin1String("FM") || mode.endsWith(QLatin1String("SB")) ? 5 : 10;
+                return ModeClassOf(mode) == ModeClass::Phone ? 5 : 10;
         }
     }
     return 0;

@@ -2,7 +2,12 @@
 // process, the entry window's keys and the log written), each from a fresh log of its own:
 // - a contact on a band outside the contest and one in a mode outside it: the status line
 //   says so as soon as the radio is there and again when the contact is logged; the contact
-//   stays in the log but scores 0 and stands for no multiplier;
+//   stays in the log but scores 0 and stands for no multiplier, and the same station worked
+//   again on a band and in a mode the contest counts is no dupe;
+// - the mode outside the contest is logged as the radio works it under the log-mode rule a new
+//   operator has (the contest's mode), as under "radio's mode";
+// - a call written with its country prefix on the other side is the same station: a dupe (where
+//   the contest has dupes), stored as typed, with no multiplier;
 // - a station signing /R or /QRP is a station of its own call's country: the ending names no
 //   country.
 // The bands and modes expected are those of the contest's row of table ContestBandsModes, or,
@@ -108,13 +113,25 @@ protected:
                           {logNr});
     }
 
+    // The station worked again where the contest counts: the contact that counted nothing
+    // makes it no dupe.
+    void ExpectNoDupeAfter(int logNr, const QString& call, double kHz, const QString& mode) {
+        Report(kHz, mode);
+        ASSERT_TRUE(LogAnyway(call)) << Refusal();
+        EXPECT_EQ(Last(logNr, QStringLiteral("Call")).toString(), call);
+        EXPECT_NE(Last(logNr, QStringLiteral("ContactType")).toString(), QStringLiteral("D"))
+            << call.toStdString() << ": a contact that counted nothing made it a dupe";
+    }
+
+    int Flags(int logNr) const {
+        return Last(logNr, QStringLiteral("IsMultiplier1")).toInt() + Last(logNr, QStringLiteral("IsMultiplier2")).toInt() +
+               Last(logNr, QStringLiteral("IsMultiplier3")).toInt();
+    }
+
     void ExpectCountsNothing(int logNr, const QString& call, const QString& why) {
         EXPECT_EQ(Last(logNr, QStringLiteral("Call")).toString(), call) << why.toStdString() << ": not logged";
         EXPECT_EQ(Last(logNr, QStringLiteral("Points")).toInt(), 0) << why.toStdString();
-        EXPECT_EQ(Last(logNr, QStringLiteral("IsMultiplier1")).toInt() + Last(logNr, QStringLiteral("IsMultiplier2")).toInt() +
-                      Last(logNr, QStringLiteral("IsMultiplier3")).toInt(),
-                  0)
-            << why.toStdString() << " counted as a multiplier";
+        EXPECT_EQ(Flags(logNr), 0) << why.toStdString() << " counted as a multiplier";
         EXPECT_EQ(Status().toStdString(), why.toStdString()) << "after logging";
     }
 };
@@ -164,18 +181,39 @@ TEST_F(ContestMatrixBandsModes, EveryContestCountsNothingOffItsBandsAndModesAndR
             EXPECT_EQ(Status().toStdString(), why.toStdString()) << "as the radio comes to " << outside << " kHz";
             ASSERT_TRUE(LogAnyway(QStringLiteral("SP5ABC"))) << Refusal();
             ExpectCountsNothing(logNr, QStringLiteral("SP5ABC"), why);
+            ExpectNoDupeAfter(logNr, QStringLiteral("SP5ABC"), inside, radioMode);
         }
         if (!outsideMode.isEmpty()) {
             ++modesOut;
             const QString why = outsideMode + " not in this contest: 0 points";
-            // The radio's mode is logged, whatever the log's category.
-            gMode->SetLogModeRule(0);
-            Report(inside, outsideMode);
-            EXPECT_EQ(Status().toStdString(), why.toStdString()) << "as the radio turns to " << outsideMode.toStdString();
-            ASSERT_TRUE(LogAnyway(QStringLiteral("OK1ABC"))) << Refusal();
-            EXPECT_EQ(Last(logNr, QStringLiteral("Mode")).toString(), outsideMode);
-            ExpectCountsNothing(logNr, QStringLiteral("OK1ABC"), why);
+            // The radio's mode is logged, whatever the log's category: under the rule a new
+            // operator has (the contest's mode) as under "radio's mode".
+            for (const int rule : {3, 0}) {
+                SCOPED_TRACE(rule == 3 ? "the default log-mode rule" : "radio's mode");
+                gMode->SetLogModeRule(rule);
+                Report(inside, outsideMode);
+                EXPECT_EQ(Status().toStdString(), why.toStdString())
+                    << "as the radio turns to " << outsideMode.toStdString();
+                ASSERT_TRUE(LogAnyway(QStringLiteral("OK1ABC"))) << Refusal();
+                EXPECT_EQ(Last(logNr, QStringLiteral("Mode")).toString(), outsideMode);
+                ExpectCountsNothing(logNr, QStringLiteral("OK1ABC"), why);
+                Report(inside, radioMode);
+            }
             gMode->SetLogModeRule(3);
+            ExpectNoDupeAfter(logNr, QStringLiteral("OK1ABC"), inside, radioMode);
+        }
+
+        // One station, its country prefix written before and then after its call.
+        Report(inside, radioMode);
+        ASSERT_TRUE(LogAnyway(QStringLiteral("JA1ZZZ/DU"))) << Refusal();
+        const QString firstType = Last(logNr, QStringLiteral("ContactType")).toString();
+        ASSERT_TRUE(LogAnyway(QStringLiteral("DU/JA1ZZZ"))) << Refusal();
+        EXPECT_EQ(Last(logNr, QStringLiteral("Call")).toString(), QStringLiteral("DU/JA1ZZZ"));
+        if (!contest.IsAllDupesAllowed()) {
+            // A station the contest does not allow counts nothing, the second time too.
+            const QString expected = firstType == QLatin1String("N") ? firstType : QStringLiteral("D");
+            EXPECT_EQ(Last(logNr, QStringLiteral("ContactType")).toString(), expected) << "DU/JA1ZZZ after JA1ZZZ/DU";
+            EXPECT_EQ(Flags(logNr), 0) << "DU/JA1ZZZ after JA1ZZZ/DU";
         }
 
         // A rover and a low-power station in the United States, whatever the contest.
@@ -187,7 +225,7 @@ TEST_F(ContestMatrixBandsModes, EveryContestCountsNothingOffItsBandsAndModesAndR
         }
         // The earlier contacts, which counted nothing, are still in the log.
         EXPECT_EQ(db->Scalar(QStringLiteral("select count(*) from ZUZOR where ContestNR = ?"), {logNr}).toInt(),
-                  2 + (outside > 0) + !outsideMode.isEmpty());
+                  4 + 2 * (outside > 0) + 3 * !outsideMode.isEmpty());
         MsgBoxRecorder::Clear();
     }
     EXPECT_GE(contests, 200);

@@ -43,6 +43,18 @@ TEST(CallSign, SwapAndOrderCallParts) {
     });
 }
 
+// The same station written with its country prefix on the other side; an operating ending
+// ("/MM" at sea, "MM/" Scotland) or an area digit has no other order.
+TEST(CallSign, OtherWrittenOrderSwapsOnlyACountryPrefix) {
+    ExpectAll(OtherWrittenOrder, {
+        {"DU/JA1ZZZ", "JA1ZZZ/DU"}, {"JA1ZZZ/DU", "DU/JA1ZZZ"}, {"KH6/K1ABC", "K1ABC/KH6"},
+        {"DL1ABC/F", "F/DL1ABC"},   {"JA1ZZZ", ""},             {"DL1ABC/MM", ""},
+        {"MM/DL1ABC", ""},          {"DL1ABC/P", ""},           {"JA1ZZZ/1", ""},
+        {"DL1ABC/QRP", ""},         {"DU/JA1ZZZ/P", ""},        {"/JA1ZZZ", ""},
+        {"JA1ZZZ/", ""},            {"DL1ABC/ABC", ""},
+    });
+}
+
 TEST(CallSign, NormalizedCallGivesTheLookUpForm) {
     ExpectAll(NormalizedCall, {
         {"QA/P", "QA/P"},           {"A/B/", "A/B/"},            // 4 characters or fewer

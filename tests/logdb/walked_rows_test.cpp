@@ -103,10 +103,10 @@ TEST_F(WalkedRowsTest, MobileCallsAreLeftOutAsTheDatabaseLeavesThemOut) {
     }
 }
 
-// A multiplier leaves out the rows logged as stations the contest does not allow (contact type
-// "N"), a row of no type counting as every other: the walk answers that from its own rows, as
-// the database does.
-TEST_F(WalkedRowsTest, NotWorkableRowsAreLeftOutAsTheDatabaseLeavesThemOut) {
+// A dupe or multiplier question leaves out the rows that count nothing, stations the contest
+// does not allow (contact type "N") and dupes ("D"), a row of no type counting as every other:
+// the walk answers that from its own rows, as the database does.
+TEST_F(WalkedRowsTest, RowsThatCountNothingAreLeftOutAsTheDatabaseLeavesThemOut) {
     AddContact("2026-03-07 10:02:00", "EW2ABC", 14, 1);
     AddContact("2026-03-07 10:03:00", "EW3ABC", 7, 1);
     db->Execute("update ZUZOR set ContactType = 'N' where Call like 'EW%'");
@@ -120,15 +120,20 @@ TEST_F(WalkedRowsTest, NotWorkableRowsAreLeftOutAsTheDatabaseLeavesThemOut) {
         for (const char* flag : {"0", "1"}) {
             DBInterface::LogQuery q{QStringLiteral("select ts from ZUZOR where band = %1 and %2(ContactType) = %3 "
                                                    "and ContestNR = 1 and TS < ?")
-                                        .arg(QLatin1String(band), QLatin1String(DBInterface::kNotWorkableFunction),
+                                        .arg(QLatin1String(band), QLatin1String(DBInterface::kCountsNothingFunction),
                                              QLatin1String(flag)),
                                     {before}};
             const auto fromWalk = walk.CountRows(*db, q, 3);
             ASSERT_TRUE(fromWalk.has_value()) << band << " " << flag;
             const int counted = Count(QStringLiteral("select count(*) from (") + q.sql + QLatin1Char(')'), q.params);
             EXPECT_EQ(*fromWalk, counted) << band << " " << flag;
-            // One allowed row on each of 14 and 7 MHz, one not allowed on each.
-            if (QLatin1String(band) != QLatin1String("21")) EXPECT_EQ(counted, 1) << band << " " << flag;
+            // On 14 MHz a dupe and a station not allowed; on 7 MHz one row that counts and one
+            // station not allowed.
+            const bool fourteen = QLatin1String(band) == QLatin1String("14");
+            const int expected = QLatin1String(band) == QLatin1String("21") ? 0
+                                 : fourteen ? (QLatin1String(flag) == QLatin1String("1") ? 2 : 0)
+                                            : 1;
+            EXPECT_EQ(counted, expected) << band << " " << flag;
         }
     }
 }

@@ -1040,9 +1040,10 @@ void RoadTableRunner::Run(const QString& table) {
             goOn = Keys(word, rest);
         } else if (word == QLatin1String("field")) {
             goOn = Field(rest);
-        } else if (word == QLatin1String("status")) {
+        } else if (word == QLatin1String("status") || word == QLatin1String("status#2")) {
             const QString text = rest.trimmed();
-            const QString panel = QStringLiteral("StatusPanel1");
+            // "status#2": the status line of the second entry window.
+            const QString panel = QStringLiteral("StatusPanel1") + word.mid(6);
             const bool shown = m_program->WaitFor([&](const QJsonObject&) {
                 return m_program->Text(panel).value(QStringLiteral("text")).toString().trimmed() == text;
             }, 5000);
@@ -1124,7 +1125,7 @@ void RoadTableRunner::Run(const QString& table) {
         }
         if (!goOn) return;
         // Announced boxes belong to the next line that presses keys.
-        static const QStringList kQuiet = {"box", "answer", "rows", "clock", "wait", "field", "status", "total", "row",
+        static const QStringList kQuiet = {"box", "answer", "rows", "clock", "wait", "field", "status", "status#2", "total", "row",
                                            "cabhead", "cabline", "printline", "cabnote", "cabqtc"};
         if (!kQuiet.contains(word) && !NoBoxesLeft("the line")) return;
     }

@@ -64,7 +64,8 @@
 //   field CQZoneText 05
 //       the entry-window box of that name shows that text (nothing after the name: empty).
 //   status 30m WARC band not in this contest: 0 points
-//       the first entry window's status line shows that text (after the contact logged).
+//       the first entry window's status line shows that text (after the contact logged);
+//       "status#2" the second window's (nothing after the word: empty).
 //   row Sect=CT NR=12 CK=72 Prec=A Name=SUE_ANN
 //       named columns of the last contact logged ("_" for a blank; nothing after "=": empty),
 //       read back through sqlite3 as the operator finds them in the log.
