@@ -85,11 +85,11 @@ protected:
 
     // The call typed and entered as an operator who insists: a refused contact is logged
     // anyway. True when it was logged.
-    bool LogAnyway(const QString& call) {
+    bool LogAnyway(const QString& call, const QList<std::pair<QLineEdit*, QString>>& boxes = {}) {
         now = now.addSecs(10);
         w->CallSign->clear();
         gStation->ContactFor(1)->ClearFields();
-        Type(call);
+        Type(call, boxes);
         for (int attempt = 0; attempt < 4; ++attempt) {
             w->LogContact(false, true);
             if (!w->LogFailed) return true;
@@ -203,11 +203,14 @@ TEST_F(ContestMatrixBandsModes, EveryContestCountsNothingOffItsBandsAndModesAndR
             ExpectNoDupeAfter(logNr, QStringLiteral("OK1ABC"), inside, radioMode);
         }
 
-        // One station, its country prefix written before and then after its call.
+        // One station, its country prefix written before and then after its call (in one grid,
+        // where the contest works a station again from another grid).
         Report(inside, radioMode);
-        ASSERT_TRUE(LogAnyway(QStringLiteral("JA1ZZZ/DU"))) << Refusal();
+        QList<std::pair<QLineEdit*, QString>> grid;
+        if (!w->GridSquareText->isHidden()) grid.append({w->GridSquareText, QStringLiteral("PK04")});
+        ASSERT_TRUE(LogAnyway(QStringLiteral("JA1ZZZ/DU"), grid)) << Refusal();
         const QString firstType = Last(logNr, QStringLiteral("ContactType")).toString();
-        ASSERT_TRUE(LogAnyway(QStringLiteral("DU/JA1ZZZ"))) << Refusal();
+        ASSERT_TRUE(LogAnyway(QStringLiteral("DU/JA1ZZZ"), grid)) << Refusal();
         EXPECT_EQ(Last(logNr, QStringLiteral("Call")).toString(), QStringLiteral("DU/JA1ZZZ"));
         if (!contest.IsAllDupesAllowed()) {
             // A station the contest does not allow counts nothing, the second time too.

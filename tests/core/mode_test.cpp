@@ -117,6 +117,9 @@ TEST_F(ModeTest, DigitalWindowDecidesUnlessTheContestIsCWOrSSB) {
 
 TEST_F(ModeTest, Rule1FollowsTheBandPlanAtTheTransmitFrequency) {
     mode.SetLogModeRule(1);
+    // Radios that report no mode: the band plan alone decides.
+    radio1->SetMode("");
+    radio2->SetMode("");
     EXPECT_EQ(mode.ContactMode(1, 14200), "USB");
     EXPECT_EQ(mode.ContactMode(1, -1), "CW");
     radio1->SetVFOBFrequency(14250);
@@ -129,6 +132,7 @@ TEST_F(ModeTest, Rule1FollowsTheBandPlanAtTheTransmitFrequency) {
 
 TEST_F(ModeTest, Rule2ContestModeOrBandPlan) {
     mode.SetLogModeRule(2);
+    radio1->SetMode("");
     struct Row {
         const char* category;
         double radioKHz;
@@ -158,10 +162,44 @@ TEST_F(ModeTest, Rule3ContestModeOrRadioMode) {
     radio2->SetMode("USB");
     EXPECT_EQ(mode.ContactMode(1, 14200), "CW");  // own mode, no split handling
     contest.category = "SSB";
+    radio1->SetMode("USB");
     radio1->SetVFOAFrequency(7150);
     EXPECT_EQ(mode.ContactMode(1, 14200), "LSB");
     contest.category = "CW";
+    radio1->SetMode("CW-R");
     EXPECT_EQ(mode.ContactMode(1, 14200), "CW");
+}
+
+// The window's title shows the radio's mode: under the rules that follow the contest or the
+// band plan, a radio working a mode of another kind has the contact logged in its mode. A
+// sub-mode of the same kind, a digital mode on a sideband, a digital window's mode and a forced
+// mode stay.
+TEST_F(ModeTest, ARadioWorkingAnotherKindOfModeIsWhatIsLogged) {
+    struct Row {
+        int rule;
+        const char* category;
+        const char* radioMode;
+        double kHz;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {3, "CW", "USB", 21200, "USB"},   {2, "CW", "LSB", 7150, "LSB"},     {1, "", "USB", 14025, "USB"},
+        {3, "SSB", "CW", 14025, "CW"},    {3, "CW", "RTTY", 14080, "RTTY"},  {3, "CW", "AM", 7290, "AM"},
+        {3, "CW", "CW-R", 14025, "CW"},   {3, "SSB", "FM", 14200, "USB"},    {3, "RTTY", "USB", 14080, "RTTY"},
+        {3, "RTTY", "CW", 14080, "RTTY"}, {4, "", "USB", 14025, "RTTY"},      {3, "CW", "", 14025, "CW"},
+    };
+    mode.SetForcedLogMode("RTTY");
+    for (const Row& r : rows) {
+        mode.SetLogModeRule(r.rule);
+        contest.category = r.category;
+        Tune(radio1, r.kHz, r.radioMode);
+        EXPECT_EQ(mode.ContactMode(1, -1), QString(r.expected)) << r.rule << " " << r.category << " " << r.radioMode;
+    }
+    // A digital window's mode is logged whatever the radio works.
+    contest.category = "MIXED";
+    gDigitalMode1 = 3;
+    Tune(radio1, 14070, "CW");
+    EXPECT_EQ(mode.ContactMode(1, -1), "PSK63");
 }
 
 TEST_F(ModeTest, Rule4ForcedMode) {
