@@ -112,13 +112,16 @@ QString Mode::ContactMode(int radioNr, double kHz) const {
     // The window's title shows the radio's mode. Where the rule gives a mode of another kind
     // (CW in a CW log while the radio works USB), the contact is what the radio works: logged in
     // the radio's mode, so that a contest of the other kind scores it 0 and says why. A sub-mode
-    // of the same kind stays as the rule says, and so does a digital mode (worked on a sideband or
-    // a digital window's modem, the title naming both) and the mode the operator forces.
+    // of the same kind stays as the rule says, and so does a digital mode worked on a sideband or
+    // a digital window's modem (the title naming both) and the mode the operator forces.
     if (byRule.isEmpty() || m_logModeRule == 0 || m_logModeRule == 4) return byRule;
     const QString radio = LoggedRadioMode(RadioModeOf(radioNr));
     const int radioKind = TovoLoggerCommon::ModeKind(radio);
     const int ruleKind = TovoLoggerCommon::ModeKind(byRule);
-    if (radioKind == 0 || radioKind == ruleKind || ruleKind == TovoLoggerCommon::kDigitalKind) return byRule;
+    if (radioKind == 0 || radioKind == ruleKind) return byRule;
+    if (ruleKind == TovoLoggerCommon::kDigitalKind &&
+        (radioKind == TovoLoggerCommon::kPhoneKind || !DigitalModeFor(radioNr).isEmpty()))
+        return byRule;
     return radio;
 }
 

@@ -21,6 +21,7 @@
 #include "core/band_plan.h"
 #include "core/call_sign.h"
 #include "core/mode.h"
+#include "logdb/contact_persistence.h"
 #include "logdb/country.h"
 #include "windows/log_window.h"
 #include "tests/entry/logging_road_fixture.h"
@@ -128,6 +129,21 @@ protected:
                Last(logNr, QStringLiteral("IsMultiplier3")).toInt();
     }
 
+    // The log's dupes as the score reads them, in time order: "call D flags;" for a dupe, "call;"
+    // for any other row.
+    QString Dupes(int logNr) const {
+        QString text;
+        auto rows = db->OpenRecordset(QStringLiteral("select Call, ContactType, IsMultiplier1 + IsMultiplier2 + "
+                                                     "IsMultiplier3 from ZUZOR where ContestNR = ? order by TS"),
+                                      {logNr});
+        for (; !rows.Eof(); rows.MoveNext()) {
+            text += rows.Field(0).toString();
+            if (rows.Field(1).toString() == QLatin1String("D")) text += QStringLiteral(" D ") + rows.Field(2).toString();
+            text += QLatin1Char(';');
+        }
+        return text;
+    }
+
     void ExpectCountsNothing(int logNr, const QString& call, const QString& why) {
         EXPECT_EQ(Last(logNr, QStringLiteral("Call")).toString(), call) << why.toStdString() << ": not logged";
         EXPECT_EQ(Last(logNr, QStringLiteral("Points")).toInt(), 0) << why.toStdString();
@@ -218,6 +234,10 @@ TEST_F(ContestMatrixBandsModes, EveryContestCountsNothingOffItsBandsAndModesAndR
             EXPECT_EQ(Last(logNr, QStringLiteral("ContactType")).toString(), expected) << "DU/JA1ZZZ after JA1ZZZ/DU";
             EXPECT_EQ(Flags(logNr), 0) << "DU/JA1ZZZ after JA1ZZZ/DU";
         }
+        // The rescore finds the same dupes as the logging road, with no multiplier.
+        const QString logged = Dupes(logNr);
+        DBInterface::RescoreContacts(contest, 0, QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC));
+        EXPECT_EQ(Dupes(logNr).toStdString(), logged.toStdString()) << "after a rescore";
 
         // A rover and a low-power station in the United States, whatever the contest.
         Report(inside, radioMode);

@@ -29,7 +29,12 @@ row Mode=LSB
 # the CW contact a minute later is the contest's first with K3AA
 qso 1825 | CW  | K3AA | GridSquareText=EN61 | 3 | 000 |
 qso 1825 | CW  | K3AA | GridSquareText=EN61 | 0 | D   |
-total points=3 m1=0
+# 80 m is no band of the contest, and the contest allows no station there: EN82, 833 km, 2 points
+qso 3550 | CW  | K2AA | GridSquareText=EN82 | 0 | 000 |
+status 80m band not in this contest: 0 points
+row ContactType=N
+qso 1825 | CW  | K2AA | GridSquareText=EN82 | 2 | 000 |
+total points=5 m1=0
 
 # from Belgium, phone and CW count apart on each band: the 80 m phone contact after the CW one
 # is a dupe, and it leaves the section's phone multiplier to the next station of the section

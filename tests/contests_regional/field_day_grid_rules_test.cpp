@@ -106,7 +106,7 @@ TEST_F(FieldDayGridRulesTest, FieldDayPointsByModeAndScoreByPower) {
         int points;
     } cases[] = {
         {"2A CT", "1D", "CW", 2},   {"2A CT", "1D", "USB", 1}, {"2A CT", "1D", "LSB", 1}, {"2A CT", "3A", "FM", 1},
-        {"2A CT", "3A", "RTTY", 2}, {"2A CT", "3A", "PSK31", 2}, {"2A CT", "3A", "AM", 2},
+        {"2A CT", "3A", "RTTY", 2}, {"2A CT", "3A", "PSK31", 2}, {"2A CT", "3A", "AM", 1},
         // two home stations
         {"2D CT", "1D", "CW", 0},   {"2d CT", "1d", "USB", 0}, {"2D CT", "1E", "CW", 2},
     };

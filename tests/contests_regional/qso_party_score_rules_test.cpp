@@ -220,7 +220,7 @@ TEST(QsoPartyScorePoints, SpecialStations) {
     EXPECT_EQ(QsoPartyTables::SpecialPoints("NH", "W1NH", "FM", nh), 5);
     EXPECT_EQ(QsoPartyTables::SpecialPoints("NH", "K1NH/M", "LSB", nh), 5);
     EXPECT_EQ(QsoPartyTables::SpecialPoints("NH", "W1NH", "CW", nh), 10);
-    EXPECT_EQ(QsoPartyTables::SpecialPoints("NH", "W1NH", "AM", nh), 10);
+    EXPECT_EQ(QsoPartyTables::SpecialPoints("NH", "W1NH", "AM", nh), 5);  // AM is phone
     EXPECT_EQ(QsoPartyTables::SpecialPoints("NH", "W1NHX", "CW", nh), 0);  // exact texts only
     EXPECT_EQ(QsoPartyTables::SpecialPoints("NH", "W1NH/P", "CW", nh), 0);
     const QStringList on{"VE3RAC"};

@@ -172,8 +172,8 @@ TEST_F(ModeTest, Rule3ContestModeOrRadioMode) {
 
 // The window's title shows the radio's mode: under the rules that follow the contest or the
 // band plan, a radio working a mode of another kind has the contact logged in its mode. A
-// sub-mode of the same kind, a digital mode on a sideband, a digital window's mode and a forced
-// mode stay.
+// sub-mode of the same kind, a digital mode on a sideband, a digital window's modem and a
+// forced mode stay.
 TEST_F(ModeTest, ARadioWorkingAnotherKindOfModeIsWhatIsLogged) {
     struct Row {
         int rule;
@@ -186,7 +186,7 @@ TEST_F(ModeTest, ARadioWorkingAnotherKindOfModeIsWhatIsLogged) {
         {3, "CW", "USB", 21200, "USB"},   {2, "CW", "LSB", 7150, "LSB"},     {1, "", "USB", 14025, "USB"},
         {3, "SSB", "CW", 14025, "CW"},    {3, "CW", "RTTY", 14080, "RTTY"},  {3, "CW", "AM", 7290, "AM"},
         {3, "CW", "CW-R", 14025, "CW"},   {3, "SSB", "FM", 14200, "USB"},    {3, "RTTY", "USB", 14080, "RTTY"},
-        {3, "RTTY", "CW", 14080, "RTTY"}, {4, "", "USB", 14025, "RTTY"},      {3, "CW", "", 14025, "CW"},
+        {3, "RTTY", "CW", 14080, "CW"}, {4, "", "USB", 14025, "RTTY"},      {3, "CW", "", 14025, "CW"},
     };
     mode.SetForcedLogMode("RTTY");
     for (const Row& r : rows) {
