@@ -233,11 +233,12 @@ TEST_F(OperatorWalkTest, TypedFrequenciesAndModesTuneTheRadioWorkedByHand) {
         // Alt+Enter and Ctrl+Enter set the split frequency; one outside every band is refused
         // and stays in the field for correction.
         {"14027", Qt::AltModifier, 14025, 14025, 14027, true, "CW", "", ""},
-        {"14030", Qt::ControlModifier, 14025, 14025, 14030, true, "USB", "", ""},
+        // The log is CW only: a radio left in USB hears why a contact would count nothing.
+        {"14030", Qt::ControlModifier, 14025, 14025, 14030, true, "USB", "", "USB not in this contest: 0 points"},
         {"14500", Qt::ControlModifier, 14025, 14025, 0, false, "USB", "14500", "14500.0 is not within band limits"},
         // The mode names, typed in any case.
-        {"usb", Qt::NoModifier, 14025, 14025, 0, false, "USB", "", ""},
-        {"ssb", Qt::NoModifier, 7050, 7050, 0, false, "LSB", "", ""},
+        {"usb", Qt::NoModifier, 14025, 14025, 0, false, "USB", "", "USB not in this contest: 0 points"},
+        {"ssb", Qt::NoModifier, 7050, 7050, 0, false, "LSB", "", "LSB not in this contest: 0 points"},
         {"CW", Qt::NoModifier, 14025, 14025, 0, false, "CW", "", ""},
     };
     for (const Case& c : cases) {
@@ -274,12 +275,14 @@ TEST_F(OperatorWalkTest, TypedFrequenciesAndModesTuneTheRadioWorkedByHand) {
     EXPECT_DOUBLE_EQ(radio1->VFOAFrequency(), 14025);
     EXPECT_TRUE(w->CallSign->text().isEmpty());
 
-    // A phone mode in a CW log tunes the radio; the contacts are still logged as CW.
+    // A phone mode in a CW log tunes the radio; the contacts are logged as what the radio
+    // works, and count nothing.
     w->CallSign->clear();
     Keys("usb");
     Key(Qt::Key_Return);
     EXPECT_EQ(radio1->Mode(), "USB");
-    EXPECT_EQ(gMode->ContactMode(1, -1), "CW");
+    EXPECT_EQ(gMode->ContactMode(1, -1), "USB");
+    EXPECT_EQ(w->StatusPanels[0]->text(), "USB not in this contest: 0 points");
 
     // A digital mode is refused in a log without one; the text stays.
     MsgBoxRecorder::Clear();
