@@ -45,6 +45,8 @@ qso 3700 | LSB | ON4ABC | RcvNrText=2 SectionText=ACC | 0 | D   |
 row IsMultiplier1=0
 qso 3700 | LSB | ON4XYZ | RcvNrText=3 SectionText=ACC | 3 | 100 |
 total points=6 m1=2 m2=0
+# 6 points times 2 sections, in the status bar, the Score Summary and the score document
+score 12
 )");
     EXPECT_TRUE(road.Stop());
 }
