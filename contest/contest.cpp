@@ -480,8 +480,16 @@ QString Contest::CountedBandsClause() const {
 QString Contest::CountedModesClause() const {
     const ContestBandsModes::Row* row = ContestBandsModes::Find(m_name);
     if (!row) return QString();
-    const QString condition = ContestBandsModes::ModeCondition(ContestBandsModes::ModesOf(*row));
-    return condition.isEmpty() ? QString() : QStringLiteral(" and ") + condition;
+    // Asked for every dupe and multiplier question: the text is made once for a set of kinds.
+    const unsigned kinds = ContestBandsModes::ModesOf(*row);
+    thread_local unsigned madeFor = 0;
+    thread_local QString made;
+    if (madeFor != kinds || made.isNull()) {
+        const QString condition = ContestBandsModes::ModeCondition(kinds);
+        made = condition.isEmpty() ? QStringLiteral("") : QStringLiteral(" and ") + condition;
+        madeFor = kinds;
+    }
+    return made;
 }
 
 // ---------------------------------------------------------------- loading the current contest
