@@ -100,6 +100,12 @@ key Return
 status
 qso 1825 | CW | K3AA | GridSquareText=EN61 | 3 | 000 |
 status#2
+# the operator moves to the second window and tunes it: now it speaks
+key Ctrl+Right
+focus CallSign#2
+type 21025
+key Return
+status#2 15m band not in this contest: 0 points
 )");
     EXPECT_TRUE(road.Stop());
 }
