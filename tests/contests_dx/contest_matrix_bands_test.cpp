@@ -4,8 +4,9 @@
 //   says so as soon as the radio is there and again when the contact is logged; the contact
 //   stays in the log but scores 0 and stands for no multiplier, and the same station worked
 //   again on a band and in a mode the contest counts is no dupe;
-// - the mode outside the contest is logged as the radio works it under the log-mode rule a new
-//   operator has (the contest's mode), as under "radio's mode";
+// - the mode outside the contest is logged as the radio works it, and as the window's title
+//   names it, under the log-mode rule a new operator has (the contest's mode) as under "radio's
+//   mode";
 // - a call written with its country prefix on the other side is the same station: a dupe (where
 //   the contest has dupes), stored as typed, with no multiplier;
 // - a station signing /R or /QRP is a station of its own call's country: the ending names no
@@ -212,6 +213,9 @@ TEST_F(ContestMatrixBandsModes, EveryContestCountsNothingOffItsBandsAndModesAndR
                     << "as the radio turns to " << outsideMode.toStdString();
                 ASSERT_TRUE(LogAnyway(QStringLiteral("OK1ABC"))) << Refusal();
                 EXPECT_EQ(Last(logNr, QStringLiteral("Mode")).toString(), outsideMode);
+                // The window's title names the mode logged.
+                EXPECT_TRUE(w->windowTitle().contains(QLatin1Char(' ') + outsideMode + QLatin1Char(' ')))
+                    << w->windowTitle().toStdString();
                 ExpectCountsNothing(logNr, QStringLiteral("OK1ABC"), why);
                 Report(inside, radioMode);
             }
