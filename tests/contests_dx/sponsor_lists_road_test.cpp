@@ -117,7 +117,7 @@ qso 14025 | CW | IS0AAA | SectionText=SU   |    |     | Missing/Invalid ARI Prov
 # 5 x 10; PS on 14 and 7 MHz, RM on 14 MHz
 total points=50 m1=0 m2=3
 cabrillo score=150 qsos=5
-cabline I6BBB         599  PS
+cabline I6BBB         599   PS
 )");
     EXPECT_TRUE(road.Stop());
 }

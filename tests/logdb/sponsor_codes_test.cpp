@@ -187,6 +187,37 @@ TEST_F(SponsorCodes, EveryShippedListSaysWhatItsSponsorSays) {
     }
 }
 
+// A list's header names what its rows were checked against only where a reference table was
+// read beside it; every other list says its rows are as known when written and that Import
+// Section List takes the sponsor's current file.
+TEST_F(SponsorCodes, EveryHeaderNamesOnlyWhatItsRowsWereCheckedAgainst) {
+    QSet<QString> referenced;
+    for (const QString& table : QDir(ReferenceDir()).entryList({QStringLiteral("*.md")}, QDir::Files))
+        referenced << table.chopped(3).toUpper();
+    const QDir data(SourceDir() + QStringLiteral("/data"));
+    QStringList files = data.entryList({QStringLiteral("*.sec")}, QDir::Files, QDir::Name);
+    files << QStringLiteral("ARRL Sections.txt");
+    ASSERT_GT(files.size(), 50);
+    for (const QString& name : files) {
+        SCOPED_TRACE(name.toStdString());
+        QString header;
+        for (const QString& line : TovoLoggerCommon::ReadAnsiLines(data.filePath(name))) {
+            if (!line.startsWith(QLatin1Char('\''))) break;
+            header += line.mid(1) + QLatin1Char(' ');
+        }
+        header = header.simplified();
+        EXPECT_FALSE(header.contains(QStringLiteral("Source:")) || header.contains(QStringLiteral("Sources:")))
+            << header.toStdString();
+        if (referenced.contains(QFileInfo(name).completeBaseName().toUpper())) {
+            EXPECT_TRUE(header.contains(QStringLiteral("hecked"))) << header.toStdString();
+        } else {
+            EXPECT_TRUE(header.contains(QStringLiteral("as known when written")) &&
+                        header.contains(QStringLiteral("Import Section List")))
+                << header.toStdString();
+        }
+    }
+}
+
 // A database that holds a list as an older file wrote it loads the current file at its next
 // opening: the sponsor's codes come in, a code the sponsor never gave goes, and YO's B is
 // Bucharest's entry from then on.
