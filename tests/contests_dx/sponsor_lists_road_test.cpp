@@ -122,4 +122,22 @@ cabline I6BBB         599   PS
     EXPECT_TRUE(road.Stop());
 }
 
+// The JD1 islands are the areas 48 Ogasawara, 49 Okinotorishima and 50 Minamitorishima; 51 is none.
+TEST_F(SponsorListsRoadTest, JaDomesticWorkingTheJd1Islands) {
+    TestSupport::RoadTableRunner road(home.path());
+    road.Run(R"(
+clock 2026-05-02 12:00:00
+me JA1AA cq=25 itu=45 section=DX state=-
+contest JADOMESTIC proposed=Section sent=10H
+qso 7025 | CW | JD1AAA | Exchange1Text=48M | 1 | 100 |
+qso 7025 | CW | JD1BBB | Exchange1Text=49M | 1 | 100 |
+row Sect=49
+qso 7025 | CW | JD1CCC | Exchange1Text=50M | 1 | 100 |
+row Sect=50
+qso 7025 | CW | JD1DDD | Exchange1Text=51M |   |     | Missing/Invalid Section
+total points=3 m1=3
+)");
+    EXPECT_TRUE(road.Stop());
+}
+
 }  // namespace
