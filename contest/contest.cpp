@@ -1,4 +1,6 @@
 #include "contest/contest.h"
+
+#include "contest/list_hint.h"
 #include "contest/contest_digital_modes.h"
 
 #include "contest/contest_bands_modes.h"
@@ -274,7 +276,8 @@ QString Contest::ExchangeError(Contact& c, bool zoneBoxShown) const {
     QString error;
     {
         OffLandView view(c);
-        error = Rules().QsoErrorString(c);
+        ListHint::Watch watch;
+        error = watch.WithHint(Rules().QsoErrorString(c));
     }
     // A contest of one digital mode refuses any other in its own words; the operator also reads
     // how to set the mode it takes.

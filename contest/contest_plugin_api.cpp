@@ -1,5 +1,7 @@
 #include "contest/contest_plugin_api.h"
 
+#include "contest/list_hint.h"
+
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
 #include "core/call_checks.h"
@@ -56,7 +58,9 @@ int ContestPlugInAPI::ContestPointsPerContact() { return CurrentContest().Points
 QString ContestPlugInAPI::ContestSentExch() { return ContestPluginApiCurrentLog().SentExchange(); }
 
 QString ContestPlugInAPI::ValidateViaLookup(const QString& type, const QString& abbreviation) {
-    return DBInterface::ValidateInLookup(type, abbreviation, QString());
+    QString key = DBInterface::ValidateInLookup(type, abbreviation, QString());
+    ListHint::NoteLookup(type, !key.isEmpty());
+    return key;
 }
 
 bool ContestPlugInAPI::IsSameCountry(ContactFields& contact) {

@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
 
 #include "contest/contest.h"
+#include "contest/i_contest.h"
 #include "contest/score_queries.h"
 #include "core/errors.h"
 #include "core/globals.h"
@@ -15,6 +17,7 @@
 #include "core/text_utils.h"
 #include "core/vb_compat.h"
 #include "logdb/contact.h"
+#include "logdb/database.h"
 #include "logdb/globals.h"
 #include "logdb/recordset.h"
 
@@ -151,6 +154,119 @@ QString Score::MultAbbreviation(const QString& multName) {
     return ScoreLeftIn(multName, 3);
 }
 
+namespace {
+
+// What a multiplier kind counts, as far as its heading goes.
+enum class Counts { Country, Grid, Prefix, Zone, Continent, Region };
+
+// The kind a multiplier's condition (or the column its registration names) counts: the first
+// column of a known kind the condition compares; a region (a section, department, county,
+// oblast...) otherwise.
+Counts CountsOf(const QString& condition) {
+    static const std::pair<QRegularExpression, Counts> columns[] = {
+        {QRegularExpression(QStringLiteral("\\bCountryPrefix\\b"), QRegularExpression::CaseInsensitiveOption), Counts::Country},
+        {QRegularExpression(QStringLiteral("\\bGridSquare\\b"), QRegularExpression::CaseInsensitiveOption), Counts::Grid},
+        {QRegularExpression(QStringLiteral("\\bWPXPrefix\\b"), QRegularExpression::CaseInsensitiveOption), Counts::Prefix},
+        {QRegularExpression(QStringLiteral("\\b(ZN|CQZone|IARUZone)\\b"), QRegularExpression::CaseInsensitiveOption), Counts::Zone},
+        {QRegularExpression(QStringLiteral("\\bContinent\\b"), QRegularExpression::CaseInsensitiveOption), Counts::Continent},
+    };
+    qsizetype first = -1;
+    Counts counts = Counts::Region;
+    for (const auto& [column, kind] : columns) {
+        const auto m = column.match(condition);
+        if (m.hasMatch() && (first < 0 || m.capturedStart() < first)) {
+            first = m.capturedStart();
+            counts = kind;
+        }
+    }
+    return counts;
+}
+
+// Whether a heading word of a contest's own list may stand over a count of that kind. A word
+// of no known kind ("Dpt", "Obl", "Sec") names a region; "Cty" is a country or a county;
+// "Mlt" any multiplier.
+bool WordFits(const QString& word, Counts counts) {
+    const QString w = word.trimmed().toUpper();
+    static const QStringList country = {"DXC", "DXCC", "DX", "W/D", "CTRY"}, grid = {"GRD", "GRID", "LOC", "SQ"},
+                             prefix = {"PFX", "PRF", "WPX"}, zone = {"ZN", "ZONE", "ZON"}, continent = {"CON", "CNT"},
+                             any = {"MLT", "MUL", "MULT", "MT2", "-", ""};
+    if (any.contains(w)) return true;
+    if (w == QLatin1String("CTY")) return counts == Counts::Country || counts == Counts::Region;
+    switch (counts) {
+        case Counts::Country: return country.contains(w);
+        case Counts::Grid: return grid.contains(w);
+        case Counts::Prefix: return prefix.contains(w);
+        case Counts::Zone: return zone.contains(w);
+        case Counts::Continent: return continent.contains(w);
+        case Counts::Region:
+            return !country.contains(w) && !grid.contains(w) && !prefix.contains(w) && !zone.contains(w) &&
+                   !continent.contains(w);
+    }
+    return false;
+}
+
+// The condition of the first contact of the log that counted multiplier kind k; "" when none.
+QString FirstCountedCondition(const Contest& contest, int k) {
+    if (!DBInterface::gLogDatabase || !contest.contestobj()) return QString();
+    try {
+        auto rs = DBInterface::gLogDatabase->OpenRecordset(
+            QStringLiteral("select * from ZUZOR where ") + contest.SQLWhereString() +
+                QStringLiteral(" and coalesce(ContactType, '') <> 'D' and IsMultiplier") + QString::number(k) +
+                QStringLiteral(" <> 0 order by TS limit 1"),
+            DBInterface::RecordsetKind::Snapshot);
+        if (rs.Eof()) return QString();
+        Contact contact;
+        contact.FromRow(rs, false);
+        IContest& rules = *contest.contestobj();
+        const QString condition = k == 1   ? rules.MultSqlString(contact)
+                                  : k == 2 ? rules.MultSqlString2(contact)
+                                           : rules.MultSqlString3(contact);
+        return condition.trimmed().compare(QLatin1String("EXIT"), Qt::CaseInsensitive) == 0 ? QString() : condition;
+    } catch (const std::exception&) {
+        return QString();
+    }
+}
+
+}  // namespace
+
+QStringList Score::MultHeadings() const {
+    const Contest* c = ScoreCurrentContest();
+    const int kinds = ShownMults();
+    QStringList headings;
+    if (!c || kinds <= 0) return headings;
+    // The contest's own words for its counts, each put over the count it fits; a count that no
+    // word fits is headed by what it counts.
+    QStringList words;
+    const QString names = c->ScoreSummaryMultNames();
+    if (!names.trimmed().isEmpty())
+        for (const QString& w : names.split(QLatin1Char(','))) words << w.trimmed();
+    QList<bool> used(words.size(), false);
+    const QString multNames[3] = {c->Multiplier1Name(), c->Multiplier2Name(), c->Multiplier3Name()};
+    for (int k = 1; k <= kinds; ++k) {
+        QString condition = FirstCountedCondition(*c, k);
+        if (condition.isEmpty()) condition = multNames[k - 1];
+        const Counts counts = CountsOf(condition);
+        QString heading;
+        for (int i = 0; i < words.size() && heading.isEmpty(); ++i)
+            if (!used[i] && WordFits(words[i], counts)) {
+                used[i] = true;
+                heading = words[i].isEmpty() || words[i] == QLatin1String("-") ? QStringLiteral(" ") : words[i];
+            }
+        if (heading.isEmpty()) {
+            switch (counts) {
+                case Counts::Country: heading = QStringLiteral("Cty"); break;
+                case Counts::Grid: heading = QStringLiteral("Grd"); break;
+                case Counts::Prefix: heading = QStringLiteral("Pfx"); break;
+                case Counts::Zone: heading = QStringLiteral("ZN"); break;
+                case Counts::Continent: heading = QStringLiteral("Cnt"); break;
+                case Counts::Region: heading = MultAbbreviation(multNames[k - 1]); break;
+            }
+        }
+        headings << heading;
+    }
+    return headings;
+}
+
 Score::RowPtr Score::Add(RowPtr row) {
     m_rows.append(row);
     return row;
@@ -264,19 +380,7 @@ QString Score::Description() const {
     if (TovoLoggerCommon::IsMultiModeContest()) header += QStringLiteral("Mode");
     if (IsWAE()) header += QStringLiteral(" Q/QTC");
     header += QStringLiteral("  QSOs  ") + QStringLiteral("  Pts  ");
-    const int kinds = ShownMults();
-    if (c && kinds > 0) {
-        const QString names = c->ScoreSummaryMultNames();
-        const QStringList list = names.split(QLatin1Char(','));
-        const QString multNames[3] = {c->Multiplier1Name(), c->Multiplier2Name(), c->Multiplier3Name()};
-        for (int k = 1; k <= kinds; ++k) {
-            if (!names.isEmpty()) {
-                if (k <= list.size()) header += ScoreLeftIn(list[k - 1], 6);
-            } else {
-                header += ScoreLeftIn(MultAbbreviation(multNames[k - 1]), 6);
-            }
-        }
-    }
+    for (const QString& heading : MultHeadings()) header += ScoreLeftIn(heading, 6);
     QString text = VB::RTrim(header);
     for (const RowPtr& row : m_rows) text += kCrLf + row->Description();
     if (text.endsWith(kCrLf)) text.chop(2);

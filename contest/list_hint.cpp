@@ -1,0 +1,86 @@
+#include "contest/list_hint.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include "logdb/lookup_table.h"
+
+namespace ListHint {
+
+namespace {
+
+Watch* gWatch = nullptr;
+
+// What a refusal names: "Missing/Invalid HA county!" names a county. A country's prefix
+// before the thing is no part of it.
+QString Named(const QString& refusal) {
+    static const QRegularExpression invalid(QStringLiteral("(?:Invalid|Missing) ([A-Za-z ]+)"));
+    const auto m = invalid.match(refusal);
+    if (!m.hasMatch()) return QString();
+    QStringList words = m.captured(1).trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    while (words.size() > 1 && words.first() == words.first().toUpper()) words.removeFirst();
+    // One value is put there: "Missing/Invalid Oblasts" asks for an oblast.
+    if (!words.isEmpty() && words.last().size() > 4 && words.last().endsWith(QLatin1Char('s')) &&
+        !words.last().endsWith(QLatin1String("ss")))
+        words.last().chop(1);
+    return words.join(QLatin1Char(' ')).toLower();
+}
+
+QString CountWord(int n) {
+    static const char* const words[] = {"", "one", "two", "three", "four", "five", "six"};
+    return n > 0 && n < 7 ? QString::fromLatin1(words[n]) : QString::number(n);
+}
+
+}  // namespace
+
+Watch::Watch() : m_outer(gWatch) {
+    if (!m_outer) gWatch = this;
+}
+
+Watch::~Watch() {
+    if (gWatch == this) gWatch = nullptr;
+}
+
+void NoteLookup(const QString& type, bool found) {
+    if (!gWatch) return;
+    if (!found)
+        gWatch->m_failedType = type;
+    else if (type.compare(gWatch->m_failedType, Qt::CaseInsensitive) == 0)
+        gWatch->m_failedType.clear();
+}
+
+QString Watch::WithHint(const QString& refusal) const {
+    if (m_outer || refusal.isEmpty() || m_failedType.isEmpty() || !HintIn(refusal).isEmpty()) return refusal;
+    if (Named(refusal).isEmpty()) return refusal;
+    const QString hint = Hint(refusal, m_failedType);
+    return hint.isEmpty() ? refusal : refusal.trimmed() + QStringLiteral(" (") + hint + QLatin1Char(')');
+}
+
+QString Hint(const QString& refusal, const QString& type) {
+    const QStringList entries = DBInterface::LookupAbbreviations(type);
+    if (entries.isEmpty()) return QString();
+    const QString& first = entries.first();
+    bool sameSize = true, letters = true, digits = true;
+    for (const QString& e : entries) {
+        sameSize = sameSize && e.size() == first.size();
+        for (const QChar c : e) {
+            letters = letters && c.isLetter();
+            digits = digits && c.isDigit();
+        }
+    }
+    QString how;
+    if (sameSize && letters) how = CountWord(int(first.size())) + (first.size() == 1 ? " letter" : " letters");
+    if (sameSize && digits) how = CountWord(int(first.size())) + (first.size() == 1 ? " digit" : " digits");
+    QString text = Named(refusal);
+    if (!text.isEmpty()) text += QStringLiteral(", ");
+    if (!how.isEmpty()) text += how + QLatin1Char(' ');
+    return text + QStringLiteral("such as ") + first;
+}
+
+QString HintIn(const QString& refusal) {
+    static const QRegularExpression hint(QStringLiteral("\\(([^()]*such as [^()]*)\\)\\s*$"));
+    const auto m = hint.match(refusal);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+}  // namespace ListHint
