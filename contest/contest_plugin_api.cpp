@@ -108,7 +108,20 @@ QString ContestPlugInAPI::MyZone() { return QString::number(CQZone()); }
 QString ContestPlugInAPI::ContestSubType() { return SubType(); }
 QString ContestPlugInAPI::ARRLSection() { return RequireStation().ARRLSection(); }
 QString ContestPlugInAPI::MyState() { return RequireStation().State(); }
-QString ContestPlugInAPI::MyGridSquare() { return RequireStation().GridSquare(); }
+QString ContestPlugInAPI::MyGridSquare() {
+    Station& station = RequireStation();
+    const QString own = station.GridSquare().trimmed();
+    if (!own.isEmpty()) return own;
+    // Without an own locator in the station data, the contest's distances and squares are
+    // reckoned from the square the log sends, never from 0 N 0 E.
+    const auto log = station.CurrentContestInstance();
+    if (!log) return own;
+    for (QString word : log->SentExchange().toUpper().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        if ((word.size() == 4 || word.size() == 6) && !word.at(0).isDigit() &&
+            TovoLoggerCommon::IsValidGridSquare(word, int(word.size())))
+            return word;
+    return own;
+}
 QString ContestPlugInAPI::Mode() { return ContestPluginApiCurrentLog().ModeCategory(); }
 QString ContestPlugInAPI::ContestPower() { return PowerCategory(); }
 QString ContestPlugInAPI::ModeCategory() { return Mode(); }
