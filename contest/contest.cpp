@@ -255,6 +255,7 @@ int Contest::ComputePoints(Contact& c) const {
     // in a development run too.
     CommonWithVemb::GuardAlways(QStringLiteral("EntryWindow"), "ComputePoints", [&] {
         OffLandView view(c);
+        ContestPlugInAPI::Scoring scoring;
         points = Rules().ComputePoints(c);
     });
     // The rules still see the contact (they set fields it stores); its band and mode decide first.

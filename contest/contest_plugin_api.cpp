@@ -111,7 +111,7 @@ QString ContestPlugInAPI::MyState() { return RequireStation().State(); }
 QString ContestPlugInAPI::MyGridSquare() {
     Station& station = RequireStation();
     const QString own = station.GridSquare().trimmed();
-    if (!own.isEmpty()) return own;
+    if (!own.isEmpty() || !Scoring::InForce()) return own;
     // Without an own locator in the station data, the contest's distances and squares are
     // reckoned from the square the log sends, never from 0 N 0 E.
     const auto log = station.CurrentContestInstance();

@@ -52,7 +52,21 @@ public:
     QString ContestSubType();
     QString ARRLSection();
     QString MyState();
+    // The own locator of the station data. While a contact is scored (Scoring in force) and
+    // the station data hold none, the square the log sends: the position the contest's
+    // distances are reckoned from.
     QString MyGridSquare();
+    class Scoring {
+    public:
+        Scoring() { ++s_depth; }
+        ~Scoring() { --s_depth; }
+        Scoring(const Scoring&) = delete;
+        Scoring& operator=(const Scoring&) = delete;
+        static bool InForce() { return s_depth > 0; }
+
+    private:
+        static inline int s_depth = 0;
+    };
     QString Mode();
     QString ContestPower();
     QString ModeCategory();
