@@ -11,8 +11,10 @@ namespace {
 
 Watch* gWatch = nullptr;
 
-// What a refusal names: "Missing/Invalid HA county!" names a county. A country's prefix
-// before the thing is no part of it.
+QString CountWord(int n);
+
+}  // namespace
+
 QString Named(const QString& refusal) {
     static const QRegularExpression invalid(QStringLiteral("(?:Invalid|Missing) ([A-Za-z ]+)"));
     const auto m = invalid.match(refusal);
@@ -25,6 +27,8 @@ QString Named(const QString& refusal) {
         words.last().chop(1);
     return words.join(QLatin1Char(' ')).toLower();
 }
+
+namespace {
 
 QString CountWord(int n) {
     static const char* const words[] = {"", "one", "two", "three", "four", "five", "six"};

@@ -32,6 +32,10 @@ private:
 // written and its first entry; "" for a list without entries.
 QString Hint(const QString& refusal, const QString& type);
 
+// What a refusal names: "Missing/Invalid HA county!" names a county, "Missing/Invalid
+// Oblasts!!" an oblast; "" when it names no missing or invalid thing.
+QString Named(const QString& refusal);
+
 // The hint a refusal ends with ("" when none).
 QString HintIn(const QString& refusal);
 

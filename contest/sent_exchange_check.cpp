@@ -248,15 +248,8 @@ bool OutsideTheValueCheck(ContestInstance& log) {
 QString WhatARefusalAsks(const QString& error) {
     const QString hint = ListHint::HintIn(error);
     if (!hint.isEmpty()) return QStringLiteral("your own ") + hint;
-    static const QRegularExpression invalid(QStringLiteral("Invalid ([A-Za-z /]+)"));
-    const auto m = invalid.match(error);
-    if (m.hasMatch()) {
-        QStringList words = m.captured(1).trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        // A country's prefix before the thing ("HA county") is no part of what is put there.
-        while (words.size() > 1 && words.first() == words.first().toUpper()) words.removeFirst();
-        if (!words.isEmpty()) return QStringLiteral("your own ") + words.join(QLatin1Char(' ')).toLower();
-    }
-    return QStringLiteral("what your station sends in this contest");
+    const QString named = ListHint::Named(error);
+    return named.isEmpty() ? QStringLiteral("what your station sends in this contest") : QStringLiteral("your own ") + named;
 }
 
 }  // namespace
