@@ -74,8 +74,14 @@ bool ContestPlugInAPI::IsSameContinent(ContactFields& contact) {
     return continent == MyContinent();
 }
 
-QString ContestPlugInAPI::MyContinent() { return MyCountryObject().Continent(); }
-QString ContestPlugInAPI::MyCountryPrefix() { return MyCountryObject().CountryPrefix(); }
+// The own station at sea or in the air is in no country and on no continent, whatever its home
+// call says: no contest counts it as a station of its home country.
+QString ContestPlugInAPI::MyContinent() {
+    return TovoLoggerCommon::IsMobileOffLand(MyCall()) ? QString() : MyCountryObject().Continent();
+}
+QString ContestPlugInAPI::MyCountryPrefix() {
+    return TovoLoggerCommon::IsMobileOffLand(MyCall()) ? QString() : MyCountryObject().CountryPrefix();
+}
 QString ContestPlugInAPI::ContestName() { return CurrentContest().name(); }
 bool ContestPlugInAPI::ContestNameHas(const QString& part) { return CurrentContest().NameHas(part); }
 QString ContestPlugInAPI::PowerCategory() { return ContestPluginApiCurrentLog().PowerCategory(); }
