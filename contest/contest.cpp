@@ -76,6 +76,8 @@ public:
     OffLandView& operator=(const OffLandView&) = delete;
 
 private:
+    // The rules handle a contact: the own position is there for them (see MyGridSquare).
+    ContestPlugInAPI::HandlingContact m_handling;
     ContactFields& m_contact;
     ::Country* m_country = nullptr;
     QString m_call;
@@ -267,7 +269,6 @@ int Contest::ComputePoints(Contact& c) const {
     // in a development run too.
     CommonWithVemb::GuardAlways(QStringLiteral("EntryWindow"), "ComputePoints", [&] {
         OffLandView view(c);
-        ContestPlugInAPI::Scoring scoring;
         points = Rules().ComputePoints(c);
     });
     // The rules still see the contact (they set fields it stores); its band and mode decide first.

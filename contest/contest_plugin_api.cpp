@@ -1,6 +1,7 @@
 #include "contest/contest_plugin_api.h"
 
 #include "contest/list_hint.h"
+#include "contest/own_position.h"
 
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
@@ -117,16 +118,11 @@ QString ContestPlugInAPI::MyState() { return RequireStation().State(); }
 QString ContestPlugInAPI::MyGridSquare() {
     Station& station = RequireStation();
     const QString own = station.GridSquare().trimmed();
-    if (!own.isEmpty() || !Scoring::InForce()) return own;
+    if (!own.isEmpty() || !HandlingContact::InForce()) return own;
     // Without an own locator in the station data, the contest's distances and squares are
     // reckoned from the square the log sends, never from 0 N 0 E.
     const auto log = station.CurrentContestInstance();
-    if (!log) return own;
-    for (QString word : log->SentExchange().toUpper().split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        if ((word.size() == 4 || word.size() == 6) && !word.at(0).isDigit() &&
-            TovoLoggerCommon::IsValidGridSquare(word, int(word.size())))
-            return word;
-    return own;
+    return log ? OwnPosition::GridIn(log->SentExchange()) : own;
 }
 QString ContestPlugInAPI::Mode() { return ContestPluginApiCurrentLog().ModeCategory(); }
 QString ContestPlugInAPI::ContestPower() { return PowerCategory(); }

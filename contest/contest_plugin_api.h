@@ -52,16 +52,16 @@ public:
     QString ContestSubType();
     QString ARRLSection();
     QString MyState();
-    // The own locator of the station data. While a contact is scored (Scoring in force) and
-    // the station data hold none, the square the log sends: the position the contest's
-    // distances are reckoned from.
+    // The own locator of the station data. While the rules handle a contact (HandlingContact
+    // in force: its points, multipliers, boxes and Cabrillo line) and the station data hold
+    // none, the square the log sends: the position the contest's distances are reckoned from.
     QString MyGridSquare();
-    class Scoring {
+    class HandlingContact {
     public:
-        Scoring() { ++s_depth; }
-        ~Scoring() { --s_depth; }
-        Scoring(const Scoring&) = delete;
-        Scoring& operator=(const Scoring&) = delete;
+        HandlingContact() { ++s_depth; }
+        ~HandlingContact() { --s_depth; }
+        HandlingContact(const HandlingContact&) = delete;
+        HandlingContact& operator=(const HandlingContact&) = delete;
         static bool InForce() { return s_depth > 0; }
 
     private:

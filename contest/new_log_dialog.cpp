@@ -27,6 +27,7 @@
 #include "contest/contest_plugin_api.h"
 #include "contest/contest_instance.h"
 #include "contest/i_contest.h"
+#include "contest/own_position.h"
 #include "contest/score_document.h"
 #include "core/date_utils.h"
 #include "core/error_handler.h"
@@ -661,6 +662,11 @@ void LogTypeSelectionDialog::OkButton_Click() {
                 refuse(refusal, SentExchange);
                 return;
             }
+        }
+        // A contest that reckons its points from the own position opens no log without one.
+        if (const QString noPosition = OwnPosition::Refusal(checkedContest, SentExchange->text()); !noPosition.isEmpty()) {
+            refuse(noPosition, SentExchange);
+            return;
         }
         // An empty sent exchange is refused where the chosen contest asks this station for one:
         // where it sends a report only it is the log's.
