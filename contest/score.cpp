@@ -157,7 +157,7 @@ QString Score::MultAbbreviation(const QString& multName) {
 namespace {
 
 // What a multiplier kind counts, as far as its heading goes.
-enum class Counts { Country, Grid, Prefix, Zone, Continent, Region };
+enum class Counts { Country, Grid, Prefix, Zone, Continent, Region, Unknown };
 
 // The kind a multiplier's condition (or the column its registration names) counts: the first
 // column of a known kind the condition compares; a region (a section, department, county,
@@ -167,9 +167,12 @@ Counts CountsOf(const QString& condition) {
         {QRegularExpression(QStringLiteral("\\bCountryPrefix\\b"), QRegularExpression::CaseInsensitiveOption), Counts::Country},
         {QRegularExpression(QStringLiteral("\\bGridSquare\\b"), QRegularExpression::CaseInsensitiveOption), Counts::Grid},
         {QRegularExpression(QStringLiteral("\\bWPXPrefix\\b"), QRegularExpression::CaseInsensitiveOption), Counts::Prefix},
-        {QRegularExpression(QStringLiteral("\\b(ZN|CQZone|IARUZone)\\b"), QRegularExpression::CaseInsensitiveOption), Counts::Zone},
+        {QRegularExpression(QStringLiteral("\\b(ZN|Zone|CQZone|IARUZone)\\b"), QRegularExpression::CaseInsensitiveOption), Counts::Zone},
         {QRegularExpression(QStringLiteral("\\bContinent\\b"), QRegularExpression::CaseInsensitiveOption), Counts::Continent},
     };
+    // A registration that names no column says nothing of what the kind counts.
+    const QString bare = condition.trimmed();
+    if (bare.isEmpty() || bare.compare(QLatin1String("N/A"), Qt::CaseInsensitive) == 0) return Counts::Unknown;
     qsizetype first = -1;
     Counts counts = Counts::Region;
     for (const auto& [column, kind] : columns) {
@@ -182,25 +185,43 @@ Counts CountsOf(const QString& condition) {
     return counts;
 }
 
-// Whether a heading word of a contest's own list may stand over a count of that kind. A word
-// of no known kind ("Dpt", "Obl", "Sec") names a region; "Cty" is a country or a county;
-// "Mlt" any multiplier.
-bool WordFits(const QString& word, Counts counts) {
-    const QString w = word.trimmed().toUpper();
-    static const QStringList country = {"DXC", "DXCC", "DX", "W/D", "CTRY"}, grid = {"GRD", "GRID", "LOC", "SQ"},
-                             prefix = {"PFX", "PRF", "WPX"}, zone = {"ZN", "ZONE", "ZON"}, continent = {"CON", "CNT"},
-                             any = {"MLT", "MUL", "MULT", "MT2", "-", ""};
-    if (any.contains(w)) return true;
-    if (w == QLatin1String("CTY")) return counts == Counts::Country || counts == Counts::Region;
-    switch (counts) {
-        case Counts::Country: return country.contains(w);
-        case Counts::Grid: return grid.contains(w);
-        case Counts::Prefix: return prefix.contains(w);
-        case Counts::Zone: return zone.contains(w);
-        case Counts::Continent: return continent.contains(w);
-        case Counts::Region:
-            return !country.contains(w) && !grid.contains(w) && !prefix.contains(w) && !zone.contains(w) &&
-                   !continent.contains(w);
+// What a heading word of a contest's own list names: a word of a known kind ("DXC", "Grd",
+// "WPX", "ZN", "Con"), one of two kinds ("Cty" a country or a county, "Pfx" a prefix or a
+// prefecture), any multiplier ("Mlt"), or a word of its own ("Dpt", "Obl", "ZHQ").
+enum class Word { Known, Either, Any, Own };
+
+Word KindOfWord(const QString& w, Counts* known, Counts* other) {
+    static const std::pair<QStringList, Counts> families[] = {
+        {{"DXC", "DXCC", "DX", "W/D", "CTRY"}, Counts::Country}, {{"GRD", "GRID", "LOC", "SQ"}, Counts::Grid},
+        {{"WPX", "PRF"}, Counts::Prefix},                         {{"ZN", "ZONE", "ZON"}, Counts::Zone},
+        {{"CON", "CNT"}, Counts::Continent}};
+    static const QStringList any = {"MLT", "MUL", "MULT", "MT2", "-", ""};
+    const QString u = w.trimmed().toUpper();
+    if (any.contains(u)) return Word::Any;
+    if (u == QLatin1String("CTY") || u == QLatin1String("PFX")) {
+        *known = u == QLatin1String("CTY") ? Counts::Country : Counts::Prefix;
+        *other = Counts::Region;
+        return Word::Either;
+    }
+    for (const auto& [words, counts] : families)
+        if (words.contains(u)) {
+            *known = counts;
+            return Word::Known;
+        }
+    return Word::Own;
+}
+
+// Whether a word names what a kind counts (`exact`), or may stand over it where no word does.
+bool WordFits(const QString& word, Counts counts, bool exact) {
+    Counts known = Counts::Unknown, other = Counts::Unknown;
+    switch (KindOfWord(word, &known, &other)) {
+        // A word of a known kind left over may still head a count of a region, which the
+        // contest may keep in a column of its own (a zone in MiscText).
+        case Word::Known:
+            return known == counts || (!exact && (counts == Counts::Unknown || counts == Counts::Region));
+        case Word::Either: return known == counts || (!exact && (other == counts || counts == Counts::Unknown));
+        case Word::Any:
+        case Word::Own: return !exact;
     }
     return false;
 }
@@ -242,16 +263,25 @@ QStringList Score::MultHeadings() const {
         for (const QString& w : names.split(QLatin1Char(','))) words << w.trimmed();
     QList<bool> used(words.size(), false);
     const QString multNames[3] = {c->Multiplier1Name(), c->Multiplier2Name(), c->Multiplier3Name()};
+    QList<Counts> counted;
     for (int k = 1; k <= kinds; ++k) {
         QString condition = FirstCountedCondition(*c, k);
         if (condition.isEmpty()) condition = multNames[k - 1];
-        const Counts counts = CountsOf(condition);
-        QString heading;
-        for (int i = 0; i < words.size() && heading.isEmpty(); ++i)
-            if (!used[i] && WordFits(words[i], counts)) {
-                used[i] = true;
-                heading = words[i].isEmpty() || words[i] == QLatin1String("-") ? QStringLiteral(" ") : words[i];
-            }
+        counted << CountsOf(condition);
+    }
+    // First the words that name what a kind counts, then the others in their order over the
+    // kinds left.
+    QStringList chosen(kinds, QString());
+    for (const bool exact : {true, false})
+        for (int k = 0; k < kinds; ++k)
+            for (int i = 0; i < words.size() && chosen[k].isEmpty(); ++i)
+                if (!used[i] && WordFits(words[i], counted[k], exact)) {
+                    used[i] = true;
+                    chosen[k] = words[i].isEmpty() || words[i] == QLatin1String("-") ? QStringLiteral(" ") : words[i];
+                }
+    for (int k = 1; k <= kinds; ++k) {
+        const Counts counts = counted[k - 1];
+        QString heading = chosen[k - 1];
         if (heading.isEmpty()) {
             switch (counts) {
                 case Counts::Country: heading = QStringLiteral("Cty"); break;
@@ -260,6 +290,7 @@ QStringList Score::MultHeadings() const {
                 case Counts::Zone: heading = QStringLiteral("ZN"); break;
                 case Counts::Continent: heading = QStringLiteral("Cnt"); break;
                 case Counts::Region: heading = MultAbbreviation(multNames[k - 1]); break;
+                case Counts::Unknown: heading = QStringLiteral("Mt") + QString::number(k); break;
             }
         }
         headings << heading;
