@@ -1,5 +1,7 @@
 #include "contest/list_hint.h"
 
+#include <algorithm>
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -64,17 +66,23 @@ QString Hint(const QString& refusal, const QString& type) {
     const QStringList entries = DBInterface::LookupAbbreviations(type);
     if (entries.isEmpty()) return QString();
     const QString& first = entries.first();
-    bool sameSize = true, letters = true, digits = true;
+    qsizetype shortest = first.size(), longest = first.size();
+    bool letters = true, digits = true;
     for (const QString& e : entries) {
-        sameSize = sameSize && e.size() == first.size();
+        shortest = std::min(shortest, e.size());
+        longest = std::max(longest, e.size());
         for (const QChar c : e) {
             letters = letters && c.isLetter();
             digits = digits && c.isDigit();
         }
     }
     QString how;
-    if (sameSize && letters) how = CountWord(int(first.size())) + (first.size() == 1 ? " letter" : " letters");
-    if (sameSize && digits) how = CountWord(int(first.size())) + (first.size() == 1 ? " digit" : " digits");
+    if ((letters || digits) && shortest > 0) {
+        how = CountWord(int(shortest));
+        if (longest != shortest)
+            how += (longest == shortest + 1 ? QStringLiteral(" or ") : QStringLiteral(" to ")) + CountWord(int(longest));
+        how += letters ? (longest == 1 ? " letter" : " letters") : (longest == 1 ? " digit" : " digits");
+    }
     QString text = Named(refusal);
     if (!text.isEmpty()) text += QStringLiteral(", ");
     if (!how.isEmpty()) text += how + QLatin1Char(' ');
