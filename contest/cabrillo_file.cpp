@@ -309,12 +309,15 @@ bool ConfirmCabrilloExport() {
     }
 
     const QString exchange = VB::Trim(log.SentExchange());
-    // Empty is the exchange of a side that sends a report only (a DX station in the ARRL 160 m
-    // contest): the contest then proposes nothing to this station.
-    const bool missing = exchange.isEmpty() && !contest.contestobj()->DefaultContestExchange(log).trimmed().isEmpty();
+    // An empty sent exchange goes out only from a side that sends a report only: the contest
+    // proposes nothing to it and takes empty boxes from its stations.
+    const QString empty = exchange.isEmpty() ? SentExchangeCheck::EmptyRefusal(*contest.contestobj(), log) : QString();
+    const bool missing = exchange.isEmpty() && (!empty.isEmpty() ||
+                                                !contest.contestobj()->DefaultContestExchange(log).trimmed().isEmpty());
     if (missing || (exchange == QLatin1String("?") && contest.name() != QLatin1String("DX"))) {
         MsgBox(QStringLiteral("Invalid Sent Exchange value: '") + exchange +
-                   QStringLiteral("'.  Use File, Open Log in Database to correct."),
+                   QStringLiteral("'.  Use File, Open Log in Database to correct.") +
+                   (empty.isEmpty() ? QString() : kCrLf + kCrLf + empty),
                vbCritical, kValidationTitle);
         return false;
     }

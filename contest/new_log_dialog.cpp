@@ -27,6 +27,7 @@
 #include "contest/contest_plugin_api.h"
 #include "contest/contest_instance.h"
 #include "contest/i_contest.h"
+#include "contest/own_position.h"
 #include "contest/score_document.h"
 #include "core/date_utils.h"
 #include "core/error_handler.h"
@@ -646,26 +647,33 @@ void LogTypeSelectionDialog::OkButton_Click() {
                     return;
                 }
         }
-        // An empty sent exchange is refused where the chosen contest asks this station for one:
-        // where it sends a report only (a DX station in the ARRL 160 m contest) it is the log's.
-        if (newLog && SentExchange->text().isEmpty() && !LogTypeCombo->currentText().startsWith(QLatin1String("DX")) &&
-            !DefaultSentExchange(LogTypeCombo->currentText()).isEmpty()) {
-            refuse(QStringLiteral("Invalid SentExchange: ") + SentExchange->text(), SentExchange);
-            return;
-        }
-        // A placeholder the new log proposed ("Your Oblast", "Department") never goes out: the
-        // operator is told what to put there, when the log is made and each time it is opened.
+        // A placeholder the new log proposed ("Your Oblast", "Department"), a value the contest
+        // would refuse from another station and an empty exchange where the contest's stations
+        // send one never go out: the operator is told what to put in the box in front of him,
+        // when the log is made and each time it is opened.
         const QString checkedContest = newLog ? LogTypeCombo->currentText() : GridContestName();
         const bool rover = OperatorCategory->currentText().contains(QLatin1String("ROVER")) ||
                            StationCategory->currentText().contains(QLatin1String("ROVER"));
         if (!checkedContest.isEmpty() && !rover) {
             if (newLog) m_working->SetContestName(checkedContest);
-            const QString refusal =
-                SentExchangeCheck::Refusal(*RulesOf(checkedContest), *m_working, SentExchange->text());
+            const QString refusal = SentExchangeCheck::Refusal(*RulesOf(checkedContest), *m_working,
+                                                               SentExchange->text(), SentExchangeCheck::kThisDialogsBox);
             if (!refusal.isEmpty()) {
                 refuse(refusal, SentExchange);
                 return;
             }
+        }
+        // A contest that reckons its points from the own position opens no log without one.
+        if (const QString noPosition = OwnPosition::Refusal(checkedContest, SentExchange->text()); !noPosition.isEmpty()) {
+            refuse(noPosition, SentExchange);
+            return;
+        }
+        // An empty sent exchange is refused where the chosen contest asks this station for one:
+        // where it sends a report only it is the log's.
+        if (newLog && SentExchange->text().isEmpty() && !LogTypeCombo->currentText().startsWith(QLatin1String("DX")) &&
+            !DefaultSentExchange(LogTypeCombo->currentText()).isEmpty()) {
+            refuse(QStringLiteral("Invalid SentExchange: ") + SentExchange->text(), SentExchange);
+            return;
         }
         gLogDialogAccepted = true;
         const QString gridName = GridContestName();

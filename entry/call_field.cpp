@@ -271,7 +271,8 @@ void EntryWindow::stn_SpotAtFrequency(const std::shared_ptr<PacketSpot>& spot, i
         // alone: a warning about that contact stays until the next call replaces it.
         const auto& logged = gLastLoggedContact[m_radioNr];
         if (!(logged && CallSign->text().isEmpty() && logged->CallSign() == spot->CallSign()))
-            TovoLoggerCommon::StatusBarMessage(spot->Country().CountryDescription(), false, false, m_radioNr);
+            TovoLoggerCommon::StatusBarMessage(spot->Country().StationDescription(spot->CallSign()), false, false,
+                                               m_radioNr);
         spot->SetCountryPrefix(spot->Country().CountryPrefix());
         SetCallFrameColor({spot->CallSign(), spot->IsDupe(), spot->CachedMultCount().value_or(0), spot->IsWorkable()});
         SetRunBox();
@@ -428,7 +429,8 @@ void EntryWindow::CallSign_Change() {
         // A call box emptied by the wipe (after logging) leaves the status line alone: a warning
         // about the contact just logged stays until the next call's country replaces it.
         if (!gQTCState.endsWith(QLatin1String("QTC")) && !(call.isEmpty() && IsWiping))
-            TovoLoggerCommon::StatusBarMessage(contact->Country().CountryDescription(), false, false, m_radioNr);
+            TovoLoggerCommon::StatusBarMessage(contact->Country().StationDescription(contact->CallSign()), false, false,
+                                               m_radioNr);
 
         SpotIt->setEnabled(call.size() > 2 || call.isEmpty());
         Store->setEnabled(call.size() > 2);

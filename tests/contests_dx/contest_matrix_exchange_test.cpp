@@ -102,7 +102,8 @@ TEST_F(ContestMatrixExchange, AProposedPlaceholderIsRefusedARealProposalGoesOut)
     const int loaded = LoadEachBuiltContest([&](const QString& name) {
         SetMe(QStringLiteral("DL1ABC cq=14 itu=28 grid=JO62"));
         const QString proposal = Proposal();
-        const QString refusal = Refusal(proposal);
+        // An empty proposal is judged by the empty-exchange rule (ContestMatrixEmptySent).
+        const QString refusal = proposal.isEmpty() ? QString() : Refusal(proposal);
         const bool placeholder = kPlaceholderFromGermany.contains(name);
         if (placeholder != !refusal.isEmpty())
             wrong << name + QStringLiteral(": \"") + proposal + QStringLiteral("\" ") +

@@ -48,8 +48,9 @@ TEST_F(ContestMatrixSentValue, FromGermanyARealValueGoesThroughEverywhere) {
         SetMe(QStringLiteral("DL1ABC cq=14 itu=28 grid=JO62"));
         const QString proposal = Proposal();
         const QStringList placeholders = SentExchangeCheck::Placeholders(proposal, SentExchangeCheck::OwnWords());
+        // An empty proposal is judged by the empty-exchange rule (ContestMatrixEmptySent).
         if (placeholders.isEmpty()) {
-            if (!Refusal(proposal).isEmpty()) wrong << name + ": \"" + proposal + "\" " + Refusal(proposal);
+            if (!proposal.isEmpty() && !Refusal(proposal).isEmpty()) wrong << name + ": \"" + proposal + "\" " + Refusal(proposal);
         } else {
             bool taken = false;
             for (const QString& value : kRealValues) {

@@ -587,8 +587,9 @@ bool RoadTableRunner::Qso(const QStringList& columns) {
     if (!MoveClock(ClockBeforeEnter())) return false;
     m_program->Key(QStringLiteral("Return"));
     if (!refusal.isEmpty()) {
-        // A refusal may end in a blank, which the table's column cannot hold: Status trims.
-        Status(refusal);
+        // A refusal may end in a blank, which the table's column cannot hold: Status trims. The
+        // list hint a refusal of a listed value ends with is read where the table writes it.
+        Status(refusal, true);
         EXPECT_EQ(LastRow(), before) << "a refused contact was logged";
         bool logged = false;
         if (!m_boxes.empty() || again) {
@@ -1291,12 +1292,18 @@ bool RoadTableRunner::CloseWindow(const QString& name) {
 }
 
 // The box that has the keyboard focus.
-bool RoadTableRunner::Status(const QString& expected) {
+bool RoadTableRunner::Status(const QString& expected, bool listHintAfter) {
     const QString panel = QStringLiteral("StatusPanel1");
+    auto reads = [&](const QString& shown) {
+        if (shown == expected) return true;
+        // "Missing/Invalid HA county! (county, two letters such as BA)" for "Missing/Invalid HA county!".
+        static const QRegularExpression hint(QStringLiteral("^ \\([^()]* such as [^()]*\\)$"));
+        return listHintAfter && shown.startsWith(expected) && hint.match(shown.mid(expected.size())).hasMatch();
+    };
     // Read once the keys before it have been carried out: the contest's own warning, shown as
     // the exchange was typed, may already read the same while the Enter still waits its turn.
     const bool shown = WaitAnswering([&](const QJsonObject& s) {
-        return AllInputsDone(s) && m_program->Text(panel).value(QStringLiteral("text")).toString().trimmed() == expected;
+        return AllInputsDone(s) && reads(m_program->Text(panel).value(QStringLiteral("text")).toString().trimmed());
     }, 5000);
     EXPECT_TRUE(shown) << "status line: " << m_program->Text(panel).value(QStringLiteral("text")).toString().toStdString();
     return true;

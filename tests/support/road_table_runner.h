@@ -308,7 +308,8 @@ private:
     bool Property(const QString& spec);
     bool CloseWindow(const QString& name);
     bool FocusIn(const QString& name);
-    bool Status(const QString& expected);
+    // listHintAfter: the text may go on with the hint of a list (" (county, two letters such as BA)").
+    bool Status(const QString& expected, bool listHintAfter = false);
 };
 
 }  // namespace TestSupport
