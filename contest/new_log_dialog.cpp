@@ -6,7 +6,9 @@
 #include "core/text_utils.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDesktopServices>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -146,6 +148,19 @@ void LogTypeSelectionDialog::CreateControls() {
     auto* newForm = new QFormLayout(NewContest);
     LogTypeCombo = new QComboBox(NewContest);
     LogTypeCombo->setObjectName(QStringLiteral("LogTypeCombo"));
+    // The contest is found by its key typed into the box, at whatever pace: a list's own
+    // type-ahead starts afresh after a short pause between keys and lands on another contest.
+    // As keys come, a list under the box shows the contests that begin with them, the first of
+    // them taken by Return; the box's own list still shows every contest.
+    LogTypeCombo->setEditable(true);
+    LogTypeCombo->setInsertPolicy(QComboBox::NoInsert);
+    if (QCompleter* completer = LogTypeCombo->completer()) {
+        completer->setCaseSensitivity(Qt::CaseInsensitive);
+        completer->setFilterMode(Qt::MatchStartsWith);
+        completer->setCompletionMode(QCompleter::PopupCompletion);
+        completer->popup()->installEventFilter(this);
+    }
+    connect(LogTypeCombo->lineEdit(), &QLineEdit::editingFinished, this, [this] { LogTypeCombo_Typed(); });
     StartDateText = new QLineEdit(NewContest);
     StartDateText->setObjectName(QStringLiteral("StartDateText"));
     newForm->addRow(QStringLiteral("Log Type"), LogTypeCombo);
@@ -502,6 +517,25 @@ void LogTypeSelectionDialog::LogTypeCombo_Click() {
     LogTypeCombo->setToolTip(index >= 0 && index < DisplayNames.size() ? DisplayNames[index] : QString());
 }
 
+void LogTypeSelectionDialog::LogTypeCombo_Typed() {
+    if (m_filling) return;
+    const int current = LogTypeCombo->currentIndex();
+    const QString chosen = current >= 0 ? LogTypeCombo->itemText(current) : QString();
+    const QString typed = LogTypeCombo->currentText().trimmed();
+    if (typed == chosen) return;
+    // The contest of that key in any case, else the first whose key begins so; a key that no
+    // contest has gives the box back to the contest chosen before.
+    int index = typed.isEmpty() ? -1 : LogTypeCombo->findText(typed, Qt::MatchFixedString);
+    if (index < 0 && !typed.isEmpty()) index = LogTypeCombo->findText(typed, Qt::MatchStartsWith);
+    if (index < 0) {
+        LogTypeCombo->setEditText(chosen);
+        return;
+    }
+    LogTypeCombo->setCurrentIndex(index);
+    LogTypeCombo->setEditText(LogTypeCombo->itemText(index));
+    if (index != current) LogTypeCombo_Click();
+}
+
 void LogTypeSelectionDialog::SelectIn(QComboBox* list, const QString& item) {
     const int index = list->findText(item, Qt::MatchExactly);
     if (index >= 0) list->setCurrentIndex(index);
@@ -607,6 +641,8 @@ QString LogTypeSelectionDialog::GridContestName() const {
 
 void LogTypeSelectionDialog::OkButton_Click() {
     CommonWithVemb::Guard(this, "OkButton_Click", [&] {
+        // A key typed and not yet taken (OK by its shortcut, the box still in focus) counts.
+        LogTypeCombo_Typed();
         const bool newLog = IsNewLogMode();
         auto refuse = [&](const QString& text, QWidget* focus) {
             MsgBox(text, vbCritical, kReenter, this);
@@ -789,6 +825,17 @@ void LogTypeSelectionDialog::reject() {
 }
 
 bool LogTypeSelectionDialog::eventFilter(QObject* watched, QEvent* event) {
+    // Return in the list of the contests that begin with the keys typed takes the first of
+    // them, where the operator picked none with the arrow keys.
+    if (QCompleter* completer = LogTypeCombo->completer(); completer && watched == completer->popup() &&
+                                                          event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        QAbstractItemView* list = completer->popup();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !list->currentIndex().isValid() && list->model() &&
+            list->model()->rowCount() > 0)
+            list->setCurrentIndex(list->model()->index(0, completer->completionColumn()));
+        return false;
+    }
     if (watched == ContestGrid && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         DeleteCurrentLog();
