@@ -54,11 +54,11 @@ bool FramesDrawn() {
 }
 
 // Puts the window's frame, not its inside, at that place, whatever the window manager's pace.
-// A window on the screen is placed by its frame: the window manager, framing it now or later,
-// puts the frame's corner there. A window moved by its inside while its frame is not known yet
-// (shown and not framed yet, or hidden again) gets its frame a border and a title bar up-left
-// of the place, on another window's corner. A window never shown is moved: it opens with its
-// frame there. One being shown is placed by its frame again once it is on the screen.
+// A window the window system knows is placed by its frame: the window manager, framing it now
+// or later, puts the frame's corner there. A window moved by its inside while its frame is not
+// known yet (shown and not framed yet, or hidden again) gets its frame a border and a title bar
+// up-left of the place, on another window's corner. A window never shown is moved: it opens
+// with its frame there. One not on the screen yet is placed by its frame again once it is.
 void PutFrameAt(QWidget* form, const QPoint& at);
 
 // Places the frame of a window placed anew once it is on the screen (see PutFrameAt).
@@ -79,16 +79,21 @@ protected:
 
 void PutFrameAt(QWidget* form, const QPoint& at) {
     QWindow* handle = form->windowHandle();
-    if (!FramesDrawn() || !handle || !handle->isVisible()) {
+    if (!FramesDrawn() || !handle) {
         form->move(at);
-        if (FramesDrawn() && qApp) {
-            static FrameOnShow* onShow = new FrameOnShow(qApp);
-            form->removeEventFilter(onShow);
-            form->installEventFilter(onShow);
-        }
-        return;
+    } else {
+        // Moving its inside would make the window manager keep the inside, not the frame, at
+        // the place given.
+        handle->setFramePosition(at);
+        if (handle->isVisible()) return;
     }
-    handle->setFramePosition(at);
+    // Not on the screen yet: showing it puts it back where its inside stood, so it is placed by
+    // its frame again once it is on the screen.
+    if (FramesDrawn() && qApp) {
+        static FrameOnShow* onShow = new FrameOnShow(qApp);
+        form->removeEventFilter(onShow);
+        form->installEventFilter(onShow);
+    }
 }
 
 // What the window manager adds around a window, as one it has framed has it; borders and a
