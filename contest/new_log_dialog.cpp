@@ -6,7 +6,6 @@
 #include "core/text_utils.h"
 
 #include <QApplication>
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDesktopServices>
@@ -150,15 +149,14 @@ void LogTypeSelectionDialog::CreateControls() {
     LogTypeCombo->setObjectName(QStringLiteral("LogTypeCombo"));
     // The contest is found by its key typed into the box, at whatever pace: a list's own
     // type-ahead starts afresh after a short pause between keys and lands on another contest.
-    // As keys come, a list under the box shows the contests that begin with them, the first of
-    // them taken by Return; the box's own list still shows every contest.
+    // As keys come, the box completes them to the first contest that begins so (the rest
+    // selected, so that the next key replaces it); its list still shows every contest.
     LogTypeCombo->setEditable(true);
     LogTypeCombo->setInsertPolicy(QComboBox::NoInsert);
     if (QCompleter* completer = LogTypeCombo->completer()) {
         completer->setCaseSensitivity(Qt::CaseInsensitive);
         completer->setFilterMode(Qt::MatchStartsWith);
-        completer->setCompletionMode(QCompleter::PopupCompletion);
-        completer->popup()->installEventFilter(this);
+        completer->setCompletionMode(QCompleter::InlineCompletion);
     }
     connect(LogTypeCombo->lineEdit(), &QLineEdit::editingFinished, this, [this] { LogTypeCombo_Typed(); });
     StartDateText = new QLineEdit(NewContest);
@@ -825,17 +823,6 @@ void LogTypeSelectionDialog::reject() {
 }
 
 bool LogTypeSelectionDialog::eventFilter(QObject* watched, QEvent* event) {
-    // Return in the list of the contests that begin with the keys typed takes the first of
-    // them, where the operator picked none with the arrow keys.
-    if (QCompleter* completer = LogTypeCombo->completer(); completer && watched == completer->popup() &&
-                                                          event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        QAbstractItemView* list = completer->popup();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !list->currentIndex().isValid() && list->model() &&
-            list->model()->rowCount() > 0)
-            list->setCurrentIndex(list->model()->index(0, completer->completionColumn()));
-        return false;
-    }
     if (watched == ContestGrid && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         DeleteCurrentLog();

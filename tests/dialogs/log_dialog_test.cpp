@@ -510,11 +510,12 @@ TEST_F(LogDialogTest, TheKeyTypedAtAnyPaceChoosesItsContest) {
         const char* chosen;
         const char* mode;
     };
-    for (const Case& c : {Case{"cqwwcw", "CQWWCW", "CW"}, Case{"CQWWRT", "CQWWRTTY", "RTTY"}, Case{"QQQQQ", "CQWWRTTY", "RTTY"}}) {
+    for (const Case& c : {Case{"cqwwcw", "CQWWCW", "CW"}, Case{"CQWWRT", "CQWWRTTY", "RTTY"}, Case{"CQWWRTTY", "CQWWRTTY", "RTTY"},
+                          Case{"QQQQQ", "CQWWRTTY", "RTTY"}}) {
         SCOPED_TRACE(c.typed);
         d->LogTypeCombo->lineEdit()->setFocus();
         d->LogTypeCombo->lineEdit()->selectAll();
-        // As the window system hands them over: to the list of matches while it shows.
+        // As the window system hands them over.
         for (const QChar k : QString::fromLatin1(c.typed)) QTest::keyClick(d->windowHandle(), k.toLatin1());
         QTest::keyClick(d->windowHandle(), Qt::Key_Return);
         EXPECT_EQ(d->LogTypeCombo->currentText(), c.chosen);

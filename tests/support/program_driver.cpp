@@ -212,9 +212,12 @@ bool ProgramDriver::ChooseFile(const QString& path, int ms) {
 }
 
 bool ProgramDriver::ChooseContest(const QString& key, int ms) {
-    // The dialog's own loop runs inside the input that opened it: every input sent is taken
-    // once none waits.
-    const auto settled = [](const QJsonObject& s) { return s.value(QStringLiteral("pending")).toInt() == 0; };
+    // The dialog's own loop runs inside the input that opened it, and keys typed let events run
+    // between them: the inputs sent are taken once none waits and none runs beside that one.
+    const int opener = State().value(QStringLiteral("running")).toInt();
+    const auto settled = [opener](const QJsonObject& s) {
+        return s.value(QStringLiteral("pending")).toInt() == 0 && s.value(QStringLiteral("running")).toInt() <= opener;
+    };
     const auto shown = [&] { return Text(QStringLiteral("LogTypeCombo")).value(QStringLiteral("text")).toString(); };
     // The key goes into the box whole, at whatever pace the program takes the keys, and is
     // taken with Return only once the box shows it.
@@ -230,7 +233,12 @@ bool ProgramDriver::ChooseContest(const QString& key, int ms) {
     // where no contest has that key.
     if (!WaitFor([&](const QJsonObject& s) { return settled(s) && s.value(QStringLiteral("popup")).toObject().isEmpty(); }, ms) ||
         shown() != key) {
-        m_error = QStringLiteral("the contest box shows ") + shown() + QStringLiteral(", not ") + key;
+        m_error = QStringLiteral("the contest box shows ") + shown() + QStringLiteral(", not ") + key +
+                  QStringLiteral(" (in front: ") + ModalClass(m_last) + QLatin1Char(' ') + ModalText(m_last) +
+                  QStringLiteral(", list open: ") +
+                  m_last.value(QStringLiteral("popup")).toObject().value(QStringLiteral("class")).toString() +
+                  QStringLiteral(", inputs waiting: ") + QString::number(m_last.value(QStringLiteral("pending")).toInt()) +
+                  QLatin1Char(')');
         return false;
     }
     return true;
