@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDesktopServices>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -147,6 +148,18 @@ void LogTypeSelectionDialog::CreateControls() {
     auto* newForm = new QFormLayout(NewContest);
     LogTypeCombo = new QComboBox(NewContest);
     LogTypeCombo->setObjectName(QStringLiteral("LogTypeCombo"));
+    // The contest is found by its key typed into the box, at whatever pace: a list's own
+    // type-ahead starts afresh after a short pause between keys and lands on another contest.
+    // As keys come, the box completes them to the first contest that begins so (the rest
+    // selected, so that the next key replaces it); its list still shows every contest.
+    LogTypeCombo->setEditable(true);
+    LogTypeCombo->setInsertPolicy(QComboBox::NoInsert);
+    if (QCompleter* completer = LogTypeCombo->completer()) {
+        completer->setCaseSensitivity(Qt::CaseInsensitive);
+        completer->setFilterMode(Qt::MatchStartsWith);
+        completer->setCompletionMode(QCompleter::InlineCompletion);
+    }
+    connect(LogTypeCombo->lineEdit(), &QLineEdit::editingFinished, this, [this] { LogTypeCombo_Typed(); });
     StartDateText = new QLineEdit(NewContest);
     StartDateText->setObjectName(QStringLiteral("StartDateText"));
     newForm->addRow(QStringLiteral("Log Type"), LogTypeCombo);
@@ -503,6 +516,25 @@ void LogTypeSelectionDialog::LogTypeCombo_Click() {
     LogTypeCombo->setToolTip(index >= 0 && index < DisplayNames.size() ? DisplayNames[index] : QString());
 }
 
+void LogTypeSelectionDialog::LogTypeCombo_Typed() {
+    if (m_filling) return;
+    const int current = LogTypeCombo->currentIndex();
+    const QString chosen = current >= 0 ? LogTypeCombo->itemText(current) : QString();
+    const QString typed = LogTypeCombo->currentText().trimmed();
+    if (typed == chosen) return;
+    // The contest of that key in any case, else the first whose key begins so; a key that no
+    // contest has gives the box back to the contest chosen before.
+    int index = typed.isEmpty() ? -1 : LogTypeCombo->findText(typed, Qt::MatchFixedString);
+    if (index < 0 && !typed.isEmpty()) index = LogTypeCombo->findText(typed, Qt::MatchStartsWith);
+    if (index < 0) {
+        LogTypeCombo->setEditText(chosen);
+        return;
+    }
+    LogTypeCombo->setCurrentIndex(index);
+    LogTypeCombo->setEditText(LogTypeCombo->itemText(index));
+    if (index != current) LogTypeCombo_Click();
+}
+
 void LogTypeSelectionDialog::SelectIn(QComboBox* list, const QString& item) {
     const int index = list->findText(item, Qt::MatchExactly);
     if (index >= 0) list->setCurrentIndex(index);
@@ -608,6 +640,8 @@ QString LogTypeSelectionDialog::GridContestName() const {
 
 void LogTypeSelectionDialog::OkButton_Click() {
     CommonWithVemb::Guard(this, "OkButton_Click", [&] {
+        // A key typed and not yet taken (OK by its shortcut, the box still in focus) counts.
+        LogTypeCombo_Typed();
         const bool newLog = IsNewLogMode();
         auto refuse = [&](const QString& text, QWidget* focus) {
             MsgBox(text, vbCritical, kReenter, this);

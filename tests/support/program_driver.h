@@ -85,6 +85,9 @@ public:
     // while its name was being typed, the dialog lost the keys that followed to the window
     // behind it. A Return that only closes the path completer's list is followed by another.
     bool ChooseFile(const QString& path, int ms = 30000);
+    // Chooses the contest of that key in the open File > New dialog: typed into its contest box
+    // and taken with Return; true once the box shows it (else Error() tells what it shows).
+    bool ChooseContest(const QString& key, int ms = 30000);
 
     // Helpers on a state.
     static QString ModalClass(const QJsonObject& s);

@@ -224,9 +224,8 @@ private:
     // File > New open; false (a failure) when it did not come up.
     bool OpenNewLogDialog();
     // The log type chosen in the open dialog; false (the dialog left open) when the list does
-    // not hold it, a failure when the list's search started afresh (freshList: the dialog
-    // opened for this key).
-    bool SelectLogType(const QString& key, bool freshList = true, bool reportMissing = true);
+    // not hold it, then a failure where reportMissing.
+    bool SelectLogType(const QString& key, bool reportMissing = true);
 
     // Answers the box in front with the next announced answer; false (a failure) when none
     // was announced or the box does not hold the announced text.
