@@ -465,8 +465,11 @@ TEST_F(ScreenWalk, ExchangeCaptionsStandOverTheirBoxes) {
         const QString name = QString::fromLatin1(contest);
         SCOPED_TRACE(contest);
         // Sweepstakes proposes a check placeholder, which no log sends: the operator gives his.
+        // The VHF contest scores from the own square, which this station's data lacks: the
+        // operator sends it after the serial.
         NewLog(program, name, [&] {
             if (name == QLatin1String("SSCW")) GiveSentExchange(program, QStringLiteral("A 72 DX"));
+            if (name == QLatin1String("VHFREG1")) GiveSentExchange(program, QStringLiteral("001 JN58TD"));
         });
         ASSERT_FALSE(HasFailure());
         program.Grab(QStringLiteral("EntryWindow#1"), QDir(folder).filePath(name + QStringLiteral(".png")));
