@@ -480,8 +480,14 @@ QString Contest::CountedBandsClause() const {
 QString Contest::CountedModesClause() const {
     const ContestBandsModes::Row* row = ContestBandsModes::Find(m_name);
     if (!row) return QString();
+    // Asked for each multiplier question of a rescore: the text is made once for a row.
+    thread_local const ContestBandsModes::Row* madeFor = nullptr;
+    thread_local QString made;
+    if (madeFor == row) return made;
     const QString condition = ContestBandsModes::ModeCondition(ContestBandsModes::ModesOf(*row));
-    return condition.isEmpty() ? QString() : QStringLiteral(" and ") + condition;
+    made = condition.isEmpty() ? QString() : QStringLiteral(" and ") + condition;
+    madeFor = row;
+    return made;
 }
 
 // ---------------------------------------------------------------- loading the current contest

@@ -141,7 +141,9 @@ void LongWork::Aside(const std::function<void()>& job, const std::function<void(
             std::unique_lock lock(shared.mutex);
             if (shared.ended.wait_for(lock, std::chrono::milliseconds(10), [&] { return shared.done; })) break;
         }
-        if (!Breath() && !cancelled) {
+        // Asked again at every breath: a statement that had not yet begun at the first ask
+        // is ended all the same.
+        if (!Breath()) {
             cancelled = true;
             if (interrupt) interrupt();
         }

@@ -11,9 +11,19 @@
 
 namespace DBInterface {
 
+namespace {
+
+bool SmallDatabase(Database& db) {
+    const qint64 pages = db.Scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
+    const qint64 pageSize = db.Scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+    return pages * pageSize < gAsideFromBytes;
+}
+
+}  // namespace
+
 void RunAside(Database& db, const std::function<void(Database&)>& job) {
     TovoLoggerCommon::LongWork* work = TovoLoggerCommon::LongWork::Current();
-    if (!work || db.TransactionDepth() > 0 || !QCoreApplication::instance()) {
+    if (!work || db.TransactionDepth() > 0 || !QCoreApplication::instance() || SmallDatabase(db)) {
         job(db);
         return;
     }

@@ -4,9 +4,9 @@
 // connection of its own to the same file, the windows answering meanwhile. The rest of the
 // program stays on the windows' thread; only the rows or values come back from there.
 //
-// The other connection sees what is committed. Without long work running, or with a
-// transaction open on the database (its rows are not committed yet), the work runs on the
-// database itself, here, as before.
+// The other connection sees what is committed. Without long work running, with a transaction
+// open on the database (its rows are not committed yet), or on a small database, the work runs
+// on the database itself, here.
 
 #include <QString>
 #include <QVariantList>
@@ -16,6 +16,10 @@
 #include "logdb/recordset.h"
 
 namespace DBInterface {
+
+// A database smaller than this is read whole in well under a tenth of a second (some 20,000
+// contacts): its statements run here, sparing a thread and a connection's set-up. Tests set 0.
+inline qint64 gAsideFromBytes = 8 << 20;
 
 // Runs job on db's file: aside while the current long work breathes, or here on db. Returns
 // when job has ended and rethrows what it threw; the operator's Cancel interrupts its

@@ -78,6 +78,10 @@ void Measure(benchmark::State& state, Command&& command) {
     gaps.Restart();
     command();
     state.counters["stall_ms"] = double(gaps.LongestMs());
+    auto& db = *DBInterface::gLogDatabase;
+    state.counters["log_MiB"] = double(db.Scalar("PRAGMA page_count").toLongLong() *
+                                       db.Scalar("PRAGMA page_size").toLongLong()) /
+                                (1 << 20);
 }
 
 void ImportADIF10000(benchmark::State& state) {
