@@ -425,8 +425,14 @@ bool IsBandNotCounted(int bandIndex, bool showsWarc, int multiplierBands) {
 
 quint32 Contest::CountedBands() const {
     if (const ContestBandsModes::Row* row = ContestBandsModes::Find(m_name)) {
-        const ContestBandsModes::Bands bands = ContestBandsModes::BandsOf(*row);
-        if (!bands.ownSet) return bands.mask;
+        // Asked several times for every contact of a rescore: a row's fixed set is read once.
+        thread_local const ContestBandsModes::Row* readFor = nullptr;
+        thread_local ContestBandsModes::Bands read;
+        if (readFor != row) {
+            read = ContestBandsModes::BandsOf(*row);
+            readFor = row;
+        }
+        if (!read.ownSet) return read.mask;
     }
     const bool showsWarc = IsShowWARCBands();
     const int code = showsWarc ? 0 : MultiplierBands();
