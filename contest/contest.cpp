@@ -442,8 +442,14 @@ bool IsBandNotCounted(int bandIndex, bool showsWarc, int multiplierBands) {
 
 quint32 Contest::CountedBands() const {
     if (const ContestBandsModes::Row* row = ContestBandsModes::Find(m_name)) {
-        const ContestBandsModes::Bands bands = ContestBandsModes::BandsOf(*row);
-        if (!bands.ownSet) return bands.mask;
+        // Asked several times for every contact of a rescore: a row's fixed set is read once.
+        thread_local const ContestBandsModes::Row* readFor = nullptr;
+        thread_local ContestBandsModes::Bands read;
+        if (readFor != row) {
+            read = ContestBandsModes::BandsOf(*row);
+            readFor = row;
+        }
+        if (!read.ownSet) return read.mask;
     }
     const bool showsWarc = IsShowWARCBands();
     const int code = showsWarc ? 0 : MultiplierBands();
@@ -497,8 +503,14 @@ QString Contest::CountedBandsClause() const {
 QString Contest::CountedModesClause() const {
     const ContestBandsModes::Row* row = ContestBandsModes::Find(m_name);
     if (!row) return QString();
+    // Asked for each multiplier question of a rescore: the text is made once for a row.
+    thread_local const ContestBandsModes::Row* madeFor = nullptr;
+    thread_local QString made;
+    if (madeFor == row) return made;
     const QString condition = ContestBandsModes::ModeCondition(ContestBandsModes::ModesOf(*row));
-    return condition.isEmpty() ? QString() : QStringLiteral(" and ") + condition;
+    made = condition.isEmpty() ? QString() : QStringLiteral(" and ") + condition;
+    madeFor = row;
+    return made;
 }
 
 // ---------------------------------------------------------------- loading the current contest

@@ -294,7 +294,13 @@ const Row* Find(const QString& key) {
         for (const Row& row : kTable) byKey.insert(QString::fromLatin1(row.key), &row);
         return byKey;
     }();
-    return kByKey.value(key, nullptr);
+    // Asked several times for every contact of a rescore, with the same key.
+    thread_local QString lastKey;
+    thread_local const Row* lastRow = nullptr;
+    if (!lastKey.isNull() && key == lastKey) return lastRow;
+    lastRow = kByKey.value(key, nullptr);
+    lastKey = key;
+    return lastRow;
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "logdb/off_land_rows.h"
 
+#include <QHash>
+
 #include "core/call_checks.h"
 
 namespace DBInterface {
@@ -72,9 +74,21 @@ bool OffLandCounts(const QString& call, QStringView condition) {
     return !TovoLoggerCommon::IsMobileOffLand(call) || IsSentValueCondition(condition);
 }
 
+// The condition a station on land asks.
+static QString StationsOnLand(const QString& condition);
+
 QString CountedStations(const QString& condition, const QString& askingCall) {
-    if (TovoLoggerCommon::IsMobileOffLand(askingCall) ||
-        condition.contains(QLatin1String(TovoLoggerCommon::kMobileOffLandFunction), Qt::CaseInsensitive) ||
+    if (TovoLoggerCommon::IsMobileOffLand(askingCall)) return condition;
+    // Asked for each multiplier question of a rescore, mostly with conditions asked before:
+    // the answers of the last conditions are kept (they depend on the condition alone).
+    thread_local QHash<QString, QString> answers;
+    if (const auto known = answers.constFind(condition); known != answers.cend()) return *known;
+    if (answers.size() >= 4096) answers.clear();
+    return *answers.insert(condition, StationsOnLand(condition));
+}
+
+static QString StationsOnLand(const QString& condition) {
+    if (condition.contains(QLatin1String(TovoLoggerCommon::kMobileOffLandFunction), Qt::CaseInsensitive) ||
         IsSentValueCondition(condition))
         return condition;
     const QString bare = condition.trimmed();

@@ -146,9 +146,14 @@ QString TimeTextOf(const QVariant& v) {
 bool IsNotWorkableType(const QString& contactType) { return contactType.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0; }
 
 int ModeKindOf(const QString& text) {
-    const QString mode = text.trimmed().toUpper();
-    if (mode.isEmpty()) return 0;
-    if (mode == QLatin1String("CW") || mode == QLatin1String("CW-R")) return 1;
+    // Asked for every row and question of a rescore: the usual modes without a copy.
+    const QStringView trimmed = QStringView(text).trimmed();
+    if (trimmed.isEmpty()) return 0;
+    for (const char16_t* cw : {u"CW", u"CW-R"})
+        if (trimmed.compare(QStringView(cw), Qt::CaseInsensitive) == 0) return 1;
+    for (const char16_t* phone : {u"USB", u"LSB", u"SSB"})
+        if (trimmed.compare(QStringView(phone), Qt::CaseInsensitive) == 0) return 2;
+    const QString mode = trimmed.toString().toUpper();
     if (TovoLoggerCommon::IsPhoneMode(mode) || mode == QLatin1String("SSB")) return 2;
     return 4;
 }

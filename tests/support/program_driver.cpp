@@ -129,6 +129,10 @@ void ProgramDriver::Move(const QString& windowName, int x, int y) {
     Ask(QStringLiteral("move %1 %2 %3").arg(windowName).arg(x).arg(y));
 }
 
+QJsonObject ProgramDriver::Stall() {
+    return QJsonDocument::fromJson(Ask(QStringLiteral("stall")).toUtf8()).object();
+}
+
 QJsonObject ProgramDriver::Services() {
     return QJsonDocument::fromJson(Ask(QStringLiteral("services")).toUtf8()).object();
 }
