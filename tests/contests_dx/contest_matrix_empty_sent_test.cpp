@@ -24,9 +24,7 @@ protected:
         RulesHarness::SetUp();
         SetupContests::RegisterBuiltInContests();
         station->Setname(QStringLiteral("John Smith"));
-        const QDir data(qEnvironmentVariable("TOVO_SOURCE_DIR") + QStringLiteral("/data"));
-        for (const QString& file : data.entryList({QStringLiteral("*.sec"), QStringLiteral("*.SEC")}, QDir::Files))
-            TovoLoggerCommon::ImportSectionFile(nullptr, data.filePath(file), QString(), false, true, true);
+        ImportShippedSectionLists();
     }
     IContest& Rules() { return *contest->contestobj(); }
 };

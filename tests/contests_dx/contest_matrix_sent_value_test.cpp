@@ -23,10 +23,7 @@ protected:
         RulesHarness::SetUp();
         SetupContests::RegisterBuiltInContests();
         station->Setname(QStringLiteral("John Smith"));
-        // The shipped region lists, as a new data folder imports them.
-        const QDir data(qEnvironmentVariable("TOVO_SOURCE_DIR") + QStringLiteral("/data"));
-        for (const QString& file : data.entryList({QStringLiteral("*.sec"), QStringLiteral("*.SEC")}, QDir::Files))
-            TovoLoggerCommon::ImportSectionFile(nullptr, data.filePath(file), QString(), false, true, true);
+        ImportShippedSectionLists();
     }
     IContest& Rules() { return *contest->contestobj(); }
     QString Proposal() { return Rules().DefaultContestExchange(*log).simplified(); }
