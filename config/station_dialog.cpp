@@ -1,4 +1,6 @@
 #include "config/station_dialog.h"
+
+#include "core/call_checks.h"
 #include "core/help_pages.h"
 
 #include <QFileInfo>
@@ -348,9 +350,9 @@ void StationDialog::OKBtn_Click() {
         if (mismatch) ShowPrefixMismatchInfo();
 
         // A longitude of the wrong sign for the call's country; only for a country whose position
-        // is known.
+        // is known, and never for a station at sea or in the air, which is not in its home country.
         const double countryLongitude = newCountry.Longitude();
-        if (!prefix.isEmpty() && countryLongitude != 360.0) {
+        if (!prefix.isEmpty() && countryLongitude != 360.0 && !TovoLoggerCommon::IsMobileOffLand(call)) {
             const double entered = BoxNumber(Longitude);
             QString question;
             if (countryLongitude < 0 && entered > 0)

@@ -24,6 +24,7 @@
 #include "core/vb_compat.h"
 #include "core/version.h"
 #include "core/ansi_text.h"
+#include "logdb/aside_query.h"
 #include "logdb/contact.h"
 #include "logdb/contest_table.h"
 #include "logdb/database.h"
@@ -252,7 +253,17 @@ bool ExportCabrilloToFile(DBInterface::Recordset& rs, const QString& givenPath) 
     int count = 0;
     {
         Hourglass hourglass;
-        if (!gScore) ScoreFramework::RebuildScore();
+        // The bar from the start: the score of a big log takes seconds to build too.
+        TovoLoggerCommon::LongWork work(kExportTitle, QStringLiteral("Writing contact # %1"), true);
+        if (!gScore) {
+            try {
+                ScoreFramework::RebuildScore();
+            } catch (const TovoLoggerCommon::WorkCancelled&) {
+                TovoLoggerCommon::StatusBarMessage(QStringLiteral("Cabrillo export cancelled: ") + path +
+                                                   QStringLiteral(" was not written."));
+                return false;
+            }
+        }
         log.SetClaimedScore(gScore ? gScore->score() : 0);
         const bool checkForNonIntfcRadio = IsNonInterfacedRadioChecked(contest.name());
 
@@ -264,7 +275,6 @@ bool ExportCabrilloToFile(DBInterface::Recordset& rs, const QString& givenPath) 
                    QStringLiteral("Open Error"));
             return false;
         }
-        TovoLoggerCommon::LongWork work(kExportTitle, QStringLiteral("Writing contact # %1"), true);
         work.SetTotal(rs.RecordCount());
         file.WriteLine(CabrilloString(station));
         Contact contact;
@@ -309,12 +319,15 @@ bool ConfirmCabrilloExport() {
     }
 
     const QString exchange = VB::Trim(log.SentExchange());
-    // Empty is the exchange of a side that sends a report only (a DX station in the ARRL 160 m
-    // contest): the contest then proposes nothing to this station.
-    const bool missing = exchange.isEmpty() && !contest.contestobj()->DefaultContestExchange(log).trimmed().isEmpty();
+    // An empty sent exchange goes out only from a side that sends a report only: the contest
+    // proposes nothing to it and takes empty boxes from its stations.
+    const QString empty = exchange.isEmpty() ? SentExchangeCheck::EmptyRefusal(*contest.contestobj(), log) : QString();
+    const bool missing = exchange.isEmpty() && (!empty.isEmpty() ||
+                                                !contest.contestobj()->DefaultContestExchange(log).trimmed().isEmpty());
     if (missing || (exchange == QLatin1String("?") && contest.name() != QLatin1String("DX"))) {
         MsgBox(QStringLiteral("Invalid Sent Exchange value: '") + exchange +
-                   QStringLiteral("'.  Use File, Open Log in Database to correct."),
+                   QStringLiteral("'.  Use File, Open Log in Database to correct.") +
+                   (empty.isEmpty() ? QString() : kCrLf + kCrLf + empty),
                vbCritical, kValidationTitle);
         return false;
     }
@@ -367,8 +380,19 @@ void GenerateCabrilloFile(const QString& path) {
         {
             Hourglass hourglass;
             // The log in time order, as the Log window shows it sorted by time.
-            DBInterface::Recordset rs = DBInterface::gLogDatabase->OpenRecordset(
-                QStringLiteral("select * from ZUZOR where ContestNR = ? order by TS"), {log.ContestNR()});
+            DBInterface::Recordset rs;
+            {
+                // The sort of a big log's rows runs aside, under a bar once it takes a second.
+                TovoLoggerCommon::LongWork work(kExportTitle, QStringLiteral("Reading the log"), true);
+                try {
+                    rs = DBInterface::OpenRecordsetAside(*DBInterface::gLogDatabase,
+                                                         QStringLiteral("select * from ZUZOR where ContestNR = ? order by TS"),
+                                                         DBInterface::RecordsetKind::Dynaset, {log.ContestNR()});
+                } catch (const TovoLoggerCommon::WorkCancelled&) {
+                    TovoLoggerCommon::StatusBarMessage(QStringLiteral("Cabrillo export cancelled."));
+                    return;
+                }
+            }
             ExportCabrilloToFile(rs, path);
         }
         TovoLoggerCommon::ShowSpecialInstructions();

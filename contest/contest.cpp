@@ -1,4 +1,6 @@
 #include "contest/contest.h"
+
+#include "contest/list_hint.h"
 #include "contest/contest_digital_modes.h"
 
 #include "contest/contest_bands_modes.h"
@@ -74,6 +76,8 @@ public:
     OffLandView& operator=(const OffLandView&) = delete;
 
 private:
+    // The rules handle a contact: the own position is there for them (see MyGridSquare).
+    ContestPlugInAPI::HandlingContact m_handling;
     ContactFields& m_contact;
     ::Country* m_country = nullptr;
     QString m_call;
@@ -226,9 +230,20 @@ QString Contest::MultSqlString3(ContactFields& c) const {
 QString Contest::DupeSqlString(ContactFields& c) const { return Rules().DupeSqlString(c); }
 QString Contest::DigitalModeSqlString(ContactFields& c) const { return Rules().DigitalModeSqlString(c); }
 QString Contest::SentExch(Contact& c) const { return Rules().SentExch(c); }
-QString Contest::RcvdExch(Contact& c) const { return Rules().RcvdExch(c); }
+// A station at sea is seen the same way wherever its exchange is read, so what it sent goes out.
+QString Contest::RcvdExch(Contact& c) const {
+    OffLandView view(c);
+    return Rules().RcvdExch(c);
+}
+QString Contest::ContactCabrilloString(Contact& c) const {
+    OffLandView view(c);
+    return Rules().CabrilloString(c);
+}
 QString Contest::SetSentExch(const QString& text) const { return Rules().SetSentExch(text); }
-void Contest::SetRcvdExch(const QString& text, Contact& c) const { Rules().SetRcvdExch(text, c); }
+void Contest::SetRcvdExch(const QString& text, Contact& c) const {
+    OffLandView view(c);
+    Rules().SetRcvdExch(text, c);
+}
 QString Contest::SetSentTimeForContact(Contact& c) const { return Rules().SetSentTimeForContact(c); }
 void Contest::CallsignChanged(Contact& c) const { Rules().CallsignChanged(c); }
 void Contest::Exchange1Changed(Contact& c, QLineEdit* field) const {
@@ -242,6 +257,7 @@ void Contest::SpacePressed(Contact& c, bool isDupe, QLineEdit* exchange, QLineEd
     Rules().SpacePressed(c, isDupe, exchange, section, zone, grid);
 }
 void Contest::UpdateContactInfoFromContact(Contact& c, QLineEdit* field) const {
+    OffLandView view(c);
     Rules().UpdateContactInfoFromContact(c, field);
 }
 
@@ -274,7 +290,8 @@ QString Contest::ExchangeError(Contact& c, bool zoneBoxShown) const {
     QString error;
     {
         OffLandView view(c);
-        error = Rules().QsoErrorString(c);
+        ListHint::Watch watch;
+        error = watch.WithHint(Rules().QsoErrorString(c));
     }
     // A contest of one digital mode refuses any other in its own words; the operator also reads
     // how to set the mode it takes.
@@ -425,8 +442,14 @@ bool IsBandNotCounted(int bandIndex, bool showsWarc, int multiplierBands) {
 
 quint32 Contest::CountedBands() const {
     if (const ContestBandsModes::Row* row = ContestBandsModes::Find(m_name)) {
-        const ContestBandsModes::Bands bands = ContestBandsModes::BandsOf(*row);
-        if (!bands.ownSet) return bands.mask;
+        // Asked several times for every contact of a rescore: a row's fixed set is read once.
+        thread_local const ContestBandsModes::Row* readFor = nullptr;
+        thread_local ContestBandsModes::Bands read;
+        if (readFor != row) {
+            read = ContestBandsModes::BandsOf(*row);
+            readFor = row;
+        }
+        if (!read.ownSet) return read.mask;
     }
     const bool showsWarc = IsShowWARCBands();
     const int code = showsWarc ? 0 : MultiplierBands();
@@ -480,15 +503,13 @@ QString Contest::CountedBandsClause() const {
 QString Contest::CountedModesClause() const {
     const ContestBandsModes::Row* row = ContestBandsModes::Find(m_name);
     if (!row) return QString();
-    // Asked for every dupe and multiplier question: the text is made once for a set of kinds.
-    const unsigned kinds = ContestBandsModes::ModesOf(*row);
-    thread_local unsigned madeFor = 0;
+    // Asked for each multiplier question of a rescore: the text is made once for a row.
+    thread_local const ContestBandsModes::Row* madeFor = nullptr;
     thread_local QString made;
-    if (madeFor != kinds || made.isNull()) {
-        const QString condition = ContestBandsModes::ModeCondition(kinds);
-        made = condition.isEmpty() ? QStringLiteral("") : QStringLiteral(" and ") + condition;
-        madeFor = kinds;
-    }
+    if (madeFor == row) return made;
+    const QString condition = ContestBandsModes::ModeCondition(ContestBandsModes::ModesOf(*row));
+    made = condition.isEmpty() ? QString() : QStringLiteral(" and ") + condition;
+    madeFor = row;
     return made;
 }
 

@@ -131,6 +131,8 @@ public:
     QString DigitalModeSqlString(ContactFields& c) const;
     QString SentExch(Contact& c) const;
     QString RcvdExch(Contact& c) const;
+    // The rules' own Cabrillo line of a contact (format 99).
+    QString ContactCabrilloString(Contact& c) const;
     QString SetSentExch(const QString& text) const;
     void SetRcvdExch(const QString& text, Contact& c) const;
     QString SetSentTimeForContact(Contact& c) const;

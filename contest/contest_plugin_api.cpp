@@ -1,5 +1,8 @@
 #include "contest/contest_plugin_api.h"
 
+#include "contest/list_hint.h"
+#include "contest/own_position.h"
+
 #include "contest/contest.h"
 #include "contest/contest_instance.h"
 #include "core/call_checks.h"
@@ -56,7 +59,9 @@ int ContestPlugInAPI::ContestPointsPerContact() { return CurrentContest().Points
 QString ContestPlugInAPI::ContestSentExch() { return ContestPluginApiCurrentLog().SentExchange(); }
 
 QString ContestPlugInAPI::ValidateViaLookup(const QString& type, const QString& abbreviation) {
-    return DBInterface::ValidateInLookup(type, abbreviation, QString());
+    QString key = DBInterface::ValidateInLookup(type, abbreviation, QString());
+    ListHint::NoteLookup(type, !key.isEmpty());
+    return key;
 }
 
 bool ContestPlugInAPI::IsSameCountry(ContactFields& contact) {
@@ -70,8 +75,14 @@ bool ContestPlugInAPI::IsSameContinent(ContactFields& contact) {
     return continent == MyContinent();
 }
 
-QString ContestPlugInAPI::MyContinent() { return MyCountryObject().Continent(); }
-QString ContestPlugInAPI::MyCountryPrefix() { return MyCountryObject().CountryPrefix(); }
+// The own station at sea or in the air is in no country and on no continent, whatever its home
+// call says: no contest counts it as a station of its home country.
+QString ContestPlugInAPI::MyContinent() {
+    return TovoLoggerCommon::IsMobileOffLand(MyCall()) ? QString() : MyCountryObject().Continent();
+}
+QString ContestPlugInAPI::MyCountryPrefix() {
+    return TovoLoggerCommon::IsMobileOffLand(MyCall()) ? QString() : MyCountryObject().CountryPrefix();
+}
 QString ContestPlugInAPI::ContestName() { return CurrentContest().name(); }
 bool ContestPlugInAPI::ContestNameHas(const QString& part) { return CurrentContest().NameHas(part); }
 QString ContestPlugInAPI::PowerCategory() { return ContestPluginApiCurrentLog().PowerCategory(); }
@@ -104,7 +115,15 @@ QString ContestPlugInAPI::MyZone() { return QString::number(CQZone()); }
 QString ContestPlugInAPI::ContestSubType() { return SubType(); }
 QString ContestPlugInAPI::ARRLSection() { return RequireStation().ARRLSection(); }
 QString ContestPlugInAPI::MyState() { return RequireStation().State(); }
-QString ContestPlugInAPI::MyGridSquare() { return RequireStation().GridSquare(); }
+QString ContestPlugInAPI::MyGridSquare() {
+    Station& station = RequireStation();
+    const QString own = station.GridSquare().trimmed();
+    if (!own.isEmpty() || !HandlingContact::InForce()) return own;
+    // Without an own locator in the station data, the contest's distances and squares are
+    // reckoned from the square the log sends, never from 0 N 0 E.
+    const auto log = station.CurrentContestInstance();
+    return log ? OwnPosition::GridIn(log->SentExchange()) : own;
+}
 QString ContestPlugInAPI::Mode() { return ContestPluginApiCurrentLog().ModeCategory(); }
 QString ContestPlugInAPI::ContestPower() { return PowerCategory(); }
 QString ContestPlugInAPI::ModeCategory() { return Mode(); }

@@ -52,7 +52,21 @@ public:
     QString ContestSubType();
     QString ARRLSection();
     QString MyState();
+    // The own locator of the station data. While the rules handle a contact (HandlingContact
+    // in force: its points, multipliers, boxes and Cabrillo line) and the station data hold
+    // none, the square the log sends: the position the contest's distances are reckoned from.
     QString MyGridSquare();
+    class HandlingContact {
+    public:
+        HandlingContact() { ++s_depth; }
+        ~HandlingContact() { --s_depth; }
+        HandlingContact(const HandlingContact&) = delete;
+        HandlingContact& operator=(const HandlingContact&) = delete;
+        static bool InForce() { return s_depth > 0; }
+
+    private:
+        static inline int s_depth = 0;
+    };
     QString Mode();
     QString ContestPower();
     QString ModeCategory();

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDesktopServices>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -27,6 +28,7 @@
 #include "contest/contest_plugin_api.h"
 #include "contest/contest_instance.h"
 #include "contest/i_contest.h"
+#include "contest/own_position.h"
 #include "contest/score_document.h"
 #include "core/date_utils.h"
 #include "core/error_handler.h"
@@ -146,6 +148,18 @@ void LogTypeSelectionDialog::CreateControls() {
     auto* newForm = new QFormLayout(NewContest);
     LogTypeCombo = new QComboBox(NewContest);
     LogTypeCombo->setObjectName(QStringLiteral("LogTypeCombo"));
+    // The contest is found by its key typed into the box, at whatever pace: a list's own
+    // type-ahead starts afresh after a short pause between keys and lands on another contest.
+    // As keys come, the box completes them to the first contest that begins so (the rest
+    // selected, so that the next key replaces it); its list still shows every contest.
+    LogTypeCombo->setEditable(true);
+    LogTypeCombo->setInsertPolicy(QComboBox::NoInsert);
+    if (QCompleter* completer = LogTypeCombo->completer()) {
+        completer->setCaseSensitivity(Qt::CaseInsensitive);
+        completer->setFilterMode(Qt::MatchStartsWith);
+        completer->setCompletionMode(QCompleter::InlineCompletion);
+    }
+    connect(LogTypeCombo->lineEdit(), &QLineEdit::editingFinished, this, [this] { LogTypeCombo_Typed(); });
     StartDateText = new QLineEdit(NewContest);
     StartDateText->setObjectName(QStringLiteral("StartDateText"));
     newForm->addRow(QStringLiteral("Log Type"), LogTypeCombo);
@@ -502,6 +516,25 @@ void LogTypeSelectionDialog::LogTypeCombo_Click() {
     LogTypeCombo->setToolTip(index >= 0 && index < DisplayNames.size() ? DisplayNames[index] : QString());
 }
 
+void LogTypeSelectionDialog::LogTypeCombo_Typed() {
+    if (m_filling) return;
+    const int current = LogTypeCombo->currentIndex();
+    const QString chosen = current >= 0 ? LogTypeCombo->itemText(current) : QString();
+    const QString typed = LogTypeCombo->currentText().trimmed();
+    if (typed == chosen) return;
+    // The contest of that key in any case, else the first whose key begins so; a key that no
+    // contest has gives the box back to the contest chosen before.
+    int index = typed.isEmpty() ? -1 : LogTypeCombo->findText(typed, Qt::MatchFixedString);
+    if (index < 0 && !typed.isEmpty()) index = LogTypeCombo->findText(typed, Qt::MatchStartsWith);
+    if (index < 0) {
+        LogTypeCombo->setEditText(chosen);
+        return;
+    }
+    LogTypeCombo->setCurrentIndex(index);
+    LogTypeCombo->setEditText(LogTypeCombo->itemText(index));
+    if (index != current) LogTypeCombo_Click();
+}
+
 void LogTypeSelectionDialog::SelectIn(QComboBox* list, const QString& item) {
     const int index = list->findText(item, Qt::MatchExactly);
     if (index >= 0) list->setCurrentIndex(index);
@@ -607,6 +640,8 @@ QString LogTypeSelectionDialog::GridContestName() const {
 
 void LogTypeSelectionDialog::OkButton_Click() {
     CommonWithVemb::Guard(this, "OkButton_Click", [&] {
+        // A key typed and not yet taken (OK by its shortcut, the box still in focus) counts.
+        LogTypeCombo_Typed();
         const bool newLog = IsNewLogMode();
         auto refuse = [&](const QString& text, QWidget* focus) {
             MsgBox(text, vbCritical, kReenter, this);
@@ -646,26 +681,33 @@ void LogTypeSelectionDialog::OkButton_Click() {
                     return;
                 }
         }
-        // An empty sent exchange is refused where the chosen contest asks this station for one:
-        // where it sends a report only (a DX station in the ARRL 160 m contest) it is the log's.
-        if (newLog && SentExchange->text().isEmpty() && !LogTypeCombo->currentText().startsWith(QLatin1String("DX")) &&
-            !DefaultSentExchange(LogTypeCombo->currentText()).isEmpty()) {
-            refuse(QStringLiteral("Invalid SentExchange: ") + SentExchange->text(), SentExchange);
-            return;
-        }
-        // A placeholder the new log proposed ("Your Oblast", "Department") never goes out: the
-        // operator is told what to put there, when the log is made and each time it is opened.
+        // A placeholder the new log proposed ("Your Oblast", "Department"), a value the contest
+        // would refuse from another station and an empty exchange where the contest's stations
+        // send one never go out: the operator is told what to put in the box in front of him,
+        // when the log is made and each time it is opened.
         const QString checkedContest = newLog ? LogTypeCombo->currentText() : GridContestName();
         const bool rover = OperatorCategory->currentText().contains(QLatin1String("ROVER")) ||
                            StationCategory->currentText().contains(QLatin1String("ROVER"));
         if (!checkedContest.isEmpty() && !rover) {
             if (newLog) m_working->SetContestName(checkedContest);
-            const QString refusal =
-                SentExchangeCheck::Refusal(*RulesOf(checkedContest), *m_working, SentExchange->text());
+            const QString refusal = SentExchangeCheck::Refusal(*RulesOf(checkedContest), *m_working,
+                                                               SentExchange->text(), SentExchangeCheck::kThisDialogsBox);
             if (!refusal.isEmpty()) {
                 refuse(refusal, SentExchange);
                 return;
             }
+        }
+        // A contest that reckons its points from the own position opens no log without one.
+        if (const QString noPosition = OwnPosition::Refusal(checkedContest, SentExchange->text()); !noPosition.isEmpty()) {
+            refuse(noPosition, SentExchange);
+            return;
+        }
+        // An empty sent exchange is refused where the chosen contest asks this station for one:
+        // where it sends a report only it is the log's.
+        if (newLog && SentExchange->text().isEmpty() && !LogTypeCombo->currentText().startsWith(QLatin1String("DX")) &&
+            !DefaultSentExchange(LogTypeCombo->currentText()).isEmpty()) {
+            refuse(QStringLiteral("Invalid SentExchange: ") + SentExchange->text(), SentExchange);
+            return;
         }
         gLogDialogAccepted = true;
         const QString gridName = GridContestName();

@@ -57,6 +57,8 @@ public:
     // ---- mode and choices (also what the controls' handlers run) ----
     void Option1_Click(int index);
     void LogTypeCombo_Click();
+    // The key typed into the contest box, taken as the box is left or Return is pressed.
+    void LogTypeCombo_Typed();
     void ContestGrid_RowColChange();
     // Selects the grid row of that log number; false when the grid has none.
     bool SelectLog(int contestNr);

@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
 
 #include "contest/contest.h"
+#include "contest/i_contest.h"
 #include "contest/score_queries.h"
 #include "core/errors.h"
 #include "core/globals.h"
@@ -15,6 +17,7 @@
 #include "core/text_utils.h"
 #include "core/vb_compat.h"
 #include "logdb/contact.h"
+#include "logdb/database.h"
 #include "logdb/globals.h"
 #include "logdb/recordset.h"
 
@@ -151,6 +154,150 @@ QString Score::MultAbbreviation(const QString& multName) {
     return ScoreLeftIn(multName, 3);
 }
 
+namespace {
+
+// What a multiplier kind counts, as far as its heading goes.
+enum class Counts { Country, Grid, Prefix, Zone, Continent, Region, Unknown };
+
+// The kind a multiplier's condition (or the column its registration names) counts: the first
+// column of a known kind the condition compares; a region (a section, department, county,
+// oblast...) otherwise.
+Counts CountsOf(const QString& condition) {
+    static const std::pair<QRegularExpression, Counts> columns[] = {
+        {QRegularExpression(QStringLiteral("\\bCountryPrefix\\b"), QRegularExpression::CaseInsensitiveOption), Counts::Country},
+        {QRegularExpression(QStringLiteral("\\bGridSquare\\b"), QRegularExpression::CaseInsensitiveOption), Counts::Grid},
+        {QRegularExpression(QStringLiteral("\\bWPXPrefix\\b"), QRegularExpression::CaseInsensitiveOption), Counts::Prefix},
+        {QRegularExpression(QStringLiteral("\\b(ZN|Zone|CQZone|IARUZone)\\b"), QRegularExpression::CaseInsensitiveOption), Counts::Zone},
+        {QRegularExpression(QStringLiteral("\\bContinent\\b"), QRegularExpression::CaseInsensitiveOption), Counts::Continent},
+    };
+    // A registration that names no column says nothing of what the kind counts.
+    const QString bare = condition.trimmed();
+    if (bare.isEmpty() || bare.compare(QLatin1String("N/A"), Qt::CaseInsensitive) == 0) return Counts::Unknown;
+    qsizetype first = -1;
+    Counts counts = Counts::Region;
+    for (const auto& [column, kind] : columns) {
+        const auto m = column.match(condition);
+        if (m.hasMatch() && (first < 0 || m.capturedStart() < first)) {
+            first = m.capturedStart();
+            counts = kind;
+        }
+    }
+    return counts;
+}
+
+// What a heading word of a contest's own list names: a word of a known kind ("DXC", "Grd",
+// "WPX", "ZN", "Con"), one of two kinds ("Cty" a country or a county, "Pfx" a prefix or a
+// prefecture), any multiplier ("Mlt"), or a word of its own ("Dpt", "Obl", "ZHQ").
+enum class Word { Known, Either, Any, Own };
+
+Word KindOfWord(const QString& w, Counts* known, Counts* other) {
+    static const std::pair<QStringList, Counts> families[] = {
+        {{"DXC", "DXCC", "DX", "W/D", "CTRY"}, Counts::Country}, {{"GRD", "GRID", "LOC", "SQ"}, Counts::Grid},
+        {{"WPX", "PRF"}, Counts::Prefix},                         {{"ZN", "ZONE", "ZON"}, Counts::Zone},
+        {{"CON", "CNT"}, Counts::Continent}};
+    static const QStringList any = {"MLT", "MUL", "MULT", "MT2", "-", ""};
+    const QString u = w.trimmed().toUpper();
+    if (any.contains(u)) return Word::Any;
+    if (u == QLatin1String("CTY") || u == QLatin1String("PFX")) {
+        *known = u == QLatin1String("CTY") ? Counts::Country : Counts::Prefix;
+        *other = Counts::Region;
+        return Word::Either;
+    }
+    for (const auto& [words, counts] : families)
+        if (words.contains(u)) {
+            *known = counts;
+            return Word::Known;
+        }
+    return Word::Own;
+}
+
+// Whether a word names what a kind counts (`exact`), or may stand over it where no word does.
+bool WordFits(const QString& word, Counts counts, bool exact) {
+    Counts known = Counts::Unknown, other = Counts::Unknown;
+    switch (KindOfWord(word, &known, &other)) {
+        // A word of a known kind left over may still head a count of a region, which the
+        // contest may keep in a column of its own (a zone in MiscText).
+        case Word::Known:
+            return known == counts || (!exact && (counts == Counts::Unknown || counts == Counts::Region));
+        case Word::Either: return known == counts || (!exact && (other == counts || counts == Counts::Unknown));
+        case Word::Any:
+        case Word::Own: return !exact;
+    }
+    return false;
+}
+
+// The condition of the first contact of the log that counted multiplier kind k; "" when none.
+QString FirstCountedCondition(const Contest& contest, int k) {
+    if (!DBInterface::gLogDatabase || !contest.contestobj()) return QString();
+    try {
+        auto rs = DBInterface::gLogDatabase->OpenRecordset(
+            QStringLiteral("select * from ZUZOR where ") + contest.SQLWhereString() +
+                QStringLiteral(" and coalesce(ContactType, '') <> 'D' and IsMultiplier") + QString::number(k) +
+                QStringLiteral(" <> 0 order by TS limit 1"),
+            DBInterface::RecordsetKind::Snapshot);
+        if (rs.Eof()) return QString();
+        Contact contact;
+        contact.FromRow(rs, false);
+        IContest& rules = *contest.contestobj();
+        const QString condition = k == 1   ? rules.MultSqlString(contact)
+                                  : k == 2 ? rules.MultSqlString2(contact)
+                                           : rules.MultSqlString3(contact);
+        return condition.trimmed().compare(QLatin1String("EXIT"), Qt::CaseInsensitive) == 0 ? QString() : condition;
+    } catch (const std::exception&) {
+        return QString();
+    }
+}
+
+}  // namespace
+
+QStringList Score::MultHeadings() const {
+    const Contest* c = ScoreCurrentContest();
+    const int kinds = ShownMults();
+    QStringList headings;
+    if (!c || kinds <= 0) return headings;
+    // The contest's own words for its counts, each put over the count it fits; a count that no
+    // word fits is headed by what it counts.
+    QStringList words;
+    const QString names = c->ScoreSummaryMultNames();
+    if (!names.trimmed().isEmpty())
+        for (const QString& w : names.split(QLatin1Char(','))) words << w.trimmed();
+    QList<bool> used(words.size(), false);
+    const QString multNames[3] = {c->Multiplier1Name(), c->Multiplier2Name(), c->Multiplier3Name()};
+    QList<Counts> counted;
+    for (int k = 1; k <= kinds; ++k) {
+        QString condition = FirstCountedCondition(*c, k);
+        if (condition.isEmpty()) condition = multNames[k - 1];
+        counted << CountsOf(condition);
+    }
+    // First the words that name what a kind counts, then the others in their order over the
+    // kinds left.
+    QStringList chosen(kinds, QString());
+    for (const bool exact : {true, false})
+        for (int k = 0; k < kinds; ++k)
+            for (int i = 0; i < words.size() && chosen[k].isEmpty(); ++i)
+                if (!used[i] && WordFits(words[i], counted[k], exact)) {
+                    used[i] = true;
+                    chosen[k] = words[i].isEmpty() || words[i] == QLatin1String("-") ? QStringLiteral(" ") : words[i];
+                }
+    for (int k = 1; k <= kinds; ++k) {
+        const Counts counts = counted[k - 1];
+        QString heading = chosen[k - 1];
+        if (heading.isEmpty()) {
+            switch (counts) {
+                case Counts::Country: heading = QStringLiteral("Cty"); break;
+                case Counts::Grid: heading = QStringLiteral("Grd"); break;
+                case Counts::Prefix: heading = QStringLiteral("Pfx"); break;
+                case Counts::Zone: heading = QStringLiteral("ZN"); break;
+                case Counts::Continent: heading = QStringLiteral("Cnt"); break;
+                case Counts::Region: heading = MultAbbreviation(multNames[k - 1]); break;
+                case Counts::Unknown: heading = QStringLiteral("Mt") + QString::number(k); break;
+            }
+        }
+        headings << heading;
+    }
+    return headings;
+}
+
 Score::RowPtr Score::Add(RowPtr row) {
     m_rows.append(row);
     return row;
@@ -264,19 +411,7 @@ QString Score::Description() const {
     if (TovoLoggerCommon::IsMultiModeContest()) header += QStringLiteral("Mode");
     if (IsWAE()) header += QStringLiteral(" Q/QTC");
     header += QStringLiteral("  QSOs  ") + QStringLiteral("  Pts  ");
-    const int kinds = ShownMults();
-    if (c && kinds > 0) {
-        const QString names = c->ScoreSummaryMultNames();
-        const QStringList list = names.split(QLatin1Char(','));
-        const QString multNames[3] = {c->Multiplier1Name(), c->Multiplier2Name(), c->Multiplier3Name()};
-        for (int k = 1; k <= kinds; ++k) {
-            if (!names.isEmpty()) {
-                if (k <= list.size()) header += ScoreLeftIn(list[k - 1], 6);
-            } else {
-                header += ScoreLeftIn(MultAbbreviation(multNames[k - 1]), 6);
-            }
-        }
-    }
+    for (const QString& heading : MultHeadings()) header += ScoreLeftIn(heading, 6);
     QString text = VB::RTrim(header);
     for (const RowPtr& row : m_rows) text += kCrLf + row->Description();
     if (text.endsWith(kCrLf)) text.chop(2);

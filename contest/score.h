@@ -123,6 +123,11 @@ public:
     static QString BandKey(double band);
     static QString ContactRowName(const Contact& contact);
     static QString MultAbbreviation(const QString& multName);
+    // The heading over each multiplier kind's count, from what the kind counts: the
+    // contest's own word for it where one of its words fits, else the name of what it counts.
+    // The first contact of the log that counted a kind tells what it counts; before one, the
+    // column the contest's registration names.
+    QStringList MultHeadings() const;
 
 private:
     QVector<RowPtr> m_rows;

@@ -8,6 +8,7 @@
 #include "core/errors.h"
 #include "core/globals.h"
 #include "station/station.h"
+#include "logdb/aside_query.h"
 #include "logdb/globals.h"
 
 namespace {
@@ -116,7 +117,8 @@ QString BuildScoreSql(bool totalOnly) {
 }
 
 Recordset OpenScoreRecordset(bool totalOnly) {
-    return ScoreQueriesLogDatabase().OpenRecordset(BuildScoreSql(totalOnly), RecordsetKind::Snapshot);
+    // One aggregate over the whole log: aside while long work runs (a rescore, an export).
+    return OpenRecordsetAside(ScoreQueriesLogDatabase(), BuildScoreSql(totalOnly), RecordsetKind::Snapshot);
 }
 
 }  // namespace DBInterface

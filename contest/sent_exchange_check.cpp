@@ -7,6 +7,7 @@
 
 #include "contest/contest_instance.h"
 #include "contest/i_contest.h"
+#include "contest/list_hint.h"
 #include "contest/log_items.h"
 #include "logdb/contact.h"
 #include "logdb/country.h"
@@ -208,7 +209,8 @@ QString CheckPlacing(IContest& rules, ContestInstance& log, const QString& call,
     }
     // A station the contest does not let the own station work says nothing of the exchange.
     if (!rules.IsWorkable(c)) return QString();
-    return rules.QsoErrorString(c);
+    ListHint::Watch watch;
+    return watch.WithHint(rules.QsoErrorString(c));
 }
 
 }  // namespace
@@ -225,17 +227,83 @@ QString UnplacedReason(IContest& rules, const QString& sent) {
     return QString();
 }
 
-QString ValueRefusal(IContest& rules, ContestInstance& log, const QString& sent) {
-    if (log.IsRoverMode()) return QString();
+namespace {
+
+// The contests whose sent exchange the check of another station's exchange cannot judge.
+bool OutsideTheValueCheck(ContestInstance& log) {
+    if (log.IsRoverMode()) return true;
     // The contests whose list of values ships as a sample only: the operator imports the
     // sponsor's list before the contest, often after making the log, so a real value the sample
     // lacks must not keep anyone from the log.
     static const QStringList kSampleListOnly = {QStringLiteral("EUPSKDX")};
-    if (kSampleListOnly.contains(log.ContestName())) return QString();
+    if (kSampleListOnly.contains(log.ContestName())) return true;
     // A contest of many parts (the state QSO parties) reads its lists by the part of the log
     // the program has open, which is not yet the log the dialog makes: its check would judge
     // by another part's list.
-    if (!log.SubType().isEmpty() || log.ContestName() == QLatin1String("QSOPARTY")) return QString();
+    return !log.SubType().isEmpty() || log.ContestName() == QLatin1String("QSOPARTY");
+}
+
+// "your own county" from "Missing/Invalid HA county! (county, two letters such as BA)": the
+// list's own words where the refusal gives them, else the thing the refusal names.
+QString WhatARefusalAsks(const QString& error) {
+    const QString hint = ListHint::HintIn(error);
+    if (!hint.isEmpty()) return QStringLiteral("your own ") + hint;
+    const QString named = ListHint::Named(error);
+    return named.isEmpty() ? QStringLiteral("what your station sends in this contest") : QStringLiteral("your own ") + named;
+}
+
+}  // namespace
+
+QString EmptyRefusal(IContest& rules, ContestInstance& log, const QString& where) {
+    // The general DX log sends what the operator decides; a rover sends from its location.
+    if (log.IsRoverMode() || log.ContestName().startsWith(QLatin1String("DX"))) return QString();
+    try {
+        const QString proposal = rules.DefaultContestExchange(log).simplified();
+        if (!proposal.isEmpty()) {
+            const QStringList asked = Placeholders(proposal, OwnWords());
+            const QString what = asked.isEmpty()
+                                     ? QStringLiteral("what this contest's stations send (the new log proposes \"") +
+                                           proposal + QStringLiteral("\")")
+                                     : QStringLiteral("your own ") + WhatGoesThere(asked.first());
+            return QStringLiteral("The sent exchange is empty: put ") + what + QStringLiteral(" there") + where +
+                   QLatin1Char('.');
+        }
+        if (OutsideTheValueCheck(log)) return QString();
+        const QString call = TwinCall();
+        if (call.isEmpty()) return QString();
+        bool sendsSerial = false;
+        const QList<LogItemCode> boxes = ReceiveBoxes(rules, &sendsSerial);
+        if (boxes.isEmpty() || boxes.contains(LogItemCode::SSExchange)) return QString();
+        // Every receive box empty; where each contact's serial number goes out from its own box,
+        // the other station's number box holds it.
+        std::vector<std::vector<std::pair<LogItemCode, QString>>> placings(1);
+        for (const LogItemCode b : boxes) placings[0].emplace_back(b, QString());
+        if (sendsSerial) {
+            auto withSerial = placings[0];
+            for (auto& [code, word] : withSerial)
+                if (IsNumberBox(code) || (boxes.size() == 1 && code == LogItemCode::Exchange1Text)) {
+                    word = QStringLiteral("001");
+                    break;
+                }
+            placings.push_back(withSerial);
+        }
+        QString first;
+        for (const auto& placing : placings) {
+            const QString error = CheckPlacing(rules, log, call, placing).trimmed();
+            if (error.isEmpty() || !IsAboutTheExchange(error)) return QString();
+            if (first.isEmpty()) first = error;
+        }
+        return QStringLiteral("The sent exchange is empty, and this contest refuses an empty exchange from another "
+                              "station (") +
+               first + QStringLiteral("): put ") + WhatARefusalAsks(first) + QStringLiteral(" there") + where +
+               QLatin1Char('.');
+    } catch (...) {
+        return QString();
+    }
+}
+
+QString ValueRefusal(IContest& rules, ContestInstance& log, const QString& sent, const QString& where) {
+    if (OutsideTheValueCheck(log)) return QString();
     try {
         if (!UnplacedReason(rules, sent).isEmpty()) return QString();
         const QString call = TwinCall();
@@ -268,11 +336,11 @@ QString ValueRefusal(IContest& rules, ContestInstance& log, const QString& sent)
         if (asked.isEmpty() && !proposal.isEmpty() && UnplacedReason(rules, proposal).isEmpty() &&
             !refused(proposal).isEmpty())
             return QString();
-        const QString what = asked.isEmpty() ? QStringLiteral("what your station sends in this contest")
-                                             : QStringLiteral("your own ") + WhatGoesThere(asked.first());
+        const QString what =
+            asked.isEmpty() ? WhatARefusalAsks(first) : QStringLiteral("your own ") + WhatGoesThere(asked.first());
         return QStringLiteral("The sent exchange \"") + line +
                QStringLiteral("\" is one this contest refuses from another station (") + first +
-               QStringLiteral("): put ") + what + QStringLiteral(" there (File, Open Log in Database).");
+               QStringLiteral("): put ") + what + QStringLiteral(" there") + where + QLatin1Char('.');
     } catch (...) {
         // A check that cannot run here (no station, no country list) keeps no one from a log.
         return QString();
@@ -303,7 +371,7 @@ QStringList Placeholders(const QString& proposal, const QStringList& ownWords) {
     return phrases;
 }
 
-QString Refusal(const QString& proposal, const QString& sent, const QStringList& ownWords) {
+QString Refusal(const QString& proposal, const QString& sent, const QStringList& ownWords, const QString& where) {
     const QStringList sentWords = sent.toUpper().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (const QString& phrase : Placeholders(proposal, ownWords)) {
         bool kept = false;
@@ -312,7 +380,7 @@ QString Refusal(const QString& proposal, const QString& sent, const QStringList&
         if (!kept) continue;
         return QStringLiteral("The sent exchange still holds \"") + phrase +
                QStringLiteral("\", which only stands in for a value: put your own ") + WhatGoesThere(phrase) +
-               QStringLiteral(" there (File, Open Log in Database).");
+               QStringLiteral(" there") + where + QLatin1Char('.');
     }
     return QString();
 }
@@ -329,10 +397,11 @@ QStringList OwnWords() {
     return words;
 }
 
-QString Refusal(IContest& rules, ContestInstance& log, const QString& sent) {
+QString Refusal(IContest& rules, ContestInstance& log, const QString& sent, const QString& where) {
     if (log.IsRoverMode()) return QString();
-    const QString placeholder = Refusal(rules.DefaultContestExchange(log), sent, OwnWords());
-    return placeholder.isEmpty() ? ValueRefusal(rules, log, sent) : placeholder;
+    if (sent.trimmed().isEmpty()) return EmptyRefusal(rules, log, where);
+    const QString placeholder = Refusal(rules.DefaultContestExchange(log), sent, OwnWords(), where);
+    return placeholder.isEmpty() ? ValueRefusal(rules, log, sent, where) : placeholder;
 }
 
 }  // namespace SentExchangeCheck

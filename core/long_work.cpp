@@ -8,14 +8,19 @@
 #include <QWindow>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <ctime>
 #include <deque>
+#include <mutex>
+#include <thread>
 
 namespace TovoLoggerCommon {
 
 namespace {
 
 int gRunning = 0;
+LongWork* gCurrent = nullptr;
 std::deque<std::function<void()>> gWaiting;
 bool gDrainPosted = false;
 
@@ -98,6 +103,8 @@ void RunWaiting() {
 
 bool LongWork::Running() { return gRunning > 0; }
 
+LongWork* LongWork::Current() { return gCurrent; }
+
 int LongWork::WaitingCount() { return int(gWaiting.size()); }
 
 void LongWork::WhenIdle(std::function<void()> action) {
@@ -109,13 +116,51 @@ void LongWork::WhenIdle(std::function<void()> action) {
     if (gRunning == 0) PostDrain();
 }
 
+void LongWork::Aside(const std::function<void()>& job, const std::function<void()>& interrupt) {
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool done = false;
+        std::exception_ptr error;
+    } shared;
+    std::thread worker([&shared, &job] {
+        std::exception_ptr error;
+        try {
+            job();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        std::lock_guard lock(shared.mutex);
+        shared.error = error;
+        shared.done = true;
+        shared.ended.notify_all();
+    });
+    bool cancelled = false;
+    for (;;) {
+        {
+            std::unique_lock lock(shared.mutex);
+            if (shared.ended.wait_for(lock, std::chrono::milliseconds(10), [&] { return shared.done; })) break;
+        }
+        // Asked again at every breath: a statement that had not yet begun at the first ask
+        // is ended all the same.
+        if (!Breath()) {
+            cancelled = true;
+            if (interrupt) interrupt();
+        }
+    }
+    worker.join();
+    if (cancelled) throw WorkCancelled();
+    if (shared.error) std::rethrow_exception(shared.error);
+}
+
 struct LongWork::Bar {
     std::unique_ptr<QProgressDialog> dialog;
 };
 
 LongWork::LongWork(const QString& title, const QString& label, bool cancellable)
-    : m_title(title), m_label(label), m_cancellable(cancellable), m_outermost(gRunning == 0) {
+    : m_title(title), m_label(label), m_cancellable(cancellable), m_outermost(gRunning == 0), m_enclosing(gCurrent) {
     m_startMs = m_lastBreathMs = NowMs();
+    gCurrent = this;
     ++gRunning;
     if (m_outermost && HasWindows() && !gGate) {
         gGate = new InputGate;
@@ -125,6 +170,7 @@ LongWork::LongWork(const QString& title, const QString& label, bool cancellable)
 
 LongWork::~LongWork() {
     m_bar.reset();
+    gCurrent = m_enclosing;
     --gRunning;
     if (m_outermost && gGate) delete gGate.data();
     if (m_outermost) PostDrain();

@@ -38,6 +38,8 @@ public:
     // Called as the work goes on (cheap enough for every row): done of the total, count for the
     // label. False once the operator has cancelled.
     bool Step(qint64 done, qint64 count) {
+        m_lastDone = done;
+        m_lastCount = count;
         if (Due()) Breathe(done, count);
         return !m_cancelled;
     }
@@ -46,6 +48,19 @@ public:
         if (!Step(done, count)) throw WorkCancelled();
     }
     bool Cancelled() const { return m_cancelled; }
+    // Lets the windows have their events when due, the bar standing as the last Step left it;
+    // false once the operator has cancelled. For waits on work that runs elsewhere.
+    bool Breath() { return Step(m_lastDone, m_lastCount); }
+
+    // The innermost work running now; nullptr when none runs.
+    static LongWork* Current();
+
+    // Runs job on a thread of its own while this work breathes, and returns when it has ended,
+    // rethrowing what it threw: for one step that cannot be cut into breaths (a statement, a
+    // big file's decoding). job touches nothing the windows' thread uses meanwhile. On the
+    // operator's Cancel, interrupt is called (from this thread) to end job early, and
+    // WorkCancelled is thrown once job has ended.
+    void Aside(const std::function<void()>& job, const std::function<void()>& interrupt = {});
 
     // True while any work runs.
     static bool Running();
@@ -73,6 +88,8 @@ private:
     bool m_outermost;
     bool m_cancelled = false;
     qint64 m_total = 0;
+    qint64 m_lastDone = 0, m_lastCount = 0;
+    LongWork* m_enclosing = nullptr;
     qint64 m_startMs;
     qint64 m_lastBreathMs;
     std::unique_ptr<Bar> m_bar;

@@ -206,9 +206,14 @@ bool IsPhoneMode(const QString& mode) {
 }
 
 int ModeKind(const QString& text) {
-    const QString mode = text.trimmed().toUpper();
-    if (mode.isEmpty()) return 0;
-    if (mode == QLatin1String("CW") || mode == QLatin1String("CW-R")) return kCWKind;
+    // Asked for every row and question of a rescore: the usual modes without a copy.
+    const QStringView trimmed = QStringView(text).trimmed();
+    if (trimmed.isEmpty()) return 0;
+    for (const char16_t* cw : {u"CW", u"CW-R"})
+        if (trimmed.compare(QStringView(cw), Qt::CaseInsensitive) == 0) return kCWKind;
+    for (const char16_t* phone : {u"USB", u"LSB", u"SSB"})
+        if (trimmed.compare(QStringView(phone), Qt::CaseInsensitive) == 0) return kPhoneKind;
+    const QString mode = trimmed.toString().toUpper();
     if (IsPhoneMode(mode) || mode == QLatin1String("SSB")) return kPhoneKind;
     return kDigitalKind;
 }

@@ -271,7 +271,8 @@ void EntryWindow::stn_SpotAtFrequency(const std::shared_ptr<PacketSpot>& spot, i
         // alone: a warning about that contact stays until the next call replaces it.
         const auto& logged = gLastLoggedContact[m_radioNr];
         if (!(logged && CallSign->text().isEmpty() && logged->CallSign() == spot->CallSign()))
-            TovoLoggerCommon::StatusBarMessage(spot->Country().CountryDescription(), false, false, m_radioNr);
+            TovoLoggerCommon::StatusBarMessage(spot->Country().StationDescription(spot->CallSign()), false, false,
+                                               m_radioNr);
         spot->SetCountryPrefix(spot->Country().CountryPrefix());
         SetCallFrameColor({spot->CallSign(), spot->IsDupe(), spot->CachedMultCount().value_or(0), spot->IsWorkable()});
         SetRunBox();
@@ -434,7 +435,8 @@ void EntryWindow::CallSign_Change() {
             if (!notCounted.isEmpty())
                 TovoLoggerCommon::StatusBarMessage(notCounted, true, false, m_radioNr);
             else
-                TovoLoggerCommon::StatusBarMessage(contact->Country().CountryDescription(), false, false, m_radioNr);
+                TovoLoggerCommon::StatusBarMessage(contact->Country().StationDescription(contact->CallSign()), false,
+                                                   false, m_radioNr);
         }
 
         SpotIt->setEnabled(call.size() > 2 || call.isEmpty());

@@ -545,7 +545,10 @@ void EntryWindow::AfterContactLogged(const std::shared_ptr<Contact>& copy, bool 
     }
     // Logged for the record, yet it counts nothing: the operator is told why.
     if (const auto contest = stn->CurrentContest()) {
-        const QString notCounted = contest->NotCounted(copy->Freq(), copy->Mode());
+        QString notCounted = contest->NotCounted(copy->Freq(), copy->Mode());
+        // ... and so is a station the contest does not allow, as its grey call shows.
+        if (notCounted.isEmpty() && !copy->CallSign().isEmpty() && !contest->IsWorkable(*copy))
+            notCounted = copy->CallSign() + QStringLiteral(" may not be worked in this contest: 0 points");
         if (!notCounted.isEmpty()) TovoLoggerCommon::StatusBarMessage(notCounted, true, false, m_radioNr);
     }
 }

@@ -18,6 +18,7 @@
 #include "core/error_handler.h"
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/long_work.h"
 #include "core/settings_store.h"
 #include "core/window_persistence.h"
 #include "core/startup_settings.h"
@@ -67,7 +68,10 @@ void RescoreFrom(EntryWindow& w, const QDateTime& after) {
     Station* s = EntryMenus::StationOf(w);
     const auto contest = s ? s->CurrentContest() : nullptr;
     if (!contest) return;
-    DBInterface::RescoreContacts(*contest, 0, after);
+    if (DBInterface::RescoreContacts(*contest, 0, after).cancelled) return;
+    // The windows read the rescored log again (the serial numbers by band): aside, under a bar
+    // once it takes a second.
+    TovoLoggerCommon::LongWork work(QStringLiteral("Rescore"), QStringLiteral("Loading the log"), false);
     s->ContactChanged(std::make_shared<Contact>());
 }
 

@@ -199,6 +199,12 @@ public:
         return 0;
     }
 
+    // Lets the seconds go.
+    void Clear() {
+        m_logged = {};
+        m_imported = {};
+    }
+
 private:
     using Key = QPair<qint64, int>;
     enum class Second { Free, Taken, Known };
@@ -452,7 +458,13 @@ ADIFStoreCount StoreADIFRecords(ADIFSource& source, const QString& contestName, 
                              QStringLiteral("The file ends inside this record: it is not closed by <EOR>."));
     }
     transaction.Commit();
+    work.Breath();
     batch.Flush();
+    // The rows stored and the seconds held are let go while the windows still breathe.
+    work.Breath();
+    rs.Close();
+    seconds.Clear();
+    work.Breath();
     return count;
 }
 
@@ -468,7 +480,12 @@ void ImportADIF(const QString& path) {
         if (!contest || !log) throw ObjectNotSetError();
         const QString contestName = contest->name();
         const int contestNr = log->ContestNR();
-        auto reload = [&] { gStation->ContestChanged(contestName, contestNr); };
+        // The contest's reload reads the whole log again (its calls, serial numbers, score):
+        // under a bar of its own once it takes a second, its big queries aside.
+        auto reload = [&] {
+            LongWork work(kImportTitle, QStringLiteral("Loading the log"), false);
+            gStation->ContestChanged(contestName, contestNr);
+        };
         if (!DBInterface::HasLogRow(contestNr)) {
             MsgBox(DBInterface::MissingLogRowMessage(contestNr) + QStringLiteral("\r\rNothing was imported from ") + path +
                        QLatin1Char('.'),
@@ -476,10 +493,23 @@ void ImportADIF(const QString& path) {
             return;
         }
 
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) throw FileError(53, file.errorString());
-        ADIFSource source(Ansi::ToUnicode(file.readAll()));
-        file.close();
+        // A big file is read and decoded aside, under a bar once it takes a second.
+        QString text, openError;
+        try {
+            LongWork reading(kImportTitle, QStringLiteral("Reading ") + path, true);
+            reading.Aside([&] {
+                QFile file(path);
+                if (!file.open(QIODevice::ReadOnly))
+                    openError = file.errorString();
+                else
+                    text = Ansi::ToUnicode(file.readAll());
+            });
+        } catch (const WorkCancelled&) {
+            StatusBarMessage(QStringLiteral("Import cancelled: nothing of ") + path + QStringLiteral(" was imported."));
+            return;
+        }
+        if (!openError.isEmpty()) throw FileError(53, openError);
+        ADIFSource source(std::move(text));
         if (source.AtEnd()) throw TovoError(5, QStringLiteral("No ADIF field in ") + path);
 
         int read = 0;

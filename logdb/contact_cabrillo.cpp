@@ -275,7 +275,7 @@ QString Contact::CabrilloString4(int fmt, bool CheckForNonIntfcRadio) {
 QString Contact::CabrilloString99(bool CheckForNonIntfcRadio) {
     return CommonWithVemb::GuardValue(this, "CabrilloString99", QString(), [&] {
         Contest& contest = RequireContest();
-        QString line = HeadA(*this, CheckForNonIntfcRadio) + contest.contestobj()->CabrilloString(*this);
+        QString line = HeadA(*this, CheckForNonIntfcRadio) + contest.ContactCabrilloString(*this);
         if (IsQTC()) line.replace(0, 3, QStringLiteral("QTC"));
         return line;
     });

@@ -14,6 +14,7 @@
 #include "station/station.h"
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
+#include "logdb/aside_query.h"
 #include "logdb/contact.h"
 #include "logdb/crc32.h"
 #include "logdb/database.h"
@@ -258,9 +259,9 @@ namespace {
 // rows were logged one after the other) is read along that stretch, in storage order, which
 // is mostly time order; through the log's index each row would be looked up on its own, in
 // call order.
-QString LogRowsQuery(const QString& where) {
+QString LogRowsQuery(Database& db, const QString& where) {
     const QString whole = QStringLiteral("SELECT * FROM ZUZOR WHERE") + where;
-    Recordset span = LogDb().OpenRecordset(
+    Recordset span = db.OpenRecordset(
         QStringLiteral("SELECT min(rowid), max(rowid), count(*) FROM ZUZOR WHERE") + where, RecordsetKind::Snapshot);
     if (span.Eof() || span.Field(0).isNull()) return whole;
     const qint64 first = span.Field(0).toLongLong(), last = span.Field(1).toLongLong(), rows = span.Field(2).toLongLong();
@@ -278,12 +279,26 @@ RescoreCount RescoreContacts(Contest& contest, int position, const QDateTime& ti
     if (log.ContestName() == QLatin1String("QSOPARTY") && log.SubType() == QLatin1String("7QP"))
         ClearDXMultipliers(contest);
 
-    // In time order: put in order here rather than by the database, whose sort copies whole rows.
-    Recordset rs = LogDb().OpenRecordset(LogRowsQuery(contest.SQLWhereString()));
-    rs.OrderBy(QStringLiteral("TS"));
-    // Cancel rolls the walk's transaction back: every row keeps its old score.
+    // The work and its bar from the start: reading a big log's rows and building the score
+    // after the walk take seconds too. Cancel rolls the walk's transaction back: every row
+    // keeps its old score.
     std::optional<TovoLoggerCommon::LongWork> work(std::in_place, QStringLiteral("Rescore"),
                                                    QStringLiteral("Rescoring contact # %1"), true);
+    // In time order: put in order here rather than by the database, whose sort copies whole rows.
+    // Read aside, the windows answering meanwhile.
+    Recordset rs;
+    const QString where = contest.SQLWhereString();
+    const std::shared_ptr<Database> home = LogDb().shared_from_this();
+    try {
+        RunAside(*home, [&](Database& db) {
+            rs = db.OpenRecordset(LogRowsQuery(db, where));
+            rs.HandTo(home);
+        });
+    } catch (const TovoLoggerCommon::WorkCancelled&) {
+        TovoLoggerCommon::StatusBarMessage(QStringLiteral("Rescore cancelled: every contact keeps its old score."));
+        return RescoreCount{0, 0, true};
+    }
+    rs.OrderBy(QStringLiteral("TS"));
     work->SetTotal(rs.RecordCount());
     auto walk = [&](bool deferWrites) {
         RescoreCount count;
@@ -321,6 +336,7 @@ RescoreCount RescoreContacts(Contest& contest, int position, const QDateTime& ti
             }
             walked.Flush();
         });
+        work->Breath();
         batch.Flush();
         return count;
     };
@@ -336,8 +352,18 @@ RescoreCount RescoreContacts(Contest& contest, int position, const QDateTime& ti
         TovoLoggerCommon::StatusBarMessage(QStringLiteral("Rescore cancelled: every contact keeps its old score."));
         return RescoreCount{0, 0, true};
     }
+    // The score's aggregate runs aside under the same bar. The new scores are committed: a
+    // Cancel now only ends the wait, and the score is then built here.
+    bool rebuild = count.changed > 0 && ContactHooks::RebuildScore;
+    if (rebuild) {
+        try {
+            ContactHooks::RebuildScore();
+            rebuild = false;
+        } catch (const TovoLoggerCommon::WorkCancelled&) {
+        }
+    }
     work.reset();
-    if (count.changed > 0 && ContactHooks::RebuildScore) ContactHooks::RebuildScore();
+    if (rebuild) ContactHooks::RebuildScore();
     TovoLoggerCommon::StatusBarMessage(QStringLiteral("Rescored ") + QString::number(count.rescored) +
                                        QStringLiteral(" contacts, ") + QString::number(count.changed) +
                                        QStringLiteral(" changed."));

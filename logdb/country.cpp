@@ -1,5 +1,7 @@
 #include "logdb/country.h"
 
+#include "core/call_checks.h"
+
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
@@ -581,6 +583,15 @@ QString Country::CountryDescription() const {
     const int zone = zoneType != QLatin1String("CQ") ? m_IARUZone : m_CQZone;
     return m_CountryPrefix + QStringLiteral(" - ") + m_name + QStringLiteral(", Zone ") + QString::number(zone) +
            QStringLiteral(", ") + m_Continent;
+}
+
+QString Country::StationDescription(const QString& call) const {
+    // A station at sea or in the air is in no country, whatever its call's prefix says.
+    if (TovoLoggerCommon::IsMobileOffLand(call))
+        return call.trimmed().toUpper().endsWith(QLatin1String("/AM"))
+                   ? QStringLiteral("Aeronautical mobile: a station in the air, in no country")
+                   : QStringLiteral("Maritime mobile: a station at sea, in no country");
+    return CountryDescription();
 }
 
 QString Country::BearingDescription(const QString&) const {

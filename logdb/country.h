@@ -158,6 +158,9 @@ public:
     // "DL - Fed. Rep. of Germany, Zone 14, EU" (the IARU zone unless the contest counts CQ
     // zones); "" without a country.
     QString CountryDescription() const;
+    // What the status line says of a station of that call: CountryDescription, or for a
+    // station at sea or in the air (/MM, /AM) that it is there, naming no country.
+    QString StationDescription(const QString& call) const;
     // Degrees clockwise from north, from the given point to the country.
     double BearingTo(double latitude, double longitude) const;
     // Fills the object for a call; afterwards CountryPrefix is empty when no country was found.

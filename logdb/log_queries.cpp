@@ -13,6 +13,7 @@
 #include "station/station.h"
 #include "core/status_trace.h"
 #include "core/vb_compat.h"
+#include "logdb/aside_query.h"
 #include "logdb/contact.h"
 #include "logdb/country.h"
 #include "logdb/database.h"
@@ -178,7 +179,8 @@ QString GetContestOperators(int contestNr) {
 }
 
 Recordset GetMaxSentNrByBand() {
-    return LogQueriesLogDb().OpenRecordset(QStringLiteral("SELECT Band, max(SentNR) AS maxnr FROM ZUZOR WHERE") +
+    // An aggregate over the whole log: aside while long work runs.
+    return OpenRecordsetAside(LogQueriesLogDb(), QStringLiteral("SELECT Band, max(SentNR) AS maxnr FROM ZUZOR WHERE") +
                                      LogQueriesCurrentLog().SQLWhereString() +
                                      QStringLiteral("AND Exchange1 <> 'RQTC' AND Exchange1 <> 'SQTC' GROUP BY Band"),
                                  RecordsetKind::Snapshot);

@@ -9,6 +9,7 @@
 
 #include "core/table_sort.h"
 #include "core/text_utils.h"
+#include "logdb/aside_query.h"
 #include "logdb/database.h"
 #include "logdb/db_error.h"
 #include "logdb/recordset.h"
@@ -119,9 +120,10 @@ void LogTableModel::Load() {
 
     QVector<qint64> rowids;
     QVector<QVector<QVariant>> keys;
-    {
-        QSqlQuery q = RunQuery(*m_db, sql);
-        const int nKeys = m_orderParsed ? int(m_sortKeys.size()) : 0;
+    // A big log's sort runs aside while long work (the window's first fill) runs.
+    const int nKeys = m_orderParsed ? int(m_sortKeys.size()) : 0;
+    DBInterface::RunAside(*m_db, [&](DBInterface::Database& db) {
+        QSqlQuery q = RunQuery(db, sql);
         while (q.next()) {
             rowids.append(q.value(0).toLongLong());
             if (nKeys) {
@@ -130,7 +132,7 @@ void LogTableModel::Load() {
                 keys.append(std::move(k));
             }
         }
-    }
+    });
     beginResetModel();
     m_rowids = std::move(rowids);
     m_keys = std::move(keys);

@@ -6,6 +6,7 @@
 #include "contest/contest.h"
 #include "core/globals.h"
 #include "station/station.h"
+#include "logdb/aside_query.h"
 #include "logdb/globals.h"
 
 namespace DBInterface {
@@ -62,8 +63,10 @@ void LoadLoggedCalls() {
     const auto contest = gStation ? gStation->CurrentContest() : nullptr;
     // Without a log there is nothing to load; the next user tries again.
     if (!gLogDatabase || !contest) return;
-    Recordset rs = gLogDatabase->OpenRecordset(
-        QStringLiteral("SELECT DISTINCT CALL FROM ZUZOR WHERE ") + contest->SQLWhereString(), RecordsetKind::Snapshot);
+    // A sort of the whole log: aside while long work runs.
+    Recordset rs = OpenRecordsetAside(
+        *gLogDatabase, QStringLiteral("SELECT DISTINCT CALL FROM ZUZOR WHERE ") + contest->SQLWhereString(),
+        RecordsetKind::Snapshot);
     LoggedCallList loaded;
     loaded.calls.reserve(rs.RecordCount() + kGrowthStep);
     for (; !rs.Eof(); rs.MoveNext()) {

@@ -125,6 +125,17 @@ QString GetLookupKey(const QString& type, const QString& abbreviation) {
     return LookupDatabase().Scalar(sql + QStringLiteral(" order by AutoNR"), params).toString();
 }
 
+QStringList LookupAbbreviations(const QString& type, int limit) {
+    return CommonWithVemb::GuardValue(QStringLiteral("EntryWindow"), "LookupAbbreviations", QStringList(), [&] {
+        QStringList list;
+        Recordset rs = LookupDatabase().OpenRecordset(
+            QStringLiteral("select Abbreviation from Lookup where Type = ? order by AutoNR limit ?"),
+            RecordsetKind::Snapshot, {type, limit});
+        for (; !rs.Eof(); rs.MoveNext()) list << rs.Field(QStringLiteral("Abbreviation")).toString();
+        return list;
+    });
+}
+
 void DeleteLookupType(const QString& type, const QString& subtype) {
     if (subtype.isEmpty())
         ExecuteSQL(QStringLiteral("delete from Lookup where Type = ?"), {type});

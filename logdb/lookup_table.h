@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "core/band_plan.h"
 
@@ -24,6 +25,9 @@ QString ValidateKeyInLookup(const QString& type, const QString& key, const QStri
 
 // Key of the first row of the Type (with that Abbreviation when not empty); "" when none.
 QString GetLookupKey(const QString& type, const QString& abbreviation = {});
+
+// The Abbreviations of the Type's rows, in list order (at most `limit`); none when the query fails.
+QStringList LookupAbbreviations(const QString& type, int limit = 500);
 
 // Deletes the rows of the Type (only those of the SubType when given).
 void DeleteLookupType(const QString& type, const QString& subtype = {});

@@ -1,5 +1,7 @@
 #include "logdb/off_land_rows.h"
 
+#include <QHash>
+
 #include "core/call_checks.h"
 
 namespace DBInterface {
@@ -19,7 +21,23 @@ bool IsKeyword(QStringView word) {
 
 }  // namespace
 
-bool IsZoneOnlyCondition(QStringView condition) {
+// The columns of what a station sends, which a station at sea has as any other: its zone and
+// its grid square.
+bool IsSentColumn(QStringView word) {
+    return word.compare(QLatin1String("ZN"), Qt::CaseInsensitive) == 0 ||
+           word.compare(QLatin1String("GridSquare"), Qt::CaseInsensitive) == 0;
+}
+
+// Words a condition may hold besides the sent columns: where and how the contact was made,
+// and the functions that cut a value.
+bool IsNeutralWord(QStringView word) {
+    static const char* const kNeutral[] = {"Band", "Mode", "Freq", "left", "substr", "upper", "lower", "trim", "mid"};
+    for (const char* k : kNeutral)
+        if (word.compare(QLatin1String(k), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+bool IsSentValueCondition(QStringView condition) {
     bool zone = false;
     bool quoted = false;
     for (qsizetype i = 0; i < condition.size();) {
@@ -45,21 +63,33 @@ bool IsZoneOnlyCondition(QStringView condition) {
         const qsizetype start = i;
         while (i < condition.size() && IsWordChar(condition[i])) ++i;
         const QStringView word = condition.mid(start, i - start);
-        if (IsKeyword(word)) continue;
-        if (word.compare(QLatin1String("ZN"), Qt::CaseInsensitive) != 0) return false;
+        if (IsKeyword(word) || IsNeutralWord(word)) continue;
+        if (!IsSentColumn(word)) return false;
         zone = true;
     }
     return zone;
 }
 
 bool OffLandCounts(const QString& call, QStringView condition) {
-    return !TovoLoggerCommon::IsMobileOffLand(call) || IsZoneOnlyCondition(condition);
+    return !TovoLoggerCommon::IsMobileOffLand(call) || IsSentValueCondition(condition);
 }
 
+// The condition a station on land asks.
+static QString StationsOnLand(const QString& condition);
+
 QString CountedStations(const QString& condition, const QString& askingCall) {
-    if (TovoLoggerCommon::IsMobileOffLand(askingCall) ||
-        condition.contains(QLatin1String(TovoLoggerCommon::kMobileOffLandFunction), Qt::CaseInsensitive) ||
-        IsZoneOnlyCondition(condition))
+    if (TovoLoggerCommon::IsMobileOffLand(askingCall)) return condition;
+    // Asked for each multiplier question of a rescore, mostly with conditions asked before:
+    // the answers of the last conditions are kept (they depend on the condition alone).
+    thread_local QHash<QString, QString> answers;
+    if (const auto known = answers.constFind(condition); known != answers.cend()) return *known;
+    if (answers.size() >= 4096) answers.clear();
+    return *answers.insert(condition, StationsOnLand(condition));
+}
+
+static QString StationsOnLand(const QString& condition) {
+    if (condition.contains(QLatin1String(TovoLoggerCommon::kMobileOffLandFunction), Qt::CaseInsensitive) ||
+        IsSentValueCondition(condition))
         return condition;
     const QString bare = condition.trimmed();
     // Alternatives outside parentheses get their own: the added condition holds for all of them.

@@ -693,6 +693,11 @@ void Recordset::SetBookmark(qint64 bookmark) {
     m_currentDeleted = false;
 }
 
+void Recordset::HandTo(std::shared_ptr<Database> db) {
+    if (!m_data) return;
+    m_data->db = std::move(db);
+}
+
 Recordset Recordset::Clone() const {
     Recordset rs;
     rs.m_data = m_data;

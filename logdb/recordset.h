@@ -92,6 +92,10 @@ public:
     bool Seek(const QString& op, const QVariant& key);
     bool NoMatch() const { return m_noMatch; }
 
+    // The rows, read through another connection to the same file, belong to db from now on:
+    // edits, finds and requeries go there.
+    void HandTo(std::shared_ptr<Database> db);
+
     RecordsetKind Kind() const;
     bool IsUpdatable() const;
 

@@ -245,9 +245,11 @@ void AddColumnIfMissing(const QString& table, const QString& column, const QStri
     }
 }
 
+// The check row of a list is a code its current file brought in: a database holding an older
+// file's list (without that code) loads the list again.
 // clang-format off
 const std::vector<SectionListStep> kSteps = {
-    {"LoadARISecFile", "ARI.sec", "ARI", "ARI", "OG", "", Check::Present, true, nullptr},
+    {"LoadARISecFile", "ARI.sec", "ARI", "ARI", "PS", "", Check::Present, true, nullptr},
     {"LoadAnatolSecFile", "Anatol.sec", "Anatol", "Anatol", "TA1", "", Check::Present, true, nullptr},
     {"LoadBARTGSecFile", "BARTG.SEC", "BARTG", "BARTG", "CF2", "", Check::Present, true, nullptr},
     {"LoadBRASILSecFile", "BRASIL.SEC", "BRASIL", "BRASIL", "ES", "", Check::Present, true, nullptr},
@@ -259,13 +261,13 @@ const std::vector<SectionListStep> kSteps = {
     {"AddDCAndYTLookupRows", "", "State, Province", "", "", "", Check::Upgrade, false, AddDCAndYTLookupRows},
     {"LoadDOKSecFile", "DOK.SEC", "DOK", "DOK", "Z", "", Check::Present, true, nullptr},
     {"LoadExchPointsSecFile", "ExchPoints.sec", "ExchPoint", "EXCHPOINT", "0101", "", Check::Present, true, nullptr},
-    {"LoadHADXSecFile", "HADX.sec", "HADX", "HADX", "ZA", "", Check::Present, true, nullptr},
+    {"LoadHADXSecFile", "HADX.sec", "HADX", "HADX", "HB", "", Check::Present, true, nullptr},
     {"LoadHELVETIASecFile", "HELVETIA.sec", "HELVETIA", "HELVETIA", "AG", "", Check::Present, true, nullptr},
     {"LoadHOLYLANDSecFile", "HOLYLAND.sec", "HOLYLAND", "HOLYLAND", "H03AK", "", Check::Present, true, nullptr},
     {"LoadIARUSecFile", "IARU.sec", "IARU", "IARU", "OVSV", "", Check::Present, true, nullptr},
     {"LoadIOTASecFile", "IOTA.sec", "IOTA", "IOTA", "NA211", "", Check::Present, true, nullptr},
-    {"LoadJASecFile", "JA.sec", "JA", "JA", "02", "", Check::Present, true, nullptr},
-    {"LoadLZDXSecFile", "LZDX.sec", "LZDX", "LZDX", "BU", "", Check::Present, true, nullptr},
+    {"LoadJASecFile", "JA.sec", "JA", "JA", "50", "", Check::Present, true, nullptr},
+    {"LoadLZDXSecFile", "LZDX.sec", "LZDX", "LZDX", "LV", "", Check::Present, true, nullptr},
     {"LoadNAURSecFile", "NAUR.sec", "NAUR", "NAUR", "AB", "", Check::Present, true, nullptr},
     {"LoadNRAUSecFile", "NRAU.sec", "NRAU", "NRAU", "AA", "", Check::Present, true, nullptr},
     {"LoadFYLKESecFile", "FYLKE.sec", "FYLKE", "FYLKE", "OPP", "", Check::Present, true, nullptr},
@@ -300,7 +302,7 @@ const std::vector<SectionListStep> kSteps = {
     {"LoadEUAREACDSSecFile", "EUAREACDS.sec", "EUAREACDS", "EUAREACDS", "ALBEBE", "", Check::MapsToItself, true, nullptr},
     {"LoadEARTTYSecFile", "EARTTY.sec", "EARTTY", "EARTTY", "AB", "", Check::MapsToItself, true, nullptr},
     {"LoadEAPSKSecFile", "EAPSK.sec", "EAPSK", "EAPSK", "AB", "", Check::MapsToItself, true, nullptr},
-    {"LoadYOSecFile", "YO.sec", "YO", "YO", "AB", "", Check::Present, true, nullptr},
+    {"LoadYOSecFile", "YO.sec", "YO", "YO", "BU", "", Check::Present, true, nullptr},
     {"LoadYUDXSecFile", "YUDX.SEC", "YUDX", "YUDX", "YT0", "", Check::Present, true, nullptr},
     {"LoadYVSecFile", "YV.sec", "YV", "YV", "YV1", "", Check::Present, true, nullptr},
     {"LoadXESecFile", "XE.SEC", "XE", "XE", "AGS", "", Check::Present, true, nullptr},

@@ -1,5 +1,7 @@
 #include "platform/test_control.h"
 
+#include <ctime>
+
 #include <algorithm>
 
 #include <QPalette>
@@ -522,6 +524,52 @@ QList<QWidget*> VisibleWindows() {
     return windows;
 }
 
+// How long the windows' thread went without its events, as a window manager's ping finds it:
+// a timer of that thread every 5 ms, and the longest gap between two of its runs, by the wall
+// clock and by the processor time the thread itself used meanwhile (what a busy machine's
+// other work cannot lengthen).
+class StallWatch : public QObject {
+public:
+    explicit StallWatch(QObject* parent) : QObject(parent) {
+        m_timer.setInterval(5);
+        connect(&m_timer, &QTimer::timeout, this, [this] { Tick(); });
+        Restart();
+        m_timer.start();
+    }
+    // The longest gaps since the last ask (the one running now included), in ms; starts anew.
+    QJsonObject TakeLongest() {
+        Tick();
+        const QJsonObject o{{QStringLiteral("wall"), double(m_longestWall)}, {QStringLiteral("cpu"), double(m_longestCpu)}};
+        Restart();
+        return o;
+    }
+
+private:
+    static qint64 ThreadCpuMs() {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+    }
+    void Restart() {
+        m_longestWall = m_longestCpu = 0;
+        m_wall.start();
+        m_cpuAt = ThreadCpuMs();
+    }
+    void Tick() {
+        m_longestWall = std::max(m_longestWall, m_wall.restart());
+        const qint64 cpu = ThreadCpuMs();
+        m_longestCpu = std::max(m_longestCpu, cpu - m_cpuAt);
+        m_cpuAt = cpu;
+    }
+
+    QTimer m_timer;
+    QElapsedTimer m_wall;
+    qint64 m_cpuAt = 0;
+    qint64 m_longestWall = 0, m_longestCpu = 0;
+};
+
+StallWatch* gStallWatch = nullptr;
+
 class TestControl : public QObject {
 public:
     explicit TestControl(QObject* parent) : QObject(parent), m_server(new QLocalServer(this)) {
@@ -554,6 +602,9 @@ private:
                 // a box it raised): zero once everything the test asked for has run to its end.
                 state.insert(QStringLiteral("running"), int(m_running.size()));
                 answer = QJsonDocument(state).toJson(QJsonDocument::Compact);
+            } else if (command == QLatin1String("stall")) {
+                answer = gStallWatch ? QJsonDocument(gStallWatch->TakeLongest()).toJson(QJsonDocument::Compact)
+                                     : QByteArray("error no watch");
             } else if (command == QLatin1String("services")) {
                 answer = gServicesQuery ? gServicesQuery() : QByteArray("error no services query");
             } else if (command == QLatin1String("windows")) {
@@ -774,6 +825,7 @@ void StartTestControl() {
     const QString path = qEnvironmentVariable("TOVO_TEST_CONTROL");
     if (path.isEmpty()) return;
     auto* control = new TestControl(qApp);
+    gStallWatch = new StallWatch(control);
     qApp->installEventFilter(new ShownOrderWatch(control));
     if (!control->Listen(path)) qWarning("test control: cannot listen on %s", qPrintable(path));
 }

@@ -15,6 +15,9 @@
 //   state               a JSON object: the modal box, the active window, the focus widget, and
 //                       "pending": the input commands not yet begun
 //   text <objectName>   a JSON object with the text of the visible widget of that name
+//   stall               a JSON object: the longest time in ms since the last "stall" that the
+//                       windows went without their events, by the wall clock ("wall") and by
+//                       the processor time the windows' thread used meanwhile ("cpu")
 //   services            a JSON object: each service the program installs at start, and whether
 //                       it is installed
 //   windows             a JSON object: each visible window with its frame, smallest usable size,

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -50,6 +51,49 @@ bool IsFramed(QWidget* w) { return w->frameGeometry() != w->geometry(); }
 bool FramesDrawn() {
     const QString platform = QGuiApplication::platformName();
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+// Puts the window's frame, not its inside, at that place, whatever the window manager's pace.
+// A window the window system knows is placed by its frame: the window manager, framing it now
+// or later, puts the frame's corner there. A window moved by its inside while its frame is not
+// known yet (shown and not framed yet, or hidden again) gets its frame a border and a title bar
+// up-left of the place, on another window's corner. A window never shown is moved: it opens
+// with its frame there. One not on the screen yet is placed by its frame again once it is.
+void PutFrameAt(QWidget* form, const QPoint& at);
+
+// Places the frame of a window placed anew once it is on the screen (see PutFrameAt).
+class FrameOnShow : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ShowToParent && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            const QVariant placed = w->property(kPlacedFrameAt);
+            if (w->isWindow() && placed.isValid()) PutFrameAt(w, placed.toPoint());
+        }
+        return false;
+    }
+};
+
+void PutFrameAt(QWidget* form, const QPoint& at) {
+    QWindow* handle = form->windowHandle();
+    if (!FramesDrawn() || !handle) {
+        form->move(at);
+    } else {
+        // Moving its inside would make the window manager keep the inside, not the frame, at
+        // the place given.
+        handle->setFramePosition(at);
+        if (handle->isVisible()) return;
+    }
+    // Not on the screen yet: showing it puts it back where its inside stood, so it is placed by
+    // its frame again once it is on the screen.
+    if (FramesDrawn() && qApp) {
+        static FrameOnShow* onShow = new FrameOnShow(qApp);
+        form->removeEventFilter(onShow);
+        form->installEventFilter(onShow);
+    }
 }
 
 // What the window manager adds around a window, as one it has framed has it; borders and a
@@ -340,11 +384,7 @@ void PlaceAnew(QWidget* form, const QSize& wantedSize, const QPoint& wanted, con
             form->setProperty(kPlacedFrameTries, 0);
         }
         if (inner != form->size()) form->resize(inner);
-        // A window shown that the window manager has not framed yet would get its inside, not
-        // its frame, at that place, and the frame a title bar higher, on another window's
-        // corner: it is moved once its frame is reported (KeepPlacedFrame).
-        if (FramesDrawn() && form->isVisible() && !IsFramed(form)) return;
-        form->move(at);
+        PutFrameAt(form, at);
     };
     // Smaller, where it must be, in steps down to its smallest usable size: the largest size
     // that finds a place, shorter before narrower where two are as large (tables and lists
@@ -413,7 +453,7 @@ void KeepPlacedFrame(QWidget* form, bool exposed) {
         // one, it gets none: its place is its own.
         if (!exposed) return;
         form->setProperty(kPlacedFrameAt, QVariant());
-        if (form->pos() != at) form->move(at);
+        if (form->pos() != at) PutFrameAt(form, at);
         return;
     }
     const int tries = form->property(kPlacedFrameTries).toInt();
@@ -423,7 +463,7 @@ void KeepPlacedFrame(QWidget* form, bool exposed) {
     }
     // Looked at again when the window manager reports the frame after this move.
     form->setProperty(kPlacedFrameTries, tries + 1);
-    form->move(at);
+    PutFrameAt(form, at);
 }
 
 bool StandsBadly(QWidget* form, bool keepClearOfControls) {

@@ -1,5 +1,6 @@
 #include "windows/log_window.h"
 #include "core/help_pages.h"
+#include "core/long_work.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -327,6 +328,8 @@ void Log::EnableRowItems(bool on) {
 void Log::RefreshLogTable() {
     CommonWithVemb::Guard(this, "RefreshLogTable", [&] {
         TovoLoggerCommon::TraceScope trace(QStringLiteral("Log RefreshLogTable"), TovoLoggerCommon::kTraceLog);
+        // A big log's rows and serial numbers are read aside, the windows answering meanwhile.
+        TovoLoggerCommon::LongWork work(QStringLiteral("Log"), QStringLiteral("Reading the log"), false);
         EnableRowItems(false);
         mnu_ToolsPlayContact->setEnabled(false);
         const auto db = DBInterface::gLogDatabase;

@@ -55,10 +55,7 @@ bool NewCqWwLog(NetworkedPrograms& net, int n) {
     p.Click(QStringLiteral("mnuSetLogType"));
     if (!p.WaitFor([](const QJsonObject& s) { return ProgramDriver::ModalClass(s) == QLatin1String("LogTypeSelectionDialog"); }))
         return false;
-    p.Click(QStringLiteral("LogTypeCombo"));
-    p.Type(QStringLiteral("CQWWCW"));
-    p.Key(QStringLiteral("Return"));
-    p.WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().isEmpty(); });
+    if (!p.ChooseContest(QStringLiteral("CQWWCW"))) return false;
     p.Click(QStringLiteral("OkButton"));
     return net.WaitForEntryWindow(n);
 }

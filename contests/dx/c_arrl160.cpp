@@ -52,8 +52,9 @@ QString CArrl160::SentExch(Contact&) {
 }
 
 QString CArrl160::DefaultContestExchange(ContestInstance&) {
-    // A station outside the ARRL area sends its report only.
-    return IsMeARRL() ? Api().ARRLSection() : QString();
+    // A station outside the ARRL area sends its report; its log names its country, as its
+    // Cabrillo lines do.
+    return IsMeARRL() ? Api().ARRLSection() : Api().MyCountryPrefix();
 }
 
 QDateTime CArrl160::StartOfContest(const QDateTime& date) { return WeekdayOnOrBefore(date, Qt::Friday, 22.0 / 24.0); }

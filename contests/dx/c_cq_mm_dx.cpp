@@ -1,5 +1,7 @@
 #include "contests/dx/c_cq_mm_dx.h"
 
+#include "core/call_checks.h"
+
 #include <QLineEdit>
 
 #include "contest/contest_instance.h"
@@ -48,7 +50,9 @@ QString CCQMMDX::QsoErrorString(Contact& contact) {
 }
 
 void CCQMMDX::SpacePressed(Contact& contact, bool, QLineEdit*, QLineEdit* sectionField, QLineEdit*, QLineEdit*) {
-    if (contact.Sect().isEmpty()) FillIfEmpty(sectionField, ContinentOf(contact));
+    // A ship's continent is where it sails, which its home call does not tell.
+    if (contact.Sect().isEmpty() && !TovoLoggerCommon::IsMobileOffLand(contact.CallSign()))
+        FillIfEmpty(sectionField, ContinentOf(contact));
 }
 
 int CCQMMDX::ComputePoints(Contact& contact) {

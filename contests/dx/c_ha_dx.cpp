@@ -14,6 +14,19 @@ using namespace DxRules;
 
 namespace {
 const QString kHadxCounties = QStringLiteral("HADX");
+
+// What a Hungarian station's exchange counts as: its county's key, or the HA-DXC member number
+// it may send in place of its county, written without leading zeros so that one member is one
+// multiplier however the number was copied; "" for neither. Counties are letters, so a member
+// number never stands for a county.
+QString HungarianExchange(ContestPlugInAPI& api, const QString& text) {
+    const QString value = text.trimmed();
+    if (IsDigits(value)) {
+        const int number = value.size() <= 5 ? value.toInt() : 0;
+        return number > 0 ? QString::number(number) : QString();
+    }
+    return api.ValidateViaLookup(kHadxCounties, value);
+}
 }  // namespace
 
 void CHADX::RegisterContests(ContestPlugInAPI& api) {
@@ -60,7 +73,7 @@ QString CHADX::MultSqlString(ContactFields& contact) {
 void CHADX::Exchange1Changed(Contact& contact, QLineEdit*) {
     const QString text = contact.Exchange1();
     if (IsHA(contact)) {
-        contact.SetSect(Api().ValidateViaLookup(kHadxCounties, text));
+        contact.SetSect(HungarianExchange(Api(), text));
         contact.SetNR(0);
         return;
     }
@@ -68,14 +81,15 @@ void CHADX::Exchange1Changed(Contact& contact, QLineEdit*) {
     contact.SetSect(QString());
 }
 
-void CHADX::SpacePressed(Contact& contact, bool isDupe, QLineEdit* exchangeField, QLineEdit*, QLineEdit*, QLineEdit*) {
-    // A county is never a number, so the log's last one for the call is always offered.
-    if (IsHA(contact)) PrefillFromLog(Api(), contact, exchangeField, isDupe, QStringLiteral("Exchange1"));
+void CHADX::SpacePressed(Contact& contact, bool, QLineEdit* exchangeField, QLineEdit*, QLineEdit*, QLineEdit*) {
+    // A county or a member number stays with the station, so the log's last one for the call is
+    // always offered, a number too.
+    if (IsHA(contact)) PrefillFromLog(Api(), contact, exchangeField, true, QStringLiteral("Exchange1"));
 }
 
 QString CHADX::QsoErrorString(Contact& contact) {
     if (IsHA(contact)) {
-        const QString county = Api().ValidateViaLookup(kHadxCounties, contact.Exchange1());
+        const QString county = HungarianExchange(Api(), contact.Exchange1());
         if (county.isEmpty()) return QStringLiteral("Missing/Invalid HA county!");
         contact.SetSect(county);
         contact.SetExchange1(county);

@@ -1,7 +1,7 @@
 #pragma once
-// HA DX contest, one log for all modes: Hungarian stations send their county, everybody else a
-// serial number. Stations outside Hungary count the Hungarian counties, Hungarian stations the
-// countries, each once per band.
+// HA DX contest, one log for all modes: Hungarian stations send their county or their HA-DXC
+// member number, everybody else a serial number. Stations outside Hungary count the Hungarian
+// counties and the member numbers, Hungarian stations the countries, each once per band.
 
 #include "contests/dx/rules_kit.h"
 

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "contest/contest_plugin_api.h"
+#include "core/call_checks.h"
 #include "core/vb_compat.h"
 #include "logdb/call_history.h"
 #include "logdb/contact.h"
@@ -102,15 +103,19 @@ QString CUkrainian::QsoErrorString(Contact& contact) {
     const bool ukrainian = ISUKRAINIAN(contact);
     const QString exchange = contact.Exchange1();
     const QString key = ukrainian && !exchange.isEmpty() ? Api().ValidateViaLookup(kUkrainianOblasts, exchange) : QString();
+    // A station at sea or in the air is in no oblast, whatever its home call: it sends a number.
+    const QString noNumber = TovoLoggerCommon::IsMobileOffLand(contact.CallSign())
+                                 ? QStringLiteral("Missing/Invalid Number!! A station at sea sends a serial number, not an oblast")
+                                 : QStringLiteral("Missing/Invalid Number!!");
     if (IsMeUkrainian()) {
         if (ukrainian) return key.isEmpty() ? QStringLiteral("Missing/Invalid Oblasts!!") : QString();
-        return IsNumber(exchange) ? QString() : QStringLiteral("Missing/Invalid Number!!");
+        return IsNumber(exchange) ? QString() : noNumber;
     }
     if (ukrainian) {
         if (key.isEmpty()) return QStringLiteral("Missing/Invalid Oblast");
         contact.SetSect(key);
     } else if (!IsNumber(exchange)) {
-        return QStringLiteral("Missing/Invalid Number!!");
+        return noNumber;
     }
     static const QStringList digitalModes = {"RTTY", "PSK31", "PSK63", "PSK125"};
     if (IsDigi() && !digitalModes.contains(contact.Mode())) return QStringLiteral("Wrong Mode!! Only RTTY/PSK");

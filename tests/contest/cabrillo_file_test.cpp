@@ -428,9 +428,12 @@ TEST_F(CabrilloFileTest, SentExchangeMustBeSet) {
         AnswerTheChecks();
         EXPECT_EQ(CabrilloFile::ConfirmCabrilloExport(), k.accepted) << k.contest << " '" << k.exchange << "'";
         if (!k.accepted) {
-            EXPECT_EQ(MsgBoxRecorder::Texts(),
-                      QStringList{"Invalid Sent Exchange value: '" + QString::fromLatin1(k.exchange).trimmed() +
-                                  "'.  Use File, Open Log in Database to correct."});
+            // An empty one is also told what goes there.
+            ASSERT_EQ(MsgBoxRecorder::Texts().size(), 1);
+            EXPECT_TRUE(MsgBoxRecorder::Texts()[0].startsWith("Invalid Sent Exchange value: '" +
+                                                              QString::fromLatin1(k.exchange).trimmed() +
+                                                              "'.  Use File, Open Log in Database to correct."))
+                << MsgBoxRecorder::Texts()[0].toStdString();
             EXPECT_EQ(MsgBoxRecorder::Boxes()[0].title, "Export Cabrillo Exchange Validation");
         }
     }

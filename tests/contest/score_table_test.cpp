@@ -315,8 +315,12 @@ TEST_F(ScoreTableTest, TextsOfTheTable) {
     EXPECT_TRUE(print.startsWith("        Band    QSOs    Pts  Cty   ZN\r\n         1.8       1"));
     EXPECT_TRUE(print.endsWith("       Total       7      15    5    3\r\n\r\n\r\n            Score : 120"));
 
+    // Each heading stands over what its kind counts (here countries, then zones): the contest's
+    // own words in whatever order it lists them; a word that fits no count heads none.
+    rules->summaryNames = "Zone,DXC";
+    EXPECT_TRUE(table->Description().startsWith(" Band    QSOs    Pts  DXC   Zone\r\n")) << table->Description().toStdString();
     rules->summaryNames = "Pfx";
-    EXPECT_TRUE(table->Description().startsWith(" Band    QSOs    Pts  Pfx\r\n"));
+    EXPECT_TRUE(table->Description().startsWith(" Band    QSOs    Pts  Cty   ZN\r\n")) << table->Description().toStdString();
 }
 
 TEST_F(ScoreTableTest, CwAndPhoneShares) {

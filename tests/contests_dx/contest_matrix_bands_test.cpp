@@ -24,6 +24,7 @@
 #include "core/mode.h"
 #include "logdb/contact_persistence.h"
 #include "logdb/country.h"
+#include "tests/contests_dx/contest_row_bands.h"
 #include "windows/log_window.h"
 #include "tests/entry/logging_road_fixture.h"
 
@@ -40,22 +41,6 @@ const std::pair<unsigned, const char*> kModes[] = {
 
 class ContestMatrixBandsModes : public LoggingRoadTest::RoadTest {
 protected:
-    // The band indices the contest counts: its row's bands, else its own set (the WARC bands
-    // only where it shows them, the HF bands of its multiplier bands, every band above 10 m).
-    static quint32 CountedBands(const ContestBandsModes::Row& row, Contest& contest) {
-        const ContestBandsModes::Bands bands = ContestBandsModes::BandsOf(row);
-        if (!bands.ownSet) return bands.mask;
-        quint32 mask = 0;
-        for (int i = 1; i <= TovoLoggerCommon::kBandCount; ++i) {
-            const bool warc = i == 5 || i == 7 || i == 9;
-            const bool counted = contest.IsShowWARCBands() ||
-                                 (!warc && (i > 10 || contest.MultiplierBands() == 0 ||
-                                            Contest::IsOnMultiplierBand(i, contest.MultiplierBands())));
-            if (counted) mask |= quint32(1) << i;
-        }
-        return mask;
-    }
-
     // A new log of the contest, in the contest's own mode category.
     void OpenFreshLog(const QString& key, int logNr) {
         const QString mode = db->Scalar(QStringLiteral("select Mode from Contest where Name = ?"), {key}).toString();
@@ -170,7 +155,7 @@ TEST_F(ContestMatrixBandsModes, EveryContestCountsNothingOffItsBandsAndModesAndR
         if (HasFatalFailure()) return;
         Contest& contest = *gStation->CurrentContest();
         ASSERT_EQ(contest.name(), key);
-        const quint32 bands = CountedBands(*row, contest);
+        const quint32 bands = ContestRowBands::Counted(*row, contest);
         const unsigned modes = ContestBandsModes::ModesOf(*row);
         double inside = 0, outside = 0;
         for (double kHz : kTried) {
@@ -189,11 +174,7 @@ TEST_F(ContestMatrixBandsModes, EveryContestCountsNothingOffItsBandsAndModesAndR
 
         if (outside > 0) {
             ++bandsOut;
-            QString band = TovoLoggerCommon::BandNameFromFreq(outside).toLower();
-            if (band.isEmpty()) band = QStringLiteral("60m");
-            const int index = TovoLoggerCommon::BandIndexFromFreq(outside);
-            const QString why = band + (index == 5 || index == 7 || index == 9 ? " WARC band" : " band") +
-                                " not in this contest: 0 points";
+            const QString why = ContestRowBands::BandWord(outside);
             Report(outside, radioMode);
             EXPECT_EQ(Status().toStdString(), why.toStdString()) << "as the radio comes to " << outside << " kHz";
             ASSERT_TRUE(LogAnyway(QStringLiteral("SP5ABC"))) << Refusal();

@@ -50,7 +50,7 @@ TEST_F(ContestMatrixExchangeRoad, AWrongOblastIsRefusedAtOkTheRightOneGoesOut) {
     TestSupport::RoadTableRunner road(home.path());
     road.Run(R"(
 me UR5EAA cq=16 itu=29 section=DX state=-
-box The sent exchange "ZZ" is one this contest refuses from another station (Missing/Invalid Oblasts!!): put your own oblast there | OK
+box The sent exchange "ZZ" is one this contest refuses from another station (Missing/Invalid Oblasts!! (oblast, two letters such as CH)): put your own oblast there (the Sent Exchange box of this dialog). | OK
 contest UKRAINDX sent=ZZ then=DN
 qso 14025 | CW | DL1AA | Exchange1Text=5 | - | - |
 cabrillo qsos=1

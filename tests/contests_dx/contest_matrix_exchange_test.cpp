@@ -46,13 +46,6 @@ protected:
         saturday = QDateTime(QDate(2026, 11, 28), QTime(0, 0), Qt::UTC);
     }
 
-    // The shipped region lists, as a new data folder imports them.
-    void ImportShippedLists() {
-        const QDir data(qEnvironmentVariable("TOVO_SOURCE_DIR") + QStringLiteral("/data"));
-        for (const QString& file : data.entryList({QStringLiteral("*.sec"), QStringLiteral("*.SEC")}, QDir::Files))
-            TovoLoggerCommon::ImportSectionFile(nullptr, data.filePath(file), QString(), false, true, true);
-    }
-
     QString Proposal() { return contest->contestobj()->DefaultContestExchange(*log).trimmed(); }
     QString Refusal(const QString& sent) {
         return SentExchangeCheck::Refusal(*contest->contestobj(), *log, sent);
@@ -102,7 +95,8 @@ TEST_F(ContestMatrixExchange, AProposedPlaceholderIsRefusedARealProposalGoesOut)
     const int loaded = LoadEachBuiltContest([&](const QString& name) {
         SetMe(QStringLiteral("DL1ABC cq=14 itu=28 grid=JO62"));
         const QString proposal = Proposal();
-        const QString refusal = Refusal(proposal);
+        // An empty proposal is judged by the empty-exchange rule (ContestMatrixEmptySent).
+        const QString refusal = proposal.isEmpty() ? QString() : Refusal(proposal);
         const bool placeholder = kPlaceholderFromGermany.contains(name);
         if (placeholder != !refusal.isEmpty())
             wrong << name + QStringLiteral(": \"") + proposal + QStringLiteral("\" ") +
@@ -146,7 +140,7 @@ TEST_F(ContestMatrixExchange, HomeStationsMustGiveTheirRegion) {
         {"HELVETIA", "HB9ABC cq=14 itu=28", "001 Canton", "your own canton", "001 ZH"},
     };
     // The region lists a new data folder holds: a real oblast is one of them.
-    ImportShippedLists();
+    ImportShippedSectionLists();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.contest);
         station->SetGridSquare(QString());
@@ -169,7 +163,7 @@ TEST_F(ContestMatrixExchange, HomeStationsMustGiveTheirRegion) {
 // Each contest meets stations of several countries, first with "05" on 40 m, then the next
 // station of the country on 20 m.
 TEST_F(ContestMatrixExchange, AShortFormIsColouredAndLoggedAsItsLongForm) {
-    ImportShippedLists();
+    ImportShippedSectionLists();
     const char* const owns[] = {"DL1ABC cq=14 itu=28 grid=JO62", "F5ZZZ cq=14 itu=27 grid=JN18"};
     const char* const pairs[][2] = {{"F5AAA", "F6AAA"}, {"JA1AAA", "JA2AAA"}, {"K1AAA", "W2AAA"},
                                     {"UR5AAA", "UT5AAA"}, {"UA3AAA", "RA3AAA"}, {"EA1AAA", "EA2AAA"}};

@@ -23,10 +23,7 @@ protected:
         RulesHarness::SetUp();
         SetupContests::RegisterBuiltInContests();
         station->Setname(QStringLiteral("John Smith"));
-        // The shipped region lists, as a new data folder imports them.
-        const QDir data(qEnvironmentVariable("TOVO_SOURCE_DIR") + QStringLiteral("/data"));
-        for (const QString& file : data.entryList({QStringLiteral("*.sec"), QStringLiteral("*.SEC")}, QDir::Files))
-            TovoLoggerCommon::ImportSectionFile(nullptr, data.filePath(file), QString(), false, true, true);
+        ImportShippedSectionLists();
     }
     IContest& Rules() { return *contest->contestobj(); }
     QString Proposal() { return Rules().DefaultContestExchange(*log).simplified(); }
@@ -48,8 +45,9 @@ TEST_F(ContestMatrixSentValue, FromGermanyARealValueGoesThroughEverywhere) {
         SetMe(QStringLiteral("DL1ABC cq=14 itu=28 grid=JO62"));
         const QString proposal = Proposal();
         const QStringList placeholders = SentExchangeCheck::Placeholders(proposal, SentExchangeCheck::OwnWords());
+        // An empty proposal is judged by the empty-exchange rule (ContestMatrixEmptySent).
         if (placeholders.isEmpty()) {
-            if (!Refusal(proposal).isEmpty()) wrong << name + ": \"" + proposal + "\" " + Refusal(proposal);
+            if (!proposal.isEmpty() && !Refusal(proposal).isEmpty()) wrong << name + ": \"" + proposal + "\" " + Refusal(proposal);
         } else {
             bool taken = false;
             for (const QString& value : kRealValues) {

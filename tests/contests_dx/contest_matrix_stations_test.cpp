@@ -28,6 +28,8 @@
 #include "logdb/contact_persistence.h"
 #include "logdb/database.h"
 #include "logdb/dupe_mult_queries.h"
+#include "contest/i_contest.h"
+#include "logdb/off_land_rows.h"
 #include "tests/contests_dx/rules_harness.h"
 
 namespace {
@@ -411,9 +413,9 @@ const FromHere kShipsAndLand[] = {
 
 TEST_F(ContestMatrixStations, AStationAtSeaBlocksNoMultiplierOfALaterStationOnLand) {
     // The ship sent the same exchange as the land station (its region, its serial), only its
-    // zone differs: where the contest counts a ship's zone (CQ WW) that one zone is all it
-    // counts, and any other kind of multiplier (country, region, district, prefix, call area)
-    // stays for the first station on land.
+    // zone differs: where the contest counts what is sent (a zone in CQ WW, a grid in the VHF
+    // contests) the ship counts it, and any other kind of multiplier (country, region,
+    // district, prefix, call area) stays for the first station on land.
     saturday = QDateTime(QDate(2026, 11, 28), QTime(0, 0), Qt::UTC);
     QStringList counted, blocked, rescoredOtherwise;
     int cases = 0;
@@ -446,11 +448,16 @@ TEST_F(ContestMatrixStations, AStationAtSeaBlocksNoMultiplierOfALaterStationOnLa
                 auto ship = New(QString::fromLatin1(p.ship), QStringLiteral("12:00"));
                 Type(*ship, atSea);
                 const Logged fromShip = Log(*ship);
-                // The ship counts no multiplier but a zone where the contest counts zones, or a
-                // value of its own where the table says the contest gives it one.
+                // The ship counts no multiplier but what it sends where the contest counts what
+                // is sent (a zone, a grid square: the rules' condition compares nothing else), or
+                // a value of its own where the table says the contest gives it one.
+                IContest& rules = *contest->contestobj();
+                const QString conditions[3] = {rules.MultSqlString(*ship), rules.MultSqlString2(*ship),
+                                               rules.MultSqlString3(*ship)};
                 for (int k = 0; k < 3; ++k)
                     if (fromShip.flags.size() == 3 && fromShip.flags[k] == QLatin1Char('1') &&
-                        zoneKinds[k].compare(QLatin1String("ZN"), Qt::CaseInsensitive) != 0 && (ownKinds & (1u << k)) == 0)
+                        zoneKinds[k].compare(QLatin1String("ZN"), Qt::CaseInsensitive) != 0 &&
+                        !DBInterface::IsSentValueCondition(conditions[k]) && (ownKinds & (1u << k)) == 0)
                         counted << where + QLatin1String(p.ship) + QStringLiteral(" ") + fromShip.flags;
                 auto land = New(QString::fromLatin1(p.land), QStringLiteral("12:01"));
                 Type(*land, typed);

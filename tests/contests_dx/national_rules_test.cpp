@@ -44,8 +44,10 @@ qso 12:07 | 1825  | CW   | G4BB  | Exchange1=12 | 1 | 100 |
 qso 12:08 | 1825  | CW   | G4CC  | Exchange1=AB1 |  |     | Ongeldig volgnummer!.
 me PA3ABC sent=GR mode=SSB
 qso 12:09 | 14025 | CW   | DL4AA | Exchange1=6  |   |     | No CW qso allowed in Mode Category SSB
+# a mixed log takes an RTTY contact without a question, but the contest runs on CW and
+# phone only: it counts nothing
 me PA3ABC sent=GR mode=MIXED
-qso 12:10 | 14080 | RTTY | DL5AA | Exchange1=7  | 1 | 000 |
+qso 12:10 | 14080 | RTTY | DL5AA | Exchange1=7  | 0 | 000 |
 )");
     // A province that is found is written back even when the mode check refuses the contact.
     SetMe(QStringLiteral("PA3ABC sent=GR mode=CW"));

@@ -17,9 +17,9 @@ TEST_F(ProposedExchangeRoadTest, AStationAbroadIsProposedWhatItSends) {
 clock 2026-12-04 22:30:00
 me DL1ABC cq=14 itu=28 section=DX state=-
 contest CQWWCW proposed=14
-# the ARRL 160 m contest from abroad: a report only, although the open log's contest asks for
-# an exchange; the Cabrillo line names the own country in the exchange column
-contest ARRL160 proposed=
+# the ARRL 160 m contest from abroad: the own country, which the Cabrillo line names in the
+# exchange column
+contest ARRL160 proposed=DL
 qso 1830 | CW | K1AA | Exchange1Text=EMA | 2 | 100 |
 cabrillo score=2 qsos=1
 cabline DL1ABC        599 DL     K1AA          599 EMA

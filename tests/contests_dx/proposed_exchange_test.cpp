@@ -1,8 +1,8 @@
 // The sent exchange a new log proposes, for every contest the program registers, as the
 // contest's own station sends it: a zone where the exchange is a zone, a placeholder where
 // only the operator knows the value (a word no list takes for a real one: never a power, a
-// member number, a year or a region's code), what that side sends from abroad (nothing beyond
-// the report in the ARRL 160 m contest), "001" where a serial number goes out (and then each
+// member number, a year or a region's code), what that side sends from abroad (its country in
+// the ARRL 160 m contest), "001" where a serial number goes out (and then each
 // contact's own number, never the text "001", reaches the sponsor).
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@
 namespace {
 
 // Own stations in Germany, the United States (Connecticut) and Japan.
-const char* const kStations[] = {"DL1ABC cq=14 itu=28 state= grid=JO62", "W1AW cq=5 itu=8 state=CT grid=FN31",
+const char* const kProposingStations[] = {"DL1ABC cq=14 itu=28 state= grid=JO62", "W1AW cq=5 itu=8 state=CT grid=FN31",
                                  "JA1ABC cq=25 itu=45 state= grid=PM95"};
 
 // Contest | Germany | United States | Japan ("~" a blank, "-" nothing proposed).
@@ -39,7 +39,7 @@ ARCI       | -                 | -               | -
 ARIDX      | 001               | 001             | 001
 ARRL-SCR   | I                 | I~CT            | I
 ARRL10M    | 001               | CT              | 001
-ARRL160    | -                 | CT              | -
+ARRL160    | DL                | CT              | JA
 ARRLDXCW   | Power             | CT              | Power
 ARRLDXSSB  | Power             | CT              | Power
 ARRLRTTY   | 001               | CT              | 001
@@ -303,7 +303,7 @@ TEST_F(ProposedExchangeTest, EveryContestProposesWhatItsOwnStationSends) {
     for (const QString& name : names) {
         ASSERT_TRUE(expected.contains(name)) << name.toStdString() << " has no row in the table";
         for (int i = 0; i < 3; ++i) {
-            const QString me = QString::fromLatin1(kStations[i]);
+            const QString me = QString::fromLatin1(kProposingStations[i]);
             const QString proposal = Proposal(name, me);
             EXPECT_EQ(proposal.toStdString(), expected[name].value(i).toStdString()) << name.toStdString() << " for " << me.toStdString();
             // A proposed "001" stands for each contact's serial number.

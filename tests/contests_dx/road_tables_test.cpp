@@ -69,8 +69,8 @@ cabline HB9ABC        599 0003     DL1AA         599 007
 
 me DL1ABC cq=14 itu=28
 contest CQMMDX sent=EU
-# 160 m scores nothing; OH is a new country
-qso 1830  | CW | OH1AA   | SectionText=EU  | 0  | 010 |
+# 160 m is no band of the contest: nothing, not even a new country
+qso 1830  | CW | OH1AA   | SectionText=EU  | 0  | 000 |
 # South America: its WPX prefix per band, its country once
 qso 7025  | CW | PY1AA   | SectionText=SA  | 6  | 110 |
 qso 7030  | CW | PY1AB   | SectionText=SA  | 6  | 000 |
@@ -87,7 +87,7 @@ qso 14025 | CW | OH2AA   | SectionText=EUX |    |     | 3-d letter: M, Y, Q, G o
 qso 14025 | CW | OH2AA   | SectionText=XX  |    |     | Exchange (Continent) is wrong
 # the space bar puts in the continent of the call's country
 qso 14025 | CW | JA1AA   |                 | 3  | 010 |
-total points=39 m1=2 m2=7 m3=0
+total points=39 m1=2 m2=6 m3=0
 cabrillo qsos=11
 cabline DL1ABC        599 EU     JA1AA         599 AS     0
 )");

@@ -118,10 +118,10 @@ cabline DL1ABC       599 35     JA1ABC       599 05
 me SM5ABC cq=14 itu=18 section=DX state=-
 contest SARTGNYRTY sent=001_HANS/HNY
 # 1 point each; Scandinavian WPX prefixes (OH0 and OJ0 are Scandinavian), other countries
-qso 14085 | RTTY | OH0ABC | RcvNrText=5 MiscText=PETER/HNY | 1 | 010 |
-qso 14085 | RTTY | OJ0ABC | RcvNrText=6 MiscText=ERKKI     | 1 | 010 |
-qso 14085 | RTTY | DL1XYZ | RcvNrText=7 MiscText=KARL      | 1 | 100 |
-qso 14085 | RTTY | DL2XYZ | RcvNrText=8                    |   |     | Missing/Invalid Exch
+qso 7045  | RTTY | OH0ABC | RcvNrText=5 MiscText=PETER/HNY | 1 | 010 |
+qso 7045  | RTTY | OJ0ABC | RcvNrText=6 MiscText=ERKKI     | 1 | 010 |
+qso 7045  | RTTY | DL1XYZ | RcvNrText=7 MiscText=KARL      | 1 | 100 |
+qso 7045  | RTTY | DL2XYZ | RcvNrText=8                    |   |     | Missing/Invalid Exch
 total points=3 m1=1 m2=2
 cabrillo qsos=3
 cabhead START-OF-LOG: 3.0

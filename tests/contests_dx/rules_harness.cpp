@@ -1,5 +1,6 @@
 #include "tests/contests_dx/rules_harness.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "logdb/country_file.h"
 #include "logdb/database.h"
 #include "logdb/dupe_mult_queries.h"
+#include "logdb/section_lists.h"
 
 namespace DxRulesTest {
 
@@ -38,6 +40,12 @@ QString Unquote(const QString& text) {
 }
 
 }  // namespace
+
+void RulesHarness::ImportShippedSectionLists() {
+    const QDir data(qEnvironmentVariable("TOVO_SOURCE_DIR") + QStringLiteral("/data"));
+    for (const QString& file : data.entryList({QStringLiteral("*.sec"), QStringLiteral("*.SEC")}, QDir::Files))
+        TovoLoggerCommon::ImportSectionFile(nullptr, data.filePath(file), QString(), false, true, true);
+}
 
 void RulesHarness::UseCountryFixtures(std::initializer_list<const char*> regionalFiles) {
     const QString dir = qEnvironmentVariable("TOVO_SOURCE_DIR") + QStringLiteral("/tests/");

@@ -52,6 +52,8 @@ protected:
     // The look-ups' countries: the worldwide test file and these files of
     // tests/contests_regional/fixtures after it.
     static void UseCountryFixtures(std::initializer_list<const char*> regionalFiles);
+    // The shipped region lists of data/, as a new data folder imports them.
+    static void ImportShippedSectionLists();
     // Sets the own station and log ("me" line without the leading word).
     void SetMe(const QString& spec);
     void AddLookup(const QString& type, const QString& abbreviation, const QString& key);

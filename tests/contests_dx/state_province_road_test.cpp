@@ -161,9 +161,8 @@ cabline W1AW          599 CT     K1AA/MM       599 R2
 cabline W1AW          599 CT     DL1AA         599 DL
 
 me DL1ABC cq=14 itu=28 section=DX state=-
-# a station outside the ARRL area sends a report only: nothing is proposed, and the dialog takes
-# the empty exchange; its Cabrillo lines name its country
-contest ARRL160 proposed=
+# a station outside the ARRL area is proposed its country, which its Cabrillo lines name
+contest ARRL160 proposed=DL
 # outside the ARRL area only the area counts: 2 points, its sections once
 qso 1830 | CW | K1AA  | Exchange1Text=EMA | 2 | 100 |
 qso 1830 | CW | W1AB  | Exchange1Text=EMA | 2 | 000 |

@@ -119,17 +119,17 @@ TEST_F(NordicBalticRoadTest, BalticFromGermanyAndEstoniaSylraAndTheRussianVhfCon
 clock 2026-01-31 21:00:00
 me DL1ABC cq=14 itu=28
 # from outside: a Baltic station 10 points from Europe, anyone else 1; each Baltic call a
-# multiplier per band; the score is the points alone
+# multiplier; the score is the points alone. The contest runs on 80 m only.
 contest BALTIC proposed=001
 qso 3550 | CW | YL2AA | RcvNrText=1 | 10 | 100 |
 qso 3550 | CW | LY2AA | RcvNrText=2 | 10 | 100 |
 qso 3550 | CW | OH1AA | RcvNrText=3 | 1  | 000 |
 qso 3550 | CW | ES1AA |             |    |     | Missing/Invalid Serial Number
 qso 3550 | CW | ES1AA | RcvNrText=1000 |  |     | Missing/Invalid Serial Number
-qso 7020 | CW | YL2AA | RcvNrText=4 | 10 | 100 |
+qso 7020 | CW | YL2AA | RcvNrText=4 | 0  | 000 |
 qso 3550 | CW | YL2AA | RcvNrText=5 | 0  | D   |
-total points=31 m1=3
-cabrillo score=31 qsos=5
+total points=21 m1=2
+cabrillo score=21 qsos=5
 cabhead CONTEST: BALTIC-CONTEST
 cabline DL1ABC        599 002    LY2AA         599 002
 

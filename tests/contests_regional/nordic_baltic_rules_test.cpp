@@ -79,13 +79,13 @@ qso 21:12 | 3550 | CW | YL2AA  | NR=3    | 1 | 100 |
 qso 21:13 | 3550 | CW | LY2AA  | NR=0    |   |     | Missing/Invalid Serial Number
 qso 21:13 | 3550 | CW | LY2AA  | NR=1000 |   |     | Missing/Invalid Serial Number
 qso 21:14 | 3550 | CW | LY2AA  | NR=999  | 1 | 100 |
-# each Baltic call once per band
+# each Baltic call once; 40 m is no band of the contest (it runs on 80 m only)
 qso 21:15 | 3550 | CW | YL2AB  | NR=4    | 1 | 100 |
-qso 21:16 | 7050 | CW | YL2AA  | NR=5    | 1 | 100 |
-qso 21:17 | 7050 | CW | ES2AA  | NR=6    | 1 | 100 |
+qso 21:16 | 7050 | CW | YL2AA  | NR=5    | 0 | 000 |
+qso 21:17 | 7050 | CW | ES2AA  | NR=6    | 0 | 000 |
 cab 000 / 006
 # the score is the points alone
-total points=8 m1=5 score=8
+total points=6 m1=3 score=6
 )");
 }
 

@@ -1,5 +1,6 @@
 // The log dialog: its OK checks, new and opened logs, the app-info document, deleting a log.
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -491,6 +492,39 @@ TEST_F(LogDialogTest, AProposedPlaceholderIsRefusedWithWhatToPutThere) {
     EXPECT_NE(open->result(), QDialog::Accepted);
     ASSERT_EQ(Boxes().size(), 1);
     EXPECT_TRUE(Boxes().first().contains("\"MemberNr\""));
+}
+
+// The contest's key typed into the box finds it however long the operator pauses between keys
+// (here every key comes as after a long pause): in any case, a key's beginning takes the first
+// contest that begins so, a key no contest has gives back the contest chosen before, and the
+// box's own list keeps every contest.
+TEST_F(LogDialogTest, TheKeyTypedAtAnyPaceChoosesItsContest) {
+    auto d = NewLogDialog("DX");
+    d->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+    const int all = d->LogTypeCombo->count();
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(-1);
+    struct Case {
+        const char* typed;
+        const char* chosen;
+        const char* mode;
+    };
+    for (const Case& c : {Case{"cqwwcw", "CQWWCW", "CW"}, Case{"CQWWRT", "CQWWRTTY", "RTTY"}, Case{"CQWWRTTY", "CQWWRTTY", "RTTY"},
+                          Case{"QQQQQ", "CQWWRTTY", "RTTY"}}) {
+        SCOPED_TRACE(c.typed);
+        d->LogTypeCombo->lineEdit()->setFocus();
+        d->LogTypeCombo->lineEdit()->selectAll();
+        // As the window system hands them over.
+        for (const QChar k : QString::fromLatin1(c.typed)) QTest::keyClick(d->windowHandle(), k.toLatin1());
+        QTest::keyClick(d->windowHandle(), Qt::Key_Return);
+        EXPECT_EQ(d->LogTypeCombo->currentText(), c.chosen);
+        EXPECT_EQ(d->LogTypeCombo->itemText(d->LogTypeCombo->currentIndex()), c.chosen);
+        EXPECT_EQ(d->ModeCategory->currentText(), c.mode);
+        EXPECT_EQ(d->LogTypeCombo->count(), all);
+        EXPECT_TRUE(d->isVisible()) << "Return closed the dialog";
+    }
+    QApplication::setKeyboardInputInterval(interval);
 }
 
 }  // namespace

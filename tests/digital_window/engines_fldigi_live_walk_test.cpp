@@ -95,10 +95,7 @@ TEST_F(EnginesFldigiLiveWalk, TheStationIsHeardAnsweredAndLoggedAndFldigiGoneIsT
     Menu(logger, QStringLiteral("mnu_File"), QStringLiteral("mnuSetLogType"));
     ASSERT_TRUE(logger.WaitFor(
         [](const QJsonObject& s) { return ProgramDriver::ModalClass(s) == QLatin1String("LogTypeSelectionDialog"); }));
-    logger.Click(QStringLiteral("LogTypeCombo"));
-    logger.Type(QStringLiteral("CQWWRTTY"));
-    logger.Key(QStringLiteral("Return"));
-    ASSERT_TRUE(logger.WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().isEmpty(); }));
+    ASSERT_TRUE(logger.ChooseContest(QStringLiteral("CQWWRTTY"))) << logger.Error().toStdString();
     if (TextOf(logger, QStringLiteral("SentExchange")).trimmed().isEmpty()) {
         logger.Click(QStringLiteral("SentExchange"));
         logger.Type(QStringLiteral("14"));

@@ -60,10 +60,7 @@ TEST_F(ShippedMessagesWalk, F2KeysFldigiSendsTheZoneAndReturnsToReceive) {
     Menu(logger, QStringLiteral("mnu_File"), QStringLiteral("mnuSetLogType"));
     ASSERT_TRUE(logger.WaitFor(
         [](const QJsonObject& s) { return ProgramDriver::ModalClass(s) == QLatin1String("LogTypeSelectionDialog"); }));
-    logger.Click(QStringLiteral("LogTypeCombo"));
-    logger.Type(QStringLiteral("CQWWRTTY"));
-    logger.Key(QStringLiteral("Return"));
-    ASSERT_TRUE(logger.WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().isEmpty(); }));
+    ASSERT_TRUE(logger.ChooseContest(QStringLiteral("CQWWRTTY"))) << logger.Error().toStdString();
     EXPECT_TRUE(Shows(logger, QStringLiteral("SentExchange"), QStringLiteral("14"))) << TextOf(logger, QStringLiteral("SentExchange")).toStdString();
     logger.Click(QStringLiteral("OkButton"));
     ASSERT_TRUE(AnswerBoxesUntilReady(logger, QStringLiteral("LogTypeSelectionDialog"))) << ProgramDriver::ModalText(logger.LastState()).toStdString();

@@ -137,9 +137,7 @@ TEST_F(CallCommandsWalk, ClusterFrequencySplitOtherRadioAndModeCommands) {
     // A CW log (File > New: CQ WW CW), worked from radio 1's window.
     Menu(program, QStringLiteral("mnu_File"), QStringLiteral("mnuSetLogType"));
     ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return ProgramDriver::ModalClass(s) == QLatin1String("LogTypeSelectionDialog"); }));
-    program.Click(QStringLiteral("LogTypeCombo"));
-    program.Type(QStringLiteral("CQWWCW"));
-    program.Key(QStringLiteral("Return"));
+    ASSERT_TRUE(program.ChooseContest(QStringLiteral("CQWWCW"))) << program.Error().toStdString();
     ASSERT_TRUE(program.WaitFor([&](const QJsonObject&) {
         return program.Text(QStringLiteral("ModeCategory")).value(QStringLiteral("text")).toString() == QLatin1String("CW");
     }));

@@ -247,15 +247,8 @@ protected:
         ASSERT_TRUE(program.WaitFor(
             [](const QJsonObject& s) { return ProgramDriver::ModalClass(s) == QLatin1String("LogTypeSelectionDialog"); }))
             << ProgramDriver::ModalText(program.LastState()).toStdString();
-        program.Click(QStringLiteral("LogTypeCombo"));
-        // The list pops up; typing the name picks it and Enter takes it.
-        program.Type(QStringLiteral("CQWWCW"));
-        program.Key(QStringLiteral("Return"));
-        ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) {
-            return s.value(QStringLiteral("popup")).toObject().isEmpty();
-        }));
-        const QJsonObject combo = program.Text(QStringLiteral("LogTypeCombo"));
-        ASSERT_EQ(combo.value(QStringLiteral("text")).toString(), QStringLiteral("CQWWCW"));
+        // The key typed into the contest box picks it and Enter takes it.
+        ASSERT_TRUE(program.ChooseContest(QStringLiteral("CQWWCW"))) << program.Error().toStdString();
         program.Click(QStringLiteral("OkButton"));
         ASSERT_TRUE(ExpectEntryReady(program, "File > New"));
     }

@@ -109,10 +109,7 @@ void TrustedFrequencyWalk::WalkWithoutRadio(bool twoWindows) {
         Menu(program, QStringLiteral("mnu_File"), QStringLiteral("mnuSetLogType"));
         ASSERT_TRUE(program.WaitFor(
             [](const QJsonObject& s) { return ProgramDriver::ModalClass(s) == QLatin1String("LogTypeSelectionDialog"); }));
-        program.Click(QStringLiteral("LogTypeCombo"));
-        program.Type(QStringLiteral("CQWWCW"));
-        program.Key(QStringLiteral("Return"));
-        ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().isEmpty(); }));
+        ASSERT_TRUE(program.ChooseContest(QStringLiteral("CQWWCW"))) << program.Error().toStdString();
         program.Click(QStringLiteral("OkButton"));
         program.Type(kHz);
         program.Key(QStringLiteral("Return"));

@@ -59,6 +59,11 @@ protected:
         w2 = dynamic_cast<EntryWindow*>(gEntryWindow2);
         ASSERT_TRUE(w1 && w2);
         ASSERT_TRUE(gSO2R);
+        // The test's clock goes on from the program's own, which counts from the start of the
+        // test run: a clock tick the start had (it lasts over a second on a busy machine) lies
+        // before it. A fixed start that the run's clock has passed went back behind that tick,
+        // and every tick after it counted as one too soon and did nothing.
+        ms = gStation->Milliseconds();
         gStation->SetMillisecondClock([this] { return ms; });
         w1->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w1));
@@ -93,7 +98,7 @@ protected:
     static QColor DotColor(QLabel* dot) { return dot->palette().color(QPalette::WindowText); }
 
     QDateTime now;
-    qint64 ms = 100000;
+    qint64 ms = 0;
     EntryWindow* w1 = nullptr;
     EntryWindow* w2 = nullptr;
 };

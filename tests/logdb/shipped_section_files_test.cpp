@@ -321,7 +321,7 @@ TEST_F(ShippedSectionFiles, TheRulesFindTheirValues) {
         {"YUDX", "YT0", "", "YT0"},
         {"YUDX", "YU1", "", "YU1"},
         {"YO", "AB", "", "AB"},
-        {"YO", "B", "", "B"},
+        {"YO", "B", "", "BU"},
         {"YO", "XX", "", ""},
         {"ExchPoint", "0101", "", "1"},
         {"ExchPoint", "1430", "", ""},
@@ -384,7 +384,7 @@ TEST_F(ShippedSectionFiles, TheRulesFindTheirValues) {
     EXPECT_EQ(Count("select count(*) from Lookup where Type = 'REF'"), 109);
     EXPECT_EQ(Count("select count(*) from Lookup where Type = 'ON'"), 11);
     EXPECT_EQ(Count("select count(*) from Lookup where Type = 'CT'"), 20);
-    EXPECT_EQ(Count("select count(*) from Lookup where Type = 'ARI'"), 111);
+    EXPECT_EQ(Count("select count(*) from Lookup where Type = 'ARI'"), 112);
     EXPECT_EQ(Count("select count(*) from Lookup where Type = 'CNCW'"), 53);
     // The ARRL sections, the states (with DC) and the provinces as the province upgrade writes them.
     EXPECT_EQ(Count("select count(*) from Lookup where Type = 'SECTION' and Key = Abbreviation"), 85);

@@ -111,6 +111,28 @@ protected:
         return commands;
     }
     bool LockRemoved() const { return !QFile::exists(DataFile("TovoRotor.lock")); }
+    // Whether the program came to hold its command port while it runs, as the kernel's socket
+    // tables show it (a socket of ours bound to look could take the port from the program).
+    bool HoldsCommandPort() {
+        const QString local = QStringLiteral(":%1 ").arg(commandPort, 4, 16, QLatin1Char('0')).toUpper();
+        const auto bound = [&] {
+            for (const char* table : {"/proc/net/udp", "/proc/net/udp6"}) {
+                QFile f(QString::fromLatin1(table));
+                if (!f.open(QIODevice::ReadOnly)) continue;
+                for (const QByteArray& line : f.readAll().split('\n'))
+                    if (QString::fromLatin1(line).simplified().section(QLatin1Char(' '), 1, 1).append(QLatin1Char(' ')).endsWith(local))
+                        return true;
+            }
+            return false;
+        };
+        QElapsedTimer t;
+        t.start();
+        while (process.state() == QProcess::Running && t.elapsed() < 60000) {
+            if (bound()) return true;
+            process.waitForFinished(50);
+        }
+        return false;
+    }
 
     QString program;
     QProcess process;
@@ -139,7 +161,9 @@ TEST_F(ProgramTest, TurnsReportsAndEndsOnCommand) {
 
 TEST_F(ProgramTest, StartsWithoutSettings) {
     Start();
-    QTest::qWait(1500);
+    // Without settings nothing reaches COM3: the program is up once it holds its command port
+    // (a command sent before is lost, however long the start takes on a busy machine).
+    ASSERT_TRUE(HoldsCommandPort()) << "the program never opened its command port";
     EXPECT_EQ(process.state(), QProcess::Running);
     Send("<TovoRotor><rotor>Tower</rotor><goazi>90</goazi></TovoRotor>");
     Send("<TovoRotor><stopprogram></stopprogram></TovoRotor>");

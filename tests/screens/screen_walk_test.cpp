@@ -198,6 +198,22 @@ QStringList TextFaults(const QJsonObject& w) {
     return faults;
 }
 
+// The window manager held still while it lives.
+class HeldWindowManager {
+public:
+    explicit HeldWindowManager(TestSupport::WindowManagerDisplay* desktop) : m_desktop(desktop) {
+        if (m_desktop) m_desktop->SetWindowManagerHeld(true);
+    }
+    ~HeldWindowManager() {
+        if (m_desktop) m_desktop->SetWindowManagerHeld(false);
+    }
+    HeldWindowManager(const HeldWindowManager&) = delete;
+    HeldWindowManager& operator=(const HeldWindowManager&) = delete;
+
+private:
+    TestSupport::WindowManagerDisplay* m_desktop;
+};
+
 class ScreenWalk : public ProgramWalk {
 protected:
     void SetUp() override {
@@ -352,8 +368,14 @@ protected:
                                    "mnu_WindowPacket",  "mnu_ViewScoreSummary",          "mnu_VisibleDupesheet"};
         for (const QString& item : items) {
             const QSet<QString> before = Shown(program);
-            Menu(program, QStringLiteral("mnu_Window#1"), item);
-            EXPECT_TRUE(program.WaitFor([&](const QJsonObject&) { return Shown(program) != before; }, 8000)) << item.toStdString();
+            {
+                // On a desktop the window manager is held still while the window opens, as a busy
+                // machine may keep it from its turn: the window is placed and shown before it is
+                // framed, and framed once the window manager goes on.
+                const HeldWindowManager held(desktop.get());
+                Menu(program, QStringLiteral("mnu_Window#1"), item);
+                EXPECT_TRUE(program.WaitFor([&](const QJsonObject&) { return Shown(program) != before; }, 8000)) << item.toStdString();
+            }
             Look(program, item, before);
             // A key pressed in a tool window goes on to the entry window (most take the keyboard
             // back with it); the next command comes from the entry window's menu bar anyway.
@@ -443,8 +465,11 @@ TEST_F(ScreenWalk, ExchangeCaptionsStandOverTheirBoxes) {
         const QString name = QString::fromLatin1(contest);
         SCOPED_TRACE(contest);
         // Sweepstakes proposes a check placeholder, which no log sends: the operator gives his.
+        // The VHF contest scores from the own square, which this station's data lacks: the
+        // operator sends it after the serial.
         NewLog(program, name, [&] {
             if (name == QLatin1String("SSCW")) GiveSentExchange(program, QStringLiteral("A 72 DX"));
+            if (name == QLatin1String("VHFREG1")) GiveSentExchange(program, QStringLiteral("001 JN58TD"));
         });
         ASSERT_FALSE(HasFailure());
         program.Grab(QStringLiteral("EntryWindow#1"), QDir(folder).filePath(name + QStringLiteral(".png")));

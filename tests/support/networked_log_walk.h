@@ -73,11 +73,7 @@ protected:
         ASSERT_TRUE(p.WaitFor([](const QJsonObject& s) {
             return ProgramDriver::ModalClass(s) == QLatin1String("LogTypeSelectionDialog");
         })) << ProgramDriver::ModalText(p.LastState()).toStdString();
-        p.Click(QStringLiteral("LogTypeCombo"));
-        p.Type(QStringLiteral("CQWWCW"));
-        p.Key(QStringLiteral("Return"));
-        p.WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().isEmpty(); });
-        ASSERT_EQ(p.Text(QStringLiteral("LogTypeCombo")).value(QStringLiteral("text")).toString(), QStringLiteral("CQWWCW"));
+        ASSERT_TRUE(p.ChooseContest(QStringLiteral("CQWWCW"))) << p.Error().toStdString();
         p.Click(QStringLiteral("OkButton"));
         ASSERT_TRUE(net.WaitForEntryWindow(n)) << net.Error().toStdString();
     }

@@ -129,6 +129,10 @@ void ProgramDriver::Move(const QString& windowName, int x, int y) {
     Ask(QStringLiteral("move %1 %2 %3").arg(windowName).arg(x).arg(y));
 }
 
+QJsonObject ProgramDriver::Stall() {
+    return QJsonDocument::fromJson(Ask(QStringLiteral("stall")).toUtf8()).object();
+}
+
 QJsonObject ProgramDriver::Services() {
     return QJsonDocument::fromJson(Ask(QStringLiteral("services")).toUtf8()).object();
 }
@@ -209,6 +213,39 @@ bool ProgramDriver::ChooseFile(const QString& path, int ms) {
     }
     m_error = QStringLiteral("the file dialog stayed open");
     return false;
+}
+
+bool ProgramDriver::ChooseContest(const QString& key, int ms) {
+    // The dialog's own loop runs inside the input that opened it, and keys typed let events run
+    // between them: the inputs sent are taken once none waits and none runs beside that one.
+    const int opener = State().value(QStringLiteral("running")).toInt();
+    const auto settled = [opener](const QJsonObject& s) {
+        return s.value(QStringLiteral("pending")).toInt() == 0 && s.value(QStringLiteral("running")).toInt() <= opener;
+    };
+    const auto shown = [&] { return Text(QStringLiteral("LogTypeCombo")).value(QStringLiteral("text")).toString(); };
+    // The key goes into the box whole, at whatever pace the program takes the keys, and is
+    // taken with Return only once the box shows it.
+    Click(QStringLiteral("LogTypeCombo"));
+    Key(QStringLiteral("Ctrl+A"));
+    Type(key);
+    if (!WaitFor([&](const QJsonObject& s) { return settled(s) && shown() == key; }, ms)) {
+        m_error = QStringLiteral("the contest box did not take the key: ") + shown();
+        return false;
+    }
+    Key(QStringLiteral("Return"));
+    // Once Return is carried out the box shows the contest it took, or the one chosen before
+    // where no contest has that key.
+    if (!WaitFor([&](const QJsonObject& s) { return settled(s) && s.value(QStringLiteral("popup")).toObject().isEmpty(); }, ms) ||
+        shown() != key) {
+        m_error = QStringLiteral("the contest box shows ") + shown() + QStringLiteral(", not ") + key +
+                  QStringLiteral(" (in front: ") + ModalClass(m_last) + QLatin1Char(' ') + ModalText(m_last) +
+                  QStringLiteral(", list open: ") +
+                  m_last.value(QStringLiteral("popup")).toObject().value(QStringLiteral("class")).toString() +
+                  QStringLiteral(", inputs waiting: ") + QString::number(m_last.value(QStringLiteral("pending")).toInt()) +
+                  QLatin1Char(')');
+        return false;
+    }
+    return true;
 }
 
 bool ProgramDriver::MoveClock(const QString& argument) { return Ask(QStringLiteral("clock ") + argument) == QLatin1String("ok"); }

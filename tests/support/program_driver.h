@@ -70,6 +70,9 @@ public:
     void Move(const QString& windowName, int x, int y);
     // Each service the program installs at its start, and whether it is installed.
     QJsonObject Services();
+    // The longest time in ms since the last ask that the program's windows went without their
+    // events: "wall" by the clock, "cpu" by the processor time its windows' thread used.
+    QJsonObject Stall();
     // Polls the state until the test holds or the time is up; the last state is kept. The time
     // counts while the program is idle, not while it is still carrying out the inputs it was
     // given (bounded all the same, so that a hung program ends the wait).
@@ -85,6 +88,9 @@ public:
     // while its name was being typed, the dialog lost the keys that followed to the window
     // behind it. A Return that only closes the path completer's list is followed by another.
     bool ChooseFile(const QString& path, int ms = 30000);
+    // Chooses the contest of that key in the open File > New dialog: typed into its contest box
+    // and taken with Return; true once the box shows it (else Error() tells what it shows).
+    bool ChooseContest(const QString& key, int ms = 30000);
 
     // Helpers on a state.
     static QString ModalClass(const QJsonObject& s);

@@ -60,10 +60,7 @@ void OpenCqWwCwLog(ProgramDriver& program, const WaitFor& wait) {
     }, 15000));
     program.Click(QStringLiteral("mnuSetLogType"));
     ASSERT_TRUE(wait([](const QJsonObject& s) { return ProgramDriver::ModalClass(s) == QLatin1String("LogTypeSelectionDialog"); }, 15000));
-    program.Click(QStringLiteral("LogTypeCombo"));
-    program.Type(QStringLiteral("CQWWCW"));
-    program.Key(QStringLiteral("Return"));
-    ASSERT_TRUE(wait([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().isEmpty(); }, 15000));
+    ASSERT_TRUE(program.ChooseContest(QStringLiteral("CQWWCW"))) << program.Error().toStdString();
     program.Click(QStringLiteral("OkButton"));
     for (int step = 0; step < 5 && !wait(IsEntryWindowReady, 3000); ++step) program.Key(QStringLiteral("Return"));
     ASSERT_TRUE(IsEntryWindowReady(program.LastState())) << ProgramDriver::ModalText(program.LastState()).toStdString();
@@ -156,10 +153,7 @@ void ProgramWalk::NewLog(ProgramDriver& program, const QString& contest, const s
     Menu(program, QStringLiteral("mnu_File"), QStringLiteral("mnuSetLogType"));
     ASSERT_TRUE(program.WaitFor(
         [](const QJsonObject& s) { return ProgramDriver::ModalClass(s) == QLatin1String("LogTypeSelectionDialog"); }));
-    program.Click(QStringLiteral("LogTypeCombo"));
-    program.Type(contest);
-    program.Key(QStringLiteral("Return"));
-    ASSERT_TRUE(program.WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().isEmpty(); }));
+    ASSERT_TRUE(program.ChooseContest(contest)) << program.Error().toStdString();
     if (atDialog) atDialog();
     program.Click(QStringLiteral("OkButton"));
     ASSERT_TRUE(AnswerBoxesUntilReady(program, QStringLiteral("LogTypeSelectionDialog")))

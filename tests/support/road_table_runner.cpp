@@ -365,35 +365,10 @@ bool RoadTableRunner::OpenNewLogDialog() {
     return true;
 }
 
-bool RoadTableRunner::SelectLogType(const QString& key, bool freshList, bool reportMissing) {
-    // The list is filled as the dialog opens: typed into once it shows, unless it shows the key
-    // already (the log type of the log open), where typing would move on to the next name
-    // that begins with it.
-    QString chosen = m_program->Text(QStringLiteral("LogTypeCombo")).value(QStringLiteral("text")).toString();
-    if (chosen != key) {
-        m_program->Click(QStringLiteral("LogTypeCombo"));
-        m_program->WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().contains(QStringLiteral("class")); });
-        m_program->Type(key);
-        m_program->Key(QStringLiteral("Return"));
-        m_program->WaitFor([](const QJsonObject& s) { return s.value(QStringLiteral("popup")).toObject().isEmpty(); });
-        chosen = m_program->Text(QStringLiteral("LogTypeCombo")).value(QStringLiteral("text")).toString();
-    }
-    // Typed letters search the list, and a repeated first letter steps to the next entry with
-    // that letter: RRTC lands on RRTCT when no other entry begins with R. The list is in name
-    // order, so the arrow keys walk the last steps.
-    // A list searched shortly before is left where the typing took it: walking on from there
-    // could stop on a log type whose choice the program answers with a box.
-    for (int step = 0; freshList && step < 3 && !chosen.isEmpty() && chosen != key; ++step) {
-        m_program->Key(QString::compare(chosen, key, Qt::CaseInsensitive) > 0 ? QStringLiteral("Up") : QStringLiteral("Down"));
-        m_program->WaitFor(NothingPending);
-        chosen = m_program->Text(QStringLiteral("LogTypeCombo")).value(QStringLiteral("text")).toString();
-    }
-    if (chosen != key) {
-        if (freshList && reportMissing)
-            ADD_FAILURE() << "File > New offers no " << key.toStdString() << " (chosen: " << chosen.toStdString() << ")";
-        return false;
-    }
-    return true;
+bool RoadTableRunner::SelectLogType(const QString& key, bool reportMissing) {
+    if (m_program->ChooseContest(key)) return true;
+    if (reportMissing) ADD_FAILURE() << "File > New offers no " << key.toStdString() << ": " << m_program->Error().toStdString();
+    return false;
 }
 
 bool RoadTableRunner::ChooseLogType(const QString& key) {
@@ -405,26 +380,19 @@ bool RoadTableRunner::ChooseLogType(const QString& key) {
 
 bool RoadTableRunner::Offered(const QString& keys) {
     if (!OpenNewLogDialog()) return EntryReady("File > New");
-    // One dialog for the whole list: each key is typed into Log Type. The list keeps the
-    // letters typed shortly before and adds the new ones to them, so a key that the search
-    // then misses is looked for once more in the dialog opened anew, whose list starts
-    // afresh. A key missing there too is a failure of its own, and the search goes on.
-    for (const QString& key : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (SelectLogType(key, false)) continue;
-        m_program->Key(QStringLiteral("Escape"));
-        if (!EntryReady("File > New, closed") || !OpenNewLogDialog()) return false;
-        SelectLogType(key);
-    }
+    // One dialog for the whole list: each key is typed into the contest box in turn. A key
+    // missing is a failure of its own, and the search goes on.
+    for (const QString& key : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) SelectLogType(key);
     m_program->Key(QStringLiteral("Escape"));
     return EntryReady("File > New, closed");
 }
 
 bool RoadTableRunner::NotOffered(const QString& keys) {
-    // Each key in a dialog opened anew: the typed search of a fresh list, then the arrow keys'
-    // last steps, find a listed key, so a key they do not find is not offered.
+    // Each key in a dialog opened anew: a key typed into the contest box that the box does
+    // not take is not offered.
     for (const QString& key : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         if (!OpenNewLogDialog()) return EntryReady("File > New");
-        EXPECT_FALSE(SelectLogType(key, true, false)) << "File > New offers " << key.toStdString();
+        EXPECT_FALSE(SelectLogType(key, false)) << "File > New offers " << key.toStdString();
         m_program->Key(QStringLiteral("Escape"));
         if (!EntryReady("File > New, closed")) return false;
     }
@@ -587,8 +555,9 @@ bool RoadTableRunner::Qso(const QStringList& columns) {
     if (!MoveClock(ClockBeforeEnter())) return false;
     m_program->Key(QStringLiteral("Return"));
     if (!refusal.isEmpty()) {
-        // A refusal may end in a blank, which the table's column cannot hold: Status trims.
-        Status(refusal);
+        // A refusal may end in a blank, which the table's column cannot hold: Status trims. The
+        // list hint a refusal of a listed value ends with is read where the table writes it.
+        Status(refusal, true);
         EXPECT_EQ(LastRow(), before) << "a refused contact was logged";
         bool logged = false;
         if (!m_boxes.empty() || again) {
@@ -1292,12 +1261,18 @@ bool RoadTableRunner::CloseWindow(const QString& name) {
 }
 
 // The box that has the keyboard focus.
-bool RoadTableRunner::Status(const QString& expected) {
+bool RoadTableRunner::Status(const QString& expected, bool listHintAfter) {
     const QString panel = QStringLiteral("StatusPanel1");
+    auto reads = [&](const QString& shown) {
+        if (shown == expected) return true;
+        // "Missing/Invalid HA county! (county, two letters such as BA)" for "Missing/Invalid HA county!".
+        static const QRegularExpression hint(QStringLiteral("^ \\([^()]* such as [^()]*\\)$"));
+        return listHintAfter && shown.startsWith(expected) && hint.match(shown.mid(expected.size())).hasMatch();
+    };
     // Read once the keys before it have been carried out: the contest's own warning, shown as
     // the exchange was typed, may already read the same while the Enter still waits its turn.
     const bool shown = WaitAnswering([&](const QJsonObject& s) {
-        return AllInputsDone(s) && m_program->Text(panel).value(QStringLiteral("text")).toString().trimmed() == expected;
+        return AllInputsDone(s) && reads(m_program->Text(panel).value(QStringLiteral("text")).toString().trimmed());
     }, 5000);
     EXPECT_TRUE(shown) << "status line: " << m_program->Text(panel).value(QStringLiteral("text")).toString().toStdString();
     return true;

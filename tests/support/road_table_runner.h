@@ -225,9 +225,8 @@ private:
     // File > New open; false (a failure) when it did not come up.
     bool OpenNewLogDialog();
     // The log type chosen in the open dialog; false (the dialog left open) when the list does
-    // not hold it, a failure when the list's search started afresh (freshList: the dialog
-    // opened for this key).
-    bool SelectLogType(const QString& key, bool freshList = true, bool reportMissing = true);
+    // not hold it, then a failure where reportMissing.
+    bool SelectLogType(const QString& key, bool reportMissing = true);
 
     // Answers the box in front with the next announced answer; false (a failure) when none
     // was announced or the box does not hold the announced text.
@@ -309,7 +308,8 @@ private:
     bool Property(const QString& spec);
     bool CloseWindow(const QString& name);
     bool FocusIn(const QString& name);
-    bool Status(const QString& expected);
+    // listHintAfter: the text may go on with the hint of a list (" (county, two letters such as BA)").
+    bool Status(const QString& expected, bool listHintAfter = false);
 };
 
 }  // namespace TestSupport

@@ -6,6 +6,7 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QThread>
+#include <csignal>
 
 namespace TestSupport {
 
@@ -44,8 +45,15 @@ WindowManagerDisplay::~WindowManagerDisplay() {
     End(m_server);
 }
 
+void WindowManagerDisplay::SetWindowManagerHeld(bool held) {
+    if (m_manager.state() == QProcess::NotRunning || held == m_held) return;
+    m_held = held;
+    ::kill(pid_t(m_manager.processId()), held ? SIGSTOP : SIGCONT);
+}
+
 void WindowManagerDisplay::End(QProcess& p) {
     if (p.state() == QProcess::NotRunning) return;
+    if (&p == &m_manager) SetWindowManagerHeld(false);
     p.terminate();  // by its own process id
     if (!p.waitForFinished(5000)) {
         p.kill();

@@ -27,15 +27,19 @@ public:
     bool IsUp() const { return m_missing.isEmpty() && m_error.isEmpty(); }
     // DISPLAY for the programs shown on it (":N").
     QString Display() const { return m_display; }
+    // Holds the window manager still (as a busy machine may keep it from its turn for a while)
+    // and lets it go on again: windows shown meanwhile are framed only once it goes on.
+    void SetWindowManagerHeld(bool held);
 
 private:
     bool StartServer(const QSize& screen);
     bool StartWindowManager();
-    static void End(QProcess& p);
+    void End(QProcess& p);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QProcess m_server, m_manager;
     QString m_display, m_missing, m_error;
+    bool m_held = false;
 };
 
 }  // namespace TestSupport
