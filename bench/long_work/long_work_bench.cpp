@@ -18,7 +18,7 @@
 #include <QTableView>
 #include <random>
 
-#include "core/globals.h"
+#include "bench/support/random_log.h"
 #include "bench/support/started_program.h"
 #include "contest/cabrillo_file.h"
 #include "contest/contest_instance.h"
@@ -42,9 +42,6 @@ QString gFile;
 QString gCabrilloFile;
 EntryWindow* gWindow = nullptr;
 
-const char* const kPrefixes[] = {"DL", "I", "K", "W", "VE", "UA", "VK", "BY", "VU", "N", "G", "F", "EA", "JA", "PY"};
-const double kBands[] = {1810, 3510, 7010, 14010, 21010, 28010};
-
 int LogNr() { return gStation->CurrentContestInstance()->ContestNR(); }
 
 int Rows() {
@@ -59,8 +56,8 @@ void FillLog() {
     auto& db = *DBInterface::gLogDatabase;
     DBInterface::OneTransaction(db, [&] {
         for (int i = 0; i < gContacts; ++i) {
-            const QString prefix = kPrefixes[pick(15)];
-            const double kHz = kBands[pick(6)] + pick(40);
+            const QString prefix = BenchSupport::kPrefixes[pick(15)];
+            const double kHz = BenchSupport::kBands[pick(6)] + pick(40);
             db.Execute("insert into ZUZOR (TS, Call, Freq, QSXFreq, Band, Mode, CountryPrefix, ZN, ContestNR, Points, "
                        "SNT, RCV, SentNR, IsMultiplier1, Continent, RadioNr, Exchange1) values "
                        "(datetime('2024-11-30 00:00:00', ? || ' seconds'), ?, ?, ?, ?, 'CW', ?, ?, ?, 3, '599', '599', "
